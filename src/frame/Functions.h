@@ -22,6 +22,39 @@ enum class TAlign
     alCustom = 6
 };
 
+// The kinds of reasons; the ordinals are stored with each reason.
+enum TGrunnType
+{
+    gtUndefined = 0,
+    gtCancelOrder = 1,
+    gtOpenDrawer = 2,
+    gtNewPrice = 3,
+    gtAmountDiscount = 4,
+    gtPercentDiscount = 5,
+    gtKopiAvBong = 6,
+    gtDeleteLine = 7,
+    gtReturnOfGoods = 8,
+    gtDeposit = 9,
+    gtWorkGraterThanPlan = 10,
+    gtStampWithCodeIll = 11
+};
+
+// The bank-terminal families; the ordinal is the value of "BankTerminal"/"TerminalType".
+enum TBankTerminalType
+{
+    bttNone = 0,
+    bttBopos = 1,
+    bttPoint = 2,
+    bttSteriaPAY = 3,
+    bttBabsPaylink = 4,
+    bttAutoDetect = 5, // resolved when the device manager starts, never stored
+    bttBaxi = 6,
+    bttPayPoint = 7,
+    bttBaxiDotNet = 8,
+    bttVerifone = 9,
+    bttBaxiDotNet_1_13 = 10
+};
+
 namespace Functions {
 
 // ---- SQL text fragments -------------------------------------------------------------------------
