@@ -26,3 +26,12 @@ class EConvertError : public Exception
 public:
     using Exception::Exception;
 };
+
+// The silent abort: ends a step whose failure has already been shown; nothing shows it again.
+class EAbort : public Exception
+{
+public:
+    EAbort()
+        : Exception(QStringLiteral("Operation aborted"))
+    {}
+};

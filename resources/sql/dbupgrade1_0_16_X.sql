@@ -1,0 +1,8 @@
+-- Reasons for a staff discount.
+
+-- Reasons of the shops whose name contains "ZUL"; other shops get none of them.
+INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_NAVN)
+SELECT ${NEXTID:GR_ID}, 5, 'PERSONALRABATT'
+WHERE NOT EXISTS (SELECT 1 FROM GRUNN WHERE GR_GT_ID = 5 AND GR_NAVN = 'PERSONALRABATT')
+  AND EXISTS (SELECT 1 FROM INNSTILLINGER WHERE upper(IN_NAVN) LIKE '%ZUL%')
+GO

@@ -1,0 +1,11 @@
+-- VAT codes.
+
+CREATE TABLE IF NOT EXISTS MVAKODE (
+    MVA_ID INTEGER NOT NULL,
+    Mva_Navn varchar(255),
+    MVA_SATS ${MONEY} NOT NULL,
+    Mva_EksportID INTEGER,
+    Mva_StandardId varchar(25),
+    CONSTRAINT PK_MVAKODE PRIMARY KEY (MVA_ID)
+)
+GO

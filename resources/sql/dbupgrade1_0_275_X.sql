@@ -1,0 +1,1 @@
+-- Nothing left to do in this step: the schema it stood for is created in its final shape by earlier steps.

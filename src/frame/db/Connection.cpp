@@ -1,0 +1,411 @@
+#include "frame/db/Connection.h"
+
+#include "frame/db/SqlDialect.h"
+#include "frame/db/SqliteExtensions.h"
+#include "frame/Money.h"
+
+#include <atomic>
+#include <libpq-fe.h>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimeZone>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+constexpr int kSqliteBusyTimeoutMs = 10000;
+
+QString uniqueConnectionName()
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("lumora_db_%1").arg(++counter);
+}
+
+// The first line of a driver's message without its severity word: what the user can read.
+QString describe(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
+    return text.remove(severity);
+}
+
+QVariant toDatabase(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
+                              : QVariant(SqlDialect::dateTimeText(value.toDateTime()));
+    case QMetaType::QDate:
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
+                              : QVariant(SqlDialect::dateTimeText(value.toDate().startOfDay()));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toPlainString();
+    return value;
+}
+
+void receivePostgresNotice(void* target, const PGresult* result)
+{
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const QString message =
+        primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    static_cast<Connection*>(target)->addMessage(message);
+}
+
+// Only names a time zone database knows are passed to the server.
+QString localTimeZoneName()
+{
+    const QString name = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_+\\-/]+$"));
+    return safe.match(name).hasMatch() ? name : QString();
+}
+
+} // namespace
+
+Rows::Rows(QStringList columns, QVector<QVariantList> rows)
+    : columns_(std::move(columns))
+    , rows_(std::move(rows))
+{}
+
+int Rows::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Rows::value(int row, const QString& column) const
+{
+    const int index = columnIndex(column);
+    if (index < 0)
+        throw DatabaseError(QStringLiteral("Feltet %1 finnes ikke i resultatet").arg(column));
+    return value(row, index);
+}
+
+QVariant Rows::value(int row, int column) const
+{
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= columns_.size())
+        throw DatabaseError(QStringLiteral("Rad %1, felt %2 finnes ikke i resultatet").arg(row).arg(column));
+    return rows_.at(row).at(column);
+}
+
+QVariant Rows::first(const QString& column) const
+{
+    if (columnIndex(column) < 0)
+        throw DatabaseError(QStringLiteral("Feltet %1 finnes ikke i resultatet").arg(column));
+    return rows_.isEmpty() ? QVariant() : value(0, column);
+}
+
+QDateTime Rows::dateTime(int row, const QString& column) const
+{
+    const QVariant stored = value(row, column);
+    if (stored.isNull())
+        return {};
+    if (stored.metaType().id() == QMetaType::QDateTime)
+        return stored.toDateTime();
+    return SqlDialect::parseDateTime(stored.toString());
+}
+
+Connection::Connection(const DataLink& link, ErrorReporter* reporter, Missing missing)
+    : link_(link)
+    , engine_(link.engine())
+    , reporter_(reporter)
+    , missing_(missing)
+    , name_(uniqueConnectionName())
+{
+    try {
+        openDatabase();
+    } catch (...) {
+        QSqlDatabase::removeDatabase(name_);
+        throw;
+    }
+}
+
+Connection::~Connection()
+{
+    if (inTransaction_)
+        rollback();
+    close();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+const SqlDialect& Connection::dialect() const
+{
+    return SqlDialect::forEngine(engine_);
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+bool Connection::isOpen() const
+{
+    return database().isOpen();
+}
+
+void Connection::close()
+{
+    QSqlDatabase db = database();
+    if (db.isOpen())
+        db.close();
+    inTransaction_ = false;
+}
+
+void Connection::open()
+{
+    if (!isOpen())
+        openDatabase();
+}
+
+void Connection::openDatabase()
+{
+    QSqlDatabase db =
+        QSqlDatabase::contains(name_)
+            ? database()
+            : QSqlDatabase::addDatabase(
+                  engine_ == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name_);
+    if (engine_ == Engine::SQLite) {
+        const QString file = link_.sqliteFile();
+        if (file.isEmpty())
+            throw DatabaseError(
+                QStringLiteral("Datalinkfilen mangler Data Source. Sjekk at filen LumoraPOS.UDL er korrekt"));
+        if (missing_ == Missing::Refuse && !QFileInfo::exists(file))
+            throw DatabaseError(QStringLiteral("Databasefilen %1 finnes ikke").arg(file));
+        db.setDatabaseName(file);
+    } else {
+        db.setHostName(link_.host());
+        db.setPort(link_.port());
+        db.setDatabaseName(link_.database());
+        db.setUserName(link_.user());
+        db.setPassword(link_.password());
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    if (!db.open())
+        throw DatabaseError(
+            QStringLiteral("Klarte ikke å koble til databasen: %1").arg(describe(db.lastError())));
+    try {
+        if (engine_ == Engine::SQLite)
+            configureSqlite();
+        else
+            configurePostgres();
+    } catch (...) {
+        db.close();
+        throw;
+    }
+}
+
+void Connection::configureSqlite()
+{
+    auto* handle = static_cast<sqlite3*>(nativeHandle());
+    if (!handle || !installSqliteTextRules(handle))
+        throw DatabaseError(QStringLiteral("Klarte ikke å sette opp databasen %1").arg(link_.sqliteFile()));
+    sqlite3_busy_timeout(handle, kSqliteBusyTimeoutMs);
+    execBatch(
+        QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"));
+}
+
+void Connection::configurePostgres()
+{
+    auto* handle = static_cast<PGconn*>(nativeHandle());
+    if (!handle)
+        throw DatabaseError(QStringLiteral("Klarte ikke å sette opp databasetilkoblingen"));
+    PQsetNoticeReceiver(handle, &receivePostgresNotice, this);
+    // Notices such as "already exists, skipping" from re-runnable scripts are no news to the user.
+    QString settings = QStringLiteral("SET synchronous_commit = on; SET client_min_messages = warning;");
+    const QString zone = localTimeZoneName();
+    if (!zone.isEmpty())
+        settings += QStringLiteral(" SET TimeZone = '%1';").arg(zone);
+    execBatch(settings);
+}
+
+void* Connection::nativeHandle() const
+{
+    const QSqlDatabase db = database();
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid())
+        return nullptr;
+    const char* type = handle.typeName();
+    if (qstrcmp(type, "sqlite3*") != 0 && qstrcmp(type, "PGconn*") != 0 && qstrcmp(type, "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<void* const*>(handle.constData());
+}
+
+void Connection::startStatement()
+{
+    messages_.clear();
+    if (!isOpen())
+        fail(QStringLiteral("Databasetilkoblingen er ikke åpen"));
+}
+
+void Connection::fail(const QString& description)
+{
+    messages_.append(description);
+    throw DatabaseError(description);
+}
+
+Rows Connection::query(const QString& sql, const QVariantList& params)
+{
+    startStatement();
+    QSqlQuery statement(database());
+    statement.setForwardOnly(engine_ == Engine::SQLite);
+    statement.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = statement.exec(sql);
+    } else if (statement.prepare(sql)) {
+        for (const QVariant& param : params)
+            statement.addBindValue(toDatabase(param));
+        ok = statement.exec();
+    }
+    if (!ok)
+        fail(describe(statement.lastError()));
+    const QSqlRecord record = statement.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns.append(record.fieldName(i));
+    QVector<QVariantList> rows;
+    while (statement.next()) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row.append(statement.value(i));
+        rows.append(std::move(row));
+    }
+    if (statement.lastError().isValid())
+        fail(describe(statement.lastError()));
+    return Rows(std::move(columns), std::move(rows));
+}
+
+int Connection::exec(const QString& sql, const QVariantList& params)
+{
+    startStatement();
+    QSqlQuery statement(database());
+    statement.setForwardOnly(true);
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = statement.exec(sql);
+    } else if (statement.prepare(sql)) {
+        for (const QVariant& param : params)
+            statement.addBindValue(toDatabase(param));
+        ok = statement.exec();
+    }
+    if (!ok)
+        fail(describe(statement.lastError()));
+    return statement.numRowsAffected();
+}
+
+void Connection::execBatch(const QString& sql)
+{
+    startStatement();
+    const QByteArray text = sql.toUtf8();
+    if (engine_ == Engine::SQLite) {
+        char* error = nullptr;
+        if (sqlite3_exec(static_cast<sqlite3*>(nativeHandle()), text.constData(), nullptr, nullptr, &error) !=
+            SQLITE_OK) {
+            const QString description = error ? QString::fromUtf8(error) : QStringLiteral("SQLite-feil");
+            sqlite3_free(error);
+            fail(description);
+        }
+        return;
+    }
+    PGresult* result = PQexec(static_cast<PGconn*>(nativeHandle()), text.constData());
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) {
+        PQclear(result);
+        return;
+    }
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString description =
+        primary ? QString::fromUtf8(primary)
+                : QString::fromUtf8(PQerrorMessage(static_cast<PGconn*>(nativeHandle()))).trimmed();
+    PQclear(result);
+    fail(description);
+}
+
+void Connection::beginTransaction()
+{
+    if (inTransaction_)
+        throw DatabaseError(QStringLiteral("En transaksjon er allerede startet"));
+    const QStringList saved = messages_;
+    execBatch(dialect().beginTransaction());
+    messages_ = saved;
+    inTransaction_ = true;
+}
+
+void Connection::commit()
+{
+    if (!inTransaction_)
+        throw DatabaseError(QStringLiteral("Ingen transaksjon er startet"));
+    if (engine_ == Engine::PostgreSQL &&
+        PQtransactionStatus(static_cast<PGconn*>(nativeHandle())) == PQTRANS_INERROR) {
+        rollback();
+        throw DatabaseError(
+            QStringLiteral("Databasen avbrøt transaksjonen etter en feil; ingenting ble lagret"));
+    }
+    const QStringList saved = messages_;
+    try {
+        execBatch(QStringLiteral("COMMIT"));
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    messages_ = saved;
+    inTransaction_ = false;
+}
+
+void Connection::rollback()
+{
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
+    if (!isOpen())
+        return;
+    const QStringList saved = messages_;
+    try {
+        execBatch(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError&) {
+        // The engine may already have ended the transaction itself after the error.
+    }
+    messages_ = saved;
+}
+
+Transaction::Transaction(Connection& connection)
+    : connection_(connection)
+    , own_(!connection.inTransaction())
+{
+    if (own_)
+        connection_.beginTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (own_ && !done_)
+        connection_.rollback();
+}
+
+void Transaction::commit()
+{
+    done_ = true;
+    if (own_)
+        connection_.commit();
+}
+
+} // namespace db

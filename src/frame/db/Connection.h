@@ -1,0 +1,137 @@
+#pragma once
+
+#include "frame/db/DataLink.h"
+#include "frame/db/Engine.h"
+#include "frame/db/SqlDialect.h"
+#include "frame/Exception.h"
+
+#include <memory>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace db {
+
+class ErrorReporter;
+
+// A statement the database refused, or a connection that could not be made. message() is the
+// database's own description.
+class DatabaseError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// The rows of one query, read in full. Columns are found by name without regard to case.
+class Rows
+{
+public:
+    Rows() = default;
+    Rows(QStringList columns, QVector<QVariantList> rows);
+
+    int size() const { return int(rows_.size()); }
+    bool isEmpty() const { return rows_.isEmpty(); }
+    const QStringList& columns() const { return columns_; }
+    int columnIndex(const QString& name) const; // -1 when absent
+
+    // Raises for an unknown column or a row out of range.
+    QVariant value(int row, const QString& column) const;
+    QVariant value(int row, int column) const;
+    // The first row's value; a null QVariant when there is no row.
+    QVariant first(const QString& column) const;
+    bool isNull(int row, const QString& column) const { return value(row, column).isNull(); }
+    QDateTime dateTime(int row, const QString& column) const;
+
+private:
+    QStringList columns_;
+    QVector<QVariantList> rows_;
+};
+
+// One connection to the shop database. Belongs to the thread that made it (each thread opens its own).
+// Values always travel as bound parameters ("?"). Statements keep the error collection of the last
+// statement: the database's error and its notices, which CheckAndReportADOError reports.
+class Connection
+{
+public:
+    enum class Missing
+    {
+        Refuse, // an SQLite file that does not exist is an error
+        Create
+    };
+
+    // Opens the connection; raises DatabaseError when it cannot.
+    explicit Connection(const DataLink& link, ErrorReporter* reporter = nullptr,
+                        Missing missing = Missing::Refuse);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Engine engine() const { return engine_; }
+    const SqlDialect& dialect() const;
+    const DataLink& dataLink() const { return link_; }
+    ErrorReporter* reporter() const { return reporter_; }
+    void setReporter(ErrorReporter* reporter) { reporter_ = reporter; }
+
+    bool isOpen() const;
+    void close();
+    // Opens again after close(); raises DatabaseError when it cannot.
+    void open();
+
+    Rows query(const QString& sql, const QVariantList& params = {});
+    // Returns the number of rows changed.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // Runs a text of one or more statements as it stands: no parameters, nothing parsed.
+    void execBatch(const QString& sql);
+
+    // A writing transaction (SQLite: BEGIN IMMEDIATE). Not nested; see Transaction for joining one.
+    void beginTransaction();
+    // Raises when the database has already given up the transaction (it is then rolled back).
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+    // The error collection: entries of the last statement, errors and notices alike.
+    const QStringList& messages() const { return messages_; }
+    // Adds an entry to the collection (the engine's notices arrive this way).
+    void addMessage(const QString& message) { messages_.append(message); }
+
+    // The driver's handle: sqlite3* on SQLite, PGconn* on PostgreSQL.
+    void* nativeHandle() const;
+    QSqlDatabase database() const;
+
+private:
+    void openDatabase();
+    void configureSqlite();
+    void configurePostgres();
+    void startStatement();
+    [[noreturn]] void fail(const QString& description);
+
+    DataLink link_;
+    Engine engine_;
+    ErrorReporter* reporter_;
+    Missing missing_;
+    QString name_;
+    bool inTransaction_ = false;
+    QStringList messages_;
+};
+
+// Joins the transaction the caller has open, or starts one of its own; rolls its own back unless
+// committed.
+class Transaction
+{
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    bool own_;
+    bool done_ = false;
+};
+
+} // namespace db

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class Connection;
+
+// The named number series of table LEDIGID: every integer key the till creates comes from one.
+class NumberSeries
+{
+public:
+    explicit NumberSeries(Connection& connection)
+        : connection_(connection)
+    {}
+
+    // The series' next free number, advanced past it in the same statement: atomic on any number of
+    // connections, and part of the caller's transaction when one is open. A series without a row starts
+    // at 1.
+    qint64 GetID(const QString& series);
+    // The next free number without taking it; 0 for a series without a row.
+    qint64 nextFree(const QString& series);
+    // Sets the series' next free number, creating the series when missing; errors are reported, not raised.
+    void SetNumberSeries(const QString& series, qint64 number);
+    // Keeps the draft and cancelled receipt series at least 1 000 000 and 10 000 000 above "OR_ID".
+    void EnsureOrderNumberSeries();
+
+    // Raises "Nummerseriene er ikke synkronisert ..." when the settings row says the series are not in
+    // line with the back office, unless the check is to be ignored.
+    void CheckSynchronised(bool ignoreNumberSeriesCheck);
+
+private:
+    Connection& connection_;
+};
+
+} // namespace db

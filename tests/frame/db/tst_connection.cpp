@@ -1,0 +1,403 @@
+#include "frame/db/Connection.h"
+#include "frame/db/ErrorReporter.h"
+#include "frame/db/SqlDialect.h"
+#include "frame/db/SqlHelpers.h"
+#include "frame/db/SqliteExtensions.h"
+#include "frame/log/TextLog.h"
+#include "frame/Money.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+#include <thread>
+
+using db::Connection;
+using db::DatabaseError;
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+
+    Connection& connection() { return database_->connection(); }
+
+    void createNames()
+    {
+        const db::SqlDialect& dialect = connection().dialect();
+        if (dialect.engine() == db::Engine::PostgreSQL)
+            connection().execBatch(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        connection().execBatch(QStringLiteral("CREATE TABLE NAVN (N_ID int PRIMARY KEY, N_NAVN %1)")
+                                   .arg(dialect.caseInsensitiveTextType()));
+        const QStringList names = {QStringLiteral("BLÅBÆR"), QStringLiteral("Ørret"), QStringLiteral("ærlig"),
+                                   QStringLiteral("Zebra"),  QStringLiteral("apple"), QStringLiteral("Ås")};
+        for (int i = 0; i < names.size(); ++i)
+            connection().exec(QStringLiteral("INSERT INTO NAVN (N_ID, N_NAVN) VALUES (?, ?)"),
+                              {i + 1, names.at(i)});
+    }
+
+private Q_SLOTS:
+    void init() { database_ = std::make_unique<TestDatabase>(); }
+    void cleanup() { database_.reset(); }
+
+    void valuesTravelAsParametersAndComeBackByNameInAnyCase()
+    {
+        connection().execBatch(
+            QStringLiteral("CREATE TABLE T (T_ID int, T_TEKST varchar(50), T_NAAR %1, T_BELOP %2)")
+                .arg(connection().dialect().dateTimeType(), connection().dialect().moneyType()));
+        const QString tricky = QStringLiteral("it's; DROP TABLE T; --:name ?");
+        const QDateTime moment(QDate(2026, 3, 5), QTime(14, 30, 15, 250));
+        connection().exec(
+            QStringLiteral("INSERT INTO T (T_ID, T_TEKST, T_NAAR, T_BELOP) VALUES (?, ?, ?, ?)"),
+            {7, tricky, moment,
+             QVariant::fromValue(Money::parse(QStringLiteral("12345678.1234"), QLocale::c()))});
+        const db::Rows rows = connection().query(
+            QStringLiteral("SELECT t_id, T_Tekst, t_naar, T_BELOP FROM T WHERE T_ID = ?"), {7});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, QStringLiteral("T_ID")).toInt(), 7);
+        QCOMPARE(rows.value(0, QStringLiteral("t_tekst")).toString(), tricky);
+        QCOMPARE(rows.dateTime(0, QStringLiteral("T_NAAR")), moment);
+        QCOMPARE(Money::fromSqlValue(rows.value(0, QStringLiteral("t_belop"))),
+                 Money::parse(QStringLiteral("12345678.1234"), QLocale::c()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, rows.value(0, QStringLiteral("NO_SUCH_COLUMN")));
+    }
+
+    void dateTimesAreStoredAsLocalTimeText()
+    {
+        if (connection().engine() != db::Engine::SQLite)
+            QSKIP("SQLite keeps date-times as text");
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_NAAR TEXT)"));
+        connection().exec(QStringLiteral("INSERT INTO T VALUES (?)"),
+                          {QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6))});
+        QCOMPARE(connection()
+                     .query(QStringLiteral("SELECT T_NAAR FROM T"))
+                     .first(QStringLiteral("T_NAAR"))
+                     .toString(),
+                 QStringLiteral("2026-01-02 03:04:05.006"));
+    }
+
+    void nowIsLocalTimeInStoredForm()
+    {
+        const db::Rows rows =
+            connection().query(QStringLiteral("SELECT %1 AS NAA").arg(connection().dialect().now()));
+        const QDateTime now = rows.dateTime(0, QStringLiteral("NAA"));
+        QVERIFY2(qAbs(now.secsTo(QDateTime::currentDateTime())) < 60,
+                 qPrintable(now.toString(Qt::ISODateWithMs)));
+    }
+
+    void textComparesWithoutCase_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("equal, Norwegian letters") << "N_NAVN = ?"
+                                                  << "blåbær" << 1;
+        QTest::newRow("like, Norwegian letters") << "N_NAVN LIKE ?"
+                                                 << "blåbær" << 1;
+        QTest::newRow("like with wildcards") << "N_NAVN LIKE ?"
+                                             << "%ÅB_R" << 1;
+        QTest::newRow("like Ø at start") << "N_NAVN LIKE ?"
+                                         << "øR%" << 2;
+        QTest::newRow("like with an escape character") << "N_NAVN LIKE ? ESCAPE '!'"
+                                                       << "blåb_r" << 1;
+        QTest::newRow("different letters stay different") << "N_NAVN = ?"
+                                                          << "blabaer" << 0;
+        QTest::newRow("upper of a parameter") << "upper(N_NAVN) = upper(?)"
+                                              << "ørret" << 2;
+    }
+
+    void textComparesWithoutCase()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, argument);
+        QFETCH(int, expected);
+        createNames();
+        const db::Rows rows =
+            connection().query(QStringLiteral("SELECT N_ID FROM NAVN WHERE ") + where, {argument});
+        QCOMPARE(rows.isEmpty() ? 0 : rows.value(0, QStringLiteral("N_ID")).toInt(), expected);
+    }
+
+    void likeMatchesWithoutCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("whole word") << "BLÅBÆR"
+                                    << "blåbær" << true;
+        QTest::newRow("percent in the middle") << "Blåbærsyltetøy"
+                                               << "blå%tøy" << true;
+        QTest::newRow("underscore is one letter") << "ØL"
+                                                  << "_l" << true;
+        QTest::newRow("underscore needs a letter") << "L"
+                                                   << "_l" << false;
+        QTest::newRow("escaped percent") << "50%"
+                                         << "50!%" << true;
+        QTest::newRow("escaped percent is literal") << "500"
+                                                    << "50!%" << false;
+        QTest::newRow("back-tracking") << "abcabd"
+                                       << "%abd" << true;
+        QTest::newRow("empty pattern") << "x"
+                                       << "" << false;
+    }
+
+    void likeMatchesWithoutCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, matches);
+        QCOMPARE(db::likeWithoutCase(text, pattern, U'!'), matches);
+    }
+
+    void textSortsInNorwegianOrderWithoutCase()
+    {
+        createNames();
+        const db::Rows rows = connection().query(QStringLiteral("SELECT N_NAVN FROM NAVN ORDER BY N_NAVN"));
+        QStringList order;
+        for (int i = 0; i < rows.size(); ++i)
+            order.append(rows.value(i, 0).toString());
+        QCOMPARE(order, (QStringList{"apple", "BLÅBÆR", "Zebra", "ærlig", "Ørret", "Ås"}));
+    }
+
+    void computedTextComparesWithoutCaseThroughTheSuffix()
+    {
+        createNames();
+        const db::Rows rows =
+            connection().query(QStringLiteral("SELECT N_ID FROM NAVN WHERE rtrim(N_NAVN) %1 = ?")
+                                   .arg(connection().dialect().caseInsensitive()),
+                               {QStringLiteral("ØRRET")});
+        QCOMPARE(rows.size(), 1);
+    }
+
+    void sqliteIgnoresTrailingBlanksInComparisons()
+    {
+        if (connection().engine() != db::Engine::SQLite)
+            QSKIP("PostgreSQL keeps trailing blanks; the program writes and compares keys trimmed");
+        createNames();
+        QCOMPARE(
+            connection()
+                .query(QStringLiteral("SELECT N_ID FROM NAVN WHERE N_NAVN = ?"), {QStringLiteral("zebra   ")})
+                .size(),
+            1);
+    }
+
+    void sqliteRunsWithTheSafeSettings()
+    {
+        if (connection().engine() != db::Engine::SQLite)
+            QSKIP("SQLite only");
+        QCOMPARE(connection().query(QStringLiteral("PRAGMA foreign_keys")).value(0, 0).toInt(), 1);
+        QCOMPARE(connection().query(QStringLiteral("PRAGMA journal_mode")).value(0, 0).toString(),
+                 QStringLiteral("wal"));
+        QCOMPARE(connection().query(QStringLiteral("PRAGMA synchronous")).value(0, 0).toInt(), 2);
+    }
+
+    void missingSqliteFileIsRefused()
+    {
+        if (connection().engine() != db::Engine::SQLite)
+            QSKIP("SQLite only");
+        const QString file = database_->folder() + QStringLiteral("/missing.db");
+        try {
+            Connection refused(db::DataLink::sqlite(file));
+            QFAIL("opened a missing file");
+        } catch (const DatabaseError& error) {
+            QCOMPARE(error.message(), QStringLiteral("Databasefilen %1 finnes ikke").arg(file));
+        }
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    void wrongPasswordGivesAClearErrorWithoutThePassword()
+    {
+        if (connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        db::DataLink link = database_->dataLink();
+        link.setValue(QStringLiteral("Password"), QStringLiteral("wrong-secret"));
+        try {
+            Connection refused(link);
+            QFAIL("connected with a wrong password");
+        } catch (const DatabaseError& error) {
+            QVERIFY(error.message().startsWith(QStringLiteral("Klarte ikke å koble til databasen")));
+            QVERIFY(!error.message().contains(QStringLiteral("wrong-secret")));
+        }
+    }
+
+    void rollbackUndoesAndCommitKeeps()
+    {
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int)"));
+        connection().beginTransaction();
+        connection().exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        connection().rollback();
+        {
+            db::Transaction transaction(connection());
+            connection().exec(QStringLiteral("INSERT INTO T VALUES (2)"));
+            transaction.commit();
+        }
+        {
+            db::Transaction abandoned(connection());
+            connection().exec(QStringLiteral("INSERT INTO T VALUES (3)"));
+        }
+        const db::Rows rows = connection().query(QStringLiteral("SELECT T_ID FROM T"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, 0).toInt(), 2);
+    }
+
+    void innerTransactionJoinsTheOuterOne()
+    {
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int)"));
+        connection().beginTransaction();
+        {
+            db::Transaction inner(connection());
+            connection().exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+            inner.commit();
+        }
+        QVERIFY(connection().inTransaction());
+        connection().rollback();
+        QVERIFY(connection().query(QStringLiteral("SELECT T_ID FROM T")).isEmpty());
+    }
+
+    void commitAfterAFailedStatementIsNotSuccess()
+    {
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int PRIMARY KEY)"));
+        connection().beginTransaction();
+        connection().exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 connection().exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+        if (connection().engine() == db::Engine::PostgreSQL) {
+            // The server has given the transaction up: a commit must not look like success.
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, connection().commit());
+            QVERIFY(connection().query(QStringLiteral("SELECT T_ID FROM T")).isEmpty());
+        } else {
+            connection().commit();
+            QCOMPARE(connection().query(QStringLiteral("SELECT T_ID FROM T")).size(), 1);
+        }
+        QVERIFY(!connection().inTransaction());
+    }
+
+    void failedStatementFillsTheErrorCollection()
+    {
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 connection().query(QStringLiteral("SELECT * FROM NO_SUCH_TABLE")));
+        QCOMPARE(connection().messages().size(), 1);
+        QVERIFY2(
+            connection().messages().first().contains(QStringLiteral("no_such_table"), Qt::CaseInsensitive),
+            qPrintable(connection().messages().first()));
+        connection().query(QStringLiteral("SELECT 1 AS X"));
+        QVERIFY(connection().messages().isEmpty());
+    }
+
+    void serverWarningsReachTheErrorCollection()
+    {
+        if (connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("SQLite sends no messages of its own");
+        connection().execBatch(QStringLiteral("DO $$ BEGIN RAISE WARNING 'Sjekk kassen'; END $$"));
+        QCOMPARE(connection().messages(), QStringList{QStringLiteral("Sjekk kassen")});
+    }
+
+    void reportShowsEachEntryThenLogsAndAbortsWhenAsked()
+    {
+        QTemporaryDir logFolder;
+        ManualClock clock;
+        TextLog log(logFolder.path(), clock);
+        ScriptedPrompter prompter;
+        db::ShowAndLogErrors reporter(prompter, log);
+        connection().setReporter(&reporter);
+        prompter.expectMessage(QStringLiteral("first")).expectMessage(QStringLiteral("second"));
+        connection().addMessage(QStringLiteral("first"));
+        connection().addMessage(QStringLiteral("second"));
+        QVERIFY_THROWS_EXCEPTION(EAbort, db::CheckAndReportADOError(connection(), true));
+        QCOMPARE(prompter.problems(), QString());
+        QFile file(log.LogFilename());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains(QStringLiteral("first")) && text.contains(QStringLiteral("second")),
+                 qPrintable(text));
+        // The collection stays; the other form reports it again and only counts.
+        prompter.expectMessage(QStringLiteral("first")).expectMessage(QStringLiteral("second"));
+        QCOMPARE(db::CheckAndReportADOError(connection()), 2);
+        QCOMPARE(prompter.problems(), QString());
+        connection().setReporter(nullptr);
+    }
+
+    void helpersReportMessagesAndOnlyTheStatementFormAborts()
+    {
+        ScriptedPrompter prompter;
+        QTemporaryDir logFolder;
+        TextLog log(logFolder.path());
+        db::ShowAndLogErrors reporter(prompter, log);
+        connection().setReporter(&reporter);
+        QCOMPARE(db::PerformSQL(connection(), QStringLiteral("SELECT ? AS X"), {5})
+                     .first(QStringLiteral("x"))
+                     .toInt(),
+                 5);
+        QVERIFY(db::PerformExecSQL(connection(), QStringLiteral("CREATE TABLE T (T_ID int)")));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError, db::PerformExecSQL(connection(), QStringLiteral("INSERT INTO NONE VALUES (1)")));
+        if (connection().engine() == db::Engine::PostgreSQL) {
+            connection().execBatch(QStringLiteral(
+                "CREATE FUNCTION warn() RETURNS int AS $$ BEGIN RAISE WARNING 'Lav beholdning'; "
+                "RETURN 1; END $$ LANGUAGE plpgsql"));
+            prompter.expectMessage(QStringLiteral("Lav beholdning"))
+                .expectMessage(QStringLiteral("Lav beholdning"));
+            QCOMPARE(db::PerformSQL(connection(), QStringLiteral("SELECT warn() AS W"))
+                         .first(QStringLiteral("W"))
+                         .toInt(),
+                     1);
+            QVERIFY_THROWS_EXCEPTION(EAbort,
+                                     db::PerformExecSQL(connection(), QStringLiteral("SELECT warn()")));
+        }
+        QCOMPARE(prompter.problems(), QString());
+        connection().setReporter(nullptr);
+    }
+
+    void emptyCollectionReportsNothing()
+    {
+        ScriptedPrompter prompter;
+        QTemporaryDir logFolder;
+        TextLog log(logFolder.path());
+        db::ShowAndLogErrors reporter(prompter, log);
+        connection().setReporter(&reporter);
+        connection().query(QStringLiteral("SELECT 1 AS X"));
+        db::CheckAndReportADOError(connection(), true);
+        QCOMPARE(prompter.problems(), QString());
+        connection().setReporter(nullptr);
+    }
+
+    void eachThreadUsesAConnectionOfItsOwn()
+    {
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int)"));
+        std::vector<std::thread> threads;
+        std::atomic<int> failures{0};
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                try {
+                    auto own = database_->connect();
+                    for (int i = 0; i < 25; ++i)
+                        own->exec(QStringLiteral("INSERT INTO T VALUES (?)"), {t * 100 + i});
+                } catch (...) {
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(connection()
+                     .query(QStringLiteral("SELECT COUNT(*) AS N FROM T"))
+                     .first(QStringLiteral("N"))
+                     .toInt(),
+                 100);
+    }
+
+    void closeAndOpenAgain()
+    {
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int)"));
+        connection().close();
+        QVERIFY(!connection().isOpen());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, connection().query(QStringLiteral("SELECT * FROM T")));
+        connection().open();
+        QVERIFY(connection().query(QStringLiteral("SELECT * FROM T")).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"

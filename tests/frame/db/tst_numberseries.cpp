@@ -1,0 +1,169 @@
+#include "frame/db/Connection.h"
+#include "frame/db/NumberSeries.h"
+#include "frame/db/ScriptRunner.h"
+#include "frame/db/ScriptSource.h"
+#include "frame/log/Logger.h"
+#include "support/TestDatabase.h"
+
+#include <QSet>
+#include <QtTest>
+#include <thread>
+
+class TestNumberSeries : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<db::NumberSeries> series_;
+
+    db::Connection& connection() { return database_->connection(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        series_ = std::make_unique<db::NumberSeries>(connection());
+        for (const QString& statement : connection().dialect().schemaPrerequisites())
+            connection().execBatch(statement);
+        const db::ResourceScriptSource shipped;
+        TLogger logger;
+        db::ScriptRunner runner(connection(), shipped, logger, [](const QString&) { return 0; });
+        runner.ExecuteScriptResource(QStringLiteral("dbupgrade1_0_1_X"));
+    }
+    void cleanup()
+    {
+        series_.reset();
+        database_.reset();
+    }
+
+    void numbersFollowEachOtherFromTheStoredOne()
+    {
+        series_->SetNumberSeries(QStringLiteral("OL_ID"), 41);
+        QCOMPARE(series_->GetID(QStringLiteral("OL_ID")), 41);
+        QCOMPARE(series_->GetID(QStringLiteral("OL_ID")), 42);
+        QCOMPARE(series_->nextFree(QStringLiteral("OL_ID")), 43);
+    }
+
+    void newSeriesStartsAtOneAndNamesIgnoreCase()
+    {
+        QCOMPARE(series_->nextFree(QStringLiteral("Si_Id")), 0);
+        QCOMPARE(series_->GetID(QStringLiteral("Si_Id")), 1);
+        QCOMPARE(series_->GetID(QStringLiteral("SI_ID")), 2);
+        QCOMPARE(connection()
+                     .query(QStringLiteral("SELECT COUNT(*) AS N FROM LEDIGID"))
+                     .first(QStringLiteral("N"))
+                     .toInt(),
+                 1);
+    }
+
+    void rolledBackNumberIsHandedOutAgainAndCommittedOneNever()
+    {
+        series_->SetNumberSeries(QStringLiteral("OR_ID"), 100);
+        connection().beginTransaction();
+        QCOMPARE(series_->GetID(QStringLiteral("OR_ID")), 100);
+        connection().rollback();
+        connection().beginTransaction();
+        QCOMPARE(series_->GetID(QStringLiteral("OR_ID")), 100);
+        connection().commit();
+        QCOMPARE(series_->GetID(QStringLiteral("OR_ID")), 101);
+    }
+
+    void eightThreadsGetDistinctNumbers()
+    {
+        constexpr int threads = 8;
+        constexpr int perThread = 1000;
+        std::vector<std::vector<qint64>> taken(threads);
+        std::atomic<int> failures{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                try {
+                    auto own = database_->connect();
+                    db::NumberSeries series(*own);
+                    for (int i = 0; i < perThread; ++i) {
+                        // Half of them inside a transaction of the caller's.
+                        if (i % 2 == 0) {
+                            db::Transaction transaction(*own);
+                            taken[t].push_back(series.GetID(QStringLiteral("BT_ID")));
+                            transaction.commit();
+                        } else {
+                            taken[t].push_back(series.GetID(QStringLiteral("BT_ID")));
+                        }
+                    }
+                } catch (const std::exception& error) {
+                    qWarning("%s", error.what());
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        QCOMPARE(failures.load(), 0);
+        QSet<qint64> distinct;
+        for (const auto& numbers : taken)
+            for (qint64 number : numbers)
+                distinct.insert(number);
+        QCOMPARE(distinct.size(), threads * perThread);
+        QCOMPARE(*std::min_element(distinct.begin(), distinct.end()), 1);
+        QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), threads * perThread);
+    }
+
+    void receiptSeriesAreKeptApart_data()
+    {
+        QTest::addColumn<int>("orders");
+        QTest::addColumn<int>("drafts");
+        QTest::addColumn<int>("cancelled");
+        QTest::addColumn<int>("expectedDrafts");
+        QTest::addColumn<int>("expectedCancelled");
+        QTest::newRow("new database") << 0 << 0 << 0 << 1000000 << 10000000;
+        QTest::newRow("drafts missing") << 500 << 0 << 0 << 1000500 << 10000500;
+        QTest::newRow("draft far ahead") << 500 << 5000500 << 0 << 5000500 << 10000500;
+        QTest::newRow("exactly at the distance") << 500 << 1000500 << 10000500 << 1000500 << 10000500;
+        QTest::newRow("one short") << 500 << 1000499 << 10000499 << 1000500 << 10000500;
+    }
+
+    void receiptSeriesAreKeptApart()
+    {
+        QFETCH(int, orders);
+        QFETCH(int, drafts);
+        QFETCH(int, cancelled);
+        QFETCH(int, expectedDrafts);
+        QFETCH(int, expectedCancelled);
+        if (orders)
+            series_->SetNumberSeries(QStringLiteral("OR_ID"), orders);
+        if (drafts)
+            series_->SetNumberSeries(QStringLiteral("OR_ID_DRAFT"), drafts);
+        if (cancelled)
+            series_->SetNumberSeries(QStringLiteral("OR_ID_CANCELLED"), cancelled);
+        series_->EnsureOrderNumberSeries();
+        QCOMPARE(series_->nextFree(QStringLiteral("OR_ID_DRAFT")), expectedDrafts);
+        QCOMPARE(series_->nextFree(QStringLiteral("OR_ID_CANCELLED")), expectedCancelled);
+        QCOMPARE(series_->nextFree(QStringLiteral("OR_ID")), orders);
+    }
+
+    void setNumberSeriesReportsInsteadOfRaising()
+    {
+        connection().execBatch(QStringLiteral("DROP TABLE LEDIGID"));
+        series_->SetNumberSeries(QStringLiteral("OR_ID"), 5);
+        QCOMPARE(connection().messages().size(), 1);
+    }
+
+    void unsynchronisedSeriesStopTheStartUnlessIgnored()
+    {
+        series_->CheckSynchronised(false);
+        connection().exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_NUMMERSERIER_SYNKRONISERT = 0"));
+        series_->CheckSynchronised(true);
+        try {
+            series_->CheckSynchronised(false);
+            QFAIL("no error");
+        } catch (const Exception& error) {
+            QCOMPARE(
+                error.message(),
+                QStringLiteral("Nummerseriene er ikke synkronisert med Lumora. Programmet kan ikke starte!"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumberSeries)
+#include "tst_numberseries.moc"

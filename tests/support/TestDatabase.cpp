@@ -1,0 +1,76 @@
+#include "support/TestDatabase.h"
+
+#include "support/TestEnvironment.h"
+
+#include <atomic>
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+
+namespace {
+
+db::DataLink maintenanceLink()
+{
+    return db::DataLink::postgres(TestEnvironment::postgresHost(), TestEnvironment::postgresPort(),
+                                  QStringLiteral("postgres"), TestEnvironment::postgresUser(),
+                                  TestEnvironment::postgresPassword());
+}
+
+QString uniqueDatabaseName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("lumora_test_%1_%2_%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(++counter)
+        .arg(QRandomGenerator::global()->bounded(1000000));
+}
+
+} // namespace
+
+TestDatabase::TestDatabase()
+{
+    if (TestEnvironment::engine() == TestEnvironment::Engine::SQLite) {
+        link_ = db::DataLink::sqlite(QDir(folder_.path()).filePath(QStringLiteral("LumoraPOS.db")));
+        db::Connection create(link_, nullptr, db::Connection::Missing::Create);
+        return;
+    }
+    const QString name = uniqueDatabaseName();
+    db::Connection maintenance(maintenanceLink());
+    maintenance.execBatch(
+        QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(name));
+    link_ = db::DataLink::postgres(TestEnvironment::postgresHost(), TestEnvironment::postgresPort(), name,
+                                   TestEnvironment::postgresUser(), TestEnvironment::postgresPassword());
+}
+
+TestDatabase::~TestDatabase()
+{
+    connection_.reset();
+    if (link_.engine() != db::Engine::PostgreSQL)
+        return;
+    try {
+        db::Connection maintenance(maintenanceLink());
+        maintenance.execBatch(
+            QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(link_.database()));
+    } catch (const std::exception& error) {
+        qWarning("could not drop test database: %s", error.what());
+    }
+}
+
+QString TestDatabase::writeDataLinkFile(const QString& fileName) const
+{
+    const QString path = QDir(folder_.path()).filePath(fileName);
+    link_.write(path);
+    return path;
+}
+
+db::Connection& TestDatabase::connection()
+{
+    if (!connection_)
+        connection_ = connect();
+    return *connection_;
+}
+
+std::unique_ptr<db::Connection> TestDatabase::connect(db::ErrorReporter* reporter) const
+{
+    return std::make_unique<db::Connection>(link_, reporter);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "frame/db/Connection.h"
+#include "frame/db/DataLink.h"
+
+#include <memory>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace db {
+class ErrorReporter;
+}
+
+// A fresh, empty shop database of the engine under test (LUMORA_TEST_DB): an SQLite file in a temporary
+// folder, or a database of its own on the private PostgreSQL cluster, dropped again at the end. Each
+// instance is a database of its own.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    db::Engine engine() const { return link_.engine(); }
+    const db::DataLink& dataLink() const { return link_; }
+    // A temporary folder the test may use as the program folder.
+    QString folder() const { return folder_.path(); }
+    // Writes the data link as LumoraPOS.UDL (or another name) into folder(); returns the path.
+    QString writeDataLinkFile(const QString& fileName = QStringLiteral("LumoraPOS.UDL")) const;
+
+    // The test thread's connection, opened on first use.
+    db::Connection& connection();
+    // A connection of its own, for another thread or a second session.
+    std::unique_ptr<db::Connection> connect(db::ErrorReporter* reporter = nullptr) const;
+
+private:
+    QTemporaryDir folder_;
+    db::DataLink link_;
+    std::unique_ptr<db::Connection> connection_;
+};
