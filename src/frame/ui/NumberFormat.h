@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Numbers as the windows show them, with the till's decimal separator and no digit grouping
+// unless the pattern asks for it.
+namespace NumberFormat {
+
+// A display pattern such as "0.00", "0" or "#,##0.00": the decimals are the digit places after the
+// point; a comma groups thousands.
+QString formatFloat(const QString& pattern, double value);
+
+// Two decimals, as a "%f" in a message.
+QString fixed2(double value);
+
+// The till's decimal separator.
+QString decimalSeparator();
+
+} // namespace NumberFormat

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+class QAbstractButton;
+
+// Drives modal windows from a test: the action runs inside the window's own event loop once it
+// shows. A window the action leaves open is closed afterwards, so a failed step never hangs the run.
+namespace ModalDriver {
+
+void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+
+// Presses the named button of a window (a real click, so enabled state and handlers count).
+void click(QWidget* window, const char* objectName);
+// The first visible button with that caption.
+QAbstractButton* buttonWithText(QWidget* window, const QString& text);
+
+} // namespace ModalDriver
