@@ -2,6 +2,7 @@
 
 #include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
+#include "frame/Windows1252.h"
 
 #include <algorithm>
 #include <array>
@@ -69,61 +70,10 @@ qint64 roundHalfToEven(qint64 numerator, qint64 denominator)
     return quotient;
 }
 
-// ---- Windows-1252 ----
-
-// Code points of the bytes 0x80 to 0x9F; 0 where the code page has no character.
-constexpr std::array<char16_t, 32> Cp1252Specials = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::optional<char> toCp1252(char32_t codePoint)
-{
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
-        return char(codePoint);
-    for (std::size_t i = 0; i < Cp1252Specials.size(); ++i) {
-        if (Cp1252Specials[i] != 0 && Cp1252Specials[i] == codePoint)
-            return char(0x80 + i);
-    }
-    return std::nullopt;
-}
-
-constexpr char MissingCharacter = '?';
-
-// Calls sink with every code point of the text; a broken surrogate counts as one unknown character.
-template <typename Sink> void forEachCodePoint(const QString& text, Sink sink)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            sink(QChar::surrogateToUcs4(c, text[i + 1]));
-            ++i;
-        } else if (c.isSurrogate()) {
-            sink(char32_t(0xFFFD));
-        } else {
-            sink(char32_t(c.unicode()));
-        }
-    }
-}
-
-// The text limited to what the ANSI code page holds, as a QString.
+// The text limited to what the ANSI code page holds.
 QString restrictedToCp1252(const QString& text)
 {
-    QString result;
-    result.reserve(text.size());
-    forEachCodePoint(text, [&result](char32_t codePoint) {
-        if (toCp1252(codePoint))
-            result.append(QChar(char16_t(codePoint)));
-        else
-            result.append(QLatin1Char(MissingCharacter));
-    });
-    return result;
-}
-
-void appendCp1252(QByteArray& bytes, const QString& text)
-{
-    forEachCodePoint(
-        text, [&bytes](char32_t codePoint) { bytes.append(toCp1252(codePoint).value_or(MissingCharacter)); });
+    return Windows1252::decode(Windows1252::encode(text));
 }
 
 // ---- EAN-13 ----
@@ -724,7 +674,7 @@ QByteArray DecodeCharCodes(const QString& commandText)
             ++i;
             continue;
         }
-        appendCp1252(result, commandText.mid(copiedFrom, i - copiedFrom));
+        result.append(Windows1252::encode(commandText.mid(copiedFrom, i - copiedFrom)));
         const QString digits = commandText.mid(i + 1, 3);
         if (digits.size() != 3)
             raiseNotAnInteger(digits);
@@ -735,7 +685,7 @@ QByteArray DecodeCharCodes(const QString& commandText)
         i += 4;
         copiedFrom = i;
     }
-    appendCp1252(result, commandText.mid(copiedFrom));
+    result.append(Windows1252::encode(commandText.mid(copiedFrom)));
     return result;
 }
 

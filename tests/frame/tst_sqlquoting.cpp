@@ -81,7 +81,12 @@ private Q_SLOTS:
             if (codePoint == U'\'' || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
                 continue;
             const QString character = QString::fromUcs4(&codePoint, 1);
-            const bool inCodePage = iconvConvert("UTF-8", "WINDOWS-1252", character.toUtf8()).has_value();
+            // Windows keeps the five bytes the code page leaves unassigned as their C1 controls; glibc
+            // leaves them out.
+            const bool unassignedByte = codePoint == 0x81 || codePoint == 0x8D || codePoint == 0x8F ||
+                                        codePoint == 0x90 || codePoint == 0x9D;
+            const bool inCodePage =
+                unassignedByte || iconvConvert("UTF-8", "WINDOWS-1252", character.toUtf8()).has_value();
             const QString expected = QLatin1Char('\'') + (inCodePage ? character : QStringLiteral("?")) + "'";
             QVERIFY2(Functions::QuoteSQLText(character) == expected,
                      qPrintable(QStringLiteral("U+%1").arg(uint(codePoint), 4, 16, QLatin1Char('0'))));

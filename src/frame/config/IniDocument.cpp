@@ -1,6 +1,6 @@
 #include "frame/config/IniDocument.h"
 
-#include "frame/config/Windows1252.h"
+#include "frame/Windows1252.h"
 #include "frame/Exception.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "frame/config/Windows1252.h"
+#include "frame/Windows1252.h"
 
 #include <array>
 
@@ -39,8 +39,11 @@ QByteArray encode(QStringView text, bool* ok)
     QByteArray bytes;
     bytes.reserve(text.size());
     bool all = true;
-    for (const QChar c : text) {
-        const int byte = byteOf(c.unicode());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A surrogate pair is one character the code page lacks, so it becomes one "?".
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        const int byte = text[i].isSurrogate() ? -1 : byteOf(text[i].unicode());
         all = all && byte >= 0;
         bytes.append(byte >= 0 ? char(byte) : '?');
     }
