@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <QString>
+
+// What the till needs of the back-office facade before the back-office client is known to it: whether the
+// back office answers, and the asynchronous check that finds out.
+class IApiFacade
+{
+public:
+    virtual ~IApiFacade() = default;
+
+    // The back office answered the last availability check.
+    virtual bool Available() const = 0;
+    // Starts an availability check that sets Available; returns at once.
+    virtual void StartCheckAvailable() = 0;
+};
+
+// The shop's access to the back office, from the ini file and the settings row.
+struct ApiFacadeSettings
+{
+    QString baseUrl;      // "LumoraApi"/"BaseUrl"
+    QString departmentId; // trimmed IN_AVDNR
+    QString tillId;       // trimmed IN_KASSENR
+    QString password;     // trimmed IN_APIPASSORD; never logged
+};
+
+// Makes the facade once the shop database is open. The back-office client provides the real one.
+class IApiFacadeFactory
+{
+public:
+    virtual ~IApiFacadeFactory() = default;
+    virtual std::unique_ptr<IApiFacade> CreateApi(const ApiFacadeSettings& settings) = 0;
+};
