@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QResource>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -1,5 +1,6 @@
 #include "frame/log/RollingFileSink.h"
 
+#include <QTimeZone>
 #include <QFileInfo>
 
 namespace {

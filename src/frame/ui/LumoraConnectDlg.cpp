@@ -5,6 +5,7 @@
 #include "frame/ui/MainWindowLink.h"
 #include "frame/ui/TouchControls.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>

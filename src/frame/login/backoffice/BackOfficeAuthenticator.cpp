@@ -1,0 +1,21 @@
+#include "frame/login/backoffice/BackOfficeAuthenticator.h"
+
+#include "backoffice/client/IdentityClient.h"
+
+AuthenticateUserResult BackOfficeAuthenticator::AuthenticateUser(const QString& Username,
+                                                                 const QString& Password)
+{
+    auto request = std::make_shared<TapiAuthenticateUserRequest>();
+    request->Username = Username;
+    request->Password = Password;
+    const IapiAuthenticateUserResponse reply =
+        identity_.BeginAuthenticateUser(request)->WaitForResultWithDialog();
+    AuthenticateUserResult result;
+    if (!reply)
+        return result;
+    result.Success = reply->Success;
+    result.InternalCustomerEmployeeId = reply->InternalCustomerEmployeeId.GetValueOrDefault().trimmed();
+    result.Token = reply->Token.GetValueOrDefault();
+    result.ErrorMessage = reply->ErrorMessage.GetValueOrDefault();
+    return result;
+}
