@@ -18,6 +18,8 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "frame/Prompter.h"
+#include "frame/routines/RoutineInstaller.h"
+#include "frame/routines/SqlFunctions.h"
 
 #include <QFile>
 #include <QLocale>
@@ -117,10 +119,14 @@ void TdmMainForm::adoMainAfterConnect()
     db::ScriptRunner runner(connection, scripts, *logger_,
                             [&series](const QString& name) { return series.GetID(name); });
     db::SchemaUpgrade upgrade(connection, runner, series, prompter_);
+    // SQLite keeps the program's SQL functions per connection.
+    routines::installSqlFunctions(connection);
 
     if (!syncDbAndExeDone_) {
         afterConnectStep("UpgradeDatabase");
         upgrade.UpgradeDatabase();
+        afterConnectStep("Routines");
+        routines::RoutineInstaller(connection).install();
         syncDbAndExeDone_ = true;
         // The reopen runs this sequence once more, now without the upgrade; then this run goes on.
         connection.close();

@@ -166,7 +166,10 @@ private Q_SLOTS:
         QCOMPARE(start.prompter.problems(), QString());
         // The upgrade reopens the connection, which runs the sequence once inside it; then the first run
         // goes on.
-        QCOMPARE(start.steps->steps, QStringList{QStringLiteral("UpgradeDatabase")} + kSequence + kSequence);
+        const QStringList expected =
+            QStringList{QStringLiteral("UpgradeDatabase"), QStringLiteral("Routines")} + kSequence +
+            kSequence;
+        QCOMPARE(start.steps->steps, expected);
         QVERIFY(start.module.SyncDbAndExeDone());
         QCOMPARE(start.factory.created, 1);
         db::Connection& connection = fresh.connection();
