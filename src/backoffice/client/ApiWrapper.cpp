@@ -1,0 +1,149 @@
+#include "backoffice/client/ApiWrapper.h"
+
+#include "backoffice/client/CustomerClient.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int CreditWaitMs = 30000;
+
+// Blanks and control characters at either end go, as a Windows till trims its settings.
+QString trimmedSetting(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+TapiClientSettings clientSettings(const TapiWrapperSettings& settings)
+{
+    TapiClientSettings result;
+    result.BaseUrl = settings.BaseUrl;
+    result.Username = TapiWrapper::UserName(settings.DepartmentNumber, settings.TillNumber);
+    result.Password = settings.ApiPassword;
+    result.Log = settings.Log;
+    result.TransferTimeoutMs = settings.TransferTimeoutMs;
+    return result;
+}
+
+} // namespace
+
+QString TapiWrapper::UserName(const QString& departmentNumber, const QString& tillNumber)
+{
+    return QStringLiteral("%1_%2").arg(trimmedSetting(departmentNumber), trimmedSetting(tillNumber));
+}
+
+TapiWrapper::TapiWrapper(const TapiWrapperSettings& settings)
+    : fSettings(clientSettings(settings))
+    , fapiStatusClient(fSettings)
+    , fapiTestClient(fSettings)
+    , fapiIdentityClient(fSettings)
+    , fapiPaymentProviderClient(fSettings)
+    , fMainThreadContext(std::make_unique<QObject>())
+{
+    if (!fSettings.BaseUrl.isEmpty() && !fSettings.Password.isEmpty())
+        StartCheckAvailable();
+}
+
+TapiWrapper::~TapiWrapper()
+{
+    std::vector<StatusRequest> running;
+    {
+        const QMutexLocker lock(&fChecksLock);
+        running.swap(fChecks);
+    }
+    // Destroying a request clears its callbacks first, so none reaches the facade any more.
+    running.clear();
+}
+
+TNullable<int> TapiWrapper::PosInternalCustomerId() const
+{
+    const QMutexLocker lock(&fStateLock);
+    return fPosInternalCustomerId;
+}
+
+IapiLumoraSettingsDto TapiWrapper::LumoraSettings() const
+{
+    const QMutexLocker lock(&fStateLock);
+    return fLumoraSettings;
+}
+
+qsizetype TapiWrapper::RunningChecks() const
+{
+    const QMutexLocker lock(&fChecksLock);
+    return qsizetype(fChecks.size());
+}
+
+void TapiWrapper::StartCheckAvailable()
+{
+    StatusRequest request = fapiStatusClient.BeginGetStatus();
+    TapiStatusGetStatusThread* check = request.get();
+    // The facade frees its checks on the main thread, whichever thread started them.
+    if (!TapiHandOver::OnMainThread())
+        check->moveToThread(QCoreApplication::instance()->thread());
+    {
+        const QMutexLocker lock(&fChecksLock);
+        fChecks.push_back(std::move(request));
+    }
+    check->WithCallback(
+        [this, check](const IapiStatusDto& status) {
+            applyStatus(status);
+            releaseCheck(check);
+        },
+        [this, check](const QString&) {
+            fAvailable = false;
+            releaseCheck(check);
+        });
+}
+
+void TapiWrapper::applyStatus(const IapiStatusDto& status)
+{
+    const QMutexLocker lock(&fStateLock);
+    // An empty reply says nothing about the till; it counts as a failed check.
+    if (!status) {
+        fAvailable = false;
+        return;
+    }
+    if (status->IsAvailable && status->IsPosAuthenticated) {
+        fPosInternalCustomerId = status->PosInternalCustomerId;
+        fLumoraSettings = status->Settings;
+        fAvailable = true;
+        return;
+    }
+    fAvailable = false;
+    fLumoraSettings.reset();
+}
+
+void TapiWrapper::releaseCheck(TapiStatusGetStatusThread* request)
+{
+    // The callback runs inside the request's hand-over; the request is freed once that has returned.
+    QMetaObject::invokeMethod(
+        fMainThreadContext.get(),
+        [this, request] {
+            StatusRequest finished;
+            {
+                const QMutexLocker lock(&fChecksLock);
+                const auto found =
+                    std::find_if(fChecks.begin(), fChecks.end(),
+                                 [request](const StatusRequest& check) { return check.get() == request; });
+                if (found == fChecks.end())
+                    return;
+                finished = std::move(*found);
+                fChecks.erase(found);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+Money TapiWrapper::GetAvailableCredit(int CustomerId)
+{
+    const auto request = StartApiRequest<TapiCustomerGetAvailableCreditThread>(fSettings, CustomerId);
+    return request->WaitForResultWithProcessMessages(CreditWaitMs);
+}

@@ -1,0 +1,14 @@
+#include "backoffice/client/ApiWrapperFactory.h"
+
+std::unique_ptr<IApiFacade> TapiWrapperFactory::CreateApi(const ApiFacadeSettings& settings)
+{
+    if (settings.baseUrl.isEmpty())
+        return nullptr;
+    TapiWrapperSettings wrapperSettings;
+    wrapperSettings.BaseUrl = settings.baseUrl;
+    wrapperSettings.DepartmentNumber = settings.departmentId;
+    wrapperSettings.TillNumber = settings.tillId;
+    wrapperSettings.ApiPassword = settings.password;
+    wrapperSettings.Log = log_;
+    return std::make_unique<TapiWrapper>(wrapperSettings);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "backoffice/client/ApiBaseClient.h"
+#include "backoffice/client/ApiReply.h"
+
+// GET Test/Test: a text from the back office, to see that it answers.
+class TapiTestTestThread final : public TapiBaseThread<TNullable<QString>>
+{
+public:
+    explicit TapiTestTestThread(const TapiClientSettings& settings)
+        : TapiBaseThread(settings)
+    {}
+
+protected:
+    TNullable<QString> ExecuteApiCall(TapiHttpClient& http) override
+    {
+        return ReadApiReply<TNullable<QString>>(
+            http.Get(TapiUrl(fSettings.BaseUrl, QStringLiteral("Test/Test"))));
+    }
+};
+
+// GET Test/WithGreeting/{greet}: the greeting travels in the path, the audience in the query.
+class TapiTestPostThread final : public TapiBaseThread<TNullable<QString>>
+{
+public:
+    TapiTestPostThread(const TapiClientSettings& settings, TNullable<QString> greet,
+                       TNullable<QString> audience)
+        : TapiBaseThread(settings)
+        , fGreet(std::move(greet))
+        , fAudience(std::move(audience))
+    {}
+
+protected:
+    TNullable<QString> ExecuteApiCall(TapiHttpClient& http) override
+    {
+        TapiUrl url(fSettings.BaseUrl, QStringLiteral("Test/WithGreeting/{greet}"));
+        url.SetPathParameter(QStringLiteral("Greet"), fGreet).Add(QStringLiteral("audience"), fAudience);
+        return ReadApiReply<TNullable<QString>>(http.Get(url));
+    }
+
+private:
+    const TNullable<QString> fGreet;
+    const TNullable<QString> fAudience;
+};
+
+class TapiTestClient final : public TapiBaseClient
+{
+public:
+    using TapiBaseClient::TapiBaseClient;
+
+    TapiThreadPtr<TapiTestTestThread> BeginTest() const { return Begin<TapiTestTestThread>(); }
+    TapiThreadPtr<TapiTestPostThread> BeginPost(const TNullable<QString>& greet,
+                                                const TNullable<QString>& audience) const
+    {
+        return Begin<TapiTestPostThread>(greet, audience);
+    }
+};

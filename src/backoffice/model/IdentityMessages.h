@@ -1,0 +1,45 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The body of "Identity/AuthenticateUser": an employee's login, checked by the back office.
+struct TapiAuthenticateUserRequest final : TapiMessage<TapiAuthenticateUserRequest>
+{
+    TNullable<QString> Username;
+    TNullable<QString> Password;
+    TNullable<int> DtoVersion{1};
+
+    static const auto& Properties()
+    {
+        using M = TapiAuthenticateUserRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("Username", &M::Username),
+            ApiProperty("Password", &M::Password),
+            ApiProperty("DtoVersion", &M::DtoVersion),
+        };
+        return properties;
+    }
+};
+using IapiAuthenticateUserRequest = std::shared_ptr<TapiAuthenticateUserRequest>;
+
+// Whether the login was accepted; then the employee's number and a token for the back office's web pages.
+struct TapiAuthenticateUserResponse final : TapiMessage<TapiAuthenticateUserResponse>
+{
+    TNullable<QString> InternalCustomerEmployeeId;
+    TNullable<QString> Token;
+    bool Success = false;
+    TNullable<QString> ErrorMessage;
+
+    static const auto& Properties()
+    {
+        using M = TapiAuthenticateUserResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId),
+            ApiProperty("Token", &M::Token),
+            ApiProperty("Success", &M::Success),
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+        };
+        return properties;
+    }
+};
+using IapiAuthenticateUserResponse = std::shared_ptr<TapiAuthenticateUserResponse>;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The body of "PaymentProvider/GetCredentials": which provider's credentials the till asks for.
+struct TapiPaymentProviderQueryRequest final : TapiMessage<TapiPaymentProviderQueryRequest>
+{
+    int PaymentProviderId = 0;
+
+    static const auto& Properties()
+    {
+        static const auto properties =
+            std::tuple{ApiProperty("PaymentProviderId", &TapiPaymentProviderQueryRequest::PaymentProviderId)};
+        return properties;
+    }
+};
+using IapiPaymentProviderQueryRequest = std::shared_ptr<TapiPaymentProviderQueryRequest>;
+
+// The credentials the back office keeps for one payment provider; 0 as the provider means none.
+struct TapiPaymentProviderResponse final : TapiMessage<TapiPaymentProviderResponse>
+{
+    int PaymentProviderInstanceId = 0;
+    TNullable<QString> Username;
+    TNullable<QString> Password;
+    TNullable<QString> Endpoint;
+    int PaymentProviderId = 0;
+
+    static const auto& Properties()
+    {
+        using M = TapiPaymentProviderResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("PaymentProviderInstanceId", &M::PaymentProviderInstanceId),
+            ApiProperty("Username", &M::Username),
+            ApiProperty("Password", &M::Password),
+            ApiProperty("Endpoint", &M::Endpoint),
+            ApiProperty("PaymentProviderId", &M::PaymentProviderId),
+        };
+        return properties;
+    }
+};
+using IapiPaymentProviderResponse = std::shared_ptr<TapiPaymentProviderResponse>;

@@ -1,0 +1,165 @@
+#include "BackOffice.h"
+
+#include <memory>
+
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+        return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+        return QStringLiteral("PATCH");
+    default:
+        return QStringLiteral("OTHER");
+    }
+}
+
+void answer(QHttpServerResponder& responder, const BackOffice::Reply& reply, bool challenge)
+{
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    if (challenge)
+        responder.writeHeader("WWW-Authenticate", "Basic realm=\"Lumora\"");
+    responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body);
+}
+
+} // namespace
+
+BackOffice::BackOffice(QString fixturesDir, QString user, QString password)
+    : fixturesDir_(std::move(fixturesDir))
+    , expectedAuthorization_("Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64())
+{}
+
+void BackOffice::reset()
+{
+    replies_.clear();
+    records_ = QJsonArray();
+}
+
+bool BackOffice::parseReply(const QJsonObject& json, QString* route, Reply* reply)
+{
+    *route = json.value(QStringLiteral("route")).toString();
+    const QString action = json.value(QStringLiteral("action")).toString(QStringLiteral("answer"));
+    if (route->isEmpty())
+        return false;
+    if (action == QLatin1String("drop"))
+        reply->action = Reply::Action::Drop;
+    else if (action == QLatin1String("hang"))
+        reply->action = Reply::Action::Hang;
+    else if (action != QLatin1String("answer"))
+        return false;
+    reply->status = json.value(QStringLiteral("status")).toInt(200);
+    const QString body = json.value(QStringLiteral("body")).toString();
+    reply->body = json.value(QStringLiteral("bodyEncoding")).toString() == QLatin1String("latin1")
+                      ? body.toLatin1()
+                      : body.toUtf8();
+    if (json.contains(QStringLiteral("contentType")))
+        reply->contentType = json.value(QStringLiteral("contentType")).toString().toUtf8();
+    reply->delayMs = json.value(QStringLiteral("delayMs")).toInt(0);
+    return true;
+}
+
+bool BackOffice::authorized(const QHttpServerRequest& request) const
+{
+    return request.value("Authorization") == expectedAuthorization_;
+}
+
+BackOffice::Reply BackOffice::replyFor(const QString& route) const
+{
+    if (replies_.contains(route))
+        return replies_.value(route);
+    if (replies_.contains(QStringLiteral("*")))
+        return replies_.value(QStringLiteral("*"));
+
+    // Fixture names are plain path segments; nothing outside the fixture folder is ever read.
+    static const QRegularExpression safeRoute(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$"));
+    Reply reply;
+    QFile fixture(fixturesDir_ + QLatin1Char('/') + route + QStringLiteral(".json"));
+    if (!safeRoute.match(route).hasMatch() || !fixture.open(QIODevice::ReadOnly)) {
+        reply.status = 404;
+        return reply;
+    }
+    reply.body = fixture.readAll().trimmed();
+    return reply;
+}
+
+void BackOffice::record(const QHttpServerRequest& request, const QString& listener)
+{
+    QJsonObject headers;
+    for (const auto& [name, value] : request.headers())
+        headers.insert(QString::fromLatin1(name).toLower(), QString::fromLatin1(value));
+    const QUrl url = request.url();
+    const QString query = url.query(QUrl::FullyEncoded);
+    const QString path = url.path(QUrl::FullyEncoded);
+    records_.append(QJsonObject{
+        {QStringLiteral("listener"), listener},
+        {QStringLiteral("method"), methodName(request.method())},
+        {QStringLiteral("path"), path},
+        {QStringLiteral("query"), query},
+        {QStringLiteral("target"), url.hasQuery() ? path + QLatin1Char('?') + query : path},
+        {QStringLiteral("headers"), headers},
+        {QStringLiteral("body"), QString::fromUtf8(request.body())},
+    });
+}
+
+void BackOffice::handleService(const QHttpServerRequest& request, QHttpServerResponder&& responder,
+                               const QString& listener)
+{
+    record(request, listener);
+    if (!authorized(request)) {
+        Reply refusal;
+        refusal.status = 401;
+        refusal.contentType = "text/plain";
+        answer(responder, refusal, true);
+        return;
+    }
+    const QString route = request.url().path().mid(1);
+    const Reply reply = replyFor(route);
+    QPointer<QTcpSocket> socket = responder.socket();
+    switch (reply.action) {
+    case Reply::Action::Drop:
+        QMetaObject::invokeMethod(
+            socket,
+            [socket] {
+                if (socket)
+                    socket->abort();
+            },
+            Qt::QueuedConnection);
+        return;
+    case Reply::Action::Hang:
+        waiting_.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
+        return;
+    case Reply::Action::Answer:
+        break;
+    }
+    if (reply.delayMs <= 0) {
+        answer(responder, reply, false);
+        return;
+    }
+    auto delayed = std::make_shared<QHttpServerResponder>(std::move(responder));
+    QTimer::singleShot(reply.delayMs, Qt::PreciseTimer, this, [delayed, socket, reply] {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            answer(*delayed, reply, false);
+    });
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QStringList>
+
+// The stand-in back office as a real process on 127.0.0.1, seen from a test. Its control port answers
+// plain blocking requests, so a test can use it while its own event loop is not running.
+class BackOfficePeer
+{
+public:
+    struct TlsListener
+    {
+        QString name;
+        QString certificateFile;
+        QString keyFile;
+        QString protocol; // empty, "tls1.2" or "tls1.3"
+    };
+
+    BackOfficePeer() = default;
+    ~BackOfficePeer();
+    BackOfficePeer(const BackOfficePeer&) = delete;
+    BackOfficePeer& operator=(const BackOfficePeer&) = delete;
+
+    // Starts the server with the credentials every service request must carry, and waits until it
+    // listens.
+    bool start(const QString& user, const QString& password, const QList<TlsListener>& tls = {});
+    void stop();
+
+    // "http://127.0.0.1:<port>/", "https://127.0.0.1:<port>/" of a TLS listener.
+    QString baseUrl() const;
+    QString httpsBaseUrl(const QString& listener) const;
+    quint16 httpPort() const { return httpPort_; }
+
+    // Every service request so far: listener, method, path, query, target, headers (lower-case names),
+    // body.
+    QJsonArray requests();
+    // {"route": "Status/GetStatus" or "*", "status": 200, "body": "...", "contentType": "...",
+    //  "bodyEncoding": "latin1" (UTF-8 otherwise), "delayMs": 0, "action": "answer" | "drop" | "hang"}.
+    bool setReply(const QJsonObject& reply);
+    // Forgets requests and told replies and takes connections again.
+    bool reset();
+    // The plain service port refuses connections until reset.
+    bool refuse();
+
+private:
+    bool control(const QByteArray& method, const QString& path, const QByteArray& body, QByteArray* reply);
+    bool waitForLine(const QByteArray& prefix, int timeoutMs, QByteArray* found);
+
+    QProcess process_;
+    QByteArray pending_;
+    quint16 controlPort_ = 0;
+    quint16 httpPort_ = 0;
+    QMap<QString, quint16> tlsPorts_;
+};

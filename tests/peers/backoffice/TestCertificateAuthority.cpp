@@ -1,0 +1,55 @@
+#include "peers/backoffice/TestCertificateAuthority.h"
+
+#include <QFile>
+#include <QProcess>
+
+TestCertificateAuthority::TestCertificateAuthority(QString folder)
+    : folder_(std::move(folder))
+{}
+
+bool TestCertificateAuthority::create()
+{
+    return openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                    QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                    QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                    QStringLiteral("-keyout"), folder_ + QStringLiteral("/ca.key"), QStringLiteral("-out"),
+                    caCertificateFile(), QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-subj"), QStringLiteral("/CN=Lumora Test CA"), QStringLiteral("-addext"),
+                    QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+                    QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
+}
+
+bool TestCertificateAuthority::issue(const QString& name, const QString& subjectAltNames)
+{
+    const QString request = folder_ + QLatin1Char('/') + name + QStringLiteral(".csr");
+    const QString extensions = folder_ + QLatin1Char('/') + name + QStringLiteral(".ext");
+    QFile extensionFile(extensions);
+    if (!extensionFile.open(QIODevice::WriteOnly))
+        return false;
+    extensionFile.write("subjectAltName=" + subjectAltNames.toUtf8() + "\nextendedKeyUsage=serverAuth\n" +
+                        "basicConstraints=CA:FALSE\n");
+    extensionFile.close();
+    return openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                    QStringLiteral("-nodes"), QStringLiteral("-keyout"), keyFile(name),
+                    QStringLiteral("-out"), request, QStringLiteral("-subj"),
+                    QStringLiteral("/CN=") + name}) &&
+           openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request,
+                    QStringLiteral("-CA"), caCertificateFile(), QStringLiteral("-CAkey"),
+                    folder_ + QStringLiteral("/ca.key"), QStringLiteral("-CAcreateserial"),
+                    QStringLiteral("-out"), certificateFile(name), QStringLiteral("-days"),
+                    QStringLiteral("2"), QStringLiteral("-extfile"), extensions});
+}
+
+bool TestCertificateAuthority::openssl(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("openssl"), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        error_ = QString::fromLocal8Bit(process.readAll());
+        return false;
+    }
+    return true;
+}
