@@ -58,11 +58,12 @@ LoggingSettings LoggingSettings::read(const IniReader& readIni, const QString& D
     return settings;
 }
 
-TLogger& AddSeqSink(TLogger& logger, const QString& url, const QString& apiKey, SeqTimeouts timeouts)
+TLogger& AddSeqSink(TLogger& logger, const QString& url, const QString& apiKey, SeqTimeouts timeouts,
+                    std::chrono::milliseconds drainLimit)
 {
     if (!url.isEmpty())
-        logger.AddSink(
-            std::make_shared<TQueuedSink>(std::make_shared<TSeqSink>(url, apiKey, timeouts), queueSize));
+        logger.AddSink(std::make_shared<TQueuedSink>(std::make_shared<TSeqSink>(url, apiKey, timeouts),
+                                                     queueSize, drainLimit));
     return logger;
 }
 

@@ -25,8 +25,13 @@ struct LoggingSettings
                                 const QString& DefaultSeqUrl);
 };
 
-// When url is set: a log-server sink behind a queue of 100 events.
-TLogger& AddSeqSink(TLogger& logger, const QString& url, const QString& apiKey, SeqTimeouts timeouts = {});
+// How long the end of the program waits for the log server to take what is still queued; the rest is
+// dropped (the log file keeps its own copy).
+inline constexpr std::chrono::milliseconds SeqDrainLimit{10000};
+
+// When url is set: a log-server sink behind a queue of 100 events that drains within the limit.
+TLogger& AddSeqSink(TLogger& logger, const QString& url, const QString& apiKey, SeqTimeouts timeouts = {},
+                    std::chrono::milliseconds drainLimit = SeqDrainLimit);
 // When filename is set: a daily file sink behind a queue of 100 events.
 TLogger& AddRollingFileSink(TLogger& logger, const QString& filename,
                             const Clock& clock = SystemClock::instance());

@@ -46,11 +46,23 @@ void LogEntryQueue::markWritten()
         allWritten_.wakeAll();
 }
 
-void LogEntryQueue::waitUntilWritten()
+bool LogEntryQueue::waitUntilWritten(QDeadlineTimer deadline)
 {
     QMutexLocker lock(&mutex_);
-    while (!entries_.isEmpty() || inWriting_ > 0)
-        allWritten_.wait(&mutex_);
+    while (!entries_.isEmpty() || inWriting_ > 0) {
+        if (!allWritten_.wait(&mutex_, deadline))
+            return entries_.isEmpty() && inWriting_ == 0;
+    }
+    return true;
+}
+
+void LogEntryQueue::discardPending()
+{
+    QMutexLocker lock(&mutex_);
+    entries_.clear();
+    notFull_.wakeAll();
+    if (inWriting_ == 0)
+        allWritten_.wakeAll();
 }
 
 void LogEntryQueue::shutDown()
@@ -85,8 +97,10 @@ void TQueuedSinkThread::run()
     }
 }
 
-TQueuedSink::TQueuedSink(ILogSinkPtr sink, int queueSize)
+TQueuedSink::TQueuedSink(ILogSinkPtr sink, int queueSize, std::optional<std::chrono::milliseconds> drainLimit)
     : FQueue(queueSize)
+    , FSink(sink)
+    , drainLimit_(drainLimit)
     , FSinkThread(FQueue, std::move(sink))
 {
     FSinkThread.start();
@@ -115,5 +129,14 @@ void TQueuedSink::SyncAndClose()
 {
     if (QThread::currentThread() == &FSinkThread)
         return;
+    if (!drainLimit_) {
+        FQueue.waitUntilWritten();
+        return;
+    }
+    if (FQueue.waitUntilWritten(QDeadlineTimer(*drainLimit_)))
+        return;
+    FQueue.discardPending();
+    FSink->Abandon();
+    // Only the entry in hand is left, and the abandoned sink lets it go at once.
     FQueue.waitUntilWritten();
 }

@@ -2,6 +2,9 @@
 
 #include "frame/log/LogSink.h"
 
+#include <chrono>
+#include <optional>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QQueue>
 #include <QThread>
@@ -22,8 +25,10 @@ public:
     ILogEntryPtr take();
     // The writer has finished the entry it took last.
     void markWritten();
-    // Waits until every entry added has been written.
-    void waitUntilWritten();
+    // Waits until every entry added has been written; false when the deadline came first.
+    bool waitUntilWritten(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // Drops the entries not yet taken by the writer.
+    void discardPending();
     void shutDown();
 
 private:
@@ -53,11 +58,14 @@ private:
 };
 
 // Decouples a sink from the logging threads: Write returns at once unless the queue is full, in which
-// case the caller waits for the writer rather than losing the event.
+// case the caller waits for the writer rather than losing the event. With a drain limit, finishing waits
+// no longer than that: then the events still queued are dropped and the inner sink is abandoned, so a
+// log server that hangs cannot hold the program's end.
 class TQueuedSink final : public ILogSink
 {
 public:
-    TQueuedSink(ILogSinkPtr sink, int queueSize);
+    TQueuedSink(ILogSinkPtr sink, int queueSize,
+                std::optional<std::chrono::milliseconds> drainLimit = std::nullopt);
     // Drains the queue, then stops the writer.
     ~TQueuedSink() override;
     TQueuedSink(const TQueuedSink&) = delete;
@@ -69,5 +77,7 @@ public:
 
 private:
     LogEntryQueue FQueue;
+    ILogSinkPtr FSink;
+    std::optional<std::chrono::milliseconds> drainLimit_;
     TQueuedSinkThread FSinkThread;
 };

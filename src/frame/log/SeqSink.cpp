@@ -22,7 +22,7 @@ TSeqSink::TSeqSink(const QString& url, const QString& apiKey, SeqTimeouts timeou
 void TSeqSink::Write(const ILogEntryPtr& entry)
 {
     // Qt's network stack is gone with the application object; what is left then cannot be sent.
-    if (!entry || !QCoreApplication::instance())
+    if (!entry || !QCoreApplication::instance() || abandoned_)
         return;
     const QUrl url(FUrl);
     if (!url.isValid())
@@ -60,8 +60,27 @@ void TSeqSink::Write(const ILogEntryPtr& entry)
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connectTimer.start(timeouts_.connect);
+    {
+        QMutexLocker lock(&replyLock_);
+        replyUnderWay_ = reply;
+        if (abandoned_)
+            reply->abort();
+    }
     if (!reply->isFinished())
         loop.exec();
+    {
+        QMutexLocker lock(&replyLock_);
+        replyUnderWay_ = nullptr;
+    }
     // The answer and its status tell nothing the till acts on; they go with the reply.
     delete reply;
+}
+
+void TSeqSink::Abandon()
+{
+    abandoned_ = true;
+    QMutexLocker lock(&replyLock_);
+    // The reply belongs to the writer thread; its event loop runs the abort.
+    if (replyUnderWay_)
+        QMetaObject::invokeMethod(replyUnderWay_, &QNetworkReply::abort, Qt::QueuedConnection);
 }

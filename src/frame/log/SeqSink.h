@@ -2,9 +2,13 @@
 
 #include "frame/log/LogSink.h"
 
+#include <atomic>
 #include <chrono>
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
+
+class QNetworkReply;
 
 // How long one post to the log server may take: until the request is on its way, and from then until the
 // answer is in. A hanging server thus holds its writer, and once the queue is full the logging callers,
@@ -26,6 +30,8 @@ public:
 
     void Write(const ILogEntryPtr& entry) override;
     void SyncAndClose() override {}
+    // Aborts the post under way; later events are not sent.
+    void Abandon() override;
 
     // The complete address events are posted to.
     QString Url() const { return FUrl; }
@@ -34,4 +40,7 @@ private:
     QString FUrl;
     QByteArray apiKey_;
     SeqTimeouts timeouts_;
+    std::atomic<bool> abandoned_{false};
+    QMutex replyLock_;
+    QNetworkReply* replyUnderWay_ = nullptr;
 };

@@ -28,6 +28,17 @@ void TextLog::AddToLogFile(const QString& AMessage)
     QMutexLocker lock(&mutex_);
     if (logLevel_ < 0)
         return;
+    append(AMessage);
+}
+
+void TextLog::AddToLogFileAlways(const QString& AMessage)
+{
+    QMutexLocker lock(&mutex_);
+    append(AMessage);
+}
+
+void TextLog::append(const QString& AMessage)
+{
     QFile file(logFilename_);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;

@@ -20,8 +20,12 @@ public:
     QString LogFilename() const { return logFilename_; }
 
     void AddToLogFile(const QString& AMessage);
+    // The same line whatever the level: the steps of a self-upgrade are always kept.
+    void AddToLogFileAlways(const QString& AMessage);
 
 private:
+    void append(const QString& AMessage);
+
     const Clock& clock_;
     const QString logFilename_;
     mutable QMutex mutex_;

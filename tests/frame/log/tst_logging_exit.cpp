@@ -1,4 +1,6 @@
+#include "frame/log/LoggingSetup.h"
 #include "frame/log/RollingFileSink.h"
+#include "peers/logserver/LogServerPeer.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -6,12 +8,12 @@
 namespace {
 
 // Runs the probe to its end; false when it did not end in time or failed.
-bool runProbe(const QStringList& arguments)
+bool runProbe(const QStringList& arguments, int timeoutMs = 20000)
 {
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedChannels);
     probe.start(QStringLiteral(LUMORA_LOG_EXIT_PROBE_PATH), arguments);
-    if (!probe.waitForFinished(20000)) {
+    if (!probe.waitForFinished(timeoutMs)) {
         probe.kill();
         probe.waitForFinished();
         return false;
@@ -58,6 +60,18 @@ private Q_SLOTS:
             arguments.append(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()));
         QVERIFY(runProbe(arguments));
         QCOMPARE(lineCount(base), events + 1); // the start event, then the probe's own
+    }
+
+    void aLogServerThatHangsHoldsTheEndNoLongerThanItsLimit()
+    {
+        LogServerPeer server;
+        QVERIFY(server.start({QStringLiteral("--delay-ms"), QStringLiteral("600000")}));
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("Log/probe.log"));
+        // One post at a time would hold the end for 100 times the transfer time-out.
+        const int limitMs = int(SeqDrainLimit.count());
+        QVERIFY(runProbe({base, QStringLiteral("100"), server.baseUrl()}, limitMs + 8000));
+        QCOMPARE(lineCount(base), 101); // the file keeps every event
     }
 };
 

@@ -1,0 +1,35 @@
+// LumoraPos, the till program.
+#include "frame/log/Logger.h"
+#include "frame/mainwindow/DisabledPowerControl.h"
+#include "frame/mainwindow/LumoraApplication.h"
+#include "frame/mainwindow/LumoraProgram.h"
+#include "frame/ProgramFolder.h"
+#include "frame/ui/WidgetPrompter.h"
+
+#include <QProcess>
+
+int main(int argc, char* argv[])
+{
+    LumoraApplication application(argc, argv);
+    // The program folder is the program's own unless a test or the demo gives another.
+    ProgramFolder::setPath(qEnvironmentVariable("LUMORA_PROGRAM_FOLDER"));
+    const bool powerControlOff = qEnvironmentVariableIntValue("LUMORA_NO_POWER_CONTROL") != 0;
+
+    int exitCode = 0;
+    bool restart = false;
+    {
+        LumoraProgram program(application, [powerControlOff] {
+            MainWindowParts parts;
+            if (powerControlOff)
+                parts.power = std::make_unique<DisabledPowerControl>();
+            return parts;
+        });
+        exitCode =
+            ProgramBlock(program, Logger(), WidgetPrompter::instance()).Run(application.arguments().mid(1));
+        restart = program.RestartRequested();
+    }
+    // The new run starts once this one has let go of the till's lock.
+    if (restart)
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    return exitCode;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "frame/data/CertificationSetup.h"
+
+class IHardware;
+
+// What the main window sets on the fiscal rules of the shop's country. The rules themselves come with the
+// fiscal subsystem; until then NoFiscalRules stands in and allows everything.
+class IFiscalRules : public ICertificationSetup
+{
+public:
+    virtual void SetHardware(IHardware* hardware) = 0;
+    virtual void SetCashLess(bool cashLess) = 0;
+};
+
+class NoFiscalRules final : public IFiscalRules
+{
+public:
+    void SetApi(IApiFacade*) override {}
+    void SetShopIdentity(const QString&, const QString&, const QString&) override {}
+    void SetHardware(IHardware*) override {}
+    void SetCashLess(bool) override {}
+};

@@ -1,0 +1,798 @@
+#include "frame/mainwindow/Main.h"
+
+#include "frame/config/IniTemplate.h"
+#include "frame/config/StoredIniFiles.h"
+#include "frame/config/VerInfoRes.h"
+#include "frame/config/WorkingFolders.h"
+#include "frame/data/BinaryObjects.h"
+#include "frame/data/Logg.h"
+#include "frame/data/Lookups.h"
+#include "frame/data/MainDataModule.h"
+#include "frame/db/BackupJob.h"
+#include "frame/db/DatabaseBackup.h"
+#include "frame/db/SqlAgentScheduleFile.h"
+#include "frame/Environment.h"
+#include "frame/Exception.h"
+#include "frame/log/Logger.h"
+#include "frame/mainwindow/AutoLogout.h"
+#include "frame/mainwindow/CashLessMode.h"
+#include "frame/mainwindow/EventPause.h"
+#include "frame/mainwindow/LabelTemplates.h"
+#include "frame/mainwindow/LumoraApplication.h"
+#include "frame/mainwindow/MainWindowGeometry.h"
+#include "frame/mainwindow/StoredUpgradeSignature.h"
+#include "frame/ProgramFolder.h"
+#include "frame/routines/ResetDB.h"
+#include "frame/ui/ExceptionHandler.h"
+#include "frame/ui/MainWindowLink.h"
+#include "frame/ui/WidgetPrompter.h"
+
+#include <cmath>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+constexpr int mainTimerMs = 3000;
+constexpr int autoNewOrderMs = 100;
+constexpr int autoLogoutMs = 1000;
+constexpr int idleCheckMs = 250;
+constexpr int backupCheckMs = 30000;
+constexpr int statusPanels = 6;
+constexpr int daysToKeepFiles = 365;
+const QSize designedSize(1024, 768);
+
+const QString general = QStringLiteral("General");
+
+QString textOf(const std::exception& error)
+{
+    const auto* known = dynamic_cast<const Exception*>(&error);
+    return known ? known->message() : QString::fromUtf8(error.what());
+}
+
+// A format with one text argument: the first "%s" takes it.
+QString formatWithOneText(QString format, const QString& text)
+{
+    const qsizetype hole = format.indexOf(QLatin1String("%s"));
+    if (hole >= 0)
+        format.replace(hole, 2, text);
+    return format;
+}
+
+QString fromProgramFolder(QString path)
+{
+    path = path.trimmed();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.isEmpty() && QDir::isRelativePath(path))
+        path = ProgramFolder::filePath(path);
+    return path;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
+    : QMainWindow(parent)
+    , parts_(std::move(parts))
+    , textLog_(ProgramFolder::filePath(QStringLiteral("Log")), *parts_.clock)
+    , panelInfo_([this] {
+        if (sbMainPanels.size() > 2)
+            sbMainPanels[2]->setText(panelInfo_.AMessage());
+    })
+    , autoNewOrder_({[this] {
+                         if (pnlRight)
+                             pnlRight->setEnabled(true);
+                     },
+                     [this] { return MainWindowIsActive(); },
+                     [this] { parts_.salesScreens->RunSaleAction(); }})
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("LumoraPOS"));
+    if (!parts_.pauseWithEvents)
+        parts_.pauseWithEvents = &::PauseWithEvents;
+
+    buildWindow();
+
+    const QStringList missing = WorkingFolders::createMissing(ProgramFolder::path());
+    for (const QString& folder : missing)
+        logger().LogError(QStringLiteral("The working folder {Folder} could not be made"), {folder});
+    LabelTemplates::WriteMissing(ProgramFolder::filePath(QStringLiteral("Label")));
+
+    MainWindowLink::setFloatFormat(QStringLiteral("0.00"));
+
+    IniTemplate::writeIfMissing(TConfiguration::DefaultFileName());
+    configuration_ = std::make_unique<TConfiguration>(TConfiguration::DefaultFileName());
+    settings_ = MainWindowSettings::read(*configuration_);
+    textLog_.setLogLevel(settings_.LogLevel);
+    MainWindowLink::setButtonGeometry({settings_.StdButtonHeight, settings_.StdButtonWidth, 5, 5});
+
+    QFont mainFont = font();
+    mainFont.setPointSize(settings_.FontSize);
+    mainFont.setBold(settings_.FontBold);
+    setFont(mainFont);
+
+    loadPictures();
+    lastLogoutTime_ = parts_.clock->now();
+    readVersion();
+
+    mainTimer_ = std::make_unique<TMainTimer>(settings_, static_cast<IMainTimerHost&>(*this),
+                                              *parts_.workerThreads, threadList_, pending_, *parts_.clock);
+    idleWork_ = std::make_unique<IdleWork>(pending_, static_cast<IIdleHost&>(*this));
+    reconciliation_ = std::make_unique<TAutomaticReconciliation>(
+        mainTimer_->Reconciliation(), settings_.AllowCashCountWhenParkedOrdersExists,
+        static_cast<IReconciliationHost&>(*this), *parts_.salesScreens, *parts_.settlement, *parts_.hardware,
+        logger(), *parts_.clock);
+    threadShutdown_ =
+        std::make_unique<ThreadShutdown>(threadList_, panelInfo_, textLog_, logger(), parts_.pauseWithEvents);
+    closeRequest_ = std::make_unique<CloseRequest>(
+        *parts_.salesScreens, threadList_, *parts_.browser, prompter(), logger(),
+        settings_.AllowCashCountWhenParkedOrdersExists,
+        CloseRequest::Host{[this] { return ParkedOrderCount(); }, parts_.pauseWithEvents,
+                           [this] { Clearthreads(); }});
+    unhandledErrors_ = std::make_unique<UnhandledErrors>(
+        logger(), [this] { return ReconciliationAutoMode(); },
+        [](const QString& message) { TfraExceptionHandler::ShowError(message); });
+
+    timMain = new QTimer(this);
+    timMain->setObjectName(QStringLiteral("timMain"));
+    timMain->setInterval(mainTimerMs);
+    connect(timMain, &QTimer::timeout, this, &TfrmMain::timMainTimer);
+    timAutoNewOrder = new QTimer(this);
+    timAutoNewOrder->setObjectName(QStringLiteral("timAutoNewOrder"));
+    timAutoNewOrder->setInterval(autoNewOrderMs);
+    connect(timAutoNewOrder, &QTimer::timeout, this, &TfrmMain::timAutoNewOrderTimer);
+    // The work asked of an idle moment is looked at a few times a second.
+    timIdle = new QTimer(this);
+    timIdle->setInterval(idleCheckMs);
+    connect(timIdle, &QTimer::timeout, this, &TfrmMain::ApplicationEvents1Idle);
+
+    MainWindowLink::setWindow(this);
+}
+
+TfrmMain::~TfrmMain()
+{
+    MainWindowLink::setWindow(nullptr);
+    if (timMain)
+        timMain->stop();
+    if (fAutoLogoutTimer)
+        fAutoLogoutTimer->stop();
+    try {
+        parts_.browser->CloseBrowser();
+    } catch (const std::exception& error) {
+        logger().LogError(error, QStringLiteral("FormDestroy"));
+    }
+    backupScheduler_.reset();
+    journal_.reset();
+    if (parts_.hardware)
+        parts_.hardware->SetJournal(nullptr);
+}
+
+void TfrmMain::buildWindow()
+{
+    auto* pnlClient = new QWidget(this);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    pnlClient->setAutoFillBackground(true);
+    setCentralWidget(pnlClient);
+
+    Image1 = new QLabel(pnlClient);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+
+    lblTimeAndInfo = new QLabel(pnlClient);
+    lblTimeAndInfo->setObjectName(QStringLiteral("lblTimeAndInfo"));
+    lblVersion = new QLabel(pnlClient);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+
+    pnlRight = new QWidget(pnlClient);
+    pnlRight->setObjectName(QStringLiteral("pnlRight"));
+    pnlRight->setEnabled(false);
+
+    auto* layout = new QHBoxLayout(pnlClient);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Image1, 1);
+    left->addWidget(lblTimeAndInfo);
+    left->addWidget(lblVersion);
+    layout->addLayout(left, 1);
+    layout->addWidget(pnlRight);
+
+    auto* sbMain = new QStatusBar(this);
+    sbMain->setObjectName(QStringLiteral("sbMain"));
+    setStatusBar(sbMain);
+    for (int panel = 0; panel < statusPanels; ++panel) {
+        auto* label = new QLabel(sbMain);
+        label->setObjectName(QStringLiteral("sbMainPanel%1").arg(panel));
+        sbMain->addWidget(label, panel == 2 ? 1 : 0);
+        sbMainPanels.append(label);
+    }
+    resize(designedSize);
+}
+
+void TfrmMain::loadPictures()
+{
+    const QString mainImage = fromProgramFolder(configuration_->ReadString(
+        QStringLiteral("Undocumented"), QStringLiteral("ApplicationMainImage"), QString()));
+    QPixmap picture;
+    if (!mainImage.isEmpty() && QFileInfo(mainImage).isFile() && picture.load(mainImage)) {
+        Image1->setPixmap(picture);
+        customApplicationMainImage_ = true;
+    }
+    const QString logoFile = fromProgramFolder(
+        configuration_->ReadString(general, QStringLiteral("CustomerLogoFileName"), QString()));
+    QPixmap logo;
+    if (!logoFile.isEmpty() && QFileInfo(logoFile).isFile() && logo.load(logoFile)) {
+        imgCustomerLogo = new QLabel(centralWidget());
+        imgCustomerLogo->setObjectName(QStringLiteral("imgCustomerLogo"));
+        imgCustomerLogo->setPixmap(logo);
+        if (!customApplicationMainImage_) {
+            // Each scale rounded to a whole number first, halves to the even one.
+            imgCustomerLogo->move(345 * int(std::nearbyint(HorizontalScale())),
+                                  200 * int(std::nearbyint(VerticalScale())));
+        }
+    }
+}
+
+void TfrmMain::readVersion()
+{
+    try {
+        programVersionOnly_ = TVerInfoRes(QCoreApplication::applicationFilePath()).FileVersion();
+    } catch (const std::exception&) {
+        programVersionOnly_.clear();
+    }
+    programVersion_ = programVersionOnly_;
+    lblVersion->setText(QStringLiteral("Versjon %1").arg(programVersion_));
+}
+
+void TfrmMain::SetDataModule(TdmMainForm* dataModule)
+{
+    dataModule_ = dataModule;
+    if (dataModule_) {
+        dataModule_->setProgramVersion(programVersionOnly_);
+        dataModule_->setCertificationSetup(parts_.fiscalRules.get());
+        dataModule_->setLogger(logger());
+    }
+}
+
+void TfrmMain::SetStartOptions(const StartOptions& options)
+{
+    options_ = options;
+}
+
+void TfrmMain::PlaceWindow(const QSize& screen)
+{
+    const MainWindowGeometry geometry = MainWindowGeometry::From(*configuration_, size(), screen);
+    move(0, 0);
+    resize(geometry.size);
+    Image1->setScaledContents(geometry.stretchBackground && customApplicationMainImage_);
+}
+
+TdmMainForm& TfrmMain::dataModule()
+{
+    if (!dataModule_)
+        throw Exception(QStringLiteral("Databasen er ikke tilkoblet"));
+    return *dataModule_;
+}
+
+Prompter& TfrmMain::prompter()
+{
+    return parts_.prompter ? *parts_.prompter : WidgetPrompter::instance();
+}
+
+TLogger& TfrmMain::logger()
+{
+    return parts_.logger ? *parts_.logger : Logger();
+}
+
+void TfrmMain::DoAfterShow()
+{
+    TdmMainForm& dm = dataModule();
+    if (!dm.ConnectToDB())
+        throw EAbort(); // the data module has told why
+    db::Connection& connection = dm.adoMain();
+
+    try {
+        foreignCurrencyInUse_ = Functions::HasForeignCurrencyBetalingform(connection);
+    } catch (const std::exception&) {
+        foreignCurrencyInUse_ = false;
+    }
+
+    journal_ = std::make_unique<TLogg>(connection, logger());
+    journal_->PosStart(QStringLiteral("Start"));
+    journal_->setLogLevel(
+        configuration_->ReadInteger(QStringLiteral("Debug"), QStringLiteral("LogLevel"), 1));
+
+    parts_.hardware->SetJournal(journal_.get());
+    parts_.fiscalRules->SetHardware(parts_.hardware.get());
+    openSerialPorts();
+    parts_.hardware->OpenDevices(
+        {configuration_->ReadString(QStringLiteral("Printer"), QStringLiteral("CutPaperOnThisText"),
+                                    QString()),
+         configuration_->ReadInteger(QStringLiteral("Printer"),
+                                     QStringLiteral("CutPaperOnThisTextBlankLinesBefore"), 0),
+         configuration_->ReadInteger(QStringLiteral("Printer"),
+                                     QStringLiteral("CutPaperOnThisTextBlankLinesAfter"), 0)},
+        configuration_->ReadBool(QStringLiteral("Debug"), QStringLiteral("DisplayVirtualReceiptPrinter"),
+                                 false));
+    if (configuration_->ReadBool(QStringLiteral("AdvertDisplay"), QStringLiteral("Active"), false))
+        parts_.hardware->OpenAdvertDisplay();
+
+    parts_.employee->IdentityCache().SetSecondsToLive(
+        configuration_->ReadInteger(QStringLiteral("IdentityCache"), QStringLiteral("SecondsToLive"), -1));
+    if (AutoLogoutRule::IsUsed(settings_.AutoLogoutMilliSeconds)) {
+        autoLogout_ = std::make_unique<AutoLogoutRule>(settings_.AutoLogoutMilliSeconds, *parts_.employee,
+                                                       *parts_.clock);
+        fAutoLogoutTimer = new QTimer(this);
+        fAutoLogoutTimer->setObjectName(QStringLiteral("fAutoLogoutTimer"));
+        fAutoLogoutTimer->setInterval(autoLogoutMs);
+        connect(fAutoLogoutTimer, &QTimer::timeout, this, &TfrmMain::AutoLogoutTick);
+        fAutoLogoutTimer->start();
+    }
+    SetCashLess(CashLessMode::WorkOut(*configuration_, connection));
+
+    activeSurveyCount_ = 0;
+    if (configuration_->ReadBool(QStringLiteral("Survey"), QStringLiteral("Enabled"), true)) {
+        try {
+            activeSurveyCount_ =
+                connection.query(QStringLiteral("SELECT US_ID FROM UNDERSOKELSE WHERE US_AKTIV = 1")).size();
+        } catch (const std::exception& error) {
+            logger().LogError(error, QStringLiteral("SetActiveSurveyCount"));
+        }
+    }
+
+    signaturePrintWidth_ =
+        configuration_->ReadInteger(QStringLiteral("Printer"), QStringLiteral("SignaturePrintWidth"), 0);
+    parts_.hardware->DisplayText(QStringLiteral("12345678901234567890"),
+                                 QStringLiteral("12345678901234567890"));
+
+    try {
+        afterConnectChecks();
+    } catch (const std::exception& error) {
+        logger().LogError(error, QStringLiteral("DoAfterShow"));
+        if (!dynamic_cast<const EAbort*>(&error)) {
+            try {
+                prompter().showMessage(textOf(error), TMsgDlgType::mtConfirmation);
+            } catch (...) {
+            }
+        }
+        if (parts_.terminate)
+            parts_.terminate();
+    }
+}
+
+void TfrmMain::openSerialPorts()
+{
+    const QString hardwareKey = QStringLiteral("\\Software\\Stravik\\LumoraPos\\Hardware\\");
+    const auto port = [this, &hardwareKey](const QString& device) {
+        try {
+            if (!TheRegistry.OpenKey(hardwareKey + device, true))
+                return QStringLiteral("COM0");
+            if (!TheRegistry.ValueExists(QStringLiteral("Port")))
+                TheRegistry.WriteString(QStringLiteral("Port"), QStringLiteral("COM0"));
+            const QString value = TheRegistry.ReadString(QStringLiteral("Port"));
+            TheRegistry.CloseKey();
+            return value;
+        } catch (const std::exception&) {
+            return QStringLiteral("COM0");
+        }
+    };
+    parts_.hardware->SetSerialPorts({port(QStringLiteral("Printer")), port(QStringLiteral("CustomerDisplay")),
+                                     port(QStringLiteral("Printer2"))});
+}
+
+void TfrmMain::afterConnectChecks()
+{
+    TdmMainForm& dm = dataModule();
+    if (!dm.ConnectToDB())
+        throw Exception(
+            QStringLiteral("Ta kontakt med brukerstøtte for å finne ut hvorfor serveren ikke kjører"));
+    db::Connection& connection = dm.adoMain();
+
+    if (options_.ResetDB)
+        resetDatabase();
+    if (options_.RemoveFiles)
+        removeOldFiles();
+
+    TMyQuery& settingsRow = dm.aqryInnstillinger();
+    const QString department = settingsRow.FieldByName(QStringLiteral("IN_AVDNR")).toString().trimmed();
+    const QString till = settingsRow.FieldByName(QStringLiteral("IN_KASSENR")).toString().trimmed();
+    mainTimer_->SetUpdateCurrency(
+        configuration_->ReadTime(general, QStringLiteral("UpdateCurrencyTime"), QTime()),
+        formatWithOneText(
+            configuration_->ReadString(general, QStringLiteral("UpdateCurrencyFileName"), QString()),
+            department + till));
+
+    parts_.hardware->ClearDisplay();
+    timMain->start();
+    if (settings_.AutoNewOrder)
+        timAutoNewOrder->start();
+
+    if (const int result = parts_.hardware->OpenBankTerminal(); result != 1)
+        throw Exception(QStringLiteral("Klarte ikke å åpne bankterminalen. Feilkode %1").arg(result));
+
+    if (const QString mask = settingsRow.FieldByName(QStringLiteral("IN_VA_ID_MASK")).toString().trimmed();
+        !mask.isEmpty())
+        vaIdMask_ = mask;
+    parts_.hardware->DisplayWelcomeText();
+    multipleVatRatesExists_ = Functions::HasMultipleVatRates(connection);
+
+    scheduleBackups();
+
+    pnlRight->setEnabled(true);
+    fInventoryControlMode = settingsRow.FieldByName(QStringLiteral("IN_VARETELLING_MODUS")).toInt();
+    parts_.hardware->ShowDefaultAdvert(department);
+
+    startLongRunningThreads();
+
+    try {
+        dm.LoadIniFileToBinaryObjectTable();
+    } catch (const std::exception& error) {
+        logger().LogError(error, QStringLiteral("LoadIniFileToBinaryObjectTable"));
+    }
+    if (configuration_->ReadBool(QStringLiteral("Bankterminal"), QStringLiteral("LineTestOnStartup"), false))
+        lineTest();
+    multipleDatabaseSupport_ =
+        configuration_->ReadBool(QStringLiteral("Timelog"), QStringLiteral("MultipleDatabaseSupport"), false);
+    timIdle->start();
+}
+
+void TfrmMain::resetDatabase()
+{
+    if (!prompter().confirm(QStringLiteral("Nullstille database"),
+                            QStringLiteral("Skal alle data (bonger osv.) slettes?")))
+        return;
+    TdmMainForm& dm = dataModule();
+    db::Connection& connection = dm.adoMain();
+    // A copy of what is about to go, so a reset by mistake can be undone.
+    db::BackupPlan plan;
+    plan.setName = QStringLiteral("Før nullstilling av %1").arg(db::GetDatabaseName(connection));
+    plan.file =
+        ProgramFolder::filePath(QStringLiteral("%1_resetdb_%2.bak")
+                                    .arg(QFileInfo(db::GetDatabaseName(connection)).completeBaseName(),
+                                         parts_.clock->now().toString(QStringLiteral("yyyyMMdd_HHmmss"))));
+    db::DatabaseBackup().write(plan, connection.dataLink());
+    logger().LogInformation(QStringLiteral("The database was saved to {BackupFile} before the reset"),
+                            {plan.file});
+    routines::ResetDB(connection);
+    throw Exception(QStringLiteral("Databasen er nullstilt. Start LumoraPOS på nytt."));
+}
+
+void TfrmMain::removeOldFiles()
+{
+    if (!prompter().confirm(QStringLiteral("Slette filer"),
+                            QStringLiteral("Vil du slette gamle bong filer osv. som er eldre enn 1 år?)")))
+        return;
+    for (const char* folder : {"Receipt", "Bank", "Creditslip", "Returnslip", "Attachment", "Log", "Z", "X"})
+        Functions::DeleteFilesOlderThan(
+            ProgramFolder::filePath(QString::fromLatin1(folder) + QLatin1Char('/')), QStringLiteral("*.txt"),
+            true, daysToKeepFiles, *parts_.clock);
+}
+
+void TfrmMain::scheduleBackups()
+{
+    db::Connection& connection = dataModule().adoMain();
+    backupJobs_ =
+        std::make_unique<db::BackupJobStore>(ProgramFolder::filePath(QStringLiteral("BackupJobs.json")));
+    databaseBackup_ = std::make_unique<db::DatabaseBackup>();
+    if (configuration_->ReadInteger(QStringLiteral("Backup"), QStringLiteral("Load"), 0) == 1) {
+        const QString folder = Functions::ExpandTwinComputer(
+            configuration_->ReadString(QStringLiteral("Backup"), QStringLiteral("BackupPath"),
+                                       QStringLiteral("c:\\")),
+            prompter());
+        db::SetSQLAgentBackupFolder(folder, prompter(), *parts_.services);
+        db::CreateJobSchedule(1, *configuration_, connection, *backupJobs_, prompter(), *parts_.clock);
+        configuration_->WriteInteger(QStringLiteral("Backup"), QStringLiteral("Load"), 0);
+    }
+    if (configuration_->ReadInteger(QStringLiteral("Backup2"), QStringLiteral("Load"), 0) == 1) {
+        db::CreateJobSchedule(2, *configuration_, connection, *backupJobs_, prompter(), *parts_.clock);
+        configuration_->WriteInteger(QStringLiteral("Backup2"), QStringLiteral("Load"), 0);
+    }
+    backupScheduler_ = std::make_unique<db::BackupScheduler>(*backupJobs_, *databaseBackup_,
+                                                             connection.dataLink(), logger(), *parts_.clock);
+    timBackup = new QTimer(this);
+    timBackup->setObjectName(QStringLiteral("timBackup"));
+    timBackup->setInterval(backupCheckMs);
+    connect(timBackup, &QTimer::timeout, this, [this] { backupScheduler_->tick(); });
+    timBackup->start();
+}
+
+void TfrmMain::startLongRunningThreads()
+{
+    TdmMainForm& dm = dataModule();
+    if (!dm.Api())
+        return;
+    const db::DataLink link = dm.adoMain().dataLink();
+    const auto threadDone = [this](IWorkerThread& thread) { SyncThreadDone(thread); };
+    if (configuration_->ReadBool(general, QStringLiteral("LiveStockUpdate"), false))
+        posToLumoraThread_ = parts_.workerThreads->StartUploadThread(
+            threadList_, link,
+            configuration_->ReadInteger(general, QStringLiteral("LiveStockUpdateCheckSeconds"), 60),
+            threadDone);
+    lumoraApiThread_ = parts_.workerThreads->StartApiThread(
+        threadList_, link,
+        configuration_->ReadInteger(QStringLiteral("LumoraApi"), QStringLiteral("CheckIntervalSeconds"), 60),
+        threadDone);
+}
+
+void TfrmMain::lineTest()
+{
+    if (!parts_.hardware->BankTerminalLineFails())
+        return;
+    if (prompter().confirm(QStringLiteral("Linjefeil"),
+                           QStringLiteral("Linjefeil på bankterminalen. Prøve igjen?"), mrNo))
+        AppRestart();
+}
+
+qint64 TfrmMain::GetID(const QString& IdName)
+{
+    TdmMainForm& dm = dataModule();
+    const qint64 id = dm.GetID(IdName);
+    return id != 0 ? id : dm.GetID(IdName);
+}
+
+void TfrmMain::AddToLogFile(const QString& AMessage)
+{
+    textLog_.AddToLogFile(AMessage);
+}
+
+void TfrmMain::SyncThreadDone(IWorkerThread& thread)
+{
+    if (&thread == posToLumoraThread_)
+        posToLumoraThread_ = nullptr;
+    if (&thread == lumoraApiThread_)
+        lumoraApiThread_ = nullptr;
+    threadList_.SyncThreadDone(thread, textLog_);
+}
+
+void TfrmMain::Clearthreads()
+{
+    threadShutdown_->Clearthreads(posToLumoraThread_, lumoraApiThread_);
+}
+
+void TfrmMain::AppRestart()
+{
+    try {
+        if (journal_)
+            journal_->PosQuit(QStringLiteral("RESTART"));
+    } catch (const std::exception& error) {
+        logger().LogError(error, QStringLiteral("AppRestart"));
+    }
+    Clearthreads();
+    if (parts_.restartProgram)
+        parts_.restartProgram();
+    if (parts_.terminate)
+        parts_.terminate();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!closeRequest_->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    FormClose();
+    event->accept();
+    Q_EMIT Closed();
+}
+
+void TfrmMain::FormClose()
+{
+    try {
+        if (journal_)
+            journal_->PosQuit(QStringLiteral("AVSLUTT"));
+    } catch (const std::exception&) {
+        // The program ends anyway.
+    }
+    parts_.hardware->DisplayCloseText();
+}
+
+bool TfrmMain::AppIsTerminating()
+{
+    return closeRequest_->AppIsTerminating();
+}
+
+void TfrmMain::SetCashLess(bool cashLess)
+{
+    fCashLess = cashLess;
+    parts_.fiscalRules->SetCashLess(cashLess);
+}
+
+void TfrmMain::timMainTimer()
+{
+    if (timeChange_.Changed())
+        AddToLogFile(QStringLiteral("Dato eller klokke er endret"));
+    mainTimer_->timMainTimer();
+}
+
+void TfrmMain::timAutoNewOrderTimer()
+{
+    autoNewOrder_.timAutoNewOrderTimer();
+}
+
+void TfrmMain::AutoLogoutTick()
+{
+    if (!autoLogout_)
+        return;
+    fAutoLogoutTimer->stop();
+    bool otherFormVisible = false;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        otherFormVisible = otherFormVisible || (window != this && window->isVisible() && window->isWindow() &&
+                                                window->windowType() != Qt::ToolTip);
+    try {
+        autoLogout_->Tick(otherFormVisible);
+    } catch (...) {
+        fAutoLogoutTimer->start();
+        throw;
+    }
+    fAutoLogoutTimer->start();
+}
+
+void TfrmMain::ApplicationEvents1Exception(const std::exception& E)
+{
+    unhandledErrors_->ApplicationEvents1Exception(E, LumoraApplication::ActiveWindowClassName());
+}
+
+void TfrmMain::ApplicationEvents1Idle()
+{
+    idleWork_->ApplicationEvents1Idle();
+}
+
+void TfrmMain::ApplicationEvents1Activate()
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (active && QLatin1String(active->metaObject()->className()) == QLatin1String("TChromeBrowserFrm"))
+        return;
+    raise();
+    if (QWidget* popup = QApplication::activeModalWidget())
+        popup->activateWindow();
+}
+
+// ---- IMainTimerHost
+
+QString TfrmMain::ClockText() const
+{
+    return sbMainPanels.value(0) ? sbMainPanels[0]->text() : QString();
+}
+
+void TfrmMain::ShowClock(const QString& text)
+{
+    sbMainPanels[0]->setText(text);
+    lblTimeAndInfo->setText(text);
+}
+
+bool TfrmMain::SalesScreenExists()
+{
+    return parts_.salesScreens->GetOrderCount() > 0;
+}
+
+bool TfrmMain::MainWindowIsActive()
+{
+    return isActiveWindow();
+}
+
+bool TfrmMain::TimeClockActionVisible()
+{
+    return settings_.TimeLogEnabled;
+}
+
+bool TfrmMain::ReplaceIniFileFromDatabase()
+{
+    return BinaryObjects(dataModule().adoMain()).CheckForLumoraPosIniReplace(true);
+}
+
+void TfrmMain::CloseForNewIniFile()
+{
+    prompter().showMessage(
+        QStringLiteral(
+            "LumoraPOS lukker for å aktivere endringer i ini filen. Du må starte programmet igjen selv"),
+        TMsgDlgType::mtConfirmation);
+    close();
+}
+
+void TfrmMain::StartAutomaticReconciliation()
+{
+    reconciliation_->StartAutomaticReconciliation();
+}
+
+void TfrmMain::PauseWithEvents(int milliseconds)
+{
+    parts_.pauseWithEvents(milliseconds);
+}
+
+void TfrmMain::LogError(const std::exception& error, const QString& context)
+{
+    logger().LogError(error, context);
+}
+
+db::DataLink TfrmMain::ShopDataLink()
+{
+    return dataModule().adoMain().dataLink();
+}
+
+void TfrmMain::MessageCheckDone(IWorkerThread& thread)
+{
+    // The message panel joins the main window with the messages; the window is brought up to date now.
+    update();
+    parts_.pauseWithEvents(0);
+    SyncThreadDone(thread);
+}
+
+// ---- IIdleHost
+
+bool TfrmMain::RestartsBankTerminalOnReboot()
+{
+    return parts_.hardware->HasPointTerminal() &&
+           configuration_->ReadBool(QStringLiteral("BankTerminal"), QStringLiteral("RebootOnLumoraPOSReboot"),
+                                    false);
+}
+
+void TfrmMain::RestartBankTerminal()
+{
+    parts_.hardware->RestartPointTerminal();
+}
+
+void TfrmMain::CloseBrowser()
+{
+    parts_.browser->CloseBrowser();
+}
+
+bool TfrmMain::RestartWindows()
+{
+    return parts_.power->RestartWindows();
+}
+
+bool TfrmMain::ApplyLumoraPosChangeIni()
+{
+    return BinaryObjects(dataModule().adoMain()).ApplyLumoraPosChangeIni();
+}
+
+void TfrmMain::RunUpgrade(bool changeIniMerged)
+{
+    UpgradeFiles files{ProgramFolder::path(), QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
+    TSelfUpgrade upgrade(files, TSelfUpgrade::PublicKey(*configuration_, ProgramFolder::path()),
+                         static_cast<IUpgradeHost&>(*this), textLog_, logger());
+    upgrade.RunUpgrade(changeIniMerged);
+}
+
+// ---- IReconciliationHost
+
+int TfrmMain::ParkedOrderCount()
+{
+    return Functions::GetParkedOrderCount(dataModule().adoMain());
+}
+
+void TfrmMain::SetMainWindowEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+void TfrmMain::WorkOutCashLess()
+{
+    SetCashLess(CashLessMode::WorkOut(*configuration_, dataModule().adoMain()));
+}
+
+// ---- IUpgradeHost
+
+void TfrmMain::SaveUpgradeFromDbToDisk()
+{
+    TdmMainForm& dm = dataModule();
+    const UpgradeFiles files{ProgramFolder::path(),
+                             QFileInfo(QCoreApplication::applicationFilePath()).fileName()};
+    // A new package never goes with the signature of an earlier one.
+    if (dm.SaveUpgradeFromDbToDisk())
+        QFile::remove(files.signature());
+    StoredUpgradeSignature::SaveToDisk(dm.adoMain(), files.signature());
+}
+
+bool TfrmMain::ExtractZipFile(const QString& path)
+{
+    return Functions::ExtractZipFile(path, prompter());
+}

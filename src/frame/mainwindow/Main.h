@@ -1,0 +1,221 @@
+#pragma once
+
+#include "frame/config/Configuration.h"
+#include "frame/config/Registry.h"
+#include "frame/log/TextLog.h"
+#include "frame/mainwindow/AutomaticReconciliation.h"
+#include "frame/mainwindow/AutoNewOrder.h"
+#include "frame/mainwindow/CloseRequest.h"
+#include "frame/mainwindow/IdleWork.h"
+#include "frame/mainwindow/MainTimer.h"
+#include "frame/mainwindow/MainWindowParts.h"
+#include "frame/mainwindow/MainWindowSettings.h"
+#include "frame/mainwindow/PanelInfo.h"
+#include "frame/mainwindow/PendingWork.h"
+#include "frame/mainwindow/SelfUpgrade.h"
+#include "frame/mainwindow/StartOptions.h"
+#include "frame/mainwindow/ThreadList.h"
+#include "frame/mainwindow/ThreadShutdown.h"
+#include "frame/mainwindow/TimeChangeWatch.h"
+#include "frame/mainwindow/UnhandledErrors.h"
+
+#include <memory>
+#include <QMainWindow>
+
+class AutoLogoutRule;
+class QLabel;
+class QTimer;
+class TdmMainForm;
+class TLogg;
+
+namespace db {
+class BackupJobStore;
+class BackupScheduler;
+class DatabaseBackup;
+} // namespace db
+
+// The main window of the till, one for the program's life. It owns the configuration, the journal, the
+// devices, the fiscal rules, the thread list and the timers; its rules live in the classes it wires
+// together here.
+class TfrmMain final : public QMainWindow,
+                       private IMainTimerHost,
+                       private IIdleHost,
+                       private IReconciliationHost,
+                       private IUpgradeHost
+{
+    Q_OBJECT
+
+public:
+    // FormCreate: the ini file (from the template when missing), the working folders and the settings;
+    // no database yet.
+    explicit TfrmMain(MainWindowParts parts = {}, QWidget* parent = nullptr);
+    // FormDestroy.
+    ~TfrmMain() override;
+
+    // The data module exists from the program block's step after the database-server check.
+    void SetDataModule(TdmMainForm* dataModule);
+    void SetStartOptions(const StartOptions& options);
+    // Places and sizes the window from "Appearance".
+    void PlaceWindow(const QSize& screen);
+
+    // Connection, journal, devices, threads. An error before the connection is checked again reaches
+    // the caller; later errors are shown here and end the program.
+    void DoAfterShow();
+
+    // The next number of the named series.
+    qint64 GetID(const QString& IdName);
+    void AddToLogFile(const QString& AMessage);
+    // The end of a worker thread, on the main thread.
+    void SyncThreadDone(IWorkerThread& thread);
+    void Clearthreads();
+    // Writes the restart to the journal, stops the threads, and starts the program anew after this run.
+    void AppRestart();
+
+    // An error no screen handled.
+    void ApplicationEvents1Exception(const std::exception& E);
+    void ApplicationEvents1Idle();
+    void ApplicationEvents1Activate();
+
+    TConfiguration& Configuration() { return *configuration_; }
+    const MainWindowSettings& Settings() const { return settings_; }
+    TextLog& Log() { return textLog_; }
+    TLogg* Journal() const { return journal_.get(); }
+    IHardware& Hardware() { return *parts_.hardware; }
+    IdentityEmployee& Identity() { return *parts_.employee; }
+    TThreadList& ThreadList() { return threadList_; }
+    TPanelInfo& APanelInfo() { return panelInfo_; }
+    PendingWork& Pending() { return pending_; }
+    TMainTimer& MainTimer() { return *mainTimer_; }
+    AutoNewOrderRule& AutoNewOrder() { return autoNewOrder_; }
+    AutoLogoutRule* AutoLogout() const { return autoLogout_.get(); }
+    TAutomaticReconciliation& Reconciliation() { return *reconciliation_; }
+    bool ReconciliationAutoMode() const { return reconciliation_->ReconciliationAutoMode(); }
+    bool AppIsTerminating() override;
+    bool ResetDB() const { return options_.ResetDB; }
+    bool RemoveFiles() const { return options_.RemoveFiles; }
+    bool CashLess() const { return fCashLess; }
+    void SetCashLess(bool cashLess);
+    bool ForeignCurrencyInUse() const { return foreignCurrencyInUse_; }
+    bool MultipleVatRatesExists() const { return multipleVatRatesExists_; }
+    int ActiveSurveyCount() const { return activeSurveyCount_; }
+    int InventoryControlMode() const { return fInventoryControlMode; }
+    QString ProgramVersion() const { return programVersion_; }
+    QString ProgramVersionOnly() const { return programVersionOnly_; }
+    QString Va_Id_Mask() const { return vaIdMask_; }
+    int RecentOr_Id() const { return fRecentOrId; }
+    QDateTime LastLogoutTime() const { return lastLogoutTime_; }
+    double HorizontalScale() const { return width() / 800.0; }
+    double VerticalScale() const { return height() / 600.0; }
+
+    // The timers' own events.
+    void timMainTimer();
+    void timAutoNewOrderTimer();
+    void AutoLogoutTick();
+
+Q_SIGNALS:
+    // The window closed for good: the program ends.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // IMainTimerHost
+    QString ClockText() const override;
+    void ShowClock(const QString& text) override;
+    bool SalesScreenExists() override;
+    bool MainWindowIsActive() override;
+    bool TimeClockActionVisible() override;
+    bool ReplaceIniFileFromDatabase() override;
+    void CloseForNewIniFile() override;
+    void StartAutomaticReconciliation() override;
+    void PauseWithEvents(int milliseconds) override;
+    void LogError(const std::exception& error, const QString& context) override;
+    db::DataLink ShopDataLink() override;
+    void MessageCheckDone(IWorkerThread& thread) override;
+    // IIdleHost
+    bool RestartsBankTerminalOnReboot() override;
+    void RestartBankTerminal() override;
+    void CloseBrowser() override;
+    bool RestartWindows() override;
+    bool ApplyLumoraPosChangeIni() override;
+    void RunUpgrade(bool changeIniMerged) override;
+    // IReconciliationHost
+    int ParkedOrderCount() override;
+    void SetMainWindowEnabled(bool enabled) override;
+    void WorkOutCashLess() override;
+    // IUpgradeHost
+    void SaveUpgradeFromDbToDisk() override;
+    bool ExtractZipFile(const QString& path) override;
+
+    void buildWindow();
+    void readVersion();
+    void loadPictures();
+    void openSerialPorts();
+    void afterConnectChecks();
+    void resetDatabase();
+    void removeOldFiles();
+    void scheduleBackups();
+    void startLongRunningThreads();
+    void lineTest();
+    void FormClose();
+    TdmMainForm& dataModule();
+    Prompter& prompter();
+    TLogger& logger();
+
+    MainWindowParts parts_;
+    std::unique_ptr<TConfiguration> configuration_;
+    MainWindowSettings settings_;
+    TextLog textLog_;
+    Registry TheRegistry;
+    TPanelInfo panelInfo_;
+    TThreadList threadList_;
+    PendingWork pending_;
+    StartOptions options_;
+    TdmMainForm* dataModule_ = nullptr;
+    std::unique_ptr<TLogg> journal_;
+
+    std::unique_ptr<TMainTimer> mainTimer_;
+    AutoNewOrderRule autoNewOrder_;
+    std::unique_ptr<AutoLogoutRule> autoLogout_;
+    std::unique_ptr<IdleWork> idleWork_;
+    std::unique_ptr<TAutomaticReconciliation> reconciliation_;
+    std::unique_ptr<CloseRequest> closeRequest_;
+    std::unique_ptr<ThreadShutdown> threadShutdown_;
+    std::unique_ptr<UnhandledErrors> unhandledErrors_;
+    TimeChangeWatch timeChange_;
+    IWorkerThread* posToLumoraThread_ = nullptr;
+    IWorkerThread* lumoraApiThread_ = nullptr;
+
+    std::unique_ptr<db::BackupJobStore> backupJobs_;
+    std::unique_ptr<db::DatabaseBackup> databaseBackup_;
+    std::unique_ptr<db::BackupScheduler> backupScheduler_;
+
+    QTimer* timMain = nullptr;
+    QTimer* timAutoNewOrder = nullptr;
+    QTimer* fAutoLogoutTimer = nullptr;
+    QTimer* timIdle = nullptr;
+    QTimer* timBackup = nullptr;
+
+    QLabel* Image1 = nullptr;
+    QLabel* imgCustomerLogo = nullptr;
+    QLabel* lblTimeAndInfo = nullptr;
+    QLabel* lblVersion = nullptr;
+    QWidget* pnlRight = nullptr;
+    QList<QLabel*> sbMainPanels;
+
+    QString programVersion_;
+    QString programVersionOnly_;
+    QString vaIdMask_;
+    bool customApplicationMainImage_ = false;
+    bool foreignCurrencyInUse_ = false;
+    bool multipleVatRatesExists_ = false;
+    bool multipleDatabaseSupport_ = false;
+    bool fCashLess = false;
+    int fInventoryControlMode = 0;
+    int activeSurveyCount_ = 0;
+    int signaturePrintWidth_ = 0;
+    int fRecentOrId = -1;
+    QDateTime lastLogoutTime_;
+    bool closing_ = false;
+};

@@ -1,0 +1,209 @@
+#include "frame/mainwindow/SelfUpgrade.h"
+
+#include "frame/config/IniAccess.h"
+#include "frame/Exception.h"
+#include "frame/log/Logger.h"
+#include "frame/log/TextLog.h"
+#include "frame/mainwindow/UpgradeSignature.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int browserClosePauseMs = 3000;
+
+const QString shippedKey = QStringLiteral(":/upgrade/LumoraPOS_upgrade_public.pem");
+
+QByteArray readAll(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+TSelfUpgrade::TSelfUpgrade(UpgradeFiles files, QByteArray publicKeyPem, IUpgradeHost& host, TextLog& textLog,
+                           TLogger& logger)
+    : files_(std::move(files))
+    , publicKeyPem_(std::move(publicKeyPem))
+    , host_(host)
+    , textLog_(textLog)
+    , logger_(logger)
+{}
+
+QByteArray TSelfUpgrade::PublicKey(const IniAccess& ini, const QString& programFolder)
+{
+    QString keyFile =
+        ini.ReadString(QStringLiteral("Upgrade"), QStringLiteral("PublicKeyFile"), QString()).trimmed();
+    if (keyFile.isEmpty())
+        return readAll(shippedKey);
+    keyFile.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isRelativePath(keyFile))
+        keyFile = QDir(programFolder).filePath(keyFile);
+    return readAll(keyFile);
+}
+
+void TSelfUpgrade::line(const QString& text)
+{
+    textLog_.AddToLogFileAlways(text);
+}
+
+void TSelfUpgrade::RunUpgrade(bool changeIniMerged)
+{
+    line(QStringLiteral("Starter oppgradering"));
+    host_.SaveUpgradeFromDbToDisk();
+
+    const QFileInfo package(files_.package());
+    if (package.exists() && package.size() < SmallestPackageBytes) {
+        line(QStringLiteral("Filen %1 slettes fordi størrelsen er for liten til å være en programfil (%2,%3)")
+                 .arg(native(files_.package()))
+                 .arg(package.size())
+                 .arg(SmallestPackageBytes));
+        QFile::remove(files_.package());
+        QFile::remove(files_.signature());
+        return;
+    }
+    if (!package.exists()) {
+        line(QStringLiteral("Filen %1 finnes ikke").arg(native(files_.package())));
+        if (changeIniMerged)
+            restart();
+        return;
+    }
+    if (!signatureAccepted()) {
+        if (changeIniMerged)
+            restart();
+        return;
+    }
+
+    unpackIntoStaging();
+    moveOldProgramAside();
+    host_.CloseBrowser();
+    host_.PauseWithEvents(browserClosePauseMs);
+    swapInStagedFiles();
+    keepAppliedPackage();
+    line(QStringLiteral("Fullført oppgradering, starter reboot..."));
+    restart();
+}
+
+bool TSelfUpgrade::signatureAccepted()
+{
+    const QString package = native(files_.package());
+    QString refusal;
+    switch (UpgradeSignature::Verify(files_.package(), files_.signature(), publicKeyPem_)) {
+    case UpgradeSignature::Result::Valid:
+        return true;
+    case UpgradeSignature::Result::Missing:
+        refusal =
+            QStringLiteral("Oppgraderingspakken %1 er ikke signert, og blir ikke installert").arg(package);
+        break;
+    case UpgradeSignature::Result::Invalid:
+        refusal =
+            QStringLiteral("Signaturen til oppgraderingspakken %1 er ugyldig, og pakken blir ikke installert")
+                .arg(package);
+        break;
+    case UpgradeSignature::Result::KeyUnusable:
+        refusal = QStringLiteral("Nøkkelen for oppgraderinger kan ikke brukes, og %1 blir ikke installert")
+                      .arg(package);
+        break;
+    }
+    line(refusal);
+    logger_.LogError(QStringLiteral("Upgrade refused: {Reason}"), {refusal});
+    return false;
+}
+
+void TSelfUpgrade::unpackIntoStaging()
+{
+    const QString missing = QStringLiteral("Klarer ikke oppgradere, fordi %1 ikke finnes etter utpakking")
+                                .arg(files_.programFileName);
+    QDir staging(files_.staging());
+    staging.removeRecursively();
+    const QString stagedPackage = staging.filePath(QFileInfo(files_.package()).fileName());
+    if (!QDir().mkpath(staging.path()) || !QFile::copy(files_.package(), stagedPackage))
+        throw Exception(QStringLiteral("Klarte ikke å lage katalogen %1").arg(native(staging.path())));
+    const bool unpacked = host_.ExtractZipFile(stagedPackage);
+    QFile::remove(stagedPackage);
+    if (!unpacked || !QFileInfo(staging.filePath(files_.programFileName)).isFile()) {
+        staging.removeRecursively();
+        throw Exception(missing);
+    }
+}
+
+void TSelfUpgrade::moveOldProgramAside()
+{
+    if (QFile::exists(files_.oldProgram())) {
+        line(QStringLiteral("Sletter filen ") + native(files_.oldProgram()));
+        if (!QFile::remove(files_.oldProgram()))
+            throw Exception(QStringLiteral("Klarte ikke å slette filen %1").arg(native(files_.oldProgram())));
+    }
+    const QString name = files_.programFileName;
+    if (QFile::rename(files_.program(), files_.oldProgram())) {
+        line(QStringLiteral("Endret navn på %1 til %1.OLD").arg(name));
+        return;
+    }
+    const QString failed = QStringLiteral("Klarte ikke endre navn fra %1 til %1.OLD").arg(name);
+    line(failed);
+    if (QFile::exists(files_.program())) {
+        QDir(files_.staging()).removeRecursively();
+        throw Exception(failed);
+    }
+}
+
+void TSelfUpgrade::swapInStagedFiles()
+{
+    const QDir staging(files_.staging());
+    const QDir folder(files_.folder);
+    QString failure;
+    QDirIterator staged(staging.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+    while (failure.isEmpty() && staged.hasNext()) {
+        const QString source = staged.next();
+        const QString target = folder.filePath(staging.relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).path());
+        if (QFileInfo::exists(target) && !QFile::remove(target))
+            failure = QStringLiteral("Klarte ikke å slette filen %1").arg(native(target));
+        else if (!QFile::rename(source, target))
+            failure =
+                QStringLiteral("Klarte ikke endre navn fra %1 til %2").arg(native(source), native(target));
+    }
+    QDir(files_.staging()).removeRecursively();
+
+    if (!QFileInfo(files_.program()).isFile()) {
+        QFile::rename(files_.oldProgram(), files_.program());
+        throw Exception(QStringLiteral("Klarer ikke oppgradere, fordi %1 ikke finnes etter utpakking")
+                            .arg(files_.programFileName));
+    }
+    // A package made on Windows carries no permissions; the till must still start after the restart.
+    QFile::setPermissions(files_.program(), QFile::permissions(files_.program()) | QFile::ReadOwner |
+                                                QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther);
+    if (!failure.isEmpty())
+        throw Exception(failure);
+}
+
+void TSelfUpgrade::keepAppliedPackage()
+{
+    if (QFile::exists(files_.oldPackage()))
+        line(QStringLiteral("Sletter filen ") + native(files_.oldPackage()));
+    line(QStringLiteral("Endrer navn på filen ") + native(files_.package()) + QStringLiteral(" til ") +
+         native(files_.oldPackage()));
+    if (QFile::exists(files_.oldPackage()) && !QFile::remove(files_.oldPackage()))
+        throw Exception(QStringLiteral("Klarte ikke å slette filen %1").arg(native(files_.oldPackage())));
+    if (!QFile::rename(files_.package(), files_.oldPackage()))
+        throw Exception(QStringLiteral("Klarte ikke endre navn fra %1 til %2")
+                            .arg(native(files_.package()), native(files_.oldPackage())));
+    QFile::remove(files_.oldSignature());
+    QFile::rename(files_.signature(), files_.oldSignature());
+}
+
+void TSelfUpgrade::restart()
+{
+    line(host_.RestartWindows() ? QStringLiteral("Reboot OK") : QStringLiteral("Reboot IKKE OK"));
+}

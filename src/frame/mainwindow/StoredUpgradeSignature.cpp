@@ -1,0 +1,31 @@
+#include "frame/mainwindow/StoredUpgradeSignature.h"
+
+#include "frame/db/Connection.h"
+#include "frame/Exception.h"
+
+#include <QSaveFile>
+
+namespace StoredUpgradeSignature {
+
+QString Kind()
+{
+    return QStringLiteral("LUMORAPOS.SIG");
+}
+
+bool SaveToDisk(db::Connection& connection, const QString& signatureFile)
+{
+    const db::Rows rows = connection.query(
+        QStringLiteral(
+            "SELECT BO_OBJECT FROM BINARYOBJECT WHERE BO_TYPE = ? AND BO_DIRECTION = 0 ORDER BY BO_ID"),
+        {Kind()});
+    if (rows.isEmpty())
+        return false;
+    QSaveFile file(signatureFile);
+    const QByteArray signature = rows.value(0, QStringLiteral("BO_OBJECT")).toByteArray();
+    if (!file.open(QIODevice::WriteOnly) || file.write(signature) != signature.size() || !file.commit())
+        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(signatureFile, file.errorString()));
+    connection.exec(QStringLiteral("DELETE FROM BINARYOBJECT WHERE BO_TYPE = ?"), {Kind()});
+    return true;
+}
+
+} // namespace StoredUpgradeSignature

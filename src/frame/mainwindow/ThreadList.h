@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <QString>
+#include <QStringList>
+
+class TextLog;
+
+// A worker thread as the main window sees it: what it is called, what went wrong, and how it is stopped.
+class IWorkerThread
+{
+public:
+    virtual ~IWorkerThread() = default;
+
+    virtual QString Description() const = 0;
+    virtual QStringList Errors() const = 0;
+    // The id of its entry in the main window's thread list.
+    virtual int ThreadItemId() const = 0;
+    // The upload and back-office API threads run until they are cancelled.
+    virtual bool IsLongRunning() const = 0;
+    virtual void Cancel() = 0;
+    virtual bool Suspended() const = 0;
+    virtual void Resume() = 0;
+    // The new-message checker's thread: its end is written only at the higher log levels.
+    virtual bool IsMessageCheck() const { return false; }
+};
+
+// One entry of the thread list: the running thread and what to call when it has ended.
+struct TThreadItem
+{
+    int id = 0;
+    IWorkerThread* thread = nullptr;
+    std::function<void()> callback;
+};
+
+// The main window's list of the worker threads that run. A thread joins it when it is made and leaves it
+// in SyncThreadDone, on the main thread, when it has ended.
+class TThreadList
+{
+public:
+    // The new entry's id.
+    int Add(IWorkerThread* thread, std::function<void()> callback = {});
+    TThreadItem* FindById(int id);
+    int Count() const { return int(items_.size()); }
+    bool IsEmpty() const { return items_.empty(); }
+    // The oldest entry; null when the list is empty.
+    TThreadItem* First();
+
+    // The end of a worker thread: its errors and "Fullført: <description>" to the text log, then its
+    // entry's callback, then the entry goes. The thread frees itself.
+    void SyncThreadDone(IWorkerThread& thread, TextLog& textLog);
+
+private:
+    std::list<TThreadItem> items_;
+    int lastId_ = 0;
+};

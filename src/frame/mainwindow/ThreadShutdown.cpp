@@ -1,0 +1,55 @@
+#include "frame/mainwindow/ThreadShutdown.h"
+
+#include "frame/Exception.h"
+#include "frame/log/Logger.h"
+#include "frame/log/TextLog.h"
+#include "frame/mainwindow/PanelInfo.h"
+#include "frame/mainwindow/ThreadList.h"
+
+namespace {
+
+constexpr int cancelPauseMs = 100;
+constexpr int waitStepMs = 1000;
+
+} // namespace
+
+ThreadShutdown::ThreadShutdown(TThreadList& threads, TPanelInfo& panelInfo, TextLog& textLog, TLogger& logger,
+                               std::function<void(int milliseconds)> pauseWithEvents)
+    : threads_(threads)
+    , panelInfo_(panelInfo)
+    , textLog_(textLog)
+    , logger_(logger)
+    , pause_(std::move(pauseWithEvents))
+{}
+
+void ThreadShutdown::Clearthreads(IWorkerThread* uploadThread, IWorkerThread* apiThread)
+{
+    for (IWorkerThread* thread : {uploadThread, apiThread}) {
+        if (thread)
+            thread->Cancel();
+        pause_(cancelPauseMs);
+    }
+    try {
+        while (!threads_.IsEmpty()) {
+            panelInfo_.Show(QStringLiteral("Avslutter tråder (%1 tråder kjører)").arg(threads_.Count()),
+                            TPanelState::psError);
+            pause_(0);
+            if (TThreadItem* first = threads_.First(); first && first->thread) {
+                if (first->thread->IsLongRunning())
+                    first->thread->Cancel();
+                if (first->thread->Suspended())
+                    first->thread->Resume();
+            }
+            pause_(0);
+            pause_(waitStepMs);
+        }
+    } catch (const std::exception& error) {
+        logger_.LogError(error, QStringLiteral("Clearthreads"));
+        const auto* known = dynamic_cast<const Exception*>(&error);
+        textLog_.AddToLogFile(QStringLiteral("Clearthreads: %1")
+                                  .arg(known ? known->message() : QString::fromUtf8(error.what())));
+    }
+    panelInfo_.Show(QStringLiteral("Alle tråder er avsluttet"), TPanelState::psInfo);
+    pause_(0);
+    pause_(waitStepMs);
+}

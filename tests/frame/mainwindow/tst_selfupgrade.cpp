@@ -1,0 +1,331 @@
+#include "frame/config/IniFile.h"
+#include "frame/Environment.h"
+#include "frame/Exception.h"
+#include "frame/log/Logger.h"
+#include "frame/log/TextLog.h"
+#include "frame/mainwindow/SelfUpgrade.h"
+#include "support/ScriptedPrompter.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+#include <QtTest>
+#include <zip.h>
+
+namespace {
+
+using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+
+Key generateKey()
+{
+    return Key(EVP_RSA_gen(2048), EVP_PKEY_free);
+}
+
+QByteArray publicPem(EVP_PKEY* key)
+{
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PUBKEY(bio, key);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    QByteArray pem(data, int(size));
+    BIO_free(bio);
+    return pem;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void sign(const QString& file, EVP_PKEY* key, const QString& signatureFile)
+{
+    const QByteArray data = readFile(file);
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    size_t length = 0;
+    EVP_DigestSignInit(context, nullptr, EVP_sha256(), nullptr, key);
+    EVP_DigestSign(context, nullptr, &length, reinterpret_cast<const unsigned char*>(data.constData()),
+                   size_t(data.size()));
+    QByteArray signature(int(length), '\0');
+    EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &length,
+                   reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+    EVP_MD_CTX_free(context);
+    signature.resize(int(length));
+    writeFile(signatureFile, signature);
+}
+
+// A zip archive of the entries, stored uncompressed so its size is known.
+void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    QVERIFY(archive);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        QVERIFY(index >= 0);
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    QCOMPARE(zip_close(archive), 0);
+}
+
+class FakeUpgradeHost final : public IUpgradeHost
+{
+public:
+    explicit FakeUpgradeHost(Prompter& prompter)
+        : prompter_(prompter)
+    {}
+    int restarts = 0;
+    int browserCloses = 0;
+    bool restartAccepted = true;
+
+    void SaveUpgradeFromDbToDisk() override {}
+    bool ExtractZipFile(const QString& path) override { return Functions::ExtractZipFile(path, prompter_); }
+    void CloseBrowser() override { ++browserCloses; }
+    void PauseWithEvents(int) override {}
+    bool RestartWindows() override
+    {
+        ++restarts;
+        return restartAccepted;
+    }
+
+private:
+    Prompter& prompter_;
+};
+
+// A program folder with the program in it and the key its upgrades are signed with.
+struct ProgramFolderFixture
+{
+    ProgramFolderFixture()
+        : key(generateKey())
+        , files{folder.path() + QLatin1Char('/'), QStringLiteral("LumoraPos")}
+        , textLog(folder.filePath(QStringLiteral("Log")))
+        , host(prompter)
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("Log"));
+        writeFile(files.program(), "old program");
+    }
+
+    void package(const QList<QPair<QString, QByteArray>>& entries) { writeZip(files.package(), entries); }
+    void signPackage() { sign(files.package(), key.get(), files.signature()); }
+    void runUpgrade(bool changeIniMerged = false)
+    {
+        TSelfUpgrade(files, publicPem(key.get()), host, textLog, logger).RunUpgrade(changeIniMerged);
+    }
+    QStringList logLines() const
+    {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(readFile(textLog.LogFilename()))
+                                       .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            lines.append(line.section(QStringLiteral("  : "), 1));
+        return lines;
+    }
+
+    QTemporaryDir folder;
+    Key key;
+    UpgradeFiles files;
+    TextLog textLog;
+    TLogger logger;
+    ScriptedPrompter prompter;
+    FakeUpgradeHost host;
+};
+
+const QByteArray padding(3000, 'x');
+
+} // namespace
+
+class TestSelfUpgrade : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aSignedPackageReplacesTheProgramAndRestarts()
+    {
+        ProgramFolderFixture f;
+        writeFile(f.files.oldProgram(), "older program");
+        f.package({{QStringLiteral("LumoraPos"), "new program"},
+                   {QStringLiteral("Report/Receipt.txt"), "[REPORTHEADER]"},
+                   {QStringLiteral("readme.txt"), padding}});
+        f.signPackage();
+        f.runUpgrade();
+
+        QCOMPARE(readFile(f.files.program()), QByteArray("new program"));
+        QCOMPARE(readFile(f.files.oldProgram()), QByteArray("old program"));
+        QCOMPARE(readFile(f.folder.filePath(QStringLiteral("Report/Receipt.txt"))),
+                 QByteArray("[REPORTHEADER]"));
+        QVERIFY(QFileInfo(f.files.program()).isExecutable());
+        QVERIFY(!QFile::exists(f.files.package()));
+        QVERIFY(QFile::exists(f.files.oldPackage()));
+        QVERIFY(QFile::exists(f.files.oldSignature()));
+        QVERIFY(!QFileInfo::exists(f.files.staging()));
+        QCOMPARE(f.host.restarts, 1);
+        QCOMPARE(f.host.browserCloses, 1);
+        const QString package = QDir::toNativeSeparators(f.files.package());
+        QCOMPARE(f.logLines(), (QStringList{"Starter oppgradering",
+                                            "Sletter filen " + QDir::toNativeSeparators(f.files.oldProgram()),
+                                            "Endret navn på LumoraPos til LumoraPos.OLD",
+                                            "Endrer navn på filen " + package + " til " +
+                                                QDir::toNativeSeparators(f.files.oldPackage()),
+                                            "Fullført oppgradering, starter reboot...", "Reboot OK"}));
+    }
+
+    void aPackageThatIsNotSignedRightIsRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no signature") << "none"
+                                      << "er ikke signert";
+        QTest::newRow("signed with another key") << "other key"
+                                                 << "er ugyldig";
+        QTest::newRow("changed after signing") << "changed"
+                                               << "er ugyldig";
+        QTest::newRow("an empty signature") << "empty"
+                                            << "er ugyldig";
+    }
+    void aPackageThatIsNotSignedRightIsRefusedAndLeftAlone()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, reason);
+        ProgramFolderFixture f;
+        f.package({{QStringLiteral("LumoraPos"), "new program"}, {QStringLiteral("readme.txt"), padding}});
+        if (how == QLatin1String("other key")) {
+            const Key other = generateKey();
+            sign(f.files.package(), other.get(), f.files.signature());
+        } else if (how == QLatin1String("changed")) {
+            f.signPackage();
+            QFile package(f.files.package());
+            QVERIFY(package.open(QIODevice::Append));
+            package.write("more");
+        } else if (how == QLatin1String("empty")) {
+            writeFile(f.files.signature(), {});
+        }
+        const QByteArray packageBefore = readFile(f.files.package());
+        f.runUpgrade();
+
+        QCOMPARE(readFile(f.files.program()), QByteArray("old program"));
+        QCOMPARE(readFile(f.files.package()), packageBefore);
+        QVERIFY(!QFile::exists(f.files.oldProgram()));
+        QCOMPARE(f.host.restarts, 0);
+        const QStringList lines = f.logLines();
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines.last().contains(reason), qPrintable(lines.last()));
+    }
+
+    void aPackageEscapingTheFolderChangesNothing_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("parent folder") << "../LumoraPos";
+        QTest::newRow("absolute path") << "/tmp/LumoraPos";
+    }
+    void aPackageEscapingTheFolderChangesNothing()
+    {
+        QFETCH(QString, entry);
+        ProgramFolderFixture f;
+        f.package({{QStringLiteral("LumoraPos"), "new program"},
+                   {entry, "escaped"},
+                   {QStringLiteral("readme.txt"), padding}});
+        f.signPackage();
+        f.prompter.expectMessage(
+            QStringLiteral("Feil ved utpakking av filen %1\nArkivet har en fil som ville havnet "
+                           "utenfor katalogen: %2")
+                .arg(f.files.staging() + QStringLiteral("/LumoraPOS.zip"), entry));
+        QVERIFY_THROWS_EXCEPTION(Exception, f.runUpgrade());
+        QCOMPARE(readFile(f.files.program()), QByteArray("old program"));
+        QVERIFY(!QFile::exists(f.files.oldProgram()));
+        QVERIFY(!QFileInfo::exists(f.files.staging()));
+        QVERIFY(QFile::exists(f.files.package()));
+        QCOMPARE(f.host.restarts, 0);
+        QVERIFY2(f.prompter.problems().isEmpty(), qPrintable(f.prompter.problems()));
+    }
+
+    void aPackageWithoutTheProgramChangesNothing()
+    {
+        ProgramFolderFixture f;
+        f.package({{QStringLiteral("Report/Receipt.txt"), "[REPORTHEADER]"},
+                   {QStringLiteral("readme.txt"), padding}});
+        f.signPackage();
+        try {
+            f.runUpgrade();
+            QFAIL("the upgrade went on without a program");
+        } catch (const Exception& error) {
+            QCOMPARE(error.message(),
+                     QStringLiteral("Klarer ikke oppgradere, fordi LumoraPos ikke finnes etter utpakking"));
+        }
+        QCOMPARE(readFile(f.files.program()), QByteArray("old program"));
+        QVERIFY(!QFile::exists(f.folder.filePath(QStringLiteral("Report/Receipt.txt"))));
+        QCOMPARE(f.host.restarts, 0);
+    }
+
+    void aPackageTooSmallToBeAProgramIsDeleted_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("1999 bytes") << 1999 << true;
+        QTest::newRow("2000 bytes") << 2000 << false;
+    }
+    void aPackageTooSmallToBeAProgramIsDeleted()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, deleted);
+        ProgramFolderFixture f;
+        writeFile(f.files.package(), QByteArray(size, 'z'));
+        f.runUpgrade();
+        QCOMPARE(QFile::exists(f.files.package()), !deleted);
+        const QString sizeLine =
+            QStringLiteral("Filen %1 slettes fordi størrelsen er for liten til å være en programfil "
+                           "(%2,2000)")
+                .arg(QDir::toNativeSeparators(f.files.package()))
+                .arg(size);
+        QCOMPARE(f.logLines().contains(sizeLine), deleted);
+        QCOMPARE(readFile(f.files.program()), QByteArray("old program"));
+        QCOMPARE(f.host.restarts, 0);
+    }
+
+    void withoutAPackageOnlyAMergedIniFileRestarts_data()
+    {
+        QTest::addColumn<bool>("merged");
+        QTest::addColumn<bool>("restartAccepted");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("nothing merged") << false << true << "finnes ikke";
+        QTest::newRow("a change file merged") << true << true << "Reboot OK";
+        QTest::newRow("the restart refused") << true << false << "Reboot IKKE OK";
+    }
+    void withoutAPackageOnlyAMergedIniFileRestarts()
+    {
+        QFETCH(bool, merged);
+        QFETCH(bool, restartAccepted);
+        QFETCH(QString, lastLine);
+        ProgramFolderFixture f;
+        f.host.restartAccepted = restartAccepted;
+        f.runUpgrade(merged);
+        QCOMPARE(f.host.restarts, merged ? 1 : 0);
+        QVERIFY(f.logLines().contains(
+            QStringLiteral("Filen %1 finnes ikke").arg(QDir::toNativeSeparators(f.files.package()))));
+        QVERIFY(!f.logLines().isEmpty());
+        QVERIFY(f.logLines().last().endsWith(lastLine));
+    }
+
+    void theKeyComesFromTheSettingOrTheProgram()
+    {
+        QTemporaryDir folder;
+        const Key key = generateKey();
+        writeFile(folder.filePath(QStringLiteral("keys/upgrade.pem")), publicPem(key.get()));
+        const auto iniFile = folder.filePath(QStringLiteral("LumoraPOS.ini"));
+        writeFile(iniFile, "[Upgrade]\r\nPublicKeyFile=keys\\upgrade.pem\r\n");
+        QCOMPARE(TSelfUpgrade::PublicKey(IniFile(iniFile), folder.path()), publicPem(key.get()));
+        writeFile(iniFile, "[General]\r\n");
+        QVERIFY(TSelfUpgrade::PublicKey(IniFile(iniFile), folder.path())
+                    .startsWith("-----BEGIN PUBLIC KEY-----"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSelfUpgrade)
+#include "tst_selfupgrade.moc"

@@ -1,0 +1,103 @@
+// lumora_demo_shop <folder>: makes the folder a demo program folder of the till. It writes LumoraPOS.UDL
+// naming the SQLite database LumoraPOS.db, creates that database at the program's schema and fills in the
+// demo shop. A folder laid out before is used as it is.
+#include "frame/db/Connection.h"
+#include "frame/db/DataLink.h"
+#include "frame/db/NumberSeries.h"
+#include "frame/db/SchemaUpgrade.h"
+#include "frame/db/ScriptRunner.h"
+#include "frame/db/ScriptSource.h"
+#include "frame/log/Logger.h"
+#include "frame/ProgramFolder.h"
+#include "frame/Prompter.h"
+
+#include <cstdio>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// The tool asks nothing; what the upgrade would show goes to the terminal.
+class ConsolePrompter final : public Prompter
+{
+public:
+    bool showMessage(const QString& text, TMsgDlgType) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return true;
+    }
+    bool confirm(const QString&, const QString& text, TModalResult, TMsgDlgType, bool*) override
+    {
+        std::fprintf(stderr, "%s: no\n", qPrintable(text));
+        return false;
+    }
+};
+
+QStringList seedStatements()
+{
+    QFile seed(QStringLiteral(":/demo/DemoShop.sql"));
+    if (!seed.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(seed.readAll());
+    text.remove(QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
+    QStringList statements;
+    for (const QString& statement : text.split(QRegularExpression(QStringLiteral(";\\s*\n"))))
+        if (!statement.trimmed().isEmpty())
+            statements.append(statement.trimmed());
+    return statements;
+}
+
+bool shopSeeded(db::Connection& connection)
+{
+    return !connection.query(QStringLiteral("SELECT IN_ORGNR FROM INNSTILLINGER"))
+                .first(QStringLiteral("IN_ORGNR"))
+                .toString()
+                .trimmed()
+                .isEmpty();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (application.arguments().size() != 2) {
+        std::fprintf(stderr, "usage: lumora_demo_shop <folder>\n");
+        return 2;
+    }
+    const QString folder = QDir(application.arguments().at(1)).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return 1;
+    }
+    ProgramFolder::setPath(folder);
+    const QString dataLinkFile = db::DataLink::findFile(folder, QStringLiteral("LumoraPOS.UDL"));
+    if (!QFile::exists(dataLinkFile))
+        db::DataLink::sqlite(QStringLiteral("LumoraPOS.db")).write(dataLinkFile);
+
+    try {
+        db::Connection connection(db::DataLink::read(dataLinkFile), nullptr, db::Connection::Missing::Create);
+        TLogger quiet;
+        ConsolePrompter prompter;
+        db::ResourceScriptSource scripts;
+        db::NumberSeries series(connection);
+        db::ScriptRunner runner(connection, scripts, quiet,
+                                [&series](const QString& name) { return series.GetID(name); });
+        db::SchemaUpgrade upgrade(connection, runner, series, prompter);
+        upgrade.UpgradeDatabase();
+        upgrade.ApplyDefaultsScript();
+        if (shopSeeded(connection))
+            return 0;
+        db::Transaction transaction(connection);
+        for (const QString& statement : seedStatements())
+            connection.exec(statement);
+        transaction.commit();
+        std::printf("demo shop laid out in %s\n", qPrintable(folder));
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
