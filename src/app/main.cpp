@@ -1,4 +1,6 @@
 // LumoraPos, the till program.
+#include "backoffice/client/ApiWaitDialog.h"
+#include "backoffice/client/ApiWrapperFactory.h"
 #include "frame/log/Logger.h"
 #include "frame/mainwindow/DisabledPowerControl.h"
 #include "frame/mainwindow/LumoraApplication.h"
@@ -24,6 +26,9 @@ int main(int argc, char* argv[])
                 parts.power = std::make_unique<DisabledPowerControl>();
             return parts;
         });
+        TapiWrapperFactory backOffice;
+        program.SetApiFacadeFactory(&backOffice);
+        TfrmApiWaitDialog::SetPrompter(&WidgetPrompter::instance());
         exitCode =
             ProgramBlock(program, Logger(), WidgetPrompter::instance()).Run(application.arguments().mid(1));
         restart = program.RestartRequested();

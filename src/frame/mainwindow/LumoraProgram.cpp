@@ -197,6 +197,7 @@ void LumoraProgram::CreateDataModule()
     dmMainForm_ =
         std::make_unique<TdmMainForm>(frmMain_->Configuration(), WidgetPrompter::instance(), frmMain_->Log(),
                                       ProgramFolder::path(), [this] { requestTermination(); });
+    dmMainForm_->setApiFacadeFactory(apiFacadeFactory_);
     frmMain_->SetDataModule(dmMainForm_.get());
     const QScreen* screen = QGuiApplication::primaryScreen();
     frmMain_->PlaceWindow(screen ? screen->size() : frmMain_->size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/data/ApiFacade.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/mainwindow/ProgramBlock.h"
 
@@ -26,6 +27,8 @@ public:
 
     // The main window asked for the program to start again once this run has ended.
     bool RestartRequested() const { return restartRequested_; }
+    // The back office's facade for the data module; without one the till runs as with no back office.
+    void SetApiFacadeFactory(IApiFacadeFactory* factory) { apiFacadeFactory_ = factory; }
     TfrmMain* MainWindow() const { return frmMain_.get(); }
 
     void ConfigureLogging() override;
@@ -60,6 +63,7 @@ private:
     QLockFile lock_;
     std::unique_ptr<TfrmMain> frmMain_;
     std::unique_ptr<TdmMainForm> dmMainForm_;
+    IApiFacadeFactory* apiFacadeFactory_ = nullptr;
     std::unique_ptr<StopSignal> stopSignal_;
     bool terminationRequested_ = false;
     bool restartRequested_ = false;
