@@ -1,7 +1,7 @@
 #include "frame/config/IniDocument.h"
 
-#include "frame/Windows1252.h"
 #include "frame/Exception.h"
+#include "frame/Windows1252.h"
 
 #include <algorithm>
 #include <QStringDecoder>

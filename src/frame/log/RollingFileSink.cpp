@@ -1,7 +1,7 @@
 #include "frame/log/RollingFileSink.h"
 
-#include <QTimeZone>
 #include <QFileInfo>
+#include <QTimeZone>
 
 namespace {
 // The first moment of the day in the clock's own time: midnight, or the moment a DST change skips to.
