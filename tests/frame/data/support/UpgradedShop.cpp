@@ -1,24 +1,10 @@
 #include "support/UpgradedShop.h"
 
-#include "frame/db/NumberSeries.h"
-#include "frame/db/SchemaUpgrade.h"
-#include "frame/db/ScriptRunner.h"
-#include "frame/db/ScriptSource.h"
-#include "frame/log/Logger.h"
-#include "support/ScriptedPrompter.h"
+#include "support/UpgradedSchema.h"
 
 UpgradedShop::UpgradedShop()
 {
-    db::Connection& shop = connection();
-    TLogger logger;
-    db::ResourceScriptSource scripts;
-    db::NumberSeries series(shop);
-    db::ScriptRunner runner(shop, scripts, logger,
-                            [&series](const QString& name) { return series.GetID(name); });
-    ScriptedPrompter prompter;
-    db::SchemaUpgrade upgrade(shop, runner, series, prompter);
-    upgrade.UpgradeDatabase();
-    upgrade.ApplyDefaultsScript();
+    upgradeToProgramSchema(connection());
 }
 
 int UpgradedShop::exec(const QString& sql, const QVariantList& parameters)
