@@ -1,5 +1,14 @@
 #include "frame/mainwindow/Main.h"
 
+#include "frame/actions/ActionSwitches.h"
+#include "frame/actions/BrowserEntries.h"
+#include "frame/actions/CommandButtons.h"
+#include "frame/actions/KeyboardLock.h"
+#include "frame/actions/SalesOpener.h"
+#include "frame/actions/SaleStartRules.h"
+#include "frame/actions/ShopInShopOrderMessage.h"
+#include "frame/actions/ShutdownChoices.h"
+#include "frame/actions/StatusBar.h"
 #include "frame/config/IniTemplate.h"
 #include "frame/config/StoredIniFiles.h"
 #include "frame/config/VerInfoRes.h"
@@ -19,6 +28,7 @@
 #include "frame/mainwindow/EventPause.h"
 #include "frame/mainwindow/LabelTemplates.h"
 #include "frame/mainwindow/LumoraApplication.h"
+#include "frame/mainwindow/MainWindowActions.h"
 #include "frame/mainwindow/MainWindowGeometry.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
 #include "frame/ProgramFolder.h"
@@ -28,6 +38,7 @@
 #include "frame/ui/WidgetPrompter.h"
 
 #include <cmath>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -45,6 +56,7 @@ constexpr int autoLogoutMs = 1000;
 constexpr int idleCheckMs = 250;
 constexpr int backupCheckMs = 30000;
 constexpr int statusPanels = 6;
+constexpr int commandButtonCount = 5;
 constexpr int daysToKeepFiles = 365;
 const QSize designedSize(1024, 768);
 
@@ -89,7 +101,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
                              pnlRight->setEnabled(true);
                      },
                      [this] { return MainWindowIsActive(); },
-                     [this] { parts_.salesScreens->RunSaleAction(); }})
+                     [this] { RunAction(QStringLiteral("actiEkspedere")); }})
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("LumoraPOS"));
@@ -117,6 +129,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     setFont(mainFont);
 
     loadPictures();
+    buildActions();
+    sizeStatusPanels();
     lastLogoutTime_ = parts_.clock->now();
     readVersion();
 
@@ -151,6 +165,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     timIdle->setInterval(idleCheckMs);
     connect(timIdle, &QTimer::timeout, this, &TfrmMain::ApplicationEvents1Idle);
 
+    installEventFilter(new ShopInShopOrderReceiver(parts_.shopInShopPayment, this));
+
     MainWindowLink::setWindow(this);
 }
 
@@ -167,6 +183,7 @@ TfrmMain::~TfrmMain()
         logger().LogError(error, QStringLiteral("FormDestroy"));
     }
     backupScheduler_.reset();
+    removeKeyboardLock();
     journal_.reset();
     if (parts_.hardware)
         parts_.hardware->SetJournal(nullptr);
@@ -187,6 +204,10 @@ void TfrmMain::buildWindow()
     lblTimeAndInfo->setObjectName(QStringLiteral("lblTimeAndInfo"));
     lblVersion = new QLabel(pnlClient);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblInventoryControl = new QLabel(ActionSwitches::InventoryControlCaption(), pnlClient);
+    lblInventoryControl->setObjectName(QStringLiteral("lblInventoryControl"));
+    lblInventoryControl->setAlignment(Qt::AlignCenter);
+    lblInventoryControl->hide();
 
     pnlRight = new QWidget(pnlClient);
     pnlRight->setObjectName(QStringLiteral("pnlRight"));
@@ -194,6 +215,7 @@ void TfrmMain::buildWindow()
 
     auto* layout = new QHBoxLayout(pnlClient);
     auto* left = new QVBoxLayout;
+    left->addWidget(lblInventoryControl);
     left->addWidget(Image1, 1);
     left->addWidget(lblTimeAndInfo);
     left->addWidget(lblVersion);
@@ -210,6 +232,43 @@ void TfrmMain::buildWindow()
         sbMainPanels.append(label);
     }
     resize(designedSize);
+}
+
+void TfrmMain::buildActions()
+{
+    actions_ = std::make_unique<MainWindowActions>(*this);
+    actions_->Apply(ActionSwitches::Read(*configuration_, parts_.fiscalRules->QuotesAllowed()));
+    shutdownChoices_ = std::make_unique<ShutdownChoices>(
+        *configuration_, prompter(), *parts_.power, [this] { close(); }, [this] { AppRestart(); });
+    actions_->OnTriggered(QStringLiteral("actiEkspedere"),
+                          [this] { runGuarded([this] { actiEkspedereExecute(); }); });
+    actions_->OnTriggered(QStringLiteral("actiWebBrowser"),
+                          [this] { runGuarded([this] { intranet().actiWebBrowserExecute(); }); });
+    for (int number = 1; number <= commandButtonCount; ++number)
+        actions_->OnTriggered(ActionSwitches::CommandActionName(number), [this, number] {
+            runGuarded([this, number] { commandButtons().Execute(number); });
+        });
+    actions_->OnTriggered(QStringLiteral("actiShutdownWindows"),
+                          [this] { runGuarded([this] { shutdownChoices_->actiShutdownWindowsExecute(); }); });
+}
+
+void TfrmMain::sizeStatusPanels()
+{
+    const ReachabilitySettings reachability = ReachabilitySettings::Read(*configuration_);
+    if (reachability.enabled)
+        sbMainPanels[3]->setFixedWidth(
+            StatusBarTexts::ReachabilityPanelWidth(int(reachability.addresses.size())));
+}
+
+void TfrmMain::runGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const EAbort&) {
+        // Already told.
+    } catch (const std::exception& error) {
+        ApplicationEvents1Exception(error);
+    }
 }
 
 void TfrmMain::loadPictures()
@@ -301,6 +360,7 @@ void TfrmMain::DoAfterShow()
     }
 
     journal_ = std::make_unique<TLogg>(connection, logger());
+    installKeyboardLock();
     journal_->PosStart(QStringLiteral("Start"));
     journal_->setLogLevel(
         configuration_->ReadInteger(QStringLiteral("Debug"), QStringLiteral("LogLevel"), 1));
@@ -422,7 +482,7 @@ void TfrmMain::afterConnectChecks()
     scheduleBackups();
 
     pnlRight->setEnabled(true);
-    fInventoryControlMode = settingsRow.FieldByName(QStringLiteral("IN_VARETELLING_MODUS")).toInt();
+    SetInventoryControlMode(settingsRow.FieldByName(QStringLiteral("IN_VARETELLING_MODUS")).toInt());
     parts_.hardware->ShowDefaultAdvert(department);
 
     startLongRunningThreads();
@@ -526,6 +586,82 @@ void TfrmMain::lineTest()
         AppRestart();
 }
 
+void TfrmMain::installKeyboardLock()
+{
+    removeKeyboardLock();
+    keyboardLock_ = std::make_unique<KeyboardLock>(KeyboardLock::UnlockSequence(*configuration_),
+                                                   KeyboardLock::JournalUnlock(*journal_));
+    qApp->installEventFilter(keyboardLock_.get());
+}
+
+void TfrmMain::removeKeyboardLock()
+{
+    if (keyboardLock_)
+        qApp->removeEventFilter(keyboardLock_.get());
+    keyboardLock_.reset();
+}
+
+const QuerySettingsRow& TfrmMain::shopSettings()
+{
+    if (!settingsRow_)
+        settingsRow_ = std::make_unique<QuerySettingsRow>(dataModule().aqryInnstillinger());
+    return *settingsRow_;
+}
+
+IntranetEntry& TfrmMain::intranet()
+{
+    if (!intranet_)
+        intranet_ = std::make_unique<IntranetEntry>(*configuration_, shopSettings(), *parts_.browserHost,
+                                                    *parts_.webLogin, textLog_);
+    return *intranet_;
+}
+
+CommandButtonRunner& TfrmMain::commandButtons()
+{
+    if (!commandButtons_)
+        commandButtons_ =
+            std::make_unique<CommandButtonRunner>(*configuration_, shopSettings(), *parts_.browserHost,
+                                                  *parts_.webLogin, intranet(), *parts_.launcher);
+    return *commandButtons_;
+}
+
+SalesOpener& TfrmMain::salesOpener()
+{
+    if (!salesOpener_) {
+        TdmMainForm& dm = dataModule();
+        parkedOrders_ = std::make_unique<ShopParkedOrders>(dm.adoMain());
+        salesOpener_ = std::make_unique<SalesOpener>(
+            *parts_.salesScreenHost, static_cast<IMainWindowServices&>(*this), *parts_.fiscalRules,
+            *parkedOrders_, shopSettings(), *configuration_, prompter(), *parts_.clock);
+    }
+    return *salesOpener_;
+}
+
+ISalesScreen* TfrmMain::NewOrder(const QString& An_Id, const QString& An_Navn, bool Hidden,
+                                 bool DoNotAssignOrderNo, bool LumoraInternetOrderPaymentMode)
+{
+    return salesOpener().NewOrder(An_Id, An_Navn, Hidden, DoNotAssignOrderNo, LumoraInternetOrderPaymentMode);
+}
+
+int TfrmMain::GetOrderCount()
+{
+    return salesOpener().GetOrderCount();
+}
+
+void TfrmMain::actiEkspedereExecute()
+{
+    salesOpener().actiEkspedereExecute(&parts_.employee->CurrentIdentityItem());
+}
+
+void TfrmMain::SetInventoryControlMode(int mode)
+{
+    fInventoryControlMode = mode;
+    lblInventoryControl->setVisible(mode != 0);
+    ActionStates states = actions_->States();
+    ActionSwitches::ApplyInventoryControlMode(states, *configuration_, mode != 0);
+    actions_->Apply(states);
+}
+
 qint64 TfrmMain::GetID(const QString& IdName)
 {
     TdmMainForm& dm = dataModule();
@@ -585,6 +721,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::FormClose()
 {
+    removeKeyboardLock();
     try {
         if (journal_)
             journal_->PosQuit(QStringLiteral("AVSLUTT"));
@@ -795,4 +932,35 @@ void TfrmMain::SaveUpgradeFromDbToDisk()
 bool TfrmMain::ExtractZipFile(const QString& path)
 {
     return Functions::ExtractZipFile(path, prompter());
+}
+
+// ---- IMainWindowServices
+
+void TfrmMain::HideFunctionGroups()
+{
+    // This window has no function groups of its own yet: nothing is open to close.
+}
+
+void TfrmMain::ResetLastLogoutTime()
+{
+    lastLogoutTime_ = QDateTime();
+}
+
+// From the switches, since Qt also greys an action it hides.
+bool TfrmMain::ActionEnabled(const QString& action) const
+{
+    const auto state = actions_->States().constFind(action);
+    return state != actions_->States().cend() && state->enabled;
+}
+
+bool TfrmMain::ActionVisible(const QString& action) const
+{
+    const auto state = actions_->States().constFind(action);
+    return state != actions_->States().cend() && state->visible;
+}
+
+void TfrmMain::RunAction(const QString& action)
+{
+    if (QAction* found = actions_->Find(action))
+        found->trigger();
 }

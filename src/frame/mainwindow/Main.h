@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/actions/MainWindowServices.h"
+#include "frame/actions/SalesScreenHost.h"
 #include "frame/config/Configuration.h"
 #include "frame/config/Registry.h"
 #include "frame/log/TextLog.h"
@@ -19,10 +21,19 @@
 #include "frame/mainwindow/TimeChangeWatch.h"
 #include "frame/mainwindow/UnhandledErrors.h"
 
+#include <functional>
 #include <memory>
 #include <QMainWindow>
 
 class AutoLogoutRule;
+class CommandButtonRunner;
+class IntranetEntry;
+class KeyboardLock;
+class MainWindowActions;
+class QuerySettingsRow;
+class SalesOpener;
+class ShopParkedOrders;
+class ShutdownChoices;
 class QLabel;
 class QTimer;
 class TdmMainForm;
@@ -41,7 +52,8 @@ class TfrmMain final : public QMainWindow,
                        private IMainTimerHost,
                        private IIdleHost,
                        private IReconciliationHost,
-                       private IUpgradeHost
+                       private IUpgradeHost,
+                       private IMainWindowServices
 {
     Q_OBJECT
 
@@ -61,6 +73,15 @@ public:
     // Connection, journal, devices, threads. An error before the connection is checked again reaches
     // the caller; later errors are shown here and end the program.
     void DoAfterShow();
+
+    // A new sale in a sales screen of its own; a refusal already shown ends with the silent abort.
+    ISalesScreen* NewOrder(const QString& An_Id, const QString& An_Navn, bool Hidden, bool DoNotAssignOrderNo,
+                           bool LumoraInternetOrderPaymentMode);
+    int GetOrderCount();
+    // The sale action, "Ekspedere".
+    void actiEkspedereExecute();
+    // From the settings row after the connect; stock-count mode switches the sale actions off.
+    void SetInventoryControlMode(int mode);
 
     // The next number of the named series.
     qint64 GetID(const QString& IdName);
@@ -147,8 +168,24 @@ private:
     // IUpgradeHost
     void SaveUpgradeFromDbToDisk() override;
     bool ExtractZipFile(const QString& path) override;
+    // IMainWindowServices
+    void HideFunctionGroups() override;
+    void ResetLastLogoutTime() override;
+    bool ActionEnabled(const QString& action) const override;
+    bool ActionVisible(const QString& action) const override;
+    void RunAction(const QString& action) override;
 
     void buildWindow();
+    void buildActions();
+    void sizeStatusPanels();
+    // Runs an action's work the way the event loop would not: a silent abort ends it, other errors are shown.
+    void runGuarded(const std::function<void()>& work);
+    const QuerySettingsRow& shopSettings();
+    SalesOpener& salesOpener();
+    IntranetEntry& intranet();
+    CommandButtonRunner& commandButtons();
+    void installKeyboardLock();
+    void removeKeyboardLock();
     void readVersion();
     void loadPictures();
     void openSerialPorts();
@@ -187,6 +224,15 @@ private:
     IWorkerThread* posToLumoraThread_ = nullptr;
     IWorkerThread* lumoraApiThread_ = nullptr;
 
+    std::unique_ptr<MainWindowActions> actions_;
+    std::unique_ptr<ShopParkedOrders> parkedOrders_;
+    std::unique_ptr<QuerySettingsRow> settingsRow_;
+    std::unique_ptr<SalesOpener> salesOpener_;
+    std::unique_ptr<IntranetEntry> intranet_;
+    std::unique_ptr<CommandButtonRunner> commandButtons_;
+    std::unique_ptr<KeyboardLock> keyboardLock_;
+    std::unique_ptr<ShutdownChoices> shutdownChoices_;
+
     std::unique_ptr<db::BackupJobStore> backupJobs_;
     std::unique_ptr<db::DatabaseBackup> databaseBackup_;
     std::unique_ptr<db::BackupScheduler> backupScheduler_;
@@ -201,6 +247,7 @@ private:
     QLabel* imgCustomerLogo = nullptr;
     QLabel* lblTimeAndInfo = nullptr;
     QLabel* lblVersion = nullptr;
+    QLabel* lblInventoryControl = nullptr;
     QWidget* pnlRight = nullptr;
     QList<QLabel*> sbMainPanels;
 

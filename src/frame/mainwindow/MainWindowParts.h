@@ -2,11 +2,13 @@
 
 #include "frame/Clock.h"
 #include "frame/data/TerminationRequest.h"
+#include "frame/mainwindow/BrowserStandIns.h"
 #include "frame/mainwindow/BrowserWindow.h"
 #include "frame/mainwindow/FiscalRules.h"
 #include "frame/mainwindow/Hardware.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/SalesScreens.h"
+#include "frame/mainwindow/SalesScreenStandIn.h"
 #include "frame/mainwindow/Settlement.h"
 #include "frame/mainwindow/WorkerThreads.h"
 #include "frame/PowerControl.h"
@@ -25,9 +27,13 @@ struct MainWindowParts
     std::unique_ptr<IHardware> hardware = std::make_unique<NoHardware>();
     std::unique_ptr<IFiscalRules> fiscalRules = std::make_unique<NoFiscalRules>();
     std::unique_ptr<ISalesScreens> salesScreens = std::make_unique<ApplicationSalesScreens>();
+    std::unique_ptr<ISalesScreenHost> salesScreenHost = std::make_unique<NoSalesScreenHost>();
     std::unique_ptr<ISettlement> settlement = std::make_unique<NoSettlement>();
     std::unique_ptr<IWorkerThreads> workerThreads = std::make_unique<NoWorkerThreads>();
     std::unique_ptr<IBrowserWindow> browser = std::make_unique<NoBrowserWindow>();
+    std::unique_ptr<IBrowserHost> browserHost = std::make_unique<NoBrowserHost>();
+    std::unique_ptr<IWebLogin> webLogin = std::make_unique<NoWebLogin>();
+    std::unique_ptr<IProgramLauncher> launcher = std::make_unique<ProcessLauncher>();
     std::unique_ptr<IdentityEmployee> employee = std::make_unique<IdentityEmployee>();
     std::unique_ptr<PowerControl> power = std::make_unique<SystemdPowerControl>();
     std::unique_ptr<ServiceControl> services = std::make_unique<SystemdServiceControl>();
@@ -36,6 +42,9 @@ struct MainWindowParts
     const Clock* clock = &SystemClock::instance();
     TLogger* logger = nullptr; // the global logger when null
     TerminationRequest terminate = RequestApplicationTermination;
+    // Starts the payment of a shop-in-shop order the browser hands over; nothing until the order payment
+    // is part of the program.
+    std::function<void(qint64 orderNumber)> shopInShopPayment;
     // Starts the program again once this run has let go of the till (the restart).
     std::function<void()> restartProgram;
     // Waits while the event loop runs; tests move their clock instead.

@@ -13,9 +13,8 @@ struct OpenForm
     bool visible = false;
 };
 
-// The windows the main window's close and the automatic settlement look at, and the sale action the
-// new-sale timer runs. The sales screen registers its class names; the windows are found among the
-// application's own.
+// The windows the main window's close and the automatic settlement look at. The sales screen registers its
+// class names; the windows are found among the application's own.
 class ISalesScreens
 {
 public:
@@ -29,12 +28,10 @@ public:
     virtual bool GoodsReceiptOpen() = 0;
     // The application's windows in their order.
     virtual QList<OpenForm> Forms() = 0;
-    // The sale action of the main window.
-    virtual void RunSaleAction() = 0;
 };
 
 // The windows of the running program, found by their class names ("TfrmOrdre", "TfrmReklamasjon",
-// "TfrmVaremottak", "TfrmVaremottakAPI"). Without the sales screen there is no sale action yet.
+// "TfrmVaremottak", "TfrmVaremottakAPI").
 class ApplicationSalesScreens final : public ISalesScreens
 {
 public:
@@ -43,7 +40,6 @@ public:
     bool ComplaintOpen() override;
     bool GoodsReceiptOpen() override;
     QList<OpenForm> Forms() override;
-    void RunSaleAction() override {}
 
 private:
     static QList<QWidget*> windowsOf(const QStringList& classNames);

@@ -25,7 +25,6 @@ public:
     bool ComplaintOpen() override { return complaint; }
     bool GoodsReceiptOpen() override { return goodsReceipt; }
     QList<OpenForm> Forms() override { return {}; }
-    void RunSaleAction() override {}
 };
 
 class FakeBrowser final : public IBrowserWindow

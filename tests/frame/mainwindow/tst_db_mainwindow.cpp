@@ -1,17 +1,51 @@
+#include "frame/actions/ShopInShopOrderMessage.h"
+#include "frame/actions/StatusBar.h"
 #include "frame/config/IniTemplate.h"
 #include "frame/config/WorkingFolders.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/BackupJob.h"
 #include "frame/log/Logger.h"
+#include "frame/login/LocalKeyboard.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
 #include "frame/ProgramFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <memory>
+#include <QAction>
+#include <QLabel>
 #include <QtTest>
+#include <vector>
 
 namespace {
+
+// Records the sales screens asked for; none is made.
+class RecordingSalesScreenHost final : public ISalesScreenHost
+{
+public:
+    QList<NewSalesScreen> created;
+    QList<ISalesScreen*> SalesScreens() override { return {}; }
+    ISalesScreen* CreateSalesScreen(const NewSalesScreen& settings) override
+    {
+        created.append(settings);
+        return nullptr;
+    }
+};
+
+// Records the programs started; starts none.
+class RecordingLauncher final : public IProgramLauncher
+{
+public:
+    QStringList started;
+    bool StartProgram(const QString& program, const QStringList& arguments) override
+    {
+        started.append((QStringList{program} + arguments).join(QLatin1Char(' ')));
+        return true;
+    }
+    bool OpenAddress(const QString&) override { return true; }
+    void ToggleDesktop() override {}
+};
 
 class CountingPower final : public PowerControl
 {
@@ -54,6 +88,13 @@ struct Till
         parts.terminate = [this] { ++terminations; };
         parts.restartProgram = [this] { ++restarts; };
         parts.pauseWithEvents = [](int) {};
+        parts.shopInShopPayment = [this](qint64 orderNumber) { shopInShopPayments.append(orderNumber); };
+        auto host = std::make_unique<RecordingSalesScreenHost>();
+        salesScreens = host.get();
+        parts.salesScreenHost = std::move(host);
+        auto programs = std::make_unique<RecordingLauncher>();
+        launcher = programs.get();
+        parts.launcher = std::move(programs);
         window = std::make_unique<TfrmMain>(std::move(parts));
         window->SetStartOptions(options);
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
@@ -78,12 +119,22 @@ struct Till
         return events;
     }
     QString file(const QString& name) const { return QDir(database.folder()).filePath(name); }
+    QAction* action(const QString& name) const { return window->findChild<QAction*>(name); }
+    void setOrganisationNumber(const QVariant& number)
+    {
+        database.connection().exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_ORGNR = ?"), {number});
+        dataModule->aqryInnstillinger().Close();
+        dataModule->aqryInnstillinger().Open();
+    }
 
     TestDatabase database;
     ScriptedPrompter prompter;
     TLogger logger;
     int terminations = 0;
     int restarts = 0;
+    QList<qint64> shopInShopPayments;
+    RecordingSalesScreenHost* salesScreens = nullptr;
+    RecordingLauncher* launcher = nullptr;
     std::unique_ptr<TfrmMain> window;
     std::unique_ptr<TdmMainForm> dataModule;
 };
@@ -93,6 +144,19 @@ const QString startEvent = QStringLiteral("15 Start");
 QByteArray iniWith(const QByteArray& extra)
 {
     return "[Database]\r\nSkipSQLServerRunningTest=1\r\n" + extra;
+}
+
+// As typed on the keyboard: spontaneous key presses, each its own event with its own time stamp.
+void typeUnlockSequence(QWidget& window)
+{
+    std::vector<std::unique_ptr<QKeyEvent>> typed;
+    for (const char key : QByteArrayLiteral("ZWTKMBLX")) {
+        auto& press = typed.emplace_back(std::make_unique<QKeyEvent>(
+            QEvent::KeyPress, int(key), Qt::NoModifier, QString(QLatin1Char(key))));
+        press->setTimestamp(typed.size());
+        QSpontaneKeyEvent::setSpontaneous(press.get());
+        qApp->notify(&window, press.get()); // sendEvent would clear the spontaneous flag
+    }
 }
 
 } // namespace
@@ -159,6 +223,160 @@ private Q_SLOTS:
         QVERIFY(till.window->AppIsTerminating());
         QCOMPARE(till.journal(), QStringList{startEvent});
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theSaleActionOpensASaleOnlyWithAnOrganisationNumber_data()
+    {
+        QTest::addColumn<QVariant>("organisationNumber");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("none") << QVariant() << false;
+        QTest::newRow("blank") << QVariant(QStringLiteral("   ")) << false;
+        QTest::newRow("set") << QVariant(QStringLiteral("987654321")) << true;
+    }
+    void theSaleActionOpensASaleOnlyWithAnOrganisationNumber()
+    {
+        QFETCH(QVariant, organisationNumber);
+        QFETCH(bool, opens);
+        Till till;
+        till.start();
+        till.setOrganisationNumber(organisationNumber);
+        if (!opens)
+            till.prompter.expectMessage(QStringLiteral("Organisasjonsnummer mangler"));
+        till.action(QStringLiteral("actiEkspedere"))->trigger();
+        QCOMPARE(till.salesScreens->created.size(), opens ? 1 : 0);
+        if (opens) {
+            const NewSalesScreen& screen = till.salesScreens->created.first();
+            QVERIFY(screen.name.startsWith(QLatin1Char('A')));
+            QVERIFY(!screen.hidden);
+            QVERIFY(!screen.doNotAssignOrderNo);
+        }
+        QCOMPARE(till.terminations, 0);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theIniSwitchesShowAndEnableTheActions_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("sale by default") << iniWith({}) << QStringLiteral("actiEkspedere") << true << true;
+        QTest::newRow("sale switched off")
+            << iniWith("[General]\r\nEnableSale=0\r\n") << QStringLiteral("actiEkspedere") << true << false;
+        QTest::newRow("browser hidden by default")
+            << iniWith({}) << QStringLiteral("actiWebBrowser") << false << false; // Qt greys what is hidden
+        QTest::newRow("browser switched on")
+            << iniWith("[WebBrowser]\r\nEnabled=1\r\n") << QStringLiteral("actiWebBrowser") << true << true;
+    }
+    void theIniSwitchesShowAndEnableTheActions()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, action);
+        QFETCH(bool, visible);
+        QFETCH(bool, enabled);
+        Till till(ini);
+        till.create();
+        QAction* found = till.action(action);
+        QVERIFY(found);
+        QCOMPARE(found->isVisible(), visible);
+        QCOMPARE(found->isEnabled(), enabled);
+    }
+
+    void aDisabledSaleActionOpensNoSale()
+    {
+        Till till(iniWith("[General]\r\nEnableSale=0\r\n"));
+        till.start();
+        till.setOrganisationNumber(QStringLiteral("987654321"));
+        till.action(QStringLiteral("actiEkspedere"))->trigger();
+        QVERIFY(till.salesScreens->created.isEmpty());
+    }
+
+    void stockCountModeSwitchesTheSaleOff()
+    {
+        Till till;
+        till.create();
+        const QLabel* notice = till.window->findChild<QLabel*>(QStringLiteral("lblInventoryControl"));
+        till.window->SetInventoryControlMode(1);
+        QVERIFY(!till.action(QStringLiteral("actiEkspedere"))->isEnabled());
+        QVERIFY(!notice->isHidden());
+        QCOMPARE(notice->text(), QStringLiteral("VARETELLING PÅGÅR"));
+        till.window->SetInventoryControlMode(0);
+        QVERIFY(till.action(QStringLiteral("actiEkspedere"))->isEnabled());
+        QVERIFY(notice->isHidden());
+    }
+
+    void aCommandButtonStartsItsProgramWithItsArguments()
+    {
+        Till till(iniWith("[Cmd]\r\nCmd2Caption=Kalkulator\r\nCmd2=kalk --fast \"a b\"\r\n"));
+        till.start();
+        QAction* button = till.action(QStringLiteral("actiCmd2"));
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->text(), QStringLiteral("Kalkulator"));
+        button->trigger();
+        QCOMPARE(till.launcher->started, QStringList{QStringLiteral("kalk --fast a b")});
+    }
+
+    void theReachabilityPanelHasAFlagPerWatchedAddress()
+    {
+        Till till(iniWith("[Ping]\r\nEnabled=1\r\nAddresses=10.0.0.1,10.0.0.2,10.0.0.3\r\n"));
+        till.create();
+        QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("sbMainPanel3"))->width(),
+                 StatusBarTexts::ReachabilityPanelWidth(3));
+    }
+
+    void aShopInShopOrderNumberStartsItsPayment()
+    {
+        Till till;
+        till.create();
+        ShopInShopOrderReceiver::Post(till.window.get(), 4711);
+        QCoreApplication::sendPostedEvents(till.window.get(), ShopInShopOrderEvent::Type);
+        QCOMPARE(till.shopInShopPayments, QList<qint64>{4711});
+    }
+
+    void theShutDownButtonClosesOrRestartsTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("asksForRestart");
+        QTest::addColumn<int>("closes");
+        QTest::addColumn<int>("restarts");
+        QTest::newRow("close") << iniWith({}) << false << 1 << 0;
+        QTest::newRow("restart") << iniWith("[General]\r\nShutdownWindowsOnExit=1\r\n") << true << 0 << 1;
+    }
+    void theShutDownButtonClosesOrRestartsTheProgram()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, asksForRestart);
+        QFETCH(int, closes);
+        QFETCH(int, restarts);
+        Till till(ini);
+        till.start();
+        if (asksForRestart)
+            till.prompter.expectQuestion(QStringLiteral("Vil du starte LumoraPOS på nytt?"), true);
+        QSignalSpy closed(till.window.get(), &TfrmMain::Closed);
+        till.window->show();
+        till.action(QStringLiteral("actiShutdownWindows"))->trigger();
+        QCOMPARE(closed.size(), closes);
+        QCOMPARE(till.restarts, restarts);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theUnlockSequenceSwitchesTheLockedKeyboardOnWhileTheWindowLives()
+    {
+        Till till;
+        till.start();
+        till.window->show();
+        LocalKeyboard::setEnabled(false);
+        typeUnlockSequence(*till.window);
+        const bool unlocked = LocalKeyboard::enabled();
+        const QStringList journal = till.journal();
+        QVERIFY(till.window->close());
+        LocalKeyboard::setEnabled(false);
+        typeUnlockSequence(*till.window);
+        const bool unlockedAfterClose = LocalKeyboard::enabled();
+        LocalKeyboard::setEnabled(true);
+        QVERIFY(unlocked);
+        QVERIFY(journal.last().endsWith(QStringLiteral("Lokalt tastatur låst opp med tastesekvens")));
+        QVERIFY(!unlockedAfterClose);
     }
 
     void aRestartJournalsItAndStartsTheProgramAgain()

@@ -29,7 +29,6 @@ public:
     bool ComplaintOpen() override { return false; }
     bool GoodsReceiptOpen() override { return goodsReceipt; }
     QList<OpenForm> Forms() override { return forms; }
-    void RunSaleAction() override {}
 };
 
 class FakeSettlement final : public ISettlement
