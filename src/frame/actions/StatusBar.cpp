@@ -121,7 +121,10 @@ QString MessagePanelLayout::ClickAndCollectAction(const IniAccess& ini)
 QString LocalHandheldFile(const QString& folder, const QString& fileName)
 {
     QString base = folder;
-    while (base.endsWith(QLatin1Char('\\')) || base.endsWith(QLatin1Char('/')))
+    base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
+    if (base.isEmpty() && !folder.isEmpty())
+        return QLatin1Char('/') + fileName;
     return base.isEmpty() ? fileName : base + QLatin1Char('/') + fileName;
 }

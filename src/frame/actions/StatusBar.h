@@ -93,5 +93,5 @@ struct MessagePanelLayout
 };
 
 // The handheld's data file in the local folder "CEDevice"/"ExternalDataFilePath", with or without a
-// trailing separator.
+// trailing separator; a backslash counts as a separator.
 QString LocalHandheldFile(const QString& folder, const QString& fileName);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "frame/sidewindows/HandheldConnection.h"
+
+#include <QDir>
+
+// A handheld terminal played by a local folder: the device path "\My Documents\data.txt" is the file
+// "My Documents/data.txt" inside it, names matched without regard to case as on the terminal.
+class FolderHandheldConnection final : public IHandheldConnection
+{
+public:
+    explicit FolderHandheldConnection(const QString& root, bool reachable = true, qint64 pieceSize = 4096);
+
+    void Connect() override;
+    void CopyFileFromTerminal(const QString& source, const QString& target) override;
+    void DeleteFileOnTerminal(const QString& fileName) override;
+    bool FileExistsOnTerminal(const QString& pattern) override;
+    void CopyFileToTerminal(const QString& source, const QString& target, const Progress& progress) override;
+
+    // The file inside the folder that a device path names; raises for a path that would leave the folder.
+    QString LocalPath(const QString& devicePath) const;
+
+private:
+    void requireConnection() const;
+
+    QDir root_;
+    bool reachable_;
+    qint64 pieceSize_;
+    bool connected_ = false;
+};
+
+// Connections to the folder terminal; tests switch it off to play an empty cradle.
+class FolderHandheldConnections final : public IHandheldConnectionFactory
+{
+public:
+    explicit FolderHandheldConnections(const QString& root, qint64 pieceSize = 4096)
+        : root_(root)
+        , pieceSize_(pieceSize)
+    {}
+    void SetReachable(bool reachable) { reachable_ = reachable; }
+    int Created() const { return created_; }
+    std::unique_ptr<IHandheldConnection> Create() override;
+
+private:
+    QString root_;
+    qint64 pieceSize_;
+    bool reachable_ = true;
+    int created_ = 0;
+};
