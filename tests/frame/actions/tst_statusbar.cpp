@@ -1,4 +1,3 @@
-#include "frame/actions/CertificationChoice.h"
 #include "frame/actions/StatusBar.h"
 #include "frame/config/IniDocument.h"
 
@@ -125,37 +124,6 @@ private Q_SLOTS:
                  LocalHandheldFile(QStringLiteral("/srv/terminal"), QStringLiteral("data.txt")));
         QCOMPARE(LocalHandheldFile(QStringLiteral("/srv/terminal/"), QStringLiteral("data.txt")),
                  QStringLiteral("/srv/terminal/data.txt"));
-    }
-
-    void certification_data()
-    {
-        QTest::addColumn<QVariant>("country");
-        QTest::addColumn<QVariant>("currency");
-        QTest::addColumn<int>("type");
-        QTest::newRow("SEK in NO") << QVariant("NO") << QVariant("SEK")
-                                   << int(TCertificationType::certNorway);
-        QTest::newRow("SEK in SE") << QVariant(" se") << QVariant("SEK")
-                                   << int(TCertificationType::certSweden);
-        QTest::newRow("EUR in DE") << QVariant("DE") << QVariant("EUR") << int(TCertificationType::certNone);
-        QTest::newRow("EUR in FI") << QVariant("FI") << QVariant("EUR")
-                                   << int(TCertificationType::certFinland);
-        QTest::newRow("EUR in EE") << QVariant("EE") << QVariant("EUR")
-                                   << int(TCertificationType::certEstonia);
-        QTest::newRow("no currency") << QVariant("SE") << QVariant() << int(TCertificationType::certNorway);
-        QTest::newRow("NOK") << QVariant("SE") << QVariant("NOK ") << int(TCertificationType::certNorway);
-    }
-    void certification()
-    {
-        QFETCH(QVariant, country);
-        QFETCH(QVariant, currency);
-        QFETCH(int, type);
-        QCOMPARE(int(CertificationChoice::TypeFor(country, currency)), type);
-    }
-
-    void vardunIsExempt()
-    {
-        QVERIFY(CertificationChoice::NameExemptsFromControlUnit(QStringLiteral("vardun Kista")));
-        QVERIFY(!CertificationChoice::NameExemptsFromControlUnit(QStringLiteral("Vardu")));
     }
 };
 

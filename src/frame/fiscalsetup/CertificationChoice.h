@@ -1,17 +1,11 @@
 #pragma once
 
+#include "frame/fiscalsetup/Certification.h"
+
 #include <QString>
+#include <QVariant>
 
 class ISettingsRow;
-
-enum class TCertificationType
-{
-    certNone,
-    certNorway,
-    certSweden,
-    certFinland,
-    certEstonia
-};
 
 // Which country's fiscal rules the shop follows, from its settings row.
 namespace CertificationChoice {

@@ -1,4 +1,4 @@
-#include "frame/actions/CertificationChoice.h"
+#include "frame/fiscalsetup/CertificationChoice.h"
 
 #include "frame/actions/SaleStartRules.h"
 

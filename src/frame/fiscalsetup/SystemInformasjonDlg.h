@@ -1,0 +1,32 @@
+#pragma once
+
+#include "frame/ui/ModalForms.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TCertificationHelper;
+
+// "Systeminformasjon": the program version and, for a Swedish shop, the ids of the control unit.
+class TfrmSystemInformasjonDlg : public TModalForm
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmSystemInformasjonDlg(QWidget* parent = nullptr);
+
+    void Execute(TCertificationHelper& ACertificationHelper, const QString& ProgramVersion);
+
+private:
+    void fill(TCertificationHelper& helper, const QString& programVersion);
+
+    QGroupBox* grpSkatteverket;
+    QLabel* lblTillverkningsnummerValue;
+    QLabel* lblKontrollenhetValue;
+    QGroupBox* grpGenerellInformasjon;
+    QLabel* lblLumoraPOSversionValue;
+    QLabel* lblUtviklerNavn;
+    QLabel* lblUtviklerAdresse;
+    QPushButton* btnHjelp;
+    QPushButton* btnLukk;
+};
