@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class IReceiptPrinter;
 class TLogg;
 
 // The serial ports of the receipt printers and the customer display, as the registry keeps them.
@@ -51,6 +52,9 @@ public:
     // The advert screen for customers; the default advert shows only when the screen exists and has one.
     virtual void OpenAdvertDisplay() = 0;
     virtual void ShowDefaultAdvert(const QString& departmentId) = 0;
+
+    // The receipt printer with its cash drawer; null when the till has none.
+    virtual IReceiptPrinter* ReceiptPrinter() = 0;
 };
 
 // The till without devices: nothing to open, nothing to show. Tests derive the devices they need.
@@ -70,4 +74,5 @@ public:
     void RestartPointTerminal() override {}
     void OpenAdvertDisplay() override {}
     void ShowDefaultAdvert(const QString&) override {}
+    IReceiptPrinter* ReceiptPrinter() override { return nullptr; }
 };

@@ -2,8 +2,11 @@
 
 #include "frame/actions/ActionSwitches.h"
 #include "frame/actions/BrowserEntries.h"
+#include "frame/actions/CashWithdrawal.h"
 #include "frame/actions/CommandButtons.h"
+#include "frame/actions/KasseUttak.h"
 #include "frame/actions/KeyboardLock.h"
+#include "frame/actions/ReceiptPrinter.h"
 #include "frame/actions/SalesOpener.h"
 #include "frame/actions/SaleStartRules.h"
 #include "frame/actions/ShopInShopOrderMessage.h"
@@ -23,11 +26,20 @@
 #include "frame/Environment.h"
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
+#include "frame/login/DataModuleCardLookup.h"
+#include "frame/login/UserAuthenticator.h"
+#include "frame/mainwindow/ActionButton.h"
 #include "frame/mainwindow/AutoLogout.h"
 #include "frame/mainwindow/CashLessMode.h"
+#include "frame/mainwindow/ClerkPanel.h"
+#include "frame/mainwindow/CommandButtonPlacement.h"
 #include "frame/mainwindow/EventPause.h"
+#include "frame/mainwindow/ExtraCardRegistrationWindow.h"
+#include "frame/mainwindow/FunctionGroupBox.h"
 #include "frame/mainwindow/LabelTemplates.h"
+#include "frame/mainwindow/LoginWindows.h"
 #include "frame/mainwindow/LumoraApplication.h"
+#include "frame/mainwindow/MainButtonColumn.h"
 #include "frame/mainwindow/MainWindowActions.h"
 #include "frame/mainwindow/MainWindowGeometry.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
@@ -43,8 +55,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -59,6 +71,10 @@ constexpr int statusPanels = 6;
 constexpr int commandButtonCount = 5;
 constexpr int daysToKeepFiles = 365;
 const QSize designedSize(1024, 768);
+// The clock and version labels: their left edge, and the clock's top without a picture of the shop's own.
+constexpr int labelLeft = 50;
+constexpr int designedClockTop = 533;
+constexpr int labelGap = 5;
 
 const QString general = QStringLiteral("General");
 
@@ -130,6 +146,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 
     loadPictures();
     buildActions();
+    buildPanels();
     sizeStatusPanels();
     lastLogoutTime_ = parts_.clock->now();
     readVersion();
@@ -173,6 +190,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     MainWindowLink::setWindow(nullptr);
+    if (dataModule_)
+        dataModule_->setExtraCardRegistration(nullptr);
     if (timMain)
         timMain->stop();
     if (fAutoLogoutTimer)
@@ -212,15 +231,8 @@ void TfrmMain::buildWindow()
     pnlRight = new QWidget(pnlClient);
     pnlRight->setObjectName(QStringLiteral("pnlRight"));
     pnlRight->setEnabled(false);
-
-    auto* layout = new QHBoxLayout(pnlClient);
-    auto* left = new QVBoxLayout;
-    left->addWidget(lblInventoryControl);
-    left->addWidget(Image1, 1);
-    left->addWidget(lblTimeAndInfo);
-    left->addWidget(lblVersion);
-    layout->addLayout(left, 1);
-    layout->addWidget(pnlRight);
+    // The panels stand where FormResize puts them, over the background picture.
+    pnlClient->installEventFilter(this);
 
     auto* sbMain = new QStatusBar(this);
     sbMain->setObjectName(QStringLiteral("sbMain"));
@@ -250,6 +262,92 @@ void TfrmMain::buildActions()
         });
     actions_->OnTriggered(QStringLiteral("actiShutdownWindows"),
                           [this] { runGuarded([this] { shutdownChoices_->actiShutdownWindowsExecute(); }); });
+    actions_->OnTriggered(QStringLiteral("actiShowFunctionGroups"), [this] { functionGroups_->Show(); });
+    actions_->OnTriggered(QStringLiteral("actiHideFunctionGroups"), [this] { functionGroups_->Hide(); });
+    actions_->OnTriggered(QStringLiteral("actiKasseUttak"),
+                          [this] { runGuarded([this] { actiKasseUttakExecute(); }); });
+}
+
+void TfrmMain::buildPanels()
+{
+    const MainWindowLink::ButtonGeometry& geometry = MainWindowLink::buttonGeometry();
+    QWidget* pnlClient = centralWidget();
+    mainColumn_ = std::make_unique<MainButtonColumn>(*pnlRight, *actions_, geometry);
+
+    pnlClerkButtons = new ClerkPanel(
+        [this](const QString& anId, const QString& caption) {
+            runGuarded([&] { NewOrder(anId, caption, false, false, false); });
+        },
+        pnlClient);
+    pnlClerkButtons->setFixedWidth(mainColumn_->Width());
+    QAction* sale = actions_->Find(QStringLiteral("actiEkspedere"));
+    connect(sale, &QAction::changed, pnlClerkButtons,
+            [this, sale] { pnlClerkButtons->SetButtonsEnabled(sale->isEnabled()); });
+
+    for (int number = 1; number <= CommandButtonPlacement::Count; ++number) {
+        auto* button =
+            new ActionButton(number == 1 ? QStringLiteral("btnCmd") : QStringLiteral("btnCmd%1").arg(number),
+                             actions_->Find(ActionSwitches::CommandActionName(number)), pnlClient);
+        button->setFixedSize(CommandButtonPlacement::ButtonSize());
+        button->move(CommandButtonPlacement::Place(*configuration_, number));
+    }
+
+    functionGroups_ = std::make_unique<FunctionGroupBox>(
+        *pnlClient, *actions_, mainColumn_->ToggleButton(), geometry,
+        actions_->States().value(QStringLiteral("actiReparasjon")).visible);
+    FormResize();
+}
+
+void TfrmMain::FormResize()
+{
+    if (!functionGroups_)
+        return;
+    const QWidget* pnlClient = centralWidget();
+    const int height = pnlClient->height();
+    pnlRight->setGeometry(pnlClient->width() - mainColumn_->Width(), 0, mainColumn_->Width(), height);
+    pnlClerkButtons->setGeometry(0, pnlRight->y(), pnlClerkButtons->width(), pnlRight->height());
+
+    const int left = pnlClerkButtons->isHidden() ? 0 : pnlClerkButtons->width();
+    const int pictureWidth = std::max(pnlRight->x() - left, 0);
+    Image1->setGeometry(left, 0, pictureWidth, height);
+    lblInventoryControl->setGeometry(left, labelGap, pictureWidth, lblInventoryControl->sizeHint().height());
+
+    const int clockHeight = lblTimeAndInfo->sizeHint().height();
+    const int clockTop = customApplicationMainImage_ ? height * 83 / 100 : designedClockTop;
+    const int versionTop =
+        customApplicationMainImage_ ? height * 29 / 100 : clockTop + clockHeight + labelGap;
+    const int labelWidth = std::max(pictureWidth - labelLeft, 0);
+    lblTimeAndInfo->setGeometry(left + labelLeft, clockTop, labelWidth, clockHeight);
+    lblVersion->setGeometry(left + labelLeft, versionTop, labelWidth, lblVersion->sizeHint().height());
+
+    mainColumn_->BalanceButton().SetShownAlso(FunctionGroupLayout::BalanceButtonVisible(
+        actions_->States().value(QStringLiteral("actiBalance")), this->height()));
+    functionGroups_->Layout(size(), pnlRight->geometry());
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::buildClerkButtons()
+{
+    const MainWindowLink::ButtonGeometry& geometry = MainWindowLink::buttonGeometry();
+    const int buttonHeight = MainButtonColumn::ButtonHeight(geometry);
+    FormResize();
+    const int fit = ClerkButtons::Fit(pnlClerkButtons->contentsRect().height(), buttonHeight,
+                                      geometry.stdButtonVertSpace);
+    pnlClerkButtons->Build(ClerkButtons::ActiveEmployees(dataModule().adoMain(), fit), buttonHeight,
+                           geometry.stdButtonVertSpace);
+    pnlClerkButtons->SetButtonsEnabled(ActionEnabled(QStringLiteral("actiEkspedere")));
+    FormResize();
+}
+
+const QStringList& TfrmMain::AnsattLoginList() const
+{
+    return pnlClerkButtons->AnsattLoginList();
 }
 
 void TfrmMain::sizeStatusPanels()
@@ -360,6 +458,9 @@ void TfrmMain::DoAfterShow()
     }
 
     journal_ = std::make_unique<TLogg>(connection, logger());
+    extraCardRegistration_ = std::make_unique<ExtraCardRegistrationWindow>(
+        *configuration_, connection, prompter(), [this] { return loginServices(); }, this);
+    dm.setExtraCardRegistration(extraCardRegistration_.get());
     installKeyboardLock();
     journal_->PosStart(QStringLiteral("Start"));
     journal_->setLogLevel(
@@ -482,6 +583,11 @@ void TfrmMain::afterConnectChecks()
     scheduleBackups();
 
     pnlRight->setEnabled(true);
+    ActionStates states = actions_->States();
+    states[QStringLiteral("actiUnPark")].visible = ParkedOrderCount() > 0;
+    actions_->Apply(states);
+    if (settings_.DisplayClerkButtons)
+        buildClerkButtons();
     SetInventoryControlMode(settingsRow.FieldByName(QStringLiteral("IN_VARETELLING_MODUS")).toInt());
     parts_.hardware->ShowDefaultAdvert(department);
 
@@ -496,6 +602,9 @@ void TfrmMain::afterConnectChecks()
         lineTest();
     multipleDatabaseSupport_ =
         configuration_->ReadBool(QStringLiteral("Timelog"), QStringLiteral("MultipleDatabaseSupport"), false);
+    if (QLayout* windowLayout = layout())
+        windowLayout->activate();
+    FormResize();
     timIdle->start();
 }
 
@@ -651,6 +760,52 @@ int TfrmMain::GetOrderCount()
 void TfrmMain::actiEkspedereExecute()
 {
     salesOpener().actiEkspedereExecute(&parts_.employee->CurrentIdentityItem());
+}
+
+void TfrmMain::actiKasseUttakExecute()
+{
+    HideFunctionGroups();
+    TdmMainForm& dm = dataModule();
+    WithdrawalLoginWindow login([this] { return loginServices(); }, this);
+    ShopCashWithdrawalStore store(dm.adoMain());
+    NoSlipTemplate withoutHead;
+    std::unique_ptr<ISlipTemplate> slipTemplate;
+    if (parts_.slipTemplate)
+        slipTemplate = parts_.slipTemplate(ProgramFolder::filePath(QStringLiteral("Report/Withdrawal.txt")));
+    CashWithdrawal withdrawal(
+        *configuration_, shopSettings(), login, store,
+        {parts_.hardware->ReceiptPrinter(), slipTemplate ? slipTemplate.get() : &withoutHead}, prompter(),
+        *parts_.clock, QLocale(), QStringLiteral("dd MMM yyyy hh:mm:ss"));
+    TfrmKasseUttak window(withdrawal, this);
+    window.Execute();
+}
+
+LoginServices TfrmMain::loginServices()
+{
+    TdmMainForm& dm = dataModule();
+    if (!journal_)
+        throw Exception(QStringLiteral("Databasen er ikke tilkoblet"));
+    if (!cardLookup_)
+        cardLookup_ = std::make_unique<DataModuleCardLookup>(dm);
+    LoginServices services{*parts_.clock,
+                           prompter(),
+                           *configuration_,
+                           dm.adoMain(),
+                           parts_.employee->CurrentIdentityItem(),
+                           parts_.employee->IdentityCache(),
+                           *journal_,
+                           *cardLookup_};
+    if (dm.Api() && parts_.userAuthenticator) {
+        // A new facade (after a reconnect) needs an authenticator of its own.
+        if (!authenticator_ || authenticatorApi_ != dm.Api()) {
+            authenticator_ = parts_.userAuthenticator(*dm.Api());
+            authenticatorApi_ = dm.Api();
+        }
+        services.api = dm.Api();
+        services.authenticator = authenticator_.get();
+    }
+    services.DisableManualLogin = settings_.DisableManualLogin;
+    return services;
 }
 
 void TfrmMain::SetInventoryControlMode(int mode)
@@ -938,7 +1093,8 @@ bool TfrmMain::ExtractZipFile(const QString& path)
 
 void TfrmMain::HideFunctionGroups()
 {
-    // This window has no function groups of its own yet: nothing is open to close.
+    if (functionGroups_)
+        functionGroups_->Hide();
 }
 
 void TfrmMain::ResetLastLogoutTime()

@@ -25,8 +25,17 @@
 #include <memory>
 #include <QMainWindow>
 
+class ActionButton;
 class AutoLogoutRule;
+class ClerkPanel;
 class CommandButtonRunner;
+class DataModuleCardLookup;
+class ExtraCardRegistrationWindow;
+class FunctionGroupBox;
+class IApiFacade;
+class IUserAuthenticator;
+class MainButtonColumn;
+struct LoginServices;
 class IntranetEntry;
 class KeyboardLock;
 class MainWindowActions;
@@ -74,12 +83,19 @@ public:
     // the caller; later errors are shown here and end the program.
     void DoAfterShow();
 
+    // Places the panels of the start screen for the window's size; runs on every resize of the client panel.
+    void FormResize();
+    // The employee ids of the clerk buttons, in button order.
+    const QStringList& AnsattLoginList() const;
+
     // A new sale in a sales screen of its own; a refusal already shown ends with the silent abort.
     ISalesScreen* NewOrder(const QString& An_Id, const QString& An_Navn, bool Hidden, bool DoNotAssignOrderNo,
                            bool LumoraInternetOrderPaymentMode);
     int GetOrderCount();
     // The sale action, "Ekspedere".
     void actiEkspedereExecute();
+    // "Kasseuttak": a cash withdrawal or deposit, authorised by a login.
+    void actiKasseUttakExecute();
     // From the settings row after the connect; stock-count mode switches the sale actions off.
     void SetInventoryControlMode(int mode);
 
@@ -139,6 +155,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // IMainTimerHost
@@ -177,6 +194,10 @@ private:
 
     void buildWindow();
     void buildActions();
+    void buildPanels();
+    void buildClerkButtons();
+    // What the login windows are given; needs the open database.
+    LoginServices loginServices();
     void sizeStatusPanels();
     // Runs an action's work the way the event loop would not: a silent abort ends it, other errors are shown.
     void runGuarded(const std::function<void()>& work);
@@ -232,6 +253,12 @@ private:
     std::unique_ptr<CommandButtonRunner> commandButtons_;
     std::unique_ptr<KeyboardLock> keyboardLock_;
     std::unique_ptr<ShutdownChoices> shutdownChoices_;
+    std::unique_ptr<MainButtonColumn> mainColumn_;
+    std::unique_ptr<FunctionGroupBox> functionGroups_;
+    std::unique_ptr<DataModuleCardLookup> cardLookup_;
+    std::unique_ptr<IUserAuthenticator> authenticator_;
+    IApiFacade* authenticatorApi_ = nullptr;
+    std::unique_ptr<ExtraCardRegistrationWindow> extraCardRegistration_;
 
     std::unique_ptr<db::BackupJobStore> backupJobs_;
     std::unique_ptr<db::DatabaseBackup> databaseBackup_;
@@ -249,6 +276,7 @@ private:
     QLabel* lblVersion = nullptr;
     QLabel* lblInventoryControl = nullptr;
     QWidget* pnlRight = nullptr;
+    ClerkPanel* pnlClerkButtons = nullptr;
     QList<QLabel*> sbMainPanels;
 
     QString programVersion_;

@@ -17,6 +17,9 @@
 #include <functional>
 #include <memory>
 
+class IApiFacade;
+class ISlipTemplate;
+class IUserAuthenticator;
 class Prompter;
 class TLogger;
 
@@ -47,6 +50,11 @@ struct MainWindowParts
     std::function<void(qint64 orderNumber)> shopInShopPayment;
     // Starts the program again once this run has let go of the till (the restart).
     std::function<void()> restartProgram;
+    // The back office's user authentication for the login windows, once its facade exists; without it the
+    // login windows log in against the shop database only.
+    std::function<std::unique_ptr<IUserAuthenticator>(IApiFacade& api)> userAuthenticator;
+    // The receipt-printer template of a slip ("Report\<name>.txt"); a slip without a head when null.
+    std::function<std::unique_ptr<ISlipTemplate>(const QString& fileName)> slipTemplate;
     // Waits while the event loop runs; tests move their clock instead.
     std::function<void(int milliseconds)> pauseWithEvents;
 };

@@ -6,15 +6,20 @@
 #include "frame/db/BackupJob.h"
 #include "frame/log/Logger.h"
 #include "frame/login/LocalKeyboard.h"
+#include "frame/mainwindow/CommandButtonPlacement.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
 #include "frame/ProgramFolder.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
 #include <memory>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 #include <vector>
 
@@ -120,6 +125,40 @@ struct Till
     }
     QString file(const QString& name) const { return QDir(database.folder()).filePath(name); }
     QAction* action(const QString& name) const { return window->findChild<QAction*>(name); }
+    template <class Widget = QWidget> Widget* child(const QString& name) const
+    {
+        auto* found = window->findChild<Widget*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    // Shown at that size, so the panels are placed as on the till's screen.
+    void show(const QSize& size)
+    {
+        window->resize(size);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+    }
+    // Employees of the shop's department "12"; the next start shows them.
+    void seedClerks(const QStringList& names)
+    {
+        db::Connection& connection = database.connection();
+        connection.exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_AVDNR = ?, IN_ORGNR = ?"),
+                        {QStringLiteral("12"), QStringLiteral("987654321")});
+        for (int index = 0; index < names.size(); ++index)
+            connection.exec(
+                QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AKTIV, AN_AVDNR) VALUES (?, ?, 1, ?)"),
+                {QStringLiteral("E%1").arg(index + 1), names[index], QStringLiteral("12")});
+    }
+    void restart()
+    {
+        window.reset();
+        dataModule.reset();
+        create();
+        show(QSize(1024, 768));
+        window->DoAfterShow();
+    }
     void setOrganisationNumber(const QVariant& number)
     {
         database.connection().exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_ORGNR = ?"), {number});
@@ -489,6 +528,247 @@ private Q_SLOTS:
         till.prompter.expectMessage(QStringLiteral("Klarte ikke å åpne bankterminalen. Feilkode 3"));
         till.window->DoAfterShow();
         QCOMPARE(till.terminations, 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aSmallWindowMovesTheSecondRowOfGroupsToTheSecondPage_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("secondPage");
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << false;
+        QTest::newRow("1023 wide") << QSize(1023, 768) << true;
+        QTest::newRow("767 high") << QSize(1024, 767) << true;
+    }
+    void aSmallWindowMovesTheSecondRowOfGroupsToTheSecondPage()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, secondPage);
+        Till till;
+        till.create();
+        till.show(QSize(1280, 1024));
+        till.window->DoAfterShow();
+        auto* groups = till.child<QTabWidget>(QStringLiteral("pcFunctionGroups"));
+        groups->setCurrentIndex(1);
+        till.show(size);
+        QCOMPARE(till.child(QStringLiteral("pnlSecondRow"))->parentWidget()->objectName(),
+                 secondPage ? QStringLiteral("tsSide2") : QStringLiteral("tsSide1"));
+        QCOMPARE(groups->tabBar()->isHidden(), !secondPage);
+        QCOMPARE(groups->tabText(1), QStringLiteral("Side 2"));
+        QCOMPARE(groups->currentIndex(), 0);
+        const QWidget* pnlRight = till.child(QStringLiteral("pnlRight"));
+        QCOMPARE(groups->geometry().top(), pnlRight->geometry().top());
+        QCOMPARE(groups->height(), pnlRight->height());
+        QVERIFY(groups->geometry().right() < pnlRight->geometry().left());
+    }
+
+    void theToggleOpensAndClosesTheFunctionGroups()
+    {
+        Till till;
+        till.start();
+        till.show(QSize(1023, 768));
+        auto* toggle = till.child<QPushButton>(QStringLiteral("btnFunctionGroups"));
+        auto* groups = till.child<QTabWidget>(QStringLiteral("pcFunctionGroups"));
+        QCOMPARE(toggle->text(), QStringLiteral("Flere valg..."));
+        QVERIFY(groups->isHidden());
+        toggle->click();
+        QVERIFY(!groups->isHidden());
+        QVERIFY(toggle->isChecked());
+        QCOMPARE(toggle->text(), QStringLiteral("Færre valg"));
+        QVERIFY(!till.child(QStringLiteral("pnlRight"))->isHidden());
+        groups->setCurrentIndex(1);
+        toggle->click();
+        QVERIFY(groups->isHidden());
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(toggle->text(), QStringLiteral("Flere valg..."));
+        QCOMPARE(groups->currentIndex(), 0);
+    }
+
+    void theGroupButtonsFollowTheirActions_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("complaints") << iniWith("[General]\r\nEnableComplaints=1\r\n")
+                                    << QStringLiteral("btnReklamasjon") << QStringLiteral("Reklamasjon")
+                                    << true;
+        QTest::newRow("repairs run from the complaint button")
+            << iniWith("[General]\r\nEnableComplaints=1\r\nEnableRepairs=1\r\n")
+            << QStringLiteral("btnReklamasjon") << QStringLiteral("Reparasjon") << true;
+        QTest::newRow("hidden by its switch")
+            << iniWith({}) << QStringLiteral("btnKasseUttak") << QStringLiteral("Kasseuttak") << false;
+        QTest::newRow("intranet caption")
+            << iniWith("[WebBrowser]\r\nEnabled=1\r\nButtonCaption=Kjede\r\n")
+            << QStringLiteral("btnWebBrowser") << QStringLiteral("Kjede") << true;
+    }
+    void theGroupButtonsFollowTheirActions()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(bool, visible);
+        Till till(ini);
+        till.create();
+        const auto* found = till.child<QPushButton>(button);
+        QCOMPARE(found->text(), caption);
+        QCOMPARE(!found->isHidden(), visible);
+    }
+
+    void theMainColumnFollowsItsActions()
+    {
+        Till till(iniWith("[General]\r\nEnableSale=0\r\n"));
+        till.start();
+        const auto* sale = till.child<QPushButton>(QStringLiteral("btnEkspedere"));
+        QCOMPARE(sale->text(), QStringLiteral("Ekspedere"));
+        QVERIFY(!sale->isEnabled());
+        QVERIFY(till.child(QStringLiteral("btnUnPark"))->isHidden());  // no parked receipt
+        QVERIFY(till.child(QStringLiteral("btnTimereg"))->isHidden()); // no time clock
+        QVERIFY(!till.child(QStringLiteral("btnOpenDrawer"))->isHidden());
+    }
+
+    void theBalanceButtonNeedsATerminalAndAWindowTallerThan630_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("visible");
+        const QByteArray terminal = iniWith("[General]\r\nBankTerminalIsActive=1\r\n");
+        QTest::newRow("630 high") << terminal << 630 << false;
+        QTest::newRow("631 high") << terminal << 631 << true;
+        QTest::newRow("no terminal") << iniWith({}) << 768 << false;
+    }
+    void theBalanceButtonNeedsATerminalAndAWindowTallerThan630()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, height);
+        QFETCH(bool, visible);
+        Till till(ini);
+        till.start();
+        till.show(QSize(1024, height));
+        QCOMPARE(till.window->height(), height);
+        QCOMPARE(!till.child(QStringLiteral("btnBalance"))->isHidden(), visible);
+    }
+
+    void aCommandButtonWithoutPositionsStandsAtItsDesignedPlace()
+    {
+        Till till(iniWith("[Cmd]\r\nCmd2Caption=Kalkulator\r\nCmd3Caption=Kasse\r\nCmd3TopPos=300\r\n"
+                          "Cmd3LeftPos=400\r\n"));
+        till.create();
+        const auto* second = till.child<QPushButton>(QStringLiteral("btnCmd2"));
+        QCOMPARE(second->text(), QStringLiteral("Kalkulator"));
+        QVERIFY(!second->isHidden());
+        QCOMPARE(second->pos(), CommandButtonPlacement::Designed(2));
+        QCOMPARE(till.child(QStringLiteral("btnCmd3"))->pos(), QPoint(400, 300));
+        QVERIFY(till.child(QStringLiteral("btnCmd"))->isHidden());
+    }
+
+    void clerkButtonsStandLeftOfTheClockOnePerActiveEmployee()
+    {
+        Till till(iniWith("[General]\r\nDisplayClerkButtons=1\r\n"));
+        till.start();
+        const int clockLeftWithout = till.child(QStringLiteral("lblTimeAndInfo"))->x();
+        till.seedClerks({QStringLiteral("Ola  "), QStringLiteral("Kari")});
+        till.restart();
+        const QWidget* panel = till.child(QStringLiteral("pnlClerkButtons"));
+        const QWidget* pnlRight = till.child(QStringLiteral("pnlRight"));
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->x(), 0);
+        QCOMPARE(panel->y(), pnlRight->y());
+        QCOMPARE(panel->height(), pnlRight->height());
+        QCOMPARE(till.window->AnsattLoginList(), (QStringList{QStringLiteral("E2"), QStringLiteral("E1")}));
+        const auto* first = till.child<QPushButton>(QStringLiteral("btnClerk0"));
+        QCOMPARE(first->text(), QStringLiteral("Kari"));
+        QCOMPARE(till.child<QPushButton>(QStringLiteral("btnClerk1"))->text(), QStringLiteral("Ola"));
+        QCOMPARE(first->height(), till.child(QStringLiteral("btnEkspedere"))->height());
+        QCOMPARE(till.child(QStringLiteral("lblTimeAndInfo"))->x(), clockLeftWithout + panel->width());
+    }
+
+    void withoutActiveEmployeesTheClerkPanelStaysHidden()
+    {
+        Till till(iniWith("[General]\r\nDisplayClerkButtons=1\r\n"));
+        till.start();
+        till.show(QSize(1024, 768));
+        QVERIFY(till.child(QStringLiteral("pnlClerkButtons"))->isHidden());
+        QVERIFY(till.window->AnsattLoginList().isEmpty());
+    }
+
+    void aClerkButtonOpensASaleForItsEmployeeAndComesBack_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("opened") << false;
+        QTest::newRow("refused") << true;
+    }
+    void aClerkButtonOpensASaleForItsEmployeeAndComesBack()
+    {
+        QFETCH(bool, refused);
+        Till till(iniWith("[General]\r\nDisplayClerkButtons=1\r\n"));
+        till.start();
+        till.seedClerks({QStringLiteral("Kari")});
+        till.restart();
+        if (refused) {
+            till.setOrganisationNumber(QVariant());
+            till.prompter.expectMessage(QStringLiteral("Organisasjonsnummer mangler"));
+        }
+        till.child<QPushButton>(QStringLiteral("btnClerk0"))->click();
+        QCOMPARE(till.salesScreens->created.size(), refused ? 0 : 1);
+        if (!refused) {
+            const NewSalesScreen& screen = till.salesScreens->created.first();
+            QCOMPARE(screen.defaultAnId, QStringLiteral("E1"));
+            QVERIFY(!screen.hidden);
+            QVERIFY(!screen.doNotAssignOrderNo);
+            QVERIFY(!screen.lumoraInternetOrderPaymentMode);
+        }
+        QVERIFY(till.child(QStringLiteral("pnlClerkButtons"))->isEnabled());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void clerkButtonsAreEnabledExactlyWithTheSaleAction()
+    {
+        Till till(iniWith("[General]\r\nDisplayClerkButtons=1\r\n"));
+        till.start();
+        till.seedClerks({QStringLiteral("Kari")});
+        till.restart();
+        const QWidget* button = till.child(QStringLiteral("btnClerk0"));
+        QVERIFY(button->isEnabled());
+        till.window->SetInventoryControlMode(1);
+        QVERIFY(!button->isEnabled());
+        till.window->SetInventoryControlMode(0);
+        QVERIFY(button->isEnabled());
+    }
+
+    void theWithdrawalClosesTheGroupsAndAsksForALogin()
+    {
+        Till till(iniWith("[General]\r\nEnableCashWithdrawal=1\r\n"));
+        till.start();
+        till.show(QSize(1024, 768));
+        till.action(QStringLiteral("actiShowFunctionGroups"))->trigger();
+        const auto* groups = till.child<QTabWidget>(QStringLiteral("pcFunctionGroups"));
+        QVERIFY(!groups->isHidden());
+        QString shown;
+        bool groupsHidden = false;
+        ModalDriver::onNextModal([&](QWidget* window) {
+            shown = QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') +
+                    window->windowTitle();
+            groupsHidden = groups->isHidden();
+        });
+        till.child<QPushButton>(QStringLiteral("btnKasseUttak"))->click();
+        QCOMPARE(shown, QStringLiteral("TfrmLogin Innlogging"));
+        QVERIFY(groupsHidden);
+        QCOMPARE(till.database.connection()
+                     .query(QStringLiteral("SELECT COUNT(*) AS N FROM KASSEUTTAK"))
+                     .first(QStringLiteral("N"))
+                     .toInt(),
+                 0);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void anUnregisteredExtraCardOpensItsRegistration()
+    {
+        Till till;
+        till.start();
+        QString shown;
+        ModalDriver::onNextModal([&](QWidget* window) { shown = window->windowTitle(); });
+        QVERIFY(!till.dataModule->CheckExtraCard(QStringLiteral("X1"), QStringLiteral("Ekstra 1")));
+        QCOMPARE(shown, QStringLiteral("Innmelding av ekstrakort"));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
