@@ -2,6 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <utility>
+
+// Fields of the receipt head (memOrdre) with their new values, written in this order; a null variant
+// writes null.
+using ReceiptHeadValues = QList<std::pair<QString, QVariant>>;
 
 // One sales screen as the main window's rules see it.
 class ISalesScreen
@@ -15,9 +21,13 @@ public:
     virtual void SetLumoraInternetOrderPaymentMode(bool on) = 0;
     // The park action is hidden while the sale is empty.
     virtual bool ParkActionVisible() const = 0;
+    // Parks the sale and closes the screen; a refusal, or a parking the clerk gave up (the silent abort),
+    // raises, so nothing replaces the sale.
     virtual void Park() = 0;
     // Puts the focus into the item-number field.
     virtual void SetReadyForScan() = 0;
+    // Writes the fields into the receipt head in one edit.
+    virtual void SetReceiptHead(const ReceiptHeadValues& values) = 0;
 };
 
 // How a new sales screen starts.

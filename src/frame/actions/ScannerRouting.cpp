@@ -7,7 +7,9 @@
 #include "frame/login/SerialScanner.h"
 #include "frame/ui/KeySender.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMetaObject>
 
@@ -47,8 +49,13 @@ QLineEdit* ScannerRouting::GetActiveEditControl()
     QWidget* focused = QApplication::focusWidget();
     if (auto* editor = qobject_cast<QLineEdit*>(focused))
         return editor;
-    // A compound editor (spin box, editable combo box) has its line editor inside.
-    return focused ? focused->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    // A compound editor has its line editor inside; any other focused widget (a bare form) is no editor,
+    // whatever editors it holds.
+    if (auto* combo = qobject_cast<QComboBox*>(focused))
+        return combo->lineEdit();
+    if (qobject_cast<QAbstractSpinBox*>(focused))
+        return focused->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
 }
 
 bool ScannerRouting::isMaskEditor(const QLineEdit* editor)

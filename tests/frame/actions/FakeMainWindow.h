@@ -27,8 +27,11 @@ public:
     bool ParkActionVisible() const override { return true; }
     void Park() override {}
     void SetReadyForScan() override {}
+    void SetReceiptHead(const ReceiptHeadValues& values) override { receiptHead += values; }
 
     const NewSalesScreen& Settings() const { return settings_; }
+
+    ReceiptHeadValues receiptHead;
 
 private:
     NewSalesScreen settings_;

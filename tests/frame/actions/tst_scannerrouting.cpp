@@ -1,13 +1,17 @@
 #include "FakeMainWindow.h"
 #include "frame/actions/ScannerRouting.h"
 #include "frame/log/Logger.h"
+#include "frame/log/RecordingSink.h"
 #include "frame/log/TextLog.h"
 #include "frame/login/SerialScanner.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QQueue>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -32,6 +36,32 @@ public:
 
     QLineEdit* edtVareNr;
     QLineEdit* note;
+};
+
+// The windows that take a scanned code as typed keys, and the web-order return with its scan field.
+class TfrmLojaleKunderDlg : public QWidget
+{
+    Q_OBJECT
+};
+
+class TChromeBrowserFrm : public QWidget
+{
+    Q_OBJECT
+};
+
+class TfrmInternettRetur : public QWidget
+{
+    Q_OBJECT
+public:
+    TfrmInternettRetur()
+    {
+        edtScan = new QLineEdit(this);
+        edtScan->setObjectName(QStringLiteral("edtScan"));
+        edtScan->setInputMask(QStringLiteral("nnnnnnnnnnnnnnnnnnnn;"));
+    }
+    Q_INVOKABLE void SetReadyForScan() { edtScan->setFocus(); }
+
+    QLineEdit* edtScan;
 };
 
 namespace {
@@ -90,7 +120,17 @@ class TestScannerRouting : public QObject
         WidgetHost host;
         QueuedScanner scanner;
         ScannerRouting routing{window, start, host, textLog, logger};
-        Fixture() { routing.SetScanner(&scanner); }
+        std::shared_ptr<RecordingSink> logged = std::make_shared<RecordingSink>();
+        Fixture()
+        {
+            routing.SetScanner(&scanner);
+            logger.AddSink(logged);
+        }
+        QString textLogContents() const
+        {
+            QFile file(textLog.LogFilename());
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        }
     };
 
     static void activate(QWidget& window, QWidget* focus)
@@ -150,6 +190,7 @@ private Q_SLOTS:
         screen.setFocus();
         f.scanner.codes.enqueue(QStringLiteral("7038010000737"));
         f.routing.HandleSerialScannedCode();
+        QCOMPARE(QApplication::focusWidget(), screen.edtVareNr);
         QCOMPARE(screen.edtVareNr->text(), QStringLiteral("7038010000737"));
     }
 
@@ -174,6 +215,9 @@ private Q_SLOTS:
         f.routing.HandleSerialScannedCode();
         QCOMPARE(f.scanner.codes.size(), 1);
         QVERIFY(f.window.ran.isEmpty());
+        QCOMPARE(f.logged->lines().size(), 1);
+        QVERIFY(f.logged->lines().first().endsWith(
+            QStringLiteral(" WRN Automatic reconciliation in progress, scanner ignored")));
     }
 
     void ignoredWhileTheTimeClockReadsTheScanner()
@@ -205,6 +249,118 @@ private Q_SLOTS:
         f.scanner.codes.enqueue(QStringLiteral("7038010000737"));
         f.routing.HandleSerialScannedCode();
         QCOMPARE(f.window.ran, QStringList{action});
+    }
+
+    void maskEditorTraceFromLevelFour_data()
+    {
+        QTest::addColumn<int>("logLevel");
+        QTest::addColumn<bool>("traced");
+        QTest::newRow("level 3") << 3 << false;
+        QTest::newRow("level 4") << 4 << true;
+    }
+    void maskEditorTraceFromLevelFour()
+    {
+        QFETCH(int, logLevel);
+        QFETCH(bool, traced);
+        Fixture f;
+        f.textLog.setLogLevel(logLevel);
+        TfrmOrdre screen;
+        activate(screen, screen.edtVareNr);
+        f.scanner.codes.enqueue(QStringLiteral("7038010000737"));
+        f.routing.HandleSerialScannedCode();
+        QCOMPARE(f.textLogContents().contains(
+                     QStringLiteral("Serial scanner sent keyboard #13 in control edtVareNr")),
+                 traced);
+    }
+
+    void theWebOrderReturnIsMadeReadyForScan()
+    {
+        Fixture f;
+        TfrmInternettRetur window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.setFocus();
+        f.scanner.codes.enqueue(QStringLiteral("1012345678905"));
+        f.routing.HandleSerialScannedCode();
+        QCOMPARE(QApplication::focusWidget(), window.edtScan);
+        QCOMPARE(window.edtScan->text(), QStringLiteral("123456789"));
+    }
+
+    void windowsThatTakeTypedCodes_data()
+    {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("traced");
+        QTest::newRow("loyal customers") << "TfrmLojaleKunderDlg" << true;
+        QTest::newRow("browser") << "TChromeBrowserFrm" << false;
+    }
+    void windowsThatTakeTypedCodes()
+    {
+        QFETCH(QString, windowClass);
+        QFETCH(bool, traced);
+        Fixture f;
+        f.textLog.setLogLevel(3);
+        std::unique_ptr<QWidget> window;
+        if (windowClass == QLatin1String("TfrmLojaleKunderDlg"))
+            window = std::make_unique<TfrmLojaleKunderDlg>();
+        else
+            window = std::make_unique<TChromeBrowserFrm>();
+        auto* field = new QLineEdit(window.get());
+        activate(*window, field);
+        QSignalSpy entered(field, &QLineEdit::returnPressed);
+        // The typed code arrives whole, without the cut a mask editor gets.
+        f.scanner.codes.enqueue(QStringLiteral("1012345678905"));
+        f.routing.HandleSerialScannedCode();
+        QVERIFY(!f.scanner.HasBarcodes());
+        QVERIFY(entered.wait(1000));
+        QCOMPARE(field->text(), QStringLiteral("1012345678905"));
+        QCOMPARE(f.textLogContents().contains(
+                     QStringLiteral("Sending 1012345678905 from scanner to TfrmLojaleKunderDlg")),
+                 traced);
+    }
+
+    void aMaskEditorAndTheLoyalCustomersDialogEachTakeACode()
+    {
+        Fixture f;
+        TfrmLojaleKunderDlg dialog;
+        auto* phone = new QLineEdit(&dialog);
+        phone->setInputMask(QStringLiteral("nnnnnnnnnnnnnnnnnnnn;"));
+        activate(dialog, phone);
+        f.scanner.codes.enqueue(QStringLiteral("1012345678905"));
+        f.scanner.codes.enqueue(QStringLiteral("98765432"));
+        f.routing.HandleSerialScannedCode();
+        QVERIFY(!f.scanner.HasBarcodes());
+        // The first code is set at once, the second follows as keys typed after it.
+        QTRY_COMPARE(phone->text(), QStringLiteral("98765432"));
+    }
+
+    void theFocusedEditor_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("editor");
+        QTest::newRow("line editor") << "line" << true;
+        QTest::newRow("spin box") << "spin" << true;
+        QTest::newRow("editable combo box") << "combo" << true;
+        QTest::newRow("form holding an editor") << "form" << false;
+    }
+    void theFocusedEditor()
+    {
+        QFETCH(QString, focused);
+        QFETCH(bool, editor);
+        QWidget form;
+        auto* line = new QLineEdit(&form);
+        auto* spin = new QSpinBox(&form);
+        auto* combo = new QComboBox(&form);
+        combo->setEditable(true);
+        QWidget* target = focused == QLatin1String("line")    ? static_cast<QWidget*>(line)
+                          : focused == QLatin1String("spin")  ? static_cast<QWidget*>(spin)
+                          : focused == QLatin1String("combo") ? static_cast<QWidget*>(combo)
+                                                              : &form;
+        activate(form, target);
+        QLineEdit* found = ScannerRouting::GetActiveEditControl();
+        QCOMPARE(found != nullptr, editor);
+        if (found)
+            QVERIFY(found == target || found->parentWidget() == target);
     }
 
     void openSaleKeepsTheStartScreenActionsAway()

@@ -1,0 +1,19 @@
+#pragma once
+
+// The modal fetch window of parked receipts (TfrmHentParkert, caption "Hent parkert salg"): the chosen
+// receipt continues in a new sales screen and leaves the parked table.
+class IParkedSalesWindow
+{
+public:
+    virtual ~IParkedSalesWindow() = default;
+    // Errors pass on to the caller.
+    virtual void Execute() = 0;
+};
+
+// Until the sales screen can take a parked receipt back there is nothing to restore it into; the parked
+// rows stay as they are.
+class NoParkedSalesWindow final : public IParkedSalesWindow
+{
+public:
+    void Execute() override {}
+};
