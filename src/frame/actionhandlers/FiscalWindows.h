@@ -2,6 +2,7 @@
 
 #include "frame/actionhandlers/Unavailable.h"
 
+#include <functional>
 #include <QString>
 
 // The windows of the fiscal rules.
@@ -23,4 +24,20 @@ public:
 
     void ExecuteSAFTdlg(const QString&) override { tell(); }
     void ExecuteSystemInformasjon() override { tell(); }
+};
+
+// The system information is the main window's own dialog; the SAF-T export is not in this till yet.
+class SystemInformationOnlyFiscalWindows final : public IFiscalWindows, private UnavailableWindows
+{
+public:
+    SystemInformationOnlyFiscalWindows(Prompter& prompter, std::function<void()> systemInformation)
+        : UnavailableWindows(prompter)
+        , systemInformation_(std::move(systemInformation))
+    {}
+
+    void ExecuteSAFTdlg(const QString&) override { tell(); }
+    void ExecuteSystemInformasjon() override { systemInformation_(); }
+
+private:
+    std::function<void()> systemInformation_;
 };

@@ -12,3 +12,21 @@ public:
     // Closes the connection, gives it the connection string and opens it; raises when it cannot open.
     virtual void Reconnect(const QString& connectionString) = 0;
 };
+
+class TdmMainForm;
+
+// The data module's connection, named by its data-link file ("FILE NAME=<file>").
+class DataModuleConnectionSwitch final : public IShopConnectionSwitch
+{
+public:
+    explicit DataModuleConnectionSwitch(TdmMainForm& dataModule)
+        : dataModule_(dataModule)
+    {}
+
+    QString ConnectionString() const override;
+    // Anything but a data-link file is refused: the connection string names nothing else here.
+    void Reconnect(const QString& connectionString) override;
+
+private:
+    TdmMainForm& dataModule_;
+};

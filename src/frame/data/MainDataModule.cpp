@@ -81,6 +81,14 @@ bool TdmMainForm::ConnectToDB()
     }
 }
 
+void TdmMainForm::SwitchDataLink(const QString& dataLinkFile)
+{
+    db::Connection& connection = adoMain();
+    const db::DataLink link = db::DataLink::read(dataLinkFile);
+    dataLinkFile_ = dataLinkFile;
+    connection.reopen(link);
+}
+
 db::Connection& TdmMainForm::adoMain()
 {
     if (!connection_)

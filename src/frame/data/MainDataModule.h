@@ -54,6 +54,9 @@ public:
     void setLogger(TLogger& logger) { logger_ = &logger; }
 
     QString DataLinkFile() const { return dataLinkFile_; }
+    // Moves the open connection to the database of another data-link file (the time clock of another
+    // shop) and back; raises when that database cannot be opened. The after-connect checks do not run.
+    void SwitchDataLink(const QString& dataLinkFile);
 
     // Opens the connection and runs the after-connect sequence; an open connection stays as it is. Any
     // failure is shown and gives false.

@@ -173,6 +173,18 @@ void Connection::open()
         openDatabase();
 }
 
+void Connection::reopen(const DataLink& link)
+{
+    if (inTransaction_)
+        rollback();
+    close();
+    QSqlDatabase::removeDatabase(name_);
+    link_ = link;
+    engine_ = link.engine();
+    messages_.clear();
+    openDatabase();
+}
+
 void Connection::openDatabase()
 {
     QSqlDatabase db =

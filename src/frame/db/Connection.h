@@ -78,6 +78,9 @@ public:
     void close();
     // Opens again after close(); raises DatabaseError when it cannot.
     void open();
+    // The same connection object on another database, so everything holding it follows; raises
+    // DatabaseError when that database cannot be opened, and then stays closed on it.
+    void reopen(const DataLink& link);
 
     Rows query(const QString& sql, const QVariantList& params = {});
     // Returns the number of rows changed.

@@ -397,6 +397,32 @@ private Q_SLOTS:
         connection().open();
         QVERIFY(connection().query(QStringLiteral("SELECT * FROM T")).isEmpty());
     }
+
+    void reopenMovesTheSameConnectionToAnotherDatabaseAndBack()
+    {
+        connection().execBatch(QStringLiteral("CREATE TABLE HERE_ONLY (H int)"));
+        const TestDatabase other;
+        other.connect()->execBatch(QStringLiteral("CREATE TABLE THERE_ONLY (T int)"));
+
+        connection().reopen(other.dataLink());
+        QVERIFY(connection().query(QStringLiteral("SELECT * FROM THERE_ONLY")).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 connection().query(QStringLiteral("SELECT * FROM HERE_ONLY")));
+
+        connection().reopen(database_->dataLink());
+        QVERIFY(connection().query(QStringLiteral("SELECT * FROM HERE_ONLY")).isEmpty());
+    }
+
+    void reopenOnADatabaseThatCannotOpenLeavesItClosed()
+    {
+        if (connection().engine() != db::Engine::SQLite)
+            QSKIP("SQLite only");
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, connection().reopen(db::DataLink::sqlite(
+                                                    database_->folder() + QStringLiteral("/missing.db"))));
+        QVERIFY(!connection().isOpen());
+        connection().reopen(database_->dataLink());
+        QVERIFY(connection().isOpen());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConnection)
