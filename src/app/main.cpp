@@ -6,6 +6,7 @@
 #include "frame/mainwindow/LumoraApplication.h"
 #include "frame/mainwindow/LumoraProgram.h"
 #include "frame/ProgramFolder.h"
+#include "frame/sidewindows/WebEngineBackgroundBrowser.h"
 #include "frame/ui/WidgetPrompter.h"
 
 #include <QProcess>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     {
         LumoraProgram program(application, [powerControlOff] {
             MainWindowParts parts;
+            parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
             if (powerControlOff)
                 parts.power = std::make_unique<DisabledPowerControl>();
             return parts;

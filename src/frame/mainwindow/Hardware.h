@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 
 class IReceiptPrinter;
@@ -55,6 +56,10 @@ public:
 
     // The receipt printer with its cash drawer; null when the till has none.
     virtual IReceiptPrinter* ReceiptPrinter() = 0;
+    // Told "WARNING", "ERROR" or "OK" each time the receipt printer's state changes.
+    virtual void SetOnPrinterState(std::function<void(const QString& state)> onState) = 0;
+    // Writes into the text box of the virtual receipt printer's window; empty while there is no such window.
+    virtual std::function<void(const QString& text)> VirtualReceiptPrinterText() = 0;
 };
 
 // The till without devices: nothing to open, nothing to show. Tests derive the devices they need.
@@ -75,4 +80,6 @@ public:
     void OpenAdvertDisplay() override {}
     void ShowDefaultAdvert(const QString&) override {}
     IReceiptPrinter* ReceiptPrinter() override { return nullptr; }
+    void SetOnPrinterState(std::function<void(const QString&)>) override {}
+    std::function<void(const QString&)> VirtualReceiptPrinterText() override { return {}; }
 };

@@ -11,7 +11,6 @@
 #include "frame/actions/SaleStartRules.h"
 #include "frame/actions/ShopInShopOrderMessage.h"
 #include "frame/actions/ShutdownChoices.h"
-#include "frame/actions/StatusBar.h"
 #include "frame/config/IniTemplate.h"
 #include "frame/config/StoredIniFiles.h"
 #include "frame/config/VerInfoRes.h"
@@ -25,6 +24,12 @@
 #include "frame/db/SqlAgentScheduleFile.h"
 #include "frame/Environment.h"
 #include "frame/Exception.h"
+#include "frame/fiscalsetup/FiscalRulesSetup.h"
+#include "frame/fiscalsetup/PurseCardSale.h"
+#include "frame/fiscalsetup/SagioStatus.h"
+#include "frame/fiscalsetup/SignatureCapture.h"
+#include "frame/fiscalsetup/SignaturePad.h"
+#include "frame/fiscalsetup/SystemInformasjonDlg.h"
 #include "frame/log/Logger.h"
 #include "frame/login/DataModuleCardLookup.h"
 #include "frame/login/UserAuthenticator.h"
@@ -42,9 +47,12 @@
 #include "frame/mainwindow/MainButtonColumn.h"
 #include "frame/mainwindow/MainWindowActions.h"
 #include "frame/mainwindow/MainWindowGeometry.h"
+#include "frame/mainwindow/SideWindowLife.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
 #include "frame/ProgramFolder.h"
 #include "frame/routines/ResetDB.h"
+#include "frame/sidewindows/Background.h"
+#include "frame/sidewindows/MainStatusBar.h"
 #include "frame/ui/ExceptionHandler.h"
 #include "frame/ui/MainWindowLink.h"
 #include "frame/ui/WidgetPrompter.h"
@@ -57,7 +65,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
-#include <QStatusBar>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -67,7 +75,6 @@ constexpr int autoNewOrderMs = 100;
 constexpr int autoLogoutMs = 1000;
 constexpr int idleCheckMs = 250;
 constexpr int backupCheckMs = 30000;
-constexpr int statusPanels = 6;
 constexpr int commandButtonCount = 5;
 constexpr int daysToKeepFiles = 365;
 const QSize designedSize(1024, 768);
@@ -109,8 +116,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     , parts_(std::move(parts))
     , textLog_(ProgramFolder::filePath(QStringLiteral("Log")), *parts_.clock)
     , panelInfo_([this] {
-        if (sbMainPanels.size() > 2)
-            sbMainPanels[2]->setText(panelInfo_.AMessage());
+        if (sbMain)
+            sbMain->ShowInformation(panelInfo_.AMessage(), panelInfo_.APanelState());
     })
     , autoNewOrder_({[this] {
                          if (pnlRight)
@@ -145,11 +152,35 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     setFont(mainFont);
 
     loadPictures();
+    background_ = new Background(centralWidget(), Image1, *parts_.backgroundBrowsers, prompter());
+    SetBackgroundURL(configuration_->ReadString(QStringLiteral("Undocumented"),
+                                                QStringLiteral("BackgroundURL"), QString()));
     buildActions();
     buildPanels();
-    sizeStatusPanels();
     lastLogoutTime_ = parts_.clock->now();
     readVersion();
+
+    sideWindows_ = std::make_unique<SideWindowLife>(
+        *configuration_, prompter(), logger(), *sbMain, *this,
+        SideWindowLife::Parts{*parts_.reachability, *parts_.sagio, *parts_.newOrderSound,
+                              std::move(parts_.sideWindows)},
+        parts_.pauseWithEvents, [this](const QString& action) { RunAction(action); });
+    sideWindows_->StartReachability();
+    sagioStatus_ = std::make_unique<SagioStatus>(
+        sideWindows_->Sagio(),
+        [this]() -> IPurseCardSale* {
+            const QList<ISalesScreen*> screens = parts_.salesScreenHost->SalesScreens();
+            // A sales screen that cannot take a purse card counts as none.
+            return screens.isEmpty() ? nullptr : dynamic_cast<IPurseCardSale*>(screens.first());
+        },
+        *configuration_, logger(), *parts_.clock, parts_.pauseWithEvents);
+    signaturePad_ = std::make_unique<SignaturePadProperty>(*configuration_, parts_.signaturePad);
+    signatureCapture_ = std::make_unique<SignatureCapture>(
+        *configuration_, *signaturePad_, [this]() -> TdmMainForm& { return dataModule(); }, textLog_);
+    parts_.hardware->SetOnPrinterState([bar = QPointer<MainStatusBar>(sbMain)](const QString& state) {
+        if (bar)
+            bar->SetPrinterState(state);
+    });
 
     mainTimer_ = std::make_unique<TMainTimer>(settings_, static_cast<IMainTimerHost&>(*this),
                                               *parts_.workerThreads, threadList_, pending_, *parts_.clock);
@@ -201,6 +232,7 @@ TfrmMain::~TfrmMain()
     } catch (const std::exception& error) {
         logger().LogError(error, QStringLiteral("FormDestroy"));
     }
+    sideWindows_->Close();
     backupScheduler_.reset();
     removeKeyboardLock();
     journal_.reset();
@@ -234,15 +266,8 @@ void TfrmMain::buildWindow()
     // The panels stand where FormResize puts them, over the background picture.
     pnlClient->installEventFilter(this);
 
-    auto* sbMain = new QStatusBar(this);
-    sbMain->setObjectName(QStringLiteral("sbMain"));
+    sbMain = new MainStatusBar(prompter(), this);
     setStatusBar(sbMain);
-    for (int panel = 0; panel < statusPanels; ++panel) {
-        auto* label = new QLabel(sbMain);
-        label->setObjectName(QStringLiteral("sbMainPanel%1").arg(panel));
-        sbMain->addWidget(label, panel == 2 ? 1 : 0);
-        sbMainPanels.append(label);
-    }
     resize(designedSize);
 }
 
@@ -266,6 +291,8 @@ void TfrmMain::buildActions()
     actions_->OnTriggered(QStringLiteral("actiHideFunctionGroups"), [this] { functionGroups_->Hide(); });
     actions_->OnTriggered(QStringLiteral("actiKasseUttak"),
                           [this] { runGuarded([this] { actiKasseUttakExecute(); }); });
+    actions_->OnTriggered(QStringLiteral("actiSystemInformasjon"),
+                          [this] { runGuarded([this] { actiSystemInformasjonExecute(); }); });
 }
 
 void TfrmMain::buildPanels()
@@ -348,14 +375,6 @@ void TfrmMain::buildClerkButtons()
 const QStringList& TfrmMain::AnsattLoginList() const
 {
     return pnlClerkButtons->AnsattLoginList();
-}
-
-void TfrmMain::sizeStatusPanels()
-{
-    const ReachabilitySettings reachability = ReachabilitySettings::Read(*configuration_);
-    if (reachability.enabled)
-        sbMainPanels[3]->setFixedWidth(
-            StatusBarTexts::ReachabilityPanelWidth(int(reachability.addresses.size())));
 }
 
 void TfrmMain::runGuarded(const std::function<void()>& work)
@@ -481,6 +500,8 @@ void TfrmMain::DoAfterShow()
     if (configuration_->ReadBool(QStringLiteral("AdvertDisplay"), QStringLiteral("Active"), false))
         parts_.hardware->OpenAdvertDisplay();
 
+    setUpFiscalRules();
+
     parts_.employee->IdentityCache().SetSecondsToLive(
         configuration_->ReadInteger(QStringLiteral("IdentityCache"), QStringLiteral("SecondsToLive"), -1));
     if (AutoLogoutRule::IsUsed(settings_.AutoLogoutMilliSeconds)) {
@@ -521,6 +542,35 @@ void TfrmMain::DoAfterShow()
         }
         if (parts_.terminate)
             parts_.terminate();
+    }
+}
+
+void TfrmMain::setUpFiscalRules()
+{
+    TdmMainForm& dm = dataModule();
+    FiscalRulesSetup(Certification(), CertificationHelper())
+        .Apply(shopSettings(), dm.Api(), parts_.hardware.get(), [this] {
+            ActionStates states = actions_->States();
+            ActionState& quotes = states[QStringLiteral("actiTilbud")];
+            if (!quotes.visible)
+                return;
+            quotes.visible = false;
+            actions_->Apply(states);
+        });
+}
+
+void TfrmMain::openSideWindows()
+{
+    sideWindows_->OpenSideWindows(parts_.hardware->VirtualReceiptPrinterText());
+}
+
+void TfrmMain::createMessagePanel()
+{
+    try {
+        sideWindows_->Messages().CreateOnce(centralWidget(), customApplicationMainImage_, HorizontalScale(),
+                                            VerticalScale());
+    } catch (const std::exception&) {
+        // The till works without its message panel.
     }
 }
 
@@ -588,10 +638,12 @@ void TfrmMain::afterConnectChecks()
     actions_->Apply(states);
     if (settings_.DisplayClerkButtons)
         buildClerkButtons();
+    openSideWindows();
     SetInventoryControlMode(settingsRow.FieldByName(QStringLiteral("IN_VARETELLING_MODUS")).toInt());
     parts_.hardware->ShowDefaultAdvert(department);
 
     startLongRunningThreads();
+    createMessagePanel();
 
     try {
         dm.LoadIniFileToBinaryObjectTable();
@@ -891,6 +943,48 @@ bool TfrmMain::AppIsTerminating()
     return closeRequest_->AppIsTerminating();
 }
 
+QString TfrmMain::BackgroundURL() const
+{
+    return background_->BackgroundURL();
+}
+
+void TfrmMain::SetBackgroundURL(const QString& url)
+{
+    background_->SetBackgroundURL(url);
+}
+
+ISignaturePad& TfrmMain::SignaturePad()
+{
+    return signaturePad_->SignaturePad();
+}
+
+TLumoraSMS& TfrmMain::LumoraSMS()
+{
+    return lumoraSMS_.LumoraSMS(shopSettings());
+}
+
+qint64 TfrmMain::GetAndSaveAndLinkSignature(TSignatureType SignatureType, qint64 ForeignKey,
+                                            const QString& ATitle, bool SaveToTable)
+{
+    return signatureCapture_->GetAndSaveAndLinkSignature(SignatureType, ForeignKey, ATitle, SaveToTable);
+}
+
+void TfrmMain::CheckSagioStatus(QString& CardNumber)
+{
+    sagioStatus_->CheckSagioStatus(CardNumber);
+}
+
+void TfrmMain::actiSystemInformasjonExecute()
+{
+    TfrmSystemInformasjonDlg dialog(this);
+    dialog.Execute(CertificationHelper(), ProgramVersion());
+}
+
+void TfrmMain::ClickAndCollectInfo(int openOrders, const QDateTime& newestOrder)
+{
+    sideWindows_->Messages().ClickAndCollectInfo(openOrders, newestOrder);
+}
+
 void TfrmMain::SetCashLess(bool cashLess)
 {
     fCashLess = cashLess;
@@ -951,12 +1045,12 @@ void TfrmMain::ApplicationEvents1Activate()
 
 QString TfrmMain::ClockText() const
 {
-    return sbMainPanels.value(0) ? sbMainPanels[0]->text() : QString();
+    return sbMain->PanelText(MainStatusBar::ClockPanel);
 }
 
 void TfrmMain::ShowClock(const QString& text)
 {
-    sbMainPanels[0]->setText(text);
+    sbMain->SetPanelText(MainStatusBar::ClockPanel, text);
     lblTimeAndInfo->setText(text);
 }
 
@@ -1011,7 +1105,7 @@ db::DataLink TfrmMain::ShopDataLink()
 
 void TfrmMain::MessageCheckDone(IWorkerThread& thread)
 {
-    // The message panel joins the main window with the messages; the window is brought up to date now.
+    sideWindows_->Messages().MessagesChecked();
     update();
     parts_.pauseWithEvents(0);
     SyncThreadDone(thread);

@@ -4,6 +4,8 @@
 #include "frame/actions/SalesScreenHost.h"
 #include "frame/config/Configuration.h"
 #include "frame/config/Registry.h"
+#include "frame/data/SignatureLinks.h"
+#include "frame/fiscalsetup/LumoraSMS.h"
 #include "frame/log/TextLog.h"
 #include "frame/mainwindow/AutomaticReconciliation.h"
 #include "frame/mainwindow/AutoNewOrder.h"
@@ -26,6 +28,13 @@
 #include <QMainWindow>
 
 class ActionButton;
+class Background;
+class ISignaturePad;
+class MainStatusBar;
+class SagioStatus;
+class SideWindowLife;
+class SignatureCapture;
+class SignaturePadProperty;
 class AutoLogoutRule;
 class ClerkPanel;
 class CommandButtonRunner;
@@ -144,6 +153,29 @@ public:
     double HorizontalScale() const { return width() / 800.0; }
     double VerticalScale() const { return height() / 600.0; }
 
+    // The fiscal rules of the shop's country, set up from the settings row once connected.
+    TCertification& Certification() { return parts_.fiscalRules->Certification(); }
+    TCertificationHelper& CertificationHelper() { return parts_.fiscalRules->CertificationHelper(); }
+    // The background picture shows exactly while the address is empty.
+    QString BackgroundURL() const;
+    void SetBackgroundURL(const QString& url);
+    // Made on first use; each read follows "SignaturePad"/"EnableLog".
+    ISignaturePad& SignaturePad();
+    // Made on first use from the settings row.
+    TLumoraSMS& LumoraSMS();
+    // The id of the stored signature, linked to its record when asked; -1 when none was taken.
+    qint64 GetAndSaveAndLinkSignature(TSignatureType SignatureType, qint64 ForeignKey, const QString& ATitle,
+                                      bool SaveToTable);
+    // Reads the purse card in the reader into the first open sale.
+    void CheckSagioStatus(QString& CardNumber);
+    // "Systeminformasjon", modal.
+    void actiSystemInformasjonExecute();
+
+public Q_SLOTS:
+    // The back office's open click-and-collect orders and the time of the newest one.
+    void ClickAndCollectInfo(int openOrders, const QDateTime& newestOrder);
+
+public:
     // The timers' own events.
     void timMainTimer();
     void timAutoNewOrderTimer();
@@ -198,7 +230,9 @@ private:
     void buildClerkButtons();
     // What the login windows are given; needs the open database.
     LoginServices loginServices();
-    void sizeStatusPanels();
+    void setUpFiscalRules();
+    void openSideWindows();
+    void createMessagePanel();
     // Runs an action's work the way the event loop would not: a silent abort ends it, other errors are shown.
     void runGuarded(const std::function<void()>& work);
     const QuerySettingsRow& shopSettings();
@@ -260,6 +294,12 @@ private:
     IApiFacade* authenticatorApi_ = nullptr;
     std::unique_ptr<ExtraCardRegistrationWindow> extraCardRegistration_;
 
+    std::unique_ptr<SideWindowLife> sideWindows_;
+    std::unique_ptr<SagioStatus> sagioStatus_;
+    std::unique_ptr<SignaturePadProperty> signaturePad_;
+    std::unique_ptr<SignatureCapture> signatureCapture_;
+    LumoraSMSProperty lumoraSMS_;
+
     std::unique_ptr<db::BackupJobStore> backupJobs_;
     std::unique_ptr<db::DatabaseBackup> databaseBackup_;
     std::unique_ptr<db::BackupScheduler> backupScheduler_;
@@ -277,7 +317,8 @@ private:
     QLabel* lblInventoryControl = nullptr;
     QWidget* pnlRight = nullptr;
     ClerkPanel* pnlClerkButtons = nullptr;
-    QList<QLabel*> sbMainPanels;
+    MainStatusBar* sbMain = nullptr;
+    Background* background_ = nullptr;
 
     QString programVersion_;
     QString programVersionOnly_;

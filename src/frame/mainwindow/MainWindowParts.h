@@ -2,9 +2,11 @@
 
 #include "frame/Clock.h"
 #include "frame/data/TerminationRequest.h"
+#include "frame/fiscalsetup/SagioKort.h"
+#include "frame/fiscalsetup/SignaturePad.h"
 #include "frame/mainwindow/BrowserStandIns.h"
 #include "frame/mainwindow/BrowserWindow.h"
-#include "frame/mainwindow/FiscalRules.h"
+#include "frame/mainwindow/CertificationRules.h"
 #include "frame/mainwindow/Hardware.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/SalesScreens.h"
@@ -13,6 +15,9 @@
 #include "frame/mainwindow/WorkerThreads.h"
 #include "frame/PowerControl.h"
 #include "frame/ServiceControl.h"
+#include "frame/sidewindows/NewOrderSound.h"
+#include "frame/sidewindows/Reachability.h"
+#include "frame/sidewindows/SideWindows.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +33,7 @@ class TLogger;
 struct MainWindowParts
 {
     std::unique_ptr<IHardware> hardware = std::make_unique<NoHardware>();
-    std::unique_ptr<IFiscalRules> fiscalRules = std::make_unique<NoFiscalRules>();
+    std::unique_ptr<IFiscalRules> fiscalRules = std::make_unique<CertificationRules>();
     std::unique_ptr<ISalesScreens> salesScreens = std::make_unique<ApplicationSalesScreens>();
     std::unique_ptr<ISalesScreenHost> salesScreenHost = std::make_unique<NoSalesScreenHost>();
     std::unique_ptr<ISettlement> settlement = std::make_unique<NoSettlement>();
@@ -40,6 +45,15 @@ struct MainWindowParts
     std::unique_ptr<IdentityEmployee> employee = std::make_unique<IdentityEmployee>();
     std::unique_ptr<PowerControl> power = std::make_unique<SystemdPowerControl>();
     std::unique_ptr<ServiceControl> services = std::make_unique<SystemdServiceControl>();
+    std::unique_ptr<IBackgroundBrowserFactory> backgroundBrowsers =
+        std::make_unique<BlankBackgroundBrowsers>();
+    std::unique_ptr<IReachabilityMonitorFactory> reachability =
+        std::make_unique<UnansweredReachabilityFactory>();
+    SideWindowParts sideWindows;
+    std::unique_ptr<ISagioKortFactory> sagio = std::make_unique<NoSagioKortFactory>();
+    std::unique_ptr<INewOrderSound> newOrderSound = std::make_unique<SilentNewOrderSound>();
+    // The signature pad window, made on first use; a pad nobody can sign on when null.
+    SignaturePadProperty::Factory signaturePad;
 
     Prompter* prompter = nullptr; // the program's own dialogs when null
     const Clock* clock = &SystemClock::instance();

@@ -35,7 +35,8 @@ void Background::SetBackgroundURL(const QString& url)
         control->setObjectName(QStringLiteral("BackgroundWebBrowser"));
         control->setGeometry(clientPanel_->rect());
         control->show();
-        control->raise();
+        // In the picture's place, beneath the buttons and labels of the panel.
+        control->lower();
     }
     browser_->NavigateWithoutCache(url);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/actions/StatusBar.h"
+#include "frame/sidewindows/InstantMessageDisplay.h"
 
 #include <functional>
 #include <QPointer>
@@ -9,7 +10,6 @@ class IniAccess;
 class INewOrderSound;
 class MainStatusBar;
 class QWidget;
-class TfraInstantMessageDisplay;
 
 // The main window's message panel and the click-and-collect notice it carries with status panel 4.
 class MessagePanel

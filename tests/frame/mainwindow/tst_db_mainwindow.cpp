@@ -4,12 +4,15 @@
 #include "frame/config/WorkingFolders.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/BackupJob.h"
+#include "frame/fiscalsetup/SystemInformasjonDlg.h"
 #include "frame/log/Logger.h"
 #include "frame/login/LocalKeyboard.h"
 #include "frame/mainwindow/CommandButtonPlacement.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
 #include "frame/ProgramFolder.h"
+#include "frame/sidewindows/InstantMessageDisplay.h"
+#include "frame/sidewindows/MainStatusBar.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -64,6 +67,99 @@ public:
     }
 };
 
+// Devices with a virtual receipt printer's window and a receipt printer that reports its state.
+class TracingHardware final : public NoHardware
+{
+public:
+    QStringList printed; // the virtual receipt printer's text box
+    std::function<void(const QString&)> onPrinterState;
+    void SetOnPrinterState(std::function<void(const QString&)> onState) override
+    {
+        onPrinterState = std::move(onState);
+    }
+    std::function<void(const QString&)> VirtualReceiptPrinterText() override
+    {
+        return [this](const QString& text) { printed.append(text); };
+    }
+};
+
+class CountingSound final : public INewOrderSound
+{
+public:
+    int played = 0;
+    void Play() override { ++played; }
+};
+
+// A pad on which the signer always signs; the stored signature is number 7.
+class SigningPad final : public ISignaturePad
+{
+public:
+    explicit SigningPad(QStringList& prompts)
+        : prompts_(prompts)
+    {}
+    bool EnableLog() const override { return false; }
+    void SetEnableLog(bool) override {}
+    qint64 GetCustomerSiId(qint64) override { return -1; }
+    qint64 GetSalesRepSiId(qint64) override { return -1; }
+    void GetDigitalSignatureImage(qint64, const QString&) override {}
+    void GetDigitalSignature(TSignatureType, const QString& ATitle, QString& AFileName) override
+    {
+        prompts_.append(ATitle);
+        AFileName = ProgramFolder::filePath(QStringLiteral("signature.jpg"));
+        QFile file(AFileName);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("strokes");
+    }
+    qint64 SaveDigitalSignature(const QString&) override { return 7; }
+
+private:
+    QStringList& prompts_;
+};
+
+// A purse-card window whose reader never holds a card; it records how it was stopped.
+class RecordingSagioKort final : public ISagioKort, private ISagio
+{
+public:
+    explicit RecordingSagioKort(QStringList& steps)
+        : steps_(steps)
+    {}
+    ISagio& ASagio() override { return *this; }
+    int Sagio1Port() const override { return 1; }
+    int Sagio2Port() const override { return 0; }
+    bool OnlyOneSagio() const override { return true; }
+    std::optional<Money> GetRefillableAmount() override { return std::nullopt; }
+    void StopTimer() override { steps_.append(QStringLiteral("timer off")); }
+    void CloseWindow() override { steps_.append(QStringLiteral("closed")); }
+
+private:
+    bool Busy() const override { return false; }
+    bool Available() const override { return true; }
+    void SetSuspended(bool suspended) override
+    {
+        steps_.append(suspended ? QStringLiteral("suspended") : QStringLiteral("resumed"));
+    }
+    TSagioGetCardInfoResponse GetCardInformation() override { return {}; }
+    void Close() override {}
+
+    QStringList& steps_;
+};
+
+class RecordingSagioFactory final : public ISagioKortFactory
+{
+public:
+    explicit RecordingSagioFactory(QStringList& steps)
+        : steps_(steps)
+    {}
+    std::unique_ptr<ISagioKort> Create(QWidget*) override
+    {
+        steps_.append(QStringLiteral("created"));
+        return std::make_unique<RecordingSagioKort>(steps_);
+    }
+
+private:
+    QStringList& steps_;
+};
+
 // A till in a fresh program folder on a fresh shop database of the engine under test.
 struct Till
 {
@@ -100,6 +196,8 @@ struct Till
         auto programs = std::make_unique<RecordingLauncher>();
         launcher = programs.get();
         parts.launcher = std::move(programs);
+        if (customise)
+            customise(parts);
         window = std::make_unique<TfrmMain>(std::move(parts));
         window->SetStartOptions(options);
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
@@ -159,6 +257,12 @@ struct Till
         show(QSize(1024, 768));
         window->DoAfterShow();
     }
+    void setCountryAndCurrency(const QString& country, const QString& currency)
+    {
+        database.connection().exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_LA_ID = ?, IN_VU_ID = ?"),
+                                   {country, currency});
+    }
+    MainStatusBar* statusBar() const { return child<MainStatusBar>(QStringLiteral("sbMain")); }
     void setOrganisationNumber(const QVariant& number)
     {
         database.connection().exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_ORGNR = ?"), {number});
@@ -169,6 +273,8 @@ struct Till
     TestDatabase database;
     ScriptedPrompter prompter;
     TLogger logger;
+    // Puts in the parts a test needs before the window is made.
+    std::function<void(MainWindowParts&)> customise;
     int terminations = 0;
     int restarts = 0;
     QList<qint64> shopInShopPayments;
@@ -787,6 +893,200 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\x01\x02signature", 11));
         QVERIFY(!StoredUpgradeSignature::SaveToDisk(connection, signature));
+    }
+
+    void theStatusBarShowsTheInformationLineAndThePrinterState()
+    {
+        Till till;
+        auto* hardware = new TracingHardware;
+        till.customise = [hardware](MainWindowParts& parts) { parts.hardware.reset(hardware); };
+        till.create();
+        MainStatusBar* bar = till.statusBar();
+        till.window->APanelInfo().Show(QStringLiteral("Alle tråder er avsluttet"), TPanelState::psInfo);
+        QCOMPARE(bar->PanelText(MainStatusBar::InformationPanel), QStringLiteral("Alle tråder er avsluttet"));
+        QCOMPARE(bar->InformationState(), TPanelState::psInfo);
+        QVERIFY(hardware->onPrinterState);
+        hardware->onPrinterState(QStringLiteral("ERROR"));
+        QCOMPARE(bar->PanelText(MainStatusBar::PrinterPanel), QStringLiteral("ERROR"));
+    }
+
+    void aBackgroundPageLiesBeneathTheButtons_data()
+    {
+        QTest::addColumn<QByteArray>("url");
+        QTest::newRow("picture") << QByteArray();
+        QTest::newRow("page") << QByteArray("http://127.0.0.1:9/butikk");
+    }
+    void aBackgroundPageLiesBeneathTheButtons()
+    {
+        QFETCH(QByteArray, url);
+        Till till(iniWith("[Undocumented]\r\nBackgroundURL=" + url + "\r\n"));
+        till.create();
+        QCOMPARE(till.window->BackgroundURL(), QString::fromLatin1(url));
+        const QWidget* pnlClient = till.child(QStringLiteral("pnlClient"));
+        QCOMPARE(till.child(QStringLiteral("Image1"))->isHidden(), !url.isEmpty());
+        const auto* page = pnlClient->findChild<QWidget*>(QStringLiteral("BackgroundWebBrowser"));
+        QCOMPARE(page != nullptr, !url.isEmpty());
+        if (page)
+            QVERIFY(pnlClient->children().indexOf(page) <
+                    pnlClient->children().indexOf(till.child(QStringLiteral("pnlRight"))));
+    }
+
+    void theMifareWindowNeedsTheBackOfficeDataLink_data()
+    {
+        QTest::addColumn<bool>("dataLink");
+        QTest::newRow("without Lumora.UDL") << false;
+        QTest::newRow("with Lumora.UDL") << true;
+    }
+    void theMifareWindowNeedsTheBackOfficeDataLink()
+    {
+        QFETCH(bool, dataLink);
+        Till till(iniWith("[Mifare]\r\nEnabled=1\r\n"));
+        auto* hardware = new TracingHardware;
+        till.customise = [hardware](MainWindowParts& parts) { parts.hardware.reset(hardware); };
+        if (dataLink) {
+            QFile file(till.file(QStringLiteral("Lumora.UDL")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            till.prompter.expectMessage(
+                QStringLiteral("Mifare kort vil ikke være tilgjengelig, fordi filen Lumora.UDL mangler"));
+        }
+        till.start();
+        QCOMPARE(till.window->findChild<QWidget*>(QStringLiteral("frmMifareKort")) != nullptr, dataLink);
+        QCOMPARE(hardware->printed,
+                 dataLink ? QStringList{QStringLiteral("TfrmMifareKort created ok")} : QStringList());
+        QCOMPARE(till.terminations, 0);
+        QVERIFY(till.window->findChild<QTimer*>(QStringLiteral("timMain"))->isActive());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theSystemInformationActionShowsTheVersion()
+    {
+        Till till;
+        till.start();
+        QString title;
+        QString version;
+        bool swedish = true;
+        ModalDriver::onNextModal([&](QWidget* window) {
+            title = window->windowTitle();
+            version = window->findChild<QLabel*>(QStringLiteral("lblLumoraPOSversionValue"))->text();
+            swedish = !window->findChild<QWidget*>(QStringLiteral("grpSkatteverket"))->isHidden();
+            ModalDriver::click(window, "btnLukk");
+        });
+        till.action(QStringLiteral("actiSystemInformasjon"))->trigger();
+        QCOMPARE(title, QStringLiteral("Systeminformasjon"));
+        QCOMPARE(version, till.window->ProgramVersion());
+        QVERIFY(!swedish);
+        QVERIFY(!till.window->findChild<TfrmSystemInformasjonDlg*>()); // freed by the action
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theShopsCountryDecidesOnQuotes_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<int>("rules");
+        QTest::addColumn<bool>("quotes");
+        QTest::newRow("Norway") << QStringLiteral("NO") << QStringLiteral("NOK")
+                                << int(TCertificationType::certNorway) << true;
+        QTest::newRow("Sweden") << QStringLiteral("SE") << QStringLiteral("SEK")
+                                << int(TCertificationType::certSweden) << false;
+    }
+    void theShopsCountryDecidesOnQuotes()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, currency);
+        QFETCH(int, rules);
+        QFETCH(bool, quotes);
+        Till till(iniWith("[General]\r\nEnableQuotation=1\r\n"));
+        till.start();
+        till.setCountryAndCurrency(country, currency);
+        till.restart();
+        QCOMPARE(int(till.window->CertificationHelper().CertificationType()), rules);
+        QCOMPARE(till.window->CertificationHelper().fCertification, &till.window->Certification());
+        QCOMPARE(till.action(QStringLiteral("actiTilbud"))->isVisible(), quotes);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aSignatureIsTakenOnlyWithThePadSwitchedOn_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<qint64>("signature");
+        QTest::newRow("pad disabled") << iniWith({}) << qint64(-1);
+        QTest::newRow("pad enabled") << iniWith("[SignaturePad]\r\nEnabled=1\r\n") << qint64(7);
+    }
+    void aSignatureIsTakenOnlyWithThePadSwitchedOn()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(qint64, signature);
+        Till till(ini);
+        QStringList prompts;
+        till.customise = [&prompts](MainWindowParts& parts) {
+            parts.signaturePad = [&prompts] { return std::make_unique<SigningPad>(prompts); };
+        };
+        till.start();
+        QCOMPARE(till.window->GetAndSaveAndLinkSignature(sitSalesRepSignedCancelledSale, 1, QString(), false),
+                 signature);
+        QCOMPARE(prompts, signature == -1 ? QStringList()
+                                          : QStringList{QStringLiteral("Vennligst signer kansellert bong")});
+    }
+
+    void theSagioWindowOpensWithItsPortAndStopsWithTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("no port") << iniWith({}) << QStringList();
+        QTest::newRow("port 1") << iniWith("[Sagio]\r\nPort=1\r\n")
+                                << QStringList{QStringLiteral("created"), QStringLiteral("timer off"),
+                                               QStringLiteral("suspended"), QStringLiteral("closed")};
+    }
+    void theSagioWindowOpensWithItsPortAndStopsWithTheWindow()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, steps);
+        Till till(ini);
+        QStringList recorded;
+        till.customise = [&recorded](MainWindowParts& parts) {
+            parts.sagio = std::make_unique<RecordingSagioFactory>(recorded);
+        };
+        till.start();
+        QCOMPARE(recorded, steps.mid(0, 1)); // opened at the start
+        QString card = QStringLiteral("unchanged");
+        till.window->CheckSagioStatus(card); // no sale open
+        QCOMPARE(card, QStringLiteral("unchanged"));
+        till.window.reset();
+        QCOMPARE(recorded, steps);
+    }
+
+    void theMessagePanelCarriesTheClickAndCollectNotice_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("panel");
+        const QByteArray orders = "[Cmd]\r\nCmd2Caption=Ordre\r\nCmd2=ordre\r\n";
+        QTest::newRow("message checks off") << iniWith(orders) << false;
+        QTest::newRow("message checks on")
+            << iniWith(orders + "[General]\r\nCheckForInstantMessagesMilliSeconds=1000\r\n"
+                                "ClickAndCollectButtonAction=cmd 2\r\n")
+            << true;
+    }
+    void theMessagePanelCarriesTheClickAndCollectNotice()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, panel);
+        Till till(ini);
+        auto* sound = new CountingSound;
+        till.customise = [sound](MainWindowParts& parts) { parts.newOrderSound.reset(sound); };
+        till.start();
+        auto* display = till.window->findChild<TfraInstantMessageDisplay*>();
+        QCOMPARE(display != nullptr, panel);
+        const QDateTime newest(QDate(2024, 5, 17), QTime(14, 5));
+        till.window->ClickAndCollectInfo(2, newest);
+        QCOMPARE(till.statusBar()->PanelText(MainStatusBar::ClickAndCollectPanel),
+                 panel ? QStringLiteral("2 Klikk&Hent, siste 17.05 14:05") : QString());
+        QCOMPARE(sound->played, panel ? 1 : 0);
+        if (!panel)
+            return;
+        display->findChild<QPushButton*>(QStringLiteral("btnClickAndCollect"))->click();
+        QCOMPARE(till.launcher->started, QStringList{QStringLiteral("ordre")});
     }
 };
 
