@@ -126,6 +126,11 @@ void FunctionGroupBox::Hide()
     toggle_.SetAction(actions_.Find(QStringLiteral("actiShowFunctionGroups")));
 }
 
+bool FunctionGroupBox::IsShown() const
+{
+    return !pcFunctionGroups->isHidden();
+}
+
 void FunctionGroupBox::Layout(const QSize& window, const QRect& rightPanel)
 {
     for (int page = 0; page < pcFunctionGroups->count(); ++page)

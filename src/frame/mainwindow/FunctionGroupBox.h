@@ -23,6 +23,7 @@ public:
     // actiShowFunctionGroups / actiHideFunctionGroups.
     void Show();
     void Hide();
+    bool IsShown() const;
 
     // The box takes the right-hand panel's top and height and stands to its left; a small window moves
     // the second row onto "Side 2" and keeps the tabs, otherwise the tabs are hidden. "Side 1" is selected.

@@ -4,6 +4,7 @@
 #include <QString>
 
 class IReceiptPrinter;
+class ISerialScanner;
 class TLogg;
 
 // The serial ports of the receipt printers and the customer display, as the registry keeps them.
@@ -60,6 +61,8 @@ public:
     virtual void SetOnPrinterState(std::function<void(const QString& state)> onState) = 0;
     // Writes into the text box of the virtual receipt printer's window; empty while there is no such window.
     virtual std::function<void(const QString& text)> VirtualReceiptPrinterText() = 0;
+    // The serial barcode scanner; null when the till has none.
+    virtual ISerialScanner* SerialScanner() = 0;
 };
 
 // The till without devices: nothing to open, nothing to show. Tests derive the devices they need.
@@ -82,4 +85,5 @@ public:
     IReceiptPrinter* ReceiptPrinter() override { return nullptr; }
     void SetOnPrinterState(std::function<void(const QString&)>) override {}
     std::function<void(const QString&)> VirtualReceiptPrinterText() override { return {}; }
+    ISerialScanner* SerialScanner() override { return nullptr; }
 };

@@ -1,5 +1,9 @@
 #include "frame/mainwindow/Main.h"
 
+#include "frame/actionhandlers/BackOfficeStatus.h"
+#include "frame/actionhandlers/DatabaseMaintenance.h"
+#include "frame/actionhandlers/MainWindowActionHandlers.h"
+#include "frame/actionhandlers/ShopConnectionSwitch.h"
 #include "frame/actions/ActionSwitches.h"
 #include "frame/actions/BrowserEntries.h"
 #include "frame/actions/CashWithdrawal.h"
@@ -32,6 +36,7 @@
 #include "frame/fiscalsetup/SystemInformasjonDlg.h"
 #include "frame/log/Logger.h"
 #include "frame/login/DataModuleCardLookup.h"
+#include "frame/login/SerialScanner.h"
 #include "frame/login/UserAuthenticator.h"
 #include "frame/mainwindow/ActionButton.h"
 #include "frame/mainwindow/AutoLogout.h"
@@ -51,6 +56,10 @@
 #include "frame/mainwindow/StoredUpgradeSignature.h"
 #include "frame/ProgramFolder.h"
 #include "frame/routines/ResetDB.h"
+#include "frame/salesentry/FindCustomerAction.h"
+#include "frame/salesentry/QuoteOpener.h"
+#include "frame/salesentry/UnParkAction.h"
+#include "frame/salesentry/WindowActivationTrace.h"
 #include "frame/sidewindows/Background.h"
 #include "frame/sidewindows/MainStatusBar.h"
 #include "frame/ui/ExceptionHandler.h"
@@ -156,6 +165,9 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     SetBackgroundURL(configuration_->ReadString(QStringLiteral("Undocumented"),
                                                 QStringLiteral("BackgroundURL"), QString()));
     buildActions();
+    scannerRouting_ = std::make_unique<ScannerRouting>(static_cast<IMainWindowServices&>(*this),
+                                                       static_cast<IScanStartScreen&>(*this),
+                                                       *parts_.salesScreenHost, textLog_, logger());
     buildPanels();
     lastLogoutTime_ = parts_.clock->now();
     readVersion();
@@ -223,6 +235,8 @@ TfrmMain::~TfrmMain()
     MainWindowLink::setWindow(nullptr);
     if (dataModule_)
         dataModule_->setExtraCardRegistration(nullptr);
+    if (ISerialScanner* scanner = parts_.hardware->SerialScanner())
+        scanner->SetBarcodeScanned({});
     if (timMain)
         timMain->stop();
     if (fAutoLogoutTimer)
@@ -291,8 +305,128 @@ void TfrmMain::buildActions()
     actions_->OnTriggered(QStringLiteral("actiHideFunctionGroups"), [this] { functionGroups_->Hide(); });
     actions_->OnTriggered(QStringLiteral("actiKasseUttak"),
                           [this] { runGuarded([this] { actiKasseUttakExecute(); }); });
-    actions_->OnTriggered(QStringLiteral("actiSystemInformasjon"),
-                          [this] { runGuarded([this] { actiSystemInformasjonExecute(); }); });
+    bindActionHandlers();
+}
+
+// What the handlers reach through the data module, which exists only once the shop database is connected.
+struct TfrmMain::ActionHandlerServices
+{
+    ActionHandlerServices(TdmMainForm& dataModule, const db::DatabaseBackup& backup,
+                          const std::function<ActionHandlerHost(ActionHandlerServices&)>& host,
+                          NeighbourWindows windows)
+        : backOffice(dataModule)
+        , maintenance(dataModule, backup)
+        , connection(dataModule)
+        , handlers(host(*this), std::move(windows))
+    {}
+
+    DataModuleBackOffice backOffice;
+    DataModuleMaintenance maintenance;
+    DataModuleConnectionSwitch connection;
+    MainWindowActionHandlers handlers;
+};
+
+void TfrmMain::bindActionHandlers()
+{
+    for (const QString& name : MainWindowActionHandlers::Actions())
+        actions_->OnTriggered(
+            name, [this, name] { runGuarded([this, name] { actionHandlers().handlers.Run(name); }); });
+    actions_->OnTriggered(QStringLiteral("actiUnPark"),
+                          [this] { runGuarded([this] { actiUnParkExecute(); }); });
+    actions_->OnTriggered(QStringLiteral("actiFindCustomer"),
+                          [this] { runGuarded([this] { actiFindCustomerExecute(); }); });
+    actions_->OnTriggered(QStringLiteral("actiLumoraInternetOrderPayment"),
+                          [this] { runGuarded([this] { actiLumoraInternetOrderPaymentExecute(); }); });
+}
+
+TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
+{
+    if (actionHandlers_)
+        return *actionHandlers_;
+    TdmMainForm& dm = dataModule();
+    salesOpener(); // the parked receipts are counted on its connection
+    if (!databaseBackup_)
+        databaseBackup_ = std::make_unique<db::DatabaseBackup>();
+    auto host = [this](ActionHandlerServices& services) {
+        return ActionHandlerHost{static_cast<IMainWindowServices&>(*this),
+                                 static_cast<IMainWindowState&>(*this),
+                                 *parts_.hardware,
+                                 *parkedOrders_,
+                                 *configuration_,
+                                 shopSettings(),
+                                 services.backOffice,
+                                 services.maintenance,
+                                 services.connection,
+                                 prompter(),
+                                 [this] { return parts_.employee->CurrentIdentityItem().An_Id(); },
+                                 SettlementFollowUp{[this] { WorkOutCashLess(); },
+                                                    [this] {
+                                                        TMyQuery& settings = dataModule().aqryInnstillinger();
+                                                        settings.Close();
+                                                        settings.Open();
+                                                    },
+                                                    [this](bool on) { SetInventoryControlMode(on ? 1 : 0); }},
+                                 [this] { return parts_.fiscalRules->QuotesAllowed(); },
+                                 ProgramFolder::path(),
+                                 programVersionOnly_};
+    };
+    actionHandlers_ = std::make_unique<ActionHandlerServices>(
+        dm, *databaseBackup_, host,
+        NeighbourWindows::Unavailable(prompter(), [this] { actiSystemInformasjonExecute(); }));
+    return *actionHandlers_;
+}
+
+void TfrmMain::actiUnParkExecute()
+{
+    if (!unPark_)
+        unPark_ = std::make_unique<UnParkAction>(
+            *parts_.salesScreenHost, static_cast<IMainWindowServices&>(*this), *parts_.parkedSales);
+    unPark_->actiUnParkExecute();
+}
+
+void TfrmMain::actiFindCustomerExecute()
+{
+    if (!findCustomer_)
+        findCustomer_ =
+            std::make_unique<FindCustomerAction>(salesOpener(), static_cast<IMainWindowServices&>(*this),
+                                                 *parts_.customerSearch, prompter(), parts_.pauseWithEvents);
+    findCustomer_->actiFindCustomerExecute();
+}
+
+void TfrmMain::actiLumoraInternetOrderPaymentExecute()
+{
+    if (!orderPayment_)
+        orderPayment_ = std::make_unique<OrderPaymentAction>(
+            salesOpener(), static_cast<IMainWindowServices&>(*this), static_cast<IMainFormEnabling&>(*this),
+            *parts_.customerOrderChooser, shopSettings(),
+            [this] { return dataModule().IsLumoraApiAvailable(); });
+    orderPayment_->actiLumoraInternetOrderPaymentExecute(&parts_.employee->CurrentIdentityItem());
+}
+
+IQuoteEditor* TfrmMain::NewQuote(const QString& An_Id, const QString& An_Navn)
+{
+    return QuoteOpener(*parts_.quoteEditors, *parts_.clock).NewQuote(An_Id, An_Navn);
+}
+
+IComplaintWindow* TfrmMain::GetReklamasjon(ISalesScreen* AfrmOrdre, bool AllowCreateNew)
+{
+    return actionHandlers().handlers.Complaints().GetReklamasjon(AfrmOrdre, AllowCreateNew);
+}
+
+void TfrmMain::HandleSerialScannedCode()
+{
+    scannerRouting_->HandleSerialScannedCode();
+}
+
+void TfrmMain::SetTimeClockButtonVisible(bool visible)
+{
+    if (auto* button = findChild<QWidget*>(QStringLiteral("btnTimereg")))
+        button->setVisible(visible);
+}
+
+bool TfrmMain::StartScreenShown() const
+{
+    return isActiveWindow() && pnlRight->isVisible() && !functionGroups_->IsShown();
 }
 
 void TfrmMain::buildPanels()
@@ -499,6 +633,10 @@ void TfrmMain::DoAfterShow()
                                  false));
     if (configuration_->ReadBool(QStringLiteral("AdvertDisplay"), QStringLiteral("Active"), false))
         parts_.hardware->OpenAdvertDisplay();
+    if (ISerialScanner* scanner = parts_.hardware->SerialScanner()) {
+        scannerRouting_->SetScanner(scanner);
+        scanner->SetBarcodeScanned([this] { HandleSerialScannedCode(); });
+    }
 
     setUpFiscalRules();
 
@@ -657,6 +795,7 @@ void TfrmMain::afterConnectChecks()
     if (QLayout* windowLayout = layout())
         windowLayout->activate();
     FormResize();
+    activationTrace_ = WindowActivationTrace::Install(settings_.LogLevel, logger(), this);
     timIdle->start();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "frame/actionhandlers/MainWindowState.h"
 #include "frame/actions/MainWindowServices.h"
 #include "frame/actions/SalesScreenHost.h"
+#include "frame/actions/ScannerRouting.h"
 #include "frame/config/Configuration.h"
 #include "frame/config/Registry.h"
 #include "frame/data/SignatureLinks.h"
@@ -22,12 +24,19 @@
 #include "frame/mainwindow/ThreadShutdown.h"
 #include "frame/mainwindow/TimeChangeWatch.h"
 #include "frame/mainwindow/UnhandledErrors.h"
+#include "frame/salesentry/OrderPaymentAction.h"
 
 #include <functional>
 #include <memory>
 #include <QMainWindow>
 
 class ActionButton;
+class FindCustomerAction;
+class IComplaintWindow;
+class IQuoteEditor;
+class OrderPaymentAction;
+class UnParkAction;
+class WindowActivationTrace;
 class Background;
 class ISignaturePad;
 class MainStatusBar;
@@ -71,7 +80,10 @@ class TfrmMain final : public QMainWindow,
                        private IIdleHost,
                        private IReconciliationHost,
                        private IUpgradeHost,
-                       private IMainWindowServices
+                       private IMainWindowServices,
+                       private IMainWindowState,
+                       private IScanStartScreen,
+                       private IMainFormEnabling
 {
     Q_OBJECT
 
@@ -105,6 +117,18 @@ public:
     void actiEkspedereExecute();
     // "Kasseuttak": a cash withdrawal or deposit, authorised by a login.
     void actiKasseUttakExecute();
+    // "Hent parkert", "Kundesøk...", "Kundebest.".
+    void actiUnParkExecute();
+    void actiFindCustomerExecute();
+    void actiLumoraInternetOrderPaymentExecute();
+    // A quote editor, named and shown like a sales screen.
+    IQuoteEditor* NewQuote(const QString& An_Id, const QString& An_Navn);
+    // The complaint window of the sales screen (none: of no sales screen), made when allowed.
+    IComplaintWindow* GetReklamasjon(ISalesScreen* AfrmOrdre, bool AllowCreateNew);
+    // Once per code event of the serial scanner.
+    void HandleSerialScannedCode();
+    // Set while the time clock reads the scanner itself.
+    bool IgnoreScanner() const { return scannerRouting_->IgnoreScanner(); }
     // From the settings row after the connect; stock-count mode switches the sale actions off.
     void SetInventoryControlMode(int mode);
 
@@ -190,6 +214,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The handlers of the actions that open other subsystems' windows, made with the first of them.
+    struct ActionHandlerServices;
+
     // IMainTimerHost
     QString ClockText() const override;
     void ShowClock(const QString& text) override;
@@ -217,6 +244,15 @@ private:
     // IUpgradeHost
     void SaveUpgradeFromDbToDisk() override;
     bool ExtractZipFile(const QString& path) override;
+    // IMainWindowState
+    void SetEnabled(bool enabled) override { setEnabled(enabled); }
+    void SetIgnoreScanner(bool ignore) override { scannerRouting_->SetIgnoreScanner(ignore); }
+    void SetTimeClockButtonVisible(bool visible) override;
+    void Close() override { close(); }
+    // IScanStartScreen
+    bool StartScreenShown() const override;
+    // IMainFormEnabling
+    void SetMainFormEnabled(bool enabled) override { setEnabled(enabled); }
     // IMainWindowServices
     void HideFunctionGroups() override;
     void ResetLastLogoutTime() override;
@@ -237,6 +273,8 @@ private:
     void runGuarded(const std::function<void()>& work);
     const QuerySettingsRow& shopSettings();
     SalesOpener& salesOpener();
+    ActionHandlerServices& actionHandlers();
+    void bindActionHandlers();
     IntranetEntry& intranet();
     CommandButtonRunner& commandButtons();
     void installKeyboardLock();
@@ -287,6 +325,12 @@ private:
     std::unique_ptr<CommandButtonRunner> commandButtons_;
     std::unique_ptr<KeyboardLock> keyboardLock_;
     std::unique_ptr<ShutdownChoices> shutdownChoices_;
+    std::unique_ptr<ActionHandlerServices> actionHandlers_;
+    std::unique_ptr<UnParkAction> unPark_;
+    std::unique_ptr<FindCustomerAction> findCustomer_;
+    std::unique_ptr<OrderPaymentAction> orderPayment_;
+    std::unique_ptr<ScannerRouting> scannerRouting_;
+    std::unique_ptr<WindowActivationTrace> activationTrace_;
     std::unique_ptr<MainButtonColumn> mainColumn_;
     std::unique_ptr<FunctionGroupBox> functionGroups_;
     std::unique_ptr<DataModuleCardLookup> cardLookup_;

@@ -14,6 +14,10 @@
 #include "frame/mainwindow/Settlement.h"
 #include "frame/mainwindow/WorkerThreads.h"
 #include "frame/PowerControl.h"
+#include "frame/salesentry/CustomerOrderChooser.h"
+#include "frame/salesentry/CustomerSearch.h"
+#include "frame/salesentry/ParkedSalesWindow.h"
+#include "frame/salesentry/QuoteEditor.h"
 #include "frame/ServiceControl.h"
 #include "frame/sidewindows/NewOrderSound.h"
 #include "frame/sidewindows/Reachability.h"
@@ -54,6 +58,10 @@ struct MainWindowParts
     std::unique_ptr<INewOrderSound> newOrderSound = std::make_unique<SilentNewOrderSound>();
     // The signature pad window, made on first use; a pad nobody can sign on when null.
     SignaturePadProperty::Factory signaturePad;
+    std::unique_ptr<IParkedSalesWindow> parkedSales = std::make_unique<NoParkedSalesWindow>();
+    std::unique_ptr<ICustomerSearch> customerSearch = std::make_unique<NoCustomerSearch>();
+    std::unique_ptr<ICustomerOrderChooser> customerOrderChooser = std::make_unique<NoCustomerOrderChooser>();
+    std::unique_ptr<IQuoteEditorHost> quoteEditors = std::make_unique<NoQuoteEditorHost>();
 
     Prompter* prompter = nullptr; // the program's own dialogs when null
     const Clock* clock = &SystemClock::instance();

@@ -7,12 +7,14 @@
 #include "frame/fiscalsetup/SystemInformasjonDlg.h"
 #include "frame/log/Logger.h"
 #include "frame/login/LocalKeyboard.h"
+#include "frame/login/SerialScanner.h"
 #include "frame/mainwindow/CommandButtonPlacement.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/InstantMessageDisplay.h"
 #include "frame/sidewindows/MainStatusBar.h"
+#include "frame/ui/ExceptionHandler.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -81,6 +83,28 @@ public:
     {
         return [this](const QString& text) { printed.append(text); };
     }
+};
+
+// A serial scanner whose codes the test queues; the main window binds its handler.
+class QueuedScanner final : public ISerialScanner
+{
+public:
+    Handler BarcodeScanned() const override { return handler; }
+    void SetBarcodeScanned(Handler scanned) override { handler = std::move(scanned); }
+    bool HasBarcodes() const override { return !codes.isEmpty(); }
+    QString GetNextBarcode() override { return codes.takeFirst(); }
+    bool Enabled() const override { return true; }
+    void SetEnabled(bool) override {}
+
+    Handler handler;
+    QStringList codes;
+};
+
+class ScannerHardware final : public NoHardware
+{
+public:
+    ISerialScanner* SerialScanner() override { return &scanner; }
+    QueuedScanner scanner;
 };
 
 class CountingSound final : public INewOrderSound
@@ -1087,6 +1111,62 @@ private Q_SLOTS:
             return;
         display->findChild<QPushButton*>(QStringLiteral("btnClickAndCollect"))->click();
         QCOMPARE(till.launcher->started, QStringList{QStringLiteral("ordre")});
+    }
+
+    void theActionsOfWindowsNotInTheTillYetSaySo_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("statistics") << QStringLiteral("actiStatistikk");
+        QTest::newRow("staff sale") << QStringLiteral("actiPersonalsalg");
+        QTest::newRow("upsell products") << QStringLiteral("actiMersalgVare");
+    }
+
+    void theActionsOfWindowsNotInTheTillYetSaySo()
+    {
+        QFETCH(QString, action);
+        Till till;
+        till.start();
+        till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
+        till.action(action)->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theSettlementIsRefusedWhileAReceiptIsParked()
+    {
+        Till till;
+        till.start();
+        till.database.connection().exec(
+            QStringLiteral("INSERT INTO PARKERTORDRE (POR_OR_ID, POR_TABELLNAVN, POR_AN_ID, POR_BINOBJEKT) "
+                           "VALUES (1, 'memOrdre', '1', ?)"),
+            {QByteArray("parkert")});
+        QString shown;
+        ModalDriver::onNextModal([&](QWidget* window) {
+            if (auto* error = qobject_cast<TfraExceptionHandler*>(window))
+                shown = error->Message();
+            window->close();
+        });
+        till.action(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QCOMPARE(shown, QStringLiteral("Du må først avslutte alle salg (også parkerte)"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aScanOnTheBareStartScreenOpensASaleAndLeavesTheCodeQueued()
+    {
+        auto* hardware = new ScannerHardware;
+        Till till;
+        till.customise = [hardware](MainWindowParts& parts) { parts.hardware.reset(hardware); };
+        till.start();
+        till.setOrganisationNumber(QStringLiteral("987654321"));
+        till.show(QSize(1024, 768));
+        till.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(till.window.get()));
+        QVERIFY(hardware->scanner.handler);
+        hardware->scanner.codes = {QStringLiteral("7071234567893")};
+        hardware->scanner.handler();
+        QCOMPARE(till.salesScreens->created.size(), 1);
+        QCOMPARE(hardware->scanner.codes, QStringList{QStringLiteral("7071234567893")});
+        till.window.reset();
+        QVERIFY(!hardware->scanner.handler); // let go with the window
     }
 };
 
