@@ -107,8 +107,16 @@ QList<int> MainStatusBar::PanelWidths() const
 
 void MainStatusBar::SetPanelText(int panel, const QString& text)
 {
-    if (StatusPanel* target = Panel(panel))
-        target->setText(text);
+    StatusPanel* target = Panel(panel);
+    if (!target)
+        return;
+    target->setText(text);
+    // The window's own font may be larger than the one the panel was sized for: the clock stays whole.
+    if (panel == ClockPanel) {
+        const int needed = target->sizeHint().width();
+        if (needed > target->width())
+            target->setFixedWidth(needed);
+    }
 }
 
 QString MainStatusBar::PanelText(int panel) const

@@ -93,6 +93,18 @@ private Q_SLOTS:
         QCOMPARE(bar->PanelText(0), QStringLiteral("04.03.25 08:07"));
     }
 
+    void theClockStaysWholeInTheWindowsLargerFont()
+    {
+        QFont large = bar->font();
+        large.setPointSize(large.pointSize() * 2);
+        bar->setFont(large);
+        showBar();
+        const QString clock = QStringLiteral("15.12.26 21:30");
+        bar->SetPanelText(MainStatusBar::ClockPanel, clock);
+        auto* panel = bar->findChild<QLabel*>(QStringLiteral("sbMainPanel0"));
+        QVERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(clock));
+    }
+
     void threeAddressesDrawThreeFlags()
     {
         FixedMonitors monitors;
