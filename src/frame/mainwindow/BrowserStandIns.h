@@ -6,15 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-// Until the browser windows are part of the program, pages open nowhere.
-class NoBrowserHost final : public IBrowserHost
-{
-public:
-    bool EmbeddedEngineStarted() const override { return false; }
-    void OpenEmbedded(const QString&) override {}
-    void RunSystemBrowser() override {}
-};
-
 // Until the current-user frame is part of the program, nobody is logged in to the back office.
 class NoWebLogin final : public IWebLogin
 {

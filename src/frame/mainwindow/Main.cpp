@@ -203,11 +203,14 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
         logger(), *parts_.clock);
     threadShutdown_ =
         std::make_unique<ThreadShutdown>(threadList_, panelInfo_, textLog_, logger(), parts_.pauseWithEvents);
-    closeRequest_ = std::make_unique<CloseRequest>(
-        *parts_.salesScreens, threadList_, *parts_.browser, prompter(), logger(),
-        settings_.AllowCashCountWhenParkedOrdersExists,
-        CloseRequest::Host{[this] { return ParkedOrderCount(); }, parts_.pauseWithEvents,
-                           [this] { Clearthreads(); }});
+    browsers_ = std::make_unique<MainWindowBrowsers>(
+        *parts_.browserEngine, [this] { return ChromeBrowserOptions::Read(*configuration_, shopSettings()); },
+        [this] { return geometry(); });
+    closeRequest_ = std::make_unique<CloseRequest>(*parts_.salesScreens, threadList_, *browsers_, prompter(),
+                                                   logger(), settings_.AllowCashCountWhenParkedOrdersExists,
+                                                   CloseRequest::Host{[this] { return ParkedOrderCount(); },
+                                                                      parts_.pauseWithEvents,
+                                                                      [this] { Clearthreads(); }});
     unhandledErrors_ = std::make_unique<UnhandledErrors>(
         logger(), [this] { return ReconciliationAutoMode(); },
         [](const QString& message) { TfraExceptionHandler::ShowError(message); });
@@ -242,7 +245,7 @@ TfrmMain::~TfrmMain()
     if (fAutoLogoutTimer)
         fAutoLogoutTimer->stop();
     try {
-        parts_.browser->CloseBrowser();
+        browsers_->CloseBrowser();
     } catch (const std::exception& error) {
         logger().LogError(error, QStringLiteral("FormDestroy"));
     }
@@ -651,6 +654,8 @@ void TfrmMain::DoAfterShow()
         connect(fAutoLogoutTimer, &QTimer::timeout, this, &TfrmMain::AutoLogoutTick);
         fAutoLogoutTimer->start();
     }
+    fStravikRetail = TStravikRetail::Create(*configuration_, shopSettings(), *browsers_, *parts_.webLogin,
+                                            parts_.employee->CurrentIdentityItem());
     SetCashLess(CashLessMode::WorkOut(*configuration_, connection));
 
     activeSurveyCount_ = 0;
@@ -911,7 +916,7 @@ const QuerySettingsRow& TfrmMain::shopSettings()
 IntranetEntry& TfrmMain::intranet()
 {
     if (!intranet_)
-        intranet_ = std::make_unique<IntranetEntry>(*configuration_, shopSettings(), *parts_.browserHost,
+        intranet_ = std::make_unique<IntranetEntry>(*configuration_, shopSettings(), *browsers_,
                                                     *parts_.webLogin, textLog_);
     return *intranet_;
 }
@@ -919,9 +924,8 @@ IntranetEntry& TfrmMain::intranet()
 CommandButtonRunner& TfrmMain::commandButtons()
 {
     if (!commandButtons_)
-        commandButtons_ =
-            std::make_unique<CommandButtonRunner>(*configuration_, shopSettings(), *parts_.browserHost,
-                                                  *parts_.webLogin, intranet(), *parts_.launcher);
+        commandButtons_ = std::make_unique<CommandButtonRunner>(
+            *configuration_, shopSettings(), *browsers_, *parts_.webLogin, intranet(), *parts_.launcher);
     return *commandButtons_;
 }
 
@@ -1266,7 +1270,7 @@ void TfrmMain::RestartBankTerminal()
 
 void TfrmMain::CloseBrowser()
 {
-    parts_.browser->CloseBrowser();
+    browsers_->CloseBrowser();
 }
 
 bool TfrmMain::RestartWindows()

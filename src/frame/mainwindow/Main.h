@@ -192,6 +192,10 @@ public:
                                       bool SaveToTable);
     // Reads the purse card in the reader into the first open sale.
     void CheckSagioStatus(QString& CardNumber);
+    // The embedded browser window, made on first use; none without the browser engine.
+    IChromeBrowserFrm* ChromeBrowserFrm() { return browsers_->ChromeBrowserFrm(); }
+    // The back office's order-page opener; none without "StravikRetail"/"BaseURL".
+    TStravikRetail* StravikRetail() const { return fStravikRetail.get(); }
     // "Systeminformasjon", modal.
     void actiSystemInformasjonExecute();
 
@@ -325,6 +329,8 @@ private:
     std::unique_ptr<CommandButtonRunner> commandButtons_;
     std::unique_ptr<KeyboardLock> keyboardLock_;
     std::unique_ptr<ShutdownChoices> shutdownChoices_;
+    std::unique_ptr<MainWindowBrowsers> browsers_;
+    std::unique_ptr<TStravikRetail> fStravikRetail;
     std::unique_ptr<ActionHandlerServices> actionHandlers_;
     std::unique_ptr<UnParkAction> unPark_;
     std::unique_ptr<FindCustomerAction> findCustomer_;

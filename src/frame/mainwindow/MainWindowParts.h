@@ -9,6 +9,7 @@
 #include "frame/mainwindow/CertificationRules.h"
 #include "frame/mainwindow/Hardware.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
+#include "frame/mainwindow/MainWindowBrowsers.h"
 #include "frame/mainwindow/SalesScreens.h"
 #include "frame/mainwindow/SalesScreenStandIn.h"
 #include "frame/mainwindow/Settlement.h"
@@ -42,8 +43,7 @@ struct MainWindowParts
     std::unique_ptr<ISalesScreenHost> salesScreenHost = std::make_unique<NoSalesScreenHost>();
     std::unique_ptr<ISettlement> settlement = std::make_unique<NoSettlement>();
     std::unique_ptr<IWorkerThreads> workerThreads = std::make_unique<NoWorkerThreads>();
-    std::unique_ptr<IBrowserWindow> browser = std::make_unique<NoBrowserWindow>();
-    std::unique_ptr<IBrowserHost> browserHost = std::make_unique<NoBrowserHost>();
+    std::unique_ptr<IBrowserEngine> browserEngine = std::make_unique<NoBrowserEngine>();
     std::unique_ptr<IWebLogin> webLogin = std::make_unique<NoWebLogin>();
     std::unique_ptr<IProgramLauncher> launcher = std::make_unique<ProcessLauncher>();
     std::unique_ptr<IdentityEmployee> employee = std::make_unique<IdentityEmployee>();
