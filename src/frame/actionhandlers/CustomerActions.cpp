@@ -55,14 +55,17 @@ void CustomerActions::runComplaintWindow(bool repairOnly)
 {
     window_.HideFunctionGroups();
     const MainWindowDisabled disabled(windowState_);
-    const bool wasOpen = complaints_.GetReklamasjon(nullptr, false) != nullptr;
-    IComplaintWindow* complaint = complaints_.GetReklamasjon(nullptr, true);
+    IComplaintWindow* complaint = complaints_.GetReklamasjon(nullptr, false);
+    const bool wasOpen = complaint != nullptr;
+    if (!wasOpen)
+        complaint = complaints_.GetReklamasjon(nullptr, true);
     if (!complaint)
         return;
     const QPointer<QObject> lifetime(&complaint->Lifetime());
     try {
+        // A repair from the main window starts without a preset clerk.
         if (repairOnly)
-            complaint->ExecuteAsRepairOnly(employee_());
+            complaint->ExecuteAsRepairOnly(QString());
         else
             complaint->Execute(employee_());
     } catch (...) {
@@ -102,9 +105,10 @@ void CustomerActions::actiLumoraOrdreExecute()
             [this](ILumoraOrdreAPIWindow& window) { window.Execute(employee_(), nullptr); });
         return;
     }
+    // The back-office database's order list opens from the main window without a preset clerk.
     windows_.Show<IEmployeeWindow>(
         QStringLiteral("TfrmLumoraOrdre"), [this] { return orders_.CreateLumoraOrdre(); },
-        [this](IEmployeeWindow& window) { window.Execute(employee_()); });
+        [](IEmployeeWindow& window) { window.Execute(QString()); });
 }
 
 void CustomerActions::actiKundeklubbExecute()

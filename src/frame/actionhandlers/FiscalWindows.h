@@ -17,15 +17,6 @@ public:
     virtual void ExecuteSystemInformasjon() = 0;
 };
 
-class UnavailableFiscalWindows final : public IFiscalWindows, private UnavailableWindows
-{
-public:
-    using UnavailableWindows::UnavailableWindows;
-
-    void ExecuteSAFTdlg(const QString&) override { tell(); }
-    void ExecuteSystemInformasjon() override { tell(); }
-};
-
 // The system information is the main window's own dialog; the SAF-T export is not in this till yet.
 class SystemInformationOnlyFiscalWindows final : public IFiscalWindows, private UnavailableWindows
 {

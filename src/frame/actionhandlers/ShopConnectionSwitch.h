@@ -13,9 +13,15 @@ public:
     virtual void Reconnect(const QString& connectionString) = 0;
 };
 
+// The connection string of a data-link file.
+inline QString DataLinkConnectionString(const QString& udlFile)
+{
+    return QStringLiteral("FILE NAME=") + udlFile;
+}
+
 class TdmMainForm;
 
-// The data module's connection, named by its data-link file ("FILE NAME=<file>").
+// The data module's connection, named by its data-link file.
 class DataModuleConnectionSwitch final : public IShopConnectionSwitch
 {
 public:

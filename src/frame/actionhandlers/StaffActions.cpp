@@ -7,26 +7,7 @@
 #include "frame/actions/MainWindowServices.h"
 #include "frame/config/IniAccess.h"
 
-namespace {
-
-// IgnoreScanner stays set exactly as long as the time clock runs, whatever way it ends.
-class ScannerIgnored
-{
-public:
-    explicit ScannerIgnored(IMainWindowState& window)
-        : window_(window)
-    {
-        window_.SetIgnoreScanner(true);
-    }
-    ~ScannerIgnored() { window_.SetIgnoreScanner(false); }
-    ScannerIgnored(const ScannerIgnored&) = delete;
-    ScannerIgnored& operator=(const ScannerIgnored&) = delete;
-
-private:
-    IMainWindowState& window_;
-};
-
-} // namespace
+#include <QScopeGuard>
 
 StaffActions::StaffActions(IMainWindowServices& window, IMainWindowState& windowState, IStaffWindows& staff,
                            IShopConnectionSwitch& connection, const IniAccess& ini, Prompter& prompter)
@@ -38,14 +19,11 @@ StaffActions::StaffActions(IMainWindowServices& window, IMainWindowState& window
     , prompter_(prompter)
 {}
 
-QString StaffActions::DataLinkConnectionString(const QString& udlFile)
-{
-    return QStringLiteral("FILE NAME=") + udlFile;
-}
-
 void StaffActions::actiTimeregExecute()
 {
-    const ScannerIgnored ignored(windowState_);
+    // The time clock reads the scanner itself, however it ends.
+    windowState_.SetIgnoreScanner(true);
+    const auto scannerBack = qScopeGuard([this] { windowState_.SetIgnoreScanner(false); });
     runTimeClock();
 }
 

@@ -26,9 +26,6 @@ public:
     void actiAnsattExecute();
     void actiPersonalsalgExecute();
 
-    // The connection string of a data-link file.
-    static QString DataLinkConnectionString(const QString& udlFile);
-
 private:
     void runTimeClock();
     void runOnOtherDatabase(const QString& An_Id);

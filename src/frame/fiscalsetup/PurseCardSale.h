@@ -32,9 +32,10 @@ public:
     // The third panel of the sale's message bar.
     virtual void SetMessagePanel3(const QString& text) = 0;
 
-    // Puts the discount card and its customer on the sale; raises when the card cannot be applied.
-    virtual void AssignCustomerCard(const QString& ACardNumber, bool CreateOnNonExist, bool Silent,
-                                    bool AOverrideDiscount) = 0;
+    // Puts the discount card and its customer on the sale; raises when the card cannot be applied. A null
+    // AOverrideDiscount keeps the card's own discount; any value replaces it.
+    virtual void AssignCustomerCard(const QString& ACardNumber, bool CreateOnNonExist,
+                                    const TNullable<Percent>& AOverrideDiscount, bool Silent) = 0;
     // The standard tender of the purse card; -1 when none is defined.
     virtual int GetSagioStandardPaymentMethod(const QString& ACardNumber) = 0;
 };

@@ -91,7 +91,8 @@ void SagioStatus::putCardOnSale(IPurseCardSale& sale, const QString& serialNumbe
         sale.SetOr_Kg_Id(serialNumber.trimmed().isEmpty() ? TNullable<int>() : TNullable<int>(group));
 
     try {
-        sale.AssignCustomerCard(serialNumber, false, true, true);
+        // The card's customer comes on the sale without the card's discount.
+        sale.AssignCustomerCard(serialNumber, false, Percent(), true);
     } catch (const std::exception& error) {
         logger_.LogError(error, QStringLiteral("CheckSagioStatus"));
     }

@@ -1,6 +1,7 @@
 #include "frame/mainwindow/LoginWindows.h"
 
 #include "frame/login/Login.h"
+#include "frame/login/SerialScanner.h"
 
 std::optional<WithdrawalEmployee> WithdrawalLoginWindow::Login(int securityLevel)
 {
@@ -13,7 +14,21 @@ std::optional<WithdrawalEmployee> WithdrawalLoginWindow::Login(int securityLevel
 
 std::optional<RegistrationEmployee> ConfirmingLoginWindow::Login()
 {
-    TfrmLogin window(services_(), parent_);
+    const LoginServices services = services_();
+    // The confirming employee may show a card even while the sale has the scanner switched off.
+    struct ScannerOnMeanwhile
+    {
+        ISerialScanner* scanner;
+        bool wasEnabled = scanner && scanner->Enabled();
+        ~ScannerOnMeanwhile()
+        {
+            if (scanner)
+                scanner->SetEnabled(wasEnabled);
+        }
+    } scannerOn{services.scanner};
+    if (services.scanner)
+        services.scanner->SetEnabled(true);
+    TfrmLogin window(services, parent_);
     window.setWindowTitle(QStringLiteral("Verifisering av ekstrakort utlevering"));
     window.SetIgnoreExtraCard(true);
     window.SetDisplayEnableKeyboardButton(true);

@@ -35,24 +35,20 @@
 #include "frame/fiscalsetup/SignaturePad.h"
 #include "frame/fiscalsetup/SystemInformasjonDlg.h"
 #include "frame/log/Logger.h"
-#include "frame/login/DataModuleCardLookup.h"
 #include "frame/login/SerialScanner.h"
-#include "frame/login/UserAuthenticator.h"
-#include "frame/mainwindow/ActionButton.h"
 #include "frame/mainwindow/AutoLogout.h"
 #include "frame/mainwindow/CashLessMode.h"
-#include "frame/mainwindow/ClerkPanel.h"
-#include "frame/mainwindow/CommandButtonPlacement.h"
 #include "frame/mainwindow/EventPause.h"
 #include "frame/mainwindow/ExtraCardRegistrationWindow.h"
 #include "frame/mainwindow/FunctionGroupBox.h"
 #include "frame/mainwindow/LabelTemplates.h"
 #include "frame/mainwindow/LoginWindows.h"
 #include "frame/mainwindow/LumoraApplication.h"
-#include "frame/mainwindow/MainButtonColumn.h"
+#include "frame/mainwindow/MainLoginServices.h"
 #include "frame/mainwindow/MainWindowActions.h"
 #include "frame/mainwindow/MainWindowGeometry.h"
 #include "frame/mainwindow/SideWindowLife.h"
+#include "frame/mainwindow/StartScreenPanels.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
 #include "frame/ProgramFolder.h"
 #include "frame/routines/ResetDB.h"
@@ -87,10 +83,6 @@ constexpr int backupCheckMs = 30000;
 constexpr int commandButtonCount = 5;
 constexpr int daysToKeepFiles = 365;
 const QSize designedSize(1024, 768);
-// The clock and version labels: their left edge, and the clock's top without a picture of the shop's own.
-constexpr int labelLeft = 50;
-constexpr int designedClockTop = 533;
-constexpr int labelGap = 5;
 
 const QString general = QStringLiteral("General");
 
@@ -153,6 +145,9 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     configuration_ = std::make_unique<TConfiguration>(TConfiguration::DefaultFileName());
     settings_ = MainWindowSettings::read(*configuration_);
     textLog_.setLogLevel(settings_.LogLevel);
+    loginServices_ = std::make_unique<MainLoginServices>(
+        MainLoginServices::Parts{*parts_.clock, prompter(), *configuration_, *parts_.employee,
+                                 parts_.userAuthenticator, settings_.DisableManualLogin});
     MainWindowLink::setButtonGeometry({settings_.StdButtonHeight, settings_.StdButtonWidth, 5, 5});
 
     QFont mainFont = font();
@@ -280,8 +275,6 @@ void TfrmMain::buildWindow()
     pnlRight = new QWidget(pnlClient);
     pnlRight->setObjectName(QStringLiteral("pnlRight"));
     pnlRight->setEnabled(false);
-    // The panels stand where FormResize puts them, over the background picture.
-    pnlClient->installEventFilter(this);
 
     sbMain = new MainStatusBar(prompter(), this);
     setStatusBar(sbMain);
@@ -304,8 +297,10 @@ void TfrmMain::buildActions()
         });
     actions_->OnTriggered(QStringLiteral("actiShutdownWindows"),
                           [this] { runGuarded([this] { shutdownChoices_->actiShutdownWindowsExecute(); }); });
-    actions_->OnTriggered(QStringLiteral("actiShowFunctionGroups"), [this] { functionGroups_->Show(); });
-    actions_->OnTriggered(QStringLiteral("actiHideFunctionGroups"), [this] { functionGroups_->Hide(); });
+    actions_->OnTriggered(QStringLiteral("actiShowFunctionGroups"),
+                          [this] { panels_->FunctionGroups().Show(); });
+    actions_->OnTriggered(QStringLiteral("actiHideFunctionGroups"),
+                          [this] { panels_->FunctionGroups().Hide(); });
     actions_->OnTriggered(QStringLiteral("actiKasseUttak"),
                           [this] { runGuarded([this] { actiKasseUttakExecute(); }); });
     bindActionHandlers();
@@ -429,89 +424,34 @@ void TfrmMain::SetTimeClockButtonVisible(bool visible)
 
 bool TfrmMain::StartScreenShown() const
 {
-    return isActiveWindow() && pnlRight->isVisible() && !functionGroups_->IsShown();
+    return isActiveWindow() && pnlRight->isVisible() && !panels_->FunctionGroups().IsShown();
 }
 
 void TfrmMain::buildPanels()
 {
-    const MainWindowLink::ButtonGeometry& geometry = MainWindowLink::buttonGeometry();
-    QWidget* pnlClient = centralWidget();
-    mainColumn_ = std::make_unique<MainButtonColumn>(*pnlRight, *actions_, geometry);
-
-    pnlClerkButtons = new ClerkPanel(
+    panels_ = std::make_unique<StartScreenPanels>(
+        StartScreenPanels::Controls{*this, *centralWidget(), *pnlRight, *Image1, *lblInventoryControl,
+                                    *lblTimeAndInfo, *lblVersion},
+        *actions_, *configuration_, customApplicationMainImage_,
         [this](const QString& anId, const QString& caption) {
             runGuarded([&] { NewOrder(anId, caption, false, false, false); });
-        },
-        pnlClient);
-    pnlClerkButtons->setFixedWidth(mainColumn_->Width());
-    QAction* sale = actions_->Find(QStringLiteral("actiEkspedere"));
-    connect(sale, &QAction::changed, pnlClerkButtons,
-            [this, sale] { pnlClerkButtons->SetButtonsEnabled(sale->isEnabled()); });
-
-    for (int number = 1; number <= CommandButtonPlacement::Count; ++number) {
-        auto* button =
-            new ActionButton(number == 1 ? QStringLiteral("btnCmd") : QStringLiteral("btnCmd%1").arg(number),
-                             actions_->Find(ActionSwitches::CommandActionName(number)), pnlClient);
-        button->setFixedSize(CommandButtonPlacement::ButtonSize());
-        button->move(CommandButtonPlacement::Place(*configuration_, number));
-    }
-
-    functionGroups_ = std::make_unique<FunctionGroupBox>(
-        *pnlClient, *actions_, mainColumn_->ToggleButton(), geometry,
-        actions_->States().value(QStringLiteral("actiReparasjon")).visible);
-    FormResize();
+        });
 }
 
 void TfrmMain::FormResize()
 {
-    if (!functionGroups_)
-        return;
-    const QWidget* pnlClient = centralWidget();
-    const int height = pnlClient->height();
-    pnlRight->setGeometry(pnlClient->width() - mainColumn_->Width(), 0, mainColumn_->Width(), height);
-    pnlClerkButtons->setGeometry(0, pnlRight->y(), pnlClerkButtons->width(), pnlRight->height());
-
-    const int left = pnlClerkButtons->isHidden() ? 0 : pnlClerkButtons->width();
-    const int pictureWidth = std::max(pnlRight->x() - left, 0);
-    Image1->setGeometry(left, 0, pictureWidth, height);
-    lblInventoryControl->setGeometry(left, labelGap, pictureWidth, lblInventoryControl->sizeHint().height());
-
-    const int clockHeight = lblTimeAndInfo->sizeHint().height();
-    const int clockTop = customApplicationMainImage_ ? height * 83 / 100 : designedClockTop;
-    const int versionTop =
-        customApplicationMainImage_ ? height * 29 / 100 : clockTop + clockHeight + labelGap;
-    const int labelWidth = std::max(pictureWidth - labelLeft, 0);
-    lblTimeAndInfo->setGeometry(left + labelLeft, clockTop, labelWidth, clockHeight);
-    lblVersion->setGeometry(left + labelLeft, versionTop, labelWidth, lblVersion->sizeHint().height());
-
-    mainColumn_->BalanceButton().SetShownAlso(FunctionGroupLayout::BalanceButtonVisible(
-        actions_->States().value(QStringLiteral("actiBalance")), this->height()));
-    functionGroups_->Layout(size(), pnlRight->geometry());
-}
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == centralWidget() && event->type() == QEvent::Resize)
-        FormResize();
-    return QMainWindow::eventFilter(watched, event);
+    if (panels_)
+        panels_->Layout();
 }
 
 void TfrmMain::buildClerkButtons()
 {
-    const MainWindowLink::ButtonGeometry& geometry = MainWindowLink::buttonGeometry();
-    const int buttonHeight = MainButtonColumn::ButtonHeight(geometry);
-    FormResize();
-    const int fit = ClerkButtons::Fit(pnlClerkButtons->contentsRect().height(), buttonHeight,
-                                      geometry.stdButtonVertSpace);
-    pnlClerkButtons->Build(ClerkButtons::ActiveEmployees(dataModule().adoMain(), fit), buttonHeight,
-                           geometry.stdButtonVertSpace);
-    pnlClerkButtons->SetButtonsEnabled(ActionEnabled(QStringLiteral("actiEkspedere")));
-    FormResize();
+    panels_->BuildClerkButtons(dataModule().adoMain(), ActionEnabled(QStringLiteral("actiEkspedere")));
 }
 
 const QStringList& TfrmMain::AnsattLoginList() const
 {
-    return pnlClerkButtons->AnsattLoginList();
+    return panels_->AnsattLoginList();
 }
 
 void TfrmMain::runGuarded(const std::function<void()>& work)
@@ -841,7 +781,9 @@ void TfrmMain::scheduleBackups()
     db::Connection& connection = dataModule().adoMain();
     backupJobs_ =
         std::make_unique<db::BackupJobStore>(ProgramFolder::filePath(QStringLiteral("BackupJobs.json")));
-    databaseBackup_ = std::make_unique<db::DatabaseBackup>();
+    // The action handlers may already hold the one made for them.
+    if (!databaseBackup_)
+        databaseBackup_ = std::make_unique<db::DatabaseBackup>();
     if (configuration_->ReadInteger(QStringLiteral("Backup"), QStringLiteral("Load"), 0) == 1) {
         const QString folder = Functions::ExpandTwinComputer(
             configuration_->ReadString(QStringLiteral("Backup"), QStringLiteral("BackupPath"),
@@ -977,30 +919,7 @@ void TfrmMain::actiKasseUttakExecute()
 
 LoginServices TfrmMain::loginServices()
 {
-    TdmMainForm& dm = dataModule();
-    if (!journal_)
-        throw Exception(QStringLiteral("Databasen er ikke tilkoblet"));
-    if (!cardLookup_)
-        cardLookup_ = std::make_unique<DataModuleCardLookup>(dm);
-    LoginServices services{*parts_.clock,
-                           prompter(),
-                           *configuration_,
-                           dm.adoMain(),
-                           parts_.employee->CurrentIdentityItem(),
-                           parts_.employee->IdentityCache(),
-                           *journal_,
-                           *cardLookup_};
-    if (dm.Api() && parts_.userAuthenticator) {
-        // A new facade (after a reconnect) needs an authenticator of its own.
-        if (!authenticator_ || authenticatorApi_ != dm.Api()) {
-            authenticator_ = parts_.userAuthenticator(*dm.Api());
-            authenticatorApi_ = dm.Api();
-        }
-        services.api = dm.Api();
-        services.authenticator = authenticator_.get();
-    }
-    services.DisableManualLogin = settings_.DisableManualLogin;
-    return services;
+    return loginServices_->Make(dataModule(), journal_.get(), parts_.hardware->SerialScanner());
 }
 
 void TfrmMain::SetInventoryControlMode(int mode)
@@ -1330,8 +1249,8 @@ bool TfrmMain::ExtractZipFile(const QString& path)
 
 void TfrmMain::HideFunctionGroups()
 {
-    if (functionGroups_)
-        functionGroups_->Hide();
+    if (panels_)
+        panels_->FunctionGroups().Hide();
 }
 
 void TfrmMain::ResetLastLogoutTime()

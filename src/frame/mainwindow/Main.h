@@ -30,7 +30,6 @@
 #include <memory>
 #include <QMainWindow>
 
-class ActionButton;
 class FindCustomerAction;
 class IComplaintWindow;
 class IQuoteEditor;
@@ -45,14 +44,9 @@ class SideWindowLife;
 class SignatureCapture;
 class SignaturePadProperty;
 class AutoLogoutRule;
-class ClerkPanel;
 class CommandButtonRunner;
-class DataModuleCardLookup;
 class ExtraCardRegistrationWindow;
-class FunctionGroupBox;
-class IApiFacade;
-class IUserAuthenticator;
-class MainButtonColumn;
+class MainLoginServices;
 struct LoginServices;
 class IntranetEntry;
 class KeyboardLock;
@@ -61,6 +55,7 @@ class QuerySettingsRow;
 class SalesOpener;
 class ShopParkedOrders;
 class ShutdownChoices;
+class StartScreenPanels;
 class QLabel;
 class QTimer;
 class TdmMainForm;
@@ -215,7 +210,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The handlers of the actions that open other subsystems' windows, made with the first of them.
@@ -314,6 +308,8 @@ private:
     std::unique_ptr<AutoLogoutRule> autoLogout_;
     std::unique_ptr<IdleWork> idleWork_;
     std::unique_ptr<TAutomaticReconciliation> reconciliation_;
+    // Before everything that opens pages in it, so it outlives them.
+    std::unique_ptr<MainWindowBrowsers> browsers_;
     std::unique_ptr<CloseRequest> closeRequest_;
     std::unique_ptr<ThreadShutdown> threadShutdown_;
     std::unique_ptr<UnhandledErrors> unhandledErrors_;
@@ -329,7 +325,6 @@ private:
     std::unique_ptr<CommandButtonRunner> commandButtons_;
     std::unique_ptr<KeyboardLock> keyboardLock_;
     std::unique_ptr<ShutdownChoices> shutdownChoices_;
-    std::unique_ptr<MainWindowBrowsers> browsers_;
     std::unique_ptr<TStravikRetail> fStravikRetail;
     std::unique_ptr<ActionHandlerServices> actionHandlers_;
     std::unique_ptr<UnParkAction> unPark_;
@@ -337,11 +332,8 @@ private:
     std::unique_ptr<OrderPaymentAction> orderPayment_;
     std::unique_ptr<ScannerRouting> scannerRouting_;
     std::unique_ptr<WindowActivationTrace> activationTrace_;
-    std::unique_ptr<MainButtonColumn> mainColumn_;
-    std::unique_ptr<FunctionGroupBox> functionGroups_;
-    std::unique_ptr<DataModuleCardLookup> cardLookup_;
-    std::unique_ptr<IUserAuthenticator> authenticator_;
-    IApiFacade* authenticatorApi_ = nullptr;
+    std::unique_ptr<StartScreenPanels> panels_;
+    std::unique_ptr<MainLoginServices> loginServices_;
     std::unique_ptr<ExtraCardRegistrationWindow> extraCardRegistration_;
 
     std::unique_ptr<SideWindowLife> sideWindows_;
@@ -366,7 +358,6 @@ private:
     QLabel* lblVersion = nullptr;
     QLabel* lblInventoryControl = nullptr;
     QWidget* pnlRight = nullptr;
-    ClerkPanel* pnlClerkButtons = nullptr;
     MainStatusBar* sbMain = nullptr;
     Background* background_ = nullptr;
 

@@ -6,26 +6,11 @@
 #include "frame/login/Identity.h"
 #include "frame/salesentry/CustomerOrderChooser.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 const QString ordersAction = QStringLiteral("actiLumoraOrdre");
-
-// Disables the main window for as long as it lives.
-class DisabledMainForm
-{
-public:
-    explicit DisabledMainForm(IMainFormEnabling& mainForm)
-        : mainForm_(mainForm)
-    {
-        mainForm_.SetMainFormEnabled(false);
-    }
-    ~DisabledMainForm() { mainForm_.SetMainFormEnabled(true); }
-    DisabledMainForm(const DisabledMainForm&) = delete;
-    DisabledMainForm& operator=(const DisabledMainForm&) = delete;
-
-private:
-    IMainFormEnabling& mainForm_;
-};
 
 } // namespace
 
@@ -43,11 +28,7 @@ OrderPaymentAction::OrderPaymentAction(SalesOpener& sales, IMainWindowServices& 
 void OrderPaymentAction::actiLumoraInternetOrderPaymentExecute(const TIdentityItem* employee)
 {
     window_.HideFunctionGroups();
-    TSelectedCustomerOrderOption option;
-    {
-        DisabledMainForm disabled(mainForm_);
-        option = chooser_.Execute();
-    }
+    const TSelectedCustomerOrderOption option = chooseWithMainFormDisabled();
     if (option == TSelectedCustomerOrderOption::soptNone)
         return;
     if (settings_.Trimmed(QStringLiteral("IN_BETALING_VA_ID")).isEmpty())
@@ -60,6 +41,13 @@ void OrderPaymentAction::actiLumoraInternetOrderPaymentExecute(const TIdentityIt
         openPaymentSale(employee);
     else if (window_.ActionEnabled(ordersAction) && window_.ActionVisible(ordersAction))
         window_.RunAction(ordersAction);
+}
+
+TSelectedCustomerOrderOption OrderPaymentAction::chooseWithMainFormDisabled()
+{
+    mainForm_.SetMainFormEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { mainForm_.SetMainFormEnabled(true); });
+    return chooser_.Execute();
 }
 
 void OrderPaymentAction::openPaymentSale(const TIdentityItem* employee)

@@ -7,6 +7,7 @@ class IMainWindowServices;
 class ISettingsRow;
 class SalesOpener;
 class TIdentityItem;
+enum class TSelectedCustomerOrderOption;
 
 // The main window takes no input while a window of its own is open over it.
 class IMainFormEnabling
@@ -29,6 +30,8 @@ public:
     void actiLumoraInternetOrderPaymentExecute(const TIdentityItem* employee);
 
 private:
+    // Errors of the chooser pass on with the main window enabled again.
+    TSelectedCustomerOrderOption chooseWithMainFormDisabled();
     void openPaymentSale(const TIdentityItem* employee);
 
     SalesOpener& sales_;

@@ -10,7 +10,6 @@ class IQuoteEditor
 public:
     virtual ~IQuoteEditor() = default;
     virtual QString Name() const = 0;
-    virtual bool IsVisible() const = 0;
 };
 
 // How a new quote editor starts.

@@ -1,7 +1,6 @@
 #include "frame/sidewindows/MessagePanel.h"
 
 #include "frame/config/IniAccess.h"
-#include "frame/sidewindows/InstantMessageDisplay.h"
 #include "frame/sidewindows/MainStatusBar.h"
 
 MessagePanel::MessagePanel(const IniAccess& ini, MainStatusBar& statusBar, INewOrderSound& sound,

@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(f.neighbours.complaintsMade, 2);
         QCOMPARE(f.journal,
                  (QStringList{"main disabled", "Reklamasjon.Execute(3)", "main enabled", "main disabled",
-                              "Reklamasjon.ExecuteAsRepairOnly(3)", "main enabled"}));
+                              "Reklamasjon.ExecuteAsRepairOnly()", "main enabled"}));
         QCOMPARE(f.window.groupsHidden, 2);
     }
 
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QTest::newRow("silent") << true << false << QStringList{}
                                 << "Funksjonen \"Ordrer\" er ikke tilgjengelig for øyeblikket";
         QTest::newRow("not installed")
-            << false << false << QStringList{"TfrmLumoraOrdre.Execute(3)"} << QString();
+            << false << false << QStringList{"TfrmLumoraOrdre.Execute()"} << QString();
     }
     void ordersThroughTheBackOffice()
     {

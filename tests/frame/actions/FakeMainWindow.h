@@ -27,11 +27,9 @@ public:
     bool ParkActionVisible() const override { return true; }
     void Park() override {}
     void SetReadyForScan() override {}
-    void SetReceiptHead(const ReceiptHeadValues& values) override { receiptHead += values; }
+    void SetReceiptHead(const ReceiptHeadValues&) override {}
 
     const NewSalesScreen& Settings() const { return settings_; }
-
-    ReceiptHeadValues receiptHead;
 
 private:
     NewSalesScreen settings_;

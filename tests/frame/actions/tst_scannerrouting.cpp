@@ -341,6 +341,7 @@ private Q_SLOTS:
         QTest::newRow("line editor") << "line" << true;
         QTest::newRow("spin box") << "spin" << true;
         QTest::newRow("editable combo box") << "combo" << true;
+        QTest::newRow("fixed combo box") << "fixed combo" << false;
         QTest::newRow("form holding an editor") << "form" << false;
     }
     void theFocusedEditor()
@@ -352,10 +353,12 @@ private Q_SLOTS:
         auto* spin = new QSpinBox(&form);
         auto* combo = new QComboBox(&form);
         combo->setEditable(true);
-        QWidget* target = focused == QLatin1String("line")    ? static_cast<QWidget*>(line)
-                          : focused == QLatin1String("spin")  ? static_cast<QWidget*>(spin)
-                          : focused == QLatin1String("combo") ? static_cast<QWidget*>(combo)
-                                                              : &form;
+        auto* fixedCombo = new QComboBox(&form);
+        QWidget* target = focused == QLatin1String("line")          ? static_cast<QWidget*>(line)
+                          : focused == QLatin1String("spin")        ? static_cast<QWidget*>(spin)
+                          : focused == QLatin1String("combo")       ? static_cast<QWidget*>(combo)
+                          : focused == QLatin1String("fixed combo") ? static_cast<QWidget*>(fixedCombo)
+                                                                    : &form;
         activate(form, target);
         QLineEdit* found = ScannerRouting::GetActiveEditControl();
         QCOMPARE(found != nullptr, editor);

@@ -125,6 +125,26 @@ private Q_SLOTS:
         QCOMPARE(LocalHandheldFile(QStringLiteral("/srv/terminal/"), QStringLiteral("data.txt")),
                  QStringLiteral("/srv/terminal/data.txt"));
     }
+
+    void handheldFileSeparators_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("backslashes inside") << "C:\\CEDevice\\Data\\"
+                                            << "C:/CEDevice/Data/data.txt";
+        QTest::newRow("root folder") << "/"
+                                     << "/data.txt";
+        QTest::newRow("root as backslash") << "\\"
+                                           << "/data.txt";
+        QTest::newRow("no folder") << ""
+                                   << "data.txt";
+    }
+    void handheldFileSeparators()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QCOMPARE(LocalHandheldFile(folder, QStringLiteral("data.txt")), file);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStatusBar)

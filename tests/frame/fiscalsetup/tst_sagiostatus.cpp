@@ -125,14 +125,15 @@ public:
     }
     void PostHead() override { calls += QStringLiteral("post"); }
     void SetMessagePanel3(const QString& text) override { panel3 = text; }
-    void AssignCustomerCard(const QString& ACardNumber, bool CreateOnNonExist, bool Silent,
-                            bool AOverrideDiscount) override
+    void AssignCustomerCard(const QString& ACardNumber, bool CreateOnNonExist,
+                            const TNullable<Percent>& AOverrideDiscount, bool Silent) override
     {
         calls += QStringLiteral("assign %1 %2%3%4")
                      .arg(ACardNumber)
                      .arg(int(CreateOnNonExist))
                      .arg(int(Silent))
-                     .arg(int(AOverrideDiscount));
+                     .arg(int(AOverrideDiscount.HasValue()));
+        overrideDiscount = AOverrideDiscount;
         if (assignFails)
             throw Exception(QStringLiteral("Rabattkortet finnes ikke"));
     }
@@ -143,6 +144,7 @@ public:
     QString panel3 = QStringLiteral("Kunde: Kontant");
     bool assignFails = false;
     int standardTender = -1;
+    TNullable<Percent> overrideDiscount;
 
 private:
     template <typename T> static QVariant nullable(const TNullable<T>& value)
@@ -287,6 +289,9 @@ private Q_SLOTS:
         QCOMPARE(till.sale.head.value(QStringLiteral("Or_Standard_Bf_Id")).toInt(), 14);
         QCOMPARE(till.sale.calls.first(), QStringLiteral("edit"));
         QVERIFY(till.sale.calls.contains(QStringLiteral("assign 7001 011")));
+        // The card's own discount is replaced by none.
+        QVERIFY(till.sale.overrideDiscount.HasValue());
+        QVERIFY(till.sale.overrideDiscount.Value().isZero());
         QCOMPARE(till.sale.calls.last(), QStringLiteral("post"));
     }
 

@@ -90,13 +90,18 @@ class QueuedScanner final : public ISerialScanner
 {
 public:
     Handler BarcodeScanned() const override { return handler; }
-    void SetBarcodeScanned(Handler scanned) override { handler = std::move(scanned); }
+    void SetBarcodeScanned(Handler scanned) override
+    {
+        handler = std::move(scanned);
+        ++handlerChanges;
+    }
     bool HasBarcodes() const override { return !codes.isEmpty(); }
     QString GetNextBarcode() override { return codes.takeFirst(); }
     bool Enabled() const override { return true; }
     void SetEnabled(bool) override {}
 
     Handler handler;
+    int handlerChanges = 0;
     QStringList codes;
 };
 
@@ -888,6 +893,25 @@ private Q_SLOTS:
                      .first(QStringLiteral("N"))
                      .toInt(),
                  0);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // An access card shown to the scanner logs in: the login window takes the codes while it is open.
+    void theWithdrawalLoginTakesTheScannerWhileItIsOpen()
+    {
+        auto* hardware = new ScannerHardware;
+        Till till(iniWith("[General]\r\nEnableCashWithdrawal=1\r\n"));
+        till.customise = [hardware](MainWindowParts& parts) { parts.hardware.reset(hardware); };
+        till.start();
+        till.show(QSize(1024, 768));
+        const int boundByTheWindow = hardware->scanner.handlerChanges;
+        QVERIFY(hardware->scanner.handler);
+        int whileOpen = 0;
+        ModalDriver::onNextModal([&](QWidget*) { whileOpen = hardware->scanner.handlerChanges; });
+        till.action(QStringLiteral("actiKasseUttak"))->trigger();
+        QCOMPARE(whileOpen, boundByTheWindow + 1);
+        QCOMPARE(hardware->scanner.handlerChanges, boundByTheWindow + 2); // the window's own handler back
+        QVERIFY(hardware->scanner.handler);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

@@ -16,7 +16,6 @@ public:
         : settings(std::move(settings))
     {}
     QString Name() const override { return settings.name; }
-    bool IsVisible() const override { return true; }
     NewQuoteEditor settings;
 };
 

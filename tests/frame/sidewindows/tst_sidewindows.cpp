@@ -2,7 +2,6 @@
 #include "frame/log/Logger.h"
 #include "frame/ProgramFolder.h"
 #include "frame/Prompter.h"
-#include "frame/sidewindows/FolderHandheldConnection.h"
 #include "frame/sidewindows/SideWindows.h"
 
 #include <QTemporaryDir>
