@@ -67,7 +67,8 @@ ClickAndCollectTexts ClickAndCollectNotice::Update(int openOrders, const QDateTi
     ClickAndCollectTexts texts;
     if (openOrders <= 0)
         return texts;
-    if (!last_.isValid() || newestOrder > last_) {
+    // A notice without the newest order's time announces nothing new.
+    if (newestOrder.isValid() && (!last_.isValid() || newestOrder > last_)) {
         last_ = newestOrder;
         texts.playSound = true;
     }

@@ -6,8 +6,7 @@
 #include "frame/fiscalsetup/SagioCardWindow.h"
 #include "frame/log/Logger.h"
 #include "frame/ui/MainWindowLink.h"
-
-#include <QLocale>
+#include "frame/ui/NumberFormat.h"
 
 namespace {
 
@@ -18,21 +17,6 @@ constexpr int CardMissingRetryMs = 30;
 bool canPay(int statusCode)
 {
     return statusCode == 0 || statusCode == 3 || statusCode == 6;
-}
-
-// The decimals of a display pattern such as "0.00" or "#,##0.00"; a comma before the point groups
-// thousands.
-QString formatMoney(const QString& pattern, Money amount)
-{
-    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
-    int decimals = 0;
-    if (point >= 0)
-        for (qsizetype i = point + 1; i < pattern.size(); ++i)
-            if (pattern.at(i) == QLatin1Char('0') || pattern.at(i) == QLatin1Char('#'))
-                ++decimals;
-    const bool grouped = pattern.left(point < 0 ? pattern.size() : point).contains(QLatin1Char(','));
-    return amount.toString(QLocale(), std::min(decimals, Money::Decimals),
-                           grouped ? Money::Grouping::Thousands : Money::Grouping::None);
 }
 
 } // namespace
@@ -82,7 +66,7 @@ void SagioStatus::putCardOnSale(IPurseCardSale& sale, const QString& serialNumbe
     sale.SetOr_SagioKort(serialNumber);
     sale.SetOr_SagioSaldo(balance);
     sale.SetMessagePanel3(
-        QStringLiteral("Saldo: %1").arg(formatMoney(MainWindowLink::floatFormat(), balance)));
+        QStringLiteral("Saldo: %1").arg(NumberFormat::formatMoney(MainWindowLink::floatFormat(), balance)));
     CardNumber = serialNumber;
 
     const int group = configuration_.ReadInteger(QStringLiteral("Sagio"),

@@ -84,6 +84,14 @@ private Q_SLOTS:
         QVERIFY(texts.panelText.isEmpty() && texts.sectionText.isEmpty() && !texts.playSound);
     }
 
+    void clickAndCollectWithoutTheNewestTimeStaysSilent()
+    {
+        ClickAndCollectNotice notice;
+        QVERIFY(!notice.Update(1, QDateTime()).playSound);
+        QVERIFY(!notice.Update(1, QDateTime()).playSound);
+        QVERIFY(notice.Update(1, QDateTime(QDate(2025, 3, 14), QTime(10, 15))).playSound);
+    }
+
     void clickAndCollectButtonAction_data()
     {
         QTest::addColumn<QString>("setting");
