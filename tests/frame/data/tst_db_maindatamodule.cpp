@@ -472,6 +472,47 @@ private Q_SLOTS:
         const qint64 first = module.GetID(QStringLiteral("TEST_ID"));
         QCOMPARE(module.GetID(QStringLiteral("TEST_ID")), first + 1);
     }
+
+    void theConnectionMovesToAnotherShopsDatabaseAndBack()
+    {
+        auto start = connectedStart();
+        TdmMainForm& module = start->module;
+        const QString ownFile = module.DataLinkFile();
+        const TestDatabase other;
+        other.connect()->execBatch(QStringLiteral("CREATE TABLE OTHER_SHOP (X int)"));
+        const QString otherFile = other.writeDataLinkFile(QStringLiteral("Avdeling2.UDL"));
+
+        const auto employees = [&module] {
+            return module.adoMain()
+                .query(QStringLiteral("SELECT COUNT(*) AS N FROM ANSATT"))
+                .first(QStringLiteral("N"))
+                .toInt();
+        };
+        const int ownEmployees = employees();
+        db::Connection* connection = &module.adoMain();
+        module.SwitchDataLink(otherFile);
+        QCOMPARE(&module.adoMain(), connection); // whatever holds the connection follows it
+        QCOMPARE(module.DataLinkFile(), otherFile);
+        QVERIFY(module.adoMain().query(QStringLiteral("SELECT * FROM OTHER_SHOP")).isEmpty());
+
+        module.SwitchDataLink(ownFile);
+        QCOMPARE(employees(), ownEmployees);
+    }
+
+    void aBrokenDataLinkFileLeavesTheConnectionAsItWas()
+    {
+        auto start = connectedStart();
+        TdmMainForm& module = start->module;
+        const QString ownFile = module.DataLinkFile();
+        const QString broken = shared_->folder() + QStringLiteral("/Broken.UDL");
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a data link");
+        file.close();
+        QVERIFY_THROWS_EXCEPTION(std::exception, module.SwitchDataLink(broken));
+        QCOMPARE(module.DataLinkFile(), ownFile);
+        QVERIFY(module.adoMain().isOpen());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMainDataModule)
