@@ -2,12 +2,13 @@
 
 #include "frame/Exception.h"
 
-NeighbourWindows NeighbourWindows::Unavailable(Prompter& prompter, std::function<void()> systemInformation)
+NeighbourWindows NeighbourWindows::Unavailable(Prompter& prompter, std::function<void()> systemInformation,
+                                               TBankTerminalType bankTerminal)
 {
     NeighbourWindows windows;
     windows.sales = std::make_unique<UnavailableSalesWindows>(prompter);
     windows.payment = std::make_unique<UnavailablePaymentWindows>(prompter);
-    windows.devices = std::make_unique<UnavailableTillDevices>(prompter);
+    windows.devices = std::make_unique<UnavailableTillDevices>(prompter, bankTerminal);
     windows.fiscal =
         std::make_unique<SystemInformationOnlyFiscalWindows>(prompter, std::move(systemInformation));
     windows.settlement = std::make_unique<UnavailableSettlementWindows>(prompter);

@@ -57,8 +57,10 @@ struct NeighbourWindows
     std::unique_ptr<IMessagingWindows> messaging;
     std::unique_ptr<IStaffWindows> staff;
 
-    // Every window a stand-in; the system information comes from the main window itself.
-    static NeighbourWindows Unavailable(Prompter& prompter, std::function<void()> systemInformation);
+    // Every window a stand-in; the system information comes from the main window itself, and the bank
+    // terminal's family is the configured one, so a balance enquiry tells the user.
+    static NeighbourWindows Unavailable(Prompter& prompter, std::function<void()> systemInformation,
+                                        TBankTerminalType bankTerminal = bttNone);
 };
 
 // What the action handlers use of the main window, its data module and its settings. The references must

@@ -110,6 +110,13 @@ QString fromProgramFolder(QString path)
     return path;
 }
 
+// The family "BankTerminal"/"TerminalType" names; an unknown value is none.
+TBankTerminalType configuredBankTerminal(const IniAccess& ini)
+{
+    const int type = ini.ReadInteger(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"), bttNone);
+    return type >= bttNone && type <= bttBaxiDotNet_1_13 ? TBankTerminalType(type) : bttNone;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
@@ -370,7 +377,8 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
     };
     actionHandlers_ = std::make_unique<ActionHandlerServices>(
         dm, *databaseBackup_, host,
-        NeighbourWindows::Unavailable(prompter(), [this] { actiSystemInformasjonExecute(); }));
+        NeighbourWindows::Unavailable(
+            prompter(), [this] { actiSystemInformasjonExecute(); }, configuredBankTerminal(*configuration_)));
     return *actionHandlers_;
 }
 

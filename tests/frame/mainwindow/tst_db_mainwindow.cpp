@@ -1155,6 +1155,29 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
+    void theBalanceOfAConfiguredTerminalSaysItIsNotAvailableYet_data()
+    {
+        QTest::addColumn<QByteArray>("terminalType");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("Point") << QByteArray("2") << true;
+        QTest::newRow("BAXI .NET") << QByteArray("8") << true;
+        QTest::newRow("none") << QByteArray("0") << false;
+        QTest::newRow("unknown") << QByteArray("42") << false;
+    }
+
+    void theBalanceOfAConfiguredTerminalSaysItIsNotAvailableYet()
+    {
+        QFETCH(QByteArray, terminalType);
+        QFETCH(bool, told);
+        Till till(iniWith("[General]\r\nBankTerminalIsActive=1\r\n[BankTerminal]\r\nTerminalType=" +
+                          terminalType + "\r\n"));
+        till.start();
+        if (told)
+            till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
+        till.action(QStringLiteral("actiBalance"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
     void theSettlementIsRefusedWhileAReceiptIsParked()
     {
         Till till;
