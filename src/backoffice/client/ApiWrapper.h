@@ -45,7 +45,7 @@ public:
 
     bool Available() const override { return fAvailable.load(); }
     // The till's internal customer id from the last check that found the till available; empty until then.
-    TNullable<int> PosInternalCustomerId() const;
+    TNullable<int> PosInternalCustomerId() const override;
     // The back office's settings for the shop while the last answer said available; none otherwise.
     IapiLumoraSettingsDto LumoraSettings() const;
 

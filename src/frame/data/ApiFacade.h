@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/Nullable.h"
+
 #include <memory>
 #include <QString>
 
@@ -14,6 +16,8 @@ public:
     virtual bool Available() const = 0;
     // Starts an availability check that sets Available; returns at once.
     virtual void StartCheckAvailable() = 0;
+    // The till's internal customer id at the back office; empty until an answer gave one.
+    virtual TNullable<int> PosInternalCustomerId() const { return {}; }
 };
 
 // The shop's access to the back office, from the ini file and the settings row.

@@ -6,17 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-// Until the current-user frame is part of the program, nobody is logged in to the back office.
-class NoWebLogin final : public IWebLogin
-{
-public:
-    bool LoginActionEnabled() const override { return false; }
-    void RunLoginAction() override {}
-    QString Token() override { return {}; }
-    bool LoggedIn() const override { return false; }
-    std::optional<QString> InternalCustomerId() override { return std::nullopt; }
-};
-
 // Without a web engine the background page stays blank.
 class BlankBackgroundBrowser final : public IBackgroundBrowser
 {

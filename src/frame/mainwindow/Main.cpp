@@ -35,9 +35,12 @@
 #include "frame/fiscalsetup/SignaturePad.h"
 #include "frame/fiscalsetup/SystemInformasjonDlg.h"
 #include "frame/log/Logger.h"
+#include "frame/login/CurrentUser.h"
+#include "frame/login/Login.h"
 #include "frame/login/SerialScanner.h"
 #include "frame/mainwindow/AutoLogout.h"
 #include "frame/mainwindow/CashLessMode.h"
+#include "frame/mainwindow/CurrentUserWebLogin.h"
 #include "frame/mainwindow/EventPause.h"
 #include "frame/mainwindow/ExtraCardRegistrationWindow.h"
 #include "frame/mainwindow/FunctionGroupBox.h"
@@ -205,6 +208,12 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
         logger(), *parts_.clock);
     threadShutdown_ =
         std::make_unique<ThreadShutdown>(threadList_, panelInfo_, textLog_, logger(), parts_.pauseWithEvents);
+    fraCurrentUser = new TfraCurrentUser(centralWidget(), &prompter());
+    fraCurrentUser->setObjectName(QStringLiteral("fraCurrentUser"));
+    fraCurrentUser->hide();
+    webLogin_ =
+        std::make_unique<CurrentUserWebLogin>(*fraCurrentUser, parts_.employee->CurrentIdentityItem(),
+                                              [this] { return dataModule_ ? dataModule_->Api() : nullptr; });
     browsers_ = std::make_unique<MainWindowBrowsers>(
         *parts_.browserEngine, [this] { return ChromeBrowserOptions::Read(*configuration_, shopSettings()); },
         [this] { return geometry(); });
@@ -237,6 +246,9 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    // The frame watches the employee, which goes with the members, before Qt frees the child widgets.
+    delete fraCurrentUser;
+    fraCurrentUser = nullptr;
     MainWindowLink::setWindow(nullptr);
     if (dataModule_)
         dataModule_->setExtraCardRegistration(nullptr);
@@ -593,6 +605,7 @@ void TfrmMain::DoAfterShow()
 
     parts_.employee->IdentityCache().SetSecondsToLive(
         configuration_->ReadInteger(QStringLiteral("IdentityCache"), QStringLiteral("SecondsToLive"), -1));
+    placeCurrentUserFrame();
     if (AutoLogoutRule::IsUsed(settings_.AutoLogoutMilliSeconds)) {
         autoLogout_ = std::make_unique<AutoLogoutRule>(settings_.AutoLogoutMilliSeconds, *parts_.employee,
                                                        *parts_.clock);
@@ -602,7 +615,7 @@ void TfrmMain::DoAfterShow()
         connect(fAutoLogoutTimer, &QTimer::timeout, this, &TfrmMain::AutoLogoutTick);
         fAutoLogoutTimer->start();
     }
-    fStravikRetail = TStravikRetail::Create(*configuration_, shopSettings(), *browsers_, *parts_.webLogin,
+    fStravikRetail = TStravikRetail::Create(*configuration_, shopSettings(), *browsers_, *webLogin_,
                                             parts_.employee->CurrentIdentityItem());
     SetCashLess(CashLessMode::WorkOut(*configuration_, connection));
 
@@ -866,17 +879,30 @@ const QuerySettingsRow& TfrmMain::shopSettings()
 IntranetEntry& TfrmMain::intranet()
 {
     if (!intranet_)
-        intranet_ = std::make_unique<IntranetEntry>(*configuration_, shopSettings(), *browsers_,
-                                                    *parts_.webLogin, textLog_);
+        intranet_ = std::make_unique<IntranetEntry>(*configuration_, shopSettings(), *browsers_, *webLogin_,
+                                                    textLog_);
     return *intranet_;
 }
 
 CommandButtonRunner& TfrmMain::commandButtons()
 {
     if (!commandButtons_)
-        commandButtons_ = std::make_unique<CommandButtonRunner>(
-            *configuration_, shopSettings(), *browsers_, *parts_.webLogin, intranet(), *parts_.launcher);
+        commandButtons_ = std::make_unique<CommandButtonRunner>(*configuration_, shopSettings(), *browsers_,
+                                                                *webLogin_, intranet(), *parts_.launcher);
     return *commandButtons_;
+}
+
+void TfrmMain::placeCurrentUserFrame()
+{
+    fraCurrentUser->SetCurrentIdentityItem(&parts_.employee->CurrentIdentityItem());
+    fraCurrentUser->SetLoginWindowFactory(
+        [this](QWidget* owner) { return std::make_unique<TfrmLogin>(loginServices(), owner); });
+    fraCurrentUser->Initialize();
+    fraCurrentUser->move(
+        configuration_->ReadInteger(QStringLiteral("CurrentUser"), QStringLiteral("Left"), 10),
+        configuration_->ReadInteger(QStringLiteral("CurrentUser"), QStringLiteral("Top"), 80));
+    fraCurrentUser->setVisible(
+        configuration_->ReadBool(general, QStringLiteral("AuthenticateUserThroughApi"), false));
 }
 
 SalesOpener& TfrmMain::salesOpener()

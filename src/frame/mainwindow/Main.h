@@ -31,6 +31,7 @@
 #include <QMainWindow>
 
 class FindCustomerAction;
+class TfraCurrentUser;
 class IComplaintWindow;
 class IQuoteEditor;
 class OrderPaymentAction;
@@ -271,6 +272,7 @@ private:
     void runGuarded(const std::function<void()>& work);
     const QuerySettingsRow& shopSettings();
     SalesOpener& salesOpener();
+    void placeCurrentUserFrame();
     ActionHandlerServices& actionHandlers();
     void bindActionHandlers();
     IntranetEntry& intranet();
@@ -310,6 +312,7 @@ private:
     std::unique_ptr<TAutomaticReconciliation> reconciliation_;
     // Before everything that opens pages in it, so it outlives them.
     std::unique_ptr<MainWindowBrowsers> browsers_;
+    std::unique_ptr<IWebLogin> webLogin_;
     std::unique_ptr<CloseRequest> closeRequest_;
     std::unique_ptr<ThreadShutdown> threadShutdown_;
     std::unique_ptr<UnhandledErrors> unhandledErrors_;
@@ -356,6 +359,7 @@ private:
     QLabel* imgCustomerLogo = nullptr;
     QLabel* lblTimeAndInfo = nullptr;
     QLabel* lblVersion = nullptr;
+    TfraCurrentUser* fraCurrentUser = nullptr;
     QLabel* lblInventoryControl = nullptr;
     QWidget* pnlRight = nullptr;
     MainStatusBar* sbMain = nullptr;

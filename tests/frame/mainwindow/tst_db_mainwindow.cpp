@@ -6,6 +6,7 @@
 #include "frame/db/BackupJob.h"
 #include "frame/fiscalsetup/SystemInformasjonDlg.h"
 #include "frame/log/Logger.h"
+#include "frame/login/CurrentUser.h"
 #include "frame/login/LocalKeyboard.h"
 #include "frame/login/SerialScanner.h"
 #include "frame/mainwindow/CommandButtonPlacement.h"
@@ -110,6 +111,38 @@ class ScannerHardware final : public NoHardware
 public:
     ISerialScanner* SerialScanner() override { return &scanner; }
     QueuedScanner scanner;
+};
+
+// A started browser engine whose windows record the pages they show.
+class RecordingBrowserEngine final : public IBrowserEngine
+{
+public:
+    class Window final : public IChromeBrowserFrm
+    {
+    public:
+        explicit Window(QStringList& shown)
+            : shown_(shown)
+        {}
+        bool Execute(const QString&, const QString& address) override
+        {
+            shown_.append(address);
+            return true;
+        }
+
+    private:
+        QStringList& shown_;
+    };
+
+    bool Started() const override { return true; }
+    std::unique_ptr<IChromeBrowserFrm> CreateChromeBrowserFrm(const ChromeBrowserOptions&,
+                                                              const QRect&) override
+    {
+        return std::make_unique<Window>(shown);
+    }
+    void ExecuteWebBrowser(const QString&) override {}
+    void Shutdown() override {}
+
+    QStringList shown;
 };
 
 class CountingSound final : public INewOrderSound
@@ -1175,6 +1208,45 @@ private Q_SLOTS:
         if (told)
             till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
         till.action(QStringLiteral("actiBalance"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theCurrentUserFrameStandsWhereTheIniSaysOnlyWithBackOfficeLogins_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("local logins") << iniWith("[CurrentUser]\r\nLeft=300\r\nTop=40\r\n") << false;
+        QTest::newRow("back-office logins")
+            << iniWith("[General]\r\nAuthenticateUserThroughApi=1\r\n[CurrentUser]\r\nLeft=300\r\nTop=40\r\n")
+            << true;
+    }
+
+    void theCurrentUserFrameStandsWhereTheIniSaysOnlyWithBackOfficeLogins()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, shown);
+        Till till(ini);
+        till.start();
+        const auto* frame = till.child<TfraCurrentUser>(QStringLiteral("fraCurrentUser"));
+        QCOMPARE(!frame->isHidden(), shown);
+        QCOMPARE(frame->pos(), QPoint(300, 40));
+    }
+
+    void anIntranetThatNeedsALoginAsksTheCurrentUserFrameAndOpensNothingWithoutIt()
+    {
+        auto* engine = new RecordingBrowserEngine;
+        Till till(iniWith("[WebBrowser]\r\nEnabled=1\r\nType=1\r\nLoginRequirement=1\r\n"
+                          "StartURL=https://intra/{departmentId}?t={token}\r\n"));
+        till.customise = [engine](MainWindowParts& parts) { parts.browserEngine.reset(engine); };
+        till.start();
+        QString shown;
+        ModalDriver::onNextModal([&](QWidget* window) {
+            shown = QString::fromLatin1(window->metaObject()->className());
+            window->close();
+        });
+        till.action(QStringLiteral("actiWebBrowser"))->trigger();
+        QCOMPARE(shown, QStringLiteral("TfrmLogin"));
+        QVERIFY(engine->shown.isEmpty());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

@@ -1,7 +1,6 @@
 #include "frame/actions/SaleStartRules.h"
 #include "frame/config/IniDocument.h"
 #include "frame/login/Identity.h"
-#include "frame/mainwindow/BrowserStandIns.h"
 #include "frame/mainwindow/MainWindowBrowsers.h"
 
 #include <QTest>
@@ -9,6 +8,16 @@
 namespace {
 
 using Journal = QStringList;
+
+class NoWebLogin final : public IWebLogin
+{
+public:
+    bool LoginActionEnabled() const override { return false; }
+    void RunLoginAction() override {}
+    QString Token() override { return {}; }
+    bool LoggedIn() const override { return false; }
+    std::optional<QString> InternalCustomerId() override { return std::nullopt; }
+};
 
 class Shop final : public ISettingsRow
 {
