@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/data/ApiFacade.h"
+
 #include <QString>
 
 class TdmMainForm;
@@ -31,12 +33,6 @@ public:
 private:
     TdmMainForm& dataModule_;
 };
-
-// The refusal of the functions that need the back office.
-inline QString BackOfficeUnavailableText()
-{
-    return QStringLiteral("Lumora API er ikke tilgjengelig. Funksjonen kan ikke brukes.");
-}
 
 // A configured back office must answer; raises the refusal when it does not. Without one the function runs.
 void RequireConfiguredBackOfficeAnswers(IBackOfficeStatus& backOffice);

@@ -10,10 +10,9 @@
 #include "frame/actions/MainWindowServices.h"
 #include "frame/actions/SaleStartRules.h"
 #include "frame/config/IniAccess.h"
+#include "frame/data/ShopDataLink.h"
 #include "frame/Exception.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPointer>
 
 CustomerActions::CustomerActions(IMainWindowServices& window, IMainWindowState& windowState,
@@ -45,7 +44,7 @@ void CustomerActions::actiTilbudExecute()
     window_.HideFunctionGroups();
     if (!quotesAllowed_())
         throw Exception(QStringLiteral("Tilbudsmodulen er ikke tilgjengelig"));
-    if (!QFileInfo::exists(QDir(programFolder_).filePath(QStringLiteral("Lumora.UDL"))))
+    if (!ShopDataLink::BackOfficeFileExistsIn(programFolder_))
         throw Exception(
             QStringLiteral("Denne funksjonen kan ikke benyttes, fordi filen Lumora.UDL ikke finnes"));
     sales_.ExecuteTilbud();

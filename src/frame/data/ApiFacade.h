@@ -20,6 +20,12 @@ public:
     virtual TNullable<int> PosInternalCustomerId() const { return {}; }
 };
 
+// The refusal of the functions that need the back office when it does not answer.
+inline QString BackOfficeUnavailableText()
+{
+    return QStringLiteral("Lumora API er ikke tilgjengelig. Funksjonen kan ikke brukes.");
+}
+
 // The shop's access to the back office, from the ini file and the settings row.
 struct ApiFacadeSettings
 {

@@ -3,6 +3,7 @@
 #include "frame/db/DataLink.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace ShopDataLink {
 
@@ -15,6 +16,11 @@ QString MissingFileMessage(const QString& path)
 {
     return QStringLiteral("Filen %1 finnes ikke. Kan ikke koble til databasen")
         .arg(QDir::toNativeSeparators(path));
+}
+
+bool BackOfficeFileExistsIn(const QString& programFolder)
+{
+    return QFileInfo(QDir(programFolder).filePath(QStringLiteral("Lumora.UDL"))).isFile();
 }
 
 } // namespace ShopDataLink

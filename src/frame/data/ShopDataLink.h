@@ -9,5 +9,8 @@ namespace ShopDataLink {
 QString FileIn(const QString& programFolder);
 // "Filen <path> finnes ikke. Kan ikke koble til databasen".
 QString MissingFileMessage(const QString& path);
+// Lumora.UDL, the back office's own database link, lies in the folder (the functions that write there
+// need it).
+bool BackOfficeFileExistsIn(const QString& programFolder);
 
 } // namespace ShopDataLink

@@ -2,6 +2,7 @@
 
 #include "frame/actions/MainWindowServices.h"
 #include "frame/actions/SalesOpener.h"
+#include "frame/data/ApiFacade.h"
 #include "frame/Exception.h"
 #include "frame/login/Identity.h"
 #include "frame/salesentry/CustomerOrderChooser.h"
@@ -35,7 +36,7 @@ void OrderPaymentAction::actiLumoraInternetOrderPaymentExecute(const TIdentityIt
         throw Exception(QStringLiteral(
             "Denne funksjonen kan ikke brukes, fordi det ikke er definert varenummer for betaling"));
     if (!lumoraApiAvailable_())
-        throw Exception(QStringLiteral("Lumora API er ikke tilgjengelig. Funksjonen kan ikke brukes."));
+        throw Exception(BackOfficeUnavailableText());
 
     if (option == TSelectedCustomerOrderOption::soptNew)
         openPaymentSale(employee);

@@ -1,10 +1,9 @@
 #include "frame/sidewindows/SideWindows.h"
 
 #include "frame/config/IniAccess.h"
+#include "frame/data/ShopDataLink.h"
 #include "frame/ProgramFolder.h"
 #include "frame/Prompter.h"
-
-#include <QFileInfo>
 
 SideWindows::SideWindows(const IniAccess& ini, Prompter& prompter, TLogger& logger, SideWindowParts parts,
                          QWidget* owner, HandheldAutoCopy::Host handheldProgress)
@@ -41,7 +40,7 @@ void SideWindows::OpenMifareKort(const TraceBox& virtualReceiptPrinter)
 {
     if (AfrmMifareKort_ || !ini_.ReadBool(QStringLiteral("Mifare"), QStringLiteral("Enabled"), false))
         return;
-    if (!QFileInfo(ProgramFolder::filePath(QStringLiteral("Lumora.UDL"))).isFile()) {
+    if (!ShopDataLink::BackOfficeFileExistsIn(ProgramFolder::path())) {
         prompter_.showMessage(
             QStringLiteral("Mifare kort vil ikke være tilgjengelig, fordi filen Lumora.UDL mangler"),
             TMsgDlgType::mtConfirmation);
