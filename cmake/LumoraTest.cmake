@@ -1,21 +1,31 @@
-# lumora_add_test(<name> SOURCES <files...> LIBS <targets...> [DB] [TIMEOUT <s>])
-# A DB test runs once per database engine (label "db"); the others run once.
+# lumora_add_test(<name> SOURCES <files...> LIBS <targets...> [DB] [C_LOCALE_TOO] [TIMEOUT <s>])
+# A DB test runs once per database engine (label "db"); the others run once. Every test runs as a Norwegian
+# till does, under nb_NO.UTF-8 in Oslo's time zone; C_LOCALE_TOO runs it a second time under the C locale
+# (as <name>_clocale).
 function(lumora_add_test name)
-  cmake_parse_arguments(T "DB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DB;C_LOCALE_TOO" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} lumora_testsupport Qt6::Test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
   set(labels nodb)
   if(T_DB)
     set(labels db)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    LABELS "${labels}"
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUMORA_STANDARDS_DIR=${PROJECT_SOURCE_DIR}/../shared/standards")
+  set(environment "QT_QPA_PLATFORM=offscreen;TZ=Europe/Oslo;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUMORA_STANDARDS_DIR=${PROJECT_SOURCE_DIR}/../shared/standards")
+  set(runs ${name} nb_NO.UTF-8)
+  if(T_C_LOCALE_TOO)
+    list(APPEND runs ${name}_clocale C)
+  endif()
+  while(runs)
+    list(POP_FRONT runs test locale)
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES
+      LABELS "${labels}"
+      TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "${environment};LC_ALL=${locale}")
+  endwhile()
 endfunction()
 
 # lumora_add_folder_tests(LIBS <targets...> [DB_LIBS <targets...>] [DB_TIMEOUT <s>])
