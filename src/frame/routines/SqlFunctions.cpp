@@ -27,13 +27,18 @@ void isoWeek(sqlite3_context* context, int, sqlite3_value** arguments)
 
 } // namespace
 
+bool installSqliteFunctions(sqlite3* handle)
+{
+    return sqlite3_create_function_v2(handle, "ISOweek", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                      &isoWeek, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 void installSqlFunctions(db::Connection& connection)
 {
     if (connection.engine() != db::Engine::SQLite)
         return;
     auto* handle = static_cast<sqlite3*>(connection.nativeHandle());
-    if (!handle || sqlite3_create_function_v2(handle, "ISOweek", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                              nullptr, &isoWeek, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!handle || !installSqliteFunctions(handle))
         throw db::DatabaseError(QStringLiteral("Klarte ikke å sette opp databasefunksjonene"));
 }
 

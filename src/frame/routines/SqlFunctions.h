@@ -1,5 +1,7 @@
 #pragma once
 
+struct sqlite3;
+
 namespace db {
 class Connection;
 }
@@ -10,5 +12,8 @@ namespace routines {
 // per connection, so every new SQLite connection needs this call; on PostgreSQL they live in the
 // database (RoutineInstaller) and the call does nothing. Raises when SQLite refuses.
 void installSqlFunctions(db::Connection& connection);
+
+// The same functions on a bare SQLite handle (the SQLite shell's extension); false when SQLite refuses.
+bool installSqliteFunctions(sqlite3* handle);
 
 } // namespace routines

@@ -106,7 +106,7 @@ private Q_SLOTS:
             auto* ok = child<QPushButton>(shown, "OKBtn");
             QVERIFY(!ok->isEnabled());
             auto* number = child<QLineEdit>(shown, "meAn_Id");
-            QVERIFY(number->hasFocus());
+            QCOMPARE(shown->focusWidget(), number);
             QTest::keyClicks(number, QStringLiteral("ab1"));
             QCOMPARE(number->text(), QStringLiteral("AB1"));
             QVERIFY(ok->isEnabled());
@@ -182,7 +182,7 @@ private Q_SLOTS:
             QCOMPARE(number->text(), QStringLiteral("kari"));
             QVERIFY(!ok->isEnabled());
             QTest::keyClick(number, Qt::Key_Return);
-            QVERIFY(password->hasFocus());
+            QCOMPARE(shown->focusWidget(), password);
             QTest::keyClicks(password, QStringLiteral("Pw1"));
             QVERIFY(ok->isEnabled());
             QTest::keyClick(password, Qt::Key_Tab);
