@@ -259,13 +259,28 @@ private Q_SLOTS:
     void factoryNeedsABaseAddress()
     {
         TapiWrapperFactory factory;
-        QVERIFY(
-            !factory.CreateApi({QString(), QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("pw")}));
-        const std::unique_ptr<IApiFacade> facade =
-            factory.CreateApi({fixture_.peer().baseUrl(), QStringLiteral("12"), QStringLiteral("3"),
-                               BackOfficeFixture::password()});
+        QVERIFY(!factory.CreateApi(
+            {QString(), QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("pw"), {}}));
+        const std::unique_ptr<IApiFacade> facade = factory.CreateApi({fixture_.peer().baseUrl(),
+                                                                      QStringLiteral("12"),
+                                                                      QStringLiteral("3"),
+                                                                      BackOfficeFixture::password(),
+                                                                      {}});
         QVERIFY(facade);
         QTRY_VERIFY_WITH_TIMEOUT(facade->Available(), 10000);
+    }
+
+    void factoryWritesCancelledRequestsWhereItIsTold()
+    {
+        QStringList logged;
+        TapiWrapperFactory factory;
+        const std::unique_ptr<IApiFacade> facade = factory.CreateApi(
+            {fixture_.peer().baseUrl(), QStringLiteral("12"), QStringLiteral("3"),
+             BackOfficeFixture::password(), [&logged](const QString& line) { logged << line; }});
+        QVERIFY(fixture_.peer().setReply(QJsonObject{{"route", "Test/Test"}, {"action", "hang"}}));
+        auto request = dynamic_cast<TapiWrapper&>(*facade).Test().BeginTest();
+        QVERIFY_THROWS_EXCEPTION(Exception, request->WaitForResultWithProcessMessages(100));
+        QCOMPARE(logged, QStringList{QStringLiteral("Canceling API Request, Timeout")});
     }
 };
 
