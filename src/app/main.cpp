@@ -2,6 +2,7 @@
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "frame/log/Logger.h"
+#include "frame/login/backoffice/BackOfficeAuthenticator.h"
 #include "frame/mainwindow/DisabledPowerControl.h"
 #include "frame/mainwindow/LumoraApplication.h"
 #include "frame/mainwindow/LumoraProgram.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
         LumoraProgram program(application, [powerControlOff] {
             MainWindowParts parts;
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
+            parts.userAuthenticator = &BackOfficeAuthenticator::ForApi;
             if (powerControlOff)
                 parts.power = std::make_unique<DisabledPowerControl>();
             return parts;

@@ -125,6 +125,27 @@ private Q_SLOTS:
                                  TapiFieldKind<Money>::fromJson(beyondSigned, QStringLiteral("amount")));
     }
 
+    // A free object that the back office hands out and takes back travels unchanged, whatever the locale.
+    void passedBackNumbersKeepTheirPoint_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<double>("first");
+        QTest::newRow("amount in a list") << QByteArray("[100.25,3]") << 100.25;
+        QTest::newRow("negative with exponent") << QByteArray(R"({"rate":-0.125E-2})") << -0.00125;
+        QTest::newRow("exponent without point") << QByteArray("[2e3]") << 2000.0;
+    }
+    void passedBackNumbersKeepTheirPoint()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(double, first);
+        const ApiJsonValue value = ApiJsonParser::parse(text);
+        QCOMPARE(ApiJsonWriter::write(value), text);
+        const ApiJsonValue number = value.type() == ApiJsonValue::Type::Array
+                                        ? value.toArray()->items().first()
+                                        : value.toObject()->members().first().second;
+        QCOMPARE(number.toDouble(), first);
+    }
+
     void parserKeepsObjectsInOrderAndFindsTheFirstOfTwins()
     {
         const ApiJsonValue value = ApiJsonParser::parse(R"({"b":1,"a":{"c":[1,2]},"b":2})");

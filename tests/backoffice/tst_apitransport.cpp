@@ -256,17 +256,67 @@ private Q_SLOTS:
                  qPrintable(error));
     }
 
-    void stalledTransferEnds()
+    void exchangeEndsAtItsDeadline_data()
     {
-        QVERIFY(fixture_.peer().setReply(QJsonObject{{"route", "*"}, {"action", "hang"}}));
+        QTest::addColumn<QJsonObject>("told");
+        QTest::newRow("no answer") << QJsonObject{{"route", "*"}, {"action", "hang"}};
+        // Each byte would restart a time-out between bytes.
+        QTest::newRow("a byte now and then") << QJsonObject{
+            {"route", "*"}, {"action", "trickle"}, {"delayMs", 20}, {"body", QString(5000, 'x')}};
+    }
+    void exchangeEndsAtItsDeadline()
+    {
+        QFETCH(QJsonObject, told);
+        QVERIFY(fixture_.peer().setReply(told));
         TapiClientSettings settings = fixture_.settings();
-        settings.TransferTimeoutMs = 300;
-        QElapsedTimer elapsed;
-        elapsed.start();
+        settings.DeadlineMs = 300;
+        // The caller's wait is far longer: the exchange ends by itself.
         QCOMPARE(failureOf(TapiStatusClient(settings).BeginGetStatus()),
-                 QStringLiteral("The back office did not answer within 0.3 seconds"));
-        QVERIFY(elapsed.elapsed() < 5000);
+                 QStringLiteral("Fikk ikke svar fra Lumora innen 0,3 sekunder"));
         QVERIFY(fixture_.logLines().isEmpty());
+    }
+
+    void replySizeIsCapped_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("bodyBytes");
+        QTest::addColumn<bool>("accepted");
+        // A JSON text of 64 bytes: a string of 62 letters.
+        QTest::newRow("declared, at the cap") << "answer" << 64 << true;
+        QTest::newRow("declared, one byte over") << "answer" << 65 << false;
+        QTest::newRow("undeclared, at the cap") << "stream" << 64 << true;
+        QTest::newRow("undeclared, one byte over") << "stream" << 65 << false;
+    }
+    void replySizeIsCapped()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, bodyBytes);
+        QFETCH(bool, accepted);
+        const QString text(bodyBytes - 2, QLatin1Char('a'));
+        QVERIFY(fixture_.peer().setReply(QJsonObject{{"route", "Test/Test"},
+                                                     {"action", action},
+                                                     {"body", QLatin1Char('"') + text + QLatin1Char('"')}}));
+        TapiClientSettings settings = fixture_.settings();
+        settings.MaxReplyBytes = 64;
+        auto request = TapiTestClient(settings).BeginTest();
+        if (accepted)
+            QCOMPARE(request->WaitForResult(10000), TNullable<QString>(text));
+        else
+            QCOMPARE(failureOf(std::move(request)),
+                     QStringLiteral("Svaret fra Lumora er for stort (mer enn 64 byte)"));
+    }
+
+    void endlessReplyIsRefused()
+    {
+        QVERIFY(fixture_.peer().setReply(
+            QJsonObject{{"route", "*"}, {"action", "endless"}, {"body", QString(4096, '1')}}));
+        TapiClientSettings settings = fixture_.settings();
+        settings.MaxReplyBytes = 512;
+        QCOMPARE(failureOf(TapiStatusClient(settings).BeginGetStatus()),
+                 QStringLiteral("Svaret fra Lumora er for stort (mer enn 512 byte)"));
+        // The client stopped reading: what the server got out is the cap and what the connection buffers.
+        const qint64 streamed = fixture_.peer().streamedBytes();
+        QVERIFY2(streamed > 512 && streamed < 64 * 1024 * 1024, qPrintable(QString::number(streamed)));
     }
 
     void emptyRepliesAreNoResult()

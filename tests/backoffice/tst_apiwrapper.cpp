@@ -11,6 +11,12 @@ QJsonObject statusReply(const QString& body, int status = 200)
     return QJsonObject{{"route", "Status/GetStatus"}, {"status", status}, {"body", body}};
 }
 
+// The threads of this process as the system counts them.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 QString basicAuthorization(const QString& user, const QString& password)
 {
     return QStringLiteral("Basic ") +
@@ -158,13 +164,49 @@ private Q_SLOTS:
         QVERIFY(!wrapper->LumoraSettings());
     }
 
-    void manyChecksAreAllFreed()
+    void checksAskedForWhileOneRunsBecomeOneMore()
     {
         TapiWrapper wrapper(settings(QString()));
         for (int i = 0; i < 40; ++i)
             wrapper.StartCheckAvailable();
+        QCOMPARE(wrapper.RunningChecks(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(wrapper.RunningChecks(), 0, 20000);
-        QCOMPARE(statusRequests(), 40);
+        QCOMPARE(statusRequests(), 2);
+    }
+
+    void checksAgainstATricklingServerStayOneAtATime()
+    {
+        QVERIFY(fixture_.peer().setReply(QJsonObject{
+            {"route", "*"}, {"action", "trickle"}, {"delayMs", 50}, {"body", QString(100000, ' ')}}));
+        TapiWrapperSettings slow = settings(QString());
+        slow.DeadlineMs = 500;
+        TapiWrapper wrapper(slow);
+        const int threadsBefore = threadCount();
+        for (int i = 0; i < 50; ++i)
+            wrapper.StartCheckAvailable();
+        QCOMPARE(wrapper.RunningChecks(), 1);
+        // The request's own thread and the one its connection runs on.
+        QVERIFY2(threadCount() <= threadsBefore + 2,
+                 qPrintable(QString::number(threadCount() - threadsBefore)));
+        QTRY_COMPARE_WITH_TIMEOUT(wrapper.RunningChecks(), 0, 20000);
+        QCOMPARE(statusRequests(), 2);
+        QVERIFY(!wrapper.Available());
+    }
+
+    void theNewestCheckHasTheLastWord()
+    {
+        // The first check's answer comes late; the back office has gone away meanwhile.
+        QVERIFY(fixture_.peer().setReply(QJsonObject{
+            {"route", "Status/GetStatus"},
+            {"delayMs", 1000},
+            {"body", R"({"isAvailable":true,"isPosAuthenticated":true,"posInternalCustomerId":7})"}}));
+        TapiWrapper wrapper(settings());
+        QTRY_COMPARE_WITH_TIMEOUT(statusRequests(), 1, 10000);
+        QVERIFY(fixture_.peer().setReply(statusReply(R"({"isAvailable":false})")));
+        wrapper.StartCheckAvailable();
+        QTRY_VERIFY_WITH_TIMEOUT(wrapper.RunningChecks() == 0 && statusRequests() == 2, 10000);
+        QVERIFY(!wrapper.Available());
+        QCOMPARE(wrapper.PosInternalCustomerId(), TNullable<int>(7));
     }
 
     void checkStartedOnAnotherThreadAnswersOnTheMainThread()
@@ -185,7 +227,7 @@ private Q_SLOTS:
         auto wrapper = std::make_unique<TapiWrapper>(settings());
         wrapper->StartCheckAvailable();
         wrapper->StartCheckAvailable();
-        QTRY_COMPARE_WITH_TIMEOUT(statusRequests(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(statusRequests(), 1, 10000);
         QElapsedTimer elapsed;
         elapsed.start();
         wrapper.reset();
@@ -217,13 +259,28 @@ private Q_SLOTS:
     void factoryNeedsABaseAddress()
     {
         TapiWrapperFactory factory;
-        QVERIFY(
-            !factory.CreateApi({QString(), QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("pw")}));
-        const std::unique_ptr<IApiFacade> facade =
-            factory.CreateApi({fixture_.peer().baseUrl(), QStringLiteral("12"), QStringLiteral("3"),
-                               BackOfficeFixture::password()});
+        QVERIFY(!factory.CreateApi(
+            {QString(), QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("pw"), {}}));
+        const std::unique_ptr<IApiFacade> facade = factory.CreateApi({fixture_.peer().baseUrl(),
+                                                                      QStringLiteral("12"),
+                                                                      QStringLiteral("3"),
+                                                                      BackOfficeFixture::password(),
+                                                                      {}});
         QVERIFY(facade);
         QTRY_VERIFY_WITH_TIMEOUT(facade->Available(), 10000);
+    }
+
+    void factoryWritesCancelledRequestsWhereItIsTold()
+    {
+        QStringList logged;
+        TapiWrapperFactory factory;
+        const std::unique_ptr<IApiFacade> facade = factory.CreateApi(
+            {fixture_.peer().baseUrl(), QStringLiteral("12"), QStringLiteral("3"),
+             BackOfficeFixture::password(), [&logged](const QString& line) { logged << line; }});
+        QVERIFY(fixture_.peer().setReply(QJsonObject{{"route", "Test/Test"}, {"action", "hang"}}));
+        auto request = dynamic_cast<TapiWrapper&>(*facade).Test().BeginTest();
+        QVERIFY_THROWS_EXCEPTION(Exception, request->WaitForResultWithProcessMessages(100));
+        QCOMPARE(logged, QStringList{QStringLiteral("Canceling API Request, Timeout")});
     }
 };
 

@@ -8,9 +8,11 @@
 // request shares its settings with nothing.
 struct TapiClientSettings
 {
-    // A transfer in which nothing arrives for this long fails, so a back office that stops answering does
-    // not hold its request thread for ever.
-    static constexpr int DefaultTransferTimeoutMs = 120000;
+    // Longer than every caller's wait with its grace, so those waits keep their own "Timeout"; it bounds
+    // the requests that nobody waits for and the wait behind the dialog.
+    static constexpr int DefaultDeadlineMs = 120000;
+    // Far above any reply the till asks for, far below what would exhaust a till's memory once parsed.
+    static constexpr qint64 DefaultMaxReplyBytes = 8 * 1024 * 1024;
 
     // Used exactly as configured: a working address ends with "/".
     QString BaseUrl;
@@ -18,5 +20,8 @@ struct TapiClientSettings
     QString Username;
     QString Password;
     TApiLogCallback Log;
-    int TransferTimeoutMs = DefaultTransferTimeoutMs;
+    // The whole exchange, from connecting to the last byte of the reply, ends by then.
+    int DeadlineMs = DefaultDeadlineMs;
+    // A longer reply body is refused as soon as it says so or grows past this.
+    qint64 MaxReplyBytes = DefaultMaxReplyBytes;
 };

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include <QEventLoop>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QTimer>
 
 namespace {
 
@@ -19,7 +21,11 @@ QString cancelledText()
     return QStringLiteral("The request was cancelled");
 }
 
-QNetworkRequest requestFor(const QUrl& url, const QString& username, const QString& password, int timeoutMs)
+// What one read of the reply takes at most, so that a fast server cannot fill the memory before the size
+// of its body is looked at.
+constexpr qint64 ReadChunkBytes = 256 * 1024;
+
+QNetworkRequest requestFor(const QUrl& url, const QString& username, const QString& password)
 {
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
@@ -27,7 +33,6 @@ QNetworkRequest requestFor(const QUrl& url, const QString& username, const QStri
     request.setRawHeader("Authorization",
                          "Basic " + (username + QLatin1Char(':') + password).toUtf8().toBase64());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
     if (url.scheme() == QLatin1String("https")) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setProtocol(QSsl::TlsV1_2);
@@ -67,7 +72,8 @@ QByteArray asUtf8(QByteArray body, const QString& contentType)
 TapiHttpClient::TapiHttpClient(const TapiClientSettings& settings)
     : username_(settings.Username)
     , password_(settings.Password)
-    , transferTimeoutMs_(settings.TransferTimeoutMs)
+    , deadlineMs_(settings.DeadlineMs)
+    , maxReplyBytes_(settings.MaxReplyBytes)
 {}
 
 QByteArray TapiHttpClient::Get(const TapiUrl& url)
@@ -106,8 +112,7 @@ bool TapiHttpClient::closed() const
 
 QByteArray TapiHttpClient::send(Verb verb, const TapiUrl& url, const QByteArray& body)
 {
-    const QNetworkRequest request =
-        requestFor(checkedUrl(url.Text()), username_, password_, transferTimeoutMs_);
+    const QNetworkRequest request = requestFor(checkedUrl(url.Text()), username_, password_);
     if (closed())
         throw Exception(cancelledText());
 
@@ -127,25 +132,63 @@ QByteArray TapiHttpClient::send(Verb verb, const TapiUrl& url, const QByteArray&
         reply.reset(manager.deleteResource(request));
         break;
     }
+    reply->setReadBufferSize(ReadChunkBytes);
     {
         const QMutexLocker lock(&mutex_);
         reply_ = reply.get();
         if (closed_)
             reply->abort();
     }
+
+    Stop stop = Stop::None;
+    QByteArray received;
+    const auto stopWith = [&reply, &stop, &received](Stop why) {
+        if (stop != Stop::None)
+            return;
+        stop = why;
+        received.clear();
+        reply->abort();
+    };
+    const auto take = [this, &reply, &received, &stop, &stopWith] {
+        if (stop != Stop::None)
+            return;
+        received += reply->readAll();
+        if (received.size() > maxReplyBytes_)
+            stopWith(Stop::TooLarge);
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [this, &reply, &stopWith] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && declared.toLongLong() > maxReplyBytes_)
+            stopWith(Stop::TooLarge);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&stopWith] { stopWith(Stop::Deadline); });
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        deadline.start(deadlineMs_);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    take();
     {
         const QMutexLocker lock(&mutex_);
         reply_ = nullptr;
     }
-    return replyBody(*reply);
+    return replyBody(*reply, stop, std::move(received));
 }
 
-QByteArray TapiHttpClient::replyBody(QNetworkReply& reply) const
+QByteArray TapiHttpClient::replyBody(QNetworkReply& reply, Stop stop, QByteArray body) const
 {
+    if (closed())
+        throw Exception(cancelledText());
+    if (stop == Stop::Deadline)
+        throw Exception(QStringLiteral("Fikk ikke svar fra Lumora innen %1 sekunder")
+                            .arg(QLocale().toString(deadlineMs_ / 1000.0)));
+    if (stop == Stop::TooLarge)
+        throw Exception(QStringLiteral("Svaret fra Lumora er for stort (mer enn %1 byte)")
+                            .arg(QLocale().toString(maxReplyBytes_)));
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         const QString reason =
@@ -153,14 +196,7 @@ QByteArray TapiHttpClient::replyBody(QNetworkReply& reply) const
         throw Exception(reason.isEmpty() ? QStringLiteral("HTTP %1").arg(status.toInt())
                                          : QStringLiteral("HTTP %1 %2").arg(status.toInt()).arg(reason));
     }
-    if (reply.error() != QNetworkReply::NoError) {
-        if (closed())
-            throw Exception(cancelledText());
-        if (reply.error() == QNetworkReply::OperationCanceledError ||
-            reply.error() == QNetworkReply::TimeoutError)
-            throw Exception(QStringLiteral("The back office did not answer within %1 seconds")
-                                .arg(QString::number(transferTimeoutMs_ / 1000.0)));
+    if (reply.error() != QNetworkReply::NoError)
         throw Exception(reply.errorString());
-    }
-    return asUtf8(reply.readAll(), reply.header(QNetworkRequest::ContentTypeHeader).toString());
+    return asUtf8(std::move(body), reply.header(QNetworkRequest::ContentTypeHeader).toString());
 }

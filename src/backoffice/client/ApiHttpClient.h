@@ -20,7 +20,7 @@ public:
     TapiHttpClient& operator=(const TapiHttpClient&) = delete;
 
     // The reply body as UTF-8; empty for an empty reply. A failure of the connection, of TLS, an HTTP status
-    // outside 200-299 or a transfer that stalls raises with its text.
+    // outside 200-299, an exchange past its deadline or a body past its size raises with its text.
     QByteArray Get(const TapiUrl& url);
     QByteArray Post(const TapiUrl& url, const QByteArray& body);
     QByteArray Put(const TapiUrl& url, const QByteArray& body);
@@ -37,13 +37,21 @@ private:
         Put,
         Delete
     };
+    // Why the exchange itself stopped a reply.
+    enum class Stop
+    {
+        None,
+        Deadline,
+        TooLarge
+    };
     QByteArray send(Verb verb, const TapiUrl& url, const QByteArray& body);
-    QByteArray replyBody(QNetworkReply& reply) const;
+    QByteArray replyBody(QNetworkReply& reply, Stop stop, QByteArray body) const;
     bool closed() const;
 
     const QString username_;
     const QString password_;
-    const int transferTimeoutMs_;
+    const int deadlineMs_;
+    const qint64 maxReplyBytes_;
 
     mutable QMutex mutex_;
     QNetworkReply* reply_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "backoffice/client/CustomerClient.h"
 
-#include <algorithm>
+#include <utility>
 
 #include <QCoreApplication>
 
@@ -29,7 +29,8 @@ TapiClientSettings clientSettings(const TapiWrapperSettings& settings)
     result.Username = TapiWrapper::UserName(settings.DepartmentNumber, settings.TillNumber);
     result.Password = settings.ApiPassword;
     result.Log = settings.Log;
-    result.TransferTimeoutMs = settings.TransferTimeoutMs;
+    result.DeadlineMs = settings.DeadlineMs;
+    result.MaxReplyBytes = settings.MaxReplyBytes;
     return result;
 }
 
@@ -54,13 +55,13 @@ TapiWrapper::TapiWrapper(const TapiWrapperSettings& settings)
 
 TapiWrapper::~TapiWrapper()
 {
-    std::vector<StatusRequest> running;
+    StatusRequest running;
     {
         const QMutexLocker lock(&fChecksLock);
-        running.swap(fChecks);
+        running.swap(fCheck);
     }
     // Destroying a request clears its callbacks first, so none reaches the facade any more.
-    running.clear();
+    running.reset();
 }
 
 TNullable<int> TapiWrapper::PosInternalCustomerId() const
@@ -78,28 +79,34 @@ IapiLumoraSettingsDto TapiWrapper::LumoraSettings() const
 qsizetype TapiWrapper::RunningChecks() const
 {
     const QMutexLocker lock(&fChecksLock);
-    return qsizetype(fChecks.size());
+    return fCheck ? 1 : 0;
 }
 
 void TapiWrapper::StartCheckAvailable()
 {
-    StatusRequest request = fapiStatusClient.BeginGetStatus();
-    TapiStatusGetStatusThread* check = request.get();
+    TapiStatusGetStatusThread* check = nullptr;
+    {
+        const QMutexLocker lock(&fChecksLock);
+        if (fCheck) {
+            fCheckAgain = true;
+            return;
+        }
+        fCheck = fapiStatusClient.BeginGetStatus();
+        check = fCheck.get();
+    }
     // The facade frees its checks on the main thread, whichever thread started them.
     if (!TapiHandOver::OnMainThread())
         check->moveToThread(QCoreApplication::instance()->thread());
-    {
-        const QMutexLocker lock(&fChecksLock);
-        fChecks.push_back(std::move(request));
-    }
+    // Not under the lock: from another thread, a check that has already answered hands its callback over
+    // to the main thread and waits for it.
     check->WithCallback(
-        [this, check](const IapiStatusDto& status) {
+        [this](const IapiStatusDto& status) {
             applyStatus(status);
-            releaseCheck(check);
+            releaseCheck();
         },
-        [this, check](const QString&) {
+        [this](const QString&) {
             fAvailable = false;
-            releaseCheck(check);
+            releaseCheck();
         });
 }
 
@@ -121,23 +128,22 @@ void TapiWrapper::applyStatus(const IapiStatusDto& status)
     fLumoraSettings.reset();
 }
 
-void TapiWrapper::releaseCheck(TapiStatusGetStatusThread* request)
+void TapiWrapper::releaseCheck()
 {
     // The callback runs inside the request's hand-over; the request is freed once that has returned.
     QMetaObject::invokeMethod(
         fMainThreadContext.get(),
-        [this, request] {
+        [this] {
             StatusRequest finished;
+            bool again = false;
             {
                 const QMutexLocker lock(&fChecksLock);
-                const auto found =
-                    std::find_if(fChecks.begin(), fChecks.end(),
-                                 [request](const StatusRequest& check) { return check.get() == request; });
-                if (found == fChecks.end())
-                    return;
-                finished = std::move(*found);
-                fChecks.erase(found);
+                finished.swap(fCheck);
+                std::swap(again, fCheckAgain);
             }
+            finished.reset();
+            if (again)
+                StartCheckAvailable();
         },
         Qt::QueuedConnection);
 }

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <memory>
-#include <vector>
 
 #include <QMutex>
 #include <QObject>
@@ -25,7 +24,8 @@ struct TapiWrapperSettings
     QString TillNumber;       // IN_KASSENR
     QString ApiPassword;      // IN_APIPASSORD, used as stored
     TApiLogCallback Log;
-    int TransferTimeoutMs = TapiClientSettings::DefaultTransferTimeoutMs;
+    int DeadlineMs = TapiClientSettings::DefaultDeadlineMs;
+    qint64 MaxReplyBytes = TapiClientSettings::DefaultMaxReplyBytes;
 };
 
 // The one way to the back office's REST API: a client per controller, and what the last availability
@@ -50,13 +50,15 @@ public:
     IapiLumoraSettingsDto LumoraSettings() const;
 
     // Returns at once; the answer changes Available and the two values above later, on the main thread.
+    // One check runs at a time: asked for while one runs, one more starts when that one has answered, so
+    // the last answer applied is always that of the newest check.
     void StartCheckAvailable() override;
 
     // Main thread: the customer's available credit, 0 for an empty reply; waits up to 30 seconds while
     // events are processed and raises the request's error.
     Money GetAvailableCredit(int CustomerId);
 
-    // Availability checks not yet answered and freed.
+    // Availability checks not yet answered and freed: 0 or 1.
     qsizetype RunningChecks() const;
 
     const TapiStatusClient& Status() const { return fapiStatusClient; }
@@ -68,7 +70,7 @@ private:
     using StatusRequest = TapiThreadPtr<TapiStatusGetStatusThread>;
 
     void applyStatus(const IapiStatusDto& status);
-    void releaseCheck(TapiStatusGetStatusThread* request);
+    void releaseCheck();
 
     const TapiClientSettings fSettings;
     const TapiStatusClient fapiStatusClient;
@@ -82,7 +84,8 @@ private:
     IapiLumoraSettingsDto fLumoraSettings;
 
     mutable QMutex fChecksLock;
-    std::vector<StatusRequest> fChecks;
-    // Lives on the main thread; finished checks are released through it, after their callback returned.
+    StatusRequest fCheck;
+    bool fCheckAgain = false;
+    // Lives on the main thread; a finished check is released through it, after its callback returned.
     const std::unique_ptr<QObject> fMainThreadContext;
 };

@@ -9,6 +9,6 @@ std::unique_ptr<IApiFacade> TapiWrapperFactory::CreateApi(const ApiFacadeSetting
     wrapperSettings.DepartmentNumber = settings.departmentId;
     wrapperSettings.TillNumber = settings.tillId;
     wrapperSettings.ApiPassword = settings.password;
-    wrapperSettings.Log = log_;
+    wrapperSettings.Log = settings.log;
     return std::make_unique<TapiWrapper>(wrapperSettings);
 }

@@ -6,15 +6,10 @@
 #include <memory>
 
 // What the main data module calls when the shop database opens: a facade from "LumoraApi"/"BaseUrl" and the
-// settings row, or none when no address is configured.
+// settings row that writes its cancelled requests where the data module says, or none when no address is
+// configured.
 class TapiWrapperFactory final : public IApiFacadeFactory
 {
 public:
-    explicit TapiWrapperFactory(TApiLogCallback log = {})
-        : log_(std::move(log))
-    {}
     std::unique_ptr<IApiFacade> CreateApi(const ApiFacadeSettings& settings) override;
-
-private:
-    TApiLogCallback log_;
 };

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <string>
 #include <vector>
 
 namespace ApiJsonParser {
@@ -11,6 +13,20 @@ namespace ApiJsonParser {
 namespace {
 
 using Json = nlohmann::json;
+
+// The parser hands over a number's text with the C library's decimal point, a comma under a Norwegian
+// locale; the wire's own point is put back and the value read without the locale.
+ApiJsonValue floatOf(const std::string& lexed, double lexedValue)
+{
+    std::string text = lexed;
+    for (char& c : text) {
+        if ((c < '0' || c > '9') && c != '-' && c != '+' && c != 'e' && c != 'E')
+            c = '.';
+    }
+    double value = lexedValue;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return ApiJsonValue::numberText(QString::fromLatin1(text.data(), qsizetype(text.size())), value);
+}
 
 // Builds the value tree from the parser's events; the key of each open object waits on the stack.
 class TreeBuilder
@@ -28,7 +44,7 @@ public:
     }
     bool number_float(Json::number_float_t value, const Json::string_t& text)
     {
-        return put(ApiJsonValue::numberText(QString::fromStdString(text), value));
+        return put(floatOf(text, value));
     }
     bool string(Json::string_t& text) { return put(ApiJsonValue::string(QString::fromStdString(text))); }
     bool binary(Json::binary_t&) { return false; }

@@ -2,9 +2,8 @@
 
 #include "frame/Exception.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace ApiJsonWriter {
 
@@ -139,10 +138,11 @@ QString formatDouble(double value)
     if (value == 0.0)
         return QStringLiteral("0");
 
-    // d.dddddddddddddde±x: fifteen significant digits, rounded by the C library.
+    // d.dddddddddddddde±x: fifteen significant digits, whatever the process locale.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const QString text = QString::fromLatin1(buffer);
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+    const QString text = QString::fromLatin1(buffer, written.ptr - buffer);
     const qsizetype ePos = text.indexOf(QLatin1Char('e'));
     const bool negative = text.startsWith(QLatin1Char('-'));
     QString digits = text.left(ePos).remove(QLatin1Char('-')).remove(QLatin1Char('.'));

@@ -2,6 +2,7 @@
 
 #include "frame/Nullable.h"
 
+#include <functional>
 #include <memory>
 #include <QString>
 
@@ -33,6 +34,8 @@ struct ApiFacadeSettings
     QString departmentId; // trimmed IN_AVDNR
     QString tillId;       // trimmed IN_KASSENR
     QString password;     // trimmed IN_APIPASSORD; never logged
+    // Where the client writes the requests it cancels: the main window's text log.
+    std::function<void(const QString& line)> log;
 };
 
 // Makes the facade once the shop database is open. The back-office client provides the real one.

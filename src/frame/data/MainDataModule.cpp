@@ -17,6 +17,7 @@
 #include "frame/db/SqlHelpers.h"
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
+#include "frame/log/TextLog.h"
 #include "frame/Prompter.h"
 #include "frame/routines/RoutineInstaller.h"
 #include "frame/routines/SqlFunctions.h"
@@ -38,6 +39,7 @@ TdmMainForm::TdmMainForm(IniAccess& configuration, Prompter& prompter, TextLog& 
     : QObject(parent)
     , configuration_(configuration)
     , prompter_(prompter)
+    , textLog_(textLog)
     , programFolder_(std::move(programFolder))
     , dataLinkFile_(ShopDataLink::FileIn(programFolder_))
     , logger_(&Logger())
@@ -208,7 +210,8 @@ void TdmMainForm::createApi()
         return;
     api_ = apiFactory_->CreateApi({baseUrl, trimmedText(*aqryInnstillinger_, QStringLiteral("IN_AVDNR")),
                                    trimmedText(*aqryInnstillinger_, QStringLiteral("IN_KASSENR")),
-                                   trimmedText(*aqryInnstillinger_, QStringLiteral("IN_APIPASSORD"))});
+                                   trimmedText(*aqryInnstillinger_, QStringLiteral("IN_APIPASSORD")),
+                                   [&log = textLog_](const QString& line) { log.AddToLogFile(line); }});
     if (api_ && certification_)
         certification_->SetApi(api_.get());
 }

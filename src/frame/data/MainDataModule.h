@@ -128,6 +128,7 @@ private:
 
     IniAccess& configuration_;
     Prompter& prompter_;
+    TextLog& textLog_;
     QString programFolder_;
     QString dataLinkFile_;
     TLogger* logger_;

@@ -605,6 +605,7 @@ void TfrmMain::DoAfterShow()
 
     parts_.employee->IdentityCache().SetSecondsToLive(
         configuration_->ReadInteger(QStringLiteral("IdentityCache"), QStringLiteral("SecondsToLive"), -1));
+    loginServices_->BindIdentity(dm.Api());
     placeCurrentUserFrame();
     if (AutoLogoutRule::IsUsed(settings_.AutoLogoutMilliSeconds)) {
         autoLogout_ = std::make_unique<AutoLogoutRule>(settings_.AutoLogoutMilliSeconds, *parts_.employee,

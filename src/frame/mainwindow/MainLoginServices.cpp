@@ -10,7 +10,11 @@ MainLoginServices::MainLoginServices(Parts parts)
     : parts_(std::move(parts))
 {}
 
-MainLoginServices::~MainLoginServices() = default;
+MainLoginServices::~MainLoginServices()
+{
+    // The employee outlives these services and must not keep their authenticator.
+    parts_.employee.CurrentIdentityItem().SetIdentity(nullptr);
+}
 
 LoginServices MainLoginServices::Make(TdmMainForm& dataModule, TLogg* journal, ISerialScanner* scanner)
 {
@@ -28,17 +32,26 @@ LoginServices MainLoginServices::Make(TdmMainForm& dataModule, TLogg* journal, I
                            parts_.employee.IdentityCache(),
                            *journal,
                            *cardLookup_};
-    if (dataModule.Api() && parts_.userAuthenticator) {
-        // A new facade (after a reconnect) needs an authenticator of its own.
-        if (!authenticator_ || authenticatorApi_ != dataModule.Api()) {
-            authenticator_ = parts_.userAuthenticator(*dataModule.Api());
-            authenticatorApi_ = dataModule.Api();
-        }
+    if (IUserAuthenticator* authenticator = BindIdentity(dataModule.Api())) {
         services.api = dataModule.Api();
-        services.authenticator = authenticator_.get();
+        services.authenticator = authenticator;
     }
     // The login window takes the scanner's codes as access cards while it is open.
     services.scanner = scanner;
     services.DisableManualLogin = parts_.disableManualLogin;
     return services;
+}
+
+IUserAuthenticator* MainLoginServices::BindIdentity(IApiFacade* api)
+{
+    if (!api || !parts_.userAuthenticator) {
+        authenticator_.reset();
+        authenticatorApi_ = nullptr;
+    } else if (!authenticator_ || authenticatorApi_ != api) {
+        // A new facade (after a reconnect) needs an authenticator of its own.
+        authenticator_ = parts_.userAuthenticator(*api);
+        authenticatorApi_ = api;
+    }
+    parts_.employee.CurrentIdentityItem().SetIdentity(authenticator_.get());
+    return authenticator_.get();
 }

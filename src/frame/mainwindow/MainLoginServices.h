@@ -36,6 +36,10 @@ public:
     // Without the journal the database is not open: "Databasen er ikke tilkoblet".
     LoginServices Make(TdmMainForm& dataModule, TLogg* journal, ISerialScanner* scanner);
 
+    // The back office's authentication over this facade, which the logged-in employee renews its token
+    // with from now on; none, and nothing to renew with, without a facade.
+    IUserAuthenticator* BindIdentity(IApiFacade* api);
+
 private:
     Parts parts_;
     std::unique_ptr<DataModuleCardLookup> cardLookup_;

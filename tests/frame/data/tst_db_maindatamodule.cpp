@@ -261,6 +261,16 @@ private Q_SLOTS:
         QCOMPARE(start->factory.last->checks, 1);
     }
 
+    void facadeWritesItsCancelledRequestsIntoTheTextLog()
+    {
+        auto start = connectedStart();
+        QVERIFY(start->factory.settings.log);
+        start->factory.settings.log(QStringLiteral("Canceling API Request, Timeout"));
+        QFile log(start->textLog.LogFilename());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().trimmed().endsWith("  : Canceling API Request, Timeout"));
+    }
+
     void withoutBackOfficeAddressThereIsNoFacade()
     {
         Start start(*shared_);

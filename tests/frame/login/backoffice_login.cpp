@@ -52,7 +52,7 @@ class TestBackOfficeLogin : public QObject
     BackOfficePeer peer;
     std::unique_ptr<TapiWrapper> wrapper;
     std::unique_ptr<WrapperAvailability> availability;
-    std::unique_ptr<BackOfficeAuthenticator> authenticator;
+    std::unique_ptr<IUserAuthenticator> authenticator;
 
     struct World
     {
@@ -109,7 +109,9 @@ private Q_SLOTS:
         settings.ApiPassword = TillPassword;
         wrapper = std::make_unique<TapiWrapper>(settings);
         availability = std::make_unique<WrapperAvailability>(*wrapper);
-        authenticator = std::make_unique<BackOfficeAuthenticator>(wrapper->Identity());
+        authenticator = BackOfficeAuthenticator::ForApi(*wrapper);
+        QVERIFY(authenticator);
+        QVERIFY(!BackOfficeAuthenticator::ForApi(*availability));
     }
 
     void init()
@@ -190,6 +192,22 @@ private Q_SLOTS:
         QVERIFY(session->Login(0, QString()));
         QVERIFY(world->identity.AuthenticateUserThroughApiFailoverActivated());
         QVERIFY(lastAuthenticationBody().isEmpty());
+    }
+
+    void theBackOfficeRenewsTheLoggedInEmployeesToken()
+    {
+        QVERIFY(peer.setReply(authenticateReply(
+            {{"internalCustomerEmployeeId", "11"}, {"token", "fornyet"}, {"success", true}})));
+        world->identity.SetIdentity(authenticator.get());
+        TIdentityItemDetails login;
+        login.An_Id = QStringLiteral("11");
+        login.IdentityCacheItem = world->cache.AddOrUpdate(QStringLiteral("kari"), QStringLiteral("Pw1"),
+                                                           QStringLiteral("11"), QStringLiteral("gammelt"));
+        world->identity.SetIdentityDetails(login);
+        world->clock.advanceSecs(TIdentityCacheItem::TokenLifetimeSeconds);
+        QCOMPARE(world->identity.GetToken(), QStringLiteral("fornyet"));
+        QCOMPARE(lastAuthenticationBody().value("username").toString(), QStringLiteral("kari"));
+        QCOMPARE(lastAuthenticationBody().value("password").toString(), QStringLiteral("Pw1"));
     }
 
     void unavailableWithoutFailover()

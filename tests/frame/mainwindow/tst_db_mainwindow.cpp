@@ -2,6 +2,7 @@
 #include "frame/actions/StatusBar.h"
 #include "frame/config/IniTemplate.h"
 #include "frame/config/WorkingFolders.h"
+#include "frame/data/ApiFacade.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/BackupJob.h"
 #include "frame/fiscalsetup/SystemInformasjonDlg.h"
@@ -9,6 +10,7 @@
 #include "frame/login/CurrentUser.h"
 #include "frame/login/LocalKeyboard.h"
 #include "frame/login/SerialScanner.h"
+#include "frame/login/UserAuthenticator.h"
 #include "frame/mainwindow/CommandButtonPlacement.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
@@ -16,6 +18,7 @@
 #include "frame/sidewindows/InstantMessageDisplay.h"
 #include "frame/sidewindows/MainStatusBar.h"
 #include "frame/ui/ExceptionHandler.h"
+#include "support/ManualClock.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -143,6 +146,35 @@ public:
     void Shutdown() override {}
 
     QStringList shown;
+};
+
+// A back office that is configured but has not answered yet.
+class SilentBackOffice final : public IApiFacade, public IApiFacadeFactory
+{
+public:
+    bool Available() const override { return false; }
+    void StartCheckAvailable() override {}
+    std::unique_ptr<IApiFacade> CreateApi(const ApiFacadeSettings&) override
+    {
+        return std::make_unique<SilentBackOffice>();
+    }
+};
+
+// The back office's authentication: every user name and password it is asked gets a new token.
+class TokenIssuer final : public IUserAuthenticator
+{
+public:
+    explicit TokenIssuer(QStringList& asked)
+        : asked_(asked)
+    {}
+    AuthenticateUserResult AuthenticateUser(const QString& Username, const QString&) override
+    {
+        asked_.append(Username);
+        return {true, QStringLiteral("11"), QStringLiteral("fornyet-%1").arg(asked_.size()), QString()};
+    }
+
+private:
+    QStringList& asked_;
 };
 
 class CountingSound final : public INewOrderSound
@@ -1230,6 +1262,34 @@ private Q_SLOTS:
         const auto* frame = till.child<TfraCurrentUser>(QStringLiteral("fraCurrentUser"));
         QCOMPARE(!frame->isHidden(), shown);
         QCOMPARE(frame->pos(), QPoint(300, 40));
+    }
+
+    void theLoggedInEmployeeRenewsItsTokenThroughTheBackOffice()
+    {
+        ManualClock clock;
+        auto* employee = new IdentityEmployee(clock);
+        QStringList asked;
+        SilentBackOffice backOffice;
+        Till till(iniWith("[LumoraApi]\r\nBaseUrl=https://bo.example/\r\n"));
+        till.customise = [employee, &asked](MainWindowParts& parts) {
+            parts.employee.reset(employee);
+            parts.userAuthenticator = [&asked](IApiFacade&) { return std::make_unique<TokenIssuer>(asked); };
+        };
+        till.create();
+        till.dataModule->setApiFacadeFactory(&backOffice);
+        till.window->DoAfterShow();
+
+        TIdentityItemDetails login;
+        login.An_Id = QStringLiteral("11");
+        login.IdentityCacheItem =
+            employee->IdentityCache().AddOrUpdate(QStringLiteral("kari"), QStringLiteral("hemmelig"),
+                                                  QStringLiteral("11"), QStringLiteral("gammelt"));
+        employee->CurrentIdentityItem().SetIdentityDetails(login);
+        QCOMPARE(employee->CurrentIdentityItem().GetToken(), QStringLiteral("gammelt"));
+        clock.advanceSecs(TIdentityCacheItem::TokenLifetimeSeconds);
+        QCOMPARE(employee->CurrentIdentityItem().GetToken(), QStringLiteral("fornyet-1"));
+        QCOMPARE(asked, QStringList{QStringLiteral("kari")});
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
     void anIntranetThatNeedsALoginAsksTheCurrentUserFrameAndOpensNothingWithoutIt()

@@ -1,5 +1,6 @@
 #include "BackOffice.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QFile>
@@ -55,6 +56,7 @@ void BackOffice::reset()
 {
     replies_.clear();
     records_ = QJsonArray();
+    streamedBytes_ = 0;
 }
 
 bool BackOffice::parseReply(const QJsonObject& json, QString* route, Reply* reply)
@@ -67,6 +69,12 @@ bool BackOffice::parseReply(const QJsonObject& json, QString* route, Reply* repl
         reply->action = Reply::Action::Drop;
     else if (action == QLatin1String("hang"))
         reply->action = Reply::Action::Hang;
+    else if (action == QLatin1String("trickle"))
+        reply->action = Reply::Action::Trickle;
+    else if (action == QLatin1String("stream"))
+        reply->action = Reply::Action::Stream;
+    else if (action == QLatin1String("endless"))
+        reply->action = Reply::Action::Endless;
     else if (action != QLatin1String("answer"))
         return false;
     reply->status = json.value(QStringLiteral("status")).toInt(200);
@@ -150,6 +158,13 @@ void BackOffice::handleService(const QHttpServerRequest& request, QHttpServerRes
     case Reply::Action::Hang:
         waiting_.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
         return;
+    case Reply::Action::Trickle:
+        trickle(std::move(responder), reply);
+        return;
+    case Reply::Action::Stream:
+    case Reply::Action::Endless:
+        stream(std::move(responder), reply);
+        return;
     case Reply::Action::Answer:
         break;
     }
@@ -162,4 +177,48 @@ void BackOffice::handleService(const QHttpServerRequest& request, QHttpServerRes
         if (socket && socket->state() == QAbstractSocket::ConnectedState)
             answer(*delayed, reply, false);
     });
+}
+
+void BackOffice::trickle(QHttpServerResponder&& responder, const Reply& reply)
+{
+    QPointer<QTcpSocket> socket = responder.socket();
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeBody(QByteArray());
+    waiting_.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
+    auto* timer = new QTimer(this);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, socket, sent, body = reply.body] {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState || *sent >= body.size()) {
+            timer->deleteLater();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+    });
+    timer->start(std::max(reply.delayMs, 1));
+}
+
+void BackOffice::stream(QHttpServerResponder&& responder, const Reply& reply)
+{
+    QPointer<QTcpSocket> socket = responder.socket();
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Connection", "close");
+    responder.writeBody(QByteArray());
+    waiting_.push_back(std::make_shared<QHttpServerResponder>(std::move(responder)));
+    if (!socket || reply.body.isEmpty())
+        return;
+    const bool endless = reply.action == Reply::Action::Endless;
+    // Small steps, each once the connection has taken the last, so the peer never holds much itself.
+    const auto writeMore = [this, socket, endless, body = reply.body] {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
+            return;
+        socket->write(body);
+        streamedBytes_ += body.size();
+        if (!endless)
+            socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, this, writeMore);
+    writeMore();
 }

@@ -19,15 +19,21 @@ class QHttpServerResponder;
 class BackOffice : public QObject
 {
 public:
-    // A route's told reply: its status and body after a delay, a connection closed without an answer, or
-    // no answer at all.
+    // A route's told reply: its status and body after a delay, a connection closed without an answer, no
+    // answer at all, or a body that comes slowly or without end:
+    //   Trickle: the body with its length, one byte every delayMs;
+    //   Stream: the body without a length, ended by closing the connection;
+    //   Endless: the body without a length, again and again for as long as the client reads.
     struct Reply
     {
         enum class Action
         {
             Answer,
             Drop,
-            Hang
+            Hang,
+            Trickle,
+            Stream,
+            Endless
         };
         Action action = Action::Answer;
         int status = 200;
@@ -42,6 +48,8 @@ public:
                        const QString& listener);
 
     QJsonArray records() const { return records_; }
+    // The body bytes that streamed and endless replies have handed to their connections since the reset.
+    qint64 streamedBytes() const { return streamedBytes_; }
     void reset();
     // route "*" stands for every route without a reply of its own.
     void setReply(const QString& route, const Reply& reply) { replies_.insert(route, reply); }
@@ -51,11 +59,15 @@ private:
     bool authorized(const QHttpServerRequest& request) const;
     Reply replyFor(const QString& route) const;
     void record(const QHttpServerRequest& request, const QString& listener);
+    void trickle(QHttpServerResponder&& responder, const Reply& reply);
+    void stream(QHttpServerResponder&& responder, const Reply& reply);
 
     const QString fixturesDir_;
     const QByteArray expectedAuthorization_;
     QHash<QString, Reply> replies_;
     QJsonArray records_;
-    // Requests that never get an answer; their connections stay open until the client gives up.
+    qint64 streamedBytes_ = 0;
+    // Requests whose answer never ends or is still under way; their connections stay open until the client
+    // gives up.
     std::vector<std::shared_ptr<QHttpServerResponder>> waiting_;
 };

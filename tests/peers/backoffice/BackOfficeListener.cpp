@@ -55,6 +55,10 @@ void BackOfficeListener::handleControl(const QHttpServerRequest& request, QHttpS
         responder.write(QJsonDocument(backOffice_.records()));
         return;
     }
+    if (command == QLatin1String("/streamed")) {
+        responder.write(QByteArray::number(backOffice_.streamedBytes()), "text/plain");
+        return;
+    }
     if (command == QLatin1String("/reset")) {
         backOffice_.reset();
         if (refusable_ && !refusable_->isListening())

@@ -6,7 +6,7 @@
 class BackOffice;
 
 // One port of the stand-in: the service itself (plain or TLS) or the control port, on which tests read
-// the recorded requests and tell the service how to answer.
+// the recorded requests and the bytes streamed, and tell the service how to answer.
 class BackOfficeListener final : public QAbstractHttpServer
 {
 public:

@@ -79,6 +79,14 @@ bool BackOfficePeer::setReply(const QJsonObject& reply)
                    nullptr);
 }
 
+qint64 BackOfficePeer::streamedBytes()
+{
+    QByteArray reply;
+    if (!control("GET", QStringLiteral("/streamed"), {}, &reply))
+        return -1;
+    return reply.toLongLong();
+}
+
 bool BackOfficePeer::reset()
 {
     return control("POST", QStringLiteral("/reset"), {}, nullptr);

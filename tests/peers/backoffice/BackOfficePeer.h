@@ -39,8 +39,12 @@ public:
     // body.
     QJsonArray requests();
     // {"route": "Status/GetStatus" or "*", "status": 200, "body": "...", "contentType": "...",
-    //  "bodyEncoding": "latin1" (UTF-8 otherwise), "delayMs": 0, "action": "answer" | "drop" | "hang"}.
+    //  "bodyEncoding": "latin1" (UTF-8 otherwise), "delayMs": 0,
+    //  "action": "answer" | "drop" | "hang" | "trickle" | "stream" | "endless"}.
     bool setReply(const QJsonObject& reply);
+    // The body bytes that "stream" and "endless" replies have handed to their connections since the reset;
+    // -1 when the control port does not answer.
+    qint64 streamedBytes();
     // Forgets requests and told replies and takes connections again.
     bool reset();
     // The plain service port refuses connections until reset.

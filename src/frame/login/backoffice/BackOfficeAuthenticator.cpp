@@ -1,6 +1,15 @@
 #include "frame/login/backoffice/BackOfficeAuthenticator.h"
 
+#include "backoffice/client/ApiWrapper.h"
 #include "backoffice/client/IdentityClient.h"
+
+std::unique_ptr<IUserAuthenticator> BackOfficeAuthenticator::ForApi(IApiFacade& api)
+{
+    const auto* wrapper = dynamic_cast<const TapiWrapper*>(&api);
+    if (!wrapper)
+        return nullptr;
+    return std::make_unique<BackOfficeAuthenticator>(wrapper->Identity());
+}
 
 AuthenticateUserResult BackOfficeAuthenticator::AuthenticateUser(const QString& Username,
                                                                  const QString& Password)
