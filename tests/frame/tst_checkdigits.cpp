@@ -141,6 +141,10 @@ private Q_SLOTS:
                                                  << "Q(000000-AAAAAA(";
         QTest::newRow("first 9") << "9780306406157"
                                  << "Z(7ia3a6-EAGBFH(";
+        QTest::newRow("first 7, Norway's 70") << "7038010055683"
+                                              << "X(0d8a1a-AFFGID(";
+        QTest::newRow("first 8") << "8012345678907"
+                                 << "Y(0b2de5-GHIJAH(";
     }
     void barcodeText()
     {

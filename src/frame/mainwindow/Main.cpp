@@ -50,6 +50,7 @@
 #include "frame/mainwindow/MainLoginServices.h"
 #include "frame/mainwindow/MainWindowActions.h"
 #include "frame/mainwindow/MainWindowGeometry.h"
+#include "frame/mainwindow/SalesEntryStandIns.h"
 #include "frame/mainwindow/SideWindowLife.h"
 #include "frame/mainwindow/StartScreenPanels.h"
 #include "frame/mainwindow/StoredUpgradeSignature.h"
@@ -139,6 +140,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("LumoraPOS"));
+    StandInForMissingSalesEntry(parts_, prompter());
     if (!parts_.pauseWithEvents)
         parts_.pauseWithEvents = &::PauseWithEvents;
 
@@ -843,7 +845,9 @@ void TfrmMain::startLongRunningThreads()
     lumoraApiThread_ = parts_.workerThreads->StartApiThread(
         threadList_, link,
         configuration_->ReadInteger(QStringLiteral("LumoraApi"), QStringLiteral("CheckIntervalSeconds"), 60),
-        threadDone);
+        threadDone, [this](int openOrders, const QDateTime& newestOrder) {
+            ClickAndCollectInfo(openOrders, newestOrder);
+        });
 }
 
 void TfrmMain::lineTest()

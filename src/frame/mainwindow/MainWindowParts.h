@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/actions/SalesScreenHost.h"
 #include "frame/Clock.h"
 #include "frame/data/TerminationRequest.h"
 #include "frame/fiscalsetup/SagioKort.h"
@@ -11,7 +12,6 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/MainWindowBrowsers.h"
 #include "frame/mainwindow/SalesScreens.h"
-#include "frame/mainwindow/SalesScreenStandIn.h"
 #include "frame/mainwindow/Settlement.h"
 #include "frame/mainwindow/WorkerThreads.h"
 #include "frame/PowerControl.h"
@@ -34,13 +34,15 @@ class Prompter;
 class TLogger;
 
 // What the main window owns of the subsystems around it, and the services it reaches. Each neighbour that
-// is not part of the program yet has a stand-in with the least behaviour; tests put in their own.
+// is not part of the program yet has a stand-in with the least behaviour; tests put in their own. The parts
+// a sale starts from are left null here: the main window gives them stand-ins that tell the user, through
+// its prompter, that the function is not available.
 struct MainWindowParts
 {
     std::unique_ptr<IHardware> hardware = std::make_unique<NoHardware>();
     std::unique_ptr<IFiscalRules> fiscalRules = std::make_unique<CertificationRules>();
     std::unique_ptr<ISalesScreens> salesScreens = std::make_unique<ApplicationSalesScreens>();
-    std::unique_ptr<ISalesScreenHost> salesScreenHost = std::make_unique<NoSalesScreenHost>();
+    std::unique_ptr<ISalesScreenHost> salesScreenHost;
     std::unique_ptr<ISettlement> settlement = std::make_unique<NoSettlement>();
     std::unique_ptr<IWorkerThreads> workerThreads = std::make_unique<NoWorkerThreads>();
     std::unique_ptr<IBrowserEngine> browserEngine = std::make_unique<NoBrowserEngine>();
@@ -57,17 +59,16 @@ struct MainWindowParts
     std::unique_ptr<INewOrderSound> newOrderSound = std::make_unique<SilentNewOrderSound>();
     // The signature pad window, made on first use; a pad nobody can sign on when null.
     SignaturePadProperty::Factory signaturePad;
-    std::unique_ptr<IParkedSalesWindow> parkedSales = std::make_unique<NoParkedSalesWindow>();
-    std::unique_ptr<ICustomerSearch> customerSearch = std::make_unique<NoCustomerSearch>();
-    std::unique_ptr<ICustomerOrderChooser> customerOrderChooser = std::make_unique<NoCustomerOrderChooser>();
+    std::unique_ptr<IParkedSalesWindow> parkedSales;
+    std::unique_ptr<ICustomerSearch> customerSearch;
+    std::unique_ptr<ICustomerOrderChooser> customerOrderChooser;
     std::unique_ptr<IQuoteEditorHost> quoteEditors = std::make_unique<NoQuoteEditorHost>();
 
     Prompter* prompter = nullptr; // the program's own dialogs when null
     const Clock* clock = &SystemClock::instance();
     TLogger* logger = nullptr; // the global logger when null
     TerminationRequest terminate = RequestApplicationTermination;
-    // Starts the payment of a shop-in-shop order the browser hands over; nothing until the order payment
-    // is part of the program.
+    // Starts the payment of a shop-in-shop order the browser hands over (message 8C01).
     std::function<void(qint64 orderNumber)> shopInShopPayment;
     // Starts the program again once this run has let go of the till (the restart).
     std::function<void()> restartProgram;

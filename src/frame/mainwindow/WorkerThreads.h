@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -20,6 +21,8 @@ public:
 };
 
 using ThreadDoneHandler = std::function<void(IWorkerThread&)>;
+// The back office's open click-and-collect orders and the time of the newest one.
+using ClickAndCollectHandler = std::function<void(int openOrders, const QDateTime& newestOrder)>;
 
 // The worker threads the main window starts: the long-running upload and back-office API threads and the
 // three periodic checkers. They come with the background subsystems; until then NoWorkerThreads stands in
@@ -32,8 +35,11 @@ public:
     // Created suspended on the list, given their interval, connection and end handler, then resumed.
     virtual IWorkerThread* StartUploadThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
                                              const ThreadDoneHandler& onTerminate) = 0;
+    // The API thread also reports each click-and-collect count it reads; the handler runs on the main
+    // thread, like the end handler.
     virtual IWorkerThread* StartApiThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
-                                          const ThreadDoneHandler& onTerminate) = 0;
+                                          const ThreadDoneHandler& onTerminate,
+                                          const ClickAndCollectHandler& onClickAndCollectInfo) = 0;
 
     // New back-office messages; onCheckDone runs on the main thread once the query has ended.
     virtual std::unique_ptr<IPeriodicChecker> CreateMessageChecker(const db::DataLink& link,
@@ -59,7 +65,8 @@ public:
     {
         return nullptr;
     }
-    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, const ThreadDoneHandler&) override
+    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, const ThreadDoneHandler&,
+                                  const ClickAndCollectHandler&) override
     {
         return nullptr;
     }

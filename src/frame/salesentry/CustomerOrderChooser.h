@@ -16,10 +16,3 @@ public:
     // Errors pass on.
     virtual TSelectedCustomerOrderOption Execute() = 0;
 };
-
-// Until customer orders are part of the program the chooser is left without a choice.
-class NoCustomerOrderChooser final : public ICustomerOrderChooser
-{
-public:
-    TSelectedCustomerOrderOption Execute() override { return TSelectedCustomerOrderOption::soptNone; }
-};

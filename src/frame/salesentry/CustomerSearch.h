@@ -23,10 +23,3 @@ public:
     // The chosen customer after OK; none when the search was left any other way. Errors pass on.
     virtual std::optional<CustomerSearchResult> Execute() = 0;
 };
-
-// Until the customer search is part of the program every search ends as cancelled.
-class NoCustomerSearch final : public ICustomerSearch
-{
-public:
-    std::optional<CustomerSearchResult> Execute() override { return std::nullopt; }
-};

@@ -9,11 +9,3 @@ public:
     // Errors pass on to the caller.
     virtual void Execute() = 0;
 };
-
-// Until the sales screen can take a parked receipt back there is nothing to restore it into; the parked
-// rows stay as they are.
-class NoParkedSalesWindow final : public IParkedSalesWindow
-{
-public:
-    void Execute() override {}
-};

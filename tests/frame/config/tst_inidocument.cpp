@@ -125,13 +125,26 @@ private Q_SLOTS:
         QCOMPARE(document.toBytes(), QByteArray(tillIni).replace("= 5000", "= 7000"));
     }
 
-    void writeOfTheSameValueChangesNothing()
+    void writeChangesTheLineOnlyWhenTheValueDiffers_data()
     {
-        IniDocument document = parse("[S]\nk = \"a\"\n");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("the same value")
+            << QByteArray("[S]\nk = \"a\"\n") << "a" << QByteArray("[S]\nk = \"a\"\n");
+        QTest::newRow("only the case differs")
+            << QByteArray("[S]\nk=com3\n") << "COM3" << QByteArray("[S]\nk=COM3\n");
+    }
+    void writeChangesTheLineOnlyWhenTheValueDiffers()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        IniDocument document = IniDocument::fromBytes(before);
         const quint64 revision = document.revision();
-        document.WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("a"));
-        QCOMPARE(document.revision(), revision);
-        QCOMPARE(document.toBytes(), QByteArray("[S]\nk = \"a\"\n"));
+        document.WriteString(QStringLiteral("S"), QStringLiteral("K"), value);
+        QCOMPARE(document.revision() != revision, before != after);
+        QCOMPARE(document.toBytes(), after);
     }
 
     void newKeyGoesToTheEndOfItsSection()

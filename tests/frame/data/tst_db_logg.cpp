@@ -182,21 +182,30 @@ private Q_SLOTS:
 
     void remarks_data()
     {
+        QTest::addColumn<QString>("employee");
         QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("storedEmployee");
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("blanks only") << QStringLiteral("   ") << QVariant();
-        QTest::newRow("empty") << QString() << QVariant();
-        QTest::newRow("apostrophe") << QStringLiteral("O'Neil's ordre ")
+        const QString known = QStringLiteral("7");
+        QTest::newRow("blanks only") << known << QStringLiteral("   ") << known << QVariant();
+        QTest::newRow("empty") << known << QString() << known << QVariant();
+        QTest::newRow("apostrophe") << known << QStringLiteral("O'Neil's ordre ") << known
                                     << QVariant(QStringLiteral("O'Neil's ordre "));
+        QTest::newRow("blank unknown employee")
+            << QStringLiteral("  ") << QStringLiteral("Parkert") << QStringLiteral("<POS>")
+            << QVariant(QStringLiteral("Parkert"));
     }
     void remarks()
     {
+        QFETCH(QString, employee);
         QFETCH(QString, remark);
+        QFETCH(QString, storedEmployee);
         QFETCH(QVariant, stored);
         logg_->setMerknader(remark);
-        logg_->OrderParked(QStringLiteral("7"));
+        logg_->OrderParked(employee);
         const QList<JournalRow> written = rows();
         QCOMPARE(written.size(), 1);
+        QCOMPARE(written[0].employee, storedEmployee);
         QCOMPARE(written[0].remark.isNull(), stored.isNull());
         if (!stored.isNull())
             QCOMPARE(written[0].remark.toString(), stored.toString());

@@ -273,6 +273,30 @@ private Q_SLOTS:
         QVERIFY(!connection().inTransaction());
     }
 
+    // A connection left "in transaction" after a failed COMMIT would let the next transaction join a dead
+    // one.
+    void aFailedCommitEndsTheTransaction()
+    {
+        connection().execBatch(QStringLiteral("CREATE TABLE P (P_ID int PRIMARY KEY)"));
+        connection().execBatch(QStringLiteral(
+            "CREATE TABLE C (C_ID int, C_P_ID int REFERENCES P (P_ID) DEFERRABLE INITIALLY DEFERRED)"));
+        {
+            db::Transaction failing(connection());
+            connection().exec(QStringLiteral("INSERT INTO C VALUES (1, 99)")); // checked at COMMIT only
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, failing.commit());
+        }
+        QVERIFY(!connection().inTransaction());
+        {
+            db::Transaction next(connection());
+            connection().exec(QStringLiteral("INSERT INTO C VALUES (2, NULL)"));
+            next.commit();
+        }
+        QVERIFY(!connection().inTransaction());
+        const db::Rows rows = connection().query(QStringLiteral("SELECT C_ID FROM C"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, 0).toInt(), 2);
+    }
+
     void failedStatementFillsTheErrorCollection()
     {
         QVERIFY_THROWS_EXCEPTION(DatabaseError,

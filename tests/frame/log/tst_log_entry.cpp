@@ -91,6 +91,8 @@ private Q_SLOTS:
                                   << "{}";
         QTest::newRow("braces around a hole") << "{{A}}" << TLogValues{1} << "{1}"
                                               << R"({"A":1})";
+        QTest::newRow("empty braces make no hole") << "{} {A}" << TLogValues{1} << "{} 1"
+                                                   << R"({"A":1})";
     }
     void bindsHolesByPosition()
     {

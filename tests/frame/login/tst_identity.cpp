@@ -27,13 +27,24 @@ class TestIdentity : public QObject
     }
 
 private Q_SLOTS:
-    void passwordHashIsExactAndSalted()
+    void passwordHashIsExact_data()
     {
-        const PasswordHash first = PasswordHash::of(secret());
-        QVERIFY(first.matches(secret()));
-        QVERIFY(!first.matches(secret().toLower()));
-        QVERIFY(!first.matches(QString()));
-        QVERIFY(PasswordHash::of(QStringLiteral("ø€")).matches(QStringLiteral("ø€")));
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("the same") << secret() << secret() << true;
+        QTest::newRow("another case") << secret() << secret().toLower() << false;
+        QTest::newRow("empty") << secret() << QString() << false;
+        QTest::newRow("non-ASCII, the same") << QStringLiteral("ø€") << QStringLiteral("ø€") << true;
+        QTest::newRow("differ only after a non-ASCII letter")
+            << QStringLiteral("Blåbær1") << QStringLiteral("Blåbær2") << false;
+    }
+    void passwordHashIsExact()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        QCOMPARE(PasswordHash::of(stored).matches(typed), matches);
     }
 
     void addOrUpdateUpdatesTheEntryOfTheSameLogin()

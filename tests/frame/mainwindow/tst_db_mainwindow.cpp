@@ -177,6 +177,60 @@ private:
     QStringList& asked_;
 };
 
+// A back office that answers, for a shop with a back-office address.
+class AnsweringApi final : public IApiFacade
+{
+public:
+    bool Available() const override { return true; }
+    void StartCheckAvailable() override {}
+};
+
+class AnsweringApiFactory final : public IApiFacadeFactory
+{
+public:
+    std::unique_ptr<IApiFacade> CreateApi(const ApiFacadeSettings&) override
+    {
+        return std::make_unique<AnsweringApi>();
+    }
+};
+
+// Starts no thread, but keeps what the back-office API thread would be given.
+class KeptApiThreadHandlers final : public IWorkerThreads
+{
+public:
+    IWorkerThread* StartUploadThread(TThreadList&, const db::DataLink&, int,
+                                     const ThreadDoneHandler&) override
+    {
+        return nullptr;
+    }
+    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int checkSeconds,
+                                  const ThreadDoneHandler&,
+                                  const ClickAndCollectHandler& onClickAndCollectInfo) override
+    {
+        apiCheckSeconds = checkSeconds;
+        clickAndCollectInfo = onClickAndCollectInfo;
+        return nullptr;
+    }
+    std::unique_ptr<IPeriodicChecker> CreateMessageChecker(const db::DataLink&, const ThreadDoneHandler&,
+                                                           TThreadList&) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<IPeriodicChecker> CreateClockOutChecker(const db::DataLink&, const QTime&,
+                                                            const ThreadDoneHandler&, TThreadList&) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<IPeriodicChecker> CreateCurrencyUpdate(const QString&, const ThreadDoneHandler&,
+                                                           TThreadList&, const db::DataLink&) override
+    {
+        return nullptr;
+    }
+
+    int apiCheckSeconds = 0;
+    ClickAndCollectHandler clickAndCollectInfo;
+};
+
 class CountingSound final : public INewOrderSound
 {
 public:
@@ -1200,6 +1254,83 @@ private Q_SLOTS:
             return;
         display->findChild<QPushButton*>(QStringLiteral("btnClickAndCollect"))->click();
         QCOMPARE(till.launcher->started, QStringList{QStringLiteral("ordre")});
+    }
+
+    // The API thread hands its count over on the main thread, as the end of a thread is.
+    void theApiThreadsClickAndCollectCountReachesTheNotice()
+    {
+        Till till(iniWith("[General]\r\nCheckForInstantMessagesMilliSeconds=1000\r\n"
+                          "[LumoraApi]\r\nBaseUrl=http://127.0.0.1:9/api\r\nCheckIntervalSeconds=45\r\n"));
+        auto* threads = new KeptApiThreadHandlers;
+        auto* sound = new CountingSound;
+        till.customise = [threads, sound](MainWindowParts& parts) {
+            parts.workerThreads.reset(threads);
+            parts.newOrderSound.reset(sound);
+        };
+        AnsweringApiFactory backOffice;
+        till.create();
+        till.dataModule->setApiFacadeFactory(&backOffice);
+        till.window->DoAfterShow();
+        QCOMPARE(threads->apiCheckSeconds, 45);
+        QVERIFY(threads->clickAndCollectInfo);
+
+        threads->clickAndCollectInfo(3, QDateTime(QDate(2024, 5, 17), QTime(14, 5)));
+        QCOMPARE(till.statusBar()->PanelText(MainStatusBar::ClickAndCollectPanel),
+                 QStringLiteral("3 Klikk&Hent, siste 17.05 14:05"));
+        auto* display = till.window->findChild<TfraInstantMessageDisplay*>();
+        QVERIFY(display);
+        QCOMPARE(display->ClickAndCollectSection().InformationText(),
+                 QStringLiteral("3 Klikk&&Hent ordre, siste 17.05 14:05"));
+        QCOMPARE(sound->played, 1);
+        threads->clickAndCollectInfo(0, QDateTime());
+        QCOMPARE(till.statusBar()->PanelText(MainStatusBar::ClickAndCollectPanel), QString());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // Until the sales screen, the parked-sales window, the customer search and the customer orders are part
+    // of the program, every way into a sale says so.
+    void theWaysIntoASaleSayTheyAreNotAvailableYet_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("sale") << QStringLiteral("actiEkspedere");
+        QTest::newRow("fetch parked") << QStringLiteral("actiUnPark");
+        QTest::newRow("customer search") << QStringLiteral("actiFindCustomer");
+        QTest::newRow("customer order") << QStringLiteral("actiLumoraInternetOrderPayment");
+        QTest::newRow("clerk button") << QStringLiteral("btnClerk0");
+        QTest::newRow("shop-in-shop order message 8C01") << QStringLiteral("8C01");
+    }
+    void theWaysIntoASaleSayTheyAreNotAvailableYet()
+    {
+        QFETCH(QString, entry);
+        Till till(iniWith("[General]\r\nDisplayClerkButtons=1\r\nLumoraInternetOrderPayment=1\r\n"
+                          "MaxParkCount=1\r\n"));
+        till.customise = [&till](MainWindowParts& parts) {
+            parts.salesScreenHost.reset(); // the program's own
+            parts.shopInShopPayment = nullptr;
+            till.salesScreens = nullptr;
+        };
+        till.start();
+        till.seedClerks({QStringLiteral("Kari")});
+        till.database.connection().exec(
+            QStringLiteral("INSERT INTO PARKERTORDRE (POR_OR_ID, POR_TABELLNAVN, POR_AN_ID, POR_BINOBJEKT) "
+                           "VALUES (1, 'memOrdre', 'E1', ?)"),
+            {QByteArray("parkert")});
+        till.restart();
+        QVERIFY(till.action(QStringLiteral("actiUnPark"))->isVisible());
+
+        till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
+        if (entry.startsWith(QLatin1String("acti"))) {
+            till.action(entry)->trigger();
+        } else if (entry.startsWith(QLatin1String("btn"))) {
+            till.child<QPushButton>(entry)->click();
+            QVERIFY(till.child(QStringLiteral("pnlClerkButtons"))->isEnabled());
+        } else {
+            ShopInShopOrderReceiver::Post(till.window.get(), 4711);
+            QCoreApplication::sendPostedEvents(till.window.get(), ShopInShopOrderEvent::Type);
+        }
+        QCOMPARE(till.terminations, 0);
+        QVERIFY(till.window->isEnabled());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
     void theActionsOfWindowsNotInTheTillYetSaySo_data()

@@ -72,7 +72,8 @@ public:
     {
         return nullptr;
     }
-    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, const ThreadDoneHandler&) override
+    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, const ThreadDoneHandler&,
+                                  const ClickAndCollectHandler&) override
     {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "frame/log/Logger.h"
 #include "frame/log/TextLog.h"
 #include "frame/mainwindow/SelfUpgrade.h"
+#include "frame/mainwindow/UpgradeSignature.h"
 #include "support/ScriptedPrompter.h"
 
 #include <openssl/evp.h>
@@ -217,6 +218,41 @@ private Q_SLOTS:
         const QStringList lines = f.logLines();
         QVERIFY(!lines.isEmpty());
         QVERIFY2(lines.last().contains(reason), qPrintable(lines.last()));
+    }
+
+    // The package is read in pieces of 64 KiB; the signature covers all of them.
+    void theSignatureCoversTheWholePackage_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("changedAt"); // -1: as signed
+        QTest::addColumn<bool>("valid");
+        const int piece = 64 * 1024;
+        QTest::newRow("64 KiB") << piece << -1 << true;
+        QTest::newRow("over 64 KiB") << piece + 1 << -1 << true;
+        QTest::newRow("several pieces") << 3 * piece + 100 << -1 << true;
+        QTest::newRow("changed in the last piece") << 3 * piece + 100 << 3 * piece + 99 << false;
+    }
+    void theSignatureCoversTheWholePackage()
+    {
+        QFETCH(int, bytes);
+        QFETCH(int, changedAt);
+        QFETCH(bool, valid);
+        QTemporaryDir folder;
+        const QString package = folder.filePath(QStringLiteral("LumoraPOS.zip"));
+        const QString signature = folder.filePath(QStringLiteral("LumoraPOS.zip.sig"));
+        QByteArray content(bytes, Qt::Uninitialized);
+        for (int at = 0; at < bytes; ++at)
+            content[at] = char(at * 31 % 251);
+        writeFile(package, content);
+        const Key key = generateKey();
+        sign(package, key.get(), signature);
+        if (changedAt >= 0) {
+            content[changedAt] = char(content[changedAt] ^ 1);
+            writeFile(package, content);
+        }
+        QCOMPARE(UpgradeSignature::Verify(package, signature, publicPem(key.get())) ==
+                     UpgradeSignature::Result::Valid,
+                 valid);
     }
 
     void aPackageEscapingTheFolderChangesNothing_data()

@@ -211,6 +211,11 @@ private Q_SLOTS:
         QTest::newRow("150 confirmed")
             << "150" << false << 0.0 << ""
             << "Du prøver å sette antall til 150,00. Er dette korrekt ?" << true << 150.0 << "Antall 150,00";
+        QTest::newRow("just below 100") << "99,99" << false << 0.0 << ""
+                                        << "" << false << 99.99 << "Antall 99,99";
+        QTest::newRow("exactly 100 asks")
+            << "100" << false << 0.0 << ""
+            << "Du prøver å sette antall til 100,00. Er dette korrekt ?" << true << 100.0 << "Antall 100,00";
         QTest::newRow("150 refused") << "150" << false << 0.0 << ""
                                      << "Du prøver å sette antall til 150,00. Er dette korrekt ?" << false
                                      << 0.0 << "Antall (x)";
