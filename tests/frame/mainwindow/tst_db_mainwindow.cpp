@@ -1,3 +1,4 @@
+#include "frame/actionhandlers/Unavailable.h"
 #include "frame/actions/ShopInShopOrderMessage.h"
 #include "frame/actions/StatusBar.h"
 #include "frame/config/IniTemplate.h"
@@ -510,6 +511,29 @@ private Q_SLOTS:
         till.window->SetInventoryControlMode(0);
         QVERIFY(till.action(QStringLiteral("actiEkspedere"))->isEnabled());
         QVERIFY(notice->isHidden());
+    }
+
+    void aStockCountWhoseSettingsCannotBeReadAgainLeavesTheSettingsRowOpen()
+    {
+        Till till;
+        till.start();
+        till.setOrganisationNumber(QStringLiteral("987654321"));
+        db::Connection& connection = till.database.connection();
+        connection.execBatch(QStringLiteral("ALTER TABLE INNSTILLINGER RENAME TO INNSTILLINGER_BORTE"));
+        till.prompter.expectMessage(UnavailableFunctionText()); // the stock count's stand-in
+        QString shown;
+        ModalDriver::onNextModal([&](QWidget* window) {
+            if (auto* error = qobject_cast<TfraExceptionHandler*>(window))
+                shown = error->Message();
+            window->close();
+        });
+        till.action(QStringLiteral("actiVaretelling"))->trigger();
+        connection.execBatch(QStringLiteral("ALTER TABLE INNSTILLINGER_BORTE RENAME TO INNSTILLINGER"));
+        QVERIFY2(shown.contains(QStringLiteral("innstillinger"), Qt::CaseInsensitive), qPrintable(shown));
+
+        till.action(QStringLiteral("actiEkspedere"))->trigger();
+        QCOMPARE(till.salesScreens->created.size(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
     void aCommandButtonStartsItsProgramWithItsArguments()
