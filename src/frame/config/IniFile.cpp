@@ -1,11 +1,11 @@
 #include "frame/config/IniFile.h"
 
 #include "frame/Exception.h"
+#include "frame/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 IniFile::IniFile(QString fileName)
     : fileName_(std::move(fileName))
@@ -36,9 +36,9 @@ void IniFile::saveDocument(const QString& fileName, const IniDocument& document)
 {
     const QFileInfo info(fileName);
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document.toBytes()) < 0 || !file.commit())
-        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(fileName, file.errorString()));
+    QString error;
+    if (!PrivateFile::write(fileName, document.toBytes(), &error))
+        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(fileName, error));
 }
 
 bool IniFile::refresh() const

@@ -1,11 +1,11 @@
 #include "frame/config/IniTemplate.h"
 
 #include "frame/Exception.h"
+#include "frame/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace IniTemplate {
 
@@ -22,9 +22,9 @@ bool writeIfMissing(const QString& fileName)
     if (QFileInfo::exists(fileName))
         return false;
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes()) < 0 || !file.commit())
-        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(fileName, file.errorString()));
+    QString error;
+    if (!PrivateFile::write(fileName, bytes(), &error))
+        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(fileName, error));
     return true;
 }
 

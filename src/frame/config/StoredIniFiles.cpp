@@ -2,10 +2,10 @@
 
 #include "frame/config/IniFile.h"
 #include "frame/Exception.h"
+#include "frame/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 void removeIfPresent(const QString& fileName)
@@ -25,9 +25,9 @@ void copyFile(const QString& from, const QString& to)
 
 void writeFile(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
-        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(fileName, file.errorString()));
+    QString error;
+    if (!PrivateFile::write(fileName, bytes, &error))
+        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(fileName, error));
 }
 } // namespace
 

@@ -10,10 +10,12 @@
 #include "frame/data/ShopDataLink.h"
 #include "frame/data/SQLServerSettings.h"
 #include "frame/db/Connection.h"
+#include "frame/db/DatabaseServer.h"
 #include "frame/db/NumberSeries.h"
 #include "frame/db/SchemaUpgrade.h"
 #include "frame/db/ScriptRunner.h"
 #include "frame/db/ScriptSource.h"
+#include "frame/db/ServerCheck.h"
 #include "frame/db/SqlHelpers.h"
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
@@ -21,6 +23,7 @@
 #include "frame/Prompter.h"
 #include "frame/routines/RoutineInstaller.h"
 #include "frame/routines/SqlFunctions.h"
+#include "frame/ServiceControl.h"
 
 #include <QFile>
 #include <QLocale>
@@ -60,8 +63,9 @@ bool TdmMainForm::ConnectToDB()
         if (connection_ && connection_->isOpen())
             return true;
         if (!connection_) {
-            connection_ =
-                std::make_unique<db::Connection>(db::DataLink::read(dataLinkFile_), &errorReporter_);
+            const db::DataLink link = db::DataLink::read(dataLinkFile_);
+            offerNewDatabase(link);
+            connection_ = std::make_unique<db::Connection>(link, &errorReporter_);
             aqryInnstillinger_ = std::make_unique<TMyQuery>(*connection_);
             aqryPengeenhet_ = std::make_unique<TMyQuery>(*connection_);
             aQryGeneral_ = std::make_unique<TMyQuery>(*connection_);
@@ -81,6 +85,22 @@ bool TdmMainForm::ConnectToDB()
                               TMsgDlgType::mtConfirmation);
         return false;
     }
+}
+
+void TdmMainForm::offerNewDatabase(const db::DataLink& link)
+{
+    SystemdServiceControl services;
+    const std::unique_ptr<db::DatabaseServer> server = db::makeDatabaseServer(link, services);
+    try {
+        if (server->databaseExists())
+            return;
+    } catch (const std::exception&) {
+        return; // the server cannot tell; the connection will
+    }
+    db::ServerCheck(prompter_, services)
+        .OfferNewDatabase(*server, link,
+                          configuration_.ReadBool(QStringLiteral("Database"),
+                                                  QStringLiteral("SkipAvailableSpaceTest"), false));
 }
 
 void TdmMainForm::SwitchDataLink(const QString& dataLinkFile)

@@ -27,7 +27,8 @@ class TSQLServerSettings;
 
 namespace db {
 class Connection;
-}
+class DataLink;
+} // namespace db
 
 // The main data module: owns the main thread's connection to the shop database and what is read once it
 // opens (the settings row, the counting units, the amount discount rules, the back-office facade), and
@@ -59,7 +60,8 @@ public:
     void SwitchDataLink(const QString& dataLinkFile);
 
     // Opens the connection and runs the after-connect sequence; an open connection stays as it is. Any
-    // failure is shown and gives false.
+    // failure is shown and gives false. At the first connect a server without the shop database is asked
+    // whether to make it (a "no" gives false without a message).
     bool ConnectToDB();
 
     // The open connection; raises before the first successful connect.
@@ -122,6 +124,8 @@ public:
     bool SaveUpgradeFromDbToDisk();
 
 private:
+    // A first start against a server without the shop database.
+    void offerNewDatabase(const db::DataLink& link);
     void adoMainAfterConnect();
     void afterConnectStep(const char* step);
     void createApi();

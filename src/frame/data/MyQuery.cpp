@@ -24,6 +24,11 @@ void TMyQuery::Clear()
 void TMyQuery::Open()
 {
     Close();
+    Refresh();
+}
+
+void TMyQuery::Refresh()
+{
     if (sql_.trimmed().isEmpty())
         throw Exception(QStringLiteral("Spørringen mangler SQL-tekst"));
     rows_ = connection_.query(sql_, parameters_);

@@ -20,6 +20,9 @@ public:
     void Clear();
     // Runs the query; raises db::DatabaseError when the database refuses it.
     void Open();
+    // Reads the query again. When the database refuses it the rows read before stay current, and the
+    // error is raised.
+    void Refresh();
     void Close();
 
     bool Active() const { return active_; }

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QThread>
 
 namespace db {
 
@@ -151,14 +152,22 @@ BackupJob CreateJobSchedule(int job, const IniAccess& ini, Connection& connectio
 }
 
 BackupScheduler::BackupScheduler(const BackupJobStore& store, const DatabaseBackup& backup, DataLink link,
-                                 TLogger& logger, const Clock& clock)
-    : store_(store)
+                                 TLogger& logger, const Clock& clock, QObject* parent)
+    : QObject(parent)
+    , store_(store)
     , backup_(backup)
     , link_(std::move(link))
     , logger_(logger)
     , clock_(clock)
 {
     reload();
+}
+
+BackupScheduler::~BackupScheduler()
+{
+    stop_ = true;
+    if (worker_)
+        worker_->wait();
 }
 
 void BackupScheduler::reload()
@@ -171,19 +180,55 @@ void BackupScheduler::reload()
 
 void BackupScheduler::tick()
 {
+    if (running())
+        return;
     const QDateTime now = clock_.now();
+    QList<BackupJob> due;
     for (Planned& planned : planned_) {
         if (now < planned.next)
             continue;
-        try {
-            backup_.write(planned.job.plan, link_);
-            logger_.LogInformation(QStringLiteral("Backup job {JobName} wrote {BackupFile}"),
-                                   {planned.job.name, planned.job.plan.file});
-        } catch (const std::exception& error) {
-            logger_.LogError(error, QStringLiteral("Backup job {JobName} failed"), {planned.job.name});
-        }
+        due.append(planned.job);
         planned.next = planned.job.schedule.nextRunAfter(now);
     }
+    if (!due.isEmpty())
+        runOnWorker(due);
+}
+
+void BackupScheduler::runOnWorker(const QList<BackupJob>& jobs)
+{
+    worker_.reset(QThread::create([this, jobs] {
+        for (const BackupJob& job : jobs) {
+            QString error;
+            try {
+                backup_.writeStoppable(job.plan, link_, stop_);
+            } catch (const Exception& failure) {
+                error = failure.message();
+            } catch (const std::exception& failure) {
+                error = QString::fromUtf8(failure.what());
+            }
+            QMetaObject::invokeMethod(
+                this, [this, job, error] { report(job, error); }, Qt::QueuedConnection);
+        }
+    }));
+    worker_->setObjectName(QStringLiteral("BackupScheduler"));
+    connect(worker_.get(), &QThread::finished, this, &BackupScheduler::workerEnded, Qt::QueuedConnection);
+    worker_->start();
+}
+
+void BackupScheduler::report(const BackupJob& job, const QString& error)
+{
+    if (error.isEmpty())
+        logger_.LogInformation(QStringLiteral("Backup job {JobName} wrote {BackupFile}"),
+                               {job.name, job.plan.file});
+    else
+        logger_.LogError(QStringLiteral("Backup job {JobName} failed: {Reason}"), {job.name, error});
+    Q_EMIT backupEnded(job.name, error);
+}
+
+void BackupScheduler::workerEnded()
+{
+    worker_->wait();
+    worker_.reset();
 }
 
 } // namespace db

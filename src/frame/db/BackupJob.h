@@ -3,12 +3,16 @@
 #include "frame/Clock.h"
 #include "frame/db/DatabaseBackup.h"
 
+#include <atomic>
+#include <memory>
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 class IniAccess;
 class Prompter;
+class QThread;
 class TLogger;
 
 namespace db {
@@ -67,15 +71,29 @@ private:
 BackupJob CreateJobSchedule(int job, const IniAccess& ini, Connection& connection, BackupJobStore& store,
                             Prompter& prompter, const Clock& clock = SystemClock::instance());
 
-// Runs the stored jobs when their time comes; the program's timer calls tick().
-class BackupScheduler
+// Runs the stored jobs when their time comes; the program's timer calls tick(). The backups run on a
+// worker thread of their own, one job after another and each with its own connection from the data link,
+// so that the thread that ticks goes on while a copy or a pg_dump takes its time. Each result is logged
+// on the ticking thread when the backup has ended.
+class BackupScheduler : public QObject
 {
+    Q_OBJECT
+
 public:
     BackupScheduler(const BackupJobStore& store, const DatabaseBackup& backup, DataLink link, TLogger& logger,
-                    const Clock& clock = SystemClock::instance());
+                    const Clock& clock = SystemClock::instance(), QObject* parent = nullptr);
+    // A pg_dump still running is stopped, and the worker is waited for.
+    ~BackupScheduler() override;
     // Takes the stored jobs again; the next runs count from now.
     void reload();
+    // Starts the jobs whose time has come, unless backups still run: those jobs then start at the first
+    // tick after them.
     void tick();
+    bool running() const { return worker_ != nullptr; }
+
+Q_SIGNALS:
+    // A job's backup has ended; error is empty when the file was written.
+    void backupEnded(const QString& jobName, const QString& error);
 
 private:
     struct Planned
@@ -84,12 +102,18 @@ private:
         QDateTime next;
     };
 
+    void runOnWorker(const QList<BackupJob>& jobs);
+    void report(const BackupJob& job, const QString& error);
+    void workerEnded();
+
     const BackupJobStore& store_;
     const DatabaseBackup& backup_;
     DataLink link_;
     TLogger& logger_;
     const Clock& clock_;
     QList<Planned> planned_;
+    std::unique_ptr<QThread> worker_;
+    std::atomic_bool stop_ = false;
 };
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include "frame/db/SqlDialect.h"
 #include "frame/db/SqliteExtensions.h"
 #include "frame/Money.h"
+#include "frame/PrivateFile.h"
 
 #include <atomic>
 #include <libpq-fe.h>
@@ -199,6 +200,11 @@ void Connection::openDatabase()
                 QStringLiteral("Datalinkfilen mangler Data Source. Sjekk at filen LumoraPOS.UDL er korrekt"));
         if (missing_ == Missing::Refuse && !QFileInfo::exists(file))
             throw DatabaseError(QStringLiteral("Databasefilen %1 finnes ikke").arg(file));
+        // SQLite gives its journal files the database file's mode.
+        QString error;
+        if (!PrivateFile::create(file, &error))
+            throw DatabaseError(
+                QStringLiteral("Klarte ikke å opprette databasefilen %1: %2").arg(file, error));
         db.setDatabaseName(file);
     } else {
         db.setHostName(link_.host());

@@ -1,11 +1,11 @@
 #include "frame/db/DataLink.h"
 
 #include "frame/Exception.h"
+#include "frame/PrivateFile.h"
 #include "frame/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -191,10 +191,10 @@ void DataLink::write(const QString& path) const
     QStringEncoder encoder(QStringConverter::Utf16LE);
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(encoder(text));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    if (!PrivateFile::write(path, bytes, &error))
+        throw Exception(
+            QStringLiteral("Klarte ikke å skrive filen %1: %2").arg(QDir::toNativeSeparators(path), error));
 }
 
 QString DataLink::initString() const

@@ -4,9 +4,11 @@
 #include "frame/db/Connection.h"
 #include "frame/db/ErrorReporter.h"
 #include "frame/Exception.h"
+#include "frame/PrivateFile.h"
 #include "frame/ProgramFolder.h"
 
 #include <filesystem>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,6 +24,8 @@ namespace {
 constexpr int kBackupBusyRetries = 200;
 constexpr int kBackupBusyWaitMs = 50;
 constexpr int kPgDumpTimeoutMs = 60 * 60 * 1000;
+// How often a running pg_dump looks whether it is to stop.
+constexpr int kStopCheckMs = 200;
 
 QString withTrailingSlash(QString folder)
 {
@@ -30,10 +34,21 @@ QString withTrailingSlash(QString folder)
     return folder;
 }
 
-// Where a backup is written before it takes the place of the earlier one.
+[[noreturn]] void raiseNotTaken(const QString& target, const QString& reason)
+{
+    throw Exception(QStringLiteral("Sikkerhetskopien %1 ble ikke tatt: %2")
+                        .arg(QDir::toNativeSeparators(target), reason));
+}
+
+// Where a backup is written before it takes the place of the earlier one: a new, private file.
 QString partialFile(const QString& target)
 {
-    return target + QStringLiteral(".partial");
+    const QString partial = target + QStringLiteral(".partial");
+    QFile::remove(partial);
+    QString error;
+    if (!PrivateFile::create(partial, &error))
+        raiseNotTaken(target, error);
+    return partial;
 }
 
 void replaceWith(const QString& partial, const QString& target)
@@ -111,10 +126,17 @@ DatabaseBackup::DatabaseBackup(QString pgDump)
 
 void DatabaseBackup::write(const BackupPlan& plan, const DataLink& link) const
 {
+    const std::atomic_bool never = false;
+    writeStoppable(plan, link, never);
+}
+
+void DatabaseBackup::writeStoppable(const BackupPlan& plan, const DataLink& link,
+                                    const std::atomic_bool& stop) const
+{
     if (link.engine() == Engine::SQLite)
         writeSqlite(plan.file, link);
     else
-        writePostgres(plan.file, link);
+        writePostgres(plan.file, link, stop);
 }
 
 void DatabaseBackup::writeSqlite(const QString& target, const DataLink& link) const
@@ -122,7 +144,6 @@ void DatabaseBackup::writeSqlite(const QString& target, const DataLink& link) co
     // A connection of its own reads one consistent snapshot while others go on writing.
     Connection source(link);
     const QString partial = partialFile(target);
-    QFile::remove(partial);
     sqlite3* copy = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &copy,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -148,23 +169,21 @@ void DatabaseBackup::writeSqlite(const QString& target, const DataLink& link) co
     sqlite3_close(copy);
     if (rc != SQLITE_OK) {
         QFile::remove(partial);
-        throw Exception(QStringLiteral("Sikkerhetskopien %1 ble ikke tatt: %2")
-                            .arg(QDir::toNativeSeparators(target), reason));
+        raiseNotTaken(target, reason);
     }
     replaceWith(partial, target);
 }
 
-void DatabaseBackup::writePostgres(const QString& target, const DataLink& link) const
+void DatabaseBackup::writePostgres(const QString& target, const DataLink& link,
+                                   const std::atomic_bool& stop) const
 {
     QTemporaryFile passwords;
     if (!passwords.open())
-        throw Exception(QStringLiteral("Sikkerhetskopien %1 ble ikke tatt: %2")
-                            .arg(QDir::toNativeSeparators(target), passwords.errorString()));
+        raiseNotTaken(target, passwords.errorString());
     passwords.write(QStringLiteral("*:*:*:*:%1\n").arg(passwordFileField(link.password())).toUtf8());
     passwords.flush();
 
     const QString partial = partialFile(target);
-    QFile::remove(partial);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("PGPASSWORD"));
     environment.insert(QStringLiteral("PGPASSFILE"), passwords.fileName());
@@ -175,17 +194,24 @@ void DatabaseBackup::writePostgres(const QString& target, const DataLink& link) 
                        QStringLiteral("--file"), partial, QStringLiteral("--dbname"),
                        postgresConnectionString(link)});
     dump.start();
-    const bool finished = dump.waitForStarted() && dump.waitForFinished(kPgDumpTimeoutMs);
-    if (!finished || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
-        if (dump.state() != QProcess::NotRunning) {
+    if (dump.waitForStarted()) {
+        const QDeadlineTimer deadline(kPgDumpTimeoutMs);
+        while (dump.state() != QProcess::NotRunning && !stop && !deadline.hasExpired())
+            dump.waitForFinished(kStopCheckMs);
+    }
+    const bool ended = dump.state() == QProcess::NotRunning;
+    if (!ended || dump.error() == QProcess::FailedToStart || dump.exitStatus() != QProcess::NormalExit ||
+        dump.exitCode() != 0) {
+        if (!ended) {
             dump.kill();
             dump.waitForFinished();
         }
         QFile::remove(partial);
+        if (stop)
+            throw Exception(
+                QStringLiteral("Sikkerhetskopien %1 ble avbrutt").arg(QDir::toNativeSeparators(target)));
         const QString reason = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
-        throw Exception(
-            QStringLiteral("Sikkerhetskopien %1 ble ikke tatt: %2")
-                .arg(QDir::toNativeSeparators(target), reason.isEmpty() ? dump.errorString() : reason));
+        raiseNotTaken(target, reason.isEmpty() ? dump.errorString() : reason);
     }
     replaceWith(partial, target);
 }

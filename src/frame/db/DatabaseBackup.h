@@ -2,6 +2,7 @@
 
 #include "frame/db/DataLink.h"
 
+#include <atomic>
 #include <QString>
 
 class IniAccess;
@@ -31,17 +32,22 @@ BackupPlan GenerateBackupPlan(const IniAccess& ini, const QString& section, cons
                               Connection& connection);
 
 // Writes backups: SQLite's online backup, or pg_dump for PostgreSQL (its password handed over in a
-// private password file, never on the command line).
+// private password file, never on the command line). A backup opens a connection of its own, so it may
+// run on any thread; the file is readable by the till's user alone.
 class DatabaseBackup
 {
 public:
     explicit DatabaseBackup(QString pgDump = QStringLiteral("pg_dump"));
+    virtual ~DatabaseBackup() = default;
     // Raises with the reason when the backup could not be written.
     void write(const BackupPlan& plan, const DataLink& link) const;
+    // The same, given up (and raising) once stop is set while pg_dump still runs.
+    virtual void writeStoppable(const BackupPlan& plan, const DataLink& link,
+                                const std::atomic_bool& stop) const;
 
 private:
     void writeSqlite(const QString& target, const DataLink& link) const;
-    void writePostgres(const QString& target, const DataLink& link) const;
+    void writePostgres(const QString& target, const DataLink& link, const std::atomic_bool& stop) const;
 
     QString pgDump_;
 };

@@ -92,14 +92,18 @@ bool ServerCheck::CheckSQLServer(bool skipDiskCheck)
     if (server->serverName().trimmed().isEmpty() || server->databaseName().trimmed().isEmpty())
         throw Exception(QStringLiteral("Sjekk at filen LumoraPOS.UDL er korrekt"));
     EnsureSQLServerRunning(*server);
-    if (!server->databaseExists()) {
-        if (!prompter_.confirm(QStringLiteral("Ny database"),
-                               QStringLiteral("Vil du opprette en ny database (%1) på server %2 ?")
-                                   .arg(server->databaseName(), server->serverName())))
-            throw EAbort();
-        CreateShopDatabase(*server, link, skipDiskCheck);
-    }
+    if (!server->databaseExists())
+        OfferNewDatabase(*server, link, skipDiskCheck);
     return true;
+}
+
+void ServerCheck::OfferNewDatabase(DatabaseServer& server, const DataLink& link, bool skipDiskCheck)
+{
+    if (!prompter_.confirm(QStringLiteral("Ny database"),
+                           QStringLiteral("Vil du opprette en ny database (%1) på server %2 ?")
+                               .arg(server.databaseName(), server.serverName())))
+        throw EAbort();
+    CreateShopDatabase(server, link, skipDiskCheck);
 }
 
 bool ServerCheck::EnsureSQLServerRunning(DatabaseServer& server)

@@ -43,6 +43,9 @@ public:
     // True once the server runs; asks whether to try again while it does not.
     bool EnsureSQLServerRunning(DatabaseServer& server);
     bool CreateShopDatabase(DatabaseServer& server, const DataLink& link, bool skipDiskCheck);
+    // Asks whether the database the server lacks is to be made, and makes it; a "no" raises the silent
+    // abort.
+    void OfferNewDatabase(DatabaseServer& server, const DataLink& link, bool skipDiskCheck);
 
 private:
     bool enoughRoom(const QString& target, bool skipDiskCheck);

@@ -379,11 +379,7 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
                                  prompter(),
                                  [this] { return parts_.employee->CurrentIdentityItem().An_Id(); },
                                  SettlementFollowUp{[this] { WorkOutCashLess(); },
-                                                    [this] {
-                                                        TMyQuery& settings = dataModule().aqryInnstillinger();
-                                                        settings.Close();
-                                                        settings.Open();
-                                                    },
+                                                    [this] { dataModule().aqryInnstillinger().Refresh(); },
                                                     [this](bool on) { SetInventoryControlMode(on ? 1 : 0); }},
                                  [this] { return parts_.fiscalRules->QuotesAllowed(); },
                                  ProgramFolder::path(),

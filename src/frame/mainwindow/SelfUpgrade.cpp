@@ -4,6 +4,7 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "frame/log/TextLog.h"
+#include "frame/mainwindow/FileReplacement.h"
 #include "frame/mainwindow/UpgradeSignature.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ void TSelfUpgrade::line(const QString& text)
 void TSelfUpgrade::RunUpgrade(bool changeIniMerged)
 {
     line(QStringLiteral("Starter oppgradering"));
+    finishEarlierRun();
     host_.SaveUpgradeFromDbToDisk();
 
     const QFileInfo package(files_.package());
@@ -84,13 +86,25 @@ void TSelfUpgrade::RunUpgrade(bool changeIniMerged)
     }
 
     unpackIntoStaging();
-    moveOldProgramAside();
     host_.CloseBrowser();
     host_.PauseWithEvents(browserClosePauseMs);
-    swapInStagedFiles();
+    replaceFiles();
+    keepOldProgram();
     keepAppliedPackage();
     line(QStringLiteral("Fullført oppgradering, starter reboot..."));
     restart();
+}
+
+// A run that ended between its steps: its new files go on standing once all of them were in place,
+// otherwise the files it kept go back.
+void TSelfUpgrade::finishEarlierRun()
+{
+    if (QFileInfo(files_.applied()).isDir()) {
+        keepOldProgram();
+        keepAppliedPackage();
+    }
+    if (FileReplacement::RestoreKept(files_.folder, files_.kept()))
+        line(QStringLiteral("Filene fra en avbrutt oppgradering er lagt tilbake"));
 }
 
 bool TSelfUpgrade::signatureAccepted()
@@ -136,71 +150,73 @@ void TSelfUpgrade::unpackIntoStaging()
     }
 }
 
-void TSelfUpgrade::moveOldProgramAside()
+void TSelfUpgrade::replaceFiles()
 {
-    if (QFile::exists(files_.oldProgram())) {
-        line(QStringLiteral("Sletter filen ") + native(files_.oldProgram()));
-        if (!QFile::remove(files_.oldProgram()))
-            throw Exception(QStringLiteral("Klarte ikke å slette filen %1").arg(native(files_.oldProgram())));
-    }
-    const QString name = files_.programFileName;
-    if (QFile::rename(files_.program(), files_.oldProgram())) {
-        line(QStringLiteral("Endret navn på %1 til %1.OLD").arg(name));
-        return;
-    }
-    const QString failed = QStringLiteral("Klarte ikke endre navn fra %1 til %1.OLD").arg(name);
-    line(failed);
-    if (QFile::exists(files_.program())) {
-        QDir(files_.staging()).removeRecursively();
-        throw Exception(failed);
-    }
-}
-
-void TSelfUpgrade::swapInStagedFiles()
-{
+    // A package made on Windows carries no permissions; the till must still start after the restart.
+    const QString stagedProgram = QDir(files_.staging()).filePath(files_.programFileName);
+    QFile::setPermissions(stagedProgram, QFile::permissions(stagedProgram) | QFile::ReadOwner |
+                                             QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                             QFile::ReadOther | QFile::ExeOther);
     const QDir staging(files_.staging());
-    const QDir folder(files_.folder);
-    QString failure;
-    QDirIterator staged(staging.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-    while (failure.isEmpty() && staged.hasNext()) {
-        const QString source = staged.next();
-        const QString target = folder.filePath(staging.relativeFilePath(source));
-        QDir().mkpath(QFileInfo(target).path());
-        if (QFileInfo::exists(target) && !QFile::remove(target))
-            failure = QStringLiteral("Klarte ikke å slette filen %1").arg(native(target));
-        else if (!QFile::rename(source, target))
-            failure =
-                QStringLiteral("Klarte ikke endre navn fra %1 til %2").arg(native(source), native(target));
+    QStringList staged;
+    QDirIterator found(staging.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext())
+        staged.append(staging.relativeFilePath(found.next()));
+    staged.sort();
+
+    FileReplacement replacement(files_.folder, files_.kept());
+    try {
+        if (QFile::exists(files_.oldProgram())) {
+            line(QStringLiteral("Sletter filen ") + native(files_.oldProgram()));
+            replacement.Remove(files_.oldProgram());
+        }
+        for (const QString& name : std::as_const(staged))
+            replacement.Move(staging.filePath(name), QDir(files_.folder).filePath(name));
+        replacement.Commit(files_.applied());
+    } catch (const Exception& error) {
+        line(error.message());
+        try {
+            replacement.Undo();
+        } catch (const Exception& stuck) {
+            line(stuck.message());
+        }
+        QDir(files_.staging()).removeRecursively();
+        throw;
     }
     QDir(files_.staging()).removeRecursively();
+}
 
-    if (!QFileInfo(files_.program()).isFile()) {
-        QFile::rename(files_.oldProgram(), files_.program());
-        throw Exception(QStringLiteral("Klarer ikke oppgradere, fordi %1 ikke finnes etter utpakking")
-                            .arg(files_.programFileName));
+void TSelfUpgrade::keepOldProgram()
+{
+    const QString name = files_.programFileName;
+    const QString earlier = QDir(files_.applied()).filePath(name);
+    if (QFile::exists(earlier)) {
+        if (!QFile::rename(earlier, files_.oldProgram())) {
+            const QString failed = QStringLiteral("Klarte ikke endre navn fra %1 til %1.OLD").arg(name);
+            line(failed);
+            throw Exception(failed);
+        }
+        line(QStringLiteral("Endret navn på %1 til %1.OLD").arg(name));
     }
-    // A package made on Windows carries no permissions; the till must still start after the restart.
-    QFile::setPermissions(files_.program(), QFile::permissions(files_.program()) | QFile::ReadOwner |
-                                                QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                                                QFile::ReadOther | QFile::ExeOther);
-    if (!failure.isEmpty())
-        throw Exception(failure);
 }
 
 void TSelfUpgrade::keepAppliedPackage()
 {
-    if (QFile::exists(files_.oldPackage()))
-        line(QStringLiteral("Sletter filen ") + native(files_.oldPackage()));
-    line(QStringLiteral("Endrer navn på filen ") + native(files_.package()) + QStringLiteral(" til ") +
-         native(files_.oldPackage()));
-    if (QFile::exists(files_.oldPackage()) && !QFile::remove(files_.oldPackage()))
-        throw Exception(QStringLiteral("Klarte ikke å slette filen %1").arg(native(files_.oldPackage())));
-    if (!QFile::rename(files_.package(), files_.oldPackage()))
-        throw Exception(QStringLiteral("Klarte ikke endre navn fra %1 til %2")
-                            .arg(native(files_.package()), native(files_.oldPackage())));
-    QFile::remove(files_.oldSignature());
-    QFile::rename(files_.signature(), files_.oldSignature());
+    if (QFile::exists(files_.package())) {
+        if (QFile::exists(files_.oldPackage()))
+            line(QStringLiteral("Sletter filen ") + native(files_.oldPackage()));
+        line(QStringLiteral("Endrer navn på filen ") + native(files_.package()) + QStringLiteral(" til ") +
+             native(files_.oldPackage()));
+        if (QFile::exists(files_.oldPackage()) && !QFile::remove(files_.oldPackage()))
+            throw Exception(QStringLiteral("Klarte ikke å slette filen %1").arg(native(files_.oldPackage())));
+        if (!QFile::rename(files_.package(), files_.oldPackage()))
+            throw Exception(QStringLiteral("Klarte ikke endre navn fra %1 til %2")
+                                .arg(native(files_.package()), native(files_.oldPackage())));
+        QFile::remove(files_.oldSignature());
+        QFile::rename(files_.signature(), files_.oldSignature());
+    }
+    QDir(files_.applied()).removeRecursively();
 }
 
 void TSelfUpgrade::restart()

@@ -22,6 +22,10 @@ struct UpgradeFiles
     QString oldSignature() const { return signature() + QStringLiteral(".OLD"); }
     // Where the package is unpacked before anything in the program folder changes.
     QString staging() const { return folder + QStringLiteral("LumoraPOS.upgrade"); }
+    // Where the files the upgrade replaces wait until every new file is in place.
+    QString kept() const { return staging() + QStringLiteral(".kept"); }
+    // The kept files once the new ones stand: the earlier program, to become the ".OLD" one.
+    QString applied() const { return staging() + QStringLiteral(".applied"); }
 };
 
 // What the self-upgrade needs around it.
@@ -40,8 +44,10 @@ public:
 
 // The daily self-upgrade: a package LumoraPOS.zip beside the program (or waiting in the database) replaces
 // the program and the system restarts. Only a package whose signature verifies against the upgrade key
-// is applied; it is unpacked into a staging folder first, so a broken package changes nothing. Every step
-// goes into the text log, whatever its level.
+// is applied; it is unpacked into a staging folder first, so a broken package changes nothing. Its files
+// replace all the files they name or none: on a failure the files already replaced go back, the ".OLD"
+// files stay as they were and the package waits for the next try. Every step goes into the text log,
+// whatever its level.
 class TSelfUpgrade
 {
 public:
@@ -61,9 +67,10 @@ public:
 private:
     void line(const QString& text);
     bool signatureAccepted();
+    void finishEarlierRun();
     void unpackIntoStaging();
-    void moveOldProgramAside();
-    void swapInStagedFiles();
+    void replaceFiles();
+    void keepOldProgram();
     void keepAppliedPackage();
     void restart();
 

@@ -8,6 +8,7 @@
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
 
 #include <QtTest>
 
@@ -52,6 +53,40 @@ private:
     int delay_ = 0;
 };
 
+// A backup that waits inside, as a long copy or pg_dump would, until the test lets it go on.
+class GatedBackup final : public db::DatabaseBackup
+{
+public:
+    void writeStoppable(const db::BackupPlan& plan, const db::DataLink& link,
+                        const std::atomic_bool& stop) const override
+    {
+        ++calls;
+        inside.release();
+        // Only a test that never opens the gate gets past it this way.
+        gateTimedOut = !gate.tryAcquire(1, 60000);
+        DatabaseBackup::writeStoppable(plan, link, stop);
+    }
+
+    mutable QSemaphore inside;
+    mutable QSemaphore gate;
+    mutable std::atomic_int calls = 0;
+    mutable std::atomic_bool gateTimedOut = false;
+};
+
+// Notes the events that reach it.
+class EventProbe final : public QObject
+{
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        handledOn = QThread::currentThread();
+        return true;
+    }
+    QThread* handledOn = nullptr;
+};
+
 } // namespace
 
 class TestBackupJob : public QObject
@@ -78,6 +113,7 @@ private Q_SLOTS:
         ini_->WriteString(QStringLiteral("Backup"), QStringLiteral("BackupPath"),
                           path(QStringLiteral("Backup")));
         prompter_ = ScriptedPrompter();
+        clock_.set(QDateTime(QDate(2026, 3, 5), QTime(12, 0)));
     }
     void cleanup()
     {
@@ -232,15 +268,109 @@ private Q_SLOTS:
         db::DatabaseBackup backup;
         TLogger logger(clock_);
         db::BackupScheduler scheduler(store, backup, database_->dataLink(), logger, clock_);
+        QSignalSpy ended(&scheduler, &db::BackupScheduler::backupEnded);
         clock_.set(QDateTime(QDate(2026, 3, 5), QTime(22, 59, 59)));
         scheduler.tick();
-        QVERIFY(!QFileInfo::exists(job.plan.file));
+        QVERIFY(!scheduler.running());
         clock_.set(QDateTime(QDate(2026, 3, 5), QTime(23, 0, 2)));
         scheduler.tick();
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.first(), (QVariantList{job.name, QString()}));
         QVERIFY(QFileInfo::exists(job.plan.file));
+        QTRY_VERIFY(!scheduler.running());
         QFile::remove(job.plan.file);
         scheduler.tick();
+        QVERIFY(!scheduler.running());
         QVERIFY(!QFileInfo::exists(job.plan.file));
+    }
+
+    void theTillGoesOnWhileAScheduledBackupRuns()
+    {
+        db::BackupJobStore store(path(QStringLiteral("BackupJobs.json")));
+        const db::BackupJob job =
+            db::CreateJobSchedule(1, *ini_, database_->connection(), store, prompter_, clock_);
+        GatedBackup backup;
+        TLogger logger(clock_);
+        db::BackupScheduler scheduler(store, backup, database_->dataLink(), logger, clock_);
+        QStringList order;
+        QThread* reportedOn = nullptr;
+        connect(&scheduler, &db::BackupScheduler::backupEnded, this,
+                [&](const QString&, const QString& error) {
+                    order.append(error.isEmpty() ? QStringLiteral("backup written") : error);
+                    reportedOn = QThread::currentThread();
+                });
+        clock_.set(QDateTime(QDate(2026, 3, 5), QTime(23, 0, 2)));
+        scheduler.tick();
+        QVERIFY(backup.inside.tryAcquire(1, 60000));
+
+        EventProbe probe;
+        QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
+        QTRY_VERIFY(probe.handledOn);
+        order.append(QStringLiteral("event handled"));
+        QCOMPARE(order, QStringList{QStringLiteral("event handled")}); // before the backup ended
+        QCOMPARE(probe.handledOn, QThread::currentThread());
+        QVERIFY(scheduler.running());
+        clock_.advanceSecs(60 * 60 * 24);
+        scheduler.tick(); // a backup at a time
+        QCOMPARE(backup.calls.load(), 1);
+
+        backup.gate.release();
+        QTRY_COMPARE(order, (QStringList{"event handled", "backup written"}));
+        QVERIFY(!backup.gateTimedOut);
+        QCOMPARE(reportedOn, QThread::currentThread());
+        QVERIFY(QFileInfo::exists(job.plan.file));
+        QTRY_VERIFY(!scheduler.running());
+        scheduler.tick(); // the run left waiting starts now
+        QVERIFY(scheduler.running());
+        backup.gate.release();
+        QTRY_COMPARE(order.size(), 3);
+        QCOMPARE(backup.calls.load(), 2);
+    }
+
+    void aFailedBackupIsReportedWithItsReason()
+    {
+        db::BackupJobStore store(path(QStringLiteral("BackupJobs.json")));
+        const db::BackupJob job =
+            db::CreateJobSchedule(1, *ini_, database_->connection(), store, prompter_, clock_);
+        QVERIFY(QDir(path(QStringLiteral("Backup"))).removeRecursively());
+        db::DatabaseBackup backup;
+        TLogger logger(clock_);
+        db::BackupScheduler scheduler(store, backup, database_->dataLink(), logger, clock_);
+        QSignalSpy ended(&scheduler, &db::BackupScheduler::backupEnded);
+        clock_.set(QDateTime(QDate(2026, 3, 5), QTime(23, 0, 2)));
+        scheduler.tick();
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY2(
+            ended.first().at(1).toString().startsWith(QStringLiteral("Sikkerhetskopien %1 ble ikke tatt: ")
+                                                          .arg(QDir::toNativeSeparators(job.plan.file))),
+            qPrintable(ended.first().at(1).toString()));
+        QVERIFY(!QFileInfo::exists(job.plan.file));
+    }
+
+    void aPgDumpStillRunningAtTheEndIsStopped()
+    {
+        if (TestEnvironment::engine() != TestEnvironment::Engine::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        // A pg_dump that never ends by itself.
+        const QString standIn = path(QStringLiteral("pg_dump"));
+        QFile script(standIn);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec cat >/dev/null\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        db::BackupJobStore store(path(QStringLiteral("BackupJobs.json")));
+        const db::BackupJob job =
+            db::CreateJobSchedule(1, *ini_, database_->connection(), store, prompter_, clock_);
+        db::DatabaseBackup backup(standIn);
+        TLogger logger(clock_);
+        auto scheduler =
+            std::make_unique<db::BackupScheduler>(store, backup, database_->dataLink(), logger, clock_);
+        clock_.set(QDateTime(QDate(2026, 3, 5), QTime(23, 0, 2)));
+        scheduler->tick();
+        QVERIFY(scheduler->running());
+        scheduler.reset();
+        QVERIFY(!QFileInfo::exists(job.plan.file));
+        QVERIFY(!QFileInfo::exists(job.plan.file + QStringLiteral(".partial")));
     }
 
     void agentScheduleFilePointsAtTheFolderWhileTheAgentIsStopped()

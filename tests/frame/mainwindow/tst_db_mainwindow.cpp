@@ -1,3 +1,4 @@
+#include "frame/actionhandlers/Unavailable.h"
 #include "frame/actions/ShopInShopOrderMessage.h"
 #include "frame/actions/StatusBar.h"
 #include "frame/config/IniTemplate.h"
@@ -596,6 +597,83 @@ private Q_SLOTS:
         till.window->SetInventoryControlMode(0);
         QVERIFY(till.action(QStringLiteral("actiEkspedere"))->isEnabled());
         QVERIFY(notice->isHidden());
+    }
+
+    void aStockCountWhoseSettingsCannotBeReadAgainLeavesTheSettingsRowOpen()
+    {
+        Till till;
+        till.start();
+        till.setOrganisationNumber(QStringLiteral("987654321"));
+        db::Connection& connection = till.database.connection();
+        connection.execBatch(QStringLiteral("ALTER TABLE INNSTILLINGER RENAME TO INNSTILLINGER_BORTE"));
+        till.prompter.expectMessage(UnavailableFunctionText()); // the stock count's stand-in
+        QString shown;
+        ModalDriver::onNextModal([&](QWidget* window) {
+            if (auto* error = qobject_cast<TfraExceptionHandler*>(window))
+                shown = error->Message();
+            window->close();
+        });
+        till.action(QStringLiteral("actiVaretelling"))->trigger();
+        connection.execBatch(QStringLiteral("ALTER TABLE INNSTILLINGER_BORTE RENAME TO INNSTILLINGER"));
+        QVERIFY2(shown.contains(QStringLiteral("innstillinger"), Qt::CaseInsensitive), qPrintable(shown));
+
+        till.action(QStringLiteral("actiEkspedere"))->trigger();
+        QCOMPARE(till.salesScreens->created.size(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aFirstStartOnAServerWithoutTheShopDatabaseOffersToMakeIt_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("made") << true;
+        QTest::newRow("refused") << false;
+    }
+    void aFirstStartOnAServerWithoutTheShopDatabaseOffersToMakeIt()
+    {
+        QFETCH(bool, answer);
+        Till till;
+        db::DataLink link = till.database.dataLink();
+        QString database;
+        QString server;
+        if (link.engine() == db::Engine::SQLite) {
+            database = till.file(QStringLiteral("Ny.db"));
+            server = QSysInfo::machineHostName();
+            link = db::DataLink::sqlite(database);
+        } else {
+            database = QStringLiteral("lumora_first_%1").arg(QCoreApplication::applicationPid());
+            server = link.value(QStringLiteral("Data Source"));
+            link.setValue(QStringLiteral("Initial Catalog"), database);
+        }
+        link.write(till.file(QStringLiteral("LumoraPOS.UDL")));
+        const auto dropDatabase = qScopeGuard([&] {
+            if (link.engine() == db::Engine::PostgreSQL)
+                till.database.connection().execBatch(
+                    QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(database));
+        });
+        till.prompter.expectQuestion(
+            QStringLiteral("Vil du opprette en ny database (%1) på server %2 ?").arg(database, server),
+            answer);
+        if (!answer) {
+            QVERIFY_THROWS_EXCEPTION(EAbort, till.start());
+            QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, db::Connection{link});
+            return;
+        }
+        QVERIFY_THROWS_NO_EXCEPTION(till.start());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(till.terminations, 0);
+        QVERIFY(till.child(QStringLiteral("pnlRight"))->isEnabled());
+        QVERIFY(till.window->findChild<QTimer*>(QStringLiteral("timMain"))->isActive());
+        till.window.reset();
+        till.dataModule.reset();
+        db::Connection made(link);
+        QCOMPARE(made.query(QStringLiteral("SELECT IN_DBVERSION FROM INNSTILLINGER"))
+                     .first(QStringLiteral("IN_DBVERSION"))
+                     .toInt(),
+                 284);
+        QCOMPARE(
+            made.query(QStringLiteral("SELECT LO_MERKNADER FROM LOGG")).first(QStringLiteral("LO_MERKNADER")),
+            QVariant(QStringLiteral("Start")));
     }
 
     void aCommandButtonStartsItsProgramWithItsArguments()

@@ -90,6 +90,8 @@ private Q_SLOTS:
         QFile ini(QDir(folder).filePath(QStringLiteral("LumoraPOS.ini")));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QCOMPARE(ini.readAll(), IniTemplate::bytes());
+        QCOMPARE(ini.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
         for (const QString& name : WorkingFolders::names())
             QVERIFY2(QFileInfo(QDir(folder).filePath(name)).isDir(), qPrintable(name));
         QCOMPARE(database.connect()

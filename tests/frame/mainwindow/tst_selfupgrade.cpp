@@ -282,6 +282,95 @@ private Q_SLOTS:
         QVERIFY2(f.prompter.problems().isEmpty(), qPrintable(f.prompter.problems()));
     }
 
+    void aFileThatCannotBeReplacedLeavesEveryFileAsItWas()
+    {
+        ProgramFolderFixture f;
+        writeFile(f.files.oldProgram(), "older program");
+        writeFile(f.folder.filePath(QStringLiteral("Report/Receipt.txt")), "old receipt");
+        // A folder where the package has a file: replaced only after the files sorted before it.
+        writeFile(f.folder.filePath(QStringLiteral("zebra.txt/inside.txt")), "kept");
+        f.package({{QStringLiteral("LumoraPos"), "new program"},
+                   {QStringLiteral("Report/Receipt.txt"), "new receipt"},
+                   {QStringLiteral("readme.txt"), padding},
+                   {QStringLiteral("zebra.txt"), "zebra"}});
+        f.signPackage();
+        const QByteArray package = readFile(f.files.package());
+        try {
+            f.runUpgrade();
+            QFAIL("the upgrade went on past the folder");
+        } catch (const Exception& error) {
+            QCOMPARE(error.message(),
+                     QStringLiteral("Klarte ikke å slette filen %1")
+                         .arg(QDir::toNativeSeparators(f.folder.filePath(QStringLiteral("zebra.txt")))));
+        }
+        QCOMPARE(readFile(f.files.program()), QByteArray("old program"));
+        QCOMPARE(readFile(f.files.oldProgram()), QByteArray("older program"));
+        QCOMPARE(readFile(f.folder.filePath(QStringLiteral("Report/Receipt.txt"))),
+                 QByteArray("old receipt"));
+        QVERIFY(!QFileInfo::exists(f.folder.filePath(QStringLiteral("readme.txt"))));
+        QCOMPARE(readFile(f.folder.filePath(QStringLiteral("zebra.txt/inside.txt"))), QByteArray("kept"));
+        QCOMPARE(readFile(f.files.package()), package);
+        QVERIFY(QFile::exists(f.files.signature()));
+        QVERIFY(!QFileInfo::exists(f.files.staging()));
+        QVERIFY(!QFileInfo::exists(f.files.kept()));
+        QCOMPARE(f.host.restarts, 0);
+
+        // The next try, with the folder gone, replaces everything and keeps the program it replaced.
+        QVERIFY(QDir(f.folder.filePath(QStringLiteral("zebra.txt"))).removeRecursively());
+        f.runUpgrade();
+        QCOMPARE(readFile(f.files.program()), QByteArray("new program"));
+        QCOMPARE(readFile(f.files.oldProgram()), QByteArray("old program"));
+        QCOMPARE(readFile(f.folder.filePath(QStringLiteral("Report/Receipt.txt"))),
+                 QByteArray("new receipt"));
+        QCOMPARE(readFile(f.folder.filePath(QStringLiteral("zebra.txt"))), QByteArray("zebra"));
+        QVERIFY(QFile::exists(f.files.oldPackage()));
+        QVERIFY(!QFileInfo::exists(f.files.kept()));
+        QVERIFY(!QFileInfo::exists(f.files.applied()));
+        QCOMPARE(f.host.restarts, 1);
+    }
+
+    void aRunCutShortIsFinishedOrUndoneByTheNext_data()
+    {
+        QTest::addColumn<bool>("allFilesStood");
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QByteArray>("oldProgram");
+        QTest::addColumn<QByteArray>("receipt");
+        QTest::newRow("before every new file stood")
+            << false << QByteArray("old program") << QByteArray("older program") << QByteArray("old receipt");
+        QTest::newRow("after every new file stood")
+            << true << QByteArray("new program") << QByteArray("old program") << QByteArray("new receipt");
+    }
+    void aRunCutShortIsFinishedOrUndoneByTheNext()
+    {
+        QFETCH(bool, allFilesStood);
+        QFETCH(QByteArray, program);
+        QFETCH(QByteArray, oldProgram);
+        QFETCH(QByteArray, receipt);
+        ProgramFolderFixture f;
+        // As a power cut left them: the new files in place, the ones they replaced kept, and the package
+        // still beside the program once all of them stood.
+        const QString kept = allFilesStood ? f.files.applied() : f.files.kept();
+        writeFile(QDir(kept).filePath(QStringLiteral("LumoraPos")), "old program");
+        writeFile(QDir(kept).filePath(QStringLiteral("LumoraPos.OLD")), "older program");
+        writeFile(QDir(kept).filePath(QStringLiteral("Report/Receipt.txt")), "old receipt");
+        writeFile(f.files.program(), "new program");
+        writeFile(f.folder.filePath(QStringLiteral("Report/Receipt.txt")), "new receipt");
+        if (allFilesStood) {
+            f.package(
+                {{QStringLiteral("LumoraPos"), "new program"}, {QStringLiteral("readme.txt"), padding}});
+            f.signPackage();
+        }
+        f.runUpgrade();
+        QCOMPARE(readFile(f.files.program()), program);
+        QCOMPARE(readFile(f.files.oldProgram()), oldProgram);
+        QCOMPARE(readFile(f.folder.filePath(QStringLiteral("Report/Receipt.txt"))), receipt);
+        QCOMPARE(QFile::exists(f.files.oldPackage()), allFilesStood);
+        QVERIFY(!QFile::exists(f.files.package()));
+        QVERIFY(!QFileInfo::exists(f.files.kept()));
+        QVERIFY(!QFileInfo::exists(f.files.applied()));
+        QCOMPARE(f.host.restarts, 0); // nothing was applied afresh
+    }
+
     void aPackageWithoutTheProgramChangesNothing()
     {
         ProgramFolderFixture f;
