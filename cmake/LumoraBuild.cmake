@@ -13,10 +13,10 @@ endif()
 add_compile_options(-Winvalid-pch)
 
 # QtTest names each test target's own folders in its definitions, which would give every test a header set of
-# its own. The tests find their files through LUMORA_SOURCE_DIR, so one pair of folders serves them all.
+# its own and a clone at another path cache misses. The tests find their files through LUMORA_SOURCE_DIR.
 get_target_property(test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
 list(FILTER test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
-list(APPEND test_definitions QT_TESTCASE_BUILDDIR="${PROJECT_BINARY_DIR}" QT_TESTCASE_SOURCEDIR="${PROJECT_SOURCE_DIR}")
+list(APPEND test_definitions QT_TESTCASE_BUILDDIR="." QT_TESTCASE_SOURCEDIR=".")
 set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${test_definitions}")
 
 # The headers most files of the program include; the umbrella headers would make a precompiled header so
@@ -38,6 +38,28 @@ target_link_libraries(lumora_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt
 target_compile_options(lumora_test_pch PRIVATE ${lumora_test_compile_options})
 target_precompile_headers(lumora_test_pch PRIVATE <QtTest> <QPushButton> <QLabel> <QLineEdit> <QApplication>
   <functional> <memory> <optional>)
+
+# The compiler cache would hash the whole precompiled header for every file that uses it, and would miss in
+# every fresh build folder, since the compiler never writes the same header twice. It reads a checksum of the
+# header's preprocessed text instead (ccache's pch_external_checksum).
+function(lumora_checksum_precompiled_header pch)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${pch}.dir)
+  set(preprocessed ${folder}/cmake_pch.preprocessed)
+  add_custom_command(OUTPUT ${folder}/cmake_pch.hxx.gch.sum
+    COMMAND ${CMAKE_CXX_COMPILER} "-D$<JOIN:$<TARGET_PROPERTY:${pch},COMPILE_DEFINITIONS>,;-D>"
+      "-I$<JOIN:$<TARGET_PROPERTY:${pch},INCLUDE_DIRECTORIES>,;-I>" $<TARGET_PROPERTY:${pch},COMPILE_OPTIONS>
+      ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} -E -P -include ${folder}/cmake_pch.hxx ${folder}/cmake_pch.hxx.cxx
+      -o ${preprocessed}
+      -MD -MF ${preprocessed}.d -MT ${folder}/cmake_pch.hxx.gch.sum
+    COMMAND ${CMAKE_COMMAND} -DPREPROCESSED=${preprocessed} -DSUM=${folder}/cmake_pch.hxx.gch.sum
+      -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch/checksum.cmake
+    DEPFILE ${preprocessed}.d
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(${pch}_checksum DEPENDS ${folder}/cmake_pch.hxx.gch.sum)
+  add_dependencies(${pch} ${pch}_checksum)
+endfunction()
+lumora_checksum_precompiled_header(lumora_pch)
+lumora_checksum_precompiled_header(lumora_test_pch)
 
 # lumora_share_precompiled_headers(<folder>)
 # Every library and program under the folder that is built on the Qt widgets uses the shared headers: the
