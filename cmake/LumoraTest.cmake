@@ -1,11 +1,39 @@
+# The tests of one folder are one executable, the folder's suite (suite_<folder path with _>), whose test
+# files are compiled a few at a time as one unit. Each test file registers its test class
+# (tests/support/main/TestMain.h) and each ctest entry runs `suite_<folder> <test file's name>`.
+
+# lumora_test_suite(<variable>): the suite of the calling folder, made on first use.
+function(lumora_test_suite out)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" folder "${folder}")
+  set(suite suite_${folder})
+  if(NOT TARGET ${suite})
+    add_executable(${suite})
+    target_link_libraries(${suite} PRIVATE lumora_testmain lumora_testsupport Qt6::Test)
+    set_target_properties(${suite} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+  set(${out} ${suite} PARENT_SCOPE)
+endfunction()
+
 # lumora_add_test(<name> SOURCES <files...> LIBS <targets...> [DB] [C_LOCALE_TOO] [TIMEOUT <s>])
-# A DB test runs once per database engine (label "db"); the others run once. Every test runs as a Norwegian
-# till does, under nb_NO.UTF-8 in Oslo's time zone; C_LOCALE_TOO runs it a second time under the C locale
-# (as <name>_clocale).
+# The first source registers the test class. A DB test runs once per database engine (label "db"); the
+# others run once. Every test runs as a Norwegian till does, under nb_NO.UTF-8 in Oslo's time zone;
+# C_LOCALE_TOO runs it a second time under the C locale (as <name>_clocale).
 function(lumora_add_test name)
   cmake_parse_arguments(T "DB;C_LOCALE_TOO" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} lumora_testsupport Qt6::Test)
+  lumora_test_suite(suite)
+  get_target_property(known ${suite} SOURCES)
+  foreach(source ${T_SOURCES})
+    get_filename_component(source ${source} ABSOLUTE)
+    if(NOT source IN_LIST known)
+      target_sources(${suite} PRIVATE ${source})
+      list(APPEND known ${source})
+    endif()
+  endforeach()
+  target_link_libraries(${suite} PRIVATE ${T_LIBS})
+
+  list(GET T_SOURCES 0 registering_source)
+  get_filename_component(registered ${registering_source} NAME_WE)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -20,7 +48,7 @@ function(lumora_add_test name)
   endif()
   while(runs)
     list(POP_FRONT runs test locale)
-    add_test(NAME ${test} COMMAND ${name})
+    add_test(NAME ${test} COMMAND ${suite} ${registered})
     set_tests_properties(${test} PROPERTIES
       LABELS "${labels}"
       TIMEOUT ${T_TIMEOUT}

@@ -3,11 +3,13 @@
 #include "backoffice/model/ApiFieldKinds.h"
 #include "backoffice/model/ApiJsonParser.h"
 #include "backoffice/model/ApiJsonWriter.h"
+#include "support/main/TestMain.h"
 
 #include <cmath>
 #include <limits>
 
-#include <QtTest>
+#include <QDateTime>
+#include <QTest>
 
 // The wire form of the back-office bodies: the compact writer's escapes and number forms, the parser's
 // exact numbers and its refusals, Base64 with its line breaks, and the date-time texts.
@@ -277,5 +279,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiJson)
+LUMORA_GUILESS_TEST_MAIN(TestApiJson)
 #include "tst_apijson.moc"

@@ -4,8 +4,12 @@
 #include "backoffice/model/IdentityMessages.h"
 #include "backoffice/model/PaymentProviderMessages.h"
 #include "backoffice/model/StatusMessages.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -542,5 +546,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiMessages)
+LUMORA_GUILESS_TEST_MAIN(TestApiMessages)
 #include "tst_apimessages.moc"

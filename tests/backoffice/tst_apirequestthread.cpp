@@ -1,4 +1,5 @@
 #include "BackOfficeFixture.h"
+#include "support/main/TestMain.h"
 
 #include "backoffice/client/StatusClient.h"
 #include "backoffice/client/TestClient.h"
@@ -6,7 +7,14 @@
 #include <atomic>
 #include <optional>
 
-#include <QtTest>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -295,5 +303,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiRequestThread)
+LUMORA_GUILESS_TEST_MAIN(TestApiRequestThread)
 #include "tst_apirequestthread.moc"

@@ -1,4 +1,5 @@
 #include "BackOfficeFixture.h"
+#include "support/main/TestMain.h"
 
 #include "backoffice/client/CustomerClient.h"
 #include "backoffice/client/IdentityClient.h"
@@ -6,7 +7,9 @@
 #include "backoffice/client/StatusClient.h"
 #include "backoffice/client/TestClient.h"
 
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
 
 namespace {
 
@@ -386,5 +389,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiTransport)
+LUMORA_GUILESS_TEST_MAIN(TestApiTransport)
 #include "tst_apitransport.moc"

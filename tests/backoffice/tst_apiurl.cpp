@@ -1,7 +1,8 @@
 #include "backoffice/client/ApiUrl.h"
 #include "backoffice/client/UrlEncode.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Back-office addresses: the query encoding and how the base address, path and parameters join.
 class TestApiUrl : public QObject
@@ -93,5 +94,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiUrl)
+LUMORA_GUILESS_TEST_MAIN(TestApiUrl)
 #include "tst_apiurl.moc"

@@ -1,24 +1,31 @@
 #include "BackOfficeFixture.h"
+#include "support/main/TestMain.h"
 
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/StatusClient.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
-QJsonObject told(const QString& action, int delayMs = 0, int status = 200, const QString& body = "{}")
+QJsonObject toldByDialog(const QString& action, int delayMs = 0, int status = 200, const QString& body = "{}")
 {
     return QJsonObject{
         {"route", "*"}, {"action", action}, {"delayMs", delayMs}, {"status", status}, {"body", body}};
 }
 
 // Watches the wait dialog while a wait runs: whether it was made and became visible, and presses its button
-// once when told to.
+// once when toldByDialog to.
 class WaitDialogWatcher : public QObject
 {
 public:
@@ -81,7 +88,7 @@ private:
     QSemaphore* release_;
 };
 
-QString failureOf(const std::function<void()>& wait)
+QString dialogFailureOf(const std::function<void()>& wait)
 {
     try {
         wait();
@@ -187,7 +194,7 @@ private Q_SLOTS:
 
     void quickAnswerNeverShowsTheDialog()
     {
-        QVERIFY(fixture_.peer().setReply(told("answer", 300, 200, R"({"isAvailable":true})")));
+        QVERIFY(fixture_.peer().setReply(toldByDialog("answer", 300, 200, R"({"isAvailable":true})")));
         auto request = beginStatus();
         WaitDialogWatcher watcher;
         const IapiStatusDto status = request->WaitForResultWithDialog();
@@ -198,7 +205,7 @@ private Q_SLOTS:
 
     void slowAnswerShowsTheDialogAfterThreeSeconds()
     {
-        QVERIFY(fixture_.peer().setReply(told("answer", 3600, 200, R"({"isAvailable":true})")));
+        QVERIFY(fixture_.peer().setReply(toldByDialog("answer", 3600, 200, R"({"isAvailable":true})")));
         auto request = beginStatus();
         WaitDialogWatcher watcher;
         QElapsedTimer elapsed;
@@ -223,25 +230,25 @@ private Q_SLOTS:
     {
         auto request = beginStatus(fixture_.settings(QStringLiteral("")));
         WaitDialogWatcher watcher;
-        QCOMPARE(failureOf([&] { request->WaitForResultWithDialog(); }),
+        QCOMPARE(dialogFailureOf([&] { request->WaitForResultWithDialog(); }),
                  QStringLiteral("Finner ikke url til api service"));
         QVERIFY(!watcher.visible);
     }
 
     void failureBehindTheDialog()
     {
-        QVERIFY(fixture_.peer().setReply(told("answer", 100, 500, "")));
+        QVERIFY(fixture_.peer().setReply(toldByDialog("answer", 100, 500, "")));
         auto request = beginStatus();
-        QCOMPARE(failureOf([&] { request->WaitForResultWithDialog(); }),
+        QCOMPARE(dialogFailureOf([&] { request->WaitForResultWithDialog(); }),
                  QStringLiteral("HTTP 500 Internal Server Error"));
     }
 
     void userGivesUpWithoutAQuestion()
     {
-        QVERIFY(fixture_.peer().setReply(told("hang")));
+        QVERIFY(fixture_.peer().setReply(toldByDialog("hang")));
         auto request = beginStatus();
         WaitDialogWatcher watcher(200);
-        QCOMPARE(failureOf([&] { request->WaitForResultWithDialog(); }),
+        QCOMPARE(dialogFailureOf([&] { request->WaitForResultWithDialog(); }),
                  QStringLiteral("Avbrutt av operatør"));
         QCOMPARE(watcher.presses, 1);
         QCOMPARE(fixture_.logLines(),
@@ -268,11 +275,11 @@ private Q_SLOTS:
         QFETCH(QString, question);
         QFETCH(bool, answer);
         QFETCH(QString, outcome);
-        QVERIFY(fixture_.peer().setReply(told("answer", 900, 200, R"({"isAvailable":true})")));
+        QVERIFY(fixture_.peer().setReply(toldByDialog("answer", 900, 200, R"({"isAvailable":true})")));
         prompter_.expectQuestion(question, answer);
         auto request = beginStatus();
         WaitDialogWatcher watcher(200);
-        QCOMPARE(failureOf([&] { request->WaitForResultWithDialog(true, callerMessage); }), outcome);
+        QCOMPARE(dialogFailureOf([&] { request->WaitForResultWithDialog(true, callerMessage); }), outcome);
         QCOMPARE(watcher.presses, 1);
         if (!answer)
             QVERIFY(request->ApiResult() && request->ApiResult()->IsAvailable);
@@ -284,12 +291,12 @@ private Q_SLOTS:
         auto request = StartApiRequest<StuckThread>(fixture_.settings(), &release);
         request->SetWaitLimits({10000, 200});
         WaitDialogWatcher watcher(100);
-        QCOMPARE(failureOf([&] { request->WaitForResultWithDialog(); }),
+        QCOMPARE(dialogFailureOf([&] { request->WaitForResultWithDialog(); }),
                  QStringLiteral("Api call thread never finished"));
         release.release();
         request.reset();
     }
 };
 
-QTEST_MAIN(TestApiWaitDialog)
+LUMORA_TEST_MAIN(TestApiWaitDialog)
 #include "tst_apiwaitdialog.moc"

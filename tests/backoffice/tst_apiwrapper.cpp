@@ -1,8 +1,15 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "BackOfficeFixture.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+#include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -284,5 +291,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiWrapper)
+LUMORA_GUILESS_TEST_MAIN(TestApiWrapper)
 #include "tst_apiwrapper.moc"

@@ -1,7 +1,8 @@
 #include "frame/Exception.h"
 #include "frame/Functions.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -175,5 +176,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCheckDigits)
+LUMORA_GUILESS_TEST_MAIN(TestCheckDigits)
 #include "tst_checkdigits.moc"

@@ -1,6 +1,7 @@
 #include "frame/Environment.h"
 #include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
@@ -8,13 +9,24 @@
 #include <system_error>
 
 #include <QApplication>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QResource>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -703,5 +715,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestTillEnvironment)
+LUMORA_TEST_MAIN(TestTillEnvironment)
 #include "tst_environment.moc"

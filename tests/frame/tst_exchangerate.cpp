@@ -1,10 +1,12 @@
 #include "frame/ExchangeRate.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QLocale>
+#include <QTest>
 
 namespace {
 
-Money money(const char* plain)
+Money rateMoney(const char* plain)
 {
     return Money::parse(QString::fromLatin1(plain), QLocale::c());
 }
@@ -43,9 +45,9 @@ private Q_SLOTS:
 
     void toLocal()
     {
-        QCOMPARE(ExchangeRate(money("98.5"), 100).toLocal(money("200")), money("197"));
-        QCOMPARE(ExchangeRate(money("11.4")).toLocal(money("8.77193")).roundedTo(2), money("100"));
-        QCOMPARE(ExchangeRate(money("3")).toForeign(money("1"), RoundingMode::TowardZero), money("0.333333"));
+        QCOMPARE(ExchangeRate(rateMoney("98.5"), 100).toLocal(rateMoney("200")), rateMoney("197"));
+        QCOMPARE(ExchangeRate(rateMoney("11.4")).toLocal(rateMoney("8.77193")).roundedTo(2), rateMoney("100"));
+        QCOMPARE(ExchangeRate(rateMoney("3")).toForeign(rateMoney("1"), RoundingMode::TowardZero), rateMoney("0.333333"));
     }
 
     void invalidRateRaises_data()
@@ -64,5 +66,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExchangeRate)
+LUMORA_GUILESS_TEST_MAIN(TestExchangeRate)
 #include "tst_exchangerate.moc"

@@ -1,9 +1,11 @@
 #include "frame/GridHelpers.h"
+#include "support/main/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,8 +14,10 @@
 #include <QSqlQueryModel>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
+#include <QVariant>
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace {
 
@@ -217,5 +221,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGridHelpers)
+LUMORA_TEST_MAIN(TestGridHelpers)
 #include "tst_gridhelpers.moc"

@@ -1,12 +1,15 @@
 #include "frame/Money.h"
+#include "support/main/TestMain.h"
 
 #include <cmath>
 #include <limits>
 
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
+#include <QVariant>
 
 Q_DECLARE_METATYPE(RoundingMode)
 
@@ -560,5 +563,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMoney)
+LUMORA_GUILESS_TEST_MAIN(TestMoney)
 #include "tst_money.moc"

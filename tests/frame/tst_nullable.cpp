@@ -1,6 +1,8 @@
 #include "frame/Nullable.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QTest>
 
 class TestNullable : public QObject
 {
@@ -76,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNullable)
+LUMORA_GUILESS_TEST_MAIN(TestNullable)
 #include "tst_nullable.moc"

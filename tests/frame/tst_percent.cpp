@@ -1,15 +1,18 @@
 #include "frame/Percent.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QLocale>
+#include <QTest>
+#include <QVariant>
 
 namespace {
 
-Money money(const char* plain)
+Money percentMoney(const char* plain)
 {
     return Money::parse(QString::fromLatin1(plain), QLocale::c());
 }
 
-const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+const QLocale norwegianLocale(QLocale::NorwegianBokmal, QLocale::Norway);
 
 } // namespace
 
@@ -60,7 +63,7 @@ private Q_SLOTS:
 
     void fromAmountsOfNothingRaises()
     {
-        QVERIFY_THROWS_EXCEPTION(Exception, Percent::fromAmounts(money("10"), Money()));
+        QVERIFY_THROWS_EXCEPTION(Exception, Percent::fromAmounts(percentMoney("10"), Money()));
     }
 
     void of_data()
@@ -92,9 +95,9 @@ private Q_SLOTS:
 
     void textAndRounding()
     {
-        QCOMPARE(Percent::parse(QStringLiteral("12,5"), norwegian), Percent::fromDecimal(125, 1));
-        QCOMPARE(Percent::fromWhole(25).toString(norwegian), QStringLiteral("25"));
-        QCOMPARE(Percent::fromDecimal(125, 1).toString(norwegian, 2), QStringLiteral("12,50"));
+        QCOMPARE(Percent::parse(QStringLiteral("12,5"), norwegianLocale), Percent::fromDecimal(125, 1));
+        QCOMPARE(Percent::fromWhole(25).toString(norwegianLocale), QStringLiteral("25"));
+        QCOMPARE(Percent::fromDecimal(125, 1).toString(norwegianLocale, 2), QStringLiteral("12,50"));
         QCOMPARE(Percent::fromDecimal(12345, 3).roundedTo(2, RoundingMode::HalfToEven),
                  Percent::fromDecimal(1234, 2));
         QCOMPARE(Percent::fromWhole(100) - Percent::fromDecimal(125, 1), Percent::fromDecimal(875, 1));
@@ -102,9 +105,9 @@ private Q_SLOTS:
         QCOMPARE(Percent::fromSqlValue(QVariant(12.5)), Percent::fromDecimal(125, 1));
         QCOMPARE(Percent::fromSqlValue(QVariant()), Percent());
         QCOMPARE(Percent::fromDecimal(125, 1).toSqlValue().toString(), QStringLiteral("12.5"));
-        QVERIFY_THROWS_EXCEPTION(EConvertError, Percent::parse(QStringLiteral("12 %"), norwegian));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, Percent::parse(QStringLiteral("12 %"), norwegianLocale));
     }
 };
 
-QTEST_GUILESS_MAIN(TestPercent)
+LUMORA_GUILESS_TEST_MAIN(TestPercent)
 #include "tst_percent.moc"

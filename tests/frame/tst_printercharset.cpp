@@ -1,9 +1,13 @@
 #include "frame/Exception.h"
 #include "frame/Functions.h"
 #include "frame/ProgramFolder.h"
+#include "support/main/TestMain.h"
 
 #include <iconv.h>
-#include <QtTest>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -33,7 +37,7 @@ QByteArray bytes(std::initializer_list<int> codes)
     return result;
 }
 
-template <typename E = Exception, typename F> QString thrownMessage(F&& call)
+template <typename E = Exception, typename F> QString charsetThrownMessage(F&& call)
 {
     try {
         call();
@@ -127,7 +131,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         QFETCH(QString, message);
-        QCOMPARE(thrownMessage<EConvertError>([&command] { Functions::DecodeCharCodes(command); }), message);
+        QCOMPARE(charsetThrownMessage<EConvertError>([&command] { Functions::DecodeCharCodes(command); }),
+                 message);
     }
 
     void tillFileNames_data()
@@ -157,5 +162,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrinterCharset)
+LUMORA_GUILESS_TEST_MAIN(TestPrinterCharset)
 #include "tst_printercharset.moc"

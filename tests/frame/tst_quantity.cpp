@@ -1,9 +1,13 @@
 #include "frame/Quantity.h"
+#include "support/main/TestMain.h"
 
+#include <QList>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -149,5 +153,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuantity)
+LUMORA_GUILESS_TEST_MAIN(TestQuantity)
 #include "tst_quantity.moc"

@@ -1,7 +1,10 @@
 #include "frame/Exception.h"
 #include "frame/Functions.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QLocale>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -388,5 +391,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRounding)
+LUMORA_GUILESS_TEST_MAIN(TestRounding)
 #include "tst_rounding.moc"

@@ -1,8 +1,12 @@
 #include "frame/Functions.h"
+#include "support/main/TestMain.h"
 
 #include <iconv.h>
 #include <optional>
-#include <QtTest>
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -160,5 +164,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqlQuoting)
+LUMORA_GUILESS_TEST_MAIN(TestSqlQuoting)
 #include "tst_sqlquoting.moc"

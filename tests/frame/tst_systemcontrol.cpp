@@ -1,8 +1,11 @@
 #include "frame/PowerControl.h"
 #include "frame/ServiceControl.h"
+#include "support/main/TestMain.h"
 
+#include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(ServiceStatus)
 
@@ -184,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSystemControl)
+LUMORA_GUILESS_TEST_MAIN(TestSystemControl)
 #include "tst_systemcontrol.moc"

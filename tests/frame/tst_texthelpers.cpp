@@ -1,7 +1,9 @@
 #include "frame/Exception.h"
 #include "frame/Functions.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QLocale>
+#include <QTest>
 
 class TestTextHelpers : public QObject
 {
@@ -200,5 +202,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextHelpers)
+LUMORA_GUILESS_TEST_MAIN(TestTextHelpers)
 #include "tst_texthelpers.moc"

@@ -1,10 +1,16 @@
 #include "frame/Environment.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
 #include <zip.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -194,5 +200,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestZipExtract)
+LUMORA_GUILESS_TEST_MAIN(TestZipExtract)
 #include "tst_zipextract.moc"

@@ -8,9 +8,11 @@
 #include "frame/actions/FakeMainWindow.h"
 #include "frame/config/IniDocument.h"
 #include "RecordingNeighbours.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -360,5 +362,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCustomerActions)
+LUMORA_GUILESS_TEST_MAIN(TestCustomerActions)
 #include "tst_customeractions.moc"

@@ -3,7 +3,11 @@
 #include "frame/actionhandlers/StockWindows.h"
 #include "frame/actions/FakeMainWindow.h"
 #include "RecordingNeighbours.h"
+#include "support/main/TestMain.h"
 
+#include <QList>
+#include <QMap>
+#include <QStringList>
 #include <QTest>
 
 namespace {
@@ -85,7 +89,7 @@ private:
     WindowMaker& maker_;
 };
 
-struct Fixture
+struct DocumentFixture
 {
     Journal journal;
     FakeMainWindow window;
@@ -138,7 +142,7 @@ private Q_SLOTS:
         QFETCH(int, method);
         QFETCH(QStringList, journal);
         QFETCH(QString, refusal);
-        Fixture f;
+        DocumentFixture f;
         f.backOffice.answers = answers;
         f.goodsReceipt.method = method;
         try {
@@ -165,7 +169,7 @@ private Q_SLOTS:
     void openDocumentIsBroughtBack()
     {
         QFETCH(QString, kind);
-        Fixture f;
+        DocumentFixture f;
         const QMap<QString, std::function<void()>> run{
             {"TfrmVaremottak", [&] { f.actions.actiVaremottakExecute(); }},
             {"TfrmVarebestilling", [&] { f.actions.actiVarebestillingExecute(true); }},
@@ -187,7 +191,7 @@ private Q_SLOTS:
 
     void newDocumentThatFailsIsFreed()
     {
-        Fixture f;
+        DocumentFixture f;
         f.maker.failNewWith = "Kunne ikke åpne";
         QVERIFY_THROWS_EXCEPTION(Exception, f.actions.actiInternflyttingExecute());
         QVERIFY(f.maker.owner.children().isEmpty());
@@ -221,7 +225,7 @@ private Q_SLOTS:
             {"TfrmVisningsordre", [](DocumentActions& a) { a.actiShowOrderExecute(); }},
         };
         for (const auto& [kind, action] : actions) {
-            Fixture f;
+            DocumentFixture f;
             f.backOffice.configured = configured;
             f.backOffice.answers = {answers};
             try {
@@ -237,7 +241,7 @@ private Q_SLOTS:
 
     void productOrderHidesGroupsOnlyFromGroupButton()
     {
-        Fixture f;
+        DocumentFixture f;
         f.actions.actiVarebestillingExecute(false);
         QCOMPARE(f.window.groupsHidden, 0);
         f.actions.actiVarebestillingExecute(true);
@@ -246,12 +250,12 @@ private Q_SLOTS:
 
     void displayProductsRefusedBeforeGroupsClose()
     {
-        Fixture f;
+        DocumentFixture f;
         f.backOffice.answers = {false};
         QVERIFY_THROWS_EXCEPTION(Exception, f.actions.actiShowOrderExecute());
         QCOMPARE(f.window.groupsHidden, 0);
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentActions)
+LUMORA_GUILESS_TEST_MAIN(TestDocumentActions)
 #include "tst_documentactions.moc"

@@ -8,9 +8,11 @@
 #include "frame/config/IniDocument.h"
 #include "frame/mainwindow/Hardware.h"
 #include "RecordingNeighbours.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -114,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainWindowActionHandlers)
+LUMORA_TEST_MAIN(TestMainWindowActionHandlers)
 #include "tst_mainwindowactionhandlers.moc"

@@ -4,7 +4,9 @@
 #include "frame/actions/FakeMainWindow.h"
 #include "frame/config/IniDocument.h"
 #include "RecordingNeighbours.h"
+#include "support/main/TestMain.h"
 
+#include <QStringList>
 #include <QTest>
 
 namespace {
@@ -47,10 +49,10 @@ private:
     Journal& journal_;
 };
 
-class Neighbours final : public ISettlementWindows, public IFiscalWindows
+class ReportNeighbours final : public ISettlementWindows, public IFiscalWindows
 {
 public:
-    explicit Neighbours(Journal& journal)
+    explicit ReportNeighbours(Journal& journal)
         : journal_(journal)
     {}
 
@@ -78,11 +80,11 @@ private:
     Journal& journal_;
 };
 
-struct Fixture
+struct ReportFixture
 {
     Journal journal;
     FakeMainWindow window;
-    Neighbours neighbours{journal};
+    ReportNeighbours neighbours{journal};
     ReusedWindows windows;
     IniDocument ini;
     ReportActions actions{window,
@@ -114,7 +116,7 @@ private Q_SLOTS:
     {
         QFETCH(int, reports);
         QFETCH(QStringList, journal);
-        Fixture f;
+        ReportFixture f;
         f.neighbours.reports = reports;
         f.actions.actiRapportutvalgExecute();
         QCOMPARE(f.journal, journal);
@@ -123,7 +125,7 @@ private Q_SLOTS:
 
     void labelPrintingKeepsItsWindow()
     {
-        Fixture f;
+        ReportFixture f;
         f.ini.WriteString("Labels", "PrinterName", "Zebra GK420");
         f.actions.actiEtiketterExecute();
         f.actions.actiEtiketterExecute();
@@ -134,7 +136,7 @@ private Q_SLOTS:
 
     void copiesAndExports()
     {
-        Fixture f;
+        ReportFixture f;
         f.actions.aciPrintCopyExecute();
         QCOMPARE(f.window.groupsHidden, 0);
         f.actions.actiPrintOppgjorCopyExecute();
@@ -145,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportActions)
+LUMORA_GUILESS_TEST_MAIN(TestReportActions)
 #include "tst_reportactions.moc"

@@ -6,9 +6,13 @@
 #include "frame/config/IniDocument.h"
 #include "frame/mainwindow/Hardware.h"
 #include "RecordingNeighbours.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QList>
+#include <QStringList>
 #include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -68,7 +72,7 @@ private:
     QVariant storedMode_;
 };
 
-struct Fixture
+struct SettlementFixture
 {
     Journal journal;
     FakeMainWindow window;
@@ -134,7 +138,7 @@ private Q_SLOTS:
         QFETCH(bool, allowWithParked);
         QFETCH(QString, openWindow);
         QFETCH(QString, refusal);
-        Fixture f;
+        SettlementFixture f;
         f.parked.count = parked;
         f.ini.WriteInteger("General", "AllowCashCountWhenParkedOrdersExists", allowWithParked ? 1 : 0);
         if (!openWindow.isEmpty())
@@ -156,7 +160,7 @@ private Q_SLOTS:
 
     void closedGoodsReceiptNoLongerBlocks()
     {
-        Fixture f;
+        SettlementFixture f;
         f.openWindow("TfrmVaremottak");
         delete f.owner.children().first();
         f.actions.actiKasseoppgjorExecute();
@@ -172,7 +176,7 @@ private Q_SLOTS:
     void cashLessWorkedOutAfterCompletedSettlementOnly()
     {
         QFETCH(bool, approved);
-        Fixture f;
+        SettlementFixture f;
         f.settlement.approved = approved;
         f.actions.actiKasseoppgjorExecute();
         QCOMPARE(f.cashLessWorkedOut, approved ? 1 : 0);
@@ -180,7 +184,7 @@ private Q_SLOTS:
 
     void standInSettlementTellsAndSettlesNothing()
     {
-        Fixture f;
+        SettlementFixture f;
         ScriptedPrompter prompter;
         prompter.expectMessage("Denne funksjonen er ikke tilgjengelig");
         UnavailableSettlementWindows standIn(prompter);
@@ -205,7 +209,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, mode);
-        Fixture f;
+        SettlementFixture f;
         f.stock.modeAfterCount = stored;
         f.actions.actiVaretellingExecute();
         QCOMPARE(f.window.groupsHidden, 1);
@@ -215,7 +219,7 @@ private Q_SLOTS:
 
     void failedStockCountStillReadsTheMode()
     {
-        Fixture f;
+        SettlementFixture f;
         f.stock.modeAfterCount = 1;
         f.stock.failWith = "Varetellingen feilet";
         QVERIFY_THROWS_EXCEPTION(Exception, f.actions.actiVaretellingExecute());
@@ -231,7 +235,7 @@ private Q_SLOTS:
     void stockCountRefusedWithParkedReceipts()
     {
         QFETCH(bool, allowWithParked);
-        Fixture f;
+        SettlementFixture f;
         f.parked.count = 1;
         f.ini.WriteInteger("General", "AllowCashCountWhenParkedOrdersExists", allowWithParked ? 1 : 0);
         if (allowWithParked) {
@@ -251,5 +255,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettlementActions)
+LUMORA_GUILESS_TEST_MAIN(TestSettlementActions)
 #include "tst_settlementactions.moc"

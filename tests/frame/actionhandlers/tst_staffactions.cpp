@@ -4,8 +4,11 @@
 #include "frame/actions/FakeMainWindow.h"
 #include "frame/config/IniDocument.h"
 #include "RecordingNeighbours.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QList>
+#include <QStringList>
 #include <QTest>
 
 namespace {
@@ -68,7 +71,7 @@ private:
     Journal& journal_;
 };
 
-struct Fixture
+struct StaffFixture
 {
     Journal journal;
     FakeMainWindow window;
@@ -145,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QStringList, failing);
         QFETCH(QStringList, journal);
         QFETCH(bool, fails);
-        Fixture f;
+        StaffFixture f;
         f.staff.runs = runs;
         f.staff.chosen = chosen;
         f.connection.failing = failing;
@@ -163,7 +166,7 @@ private Q_SLOTS:
 
     void timeClockButtonFollowsTheAction()
     {
-        Fixture f;
+        StaffFixture f;
         f.actions.actiTimeregUpdate();
         QVERIFY(f.windowState.timeClockButtonVisible);
         f.window.disabled << "actiTimereg";
@@ -173,7 +176,7 @@ private Q_SLOTS:
 
     void staffSaleIsNotAvailable()
     {
-        Fixture f;
+        StaffFixture f;
         f.prompter.expectMessage("Denne funksjonen er ikke tilgjengelig");
         f.actions.actiPersonalsalgExecute();
         QCOMPARE(f.prompter.problems(), QString());
@@ -181,7 +184,7 @@ private Q_SLOTS:
 
     void staffWindowsCloseTheGroupsFirst()
     {
-        Fixture f;
+        StaffFixture f;
         f.actions.actiTimeGodkjenningExecute();
         f.actions.actiAnsattExecute();
         QCOMPARE(f.journal, (QStringList{"TimeGodkjenning", "Ansatt"}));
@@ -189,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStaffActions)
+LUMORA_GUILESS_TEST_MAIN(TestStaffActions)
 #include "tst_staffactions.moc"

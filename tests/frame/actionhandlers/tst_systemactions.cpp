@@ -5,15 +5,17 @@
 #include "frame/actions/FakeMainWindow.h"
 #include "frame/Prompter.h"
 #include "RecordingNeighbours.h"
+#include "support/main/TestMain.h"
 
+#include <QStringList>
 #include <QTest>
 
 namespace {
 
-class Neighbours final : public ISalesWindows, public IMessagingWindows, public IDatabaseMaintenance
+class SystemNeighbours final : public ISalesWindows, public IMessagingWindows, public IDatabaseMaintenance
 {
 public:
-    explicit Neighbours(Journal& journal)
+    explicit SystemNeighbours(Journal& journal)
         : journal_(journal)
     {}
 
@@ -50,12 +52,12 @@ public:
     bool answer = true;
 };
 
-struct Fixture
+struct SystemFixture
 {
     Journal journal;
     FakeMainWindow window;
     FakeWindowState windowState{journal};
-    Neighbours neighbours{journal};
+    SystemNeighbours neighbours{journal};
     FakeBackOffice backOffice;
     QuestionRecorder prompter;
     SystemActions actions{window, windowState, neighbours, neighbours, backOffice, neighbours, prompter};
@@ -79,7 +81,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, answers);
         QFETCH(QString, search);
-        Fixture f;
+        SystemFixture f;
         f.backOffice.answers = {answers};
         f.actions.actiVaresokExecute();
         QCOMPARE(f.journal, QStringList{search});
@@ -95,7 +97,7 @@ private Q_SLOTS:
     void backupAsksFirst()
     {
         QFETCH(bool, yes);
-        Fixture f;
+        SystemFixture f;
         f.prompter.answer = yes;
         f.actions.actiBackupExecute();
         QCOMPARE(f.prompter.asked,
@@ -106,11 +108,11 @@ private Q_SLOTS:
 
     void closeApplicationClosesTheMainWindow()
     {
-        Fixture f;
+        SystemFixture f;
         f.actions.actiCloseApplicationExecute();
         QCOMPARE(f.journal, QStringList{"main closed"});
     }
 };
 
-QTEST_GUILESS_MAIN(TestSystemActions)
+LUMORA_GUILESS_TEST_MAIN(TestSystemActions)
 #include "tst_systemactions.moc"

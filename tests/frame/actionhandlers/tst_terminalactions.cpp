@@ -2,8 +2,10 @@
 #include "frame/actionhandlers/TillDevices.h"
 #include "frame/actions/FakeMainWindow.h"
 #include "RecordingNeighbours.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QStringList>
 #include <QTest>
 
 namespace {
@@ -117,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTerminalActions)
+LUMORA_GUILESS_TEST_MAIN(TestTerminalActions)
 #include "tst_terminalactions.moc"

@@ -1,6 +1,8 @@
 #include "frame/actions/ActionSwitches.h"
 #include "frame/config/IniDocument.h"
+#include "support/main/TestMain.h"
 
+#include <QStringList>
 #include <QTest>
 
 class TestActionSwitches : public QObject
@@ -158,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActionSwitches)
+LUMORA_GUILESS_TEST_MAIN(TestActionSwitches)
 #include "tst_actionswitches.moc"

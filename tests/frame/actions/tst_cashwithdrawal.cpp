@@ -2,10 +2,15 @@
 #include "frame/actions/SaleStartRules.h"
 #include "frame/config/IniDocument.h"
 #include "RecordingReceiptPrinter.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
 #include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -232,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCashWithdrawal)
+LUMORA_GUILESS_TEST_MAIN(TestCashWithdrawal)
 #include "tst_cashwithdrawal.moc"

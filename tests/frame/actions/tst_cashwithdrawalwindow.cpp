@@ -4,18 +4,24 @@
 #include "frame/config/IniDocument.h"
 #include "frame/ui/NumberFormat.h"
 #include "RecordingReceiptPrinter.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
+#include <QVariant>
+#include <QWidget>
 
 namespace {
 
-class ShopSettings final : public ISettingsRow
+class WithdrawalShopSettings final : public ISettingsRow
 {
 public:
     QVariant Value(const QString& column) const override { return values.value(column); }
@@ -27,7 +33,7 @@ public:
     };
 };
 
-class EmployeeLogin final : public IWithdrawalLogin
+class WithdrawalLogin final : public IWithdrawalLogin
 {
 public:
     std::optional<WithdrawalEmployee> Login(int) override { return employee; }
@@ -35,7 +41,7 @@ public:
         WithdrawalEmployee{QStringLiteral("10"), QStringLiteral("Kari Nordmann")};
 };
 
-class Store final : public ICashWithdrawalStore
+class WithdrawalStore final : public ICashWithdrawalStore
 {
 public:
     std::optional<qint64> Insert(const QString& anId, Money amount) override
@@ -49,9 +55,9 @@ public:
 struct Fixture
 {
     IniDocument ini;
-    ShopSettings settings;
-    EmployeeLogin login;
-    Store store;
+    WithdrawalShopSettings settings;
+    WithdrawalLogin login;
+    WithdrawalStore store;
     RecordingReceiptPrinter printer;
     NoSlipTemplate header;
     ScriptedPrompter prompter;
@@ -183,5 +189,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCashWithdrawalWindow)
+LUMORA_TEST_MAIN(TestCashWithdrawalWindow)
 #include "tst_cashwithdrawalwindow.moc"

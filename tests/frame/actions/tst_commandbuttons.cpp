@@ -4,9 +4,12 @@
 #include "frame/config/IniDocument.h"
 #include "frame/Exception.h"
 #include "frame/log/TextLog.h"
+#include "support/main/TestMain.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -213,5 +216,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommandButtons)
+LUMORA_GUILESS_TEST_MAIN(TestCommandButtons)
 #include "tst_commandbuttons.moc"

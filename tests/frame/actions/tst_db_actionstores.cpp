@@ -3,8 +3,10 @@
 #include "frame/actions/SaleStartRules.h"
 #include "frame/config/IniDocument.h"
 #include "frame/db/ErrorReporter.h"
+#include "support/main/TestMain.h"
 #include "support/UpgradedShop.h"
 
+#include <QStringList>
 #include <QTest>
 
 namespace {
@@ -72,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActionStores)
+LUMORA_GUILESS_TEST_MAIN(TestActionStores)
 #include "tst_db_actionstores.moc"

@@ -1,7 +1,9 @@
 #include "frame/actions/ExtraCardRegistration.h"
 #include "frame/config/IniDocument.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QStringList>
 #include <QTest>
 
 namespace {
@@ -13,7 +15,7 @@ public:
     std::optional<RegistrationEmployee> employee;
 };
 
-class Store final : public IExtraCardStore
+class RegistrationStore final : public IExtraCardStore
 {
 public:
     bool Insert(const QString& eaoAnId, const QString& navn, const QString& utlevAvAnId,
@@ -54,7 +56,7 @@ private Q_SLOTS:
         ConfirmingLogin login;
         if (!confirmingName.isEmpty())
             login.employee = RegistrationEmployee{QStringLiteral("10"), confirmingName};
-        Store store;
+        RegistrationStore store;
         ScriptedPrompter prompter;
         if (!refusal.isEmpty())
             prompter.expectMessage(refusal);
@@ -68,7 +70,7 @@ private Q_SLOTS:
     {
         IniDocument ini;
         ConfirmingLogin login;
-        Store store;
+        RegistrationStore store;
         ScriptedPrompter prompter;
         ExtraCardRegistration registration(ini, login, store, prompter, QStringLiteral("20"));
         QCOMPARE(registration.EmployeeChosen(
@@ -84,5 +86,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExtraCardRegistration)
+LUMORA_GUILESS_TEST_MAIN(TestExtraCardRegistration)
 #include "tst_extracardregistration.moc"

@@ -1,21 +1,25 @@
 #include "frame/actions/EkstrakortInnmelding.h"
 #include "frame/config/IniDocument.h"
+#include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
+#include <QWidget>
 
 namespace {
 
-class ConfirmingLogin final : public IConfirmingLogin
+class ExtraCardConfirmingLogin final : public IConfirmingLogin
 {
 public:
     std::optional<RegistrationEmployee> Login() override { return std::nullopt; }
 };
 
-class Store final : public IExtraCardStore
+class ExtraCardStore final : public IExtraCardStore
 {
 public:
     bool Insert(const QString& eaoAnId, const QString& navn, const QString& utlevAvAnId,
@@ -37,8 +41,8 @@ private Q_SLOTS:
     void withoutSettingsTheNameCannotBeTyped()
     {
         IniDocument ini;
-        ConfirmingLogin login;
-        Store store;
+        ExtraCardConfirmingLogin login;
+        ExtraCardStore store;
         ScriptedPrompter prompter;
         ExtraCardRegistration registration(ini, login, store, prompter, QStringLiteral("20"));
         TfrmEkstrakortInnmelding window(registration, [] { return std::nullopt; });
@@ -64,8 +68,8 @@ private Q_SLOTS:
         QFETCH(bool, okEnabled);
         IniDocument ini;
         ini.WriteBool(QStringLiteral("General"), QStringLiteral("EnableLinkExtraCardToEmployee"), true);
-        ConfirmingLogin login;
-        Store store;
+        ExtraCardConfirmingLogin login;
+        ExtraCardStore store;
         ScriptedPrompter prompter;
         ExtraCardRegistration registration(ini, login, store, prompter, QStringLiteral("20"));
         TfrmEkstrakortInnmelding window(registration, [chosen]() -> std::optional<RegistrationEmployee> {
@@ -90,5 +94,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestExtraCardWindow)
+LUMORA_TEST_MAIN(TestExtraCardWindow)
 #include "tst_extracardwindow.moc"

@@ -2,8 +2,11 @@
 #include "frame/actions/ShopInShopOrderMessage.h"
 #include "frame/config/IniDocument.h"
 #include "frame/login/LocalKeyboard.h"
+#include "support/main/TestMain.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QList>
 #include <QTest>
 
 class TestKeyboardLock : public QObject
@@ -75,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyboardLock)
+LUMORA_GUILESS_TEST_MAIN(TestKeyboardLock)
 #include "tst_keyboardlock.moc"

@@ -3,10 +3,13 @@
 #include "frame/config/IniDocument.h"
 #include "frame/Exception.h"
 #include "frame/login/Identity.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDateTime>
 #include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -144,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesOpener)
+LUMORA_GUILESS_TEST_MAIN(TestSalesOpener)
 #include "tst_salesopener.moc"

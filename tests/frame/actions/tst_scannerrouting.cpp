@@ -4,17 +4,21 @@
 #include "frame/log/RecordingSink.h"
 #include "frame/log/TextLog.h"
 #include "frame/login/SerialScanner.h"
+#include "support/main/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QList>
 #include <QQueue>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWidget>
 
 // The sales screen as the scanner sees it: an item-number field that takes the focus for a scan.
 class TfrmOrdre : public QWidget
@@ -377,5 +381,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScannerRouting)
+LUMORA_TEST_MAIN(TestScannerRouting)
 #include "tst_scannerrouting.moc"

@@ -1,6 +1,9 @@
 #include "frame/actions/StatusBar.h"
 #include "frame/config/IniDocument.h"
+#include "support/main/TestMain.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ReachabilityFlag)
@@ -155,5 +158,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStatusBar)
+LUMORA_GUILESS_TEST_MAIN(TestStatusBar)
 #include "tst_statusbar.moc"

@@ -3,8 +3,15 @@
 #include "frame/config/StoredIniFiles.h"
 #include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 namespace {
 QByteArray readAll(const QString& fileName)
@@ -214,5 +221,5 @@ private:
     QString fileName_;
 };
 
-QTEST_GUILESS_MAIN(TestConfiguration)
+LUMORA_GUILESS_TEST_MAIN(TestConfiguration)
 #include "tst_configuration.moc"

@@ -1,7 +1,9 @@
 #include "frame/config/IniDocument.h"
 #include "frame/Exception.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 IniDocument parse(const char* text)
@@ -9,14 +11,14 @@ IniDocument parse(const char* text)
     return IniDocument::fromBytes(QByteArray(text));
 }
 
-const char* const tillIni = "; Till settings\r\n"
-                            "[General]\r\n"
-                            "MaxParkCount=3\r\n"
-                            "  PriceWarningLevel = 5000\r\n"
-                            ";OrderLinesHeight=375\r\n"
-                            "\r\n"
-                            "[Printer]\r\n"
-                            "CutPaper=#027#105\r\n";
+const char* const documentTillIni = "; Till settings\r\n"
+                                    "[General]\r\n"
+                                    "MaxParkCount=3\r\n"
+                                    "  PriceWarningLevel = 5000\r\n"
+                                    ";OrderLinesHeight=375\r\n"
+                                    "\r\n"
+                                    "[Printer]\r\n"
+                                    "CutPaper=#027#105\r\n";
 } // namespace
 
 class TestIniDocument : public QObject
@@ -28,7 +30,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("CR LF") << QByteArray(tillIni);
+        QTest::newRow("CR LF") << QByteArray(documentTillIni);
         QTest::newRow("LF, no line end at the end") << QByteArray("[A]\nx=1\n\n[B]\ny = 2");
         QTest::newRow("mixed line ends") << QByteArray("[A]\r\nx=1\ny=2\r\n\r\n");
         QTest::newRow("stray CR") << QByteArray("[A]\rx=1\r\r\n");
@@ -119,10 +121,10 @@ private Q_SLOTS:
 
     void writeChangesOnlyThatLine()
     {
-        IniDocument document = parse(tillIni);
+        IniDocument document = parse(documentTillIni);
         document.WriteString(QStringLiteral("general"), QStringLiteral("pricewarninglevel"),
                              QStringLiteral("7000"));
-        QCOMPARE(document.toBytes(), QByteArray(tillIni).replace("= 5000", "= 7000"));
+        QCOMPARE(document.toBytes(), QByteArray(documentTillIni).replace("= 5000", "= 7000"));
     }
 
     void writeChangesTheLineOnlyWhenTheValueDiffers_data()
@@ -149,11 +151,11 @@ private Q_SLOTS:
 
     void newKeyGoesToTheEndOfItsSection()
     {
-        IniDocument document = parse(tillIni);
+        IniDocument document = parse(documentTillIni);
         document.WriteString(QStringLiteral("General"), QStringLiteral("AutoNewOrder"), QStringLiteral("1"));
         QCOMPARE(document.toBytes(),
-                 QByteArray(tillIni).replace(";OrderLinesHeight=375\r\n",
-                                             ";OrderLinesHeight=375\r\nAutoNewOrder=1\r\n"));
+                 QByteArray(documentTillIni)
+                     .replace(";OrderLinesHeight=375\r\n", ";OrderLinesHeight=375\r\nAutoNewOrder=1\r\n"));
     }
 
     void newSectionGoesToTheEndOfTheFile_data()
@@ -199,7 +201,7 @@ private Q_SLOTS:
     void writtenValueReadsBackExactly()
     {
         QFETCH(QString, value);
-        IniDocument document = parse(tillIni);
+        IniDocument document = parse(documentTillIni);
         document.WriteString(QStringLiteral("General"), QStringLiteral("MaxParkCount"), value);
         document.WriteString(QStringLiteral("Fresh"), QStringLiteral("Key"), value);
         const IniDocument reread = IniDocument::fromBytes(document.toBytes());
@@ -240,9 +242,9 @@ private Q_SLOTS:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        IniDocument document = parse(tillIni);
+        IniDocument document = parse(documentTillIni);
         QVERIFY_THROWS_EXCEPTION(Exception, document.WriteString(section, key, value));
-        QCOMPARE(document.toBytes(), QByteArray(tillIni));
+        QCOMPARE(document.toBytes(), QByteArray(documentTillIni));
     }
 
     void readsTypedValues_data()
@@ -370,5 +372,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIniDocument)
+LUMORA_GUILESS_TEST_MAIN(TestIniDocument)
 #include "tst_inidocument.moc"

@@ -1,7 +1,11 @@
 #include "frame/config/Registry.h"
 #include "frame/Exception.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 
 class TestRegistry : public QObject
 {
@@ -144,5 +148,5 @@ private:
     QString fileName_;
 };
 
-QTEST_GUILESS_MAIN(TestRegistry)
+LUMORA_GUILESS_TEST_MAIN(TestRegistry)
 #include "tst_registry.moc"

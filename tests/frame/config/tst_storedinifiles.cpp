@@ -1,15 +1,21 @@
 #include "frame/config/StoredIniFiles.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
-QByteArray readAll(const QString& fileName)
+QByteArray readStored(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeAll(const QString& fileName, const QByteArray& bytes)
+void writeStored(const QString& fileName, const QByteArray& bytes)
 {
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -21,13 +27,13 @@ IniDocument ini(const char* text)
     return IniDocument::fromBytes(QByteArray(text));
 }
 
-const QByteArray tillIni("[Database]\r\n"
-                         "SkipSQLServerRunningTest=1\r\n"
-                         "\r\n"
-                         "[General]\r\n"
-                         "; parked receipts\r\n"
-                         "MaxParkCount=3\r\n"
-                         "RoundMethod=100\r\n");
+const QByteArray storedTillIni("[Database]\r\n"
+                               "SkipSQLServerRunningTest=1\r\n"
+                               "\r\n"
+                               "[General]\r\n"
+                               "; parked receipts\r\n"
+                               "MaxParkCount=3\r\n"
+                               "RoundMethod=100\r\n");
 } // namespace
 
 class TestStoredIniFiles : public QObject
@@ -55,39 +61,40 @@ private Q_SLOTS:
 
     void aChangeFileAddsKeysButKeepsExistingValues()
     {
-        writeAll(files_->iniFile(), tillIni);
+        writeStored(files_->iniFile(), storedTillIni);
         files_->saveChangeFile(
             "[General]\r\nMaxParkCount=5\r\nAutoNewOrder=1\r\n\r\n[Ping]\r\nEnabled=0\r\n");
         QVERIFY(files_->applyChangeFile());
-        QCOMPARE(readAll(files_->iniFile()),
-                 QByteArray(tillIni).replace("RoundMethod=100\r\n", "RoundMethod=100\r\nAutoNewOrder=1\r\n") +
+        QCOMPARE(readStored(files_->iniFile()),
+                 QByteArray(storedTillIni)
+                         .replace("RoundMethod=100\r\n", "RoundMethod=100\r\nAutoNewOrder=1\r\n") +
                      "\r\n[Ping]\r\nEnabled=0\r\n");
         QVERIFY(!QFile::exists(files_->changeFile()));
     }
 
     void mergingKeepsTheIniFileAsItWasReplacingAnOlderCopy()
     {
-        writeAll(files_->iniFile(), tillIni);
-        writeAll(files_->iniBeforeMerge(), "[Old]\r\nCopy=1\r\n");
+        writeStored(files_->iniFile(), storedTillIni);
+        writeStored(files_->iniBeforeMerge(), "[Old]\r\nCopy=1\r\n");
         files_->saveChangeFile("[General]\r\nAutoNewOrder=1\r\n");
         QVERIFY(files_->applyChangeFile());
-        QCOMPARE(readAll(files_->iniBeforeMerge()), tillIni);
+        QCOMPARE(readStored(files_->iniBeforeMerge()), storedTillIni);
     }
 
     void aChangeFileWithoutIniFileWaits()
     {
         files_->saveChangeFile("[General]\r\nMaxParkCount=5\r\n");
         QVERIFY(!files_->applyChangeFile());
-        QCOMPARE(readAll(files_->changeFile()), QByteArray("[General]\r\nMaxParkCount=5\r\n"));
+        QCOMPARE(readStored(files_->changeFile()), QByteArray("[General]\r\nMaxParkCount=5\r\n"));
         QVERIFY(!QFile::exists(files_->iniFile()));
         QVERIFY(!QFile::exists(files_->iniBeforeMerge()));
     }
 
     void withoutChangeFileNothingHappens()
     {
-        writeAll(files_->iniFile(), tillIni);
+        writeStored(files_->iniFile(), storedTillIni);
         QVERIFY(!files_->applyChangeFile());
-        QCOMPARE(readAll(files_->iniFile()), tillIni);
+        QCOMPARE(readStored(files_->iniFile()), storedTillIni);
         QVERIFY(!QFile::exists(files_->iniBeforeMerge()));
     }
 
@@ -130,10 +137,10 @@ private Q_SLOTS:
     void mergeOverFilesLeavesAnUnchangedTargetAlone()
     {
         const QString target = folder_->filePath(QStringLiteral("target.ini"));
-        writeAll(target, tillIni);
+        writeStored(target, storedTillIni);
         const QDateTime modified = QFileInfo(target).lastModified();
         Functions::MergeIniFiles(folder_->filePath(QStringLiteral("missing.ini")), target, target, false);
-        QCOMPARE(readAll(target), tillIni);
+        QCOMPARE(readStored(target), storedTillIni);
         QCOMPARE(QFileInfo(target).lastModified(), modified);
     }
 
@@ -141,7 +148,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("usable");
-        QTest::newRow("set to 1") << tillIni << true;
+        QTest::newRow("set to 1") << storedTillIni << true;
         QTest::newRow("set to 0") << QByteArray("[database]\nskipsqlserverrunningtest=0\n") << true;
         QTest::newRow("empty value") << QByteArray("[Database]\nSkipSQLServerRunningTest=\n") << false;
         QTest::newRow("commented out") << QByteArray("[Database]\n;SkipSQLServerRunningTest=1\n") << false;
@@ -158,30 +165,30 @@ private Q_SLOTS:
 
     void aNewIniFileReplacesTheCurrentOneWhichIsKept()
     {
-        const QByteArray newIni = QByteArray(tillIni).replace("MaxParkCount=3", "MaxParkCount=9");
-        writeAll(files_->iniFile(), tillIni);
-        writeAll(files_->previousIniFile(), "[Older]\r\n");
+        const QByteArray newIni = QByteArray(storedTillIni).replace("MaxParkCount=3", "MaxParkCount=9");
+        writeStored(files_->iniFile(), storedTillIni);
+        writeStored(files_->previousIniFile(), "[Older]\r\n");
         QVERIFY(files_->replaceIniFile(newIni));
-        QCOMPARE(readAll(files_->iniFile()), newIni);
-        QCOMPARE(readAll(files_->previousIniFile()), tillIni);
+        QCOMPARE(readStored(files_->iniFile()), newIni);
+        QCOMPARE(readStored(files_->previousIniFile()), storedTillIni);
         QVERIFY(!QFile::exists(files_->invalidIniFile()));
     }
 
     void anUnusableIniFileIsSetAsideAndTheCurrentOneStays()
     {
-        writeAll(files_->iniFile(), tillIni);
-        writeAll(files_->previousIniFile(), "[Older]\r\n");
-        writeAll(files_->invalidIniFile(), "[Rejected before]\r\n");
+        writeStored(files_->iniFile(), storedTillIni);
+        writeStored(files_->previousIniFile(), "[Older]\r\n");
+        writeStored(files_->invalidIniFile(), "[Rejected before]\r\n");
         QVERIFY(!files_->replaceIniFile("[General]\r\nMaxParkCount=9\r\n"));
-        QCOMPARE(readAll(files_->iniFile()), tillIni);
-        QCOMPARE(readAll(files_->invalidIniFile()), QByteArray("[General]\r\nMaxParkCount=9\r\n"));
+        QCOMPARE(readStored(files_->iniFile()), storedTillIni);
+        QCOMPARE(readStored(files_->invalidIniFile()), QByteArray("[General]\r\nMaxParkCount=9\r\n"));
         QVERIFY(!QFile::exists(files_->previousIniFile()));
     }
 
     void anUnusableIniFileStaysWhenThereWasNone()
     {
         QVERIFY(files_->replaceIniFile("[General]\r\nMaxParkCount=9\r\n"));
-        QCOMPARE(readAll(files_->iniFile()), QByteArray("[General]\r\nMaxParkCount=9\r\n"));
+        QCOMPARE(readStored(files_->iniFile()), QByteArray("[General]\r\nMaxParkCount=9\r\n"));
         QVERIFY(!QFile::exists(files_->previousIniFile()));
         QVERIFY(!QFile::exists(files_->invalidIniFile()));
     }
@@ -191,5 +198,5 @@ private:
     std::unique_ptr<StoredIniFiles> files_;
 };
 
-QTEST_GUILESS_MAIN(TestStoredIniFiles)
+LUMORA_GUILESS_TEST_MAIN(TestStoredIniFiles)
 #include "tst_storedinifiles.moc"

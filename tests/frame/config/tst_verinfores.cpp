@@ -1,6 +1,12 @@
 #include "frame/config/VerInfoRes.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QtEndian>
+#include <QTest>
 
 namespace {
 // A file's version block as the tests want it.
@@ -166,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVerInfoRes)
+LUMORA_GUILESS_TEST_MAIN(TestVerInfoRes)
 #include "tst_verinfores.moc"

@@ -1,6 +1,12 @@
 #include "frame/config/WorkingFolders.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 class TestWorkingFolders : public QObject
 {
@@ -35,5 +41,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorkingFolders)
+LUMORA_GUILESS_TEST_MAIN(TestWorkingFolders)
 #include "tst_workingfolders.moc"

@@ -2,11 +2,14 @@
 #include "frame/data/BinaryObjects.h"
 #include "frame/db/Connection.h"
 #include "frame/db/NumberSeries.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/UpgradedShop.h"
 
+#include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -253,5 +256,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBinaryObjects)
+LUMORA_GUILESS_TEST_MAIN(TestBinaryObjects)
 #include "tst_db_binaryobjects.moc"

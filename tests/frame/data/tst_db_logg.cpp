@@ -1,9 +1,13 @@
 #include "frame/data/Logg.h"
 #include "frame/db/Connection.h"
 #include "frame/log/Logger.h"
+#include "support/main/TestMain.h"
 #include "support/UpgradedShop.h"
 
-#include <QtTest>
+#include <QList>
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -268,5 +272,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogg)
+LUMORA_GUILESS_TEST_MAIN(TestLogg)
 #include "tst_db_logg.moc"

@@ -2,9 +2,12 @@
 #include "frame/data/MyQuery.h"
 #include "frame/data/SQLServerSettings.h"
 #include "frame/db/Connection.h"
+#include "support/main/TestMain.h"
 #include "support/UpgradedShop.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QLocale>
+#include <QTest>
 
 class TestLookups : public QObject
 {
@@ -162,5 +165,5 @@ private Q_SLOTS:
     void weekStartsOnMonday() { QCOMPARE(int(TSQLServerSettings(connection()).DateFirst()), 1); }
 };
 
-QTEST_GUILESS_MAIN(TestLookups)
+LUMORA_GUILESS_TEST_MAIN(TestLookups)
 #include "tst_db_lookups.moc"

@@ -7,12 +7,19 @@
 #include "frame/db/Connection.h"
 #include "frame/log/Logger.h"
 #include "frame/log/TextLog.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QtTest>
+#include <QLocale>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -525,5 +532,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainDataModule)
+LUMORA_GUILESS_TEST_MAIN(TestMainDataModule)
 #include "tst_db_maindatamodule.moc"

@@ -7,9 +7,14 @@
 #include "frame/db/ErrorReporter.h"
 #include "frame/Exception.h"
 #include "frame/Percent.h"
+#include "support/main/TestMain.h"
 #include "support/UpgradedShop.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -247,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTillRows)
+LUMORA_GUILESS_TEST_MAIN(TestTillRows)
 #include "tst_db_tillrows.moc"

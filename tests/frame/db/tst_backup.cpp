@@ -3,10 +3,19 @@
 #include "frame/db/DatabaseBackup.h"
 #include "frame/db/ErrorReporter.h"
 #include "frame/ProgramFolder.h"
+#include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
-#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 #include <thread>
 
 namespace {
@@ -233,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackup)
+LUMORA_GUILESS_TEST_MAIN(TestBackup)
 #include "tst_backup.moc"

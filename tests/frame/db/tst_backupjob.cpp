@@ -5,12 +5,24 @@
 #include "frame/log/Logger.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ServiceControl.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
-#include <QtTest>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -413,5 +425,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupJob)
+LUMORA_GUILESS_TEST_MAIN(TestBackupJob)
 #include "tst_backupjob.moc"

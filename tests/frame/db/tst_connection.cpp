@@ -5,11 +5,19 @@
 #include "frame/db/SqliteExtensions.h"
 #include "frame/log/TextLog.h"
 #include "frame/Money.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
 #include <thread>
 
 using db::Connection;
@@ -449,5 +457,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnection)
+LUMORA_GUILESS_TEST_MAIN(TestConnection)
 #include "tst_connection.moc"

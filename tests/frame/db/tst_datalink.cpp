@@ -1,10 +1,13 @@
 #include "frame/db/DataLink.h"
 #include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
+#include "support/main/TestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using db::DataLink;
 
@@ -181,5 +184,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataLink)
+LUMORA_GUILESS_TEST_MAIN(TestDataLink)
 #include "tst_datalink.moc"

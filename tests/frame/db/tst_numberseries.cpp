@@ -3,10 +3,11 @@
 #include "frame/db/ScriptRunner.h"
 #include "frame/db/ScriptSource.h"
 #include "frame/log/Logger.h"
+#include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <thread>
 
 class TestNumberSeries : public QObject
@@ -167,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNumberSeries)
+LUMORA_GUILESS_TEST_MAIN(TestNumberSeries)
 #include "tst_numberseries.moc"

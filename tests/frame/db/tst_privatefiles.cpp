@@ -4,9 +4,13 @@
 #include "frame/db/Connection.h"
 #include "frame/db/DatabaseBackup.h"
 #include "frame/db/DataLink.h"
+#include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 
-#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -87,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrivateFiles)
+LUMORA_GUILESS_TEST_MAIN(TestPrivateFiles)
 #include "tst_privatefiles.moc"

@@ -4,10 +4,15 @@
 #include "frame/db/ScriptRunner.h"
 #include "frame/db/ScriptSource.h"
 #include "frame/log/Logger.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -290,5 +295,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchemaUpgrade)
+LUMORA_GUILESS_TEST_MAIN(TestSchemaUpgrade)
 #include "tst_schemaupgrade.moc"

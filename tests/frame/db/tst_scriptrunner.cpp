@@ -5,9 +5,11 @@
 #include "frame/db/ScriptSource.h"
 #include "frame/db/SqlDialect.h"
 #include "frame/log/Logger.h"
+#include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 class TestScriptRunner : public QObject
 {
@@ -250,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScriptRunner)
+LUMORA_GUILESS_TEST_MAIN(TestScriptRunner)
 #include "tst_scriptrunner.moc"

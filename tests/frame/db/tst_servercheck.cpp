@@ -2,13 +2,21 @@
 #include "frame/db/ServerCheck.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ServiceControl.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QStringList>
 #include <QSysInfo>
-#include <QtTest>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -297,5 +305,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerCheck)
+LUMORA_GUILESS_TEST_MAIN(TestServerCheck)
 #include "tst_servercheck.moc"

@@ -4,13 +4,15 @@
 #include "frame/fiscalsetup/SignatureCapture.h"
 #include "frame/fiscalsetup/SignaturePad.h"
 #include "frame/log/TextLog.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -271,5 +273,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignatureCapture)
+LUMORA_GUILESS_TEST_MAIN(TestSignatureCapture)
 #include "tst_db_signaturecapture.moc"

@@ -3,8 +3,11 @@
 #include "frame/fiscalsetup/CertificationHelper.h"
 #include "frame/fiscalsetup/FiscalRulesSetup.h"
 #include "frame/fiscalsetup/LumoraSMS.h"
+#include "support/main/TestMain.h"
 
+#include <QStringList>
 #include <QTest>
+#include <QVariant>
 #include <QVariantMap>
 
 namespace {
@@ -170,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFiscalRules)
+LUMORA_GUILESS_TEST_MAIN(TestFiscalRules)
 #include "tst_fiscalrules.moc"

@@ -4,10 +4,17 @@
 #include "frame/fiscalsetup/SagioStatus.h"
 #include "frame/log/Logger.h"
 #include "frame/ui/MainWindowLink.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QStringList>
 #include <QTest>
+#include <QVariant>
 #include <QVariantMap>
+#include <QWidget>
 
 namespace {
 
@@ -419,5 +426,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSagioStatus)
+LUMORA_GUILESS_TEST_MAIN(TestSagioStatus)
 #include "tst_sagiostatus.moc"

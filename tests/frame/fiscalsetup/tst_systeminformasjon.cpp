@@ -1,10 +1,12 @@
 #include "frame/fiscalsetup/CertificationHelper.h"
 #include "frame/fiscalsetup/SystemInformasjonDlg.h"
+#include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -82,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSystemInformasjon)
+LUMORA_TEST_MAIN(TestSystemInformasjon)
 #include "tst_systeminformasjon.moc"

@@ -1,8 +1,15 @@
 #include "frame/log/FileSink.h"
 #include "frame/log/RollingFileSink.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -125,5 +132,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileSinks)
+LUMORA_GUILESS_TEST_MAIN(TestFileSinks)
 #include "tst_file_sinks.moc"

@@ -1,9 +1,12 @@
 #include "frame/Exception.h"
 #include "frame/log/LogEntry.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
 #include <nlohmann/json.hpp>
-#include <QtTest>
+#include <QDateTime>
+#include <QTest>
+#include <QVariant>
 
 using Json = nlohmann::ordered_json;
 
@@ -314,5 +317,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogEntry)
+LUMORA_GUILESS_TEST_MAIN(TestLogEntry)
 #include "tst_log_entry.moc"

@@ -1,9 +1,15 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "RecordingSink.h"
+#include "support/main/TestMain.h"
 
 #include <nlohmann/json.hpp>
-#include <QtTest>
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+#include <QTest>
+#include <QThread>
+#include <QVariant>
 
 using Json = nlohmann::ordered_json;
 
@@ -157,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogger)
+LUMORA_GUILESS_TEST_MAIN(TestLogger)
 #include "tst_logger.moc"

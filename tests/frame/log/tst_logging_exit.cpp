@@ -1,9 +1,15 @@
 #include "frame/log/LoggingSetup.h"
 #include "frame/log/RollingFileSink.h"
 #include "peers/logserver/LogServerPeer.h"
+#include "support/main/TestMain.h"
 
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStringList>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -75,5 +81,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLoggingExit)
+LUMORA_GUILESS_TEST_MAIN(TestLoggingExit)
 #include "tst_logging_exit.moc"

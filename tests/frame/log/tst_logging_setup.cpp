@@ -2,9 +2,18 @@
 #include "frame/log/RollingFileSink.h"
 #include "frame/ProgramFolder.h"
 #include "peers/logserver/LogServerPeer.h"
+#include "support/main/TestMain.h"
 
 #include <nlohmann/json.hpp>
-#include <QtTest>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 using Json = nlohmann::ordered_json;
 
@@ -156,5 +165,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLoggingSetup)
+LUMORA_GUILESS_TEST_MAIN(TestLoggingSetup)
 #include "tst_logging_setup.moc"

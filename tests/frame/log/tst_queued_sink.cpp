@@ -1,7 +1,11 @@
 #include "frame/log/QueuedSink.h"
 #include "RecordingSink.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QList>
+#include <QStringList>
+#include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -127,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQueuedSink)
+LUMORA_GUILESS_TEST_MAIN(TestQueuedSink)
 #include "tst_queued_sink.moc"

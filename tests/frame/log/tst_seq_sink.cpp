@@ -1,15 +1,19 @@
 #include "frame/log/QueuedSink.h"
 #include "frame/log/SeqSink.h"
 #include "peers/logserver/LogServerPeer.h"
+#include "support/main/TestMain.h"
 
 #include <nlohmann/json.hpp>
-#include <QtTest>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QList>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-ILogEntryPtr makeEvent(int number)
+ILogEntryPtr makeSeqEvent(int number)
 {
     return TLogEntry::Create(llInformation, nullptr, QStringLiteral("Kvittering {OrderId} på «kasse»"),
                              {number});
@@ -60,7 +64,7 @@ private Q_SLOTS:
         {
             auto sink = queuedSeqSink(peer.baseUrl(), QStringLiteral("s3cr3t"));
             for (int i = 1; i <= 3; ++i) {
-                sent.append(makeEvent(i));
+                sent.append(makeSeqEvent(i));
                 sink->Write(sent.last());
             }
         }
@@ -86,7 +90,7 @@ private Q_SLOTS:
     {
         LogServerPeer peer;
         QVERIFY(peer.start());
-        queuedSeqSink(peer.baseUrl())->Write(makeEvent(1));
+        queuedSeqSink(peer.baseUrl())->Write(makeSeqEvent(1));
         QVERIFY(peer.waitForRecords(1));
         QCOMPARE(peer.records().first()[QLatin1String("apiKey")].toString(), QString());
     }
@@ -108,21 +112,21 @@ private Q_SLOTS:
         QVERIFY(peer.start());
         const quint16 port = peer.port();
         auto sink = queuedSeqSink(peer.baseUrl(), {}, 100, SeqTimeouts{2s, 2s});
-        sink->Write(makeEvent(1));
+        sink->Write(makeSeqEvent(1));
         sink->SyncAndClose();
 
         if (fault == QLatin1String("down"))
             peer.stop();
         else
             QVERIFY(peer.command(QStringLiteral("mode ") + fault));
-        sink->Write(makeEvent(2));
+        sink->Write(makeSeqEvent(2));
         sink->SyncAndClose();
 
         if (fault == QLatin1String("down"))
             QVERIFY(peer.start({}, port));
         else
             QVERIFY(peer.command(QStringLiteral("mode ok")));
-        sink->Write(makeEvent(3));
+        sink->Write(makeSeqEvent(3));
         sink->SyncAndClose();
 
         QVERIFY(peer.waitForRecords(taken.size()));
@@ -147,7 +151,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 6; ++i) {
             QElapsedTimer wait;
             wait.start();
-            sink->Write(makeEvent(i));
+            sink->Write(makeSeqEvent(i));
             longestWait = std::max(longestWait, wait.elapsed());
         }
         sink->SyncAndClose();
@@ -157,5 +161,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSeqSink)
+LUMORA_GUILESS_TEST_MAIN(TestSeqSink)
 #include "tst_seq_sink.moc"

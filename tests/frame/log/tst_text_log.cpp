@@ -1,10 +1,17 @@
 #include "frame/log/TextLog.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
-QByteArray contents(const QString& path)
+QByteArray textLogContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -27,7 +34,7 @@ private Q_SLOTS:
         clock.advanceSecs(3); // past midnight: the run keeps its start day's file
         log.AddToLogFile(QStringLiteral("Fullført: PosToLumora thread"));
 
-        QCOMPARE(contents(log.LogFilename()),
+        QCOMPARE(textLogContents(log.LogFilename()),
                  QStringLiteral("14.03.2025 23:59:58  : Skriver åpnet\r\n"
                                 "15.03.2025 00:00:01  : Fullført: PosToLumora thread\r\n")
                      .toUtf8());
@@ -63,5 +70,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextLog)
+LUMORA_GUILESS_TEST_MAIN(TestTextLog)
 #include "tst_text_log.moc"

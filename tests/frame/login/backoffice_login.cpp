@@ -8,12 +8,15 @@
 #include "peers/backoffice/BackOfficePeer.h"
 #include "support/LoginFakes.h"
 #include "support/LoginShop.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -225,5 +228,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBackOfficeLogin)
+LUMORA_TEST_MAIN(TestBackOfficeLogin)
 #include "backoffice_login.moc"

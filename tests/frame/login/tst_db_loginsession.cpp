@@ -6,12 +6,16 @@
 #include "frame/login/LoginSession.h"
 #include "support/LoginFakes.h"
 #include "support/LoginShop.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedAuthenticator.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -706,5 +710,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLoginSession)
+LUMORA_GUILESS_TEST_MAIN(TestLoginSession)
 #include "tst_db_loginsession.moc"

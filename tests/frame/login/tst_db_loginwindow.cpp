@@ -7,6 +7,7 @@
 #include "frame/ui/TastaturFull.h"
 #include "support/LoginFakes.h"
 #include "support/LoginShop.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedAuthenticator.h"
@@ -16,9 +17,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -301,5 +306,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLoginWindow)
+LUMORA_TEST_MAIN(TestLoginWindow)
 #include "tst_db_loginwindow.moc"

@@ -1,9 +1,12 @@
 #include "frame/login/Identity.h"
 #include "frame/login/PasswordHash.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedAuthenticator.h"
 
-#include <QtTest>
+#include <QList>
+#include <QStringList>
+#include <QTest>
 
 // The logged-in employee and the cache of back-office logins, without a screen or a database.
 class TestIdentity : public QObject
@@ -255,5 +258,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIdentity)
+LUMORA_GUILESS_TEST_MAIN(TestIdentity)
 #include "tst_identity.moc"

@@ -1,6 +1,7 @@
 #include "frame/mainwindow/ClerkButtons.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestClerkButtons : public QObject
 {
@@ -35,5 +36,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClerkButtons)
+LUMORA_GUILESS_TEST_MAIN(TestClerkButtons)
 #include "tst_clerkbuttons.moc"

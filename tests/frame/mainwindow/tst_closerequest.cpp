@@ -6,9 +6,14 @@
 #include "frame/mainwindow/SalesScreens.h"
 #include "frame/mainwindow/ThreadList.h"
 #include "frame/mainwindow/ThreadShutdown.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QtTest>
+#include <QFile>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -198,5 +203,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCloseRequest)
+LUMORA_GUILESS_TEST_MAIN(TestCloseRequest)
 #include "tst_closerequest.moc"

@@ -1,8 +1,10 @@
 #include "frame/config/IniFile.h"
 #include "frame/mainwindow/CommandButtonPlacement.h"
+#include "support/main/TestMain.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestCommandButtonPlacement : public QObject
 {
@@ -50,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommandButtonPlacement)
+LUMORA_GUILESS_TEST_MAIN(TestCommandButtonPlacement)
 #include "tst_commandbuttonplacement.moc"

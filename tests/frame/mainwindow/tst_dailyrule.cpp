@@ -1,6 +1,8 @@
 #include "frame/mainwindow/DailyRule.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QTest>
 
 namespace {
 
@@ -87,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDailyRule)
+LUMORA_GUILESS_TEST_MAIN(TestDailyRule)
 #include "tst_dailyrule.moc"

@@ -1,8 +1,11 @@
 #include "frame/mainwindow/ClerkButtons.h"
+#include "support/main/TestMain.h"
 #include "support/UpgradedDatabase.h"
 
 #include <memory>
-#include <QtTest>
+#include <QList>
+#include <QStringList>
+#include <QTest>
 
 // The employees behind the clerk buttons, on the engine under test.
 class TestDbClerkButtons : public QObject
@@ -57,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDbClerkButtons)
+LUMORA_GUILESS_TEST_MAIN(TestDbClerkButtons)
 #include "tst_db_clerkbuttons.moc"

@@ -19,6 +19,7 @@
 #include "frame/sidewindows/InstantMessageDisplay.h"
 #include "frame/sidewindows/MainStatusBar.h"
 #include "frame/ui/ExceptionHandler.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
@@ -26,11 +27,26 @@
 
 #include <memory>
 #include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QSysInfo>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
 #include <vector>
 
 namespace {
@@ -1558,5 +1574,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+LUMORA_TEST_MAIN(TestMainWindow)
 #include "tst_db_mainwindow.moc"

@@ -1,8 +1,16 @@
 #include "frame/config/IniTemplate.h"
 #include "frame/config/WorkingFolders.h"
+#include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 
-#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -135,5 +143,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgram)
+LUMORA_GUILESS_TEST_MAIN(TestProgram)
 #include "tst_db_program.moc"

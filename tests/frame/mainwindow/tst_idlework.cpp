@@ -1,7 +1,9 @@
 #include "frame/Exception.h"
 #include "frame/mainwindow/IdleWork.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -110,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIdleWork)
+LUMORA_GUILESS_TEST_MAIN(TestIdleWork)
 #include "tst_idlework.moc"

@@ -1,8 +1,11 @@
 #include "frame/mainwindow/MainTimer.h"
 #include "frame/mainwindow/ThreadList.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -327,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainTimer)
+LUMORA_GUILESS_TEST_MAIN(TestMainTimer)
 #include "tst_maintimer.moc"

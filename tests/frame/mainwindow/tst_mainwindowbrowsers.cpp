@@ -2,8 +2,11 @@
 #include "frame/config/IniDocument.h"
 #include "frame/login/Identity.h"
 #include "frame/mainwindow/MainWindowBrowsers.h"
+#include "support/main/TestMain.h"
 
+#include <QStringList>
 #include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -178,5 +181,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainWindowBrowsers)
+LUMORA_GUILESS_TEST_MAIN(TestMainWindowBrowsers)
 #include "tst_mainwindowbrowsers.moc"

@@ -1,9 +1,11 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "frame/mainwindow/ProgramBlock.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -225,5 +227,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramBlock)
+LUMORA_GUILESS_TEST_MAIN(TestProgramBlock)
 #include "tst_programblock.moc"

@@ -5,13 +5,16 @@
 #include "frame/mainwindow/Hardware.h"
 #include "frame/mainwindow/SalesScreens.h"
 #include "frame/mainwindow/Settlement.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
-#include <QtTest>
+#include <QList>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
-class RecordingSink final : public ILogSink
+class ReconciliationSink final : public ILogSink
 {
 public:
     QStringList lines;
@@ -43,7 +46,7 @@ public:
     }
 };
 
-class FakeHost final : public IReconciliationHost
+class ReconciliationHost final : public IReconciliationHost
 {
 public:
     int parked = 0;
@@ -66,12 +69,12 @@ struct Fixture
     ManualClock clock;
     DailyRule rule;
     bool allowParked = false;
-    FakeHost host;
+    ReconciliationHost host;
     FakeScreens screens;
     FakeSettlement settlement;
     NoHardware hardware;
     TLogger logger;
-    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    std::shared_ptr<ReconciliationSink> sink = std::make_shared<ReconciliationSink>();
     TAutomaticReconciliation reconciliation;
 };
 
@@ -181,5 +184,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReconciliation)
+LUMORA_GUILESS_TEST_MAIN(TestReconciliation)
 #include "tst_reconciliation.moc"

@@ -5,12 +5,19 @@
 #include "frame/log/TextLog.h"
 #include "frame/mainwindow/SelfUpgrade.h"
 #include "frame/mainwindow/UpgradeSignature.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
-#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 #include <zip.h>
 
 namespace {
@@ -452,5 +459,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSelfUpgrade)
+LUMORA_GUILESS_TEST_MAIN(TestSelfUpgrade)
 #include "tst_selfupgrade.moc"

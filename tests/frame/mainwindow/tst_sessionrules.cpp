@@ -4,9 +4,12 @@
 #include "frame/mainwindow/AutoNewOrder.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/UnhandledErrors.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -27,7 +30,7 @@ public:
     }
 };
 
-class RecordingSink final : public ILogSink
+class SessionRecordingSink final : public ILogSink
 {
 public:
     QStringList lines;
@@ -124,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         QFETCH(QStringList, logged);
         TLogger logger;
-        const auto sink = std::make_shared<RecordingSink>();
+        const auto sink = std::make_shared<SessionRecordingSink>();
         logger.AddSink(sink);
         QStringList windows;
         UnhandledErrors errors(
@@ -139,7 +142,7 @@ private Q_SLOTS:
     void theSilentAbortIsNeitherShownNorLogged()
     {
         TLogger logger;
-        const auto sink = std::make_shared<RecordingSink>();
+        const auto sink = std::make_shared<SessionRecordingSink>();
         logger.AddSink(sink);
         int windows = 0;
         UnhandledErrors errors(
@@ -150,5 +153,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionRules)
+LUMORA_GUILESS_TEST_MAIN(TestSessionRules)
 #include "tst_sessionrules.moc"

@@ -8,9 +8,14 @@
 #include "frame/mainwindow/StartOptions.h"
 #include "frame/mainwindow/ThreadList.h"
 #include "frame/mainwindow/TimeChangeWatch.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -227,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartRules)
+LUMORA_GUILESS_TEST_MAIN(TestStartRules)
 #include "tst_startrules.moc"

@@ -1,7 +1,9 @@
 #include "frame/routines/Holidays.h"
 #include "frame/routines/TimeParts.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QTest>
 
 using namespace routines;
 
@@ -173,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendar)
+LUMORA_GUILESS_TEST_MAIN(TestCalendar)
 #include "tst_calendar.moc"

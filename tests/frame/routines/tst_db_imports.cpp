@@ -1,8 +1,12 @@
 #include "frame/Exception.h"
 #include "frame/routines/MasterDataImport.h"
+#include "support/main/TestMain.h"
 #include "support/UpgradedDatabase.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
 
 using namespace routines;
 
@@ -431,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImports)
+LUMORA_GUILESS_TEST_MAIN(TestImports)
 #include "tst_db_imports.moc"

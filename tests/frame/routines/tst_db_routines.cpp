@@ -4,10 +4,13 @@
 #include "frame/routines/LagLonnsliste.h"
 #include "frame/routines/ResetDB.h"
 #include "frame/routines/TimerWriter.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/UpgradedDatabase.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QStringList>
+#include <QTest>
 
 using namespace routines;
 
@@ -325,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRoutines)
+LUMORA_GUILESS_TEST_MAIN(TestRoutines)
 #include "tst_db_routines.moc"

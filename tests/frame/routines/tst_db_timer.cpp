@@ -2,16 +2,20 @@
 #include "frame/routines/RoutineError.h"
 #include "frame/routines/TimeParts.h"
 #include "frame/routines/TimerWriter.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/UpgradedDatabase.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QTest>
 
 using namespace routines;
 
 namespace {
 
-QDateTime at(const QString& text)
+QDateTime timerAt(const QString& text)
 {
     return QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
 }
@@ -25,14 +29,14 @@ TimerRow stamp(int id, const QString& employee, const QString& layout)
     row.TI_AN_ID = employee;
     const QStringList parts = layout.split(QLatin1Char('|'));
     const QStringList times = parts.first().split(QLatin1Char('/'));
-    row.TI_TIDINN = at(times.value(0));
-    row.TI_TIDUT = at(times.value(1));
+    row.TI_TIDINN = timerAt(times.value(0));
+    row.TI_TIDUT = timerAt(times.value(1));
     for (const QString& part : parts.mid(1)) {
         const QString kind = part.section(QLatin1Char(' '), 0, 0);
         const QString value = part.section(QLatin1Char(' '), 1);
         if (kind == QLatin1String("corr")) {
-            row.TI_KORRIGERTTIDINN = at(value.section(QLatin1Char('/'), 0, 0));
-            row.TI_KORRIGERTTIDUT = at(value.section(QLatin1Char('/'), 1));
+            row.TI_KORRIGERTTIDINN = timerAt(value.section(QLatin1Char('/'), 0, 0));
+            row.TI_KORRIGERTTIDUT = timerAt(value.section(QLatin1Char('/'), 1));
         } else if (kind == QLatin1String("reason")) {
             row.TI_GODKJENN_GR_ID = value.toInt();
         } else if (kind == QLatin1String("code")) {
@@ -136,9 +140,9 @@ private Q_SLOTS:
     {
         writer().insert(stamp(1, QStringLiteral("E1"), QStringLiteral("2026-03-09 15:00/")));
         QCOMPARE(storedHours(1), QString());
-        const int changed =
-            writer().update({1, 99}, {{QStringLiteral("ti_tidut"), at(QStringLiteral("2026-03-09 19:00"))},
-                                      {QStringLiteral("TI_UTMETODE"), 0}});
+        const int changed = writer().update(
+            {1, 99}, {{QStringLiteral("ti_tidut"), timerAt(QStringLiteral("2026-03-09 19:00"))},
+                      {QStringLiteral("TI_UTMETODE"), 0}});
         QCOMPARE(changed, 1);
         QCOMPARE(storedHours(1), QStringLiteral("0=4:00 1=1:00"));
         QCOMPARE(writer().find(1)->TI_UTMETODE, std::optional<int>(0));
@@ -295,8 +299,8 @@ private Q_SLOTS:
             stamp(1, QStringLiteral("E1"),
                   QStringLiteral("2026-03-09 08:00/2026-03-09 10:00|corr 2026-03-09 08:00/2026-03-09 16:00"));
         writer().insert(corrected);
-        const QDateTime from = at(QStringLiteral("2026-03-09 08:00"));
-        const QDateTime to = at(QStringLiteral("2026-03-09 16:00"));
+        const QDateTime from = timerAt(QStringLiteral("2026-03-09 08:00"));
+        const QDateTime to = timerAt(QStringLiteral("2026-03-09 16:00"));
         QCOMPARE(GetPauseTime(connection(), 1, 1, from, to), Duration(30 * 60 * 1000));
         QCOMPARE(GetPauseTime(connection(), 99, 1, from, to), Duration(0));
     }
@@ -347,5 +351,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimer)
+LUMORA_GUILESS_TEST_MAIN(TestTimer)
 #include "tst_db_timer.moc"

@@ -1,7 +1,8 @@
 #include "frame/Exception.h"
 #include "frame/routines/ProductCodes.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace routines;
 
@@ -58,5 +59,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProductCodes)
+LUMORA_GUILESS_TEST_MAIN(TestProductCodes)
 #include "tst_productcodes.moc"

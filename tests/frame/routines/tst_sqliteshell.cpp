@@ -1,10 +1,12 @@
 #include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
+#include "support/main/TestMain.h"
 #include "support/UpgradedSchema.h"
 
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The standard sqlite3 shell reads a shop database the program made once the program's extension is loaded.
 class TestSqliteShell : public QObject
@@ -89,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSqliteShell)
+LUMORA_GUILESS_TEST_MAIN(TestSqliteShell)
 #include "tst_sqliteshell.moc"

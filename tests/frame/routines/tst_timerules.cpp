@@ -1,15 +1,20 @@
 #include "frame/routines/PauseTime.h"
 #include "frame/routines/TimeParts.h"
 #include "frame/routines/TimeSplit.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <QTest>
 
 using namespace routines;
 using namespace std::chrono_literals;
 
 namespace {
 
-QDateTime at(const QString& text)
+QDateTime ruleAt(const QString& text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
 }
@@ -94,7 +99,7 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(int, minutes);
-        QCOMPARE(GetPauseTime(choice, at(from), at(to), at(stampIn), at(stampOut)),
+        QCOMPARE(GetPauseTime(choice, ruleAt(from), ruleAt(to), ruleAt(stampIn), ruleAt(stampOut)),
                  Duration(minutes * 60 * 1000));
     }
 
@@ -109,8 +114,8 @@ private Q_SLOTS:
                                 << "2026-03-02 22:00" << 90;
         QTest::newRow("before") << "2026-03-02 08:00"
                                 << "2026-03-02 17:00" << 0;
-        QTest::newRow("ends at the start") << "2026-03-02 08:00"
-                                           << "2026-03-02 18:00" << 0;
+        QTest::newRow("ends ruleAt the start") << "2026-03-02 08:00"
+                                               << "2026-03-02 18:00" << 0;
         QTest::newRow("next day not counted") << "2026-03-02 22:00"
                                               << "2026-03-03 20:00" << 0;
     }
@@ -119,15 +124,16 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(int, minutes);
-        QCOMPARE(TimeRegelTid(at(from), at(to), QTime(18, 0), QTime(21, 0)), Duration(minutes * 60 * 1000));
+        QCOMPARE(TimeRegelTid(ruleAt(from), ruleAt(to), QTime(18, 0), QTime(21, 0)),
+                 Duration(minutes * 60 * 1000));
     }
 
     void timeTouchComparesTimesOfDayOnlyWhenAsked()
     {
-        const QDateTime monday = at("2026-03-02 08:00");
-        const QDateTime mondayNoon = at("2026-03-02 12:00");
-        const QDateTime tuesday = at("2026-03-03 10:00");
-        const QDateTime tuesdayAfternoon = at("2026-03-03 14:00");
+        const QDateTime monday = ruleAt("2026-03-02 08:00");
+        const QDateTime mondayNoon = ruleAt("2026-03-02 12:00");
+        const QDateTime tuesday = ruleAt("2026-03-03 10:00");
+        const QDateTime tuesdayAfternoon = ruleAt("2026-03-03 14:00");
         QCOMPARE(TimeTouch(monday, mondayNoon, tuesday, tuesdayAfternoon, false), Duration(0));
         QCOMPARE(TimeTouch(monday, mondayNoon, tuesday, tuesdayAfternoon, true), Duration(2h));
     }
@@ -200,8 +206,8 @@ private Q_SLOTS:
         QFETCH(int, profile);
         QFETCH(QString, hours);
         TimerRow stamp;
-        stamp.TI_TIDINN = at(in);
-        stamp.TI_TIDUT = at(out);
+        stamp.TI_TIDINN = ruleAt(in);
+        stamp.TI_TIDUT = ruleAt(out);
         stamp.TI_TREKKPAUSE = breakChoice;
         if (manualCode >= 0)
             stamp.TI_MANUELL_TK_ID = manualCode;
@@ -211,17 +217,17 @@ private Q_SLOTS:
     void correctedTimesCountFirst()
     {
         TimerRow stamp;
-        stamp.TI_TIDINN = at("2026-03-02 08:00");
-        stamp.TI_TIDUT = at("2026-03-02 12:00");
-        stamp.TI_KORRIGERTTIDINN = at("2026-03-02 09:00");
-        stamp.TI_KORRIGERTTIDUT = at("2026-03-02 17:00");
+        stamp.TI_TIDINN = ruleAt("2026-03-02 08:00");
+        stamp.TI_TIDUT = ruleAt("2026-03-02 12:00");
+        stamp.TI_KORRIGERTTIDINN = ruleAt("2026-03-02 09:00");
+        stamp.TI_KORRIGERTTIDUT = ruleAt("2026-03-02 17:00");
         QCOMPARE(hoursText(TimeSplit::split(stamp, 1, EveryCode)), QStringLiteral("0=8:00"));
     }
 
     void openStampHasNoHours()
     {
         TimerRow stamp;
-        stamp.TI_TIDINN = at("2026-03-02 08:00");
+        stamp.TI_TIDINN = ruleAt("2026-03-02 08:00");
         QVERIFY(TimeSplit::split(stamp, 1, EveryCode).isEmpty());
     }
 
@@ -229,17 +235,17 @@ private Q_SLOTS:
     void codesOutsideTheProfileGetNoRow()
     {
         TimerRow sunday;
-        sunday.TI_TIDINN = at("2026-03-08 10:00");
-        sunday.TI_TIDUT = at("2026-03-08 16:00");
+        sunday.TI_TIDINN = ruleAt("2026-03-08 10:00");
+        sunday.TI_TIDUT = ruleAt("2026-03-08 16:00");
         QCOMPARE(hoursText(TimeSplit::split(sunday, 2, {0, 1, 2, 3, 4})), QStringLiteral("0=6:00"));
 
         TimerRow evening;
-        evening.TI_TIDINN = at("2026-03-02 16:00");
-        evening.TI_TIDUT = at("2026-03-02 22:00");
+        evening.TI_TIDINN = ruleAt("2026-03-02 16:00");
+        evening.TI_TIDUT = ruleAt("2026-03-02 22:00");
         evening.TI_TREKKPAUSE = 0;
         QCOMPARE(hoursText(TimeSplit::split(evening, 2, {0, 5})), QStringLiteral("0=5:00 5=1:00"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimeRules)
+LUMORA_GUILESS_TEST_MAIN(TestTimeRules)
 #include "tst_timerules.moc"

@@ -1,9 +1,12 @@
 #include "frame/data/Logg.h"
 #include "frame/log/Logger.h"
 #include "frame/salesentry/ParkedReceipts.h"
+#include "support/main/TestMain.h"
 #include "support/UpgradedShop.h"
 
+#include <QList>
 #include <QTest>
+#include <QVariant>
 
 class TestParkedReceipts : public QObject
 {
@@ -72,5 +75,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestParkedReceipts)
+LUMORA_GUILESS_TEST_MAIN(TestParkedReceipts)
 #include "tst_db_parkedreceipts.moc"

@@ -1,8 +1,11 @@
 #include "frame/salesentry/CustomerSearch.h"
 #include "frame/salesentry/FindCustomerAction.h"
 #include "SalesEntryFakes.h"
+#include "support/main/TestMain.h"
 
+#include <QList>
 #include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -173,5 +176,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFindCustomer)
+LUMORA_GUILESS_TEST_MAIN(TestFindCustomer)
 #include "tst_findcustomer.moc"

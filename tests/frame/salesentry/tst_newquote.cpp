@@ -1,9 +1,11 @@
 #include "frame/Exception.h"
 #include "frame/salesentry/QuoteEditor.h"
 #include "frame/salesentry/QuoteOpener.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
 #include <memory>
+#include <QDateTime>
 #include <QTest>
 #include <vector>
 
@@ -61,5 +63,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNewQuote)
+LUMORA_GUILESS_TEST_MAIN(TestNewQuote)
 #include "tst_newquote.moc"

@@ -3,8 +3,10 @@
 #include "frame/salesentry/CustomerOrderChooser.h"
 #include "frame/salesentry/OrderPaymentAction.h"
 #include "SalesEntryFakes.h"
+#include "support/main/TestMain.h"
 
 #include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -175,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderPayment)
+LUMORA_GUILESS_TEST_MAIN(TestOrderPayment)
 #include "tst_orderpayment.moc"

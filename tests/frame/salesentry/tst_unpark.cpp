@@ -2,6 +2,7 @@
 #include "frame/salesentry/ParkedSalesWindow.h"
 #include "frame/salesentry/UnParkAction.h"
 #include "SalesEntryFakes.h"
+#include "support/main/TestMain.h"
 
 #include <QTest>
 
@@ -98,5 +99,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUnPark)
+LUMORA_GUILESS_TEST_MAIN(TestUnPark)
 #include "tst_unpark.moc"

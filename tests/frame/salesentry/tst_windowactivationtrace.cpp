@@ -2,10 +2,15 @@
 #include "frame/log/LogEntry.h"
 #include "frame/log/Logger.h"
 #include "frame/salesentry/WindowActivationTrace.h"
+#include "support/main/TestMain.h"
 
 #include <nlohmann/json.hpp>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QList>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 
 // Windows named as the program's forms are, so their class names show in the trace.
@@ -150,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWindowActivationTrace)
+LUMORA_TEST_MAIN(TestWindowActivationTrace)
 #include "tst_windowactivationtrace.moc"

@@ -1,11 +1,14 @@
 #include "frame/sidewindows/Background.h"
 #include "frame/sidewindows/BackgroundBrowser.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace {
 
@@ -121,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBackground)
+LUMORA_TEST_MAIN(TestBackground)
 #include "tst_background.moc"

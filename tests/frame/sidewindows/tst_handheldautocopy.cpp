@@ -4,9 +4,14 @@
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/FolderHandheldConnection.h"
 #include "frame/sidewindows/HandheldAutoCopy.h"
+#include "support/main/TestMain.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -212,5 +217,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHandheldAutoCopy)
+LUMORA_GUILESS_TEST_MAIN(TestHandheldAutoCopy)
 #include "tst_handheldautocopy.moc"

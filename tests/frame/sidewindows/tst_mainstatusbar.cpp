@@ -2,9 +2,17 @@
 #include "frame/sidewindows/MainStatusBar.h"
 #include "frame/sidewindows/Reachability.h"
 #include "frame/sidewindows/StatusPictures.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QtTest>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -242,5 +250,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainStatusBar)
+LUMORA_TEST_MAIN(TestMainStatusBar)
 #include "tst_mainstatusbar.moc"

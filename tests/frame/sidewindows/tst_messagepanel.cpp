@@ -3,10 +3,14 @@
 #include "frame/sidewindows/MainStatusBar.h"
 #include "frame/sidewindows/MessagePanel.h"
 #include "frame/sidewindows/NewOrderSound.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDateTime>
 #include <QPushButton>
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -140,5 +144,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMessagePanel)
+LUMORA_TEST_MAIN(TestMessagePanel)
 #include "tst_messagepanel.moc"

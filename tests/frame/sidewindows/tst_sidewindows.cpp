@@ -3,9 +3,14 @@
 #include "frame/ProgramFolder.h"
 #include "frame/Prompter.h"
 #include "frame/sidewindows/SideWindows.h"
+#include "support/main/TestMain.h"
 
+#include <QFile>
+#include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -175,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSideWindows)
+LUMORA_TEST_MAIN(TestSideWindows)
 #include "tst_sidewindows.moc"

@@ -2,12 +2,16 @@
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/MainWindowLink.h"
 #include "frame/ui/WidgetPrompter.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
 
 class TestConfirmDialog : public QObject
 {
@@ -222,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConfirmDialog)
+LUMORA_TEST_MAIN(TestConfirmDialog)
 #include "tst_confirmdialog.moc"

@@ -7,6 +7,7 @@
 #include "frame/ui/VelgAnsatt.h"
 #include "frame/ui/VelgMvaSats.h"
 #include "frame/ui/WindowClassValues.h"
+#include "support/main/TestMain.h"
 #include "support/MemoryLines.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
@@ -15,10 +16,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QList>
+#include <QLocale>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVariant>
+#include <QWidget>
 
 // The pickers that read the shop database, on an upgraded database.
 class TestDbPickers : public QObject
@@ -252,5 +258,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDbPickers)
+LUMORA_TEST_MAIN(TestDbPickers)
 #include "tst_db_pickers.moc"

@@ -2,16 +2,20 @@
 #include "frame/Exception.h"
 #include "frame/ui/KeyboardLayoutDbSource.h"
 #include "frame/ui/TastaturFull.h"
+#include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/UpgradedDatabase.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWidget>
 
 // The full keyboard on the layouts of an upgraded shop database; faults of a layout store are played
 // by an in-memory copy of the seeded layouts.
@@ -387,5 +391,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTastaturFull)
+LUMORA_TEST_MAIN(TestTastaturFull)
 #include "tst_db_tastaturfull.moc"

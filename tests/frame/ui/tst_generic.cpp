@@ -8,17 +8,24 @@
 #include "frame/ui/Tag.h"
 #include "frame/ui/Tastatur.h"
 #include "frame/ui/WindowClassValues.h"
+#include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QWidget>
 
 namespace {
 // A window as the screens build theirs: controls first, then the common set-up.
@@ -211,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGeneric)
+LUMORA_TEST_MAIN(TestGeneric)
 #include "tst_generic.moc"

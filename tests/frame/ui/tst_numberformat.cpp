@@ -1,4 +1,5 @@
 #include "frame/ui/NumberFormat.h"
+#include "support/main/TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -43,5 +44,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNumberFormat)
+LUMORA_GUILESS_TEST_MAIN(TestNumberFormat)
 #include "tst_numberformat.moc"

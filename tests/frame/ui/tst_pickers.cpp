@@ -15,6 +15,7 @@
 #include "frame/ui/TastaturFull.h"
 #include "frame/ui/VatRateChange.h"
 #include "frame/ui/VelgPeriode.h"
+#include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/MemoryLines.h"
 #include "support/ModalDriver.h"
@@ -22,13 +23,19 @@
 #include "support/SeededKeyboardLayouts.h"
 
 #include <QCalendarWidget>
+#include <QDateTime>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
+#include <QWidget>
 
 namespace {
 class FixedReasons final : public ReasonSource
@@ -458,5 +465,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPickers)
+LUMORA_TEST_MAIN(TestPickers)
 #include "tst_pickers.moc"

@@ -1,12 +1,17 @@
 #include "frame/ui/EditFieldBinding.h"
 #include "frame/ui/Tastatur.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace {
 class RecordingBinding final : public EditFieldBinding
@@ -270,5 +275,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTastatur)
+LUMORA_TEST_MAIN(TestTastatur)
 #include "tst_tastatur.moc"

@@ -7,11 +7,16 @@
 #include "frame/db/SqlDialect.h"
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
+#include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
-#include <QtTest>
+#include <QFile>
+#include <QMap>
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
 
 using db::Connection;
 using db::DatabaseError;
@@ -594,5 +599,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchema)
+LUMORA_GUILESS_TEST_MAIN(TestSchema)
 #include "tst_schema.moc"
