@@ -246,13 +246,20 @@ private Q_SLOTS:
         QTest::newRow("short offset gives local time")
             << "2024-03-01T12:00:00+01:00" << at(3, 1, 12, 0, 0, 0);
         QTest::newRow("negative offset") << "2024-03-01T12:00:00-05:30" << at(3, 1, 18, 30, 0, 0);
-        QTest::newRow("long offset gives UTC") << "2024-03-01T12:00:00.123+01:00" << at(3, 1, 11, 0, 0, 123);
+        QTest::newRow("offset with milliseconds")
+            << "2024-03-01T12:00:00.123+01:00" << at(3, 1, 12, 0, 0, 123);
         QTest::newRow("seven fraction digits with offset")
-            << "2024-03-01T12:00:00.1234567+01:00" << at(3, 1, 11, 0, 0, 123);
-        QTest::newRow("Z after four fraction digits ignored")
-            << "2024-03-01T12:00:00.1234Z" << at(3, 1, 12, 0, 0, 123);
-        QTest::newRow("Z after seven fraction digits ignored")
-            << "2024-03-01T12:00:00.1234567Z" << at(3, 1, 12, 0, 0, 123);
+            << "2024-03-01T12:00:00.1234567+01:00" << at(3, 1, 12, 0, 0, 123);
+        QTest::newRow("seven fraction digits with offset in summer")
+            << "2024-07-01T12:00:00.1234567+02:00" << at(7, 1, 12, 0, 0, 123);
+        QTest::newRow("four fraction digits with Z")
+            << "2024-03-01T12:00:00.1234Z" << at(3, 1, 13, 0, 0, 123);
+        QTest::newRow("seven fraction digits with Z")
+            << "2024-03-01T12:00:00.1234567Z" << at(3, 1, 13, 0, 0, 123);
+        QTest::newRow("seven fraction digits, negative offset across midnight")
+            << "2024-03-01T20:30:00.9999999-05:00" << at(3, 2, 2, 30, 0, 999);
+        QTest::newRow("seven fraction digits without zone as written")
+            << "2024-03-01T12:00:00.1234567" << at(3, 1, 12, 0, 0, 123);
         QTest::newRow("hour 24 is the next midnight") << "2024-03-01T24:00:00" << at(3, 2, 0, 0, 0, 0);
         QTest::newRow("second 60 is the next minute") << "2024-03-01T23:59:60" << at(3, 2, 0, 0, 0, 0);
         QTest::newRow("quotes ignored") << "\"2024-03-01\"" << at(3, 1, 0, 0, 0, 0);

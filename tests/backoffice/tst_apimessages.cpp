@@ -235,7 +235,7 @@ private Q_SLOTS:
         row("date-time", "when", "\"2024-03-01T13:45:07.123\"", "2024-03-01T13:45:07.123");
         row("date-time date alone", "when", "\"2024-03-01\"", "2024-03-01T00:00:00.000");
         row("date-time long offset", "when", "\"2024-03-01T12:00:00.1234567+01:00\"",
-            "2024-03-01T11:00:00.123");
+            "2024-03-01T12:00:00.123");
 
         row("amount absent", "amount", "", "0");
         row("amount exact", "amount", "12.50", "12.5");

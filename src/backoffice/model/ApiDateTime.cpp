@@ -1,7 +1,6 @@
 #include "backoffice/model/ApiDateTime.h"
 
 #include <optional>
-#include <utility>
 
 namespace ApiDateTime {
 
@@ -15,7 +14,6 @@ struct IsoParts
     int minute = 0;
     int second = 0;
     int millisecond = 0;
-    int fractionDigits = 0;
     enum class Zone
     {
         None,
@@ -51,8 +49,8 @@ public:
         }
         return value;
     }
-    // How many fraction digits there are, and the first three as milliseconds.
-    std::optional<std::pair<int, int>> fraction()
+    // The first three fraction digits as milliseconds; further digits are passed over.
+    std::optional<int> fraction()
     {
         int count = 0;
         int milliseconds = 0;
@@ -66,7 +64,7 @@ public:
             return std::nullopt;
         for (int i = count; i < 3; ++i)
             milliseconds *= 10;
-        return std::pair{count, milliseconds};
+        return milliseconds;
     }
 
 private:
@@ -110,8 +108,7 @@ bool scanTime(IsoScanner& in, IsoParts& parts)
             const auto fraction = in.fraction();
             if (!fraction)
                 return false;
-            parts.fractionDigits = fraction->first;
-            parts.millisecond = fraction->second;
+            parts.millisecond = *fraction;
         }
     }
     if (parts.hour == 24)
@@ -194,13 +191,12 @@ QDateTime parse(const QString& text)
     const std::optional<IsoParts> parts = scan(bare);
     if (!parts)
         return {};
-
-    // Short texts with a zone are instants, shown in the till's own time.
-    const bool shortForm = bare.size() >= 5 && bare.size() <= 25 && parts->fractionDigits <= 3;
-    if (parts->zone == IsoParts::Zone::None || (parts->zone == IsoParts::Zone::Utc && !shortForm))
+    if (parts->zone == IsoParts::Zone::None)
         return wallClock(*parts, Qt::LocalTime);
+    // A zone makes the text an instant, however many fraction digits it has; the till shows it in its own
+    // time.
     const QDateTime utc = wallClock(*parts, Qt::UTC).addSecs(-parts->offsetSeconds);
-    return shortForm ? asLocalWallClock(utc.toLocalTime()) : asLocalWallClock(utc);
+    return asLocalWallClock(utc.toLocalTime());
 }
 
 } // namespace ApiDateTime

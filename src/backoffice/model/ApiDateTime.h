@@ -13,9 +13,8 @@ QDateTime zero();
 QString format(const QDateTime& moment);
 
 // A reply value's text as the messages read it: the date, optionally "T" and hh:mm with optional :ss and a
-// fraction (kept to the millisecond), optionally "Z" or an offset ±hh:mm. A text of at most 25 characters
-// with at most three fraction digits and a zone gives the till's local time of that instant; a longer one
-// with an offset gives the UTC time; a text without a zone, or a longer one ending in "Z", is taken as
+// fraction (kept to the millisecond), optionally "Z" or an offset ±hh:mm. A text with a zone is that
+// instant in the till's local time, whatever the number of fraction digits; one without a zone is taken as
 // written. Hour 24 is midnight of the next day and second 60 the start of the next minute. Any quotation
 // marks in the text are ignored. An invalid QDateTime when the text is no date-time.
 QDateTime parse(const QString& text);

@@ -1,24 +1,67 @@
 #include "backoffice/model/ApiFieldKinds.h"
 
+#include "frame/log/Logger.h"
+
+#include <QStringList>
+
 namespace ApiFieldRules {
+
+namespace {
+
+thread_local QStringList openSegments;
+
+} // namespace
+
+KeyScope::KeyScope(const QString& segment)
+{
+    openSegments.append(segment);
+}
+
+KeyScope::~KeyScope()
+{
+    openSegments.removeLast();
+}
+
+QString pathOf(const QString& key)
+{
+    if (openSegments.isEmpty())
+        return key;
+    return openSegments.join(QLatin1Char('.')) + QLatin1Char('.') + key;
+}
 
 void raiseInvalid(const QString& key, const QString& expected)
 {
-    throw Exception(QStringLiteral("Invalid value for \"%1\": %2").arg(key, expected));
+    throw Exception(QStringLiteral("Invalid value for \"%1\": %2").arg(pathOf(key), expected));
 }
 
 void raiseMissing(const QString& key)
 {
-    throw Exception(QStringLiteral("The value \"%1\" is missing").arg(key));
+    throw Exception(QStringLiteral("The value \"%1\" is missing").arg(pathOf(key)));
 }
 
-qint32 integerOf(const ApiJsonValue& value)
+void reportLoss(const QString& key, const ApiJsonValue& value, const QString& stored)
 {
-    if (value.type() == ApiJsonValue::Type::Integer)
-        return qint32(quint32(quint64(value.toInteger())));
-    bool ok = false;
-    const int parsed = value.text().toInt(&ok);
-    return ok ? parsed : 0;
+    Logger().LogWarning(
+        QStringLiteral("The back office's {Key} does not fit its kind: {Value} was read as {Stored}"),
+        {pathOf(key), value.text(), stored});
+}
+
+qint32 integerOf(const ApiJsonValue& value, const QString& key)
+{
+    if (value.isNull())
+        return 0;
+    qint32 read = 0;
+    if (value.type() == ApiJsonValue::Type::Integer) {
+        read = qint32(quint32(quint64(value.toInteger())));
+        if (QString::number(read) == value.text())
+            return read;
+    } else {
+        bool ok = false;
+        const int parsed = value.text().toInt(&ok);
+        read = ok ? parsed : 0;
+    }
+    reportLoss(key, value, QString::number(read));
+    return read;
 }
 
 double doubleOf(const ApiJsonValue& value, const QString& key)

@@ -30,9 +30,24 @@ template <class Value, class Enable = void> struct TapiFieldKind;
 
 namespace ApiFieldRules {
 
+// Where in a reply the value being read stands ("shopOrders[1].orderDate"), for errors and loss notices.
+// Each child or list element read adds its segment for as long as the scope lives, on this thread.
+class KeyScope
+{
+public:
+    explicit KeyScope(const QString& segment);
+    ~KeyScope();
+    KeyScope(const KeyScope&) = delete;
+    KeyScope& operator=(const KeyScope&) = delete;
+};
+QString pathOf(const QString& key);
+
 [[noreturn]] void raiseInvalid(const QString& key, const QString& expected);
+// A value read other than it came (a fraction read as 0, the low bits of a large number) goes to the log
+// with its place in the reply, so the loss can be seen.
+void reportLoss(const QString& key, const ApiJsonValue& value, const QString& stored);
 // A JSON integer gives its low 32 bits; anything else is read from its text, 0 when that is no integer.
-qint32 integerOf(const ApiJsonValue& value);
+qint32 integerOf(const ApiJsonValue& value, const QString& key);
 double doubleOf(const ApiJsonValue& value, const QString& key);
 bool booleanOf(const ApiJsonValue& value, const QString& key);
 QDateTime dateTimeOf(const ApiJsonValue& value, const QString& key);
@@ -49,7 +64,10 @@ template <> struct TapiFieldKind<int>
     static constexpr bool readOnlyWhenPresent = false;
     static bool isWritten(int) { return true; }
     static ApiJsonValue toJson(int value) { return ApiJsonValue::integer(value); }
-    static int fromJson(const ApiJsonValue& value, const QString&) { return ApiFieldRules::integerOf(value); }
+    static int fromJson(const ApiJsonValue& value, const QString& key)
+    {
+        return ApiFieldRules::integerOf(value, key);
+    }
     static int whenMissing(const QString&) { return 0; }
 };
 
@@ -105,11 +123,16 @@ template <class Decimal> struct TapiDecimalKind
     static Decimal fromJson(const ApiJsonValue& value, const QString& key)
     {
         const QString digits = ApiFieldRules::decimalTextOf(value, key);
+        Decimal read;
         try {
-            return Decimal::fromSqlValue(QVariant(digits));
+            read = Decimal::fromSqlValue(QVariant(digits));
         } catch (const Exception& e) {
             ApiFieldRules::raiseInvalid(key, e.message());
         }
+        // More decimals than the type keeps are rounded away.
+        if (read.toPlainString().toDouble() != value.toDouble())
+            ApiFieldRules::reportLoss(key, value, read.toPlainString());
+        return read;
     }
     static Decimal whenMissing(const QString&) { return Decimal(); }
 };
@@ -120,15 +143,23 @@ template <> struct TapiFieldKind<Quantity> : TapiDecimalKind<Quantity>
 template <> struct TapiFieldKind<Percent> : TapiDecimalKind<Percent>
 {};
 
+// How many members an enumeration of the messages has; a family that declares one says so beside it, so
+// that a value past the last member is noticed in the log.
+template <class Enumeration> inline constexpr int TapiEnumerationSize = 256;
+
 // The ordinal as an integer; only its low 8 bits are kept, with no range check.
 template <class Enumeration> struct TapiFieldKind<Enumeration, std::enable_if_t<std::is_enum_v<Enumeration>>>
 {
     static constexpr bool readOnlyWhenPresent = false;
     static bool isWritten(Enumeration) { return true; }
     static ApiJsonValue toJson(Enumeration value) { return ApiJsonValue::integer(qint64(value)); }
-    static Enumeration fromJson(const ApiJsonValue& value, const QString&)
+    static Enumeration fromJson(const ApiJsonValue& value, const QString& key)
     {
-        return static_cast<Enumeration>(quint8(ApiFieldRules::integerOf(value)));
+        const qint32 ordinal = ApiFieldRules::integerOf(value, key);
+        const quint8 stored = quint8(ordinal);
+        if (stored != ordinal || stored >= TapiEnumerationSize<Enumeration>)
+            ApiFieldRules::reportLoss(key, value, QString::number(stored));
+        return static_cast<Enumeration>(stored);
     }
     static Enumeration whenMissing(const QString&) { return static_cast<Enumeration>(0); }
 };
@@ -194,6 +225,7 @@ template <class Message> struct TapiFieldKind<std::shared_ptr<Message>>
     static std::shared_ptr<Message> fromJson(const ApiJsonValue& value, const QString& key)
     {
         ApiFieldRules::requireObject(value, key);
+        const ApiFieldRules::KeyScope scope(key);
         return Message::Deserialize(value);
     }
 };
@@ -215,10 +247,17 @@ template <class Element> struct TapiFieldKind<TapiList<Element>>
         ApiFieldRules::requireArray(value, key);
         QList<Element> elements;
         elements.reserve(value.toArray()->size());
-        for (const ApiJsonValue& item : value.toArray()->items()) {
-            if (!item.isNull())
-                elements.append(TapiFieldKind<Element>::fromJson(item, key));
+        const QList<ApiJsonValue>& items = value.toArray()->items();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (!items[i].isNull())
+                elements.append(TapiFieldKind<Element>::fromJson(items[i], elementKey(key, i)));
         }
         return elements;
+    }
+
+private:
+    static QString elementKey(const QString& key, qsizetype index)
+    {
+        return key + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
     }
 };

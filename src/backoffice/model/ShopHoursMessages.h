@@ -1,0 +1,113 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The hours of one time stamp booked on one time code; Time is a duration kept as a date-time.
+struct TapiShopHoursPerCodeDto final : TapiMessage<TapiShopHoursPerCodeDto>
+{
+    int WorkHourId = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    int TimeCodeId = 0;
+    TNullable<QDateTime> Time;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopHoursPerCodeDto;
+        static const auto properties = std::tuple{
+            ApiProperty("WorkHourId", &M::WorkHourId),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("TimeCodeId", &M::TimeCodeId),
+            ApiProperty("Time", &M::Time),
+        };
+        return properties;
+    }
+};
+using IapiShopHoursPerCodeDto = std::shared_ptr<TapiShopHoursPerCodeDto>;
+
+// One shift of one employee: body and reply of "ShopHours/Create".
+struct TapiShopHoursDto final : TapiMessage<TapiShopHoursDto>
+{
+    int Id = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    TNullable<QString> EmployeeId;
+    TNullable<int> ApprovedReasonId;
+    QDateTime TimeIn = ApiDateTime::zero();
+    TNullable<QDateTime> TimeOut;
+    TNullable<QString> Text;
+    int MethodIn = 0;
+    TNullable<int> MethodOut;
+    TNullable<QDateTime> TimeInCorrected;
+    TNullable<QDateTime> TimeOutCorrected;
+    int Status = 0;
+    TNullable<int> ManualTimeCodeId;
+    TNullable<int> DeductBreak;
+    TNullable<int> SickReasonId;
+    TNullable<double> TimebankFactor;
+    TapiList<IapiShopHoursPerCodeDto> ShopHoursPerCodeDtos;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopHoursDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("EmployeeId", &M::EmployeeId),
+            ApiProperty("ApprovedReasonId", &M::ApprovedReasonId),
+            ApiProperty("TimeIn", &M::TimeIn),
+            ApiProperty("TimeOut", &M::TimeOut),
+            ApiProperty("Text", &M::Text),
+            ApiProperty("MethodIn", &M::MethodIn),
+            ApiProperty("MethodOut", &M::MethodOut),
+            ApiProperty("TimeInCorrected", &M::TimeInCorrected),
+            ApiProperty("TimeOutCorrected", &M::TimeOutCorrected),
+            ApiProperty("Status", &M::Status),
+            ApiProperty("ManualTimeCodeId", &M::ManualTimeCodeId),
+            ApiProperty("DeductBreak", &M::DeductBreak),
+            ApiProperty("SickReasonId", &M::SickReasonId),
+            ApiProperty("TimebankFactor", &M::TimebankFactor),
+            ApiProperty("ShopHoursPerCodeDtos", &M::ShopHoursPerCodeDtos),
+        };
+        return properties;
+    }
+};
+using IapiShopHoursDto = std::shared_ptr<TapiShopHoursDto>;
+
+// Asks "ShopHours/Query" whether a time stamp is already in the back office.
+struct TapiShopHoursQueryRequest final : TapiMessage<TapiShopHoursQueryRequest>
+{
+    int Id = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopHoursQueryRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+        };
+        return properties;
+    }
+};
+using IapiShopHoursQueryRequest = std::shared_ptr<TapiShopHoursQueryRequest>;
+
+// The reply of "ShopHours/Query"; any entry means the stamp is delivered.
+struct TapiShopHoursQueryResponse final : TapiMessage<TapiShopHoursQueryResponse>
+{
+    TapiList<IapiShopHoursDto> ShopHours;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopHoursQueryResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ShopHours", &M::ShopHours),
+        };
+        return properties;
+    }
+};
+using IapiShopHoursQueryResponse = std::shared_ptr<TapiShopHoursQueryResponse>;

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "backoffice/model/ShopSignatureMessages.h"
+
+// The kinds of signature (rows of SIGNATURTYPE), sent as their ordinal in SignatureTypeId.
+enum class TSignatureType : quint8
+{
+    sitUnknown = 0,
+    sitSalesRepSignedCashCount = 1,
+    sitSalesRepSignedStockTaking = 2,
+    sitSalesRepSignedCreditSlip = 3,
+    sitSalesRepSignedCancelledSale = 4,
+    sitCustomerSignedPackingList = 5,
+    sitCustomerSignedDeliveryList = 6,
+    sitSalesRepSignedReturnOfGoods = 7,
+    sitSalesRepSignedReimbursement = 8,
+    sitCustomerSignedReimbursement = 9,
+    sitCustomerSignedReturnOfGoods = 10,
+    sitCustomerSignedInternetDelivery = 11
+};
+
+// A signature taken for a receipt.
+struct TapiShopOrderSignatureDto final : TapiMessage<TapiShopOrderSignatureDto>
+{
+    int OrderId = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    int SignatureId = 0;
+    int SignatureTypeId = 0;
+    IapiShopSignatureDto ShopSignature;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopOrderSignatureDto;
+        static const auto properties = std::tuple{
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("SignatureId", &M::SignatureId),
+            ApiProperty("SignatureTypeId", &M::SignatureTypeId),
+            ApiProperty("ShopSignature", &M::ShopSignature),
+        };
+        return properties;
+    }
+};
+using IapiShopOrderSignatureDto = std::shared_ptr<TapiShopOrderSignatureDto>;
+
+// A signature taken for a payment.
+struct TapiShopPaymentSignatureDto final : TapiMessage<TapiShopPaymentSignatureDto>
+{
+    int PaymentId = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    int SignatureId = 0;
+    int SignatureTypeId = 0;
+    IapiShopSignatureDto ShopSignature;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopPaymentSignatureDto;
+        static const auto properties = std::tuple{
+            ApiProperty("PaymentId", &M::PaymentId),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("SignatureId", &M::SignatureId),
+            ApiProperty("SignatureTypeId", &M::SignatureTypeId),
+            ApiProperty("ShopSignature", &M::ShopSignature),
+        };
+        return properties;
+    }
+};
+using IapiShopPaymentSignatureDto = std::shared_ptr<TapiShopPaymentSignatureDto>;
+
+// On a return receipt, the receipt the goods came back from. OriginalDepartmentNumber is the number the shops
+// know, ReturnDepartmentId the back office's id.
+struct TapiShopOrderReturnDto final : TapiMessage<TapiShopOrderReturnDto>
+{
+    int Id = 0;
+    int ReturnOrderId = 0;
+    int ReturnDepartmentId = 0;
+    TNullable<QString> ReturnCashPointId;
+    int OriginalOrderId = 0;
+    TNullable<QString> OriginalDepartmentNumber;
+    TNullable<QString> OriginalCashPointId;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopOrderReturnDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("ReturnOrderId", &M::ReturnOrderId),
+            ApiProperty("ReturnDepartmentId", &M::ReturnDepartmentId),
+            ApiProperty("ReturnCashPointId", &M::ReturnCashPointId),
+            ApiProperty("OriginalOrderId", &M::OriginalOrderId),
+            ApiProperty("OriginalDepartmentNumber", &M::OriginalDepartmentNumber),
+            ApiProperty("OriginalCashPointId", &M::OriginalCashPointId),
+        };
+        return properties;
+    }
+};
+using IapiShopOrderReturnDto = std::shared_ptr<TapiShopOrderReturnDto>;
+
+// A reason recorded for a receipt; Id is the reason's row in GRUNN.
+struct TapiShopOrderReasonDto final : TapiMessage<TapiShopOrderReasonDto>
+{
+    int Id = 0;
+    int OrderId = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopOrderReasonDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+        };
+        return properties;
+    }
+};
+using IapiShopOrderReasonDto = std::shared_ptr<TapiShopOrderReasonDto>;
+
+// A link between a receipt and a back-office order: body and reply of "ShopOrder/CreateShopOrderConnection".
+struct TapiShopOrderConnectionDto final : TapiMessage<TapiShopOrderConnectionDto>
+{
+    int PosOrderId = 0;
+    int InternalCustomerId = 0;
+    TNullable<QString> PosPointId;
+    int LumoraOrderId = 0;
+    TNullable<QString> Type_;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopOrderConnectionDto;
+        static const auto properties = std::tuple{
+            ApiProperty("PosOrderId", &M::PosOrderId),
+            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
+            ApiProperty("PosPointId", &M::PosPointId),
+            ApiProperty("LumoraOrderId", &M::LumoraOrderId),
+            ApiProperty("Type_", &M::Type_),
+        };
+        return properties;
+    }
+};
+using IapiShopOrderConnectionDto = std::shared_ptr<TapiShopOrderConnectionDto>;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "backoffice/model/ShopOrderMessages.h"
+
+// The filters of "ShopOrder/Query"; each is sent only when set.
+struct TapiShopOrderQueryRequest final : TapiMessage<TapiShopOrderQueryRequest>
+{
+    TNullable<int> OrderId;
+    TNullable<int> DepartmentId;
+    TNullable<QString> CashPointId;
+    TNullable<int> CustomerId;
+    TNullable<QString> MobilePhone;
+    TNullable<QString> BarCode;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopOrderQueryRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("OrderId", &M::OrderId),         ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId), ApiProperty("CustomerId", &M::CustomerId),
+            ApiProperty("MobilePhone", &M::MobilePhone), ApiProperty("BarCode", &M::BarCode),
+        };
+        return properties;
+    }
+};
+using IapiShopOrderQueryRequest = std::shared_ptr<TapiShopOrderQueryRequest>;
+
+// The earlier sale whose returns "ShopOrder/QueryReturns" lists.
+struct TapiShopOrderQueryReturnRequest final : TapiMessage<TapiShopOrderQueryReturnRequest>
+{
+    int OrderId = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopOrderQueryReturnRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+        };
+        return properties;
+    }
+};
+using IapiShopOrderQueryReturnRequest = std::shared_ptr<TapiShopOrderQueryReturnRequest>;
+
+// The reply of "ShopOrder/Query" and "ShopOrder/QueryReturns".
+struct TapiShopOrderQueryResponse final : TapiMessage<TapiShopOrderQueryResponse>
+{
+    TapiList<IapiShopOrderDto> ShopOrders;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopOrderQueryResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ShopOrders", &M::ShopOrders),
+        };
+        return properties;
+    }
+};
+using IapiShopOrderQueryResponse = std::shared_ptr<TapiShopOrderQueryResponse>;

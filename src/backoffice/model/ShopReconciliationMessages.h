@@ -1,0 +1,230 @@
+#pragma once
+
+#include "backoffice/model/ReconciliationDocumentMessages.h"
+#include "backoffice/model/ShopSignatureMessages.h"
+
+// One receipt stamped with a settlement.
+struct TapiShopOrderIdDto final : TapiMessage<TapiShopOrderIdDto>
+{
+    int Id = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopOrderIdDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+        };
+        return properties;
+    }
+};
+using IapiShopOrderIdDto = std::shared_ptr<TapiShopOrderIdDto>;
+
+// A settlement's total for one tender; Id is the settlement's number, not one of its own.
+struct TapiShopReconciliationPaymentDto final : TapiMessage<TapiShopReconciliationPaymentDto>
+{
+    int Id = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    int PaymentOptionId = 0;
+    Money Amount;
+    Money AmountCounted;
+    TNullable<Money> AmountInLocalCurrency;
+    TNullable<Money> AmountCountedInLocalCurrency;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopReconciliationPaymentDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("PaymentOptionId", &M::PaymentOptionId),
+            ApiProperty("Amount", &M::Amount),
+            ApiProperty("AmountCounted", &M::AmountCounted),
+            ApiProperty("AmountInLocalCurrency", &M::AmountInLocalCurrency),
+            ApiProperty("AmountCountedInLocalCurrency", &M::AmountCountedInLocalCurrency),
+        };
+        return properties;
+    }
+};
+using IapiShopReconciliationPaymentDto = std::shared_ptr<TapiShopReconciliationPaymentDto>;
+
+// The count of one coin or note. The amounts are numbers of pieces, not money.
+struct TapiShopReconciliationLineDto final : TapiMessage<TapiShopReconciliationLineDto>
+{
+    int Id = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    int ReconciliationId = 0;
+    int MonetaryUnitId = 0;
+    Quantity ChangeAmount;
+    Quantity CountedAmount;
+    Quantity ActualAmount;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopReconciliationLineDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("ReconciliationId", &M::ReconciliationId),
+            ApiProperty("MonetaryUnitId", &M::MonetaryUnitId),
+            ApiProperty("ChangeAmount", &M::ChangeAmount),
+            ApiProperty("CountedAmount", &M::CountedAmount),
+            ApiProperty("ActualAmount", &M::ActualAmount),
+        };
+        return properties;
+    }
+};
+using IapiShopReconciliationLineDto = std::shared_ptr<TapiShopReconciliationLineDto>;
+
+// A signature given at a settlement; it has no id of its own.
+struct TapiShopReconciliationSignatureDto final : TapiMessage<TapiShopReconciliationSignatureDto>
+{
+    int ReconciliationId = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    int SignatureId = 0;
+    int SignatureTypeId = 0;
+    IapiShopSignatureDto ShopSignature;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopReconciliationSignatureDto;
+        static const auto properties = std::tuple{
+            ApiProperty("ReconciliationId", &M::ReconciliationId),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("SignatureId", &M::SignatureId),
+            ApiProperty("SignatureTypeId", &M::SignatureTypeId),
+            ApiProperty("ShopSignature", &M::ShopSignature),
+        };
+        return properties;
+    }
+};
+using IapiShopReconciliationSignatureDto = std::shared_ptr<TapiShopReconciliationSignatureDto>;
+
+// One till settlement: body and reply of "ShopReconciliation/Create", and the elements of a query's reply.
+struct TapiShopReconciliationDto final : TapiMessage<TapiShopReconciliationDto>
+{
+    int Id = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    TNullable<QString> EmployeeId;
+    QDateTime StartTime = ApiDateTime::zero();
+    TNullable<QDateTime> CollectedByLumoraTime;
+    TNullable<QDateTime> SynchronizedDate;
+    TNullable<QString> TypeOfReconciliation;
+    int Status = 0;
+    TNullable<QDateTime> EndTime;
+    TNullable<int> CustomerCount;
+    TNullable<QString> Comment;
+    TNullable<QString> CashBagId;
+    TapiList<IapiShopOrderIdDto> OrderIdList;
+    TapiList<IapiShopReconciliationPaymentDto> ReconciliationPayments;
+    TapiList<IapiShopReconciliationLineDto> ReconciliationLines;
+    TapiList<IapiShopExtraEmployeeReconciliationDto> ShopExtraEmployeeReconciliationDtos;
+    TapiList<IapiShopLogDto> ShopLogDtos;
+    TapiList<IapiShopAttachmentDto> ShopAttachmentDtos;
+    TapiList<IapiShopReconciliationSignatureDto> ShopReconciliationSignatureDtos;
+    TapiList<IapiShopGoodsReceiptDto> ShopGoodsReceiptDtos;
+    TapiList<IapiShopPurchaseOrderDto> ShopPurchaseOrderDtos;
+    TapiList<IapiPosCashWithdrawalDto> PosCashWitdrawalDtos;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopReconciliationDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("EmployeeId", &M::EmployeeId),
+            ApiProperty("StartTime", &M::StartTime),
+            ApiProperty("CollectedByLumoraTime", &M::CollectedByLumoraTime),
+            ApiProperty("SynchronizedDate", &M::SynchronizedDate),
+            ApiProperty("TypeOfReconciliation", &M::TypeOfReconciliation),
+            ApiProperty("Status", &M::Status),
+            ApiProperty("EndTime", &M::EndTime),
+            ApiProperty("CustomerCount", &M::CustomerCount),
+            ApiProperty("Comment", &M::Comment),
+            ApiProperty("CashBagId", &M::CashBagId),
+            ApiProperty("OrderIdList", &M::OrderIdList),
+            ApiProperty("ReconciliationPayments", &M::ReconciliationPayments),
+            ApiProperty("ReconciliationLines", &M::ReconciliationLines),
+            ApiProperty("ShopExtraEmployeeReconciliationDtos", &M::ShopExtraEmployeeReconciliationDtos),
+            ApiProperty("ShopLogDtos", &M::ShopLogDtos),
+            ApiProperty("ShopAttachmentDtos", &M::ShopAttachmentDtos),
+            ApiProperty("ShopReconciliationSignatureDtos", &M::ShopReconciliationSignatureDtos),
+            ApiProperty("ShopGoodsReceiptDtos", &M::ShopGoodsReceiptDtos),
+            ApiProperty("ShopPurchaseOrderDtos", &M::ShopPurchaseOrderDtos),
+            ApiProperty("PosCashWitdrawalDtos", &M::PosCashWitdrawalDtos),
+        };
+        return properties;
+    }
+};
+using IapiShopReconciliationDto = std::shared_ptr<TapiShopReconciliationDto>;
+
+// Asks "ShopReconciliation/Query" for one settlement.
+struct TapiShopReconciliationQueryRequest final : TapiMessage<TapiShopReconciliationQueryRequest>
+{
+    int Id = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopReconciliationQueryRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+        };
+        return properties;
+    }
+};
+using IapiShopReconciliationQueryRequest = std::shared_ptr<TapiShopReconciliationQueryRequest>;
+
+// The reply of "ShopReconciliation/Query"; any entry means the settlement is already there.
+struct TapiShopReconciliationQueryResponse final : TapiMessage<TapiShopReconciliationQueryResponse>
+{
+    TapiList<IapiShopReconciliationDto> ShopReconciliations;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopReconciliationQueryResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ShopReconciliations", &M::ShopReconciliations),
+        };
+        return properties;
+    }
+};
+using IapiShopReconciliationQueryResponse = std::shared_ptr<TapiShopReconciliationQueryResponse>;
+
+// The reply of "ShopReconciliation/AccumulatePosData", which carries nothing.
+struct TapiAccumulatePosDataResponse final : TapiMessage<TapiAccumulatePosDataResponse>
+{
+    static const auto& Properties()
+    {
+        static const std::tuple<> properties;
+        return properties;
+    }
+};
+using IapiAccumulatePosDataResponse = std::shared_ptr<TapiAccumulatePosDataResponse>;
+
+// The body of "ShopReconciliation/AccumulatePosData". The till builds no such request, so there is no
+// message of this kind; the client writes whatever implements it.
+class TapiAccumulatePosDataRequestInterface
+{
+public:
+    virtual ~TapiAccumulatePosDataRequestInterface() = default;
+    virtual int GetDepartmentId() const = 0;
+    virtual void SetDepartmentId(int value) = 0;
+    virtual void Load(const ApiJsonValue& value) = 0;
+    virtual ApiJsonObjectPtr Serialize() const = 0;
+};
+using IapiAccumulatePosDataRequest = std::shared_ptr<TapiAccumulatePosDataRequestInterface>;

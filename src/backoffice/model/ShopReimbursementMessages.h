@@ -1,0 +1,46 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The payout of a payment that pays money back to a customer's account. Status 1 is a payout cancelled at the
+// till; a two-line Address holds a carriage return between its lines.
+struct TapiShopReimbursementDto final : TapiMessage<TapiShopReimbursementDto>
+{
+    int Id = 0;
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    TNullable<int> ShipmentNumber;
+    TNullable<int> BatchNumber;
+    TNullable<QString> CustomerName;
+    TNullable<QString> AccountNumber;
+    TNullable<int> VoucherNumber;
+    TNullable<QString> PhoneNumber;
+    TNullable<QString> Email;
+    TNullable<QString> Address;
+    int Status = 0;
+    TNullable<int> TransactionNumber;
+    TNullable<QDateTime> ReimbursementDate;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopReimbursementDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("ShipmentNumber", &M::ShipmentNumber),
+            ApiProperty("BatchNumber", &M::BatchNumber),
+            ApiProperty("CustomerName", &M::CustomerName),
+            ApiProperty("AccountNumber", &M::AccountNumber),
+            ApiProperty("VoucherNumber", &M::VoucherNumber),
+            ApiProperty("PhoneNumber", &M::PhoneNumber),
+            ApiProperty("Email", &M::Email),
+            ApiProperty("Address", &M::Address),
+            ApiProperty("Status", &M::Status),
+            ApiProperty("TransactionNumber", &M::TransactionNumber),
+            ApiProperty("ReimbursementDate", &M::ReimbursementDate),
+        };
+        return properties;
+    }
+};
+using IapiShopReimbursementDto = std::shared_ptr<TapiShopReimbursementDto>;

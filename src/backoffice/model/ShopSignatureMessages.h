@@ -1,0 +1,54 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// A handwritten signature from the signature pad: the JPEG image the pad wrote.
+struct TapiShopSignatureDto final : TapiMessage<TapiShopSignatureDto>
+{
+    int DepartmentId = 0;
+    TNullable<QString> CashPointId;
+    int SignatureId = 0;
+    QByteArray SignatureContent;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopSignatureDto;
+        static const auto properties = std::tuple{
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("SignatureId", &M::SignatureId),
+            ApiProperty("SignatureContent", &M::SignatureContent),
+        };
+        return properties;
+    }
+};
+using IapiShopSignatureDto = std::shared_ptr<TapiShopSignatureDto>;
+
+// The reply of "ShopSignature/Query".
+struct TapiShopSignatureQueryResponse final : TapiMessage<TapiShopSignatureQueryResponse>
+{
+    TapiList<IapiShopSignatureDto> ShopSignatures;
+
+    static const auto& Properties()
+    {
+        using M = TapiShopSignatureQueryResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ShopSignatures", &M::ShopSignatures),
+        };
+        return properties;
+    }
+};
+using IapiShopSignatureQueryResponse = std::shared_ptr<TapiShopSignatureQueryResponse>;
+
+// The body of "ShopSignature/Query". The till builds no such request, so there is no message of this kind;
+// the client writes whatever implements it.
+class TapiShopSignatureQueryRequestInterface
+{
+public:
+    virtual ~TapiShopSignatureQueryRequestInterface() = default;
+    virtual int GetSignatureId() const = 0;
+    virtual void SetSignatureId(int value) = 0;
+    virtual void Load(const ApiJsonValue& value) = 0;
+    virtual ApiJsonObjectPtr Serialize() const = 0;
+};
+using IapiShopSignatureQueryRequest = std::shared_ptr<TapiShopSignatureQueryRequestInterface>;

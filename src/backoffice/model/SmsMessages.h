@@ -1,0 +1,122 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The body of "Sms/SendSms": one text message the back office sends for the till.
+struct TapiSmsRequest final : TapiMessage<TapiSmsRequest>
+{
+    TNullable<QString> Message;
+    TNullable<QString> PhoneNumber;
+    TNullable<int> OrderId;
+    TNullable<QString> DepartmentId;
+    TNullable<QString> CashPointId;
+    TNullable<QString> DepartmentEmployeeId;
+
+    static const auto& Properties()
+    {
+        using M = TapiSmsRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("Message", &M::Message),
+            ApiProperty("PhoneNumber", &M::PhoneNumber),
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
+        };
+        return properties;
+    }
+};
+using IapiSmsRequest = std::shared_ptr<TapiSmsRequest>;
+
+// The reply of "Sms/SendSms"; a text in ErrorMessage means the message was not sent.
+struct TapiSmsResponse final : TapiMessage<TapiSmsResponse>
+{
+    TNullable<QString> ErrorMessage;
+
+    static const auto& Properties()
+    {
+        using M = TapiSmsResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+        };
+        return properties;
+    }
+};
+using IapiSmsResponse = std::shared_ptr<TapiSmsResponse>;
+
+// The body of "Sms/ValidatePhoneNumber".
+struct TapiSmsNumberValidationRequest final : TapiMessage<TapiSmsNumberValidationRequest>
+{
+    TNullable<QString> PhoneNumber;
+    TNullable<int> OrderId;
+
+    static const auto& Properties()
+    {
+        using M = TapiSmsNumberValidationRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("PhoneNumber", &M::PhoneNumber),
+            ApiProperty("OrderId", &M::OrderId),
+        };
+        return properties;
+    }
+};
+using IapiSmsNumberValidationRequest = std::shared_ptr<TapiSmsNumberValidationRequest>;
+
+// The reply of "Sms/ValidatePhoneNumber": the number in the back office's normal form, or why it was refused.
+struct TapiSmsNumberValidationResponse final : TapiMessage<TapiSmsNumberValidationResponse>
+{
+    bool Result = false;
+    TNullable<QString> ErrorMessage;
+    TNullable<QString> NormalizedPhoneNumber;
+
+    static const auto& Properties()
+    {
+        using M = TapiSmsNumberValidationResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Result", &M::Result),
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+            ApiProperty("NormalizedPhoneNumber", &M::NormalizedPhoneNumber),
+        };
+        return properties;
+    }
+};
+using IapiSmsNumberValidationResponse = std::shared_ptr<TapiSmsNumberValidationResponse>;
+
+// One message template; its Code is matched against the codes a caller allows.
+struct TapiSmsTemplateDto final : TapiMessage<TapiSmsTemplateDto>
+{
+    int Id = 0;
+    TNullable<QString> Title;
+    TNullable<QString> Text;
+    bool Active = false;
+    TNullable<QString> Code;
+    TNullable<QString> LanguageId;
+
+    static const auto& Properties()
+    {
+        using M = TapiSmsTemplateDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),     ApiProperty("Title", &M::Title),
+            ApiProperty("Text", &M::Text), ApiProperty("Active", &M::Active),
+            ApiProperty("Code", &M::Code), ApiProperty("LanguageId", &M::LanguageId),
+        };
+        return properties;
+    }
+};
+using IapiSmsTemplateDto = std::shared_ptr<TapiSmsTemplateDto>;
+
+// The reply of "Sms/GetTemplateList".
+struct TapiSmsTemplateQueryResponse final : TapiMessage<TapiSmsTemplateQueryResponse>
+{
+    TapiList<IapiSmsTemplateDto> SmsTemplates;
+
+    static const auto& Properties()
+    {
+        using M = TapiSmsTemplateQueryResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("SmsTemplates", &M::SmsTemplates),
+        };
+        return properties;
+    }
+};
+using IapiSmsTemplateQueryResponse = std::shared_ptr<TapiSmsTemplateQueryResponse>;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The filter of "Supplier/Query"; goods receipt asks only for suppliers it can receive from.
+struct TapiSupplierQueryRequest final : TapiMessage<TapiSupplierQueryRequest>
+{
+    TNullable<bool> CandidateForGoodsReceipt;
+
+    static const auto& Properties()
+    {
+        using M = TapiSupplierQueryRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("CandidateForGoodsReceipt", &M::CandidateForGoodsReceipt),
+        };
+        return properties;
+    }
+};
+using IapiSupplierQueryRequest = std::shared_ptr<TapiSupplierQueryRequest>;
+
+// One supplier of the back office.
+struct TapiSupplierDto final : TapiMessage<TapiSupplierDto>
+{
+    int Id = 0;
+    TNullable<QString> Name;
+
+    static const auto& Properties()
+    {
+        using M = TapiSupplierDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("Name", &M::Name),
+        };
+        return properties;
+    }
+};
+using IapiSupplierDto = std::shared_ptr<TapiSupplierDto>;
+
+// The reply of "Supplier/Query".
+struct TapiSupplierQueryResponse final : TapiMessage<TapiSupplierQueryResponse>
+{
+    TapiList<IapiSupplierDto> Suppliers;
+
+    static const auto& Properties()
+    {
+        using M = TapiSupplierQueryResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Suppliers", &M::Suppliers),
+        };
+        return properties;
+    }
+};
+using IapiSupplierQueryResponse = std::shared_ptr<TapiSupplierQueryResponse>;
