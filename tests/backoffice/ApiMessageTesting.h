@@ -96,23 +96,27 @@ struct KindName<Value>
 
 } // namespace ApiFieldListDetail
 
+namespace ApiFieldListDetail {
+
+template <class Message, class Value>
+QString describe(const TapiProperty<Message, Value>& property, const ApiJsonObject& fresh)
+{
+    QString field = property.key + QStringLiteral(": ") + KindName<Value>::get();
+    if (const ApiJsonValue* written = fresh.find(property.key))
+        field += QStringLiteral(" = ") + QString::fromLatin1(ApiJsonWriter::write(*written));
+    return field;
+}
+
+} // namespace ApiFieldListDetail
+
 template <class Message> QStringList ApiFieldList()
 {
     const ApiJsonObjectPtr fresh = Message::Create()->Serialize();
-    QStringList fields;
-    std::apply(
+    return std::apply(
         [&](const auto&... property) {
-            const auto describe = [&](const auto& one) {
-                using Value = std::remove_cvref_t<decltype(Message().*(one.member))>;
-                QString field = one.key + QStringLiteral(": ") + ApiFieldListDetail::KindName<Value>::get();
-                if (const ApiJsonValue* written = fresh->find(one.key))
-                    field += QStringLiteral(" = ") + QString::fromLatin1(ApiJsonWriter::write(*written));
-                fields << field;
-            };
-            (describe(property), ...);
+            return QStringList{ApiFieldListDetail::describe(property, *fresh)...};
         },
         Message::Properties());
-    return fields;
 }
 
 // The compact text that a message writes.
