@@ -1,9 +1,11 @@
 #include "MessageShape.h"
+#include "support/main/TestMain.h"
 
 #include "backoffice/model/ShopOrderQueryMessages.h"
 #include "frame/log/Logger.h"
 
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -186,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiReadingRules)
+LUMORA_GUILESS_TEST_MAIN(TestApiReadingRules)
 #include "tst_apireadingrules.moc"

@@ -1,8 +1,9 @@
 #include "MessageShape.h"
+#include "support/main/TestMain.h"
 
 #include "backoffice/model/ShopReconciliationMessages.h"
 
-#include <QtTest>
+#include <QTest>
 
 using MessageShape::read;
 using MessageShape::written;
@@ -340,5 +341,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReconciliationMessages)
+LUMORA_GUILESS_TEST_MAIN(TestReconciliationMessages)
 #include "tst_reconciliationmessages.moc"

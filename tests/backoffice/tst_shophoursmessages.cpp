@@ -1,8 +1,11 @@
 #include "MessageShape.h"
+#include "support/main/TestMain.h"
 
 #include "backoffice/model/ShopHoursMessages.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QList>
+#include <QTest>
 
 using MessageShape::read;
 using MessageShape::written;
@@ -138,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShopHoursMessages)
+LUMORA_GUILESS_TEST_MAIN(TestShopHoursMessages)
 #include "tst_shophoursmessages.moc"

@@ -1,5 +1,6 @@
 #include "BackOfficeFixture.h"
 #include "MessageShape.h"
+#include "support/main/TestMain.h"
 
 #include "backoffice/client/ApiHttpClient.h"
 #include "backoffice/client/ApiReply.h"
@@ -12,7 +13,9 @@
 #include <functional>
 
 #include <QFile>
-#include <QtTest>
+#include <QJsonArray>
+#include <QList>
+#include <QTest>
 
 namespace {
 
@@ -135,5 +138,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShopMessageFixtures)
+LUMORA_GUILESS_TEST_MAIN(TestShopMessageFixtures)
 #include "tst_shopmessagefixtures.moc"

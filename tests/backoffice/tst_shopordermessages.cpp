@@ -1,8 +1,11 @@
 #include "MessageShape.h"
+#include "support/main/TestMain.h"
 
 #include "backoffice/model/ShopOrderQueryMessages.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QList>
+#include <QTest>
 
 using MessageShape::read;
 using MessageShape::written;
@@ -538,5 +541,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShopOrderMessages)
+LUMORA_GUILESS_TEST_MAIN(TestShopOrderMessages)
 #include "tst_shopordermessages.moc"

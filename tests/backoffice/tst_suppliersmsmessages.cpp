@@ -1,9 +1,10 @@
 #include "MessageShape.h"
+#include "support/main/TestMain.h"
 
 #include "backoffice/model/SmsMessages.h"
 #include "backoffice/model/SupplierMessages.h"
 
-#include <QtTest>
+#include <QTest>
 
 using MessageShape::read;
 using MessageShape::written;
@@ -117,5 +118,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSupplierSmsMessages)
+LUMORA_GUILESS_TEST_MAIN(TestSupplierSmsMessages)
 #include "tst_suppliersmsmessages.moc"

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "backoffice/model/ProductOrderMessages.h"
+
+// The kind of a remark on a custom replenishment order; the purchase-order screen treats both alike.
+enum TapiCreateCustomReplenishmentOrderValidationEventType : quint8
+{
+    TapiCreateCustomReplenishmentOrderValidationEventType_Information = 0,
+    TapiCreateCustomReplenishmentOrderValidationEventType_Error = 1
+};
+
+// One product of a custom replenishment order.
+struct TapiCreateCustomReplenishmentOrderRequestLine final
+    : TapiMessage<TapiCreateCustomReplenishmentOrderRequestLine>
+{
+    TNullable<QString> ProductItemId;
+    double Quantity = 0.0;
+
+    static const auto& Properties()
+    {
+        using M = TapiCreateCustomReplenishmentOrderRequestLine;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("Quantity", &M::Quantity),
+        };
+        return properties;
+    }
+};
+using IapiCreateCustomReplenishmentOrderRequestLine =
+    std::shared_ptr<TapiCreateCustomReplenishmentOrderRequestLine>;
+
+// The body of "ProductOrder/CreateCustomReplenishmentOrder": a purchase order of the shop.
+struct TapiCreateCustomReplenishmentOrderRequest final
+    : TapiMessage<TapiCreateCustomReplenishmentOrderRequest>
+{
+    TNullable<QString> CashierUserId;
+    TNullable<QString> Comment;
+    TapiList<IapiCreateCustomReplenishmentOrderRequestLine> Lines;
+
+    static const auto& Properties()
+    {
+        using M = TapiCreateCustomReplenishmentOrderRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("CashierUserId", &M::CashierUserId),
+            ApiProperty("Comment", &M::Comment),
+            ApiProperty("Lines", &M::Lines),
+        };
+        return properties;
+    }
+};
+using IapiCreateCustomReplenishmentOrderRequest = std::shared_ptr<TapiCreateCustomReplenishmentOrderRequest>;
+
+// One remark of the back office on the order.
+struct TapiCreateCustomReplenishmentOrderValidationEvent final
+    : TapiMessage<TapiCreateCustomReplenishmentOrderValidationEvent>
+{
+    TapiCreateCustomReplenishmentOrderValidationEventType EventType =
+        TapiCreateCustomReplenishmentOrderValidationEventType(0);
+    TNullable<QString> ProductItemId;
+    TNullable<QString> Message;
+
+    static const auto& Properties()
+    {
+        using M = TapiCreateCustomReplenishmentOrderValidationEvent;
+        static const auto properties = std::tuple{
+            ApiProperty("EventType", &M::EventType),
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("Message", &M::Message),
+        };
+        return properties;
+    }
+};
+using IapiCreateCustomReplenishmentOrderValidationEvent =
+    std::shared_ptr<TapiCreateCustomReplenishmentOrderValidationEvent>;
+
+// The reply of "ProductOrder/CreateCustomReplenishmentOrder": no list of events means the registration
+// failed, an empty one that it succeeded.
+struct TapiCreateCustomReplenishmentOrderResponse final
+    : TapiMessage<TapiCreateCustomReplenishmentOrderResponse>
+{
+    TapiList<IapiCreateCustomReplenishmentOrderValidationEvent> ValidationEvents;
+    TapiList<IapiProductOrderDto> Orders;
+    TapiList<int> PurchaseOrderIds;
+
+    static const auto& Properties()
+    {
+        using M = TapiCreateCustomReplenishmentOrderResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ValidationEvents", &M::ValidationEvents),
+            ApiProperty("Orders", &M::Orders),
+            ApiProperty("PurchaseOrderIds", &M::PurchaseOrderIds),
+        };
+        return properties;
+    }
+};
+using IapiCreateCustomReplenishmentOrderResponse =
+    std::shared_ptr<TapiCreateCustomReplenishmentOrderResponse>;

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The body of "ProductOrder/UpdateStatus": only the flags that are set are changed.
+struct TapiProductOrderUpdateStatusRequest final : TapiMessage<TapiProductOrderUpdateStatusRequest>
+{
+    int ProductOrderId = 0;
+    TNullable<bool> IsPickupListPrinted;
+    TNullable<bool> IsPacked;
+    TNullable<bool> IsEffected;
+    TNullable<bool> IsInvoiced;
+    TNullable<bool> IsJournaled;
+    TNullable<bool> IsSentToAccounting;
+    TNullable<bool> IsOffer;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderUpdateStatusRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("IsPickupListPrinted", &M::IsPickupListPrinted),
+            ApiProperty("IsPacked", &M::IsPacked),
+            ApiProperty("IsEffected", &M::IsEffected),
+            ApiProperty("IsInvoiced", &M::IsInvoiced),
+            ApiProperty("IsJournaled", &M::IsJournaled),
+            ApiProperty("IsSentToAccounting", &M::IsSentToAccounting),
+            ApiProperty("IsOffer", &M::IsOffer),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderUpdateStatusRequest = std::shared_ptr<TapiProductOrderUpdateStatusRequest>;
+
+// The reply of "ProductOrder/UpdateStatus": the order's flags after the update.
+struct TapiProductOrderUpdateStatusResponse final : TapiMessage<TapiProductOrderUpdateStatusResponse>
+{
+    int ProductOrderId = 0;
+    int StatusId = 0;
+    bool IsPickupListPrinted = false;
+    bool IsPacked = false;
+    bool IsEffected = false;
+    bool IsInvoiced = false;
+    bool IsJournaled = false;
+    bool IsSentToAccounting = false;
+    bool IsOffer = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderUpdateStatusResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("StatusId", &M::StatusId),
+            ApiProperty("IsPickupListPrinted", &M::IsPickupListPrinted),
+            ApiProperty("IsPacked", &M::IsPacked),
+            ApiProperty("IsEffected", &M::IsEffected),
+            ApiProperty("IsInvoiced", &M::IsInvoiced),
+            ApiProperty("IsJournaled", &M::IsJournaled),
+            ApiProperty("IsSentToAccounting", &M::IsSentToAccounting),
+            ApiProperty("IsOffer", &M::IsOffer),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderUpdateStatusResponse = std::shared_ptr<TapiProductOrderUpdateStatusResponse>;
+
+// The body of "ProductOrder/AddPosPayment": one payment of a back-office order taken at the till.
+struct TapiProductOrderPosPaymentRequest final : TapiMessage<TapiProductOrderPosPaymentRequest>
+{
+    int ProductOrderId = 0;
+    int PosOrderId = 0;
+    Money Amount;
+    TNullable<QString> Notes;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderPosPaymentRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("PosOrderId", &M::PosOrderId),
+            ApiProperty("Amount", &M::Amount),
+            ApiProperty("Notes", &M::Notes),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderPosPaymentRequest = std::shared_ptr<TapiProductOrderPosPaymentRequest>;
+
+// The reply of "ProductOrder/AddPosPayment".
+struct TapiProductOrderPosPaymentResponse final : TapiMessage<TapiProductOrderPosPaymentResponse>
+{
+    int ProductOrderId = 0;
+    int ProductOrderStatusId = 0;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderPosPaymentResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("ProductOrderStatusId", &M::ProductOrderStatusId),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderPosPaymentResponse = std::shared_ptr<TapiProductOrderPosPaymentResponse>;
+
+// Body and reply of "ProductOrder/CreateCreditReference": links a credit note to the order it credits.
+struct TapiProductOrderCreditReferenceDto final : TapiMessage<TapiProductOrderCreditReferenceDto>
+{
+    int OrderId = 0;
+    int CreditOrderId = 0;
+    TNullable<QString> Info;
+    bool IsReturn = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderCreditReferenceDto;
+        static const auto properties = std::tuple{
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("CreditOrderId", &M::CreditOrderId),
+            ApiProperty("Info", &M::Info),
+            ApiProperty("IsReturn", &M::IsReturn),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderCreditReferenceDto = std::shared_ptr<TapiProductOrderCreditReferenceDto>;
+
+// The body of "ProductOrder/ClickAndCollectCompleteCancellation": puts the goods of a cancelled
+// click-and-collect order back in the shop.
+struct TapiClickAndCollectCompleteCancellationRequest final
+    : TapiMessage<TapiClickAndCollectCompleteCancellationRequest>
+{
+    int OrderId = 0;
+    TNullable<QString> DepartmentEmployeeId;
+    TNullable<QString> DepartmentNumber;
+
+    static const auto& Properties()
+    {
+        using M = TapiClickAndCollectCompleteCancellationRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
+            ApiProperty("DepartmentNumber", &M::DepartmentNumber),
+        };
+        return properties;
+    }
+};
+using IapiClickAndCollectCompleteCancellationRequest =
+    std::shared_ptr<TapiClickAndCollectCompleteCancellationRequest>;
+
+// The reply of "ProductOrder/ProcessPayment".
+struct TapiProductOrderProcessPaymentResponse final : TapiMessage<TapiProductOrderProcessPaymentResponse>
+{
+    bool Success = false;
+    TNullable<QString> ErrorMessage;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderProcessPaymentResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Success", &M::Success),
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderProcessPaymentResponse = std::shared_ptr<TapiProductOrderProcessPaymentResponse>;
+
+// The reply of "ProductOrder/ExportProductOrderPicklist".
+struct TapiExportProductOrderPicklistResponse final : TapiMessage<TapiExportProductOrderPicklistResponse>
+{
+    bool Success = false;
+    TNullable<QString> ErrorMessage;
+
+    static const auto& Properties()
+    {
+        using M = TapiExportProductOrderPicklistResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Success", &M::Success),
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+        };
+        return properties;
+    }
+};
+using IapiExportProductOrderPicklistResponse = std::shared_ptr<TapiExportProductOrderPicklistResponse>;

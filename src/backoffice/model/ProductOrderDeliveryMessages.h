@@ -1,0 +1,196 @@
+#pragma once
+
+#include "backoffice/model/AddressMessages.h"
+#include "backoffice/model/ProductOrderHistoryMessages.h"
+#include "backoffice/model/ProductOrderMessages.h"
+
+// The quantity handed out now of one order line.
+struct TapiAddDeliveryRequestLine final : TapiMessage<TapiAddDeliveryRequestLine>
+{
+    int ProductOrderLineId = 0;
+    double DeliveredQuantity = 0.0;
+
+    static const auto& Properties()
+    {
+        using M = TapiAddDeliveryRequestLine;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
+            ApiProperty("DeliveredQuantity", &M::DeliveredQuantity),
+        };
+        return properties;
+    }
+};
+using IapiAddDeliveryRequestLine = std::shared_ptr<TapiAddDeliveryRequestLine>;
+
+// The body of "ProductOrderDelivery/AddDelivery": one hand-out with the customer's signature as JPEG.
+struct TapiAddDeliveryRequest final : TapiMessage<TapiAddDeliveryRequest>
+{
+    int ProductOrderId = 0;
+    QDateTime DeliveryDate = ApiDateTime::zero();
+    QByteArray SignatureJpg;
+    TNullable<QString> DepartmentEmployeeId;
+    TapiList<IapiAddDeliveryRequestLine> Lines;
+
+    static const auto& Properties()
+    {
+        using M = TapiAddDeliveryRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("DeliveryDate", &M::DeliveryDate),
+            ApiProperty("SignatureJpg", &M::SignatureJpg),
+            ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
+            ApiProperty("Lines", &M::Lines),
+        };
+        return properties;
+    }
+};
+using IapiAddDeliveryRequest = std::shared_ptr<TapiAddDeliveryRequest>;
+
+// The reply of both add-delivery operations.
+struct TapiAddDeliveryResponse final : TapiMessage<TapiAddDeliveryResponse>
+{
+    bool Success = false;
+    bool Effected = false;
+    TNullable<QString> ErrorMessage;
+
+    static const auto& Properties()
+    {
+        using M = TapiAddDeliveryResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Success", &M::Success),
+            ApiProperty("Effected", &M::Effected),
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+        };
+        return properties;
+    }
+};
+using IapiAddDeliveryResponse = std::shared_ptr<TapiAddDeliveryResponse>;
+
+// The body of "ProductOrderDelivery/SetDelivered": marks a whole order delivered.
+struct TapiProductOrderSetDeliveredRequest final : TapiMessage<TapiProductOrderSetDeliveredRequest>
+{
+    int ProductOrderId = 0;
+    TNullable<QString> DepartmentEmployeeId;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderSetDeliveredRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderSetDeliveredRequest = std::shared_ptr<TapiProductOrderSetDeliveredRequest>;
+
+// The replies of "ProductOrderDelivery/SetDelivered" and "ProductOrderDelivery/SendMessage" carry nothing
+// the till reads: any object is accepted and "{}" is written.
+struct TapiProductOrderSetDeliveredResponse final : TapiMessage<TapiProductOrderSetDeliveredResponse>
+{
+    static const auto& Properties()
+    {
+        static const std::tuple<> properties;
+        return properties;
+    }
+};
+using IapiProductOrderSetDeliveredResponse = std::shared_ptr<TapiProductOrderSetDeliveredResponse>;
+
+struct TapiProductOrderSendMessageResponse final : TapiMessage<TapiProductOrderSendMessageResponse>
+{
+    static const auto& Properties()
+    {
+        static const std::tuple<> properties;
+        return properties;
+    }
+};
+using IapiProductOrderSendMessageResponse = std::shared_ptr<TapiProductOrderSendMessageResponse>;
+
+// The reply of "ProductOrderDelivery/SetDeliveryCompleted".
+struct TapiProductOrderSetDeliveryCompletedResponse final
+    : TapiMessage<TapiProductOrderSetDeliveryCompletedResponse>
+{
+    bool Success = false;
+    TNullable<QString> ErrorMessage;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderSetDeliveryCompletedResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Success", &M::Success),
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderSetDeliveryCompletedResponse =
+    std::shared_ptr<TapiProductOrderSetDeliveryCompletedResponse>;
+
+// One order that is ready for delivery, with what the delivery needs.
+struct TapiProductOrderDeliveryCandidate final : TapiMessage<TapiProductOrderDeliveryCandidate>
+{
+    IapiProductOrderDto Order;
+    TapiList<IapiProductOrderHistoryDto> History;
+    TapiList<IapiAddressDto> OrderAddresses;
+    TNullable<QString> OrderDeliveryType;
+    TapiList<IapiProductOrderHistoryDto> EmailsSent;
+    TapiList<IapiProductOrderHistoryDto> TextsSent;
+    int OrderId = 0;
+    int OrderStatus = 0;
+    int ParcelCount = 0;
+    TNullable<QString> PaymentOptionId;
+    TNullable<QString> PaymentOptionName;
+    TNullable<QString> CustomerName;
+    TNullable<QString> CustomerAddress;
+    TNullable<QString> CustomerPostCode;
+    TNullable<QString> CustomerPostOffice;
+    TNullable<QString> CustomerCountryId;
+    TNullable<QString> PhoneNumber;
+    TNullable<QString> MobilePhone;
+    TNullable<QString> Email;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderDeliveryCandidate;
+        static const auto properties = std::tuple{
+            ApiProperty("Order", &M::Order),
+            ApiProperty("History", &M::History),
+            ApiProperty("OrderAddresses", &M::OrderAddresses),
+            ApiProperty("OrderDeliveryType", &M::OrderDeliveryType),
+            ApiProperty("EmailsSent", &M::EmailsSent),
+            ApiProperty("TextsSent", &M::TextsSent),
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("OrderStatus", &M::OrderStatus),
+            ApiProperty("ParcelCount", &M::ParcelCount),
+            ApiProperty("PaymentOptionId", &M::PaymentOptionId),
+            ApiProperty("PaymentOptionName", &M::PaymentOptionName),
+            ApiProperty("CustomerName", &M::CustomerName),
+            ApiProperty("CustomerAddress", &M::CustomerAddress),
+            ApiProperty("CustomerPostCode", &M::CustomerPostCode),
+            ApiProperty("CustomerPostOffice", &M::CustomerPostOffice),
+            ApiProperty("CustomerCountryId", &M::CustomerCountryId),
+            ApiProperty("PhoneNumber", &M::PhoneNumber),
+            ApiProperty("MobilePhone", &M::MobilePhone),
+            ApiProperty("Email", &M::Email),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderDeliveryCandidate = std::shared_ptr<TapiProductOrderDeliveryCandidate>;
+
+// The reply of "ProductOrderDelivery/QueryDeliveryCandidates".
+struct TapiProductOrderDeliveryCandidateResponse final
+    : TapiMessage<TapiProductOrderDeliveryCandidateResponse>
+{
+    TapiList<IapiProductOrderDeliveryCandidate> Candidates;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderDeliveryCandidateResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Candidates", &M::Candidates),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderDeliveryCandidateResponse = std::shared_ptr<TapiProductOrderDeliveryCandidateResponse>;

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "backoffice/model/ProductOrderMessages.h"
+
+// One entry of an order's history.
+struct TapiProductOrderHistoryDto final : TapiMessage<TapiProductOrderHistoryDto>
+{
+    int Id = 0;
+    int OrderId = 0;
+    TNullable<QString> HistoryType;
+    TNullable<QDateTime> Date;
+    TNullable<QString> User;
+    TNullable<QString> Description;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderHistoryDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("HistoryType", &M::HistoryType),
+            ApiProperty("Date", &M::Date),
+            ApiProperty("User", &M::User),
+            ApiProperty("Description", &M::Description),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderHistoryDto = std::shared_ptr<TapiProductOrderHistoryDto>;
+
+// The body of "ProductOrderHistory/Query".
+struct TapiProductOrderHistoryRequest final : TapiMessage<TapiProductOrderHistoryRequest>
+{
+    TNullable<int> ProductOrderId;
+    TapiList<int> ProductOrderIds;
+    TNullable<int> ReturnCount;
+    TNullable<QString> Type_;
+    TapiList<TNullable<QString>> Types;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderHistoryRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("ProductOrderIds", &M::ProductOrderIds),
+            ApiProperty("ReturnCount", &M::ReturnCount),
+            ApiProperty("Type_", &M::Type_),
+            ApiProperty("Types", &M::Types),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderHistoryRequest = std::shared_ptr<TapiProductOrderHistoryRequest>;
+
+// The reply of both history operations.
+struct TapiProductOrderHistoryResponse final : TapiMessage<TapiProductOrderHistoryResponse>
+{
+    TapiList<IapiProductOrderHistoryDto> History;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderHistoryResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("History", &M::History),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderHistoryResponse = std::shared_ptr<TapiProductOrderHistoryResponse>;
+
+// The customer orders that wait for one product item.
+struct TapiQueryCustomerOrderResponseEntry final : TapiMessage<TapiQueryCustomerOrderResponseEntry>
+{
+    TNullable<QString> ProductItemId;
+    TapiList<IapiProductOrderDto> CustomerOrders;
+
+    static const auto& Properties()
+    {
+        using M = TapiQueryCustomerOrderResponseEntry;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("CustomerOrders", &M::CustomerOrders),
+        };
+        return properties;
+    }
+};
+using IapiQueryCustomerOrderResponseEntry = std::shared_ptr<TapiQueryCustomerOrderResponseEntry>;
+
+// The reply of "ProductOrderDelivery/QueryCustomerOrders".
+struct TapiQueryCustomerOrderResponse final : TapiMessage<TapiQueryCustomerOrderResponse>
+{
+    TapiList<IapiQueryCustomerOrderResponseEntry> Entries;
+
+    static const auto& Properties()
+    {
+        using M = TapiQueryCustomerOrderResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Entries", &M::Entries),
+        };
+        return properties;
+    }
+};
+using IapiQueryCustomerOrderResponse = std::shared_ptr<TapiQueryCustomerOrderResponse>;
+
+// The history types the till acts on, compared exactly: "sms" is not a text message.
+namespace TapiProductOrderHistoryType {
+inline constexpr QLatin1StringView Sms("SMS");
+inline constexpr QLatin1StringView Email("EMAIL");
+inline constexpr QLatin1StringView PickConfirmed("PLUKK_BEKREFTET");
+inline constexpr QLatin1StringView DeliveredInShop("BUTIKKUTLEVERING");
+} // namespace TapiProductOrderHistoryType
+
+bool IsHistoryOfType(const TapiProductOrderHistoryDto& entry, QLatin1StringView type);

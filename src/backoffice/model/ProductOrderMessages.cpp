@@ -1,0 +1,60 @@
+#include "backoffice/model/ProductOrderMessages.h"
+
+namespace ProductOrderStatus {
+
+bool IsOpen(int statusId)
+{
+    return statusId >= 0 && statusId <= 3;
+}
+
+bool IsExecuted(int statusId)
+{
+    return statusId >= 4 && statusId <= 63;
+}
+
+bool IsInvoiced(int statusId)
+{
+    return statusId >= 8 && statusId <= 63;
+}
+
+bool IsOffer(int statusId)
+{
+    return statusId == Offer;
+}
+
+bool IsCancelled(int statusId)
+{
+    return statusId >= 124;
+}
+
+} // namespace ProductOrderStatus
+
+IapiProductOrderDto CreateTillProductOrder(const QString& loggedInEmployeeId)
+{
+    auto order = TapiProductOrderDto::Create();
+    order->EmployeeId = loggedInEmployeeId;
+    order->CurrencyRate = 1.0;
+    return order;
+}
+
+Money PaidAmount(const TapiProductOrderDto& order)
+{
+    Money paid;
+    if (order.Payments) {
+        for (const IapiProductOrderPaymentDto& payment : *order.Payments) {
+            if (payment->Status != TapiProductOrderPaymentStatus::Void)
+                paid += payment->Amount;
+        }
+    }
+    return paid;
+}
+
+Money AmountLeftToPay(const TapiProductOrderDto& order)
+{
+    Money left = order.OrderCurrencyTotalOrderedIncDiscountIncVat;
+    if (order.Payments) {
+        for (const IapiProductOrderPaymentDto& payment : *order.Payments)
+            left -= payment->ConfirmedAmount;
+    }
+    return left;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The state of a payment on a product order. The back office names no members; a voided payment counts for
+// nothing and is the only state the till acts on.
+enum class TapiProductOrderPaymentStatus : quint8
+{
+    Void = 5
+};
+
+// One payment registered on a product order.
+struct TapiProductOrderPaymentDto final : TapiMessage<TapiProductOrderPaymentDto>
+{
+    int Id = 0;
+    int OrderId = 0;
+    TapiProductOrderPaymentStatus Status = TapiProductOrderPaymentStatus(0);
+    Money Amount;
+    Money ConfirmedAmount;
+    QDateTime Inserted = ApiDateTime::zero();
+    TNullable<QString> Notes;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderPaymentDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("Status", &M::Status),
+            ApiProperty("Amount", &M::Amount),
+            ApiProperty("ConfirmedAmount", &M::ConfirmedAmount),
+            ApiProperty("Inserted", &M::Inserted),
+            ApiProperty("Notes", &M::Notes),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderPaymentDto = std::shared_ptr<TapiProductOrderPaymentDto>;
+
+// One parcel sent for a product order.
+struct TapiShippingPackageDto final : TapiMessage<TapiShippingPackageDto>
+{
+    TNullable<QString> Id;
+    int OrderId = 0;
+    TNullable<QString> ShipmentId;
+    QDateTime Inserted = ApiDateTime::zero();
+    TNullable<int> CarrierId;
+    TNullable<int> DtoVersion{0};
+
+    static const auto& Properties()
+    {
+        using M = TapiShippingPackageDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("OrderId", &M::OrderId),
+            ApiProperty("ShipmentId", &M::ShipmentId),
+            ApiProperty("Inserted", &M::Inserted),
+            ApiProperty("CarrierId", &M::CarrierId),
+            ApiProperty("DtoVersion", &M::DtoVersion),
+        };
+        return properties;
+    }
+};
+using IapiShippingPackageDto = std::shared_ptr<TapiShippingPackageDto>;
+
+// The reply of "ProductOrder/GetProductOrderReturnFee": the fee as a product with its prices.
+struct TapiProductOrderReturnFeeResponseDto final : TapiMessage<TapiProductOrderReturnFeeResponseDto>
+{
+    TNullable<QString> ProductItemId;
+    TNullable<QString> Name;
+    Money CurrencyPriceExVat;
+    Money CurrencyPriceIncVat;
+    Percent Vat;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderReturnFeeResponseDto;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("Name", &M::Name),
+            ApiProperty("CurrencyPriceExVat", &M::CurrencyPriceExVat),
+            ApiProperty("CurrencyPriceIncVat", &M::CurrencyPriceIncVat),
+            ApiProperty("Vat", &M::Vat),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderReturnFeeResponseDto = std::shared_ptr<TapiProductOrderReturnFeeResponseDto>;

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The body of "ProductOrderReason/Query": the orders whose return reasons are asked for.
+struct TapiProductOrderReasonRequest final : TapiMessage<TapiProductOrderReasonRequest>
+{
+    TapiList<int> ProductOrderIds;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderReasonRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderIds", &M::ProductOrderIds),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderReasonRequest = std::shared_ptr<TapiProductOrderReasonRequest>;
+
+// The reason of one product order; PosReasonId is a row of the shop's reason table.
+struct TapiProductOrderReasonDto final : TapiMessage<TapiProductOrderReasonDto>
+{
+    int ProductOrderId = 0;
+    int PosReasonId = 0;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderReasonDto;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("PosReasonId", &M::PosReasonId),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderReasonDto = std::shared_ptr<TapiProductOrderReasonDto>;
+
+// The reason of one product-order line; PosReasonId is a row of the shop's reason table.
+struct TapiProductOrderLineReasonDto final : TapiMessage<TapiProductOrderLineReasonDto>
+{
+    int ProductOrderLineId = 0;
+    int PosReasonId = 0;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderLineReasonDto;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
+            ApiProperty("PosReasonId", &M::PosReasonId),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderLineReasonDto = std::shared_ptr<TapiProductOrderLineReasonDto>;
+
+// The reply of "ProductOrderReason/Query".
+struct TapiProductOrderReasonResponse final : TapiMessage<TapiProductOrderReasonResponse>
+{
+    TapiList<IapiProductOrderReasonDto> ProductOrderReasons;
+    TapiList<IapiProductOrderLineReasonDto> ProductOrderLineReasons;
+
+    static const auto& Properties()
+    {
+        using M = TapiProductOrderReasonResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderReasons", &M::ProductOrderReasons),
+            ApiProperty("ProductOrderLineReasons", &M::ProductOrderLineReasons),
+        };
+        return properties;
+    }
+};
+using IapiProductOrderReasonResponse = std::shared_ptr<TapiProductOrderReasonResponse>;
+
+// The body of "ProductOrderReason/AddProductOrderLineReasons".
+struct TapiAddProductOrderLineReasonRequest final : TapiMessage<TapiAddProductOrderLineReasonRequest>
+{
+    TapiList<IapiProductOrderLineReasonDto> productOrderLineReasonDtos;
+
+    static const auto& Properties()
+    {
+        using M = TapiAddProductOrderLineReasonRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("productOrderLineReasonDtos", &M::productOrderLineReasonDtos),
+        };
+        return properties;
+    }
+};
+using IapiAddProductOrderLineReasonRequest = std::shared_ptr<TapiAddProductOrderLineReasonRequest>;
+
+// The reply of "ProductOrderReason/AddProductOrderLineReasons".
+struct TapiAddProductOrderLineReasonResponse final : TapiMessage<TapiAddProductOrderLineReasonResponse>
+{
+    bool Success = false;
+    TNullable<QString> Message;
+
+    static const auto& Properties()
+    {
+        using M = TapiAddProductOrderLineReasonResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Success", &M::Success),
+            ApiProperty("Message", &M::Message),
+        };
+        return properties;
+    }
+};
+using IapiAddProductOrderLineReasonResponse = std::shared_ptr<TapiAddProductOrderLineReasonResponse>;

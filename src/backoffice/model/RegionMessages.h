@@ -1,0 +1,59 @@
+#pragma once
+
+#include "backoffice/model/StatusMessages.h"
+
+// The body of "Region/Query".
+struct TapiRegionQueryRequest final : TapiMessage<TapiRegionQueryRequest>
+{
+    bool IncludeActiveDepartments = false;
+    bool ActiveDepartmentsOnly = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiRegionQueryRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("IncludeActiveDepartments", &M::IncludeActiveDepartments),
+            ApiProperty("ActiveDepartmentsOnly", &M::ActiveDepartmentsOnly),
+        };
+        return properties;
+    }
+};
+using IapiRegionQueryRequest = std::shared_ptr<TapiRegionQueryRequest>;
+
+// One region of the chain with its departments.
+struct TapiRegionDto final : TapiMessage<TapiRegionDto>
+{
+    int Id = 0;
+    TNullable<QString> Name;
+    TNullable<QString> Code;
+    TapiList<IapiDepartmentDto> Departments;
+
+    static const auto& Properties()
+    {
+        using M = TapiRegionDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("Name", &M::Name),
+            ApiProperty("Code", &M::Code),
+            ApiProperty("Departments", &M::Departments),
+        };
+        return properties;
+    }
+};
+using IapiRegionDto = std::shared_ptr<TapiRegionDto>;
+
+// The reply of "Region/Query".
+struct TapiRegionQueryResponse final : TapiMessage<TapiRegionQueryResponse>
+{
+    TapiList<IapiRegionDto> Regions;
+
+    static const auto& Properties()
+    {
+        using M = TapiRegionQueryResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Regions", &M::Regions),
+        };
+        return properties;
+    }
+};
+using IapiRegionQueryResponse = std::shared_ptr<TapiRegionQueryResponse>;

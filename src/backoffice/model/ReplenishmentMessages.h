@@ -1,0 +1,455 @@
+#pragma once
+
+#include "backoffice/model/ProductItemRecordMessages.h"
+#include "backoffice/model/ProductOrderLineRecordMessages.h"
+
+// The state of a replenishment order. Ordinals the back office adds later are kept as read.
+enum TapiPosReplenishmentOrderStatus : quint8
+{
+    TapiPosReplenishmentOrderStatus_Registered = 0,
+    TapiPosReplenishmentOrderStatus_Picking = 1,
+    TapiPosReplenishmentOrderStatus_InTransit = 2,
+    TapiPosReplenishmentOrderStatus_Received = 3
+};
+
+// Which replenishment orders the order list asks for.
+enum TapiPosReplenishmentOrderStatusFilter : quint8
+{
+    TapiPosReplenishmentOrderStatusFilter_NotReceived = 0,
+    TapiPosReplenishmentOrderStatusFilter_Received = 1,
+    TapiPosReplenishmentOrderStatusFilter_Transit = 2
+};
+
+// The status as the screens show it; "Ukjent" for an ordinal that names no state.
+QString ReplenishmentOrderStatusText(TapiPosReplenishmentOrderStatus status);
+
+// The body of "Replenishment/GetReplenishmentOrders": one order by number, or the shop's orders by status.
+// The back office spells these keys in lower case, as the properties are named.
+struct TapiGetReplenishmentRequest final : TapiMessage<TapiGetReplenishmentRequest>
+{
+    TNullable<int> productOrderId;
+    int internalCustomerId = 0;
+    TapiPosReplenishmentOrderStatusFilter status = TapiPosReplenishmentOrderStatusFilter(0);
+
+    static const auto& Properties()
+    {
+        using M = TapiGetReplenishmentRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("productOrderId", &M::productOrderId),
+            ApiProperty("internalCustomerId", &M::internalCustomerId),
+            ApiProperty("status", &M::status),
+        };
+        return properties;
+    }
+};
+using IapiGetReplenishmentRequest = std::shared_ptr<TapiGetReplenishmentRequest>;
+
+// Names one replenishment order of the shop: the body of the discrepancy, detail and all-lines-received
+// operations.
+struct TapiReplenishmentRequest final : TapiMessage<TapiReplenishmentRequest>
+{
+    int productOrderId = 0;
+    int internalCustomerId = 0;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishmentRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("productOrderId", &M::productOrderId),
+            ApiProperty("internalCustomerId", &M::internalCustomerId),
+        };
+        return properties;
+    }
+};
+using IapiReplenishmentRequest = std::shared_ptr<TapiReplenishmentRequest>;
+
+// One parcel of an order in the list.
+struct TapiReplenishmentParcel final : TapiMessage<TapiReplenishmentParcel>
+{
+    int WmsParcelId = 0;
+    TNullable<QString> ShipmentNumber;
+    TNullable<QString> TrackingNumber;
+    TNullable<QDateTime> ShippedDate;
+    TNullable<QDateTime> ReceivedDate;
+    bool IsShipped = false;
+    bool IsReceived = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishmentParcel;
+        static const auto properties = std::tuple{
+            ApiProperty("WmsParcelId", &M::WmsParcelId),
+            ApiProperty("ShipmentNumber", &M::ShipmentNumber),
+            ApiProperty("TrackingNumber", &M::TrackingNumber),
+            ApiProperty("ShippedDate", &M::ShippedDate),
+            ApiProperty("ReceivedDate", &M::ReceivedDate),
+            ApiProperty("IsShipped", &M::IsShipped),
+            ApiProperty("IsReceived", &M::IsReceived),
+        };
+        return properties;
+    }
+};
+using IapiReplenishmentParcel = std::shared_ptr<TapiReplenishmentParcel>;
+
+// One replenishment order as the order list shows it.
+struct TapiReplenishment final : TapiMessage<TapiReplenishment>
+{
+    int ProductOrderId = 0;
+    TapiPosReplenishmentOrderStatus Status = TapiPosReplenishmentOrderStatus(0);
+    QDateTime OrderDate = ApiDateTime::zero();
+    TNullable<QDateTime> InvoiceDate;
+    int FromDepartmentCustomerId = 0;
+    TNullable<QString> FromDepartmentNo;
+    TNullable<QString> FromDepartmentName;
+    int ShippedParcelCount = 0;
+    int ReceivedParcelCount = 0;
+    TapiList<IapiReplenishmentParcel> Parcels;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishment;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("Status", &M::Status),
+            ApiProperty("OrderDate", &M::OrderDate),
+            ApiProperty("InvoiceDate", &M::InvoiceDate),
+            ApiProperty("FromDepartmentCustomerId", &M::FromDepartmentCustomerId),
+            ApiProperty("FromDepartmentNo", &M::FromDepartmentNo),
+            ApiProperty("FromDepartmentName", &M::FromDepartmentName),
+            ApiProperty("ShippedParcelCount", &M::ShippedParcelCount),
+            ApiProperty("ReceivedParcelCount", &M::ReceivedParcelCount),
+            ApiProperty("Parcels", &M::Parcels),
+        };
+        return properties;
+    }
+};
+using IapiReplenishment = std::shared_ptr<TapiReplenishment>;
+
+// The reply of "Replenishment/GetReplenishmentOrders".
+struct TapiReplenishmentResponse final : TapiMessage<TapiReplenishmentResponse>
+{
+    TapiList<IapiReplenishment> PosReplenishments;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishmentResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("PosReplenishments", &M::PosReplenishments),
+        };
+        return properties;
+    }
+};
+using IapiReplenishmentResponse = std::shared_ptr<TapiReplenishmentResponse>;
+
+// One order line with the back office's full records of line, product item and alias, carried unread.
+struct TapiPosReplenishmentOrderLineViewModel final : TapiMessage<TapiPosReplenishmentOrderLineViewModel>
+{
+    IapiProductOrderLineCrud ProductOrderLine;
+    IapiProductItemCrud ProductItem;
+    IapiProductItemAliasCrud AliasModel;
+    int ProductOrderLineId = 0;
+    int ProductOrderId = 0;
+    TNullable<QString> ProductItemId;
+    TNullable<QString> ProductItemAlias;
+    TNullable<QString> ProductItemName;
+    double OrderedQuantity = 0.0;
+    double PackedQuantity = 0.0;
+    double ReceivedQuantity = 0.0;
+    double InnerUnitQuantity = 0.0;
+    double CartonQuantity = 0.0;
+    bool ReceivedAsDelivered = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiPosReplenishmentOrderLineViewModel;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderLine", &M::ProductOrderLine),
+            ApiProperty("ProductItem", &M::ProductItem),
+            ApiProperty("AliasModel", &M::AliasModel),
+            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("ProductItemAlias", &M::ProductItemAlias),
+            ApiProperty("ProductItemName", &M::ProductItemName),
+            ApiProperty("OrderedQuantity", &M::OrderedQuantity),
+            ApiProperty("PackedQuantity", &M::PackedQuantity),
+            ApiProperty("ReceivedQuantity", &M::ReceivedQuantity),
+            ApiProperty("InnerUnitQuantity", &M::InnerUnitQuantity),
+            ApiProperty("CartonQuantity", &M::CartonQuantity),
+            ApiProperty("ReceivedAsDelivered", &M::ReceivedAsDelivered),
+        };
+        return properties;
+    }
+};
+using IapiPosReplenishmentOrderLineViewModel = std::shared_ptr<TapiPosReplenishmentOrderLineViewModel>;
+
+// Packed against received quantity of one order line.
+struct TapiPosReplenishmentOrderDiscrepancy final : TapiMessage<TapiPosReplenishmentOrderDiscrepancy>
+{
+    IapiPosReplenishmentOrderLineViewModel OrderLine;
+    TNullable<QString> ProductItemId;
+    TNullable<QString> ProductItemAlias;
+    TNullable<QString> ProductItemName;
+    double PackedQuantity = 0.0;
+    double ReceivedQuantity = 0.0;
+    double DiscrepancyQuantity = 0.0;
+
+    static const auto& Properties()
+    {
+        using M = TapiPosReplenishmentOrderDiscrepancy;
+        static const auto properties = std::tuple{
+            ApiProperty("OrderLine", &M::OrderLine),
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("ProductItemAlias", &M::ProductItemAlias),
+            ApiProperty("ProductItemName", &M::ProductItemName),
+            ApiProperty("PackedQuantity", &M::PackedQuantity),
+            ApiProperty("ReceivedQuantity", &M::ReceivedQuantity),
+            ApiProperty("DiscrepancyQuantity", &M::DiscrepancyQuantity),
+        };
+        return properties;
+    }
+};
+using IapiPosReplenishmentOrderDiscrepancy = std::shared_ptr<TapiPosReplenishmentOrderDiscrepancy>;
+
+// The reply of "Replenishment/GetOrderDiscrepancies"; UseReceivedQuantity decides whether the receipt is
+// completed line by line or for the whole order.
+struct TapiReplenishmentDiscrepanciesResponse final : TapiMessage<TapiReplenishmentDiscrepanciesResponse>
+{
+    TapiList<IapiPosReplenishmentOrderDiscrepancy> PosReplenishmentOrderDiscrepancies;
+    bool UseReceivedQuantity = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishmentDiscrepanciesResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("PosReplenishmentOrderDiscrepancies", &M::PosReplenishmentOrderDiscrepancies),
+            ApiProperty("UseReceivedQuantity", &M::UseReceivedQuantity),
+        };
+        return properties;
+    }
+};
+using IapiReplenishmentDiscrepanciesResponse = std::shared_ptr<TapiReplenishmentDiscrepanciesResponse>;
+
+// The answer of every receiving report.
+struct TapiReplenishmentSuccessResponse final : TapiMessage<TapiReplenishmentSuccessResponse>
+{
+    bool Success = false;
+    TNullable<QString> ErrorMessage;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishmentSuccessResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Success", &M::Success),
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+        };
+        return properties;
+    }
+};
+using IapiReplenishmentSuccessResponse = std::shared_ptr<TapiReplenishmentSuccessResponse>;
+
+// The body of "Replenishment/UpdateOrderReceived": completes the receipt of a whole order.
+struct TapiUpdateOrderReceivedRequest final : TapiMessage<TapiUpdateOrderReceivedRequest>
+{
+    int productOrderId = 0;
+    bool correctionOrder = false;
+    int authenticatedUserId = 0;
+
+    static const auto& Properties()
+    {
+        using M = TapiUpdateOrderReceivedRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("productOrderId", &M::productOrderId),
+            ApiProperty("correctionOrder", &M::correctionOrder),
+            ApiProperty("authenticatedUserId", &M::authenticatedUserId),
+        };
+        return properties;
+    }
+};
+using IapiUpdateOrderReceivedRequest = std::shared_ptr<TapiUpdateOrderReceivedRequest>;
+
+// One product line of a received parcel.
+struct TapiReceivedParcel final : TapiMessage<TapiReceivedParcel>
+{
+    int WmsParcelId = 0;
+    TNullable<QString> ProductItemId;
+    double Quantity = 0.0;
+
+    static const auto& Properties()
+    {
+        using M = TapiReceivedParcel;
+        static const auto properties = std::tuple{
+            ApiProperty("WmsParcelId", &M::WmsParcelId),
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("Quantity", &M::Quantity),
+        };
+        return properties;
+    }
+};
+using IapiReceivedParcel = std::shared_ptr<TapiReceivedParcel>;
+
+// The body of "Replenishment/UpdateOrderReceivedParcel": one entry per product line of each received parcel.
+struct TapiUpdateOrderReceivedParcelRequest final : TapiMessage<TapiUpdateOrderReceivedParcelRequest>
+{
+    int ProductOrderId = 0;
+    int InternalCustomerId = 0;
+    TapiList<IapiReceivedParcel> Parcels;
+
+    static const auto& Properties()
+    {
+        using M = TapiUpdateOrderReceivedParcelRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
+            ApiProperty("Parcels", &M::Parcels),
+        };
+        return properties;
+    }
+};
+using IapiUpdateOrderReceivedParcelRequest = std::shared_ptr<TapiUpdateOrderReceivedParcelRequest>;
+
+// The body of "Replenishment/UpdateReceivedQuantity": the received quantity of one order line.
+struct TapiUpdateReceivedQuanityRequest final : TapiMessage<TapiUpdateReceivedQuanityRequest>
+{
+    int productOrderId = 0;
+    int internalCustomerId = 0;
+    int productOrderLineId = 0;
+    double ConfirmedQuantity = 0.0;
+
+    static const auto& Properties()
+    {
+        using M = TapiUpdateReceivedQuanityRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("productOrderId", &M::productOrderId),
+            ApiProperty("internalCustomerId", &M::internalCustomerId),
+            ApiProperty("productOrderLineId", &M::productOrderLineId),
+            ApiProperty("ConfirmedQuantity", &M::ConfirmedQuantity),
+        };
+        return properties;
+    }
+};
+using IapiUpdateReceivedQuanityRequest = std::shared_ptr<TapiUpdateReceivedQuanityRequest>;
+
+// One line of an order's detail.
+struct TapiReplenishmentDetailOrderLine final : TapiMessage<TapiReplenishmentDetailOrderLine>
+{
+    int ProductOrderLineId = 0;
+    int ProductOrderId = 0;
+    TNullable<QString> ProductItemId;
+    TNullable<QString> ProductItemAlias;
+    TNullable<QString> ProductItemName;
+    double OrderedQuantity = 0.0;
+    double PackedQuantity = 0.0;
+    double ReceivedQuantity = 0.0;
+    double InnerUnitQuantity = 0.0;
+    double CartonQuantity = 0.0;
+    bool ReceivedAsDelivered = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishmentDetailOrderLine;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("ProductItemAlias", &M::ProductItemAlias),
+            ApiProperty("ProductItemName", &M::ProductItemName),
+            ApiProperty("OrderedQuantity", &M::OrderedQuantity),
+            ApiProperty("PackedQuantity", &M::PackedQuantity),
+            ApiProperty("ReceivedQuantity", &M::ReceivedQuantity),
+            ApiProperty("InnerUnitQuantity", &M::InnerUnitQuantity),
+            ApiProperty("CartonQuantity", &M::CartonQuantity),
+            ApiProperty("ReceivedAsDelivered", &M::ReceivedAsDelivered),
+        };
+        return properties;
+    }
+};
+using IapiReplenishmentDetailOrderLine = std::shared_ptr<TapiReplenishmentDetailOrderLine>;
+
+// One product in a parcel.
+struct TapiReplenishmentDetailParcelLine final : TapiMessage<TapiReplenishmentDetailParcelLine>
+{
+    TNullable<QString> ProductItemId;
+    TNullable<QString> ProductItemAlias;
+    TNullable<QString> ProductItemName;
+    double Quantity = 0.0;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishmentDetailParcelLine;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("ProductItemAlias", &M::ProductItemAlias),
+            ApiProperty("ProductItemName", &M::ProductItemName),
+            ApiProperty("Quantity", &M::Quantity),
+        };
+        return properties;
+    }
+};
+using IapiReplenishmentDetailParcelLine = std::shared_ptr<TapiReplenishmentDetailParcelLine>;
+
+// One parcel with its contents and the carrier's tracking state.
+struct TapiReplenishmentDetailParcel final : TapiMessage<TapiReplenishmentDetailParcel>
+{
+    int WmsParcelId = 0;
+    TNullable<int> ProductOrderParcelIndex;
+    TNullable<QString> ShipmentNumber;
+    TNullable<QString> TrackingNumber;
+    TNullable<QDateTime> ShippedDate;
+    TNullable<QDateTime> ReceivedDate;
+    TNullable<QString> CarrierStatusMessage;
+    TNullable<QDateTime> CarrierStatusDate;
+    TNullable<QDateTime> CarrierDeliveredDate;
+    TapiList<IapiReplenishmentDetailParcelLine> ParcelLines;
+    bool IsShipped = false;
+    bool IsReceived = false;
+    bool IsCarrierDeliveredDate = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishmentDetailParcel;
+        static const auto properties = std::tuple{
+            ApiProperty("WmsParcelId", &M::WmsParcelId),
+            ApiProperty("ProductOrderParcelIndex", &M::ProductOrderParcelIndex),
+            ApiProperty("ShipmentNumber", &M::ShipmentNumber),
+            ApiProperty("TrackingNumber", &M::TrackingNumber),
+            ApiProperty("ShippedDate", &M::ShippedDate),
+            ApiProperty("ReceivedDate", &M::ReceivedDate),
+            ApiProperty("CarrierStatusMessage", &M::CarrierStatusMessage),
+            ApiProperty("CarrierStatusDate", &M::CarrierStatusDate),
+            ApiProperty("CarrierDeliveredDate", &M::CarrierDeliveredDate),
+            ApiProperty("ParcelLines", &M::ParcelLines),
+            ApiProperty("IsShipped", &M::IsShipped),
+            ApiProperty("IsReceived", &M::IsReceived),
+            ApiProperty("IsCarrierDeliveredDate", &M::IsCarrierDeliveredDate),
+        };
+        return properties;
+    }
+};
+using IapiReplenishmentDetailParcel = std::shared_ptr<TapiReplenishmentDetailParcel>;
+
+// The reply of "Replenishment/GetReplenishmentOrderDetail"; InvoiceDate comes before OrderDate on the wire.
+struct TapiReplenishmentDetailReponse final : TapiMessage<TapiReplenishmentDetailReponse>
+{
+    int ProductOrderId = 0;
+    TapiPosReplenishmentOrderStatus Status = TapiPosReplenishmentOrderStatus(0);
+    TNullable<QDateTime> InvoiceDate;
+    QDateTime OrderDate = ApiDateTime::zero();
+    TapiList<IapiReplenishmentDetailOrderLine> OrderLines;
+    TapiList<IapiReplenishmentDetailParcel> Parcels;
+
+    static const auto& Properties()
+    {
+        using M = TapiReplenishmentDetailReponse;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId), ApiProperty("Status", &M::Status),
+            ApiProperty("InvoiceDate", &M::InvoiceDate),       ApiProperty("OrderDate", &M::OrderDate),
+            ApiProperty("OrderLines", &M::OrderLines),         ApiProperty("Parcels", &M::Parcels),
+        };
+        return properties;
+    }
+};
+using IapiReplenishmentDetailReponse = std::shared_ptr<TapiReplenishmentDetailReponse>;
+
+// A line whose received quantity differs from the packed one.
+bool HasDiscrepancy(const TapiPosReplenishmentOrderDiscrepancy& line);

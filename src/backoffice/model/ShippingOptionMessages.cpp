@@ -1,0 +1,12 @@
+#include "backoffice/model/ShippingOptionMessages.h"
+
+bool IsOfferedShippingOption(const TapiShippingOptionResponseLineDto& option)
+{
+    return option.ValidForInternet.GetValueOrDefault(false);
+}
+
+QString ShippingOptionsFailureText(const TapiShippingOptionResponseDto& response)
+{
+    const QString reason = response.ErrorMessage.GetValueOrDefault(QString());
+    return reason.isEmpty() ? QStringLiteral("Feil under henting av leveringsalternativer") : reason;
+}

@@ -1,0 +1,158 @@
+#include "ApiMessageTesting.h"
+#include "backoffice/model/ShippingOptionMessages.h"
+#include "support/main/TestMain.h"
+
+#include <QStringList>
+#include <QTest>
+
+// The address and shipping-option messages: their field lists and the rules of the delivery booking.
+class TestShippingOptionMessages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void addressAndShippingOptionFields_data()
+    {
+        QTest::addColumn<QStringList>("actual");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("TapiShippingOptionRequestDto")
+            << ApiFieldList<TapiShippingOptionRequestDto>()
+            << QStringList{"address: IapiAddressDto",
+                           "discountCardId: optional string",
+                           "currencyId: optional string",
+                           "customerId: optional integer",
+                           "internalCustomerId: optional integer",
+                           "shippingOptionIds: list of optional string",
+                           "shippingOptionRequestLines: list of IapiShippingOptionRequestLineDto"};
+        QTest::newRow("TapiShippingOptionRequestLineDto")
+            << ApiFieldList<TapiShippingOptionRequestLineDto>()
+            << QStringList{"productItemId: optional string", "orderCount: double = 0",
+                           "priceIncVat: amount = 0"};
+        QTest::newRow("TapiShippingOptionResponseDto")
+            << ApiFieldList<TapiShippingOptionResponseDto>()
+            << QStringList{"success: boolean = false", "errorMessage: optional string",
+                           "shippingOptionResponseLines: list of IapiShippingOptionResponseLineDto"};
+        QTest::newRow("TapiShippingOptionResponseLineDto")
+            << ApiFieldList<TapiShippingOptionResponseLineDto>()
+            << QStringList{"shippingId: optional string",
+                           "name: optional string",
+                           "priceIncVat: amount = 0",
+                           "vat: percent = 0",
+                           "productItemId: optional string",
+                           "externalId: optional string",
+                           "code: optional string",
+                           "shippingType: enumeration TapiShippingType = 0",
+                           "validForInternet: optional boolean",
+                           "shippingOptionDropPoints: list of IapiShippingOptionDropPoint"};
+        QTest::newRow("TapiShippingOptionDropPoint")
+            << ApiFieldList<TapiShippingOptionDropPoint>()
+            << QStringList{"id: optional string", "departmentId: optional string", "address: IapiAddress"};
+        QTest::newRow("TapiAddress") << ApiFieldList<TapiAddress>()
+                                     << QStringList{"id: integer = 0",
+                                                    "address1: optional string",
+                                                    "address2: optional string",
+                                                    "address3: optional string",
+                                                    "address4: optional string",
+                                                    "address5: optional string",
+                                                    "address6: optional string",
+                                                    "address7: optional string",
+                                                    "addressTypeId: optional integer",
+                                                    "postAddressId: optional string",
+                                                    "countryCode: optional string",
+                                                    "postAddress: IapiPostAddress",
+                                                    "isVisitingAddres: boolean = false",
+                                                    "isPostAddress: boolean = false",
+                                                    "isInvoiceAddress: boolean = false"};
+        QTest::newRow("TapiPostAddress")
+            << ApiFieldList<TapiPostAddress>()
+            << QStringList{"id: optional string", "countryCode: optional string",
+                           "countyId: optional integer", "name: optional string", "closed: boolean = false"};
+        QTest::newRow("TapiAddressDto")
+            << ApiFieldList<TapiAddressDto>()
+            << QStringList{
+                   "id: integer = 0",           "addressType: optional integer", "address1: optional string",
+                   "address2: optional string", "address3: optional string",     "address4: optional string",
+                   "address5: optional string", "address6: optional string",     "postCode: optional string",
+                   "postCity: optional string", "countryCode: optional string"};
+    }
+    void addressAndShippingOptionFields()
+    {
+        QFETCH(QStringList, actual);
+        QFETCH(QStringList, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    void shippingTypeIsAlwaysWritten()
+    {
+        const auto handOut = ApiLoaded<TapiShippingOptionResponseLineDto>(R"({"shippingType": 1})");
+        QCOMPARE(handOut->ShippingType, TapiShippingType::HandOutInShop);
+        QVERIFY(ApiWritten(*handOut).contains(R"("shippingType":1)"));
+        QVERIFY(ApiWritten(*TapiShippingOptionResponseLineDto::Create()).contains(R"("shippingType":0)"));
+    }
+
+    void onlyOptionsValidForTheInternetAreOffered_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("absent") << QByteArray("{}") << false;
+        QTest::newRow("null") << QByteArray(R"({"validForInternet": null})") << false;
+        QTest::newRow("false") << QByteArray(R"({"validForInternet": false})") << false;
+        QTest::newRow("true") << QByteArray(R"({"validForInternet": true})") << true;
+    }
+    void onlyOptionsValidForTheInternetAreOffered()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, offered);
+        QCOMPARE(IsOfferedShippingOption(*ApiLoaded<TapiShippingOptionResponseLineDto>(reply)), offered);
+    }
+
+    void shippingOptionIdsSkipNullAndRefuseAnUnsetElement()
+    {
+        const auto request =
+            ApiLoaded<TapiShippingOptionRequestDto>(R"({"shippingOptionIds": ["a", null, "b"]})");
+        QCOMPARE(request->ShippingOptionIds->size(), 2);
+        QCOMPARE(ApiWritten(*request), QByteArray(R"({"shippingOptionIds":["a","b"]})"));
+        request->ShippingOptionIds->append(TNullable<QString>());
+        QVERIFY_THROWS_EXCEPTION(Exception, request->Serialize());
+    }
+
+    void addressesAreWrittenOnlyWhenAssigned()
+    {
+        auto request = TapiShippingOptionRequestDto::Create();
+        QCOMPARE(ApiWritten(*request), QByteArray("{}"));
+        request->Address = TapiAddressDto::Create();
+        request->Address->AddressType = 2;
+        QCOMPARE(ApiWritten(*request), QByteArray(R"({"address":{"id":0,"addressType":2}})"));
+
+        for (const QByteArray& reply : {QByteArray("{}"), QByteArray(R"({"address": null})")}) {
+            const auto dropPoint = ApiLoaded<TapiShippingOptionDropPoint>(reply);
+            QVERIFY(!dropPoint->Address);
+            QCOMPARE(ApiWritten(*dropPoint), QByteArray("{}"));
+        }
+        const auto named = ApiLoaded<TapiShippingOptionDropPoint>(
+            R"({"id": "5012", "address": {"id": 3, "address1": "Lumora Storgata", "postAddress": {"closed": true}}})");
+        QCOMPARE(named->Address->Address1, TNullable<QString>(QStringLiteral("Lumora Storgata")));
+        QVERIFY(named->Address->PostAddress->Closed);
+    }
+
+    void aFailedReplyIsReportedWithTheBackOfficesReason_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no reason") << QByteArray(R"({"success": false})")
+                                   << QStringLiteral("Feil under henting av leveringsalternativer");
+        QTest::newRow("empty reason") << QByteArray(R"({"success": false, "errorMessage": ""})")
+                                      << QStringLiteral("Feil under henting av leveringsalternativer");
+        QTest::newRow("reason") << QByteArray(R"({"success": false, "errorMessage": "Ukjent postnummer"})")
+                                << QStringLiteral("Ukjent postnummer");
+    }
+    void aFailedReplyIsReportedWithTheBackOfficesReason()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, text);
+        QCOMPARE(ShippingOptionsFailureText(*ApiLoaded<TapiShippingOptionResponseDto>(reply)), text);
+    }
+};
+
+LUMORA_GUILESS_TEST_MAIN(TestShippingOptionMessages)
+#include "tst_shippingoptionmessages.moc"
