@@ -231,7 +231,7 @@ int Ordre::changeProductDays() const
     QDate until = settings_.ChangeProductDaysDate.isValid() ? settings_.ChangeProductDaysDate : now.date();
     if (until < now.date())
         until = now.date();
-    const qint64 wholeDays = QDateTime(until, QTime(0, 0)).secsTo(now) / -86400;
+    const qint64 wholeDays = now.secsTo(QDateTime(until, QTime(0, 0))) / 86400;
     return std::max(int(wholeDays) + 1, settings_.ChangeProductDays);
 }
 
