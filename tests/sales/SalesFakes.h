@@ -11,7 +11,8 @@
 
 struct SalesFakeNumberSeries final : IReceiptNumberSeries
 {
-    QHash<QString, qint64> next{{"OR_ID", 4567}, {"OR_ID_DRAFT", 1004567}, {"OR_ID_CANCELLED", 10004567}, {"OL_ID", 1}};
+    QHash<QString, qint64> next{
+        {"OR_ID", 4567}, {"OR_ID_DRAFT", 1004567}, {"OR_ID_CANCELLED", 10004567}, {"OL_ID", 1}};
     QStringList taken;
     qint64 GetID(const QString& series) override
     {
@@ -53,7 +54,8 @@ struct SalesFakeCatalogue final : ISaleCatalogue
     {
         if (!customers.contains(kuId))
             return {};
-        return column.compare("Ku_Navn", Qt::CaseInsensitive) == 0 ? QVariant(customers.value(kuId)) : QVariant();
+        return column.compare("Ku_Navn", Qt::CaseInsensitive) == 0 ? QVariant(customers.value(kuId))
+                                                                   : QVariant();
     }
     void add(const QString& vaId, qint64 priceOre)
     {
@@ -131,8 +133,8 @@ struct SalesFixture
 
     std::unique_ptr<Ordre> makeOrdre(SaleSettings settings = shopSettings(), DiscountLevels levels = {})
     {
-        OrdreServices services{numbers, fiscal,     journal, catalogue, parts, discounts, &backOffice,
-                               view,    prompter,   clock};
+        OrdreServices services{numbers,   fiscal,      journal, catalogue, parts,
+                               discounts, &backOffice, view,    prompter,  clock};
         auto ordre = std::make_unique<Ordre>(services, std::move(settings), std::move(levels),
                                              QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         ordre->An_Id = "7";

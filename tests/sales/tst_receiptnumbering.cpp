@@ -1,5 +1,5 @@
-#include "SalesFakes.h"
 #include "sales/ReceiptEAN13.h"
+#include "SalesFakes.h"
 
 #include <QtTest>
 
@@ -14,11 +14,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kasseNr");
         QTest::addColumn<qint64>("orId");
         QTest::addColumn<QString>("ean13");
-        QTest::newRow("department 12, till 3, receipt 4567") << " 12 " << "3" << qint64(4567) << "0012350045679";
-        QTest::newRow("receipt 999999") << "12" << "3" << qint64(999999) << "0012359999997";
-        QTest::newRow("receipt above 999999") << "12" << "3" << qint64(1000000) << "";
-        QTest::newRow("till 12") << "12" << "12" << qint64(4567) << "";
-        QTest::newRow("department of five") << "12345" << "3" << qint64(4567) << "";
+        QTest::newRow("department 12, till 3, receipt 4567") << " 12 "
+                                                             << "3" << qint64(4567) << "0012350045679";
+        QTest::newRow("receipt 999999") << "12"
+                                        << "3" << qint64(999999) << "0012359999997";
+        QTest::newRow("receipt above 999999") << "12"
+                                              << "3" << qint64(1000000) << "";
+        QTest::newRow("till 12") << "12"
+                                 << "12" << qint64(4567) << "";
+        QTest::newRow("department of five") << "12345"
+                                            << "3" << qint64(4567) << "";
     }
     void receiptEAN13()
     {
@@ -36,9 +41,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstEan");
         QTest::addColumn<qint64>("paidId");
         QTest::addColumn<bool>("canCancelWhenPaid");
-        QTest::newRow("one series") << false << qint64(4567) << true << "0012350045679" << qint64(4567) << true;
-        QTest::newRow("separate series")
-            << true << qint64(1004567) << false << "" << qint64(4567) << false;
+        QTest::newRow("one series") << false << qint64(4567) << true << "0012350045679" << qint64(4567)
+                                    << true;
+        QTest::newRow("separate series") << true << qint64(1004567) << false << "" << qint64(4567) << false;
     }
     void regimes()
     {
@@ -102,8 +107,8 @@ private Q_SLOTS:
         } series;
         SalesFixture f;
         f.fiscal.separate = true;
-        OrdreServices services{series, f.fiscal, f.journal,  f.catalogue, f.parts,
-                               f.discounts, &f.backOffice, f.view, f.prompter, f.clock};
+        OrdreServices services{series,      f.fiscal,      f.journal, f.catalogue, f.parts,
+                               f.discounts, &f.backOffice, f.view,    f.prompter,  f.clock};
         Ordre ordre(services, SalesFixture::shopSettings());
         ordre.NewReceipt();
         series.fail = true;

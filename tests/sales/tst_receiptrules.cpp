@@ -1,5 +1,5 @@
-#include "SalesFakes.h"
 #include "frame/Exception.h"
+#include "SalesFakes.h"
 
 #include <QtTest>
 
@@ -45,8 +45,9 @@ private Q_SLOTS:
         QCOMPARE(l.asInteger("Ol_Id"), 1);
         QCOMPARE(l.asPercent("Ol_MaksRabatt"), Percent::fromWhole(100));
         QCOMPARE(l.asInteger("Ol_Subtotal"), 0);
-        QCOMPARE(f.journal.events.last(),
-                 QStringLiteral("Line 7: Varenr: A  , Pris: 10,00  , Antall: 1,00,  Rabatt: 0,00, Mva: 25,00"));
+        QCOMPARE(
+            f.journal.events.last(),
+            QStringLiteral("Line 7: Varenr: A  , Pris: 10,00  , Antall: 1,00,  Rabatt: 0,00, Mva: 25,00"));
     }
 
     // Nothing of a previous return (its original payments, delivery, coupons) survives into the next receipt.
@@ -58,7 +59,8 @@ private Q_SLOTS:
         ordre->NewReceipt();
         SalesFixture::addLine(*ordre, "A", 1000, 100);
         for (db::MemTable* table : ordre->tables.all()) {
-            if (table == &ordre->memOrdre || table == &ordre->tables.memSesjon || table == &ordre->memOrdrelinje)
+            if (table == &ordre->memOrdre || table == &ordre->tables.memSesjon ||
+                table == &ordre->memOrdrelinje)
                 continue;
             table->append();
             table->post();
@@ -102,14 +104,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("question"); // empty: none
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("600000 keyed") << qint64(0) << 0 << qint64(600000) << "Skal antall være: 600000 ?" << true
-                                      << true;
+        QTest::newRow("600000 keyed")
+            << qint64(0) << 0 << qint64(600000) << "Skal antall være: 600000 ?" << true << true;
         QTest::newRow("600000 in bulk") << qint64(0) << 1 << qint64(600000) << QString() << false << true;
         QTest::newRow("500000 keyed") << qint64(0) << 0 << qint64(500000) << QString() << false << true;
-        QTest::newRow("level 10, 11 in bulk") << qint64(10) << 1 << qint64(11) << "Skal antall være: 11 ?" << false
-                                              << false;
-        QTest::newRow("level 10, -11") << qint64(10) << 0 << qint64(-11) << "Skal antall være: -11 ?" << true
-                                       << true;
+        QTest::newRow("level 10, 11 in bulk")
+            << qint64(10) << 1 << qint64(11) << "Skal antall være: 11 ?" << false << false;
+        QTest::newRow("level 10, -11")
+            << qint64(10) << 0 << qint64(-11) << "Skal antall være: -11 ?" << true << true;
         QTest::newRow("level 10, 10") << qint64(10) << 0 << qint64(10) << QString() << false << true;
     }
     void beforePostQuestions()
@@ -177,7 +179,8 @@ private Q_SLOTS:
             SalesFixture::addLine(*ordre, "A", -1000, 100);
             QFAIL("no refusal");
         } catch (const Exception& e) {
-            QCOMPARE(e.message(), QStringLiteral("Du kan ikke registrere negativt antall på en kundebestilling"));
+            QCOMPARE(e.message(),
+                     QStringLiteral("Du kan ikke registrere negativt antall på en kundebestilling"));
         }
         QVERIFY(ordre->memOrdrelinje.isEmpty());
         QCOMPARE(f.view.sounds, 1);
@@ -188,9 +191,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("total"); // øre
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("blinks");
-        QTest::newRow("1990 blinks") << qint64(199000) << "  Handle for 10,00 til, og få 10,00% rabatt" << true;
-        QTest::newRow("1500 does not") << qint64(150000) << "  Handle for 500,00 til, og få 10,00% rabatt" << false;
-        QTest::newRow("below the levels") << qint64(99000) << "  Handle for 10,00 til, og få 5,00% rabatt" << true;
+        QTest::newRow("1990 blinks") << qint64(199000) << "  Handle for 10,00 til, og få 10,00% rabatt"
+                                     << true;
+        QTest::newRow("1500 does not")
+            << qint64(150000) << "  Handle for 500,00 til, og få 10,00% rabatt" << false;
+        QTest::newRow("below the levels")
+            << qint64(99000) << "  Handle for 10,00 til, og få 5,00% rabatt" << true;
         QTest::newRow("at the top") << qint64(250000) << "  Handle for 0,00 til, og få 0,00% rabatt" << false;
     }
     void levelDiscountHint()

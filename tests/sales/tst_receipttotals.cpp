@@ -1,5 +1,5 @@
-#include "SalesFakes.h"
 #include "sales/LineAmounts.h"
+#include "SalesFakes.h"
 
 #include <QtTest>
 
@@ -57,10 +57,11 @@ private Q_SLOTS:
                                      << kr(-3980) << kr(-3980) << Money::fromMicros(-34608696)
                                      << Money::fromMicros(17304348) << Money::fromMicros(-34608696);
         QTest::newRow("weight, discount kept unrounded")
-            << qint64(1234) << qint64(999) << qint64(1250) << qint64(0) << qint64(0) << Money::fromMicros(12327660)
-            << Money::fromMicros(10786703) << Money::fromMicros(10786703) << kr(999) << Money::fromMicros(10786703);
-        QTest::newRow("full discount") << qint64(1000) << qint64(5000) << qint64(10000) << qint64(25) << qint64(0)
-                                       << kr(5000) << Money() << Money() << kr(4000) << Money();
+            << qint64(1234) << qint64(999) << qint64(1250) << qint64(0) << qint64(0)
+            << Money::fromMicros(12327660) << Money::fromMicros(10786703) << Money::fromMicros(10786703)
+            << kr(999) << Money::fromMicros(10786703);
+        QTest::newRow("full discount") << qint64(1000) << qint64(5000) << qint64(10000) << qint64(25)
+                                       << qint64(0) << kr(5000) << Money() << Money() << kr(4000) << Money();
     }
     void lineAmounts()
     {
