@@ -1,0 +1,688 @@
+#include "frame/db/MemTable.h"
+
+#include "frame/Exception.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QLocale>
+
+namespace db {
+
+namespace {
+
+constexpr quint32 imageMagic = 0x4C4D5442; // "LMTB"
+constexpr quint16 imageVersion = 1;
+
+bool isTextType(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+template <typename T> T fixedPointFrom(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<T>())
+        return value.value<T>();
+    if (value.metaType().id() == QMetaType::QString)
+        return T::parse(value.toString(), QLocale::c());
+    if (value.canConvert<qint64>() && value.metaType().id() != QMetaType::Double)
+        return T::fromSqlValue(value);
+    throw Exception(QStringLiteral("Verdien %1 passer ikke i feltet").arg(value.toString()));
+}
+
+QString escaped(QString text)
+{
+    return text.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\t', QStringLiteral("\\t"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .replace(u'\r', QStringLiteral("\\r"));
+}
+
+QString plainText(FieldType type, const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        return QString::number(value.toLongLong());
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldType::String:
+    case FieldType::Memo:
+        return escaped(value.toString());
+    case FieldType::DateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    case FieldType::Money:
+        return value.value<Money>().toPlainString();
+    case FieldType::Quantity:
+        return value.value<Quantity>().toPlainString();
+    case FieldType::Percent:
+        return value.value<Percent>().toPlainString();
+    }
+    return {};
+}
+
+void writeValue(QDataStream& out, FieldType type, const QVariant& value)
+{
+    out << quint8(value.isNull() ? 1 : 0);
+    if (value.isNull())
+        return;
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        out << qint64(value.toLongLong());
+        break;
+    case FieldType::Boolean:
+        out << value.toBool();
+        break;
+    case FieldType::String:
+    case FieldType::Memo:
+        out << value.toString();
+        break;
+    case FieldType::DateTime:
+        out << qint64(value.toDateTime().toMSecsSinceEpoch());
+        break;
+    case FieldType::Money:
+        out << qint64(value.value<Money>().micros());
+        break;
+    case FieldType::Quantity:
+        out << qint64(value.value<Quantity>().thousandths());
+        break;
+    case FieldType::Percent:
+        out << qint64(value.value<Percent>().micros());
+        break;
+    }
+}
+
+QVariant readValue(QDataStream& in, FieldType type)
+{
+    quint8 isNull = 1;
+    in >> isNull;
+    if (isNull)
+        return {};
+    qint64 number = 0;
+    switch (type) {
+    case FieldType::Boolean: {
+        bool flag = false;
+        in >> flag;
+        return flag;
+    }
+    case FieldType::String:
+    case FieldType::Memo: {
+        QString text;
+        in >> text;
+        return text;
+    }
+    default:
+        break;
+    }
+    in >> number;
+    switch (type) {
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        return number;
+    case FieldType::DateTime:
+        return QDateTime::fromMSecsSinceEpoch(number);
+    case FieldType::Money:
+        return QVariant::fromValue(Money::fromMicros(number));
+    case FieldType::Quantity:
+        return QVariant::fromValue(Quantity::fromThousandths(number));
+    case FieldType::Percent:
+        return QVariant::fromValue(Percent::fromMicros(number));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+MemTable::MemTable(QString name, QList<FieldDef> fields)
+    : name_(std::move(name))
+    , fields_(std::move(fields))
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        fieldIndexes_.insert(fields_[i].name.toLower(), i);
+}
+
+int MemTable::fieldIndex(const QString& name) const
+{
+    return fieldIndexes_.value(name.toLower(), -1);
+}
+
+int MemTable::requireField(const QString& fieldName) const
+{
+    const int index = fieldIndex(fieldName);
+    if (index < 0)
+        throw Exception(QStringLiteral("%1: Field '%2' not found").arg(name_, fieldName));
+    return index;
+}
+
+void MemTable::requireActive() const
+{
+    if (!active())
+        throw Exception(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name_));
+}
+
+void MemTable::requireCurrent() const
+{
+    requireActive();
+    if (current_ < 0)
+        throw Exception(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name_));
+}
+
+void MemTable::open()
+{
+    if (active())
+        return;
+    state_ = State::Browse;
+    current_ = -1;
+    eof_ = bof_ = true;
+    notifyTable();
+}
+
+void MemTable::close()
+{
+    rows_.clear();
+    current_ = -1;
+    eof_ = bof_ = true;
+    nextRecId_ = 1;
+    state_ = State::Inactive;
+    notifyTable();
+}
+
+void MemTable::checkBrowseMode()
+{
+    requireActive();
+    if (editing())
+        post();
+}
+
+void MemTable::moveTo(int row)
+{
+    current_ = rows_.empty() ? -1 : std::clamp(row, 0, int(rows_.size()) - 1);
+    notifyCurrent();
+}
+
+void MemTable::setRecNo(int row)
+{
+    checkBrowseMode();
+    eof_ = bof_ = rows_.empty();
+    moveTo(row);
+}
+
+void MemTable::first()
+{
+    checkBrowseMode();
+    moveTo(0);
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void MemTable::last()
+{
+    checkBrowseMode();
+    moveTo(int(rows_.size()) - 1);
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+void MemTable::next()
+{
+    checkBrowseMode();
+    bof_ = false;
+    if (current_ + 1 >= rows_.size()) {
+        eof_ = true;
+        return;
+    }
+    eof_ = false;
+    moveTo(current_ + 1);
+}
+
+void MemTable::prior()
+{
+    checkBrowseMode();
+    eof_ = false;
+    if (current_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    bof_ = false;
+    moveTo(current_ - 1);
+}
+
+bool MemTable::locate(const QString& fieldName, const QVariant& value, bool caseInsensitive)
+{
+    checkBrowseMode();
+    const int index = requireField(fieldName);
+    const QVariant wanted = value.isNull() ? QVariant() : converted(fields_[index], value);
+    for (int row = 0; row < rows_.size(); ++row) {
+        const QVariant have = valueAt(row, index);
+        const bool same =
+            caseInsensitive && isTextType(fields_[index].type) && !have.isNull() && !wanted.isNull()
+                ? have.toString().compare(wanted.toString(), Qt::CaseInsensitive) == 0
+                : have == wanted && have.isNull() == wanted.isNull();
+        if (same) {
+            eof_ = bof_ = false;
+            moveTo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+MemTable::Bookmark MemTable::bookmark() const
+{
+    return current_ < 0 ? 0 : rows_[current_].recId;
+}
+
+bool MemTable::bookmarkValid(Bookmark bookmark) const
+{
+    return std::any_of(rows_.cbegin(), rows_.cend(),
+                       [bookmark](const Row& row) { return row.recId == bookmark; });
+}
+
+void MemTable::gotoBookmark(Bookmark bookmark)
+{
+    checkBrowseMode();
+    for (int row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].recId == bookmark) {
+            eof_ = bof_ = false;
+            moveTo(row);
+            return;
+        }
+    }
+    throw Exception(QStringLiteral("%1: Record not found").arg(name_));
+}
+
+int MemTable::recId() const
+{
+    requireCurrent();
+    return rows_[current_].recId;
+}
+
+void MemTable::append()
+{
+    checkBrowseMode();
+    returnRow_ = current_;
+    Row row;
+    row.recId = nextRecId_++;
+    row.values.resize(fields_.size());
+    rows_.push_back(std::move(row));
+    current_ = int(rows_.size()) - 1;
+    eof_ = bof_ = false;
+    state_ = State::Insert;
+    notifyTable();
+    if (OnNewRecord) {
+        try {
+            OnNewRecord(*this);
+        } catch (...) {
+            if (state_ == State::Insert)
+                cancel();
+            throw;
+        }
+    }
+}
+
+void MemTable::edit()
+{
+    requireCurrent();
+    if (editing())
+        return;
+    backup_ = rows_[current_];
+    state_ = State::Edit;
+    notifyCurrent();
+    if (AfterEdit)
+        AfterEdit(*this);
+}
+
+void MemTable::post()
+{
+    requireActive();
+    if (!editing())
+        throw Exception(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name_));
+    if (BeforePost)
+        BeforePost(*this);
+    if (!editing()) // the event threw the row away itself
+        return;
+    state_ = State::Browse;
+    backup_ = Row();
+    notifyRow(current_);
+    notifyCurrent();
+    if (AfterPost)
+        AfterPost(*this);
+}
+
+void MemTable::cancel()
+{
+    requireActive();
+    if (state_ == State::Insert) {
+        rows_.removeAt(current_);
+        state_ = State::Browse;
+        notifyTable();
+        moveTo(returnRow_ >= 0 ? returnRow_ : 0);
+    } else if (state_ == State::Edit) {
+        rows_[current_] = backup_;
+        backup_ = Row();
+        state_ = State::Browse;
+        notifyRow(current_);
+        notifyCurrent();
+    }
+}
+
+void MemTable::deleteRecord()
+{
+    requireActive();
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    checkBrowseMode();
+    requireCurrent();
+    if (BeforeDelete)
+        BeforeDelete(*this);
+    rows_.removeAt(current_);
+    notifyTable();
+    eof_ = bof_ = rows_.empty();
+    moveTo(current_);
+    if (AfterDelete)
+        AfterDelete(*this);
+}
+
+QVariant MemTable::value(const QString& fieldName) const
+{
+    return value(requireField(fieldName));
+}
+
+QVariant MemTable::value(int fieldIndex) const
+{
+    requireCurrent();
+    return valueAt(current_, fieldIndex);
+}
+
+QVariant MemTable::valueAt(int row, int fieldIndex) const
+{
+    if (fields_.at(fieldIndex).calculated)
+        ensureCalculated(row);
+    return rows_.at(row).values.at(fieldIndex);
+}
+
+void MemTable::ensureCalculated(int row) const
+{
+    if (rows_[row].calcValid || calculating_ || !OnCalcFields)
+        return;
+    auto* self = const_cast<MemTable*>(this);
+    const int keep = current_;
+    calculating_ = true;
+    self->current_ = row;
+    try {
+        self->OnCalcFields(*self);
+    } catch (...) {
+        self->current_ = keep;
+        calculating_ = false;
+        throw;
+    }
+    self->current_ = keep;
+    calculating_ = false;
+    self->rows_[row].calcValid = true;
+}
+
+QVariant MemTable::converted(const FieldDef& field, const QVariant& value) const
+{
+    if (value.isNull())
+        return {};
+    switch (field.type) {
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        return value.toLongLong();
+    case FieldType::Boolean:
+        return value.toBool();
+    case FieldType::String:
+        return value.toString().left(field.size > 0 ? field.size : 20);
+    case FieldType::Memo:
+        return value.toString();
+    case FieldType::DateTime:
+        return value.toDateTime();
+    case FieldType::Money:
+        return QVariant::fromValue(fixedPointFrom<Money>(value));
+    case FieldType::Quantity:
+        return QVariant::fromValue(fixedPointFrom<Quantity>(value));
+    case FieldType::Percent:
+        return QVariant::fromValue(fixedPointFrom<Percent>(value));
+    }
+    return {};
+}
+
+void MemTable::setValue(const QString& fieldName, const QVariant& value)
+{
+    setValue(requireField(fieldName), value);
+}
+
+void MemTable::setValue(int fieldIndex, const QVariant& value)
+{
+    requireCurrent();
+    const FieldDef& field = fields_.at(fieldIndex);
+    if (field.calculated)
+        throw Exception(QStringLiteral("%1: Field '%2' cannot be modified").arg(name_, field.name));
+    if (!editing())
+        throw Exception(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name_));
+    Row& row = rows_[current_];
+    row.values[fieldIndex] = converted(field, value);
+    row.calcValid = false;
+    notifyRow(current_);
+    if (const auto handler = fieldChange_.constFind(fieldIndex); handler != fieldChange_.cend())
+        handler.value()(*this);
+}
+
+void MemTable::setCalcValue(const QString& fieldName, const QVariant& value)
+{
+    const int index = requireField(fieldName);
+    if (!calculating_ || !fields_[index].calculated)
+        throw Exception(QStringLiteral("%1: Field '%2' is not being calculated").arg(name_, fieldName));
+    rows_[current_].values[index] = converted(fields_[index], value);
+}
+
+QString MemTable::asString(const QString& fieldName) const
+{
+    return value(fieldName).toString();
+}
+
+qint64 MemTable::asInteger(const QString& fieldName) const
+{
+    return value(fieldName).toLongLong();
+}
+
+bool MemTable::asBoolean(const QString& fieldName) const
+{
+    return value(fieldName).toBool();
+}
+
+QDateTime MemTable::asDateTime(const QString& fieldName) const
+{
+    return value(fieldName).toDateTime();
+}
+
+Money MemTable::asMoney(const QString& fieldName) const
+{
+    return value(fieldName).value<Money>();
+}
+
+Quantity MemTable::asQuantity(const QString& fieldName) const
+{
+    return value(fieldName).value<Quantity>();
+}
+
+Percent MemTable::asPercent(const QString& fieldName) const
+{
+    return value(fieldName).value<Percent>();
+}
+
+TNullable<qint64> MemTable::nullableInteger(const QString& fieldName) const
+{
+    const QVariant v = value(fieldName);
+    return v.isNull() ? TNullable<qint64>() : TNullable<qint64>(v.toLongLong());
+}
+
+TNullable<Money> MemTable::nullableMoney(const QString& fieldName) const
+{
+    const QVariant v = value(fieldName);
+    return v.isNull() ? TNullable<Money>() : TNullable<Money>(v.value<Money>());
+}
+
+TNullable<Percent> MemTable::nullablePercent(const QString& fieldName) const
+{
+    const QVariant v = value(fieldName);
+    return v.isNull() ? TNullable<Percent>() : TNullable<Percent>(v.value<Percent>());
+}
+
+void MemTable::setOnFieldChange(const QString& fieldName, Event handler)
+{
+    fieldChange_.insert(requireField(fieldName), std::move(handler));
+}
+
+void MemTable::addObserver(MemTableObserver* observer)
+{
+    if (!observers_.contains(observer))
+        observers_.append(observer);
+}
+
+void MemTable::removeObserver(MemTableObserver* observer)
+{
+    observers_.removeAll(observer);
+}
+
+void MemTable::EnableControls()
+{
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0)
+        notifyTable();
+}
+
+void MemTable::notifyTable()
+{
+    if (!ControlsDisabled())
+        for (MemTableObserver* observer : std::as_const(observers_))
+            observer->tableChanged();
+}
+
+void MemTable::notifyRow(int row)
+{
+    if (!ControlsDisabled())
+        for (MemTableObserver* observer : std::as_const(observers_))
+            observer->rowChanged(row);
+}
+
+void MemTable::notifyCurrent()
+{
+    if (!ControlsDisabled())
+        for (MemTableObserver* observer : std::as_const(observers_))
+            observer->currentChanged();
+}
+
+QByteArray MemTable::saveImage() const
+{
+    QByteArray image;
+    QDataStream out(&image, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << imageMagic << imageVersion << name_;
+    QList<int> stored;
+    for (int i = 0; i < fields_.size(); ++i)
+        if (!fields_[i].calculated)
+            stored.append(i);
+    out << qint32(stored.size());
+    for (int i : stored)
+        out << fields_[i].name << quint8(fields_[i].type);
+    out << qint32(nextRecId_) << qint32(rows_.size());
+    for (const Row& row : rows_) {
+        out << qint32(row.recId);
+        for (int i : stored)
+            writeValue(out, fields_[i].type, row.values[i]);
+    }
+    return image;
+}
+
+void MemTable::loadImage(const QByteArray& image)
+{
+    const auto broken = [this] {
+        return Exception(QStringLiteral("Det lagrede bildet av tabellen %1 er ødelagt").arg(name_));
+    };
+    QDataStream in(image);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint16 version = 0;
+    QString imageName;
+    qint32 fieldTotal = 0;
+    in >> magic >> version >> imageName >> fieldTotal;
+    if (in.status() != QDataStream::Ok || magic != imageMagic || version != imageVersion || fieldTotal < 0 ||
+        fieldTotal > 10000)
+        throw broken();
+
+    struct ImageField
+    {
+        FieldType type;
+        int target; // -1: the table no longer has it
+    };
+    QList<ImageField> imageFields;
+    for (int i = 0; i < fieldTotal; ++i) {
+        QString fieldName;
+        quint8 type = 0;
+        in >> fieldName >> type;
+        if (in.status() != QDataStream::Ok || type > quint8(FieldType::Percent))
+            throw broken();
+        int target = fieldIndex(fieldName);
+        if (target >= 0 && (fields_[target].calculated || fields_[target].type != FieldType(type)))
+            throw broken();
+        imageFields.append({FieldType(type), target});
+    }
+
+    qint32 imageNextRecId = 0;
+    qint32 rowTotal = 0;
+    in >> imageNextRecId >> rowTotal;
+    if (in.status() != QDataStream::Ok || rowTotal < 0)
+        throw broken();
+    QVector<Row> rows;
+    int highestRecId = 0;
+    for (int r = 0; r < rowTotal; ++r) {
+        Row row;
+        qint32 recId = 0;
+        in >> recId;
+        row.recId = recId;
+        row.values.resize(fields_.size());
+        for (const ImageField& imageField : imageFields) {
+            const QVariant v = readValue(in, imageField.type);
+            if (imageField.target >= 0)
+                row.values[imageField.target] = converted(fields_[imageField.target], v);
+        }
+        if (in.status() != QDataStream::Ok || recId <= 0)
+            throw broken();
+        highestRecId = std::max(highestRecId, int(recId));
+        rows.append(std::move(row));
+    }
+    if (!in.atEnd())
+        throw broken();
+
+    rows_ = std::move(rows);
+    nextRecId_ = std::max(int(imageNextRecId), highestRecId + 1);
+    state_ = State::Browse;
+    backup_ = Row();
+    eof_ = bof_ = rows_.empty();
+    current_ = rows_.empty() ? -1 : 0;
+    notifyTable();
+    notifyCurrent();
+}
+
+QString MemTable::textDump() const
+{
+    QStringList lines;
+    QStringList names{QStringLiteral("RecId")};
+    for (const FieldDef& field : fields_)
+        names.append(field.name);
+    lines.append(names.join(u'\t'));
+    for (int r = 0; r < rows_.size(); ++r) {
+        QStringList cells{QString::number(rows_[r].recId)};
+        for (int i = 0; i < fields_.size(); ++i)
+            cells.append(plainText(fields_[i].type, valueAt(r, i)));
+        lines.append(cells.join(u'\t'));
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+} // namespace db

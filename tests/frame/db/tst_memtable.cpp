@@ -1,0 +1,299 @@
+#include "frame/db/MemTable.h"
+#include "frame/db/MemTableModel.h"
+#include "frame/Exception.h"
+
+#include <QtTest>
+
+using db::FieldDef;
+using db::FieldType;
+using db::MemTable;
+
+namespace {
+
+QList<FieldDef> memTableLineFields()
+{
+    return {
+        {QStringLiteral("Va_Id"), FieldType::String, 6},   {QStringLiteral("Antall"), FieldType::Quantity},
+        {QStringLiteral("Pris"), FieldType::Money},        {QStringLiteral("Deleted"), FieldType::Boolean},
+        {QStringLiteral("Notat"), FieldType::Memo},        {QStringLiteral("Tid"), FieldType::DateTime},
+        {QStringLiteral("Sum"), FieldType::Money, 0, true}};
+}
+
+void memTableAddLine(MemTable& table, const QString& vaId, qint64 antall, qint64 prisOre)
+{
+    table.append();
+    table.setValue(QStringLiteral("Va_Id"), vaId);
+    table.setValue(QStringLiteral("Antall"), QVariant::fromValue(Quantity::fromUnits(antall)));
+    table.setValue(QStringLiteral("Pris"), QVariant::fromValue(Money::fromDecimal(prisOre, 2)));
+    table.post();
+}
+
+struct MemTableCountingObserver final : db::MemTableObserver
+{
+    int tables = 0;
+    int rows = 0;
+    void tableChanged() override { ++tables; }
+    void rowChanged(int) override { ++rows; }
+    void currentChanged() override {}
+};
+
+} // namespace
+
+class TestMemTable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stringsAreCutToTheirSize_data()
+    {
+        QTest::addColumn<QString>("assigned");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("shorter") << "12345"
+                                 << "12345";
+        QTest::newRow("exactly the size") << "123456"
+                                          << "123456";
+        QTest::newRow("one past the size") << "1234567"
+                                           << "123456";
+    }
+    void stringsAreCutToTheirSize()
+    {
+        QFETCH(QString, assigned);
+        QFETCH(QString, stored);
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        table.append();
+        table.setValue(QStringLiteral("va_id"), assigned);
+        table.post();
+        QCOMPARE(table.asString(QStringLiteral("VA_ID")), stored);
+    }
+
+    void appendPostsTheRowBeingEdited()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        int beforePosts = 0;
+        table.BeforePost = [&](MemTable&) { ++beforePosts; };
+        table.open();
+        table.append();
+        table.setValue(QStringLiteral("Va_Id"), QStringLiteral("A"));
+        table.append(); // stores "A" through its before-post event
+        QCOMPARE(beforePosts, 1);
+        QCOMPARE(table.state(), MemTable::State::Insert);
+        table.cancel();
+        QCOMPARE(table.recordCount(), 1);
+        QCOMPARE(table.asString(QStringLiteral("Va_Id")), QStringLiteral("A"));
+    }
+
+    void aRefusingBeforePostKeepsTheEdit()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        memTableAddLine(table, QStringLiteral("A"), 1, 100);
+        table.BeforePost = [](MemTable&) { throw Exception(QStringLiteral("nei")); };
+        table.edit();
+        table.setValue(QStringLiteral("Va_Id"), QStringLiteral("B"));
+        QVERIFY_THROWS_EXCEPTION(Exception, table.post());
+        QCOMPARE(table.state(), MemTable::State::Edit);
+        table.cancel();
+        QCOMPARE(table.asString(QStringLiteral("Va_Id")), QStringLiteral("A"));
+    }
+
+    void afterPostMayPostOtherRows()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        memTableAddLine(table, QStringLiteral("A"), 1, 100);
+        memTableAddLine(table, QStringLiteral("B"), 1, 100);
+        QStringList posted;
+        bool guard = false;
+        table.AfterPost = [&](MemTable& t) {
+            posted.append(t.asString(QStringLiteral("Va_Id")));
+            if (guard)
+                return;
+            guard = true;
+            const auto back = t.bookmark();
+            for (t.first(); !t.eof(); t.next()) {
+                t.edit();
+                t.setValue(QStringLiteral("Deleted"), true);
+                t.post();
+            }
+            t.gotoBookmark(back);
+            guard = false;
+        };
+        table.last();
+        table.edit();
+        table.setValue(QStringLiteral("Pris"), QVariant::fromValue(Money::fromUnits(5)));
+        table.post();
+        QCOMPARE(posted, (QStringList{"B", "A", "B"}));
+        QCOMPARE(table.state(), MemTable::State::Browse);
+        QCOMPARE(table.asString(QStringLiteral("Va_Id")), QStringLiteral("B"));
+        table.first();
+        QVERIFY(table.asBoolean(QStringLiteral("Deleted")));
+    }
+
+    void calculatedFieldsFollowTheirSources()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.OnCalcFields = [](MemTable& t) {
+            t.setCalcValue(
+                QStringLiteral("Sum"),
+                QVariant::fromValue(
+                    t.asMoney(QStringLiteral("Pris")).multipliedBy(t.asQuantity(QStringLiteral("Antall")))));
+        };
+        table.open();
+        memTableAddLine(table, QStringLiteral("A"), 3, 10000);
+        QCOMPARE(table.asMoney(QStringLiteral("Sum")), Money::fromUnits(300));
+        table.edit();
+        table.setValue(QStringLiteral("Antall"), QVariant::fromValue(Quantity::fromUnits(2)));
+        QCOMPARE(table.asMoney(QStringLiteral("Sum")), Money::fromUnits(200));
+        QVERIFY_THROWS_EXCEPTION(Exception, table.setValue(QStringLiteral("Sum"), QStringLiteral("1")));
+    }
+
+    void cancelAndDeleteMoveTheCursorSensibly()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        int afterDeletes = 0;
+        table.AfterDelete = [&](MemTable&) { ++afterDeletes; };
+        table.open();
+        memTableAddLine(table, QStringLiteral("A"), 1, 100);
+        memTableAddLine(table, QStringLiteral("B"), 1, 100);
+        table.first();
+        table.append();
+        table.deleteRecord(); // a row being inserted is only cancelled
+        QCOMPARE(afterDeletes, 0);
+        QCOMPARE(table.asString(QStringLiteral("Va_Id")), QStringLiteral("A"));
+        table.last();
+        table.deleteRecord();
+        QCOMPARE(afterDeletes, 1);
+        QCOMPARE(table.asString(QStringLiteral("Va_Id")), QStringLiteral("A"));
+        table.deleteRecord();
+        QVERIFY(table.isEmpty());
+        QCOMPARE(table.recNo(), -1);
+    }
+
+    void locateAndBookmarks()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        memTableAddLine(table, QStringLiteral("Abc"), 1, 100);
+        memTableAddLine(table, QStringLiteral("Def"), 1, 100);
+        QVERIFY(!table.locate(QStringLiteral("Va_Id"), QStringLiteral("abc")));
+        QCOMPARE(table.asString(QStringLiteral("Va_Id")), QStringLiteral("Def"));
+        QVERIFY(table.locate(QStringLiteral("Va_Id"), QStringLiteral("abc"), true));
+        const auto abc = table.bookmark();
+        table.last();
+        table.gotoBookmark(abc);
+        QCOMPARE(table.asString(QStringLiteral("Va_Id")), QStringLiteral("Abc"));
+        table.deleteRecord();
+        QVERIFY(!table.bookmarkValid(abc));
+        QVERIFY_THROWS_EXCEPTION(Exception, table.gotoBookmark(abc));
+    }
+
+    void disabledControlsHearOneChangeAtTheEnd()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        MemTableCountingObserver observer;
+        table.addObserver(&observer);
+        table.open();
+        observer = {};
+        table.DisableControls();
+        table.DisableControls();
+        for (int i = 0; i < 5; ++i)
+            memTableAddLine(table, QStringLiteral("A"), 1, 100);
+        table.EnableControls();
+        QCOMPARE(observer.tables + observer.rows, 0);
+        table.EnableControls();
+        QCOMPARE(observer.tables, 1);
+        table.removeObserver(&observer);
+    }
+
+    void imageRoundTripKeepsRecIds()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        memTableAddLine(table, QStringLiteral("A"), 1, 1999);
+        memTableAddLine(table, QStringLiteral("B"), -2, 5);
+        memTableAddLine(table, QStringLiteral("C"), 3, 100);
+        table.edit();
+        table.setValue(QStringLiteral("Notat"), QStringLiteral("to\tlinjer\nher"));
+        table.setValue(QStringLiteral("Tid"), QDateTime(QDate(2024, 3, 30), QTime(2, 30, 15, 123)));
+        table.post();
+        table.first();
+        table.next();
+        table.deleteRecord();
+        const QByteArray image = table.saveImage();
+        const QString dump = table.textDump();
+
+        MemTable restored(QStringLiteral("mem"), memTableLineFields());
+        restored.open();
+        restored.loadImage(image);
+        QCOMPARE(restored.textDump(), dump);
+        QCOMPARE(restored.recordCount(), 2);
+        restored.last();
+        QCOMPARE(restored.recId(), 3);
+        QVERIFY(restored.isNull(QStringLiteral("Deleted")));
+        restored.append(); // RecIds never repeat, not even after the image
+        QCOMPARE(restored.recId(), 4);
+        QVERIFY(dump.contains(QStringLiteral("3\tC\t3\t1\t\tto\\tlinjer\\nher\t2024-03-30T02:30:15.123")));
+    }
+
+    void brokenImageLeavesTheTable_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<int>("flipAt");
+        QTest::newRow("empty") << 0 << -1;
+        QTest::newRow("cut in the rows") << -3 << -1;
+        QTest::newRow("wrong magic") << 100000 << 0;
+    }
+    void brokenImageLeavesTheTable()
+    {
+        QFETCH(int, cut);
+        QFETCH(int, flipAt);
+        MemTable source(QStringLiteral("mem"), memTableLineFields());
+        source.open();
+        memTableAddLine(source, QStringLiteral("X"), 1, 100);
+        QByteArray image = source.saveImage();
+        if (cut <= 0)
+            image.chop(cut == 0 ? image.size() : -cut);
+        if (flipAt >= 0)
+            image[flipAt] = char(image[flipAt] ^ 0x55);
+
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        memTableAddLine(table, QStringLiteral("Kept"), 1, 100);
+        QVERIFY_THROWS_EXCEPTION(Exception, table.loadImage(image));
+        QCOMPARE(table.recordCount(), 1);
+        QCOMPARE(table.asString(QStringLiteral("Va_Id")), QStringLiteral("Kept"));
+    }
+
+    void imageOfAnotherFieldTypeIsRefused()
+    {
+        MemTable source(QStringLiteral("mem"), {{QStringLiteral("Pris"), FieldType::Integer}});
+        source.open();
+        source.append();
+        source.setValue(QStringLiteral("Pris"), 5);
+        source.post();
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        QVERIFY_THROWS_EXCEPTION(Exception, table.loadImage(source.saveImage()));
+    }
+
+    void modelShowsTheLocaleAndFollowsTheTable()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        db::MemTableModel model(table, nullptr, QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        memTableAddLine(table, QStringLiteral("A"), 2, 1250);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("12,50"));
+        QCOMPARE(model.data(model.index(0, 2), Qt::EditRole).value<Money>(), Money::fromDecimal(1250, 2));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Antall"));
+        QCOMPARE(model.recIdAt(0), 1);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        table.edit();
+        table.setValue(QStringLiteral("Pris"), QVariant::fromValue(Money::fromUnits(1)));
+        QCOMPARE(changed.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMemTable)
+#include "tst_memtable.moc"
