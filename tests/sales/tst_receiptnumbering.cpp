@@ -1,7 +1,9 @@
 #include "sales/ReceiptEAN13.h"
 #include "SalesFakes.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QStringList>
+#include <QTest>
 
 class TestReceiptNumbering : public QObject
 {
@@ -119,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceiptNumbering)
+LUMORA_GUILESS_TEST_MAIN(TestReceiptNumbering)
 #include "tst_receiptnumbering.moc"

@@ -1,7 +1,11 @@
 #include "frame/Exception.h"
 #include "SalesFakes.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QList>
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -380,5 +384,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceiptRules)
+LUMORA_GUILESS_TEST_MAIN(TestReceiptRules)
 #include "tst_receiptrules.moc"

@@ -1,7 +1,9 @@
 #include "sales/LineAmounts.h"
 #include "SalesFakes.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVariant>
 
 namespace {
 
@@ -175,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReceiptTotals)
+LUMORA_GUILESS_TEST_MAIN(TestReceiptTotals)
 #include "tst_receipttotals.moc"

@@ -1,8 +1,15 @@
 #include "frame/db/MemTable.h"
 #include "frame/db/MemTableModel.h"
 #include "frame/Exception.h"
+#include "support/main/TestMain.h"
 
-#include <QtTest>
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <QVariant>
 
 using db::FieldDef;
 using db::FieldType;
@@ -295,5 +302,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemTable)
+LUMORA_GUILESS_TEST_MAIN(TestMemTable)
 #include "tst_memtable.moc"
