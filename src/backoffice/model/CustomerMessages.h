@@ -1,0 +1,121 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// One alias of a customer: a number or text by which the customer is known.
+struct TapiCustomerAliasDto final : TapiMessage<TapiCustomerAliasDto>
+{
+    int CustomerId = 0;
+    TNullable<QString> Id;
+    int CustomerAliasTypeId = 0;
+    TNullable<QString> UpdatedBy;
+    TNullable<QDateTime> Updated;
+    TNullable<QString> Email;
+
+    static const auto& Properties()
+    {
+        using M = TapiCustomerAliasDto;
+        static const auto properties = std::tuple{
+            ApiProperty("CustomerId", &M::CustomerId),
+            ApiProperty("Id", &M::Id),
+            ApiProperty("CustomerAliasTypeId", &M::CustomerAliasTypeId),
+            ApiProperty("UpdatedBy", &M::UpdatedBy),
+            ApiProperty("Updated", &M::Updated),
+            ApiProperty("Email", &M::Email),
+        };
+        return properties;
+    }
+};
+using IapiCustomerAliasDto = std::shared_ptr<TapiCustomerAliasDto>;
+
+// One customer as the back office keeps it.
+struct TapiCustomerDto final : TapiMessage<TapiCustomerDto>
+{
+    int Id = 0;
+    TNullable<QString> Name;
+    bool Blocked = false;
+    TNullable<int> ProfileId;
+    int PriceId = 0;
+    int TypeId = 0;
+    TNullable<QString> PaymentId;
+    TNullable<int> NumberOfCreditDays;
+    TNullable<QString> ShippingId;
+    TNullable<bool> AddVat;
+    TNullable<QString> PhoneNumber;
+    TNullable<QString> MobilePhone;
+    TNullable<QString> FaxNumber;
+    TNullable<QString> EmailAddress;
+    TNullable<QString> VatRegistrationId;
+    TNullable<QString> OrganizationNumber;
+    TNullable<QString> PeppolId;
+    TNullable<QString> VATNo;
+    TNullable<QString> GeoLocation;
+    TNullable<QString> WebsiteUrl;
+    QDateTime BirthDate = ApiDateTime::zero();
+    TNullable<QString> PostStreet;
+    TNullable<QString> AddressInfo;
+    TNullable<QString> PostCode;
+    TNullable<QString> PostCity;
+    TNullable<QString> CountryCode;
+    TNullable<QString> LanguageId;
+    TNullable<QString> OrganizationStructureId;
+    TNullable<int> IndustryTypeId;
+    int InvoiceEmailFormatId = 0;
+    TNullable<QString> InvoiceEmailAddress;
+    TNullable<int> InvoiceEmailProfileId;
+    TNullable<int> DebtCollectionTypeId;
+    TNullable<QString> InvoiceReference;
+    TNullable<QDateTime> InsertionDate;
+    TNullable<QDateTime> UpdatedDate;
+    TapiList<IapiCustomerAliasDto> CustomerAliases;
+    TNullable<int> InternalCustomerId;
+    TNullable<int> DtoVersion{2};
+
+    static const auto& Properties()
+    {
+        using M = TapiCustomerDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("Name", &M::Name),
+            ApiProperty("Blocked", &M::Blocked),
+            ApiProperty("ProfileId", &M::ProfileId),
+            ApiProperty("PriceId", &M::PriceId),
+            ApiProperty("TypeId", &M::TypeId),
+            ApiProperty("PaymentId", &M::PaymentId),
+            ApiProperty("NumberOfCreditDays", &M::NumberOfCreditDays),
+            ApiProperty("ShippingId", &M::ShippingId),
+            ApiProperty("AddVat", &M::AddVat),
+            ApiProperty("PhoneNumber", &M::PhoneNumber),
+            ApiProperty("MobilePhone", &M::MobilePhone),
+            ApiProperty("FaxNumber", &M::FaxNumber),
+            ApiProperty("EmailAddress", &M::EmailAddress),
+            ApiProperty("VatRegistrationId", &M::VatRegistrationId),
+            ApiProperty("OrganizationNumber", &M::OrganizationNumber),
+            ApiProperty("PeppolId", &M::PeppolId),
+            ApiProperty("VATNo", &M::VATNo),
+            ApiProperty("GeoLocation", &M::GeoLocation),
+            ApiProperty("WebsiteUrl", &M::WebsiteUrl),
+            ApiProperty("BirthDate", &M::BirthDate),
+            ApiProperty("PostStreet", &M::PostStreet),
+            ApiProperty("AddressInfo", &M::AddressInfo),
+            ApiProperty("PostCode", &M::PostCode),
+            ApiProperty("PostCity", &M::PostCity),
+            ApiProperty("CountryCode", &M::CountryCode),
+            ApiProperty("LanguageId", &M::LanguageId),
+            ApiProperty("OrganizationStructureId", &M::OrganizationStructureId),
+            ApiProperty("IndustryTypeId", &M::IndustryTypeId),
+            ApiProperty("InvoiceEmailFormatId", &M::InvoiceEmailFormatId),
+            ApiProperty("InvoiceEmailAddress", &M::InvoiceEmailAddress),
+            ApiProperty("InvoiceEmailProfileId", &M::InvoiceEmailProfileId),
+            ApiProperty("DebtCollectionTypeId", &M::DebtCollectionTypeId),
+            ApiProperty("InvoiceReference", &M::InvoiceReference),
+            ApiProperty("InsertionDate", &M::InsertionDate),
+            ApiProperty("UpdatedDate", &M::UpdatedDate),
+            ApiProperty("CustomerAliases", &M::CustomerAliases),
+            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
+            ApiProperty("DtoVersion", &M::DtoVersion),
+        };
+        return properties;
+    }
+};
+using IapiCustomerDto = std::shared_ptr<TapiCustomerDto>;
