@@ -4,6 +4,8 @@
 # than parsing saves.
 
 option(BUILD_SHARED_LIBS "Build the program's libraries as shared libraries" ON)
+# A symbol missing from a shared library fails its link, not the first test that loads it.
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--no-undefined")
 
 find_program(LUMORA_MOLD mold)
 if(LUMORA_MOLD)

@@ -1,0 +1,408 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+class IniAccess;
+
+// The product of a basket line.
+struct TapiBemberApiItem final : TapiMessage<TapiBemberApiItem>
+{
+    TNullable<QString> Id; // the product number
+    TNullable<QString> Label_;
+
+    static const auto& Properties()
+    {
+        static const auto properties = std::tuple{ApiProperty("Id", &TapiBemberApiItem::Id),
+                                                  ApiProperty("Label_", &TapiBemberApiItem::Label_)};
+        return properties;
+    }
+};
+using IapiBemberApiItem = std::shared_ptr<TapiBemberApiItem>;
+
+// A product category: the till sends the product group.
+struct TapiBemberApiCategory final : TapiMessage<TapiBemberApiCategory>
+{
+    TNullable<QString> Id;
+    TNullable<QString> Label_;
+
+    static const auto& Properties()
+    {
+        static const auto properties = std::tuple{ApiProperty("Id", &TapiBemberApiCategory::Id),
+                                                  ApiProperty("Label_", &TapiBemberApiCategory::Label_)};
+        return properties;
+    }
+};
+using IapiBemberApiCategory = std::shared_ptr<TapiBemberApiCategory>;
+
+// The price and discount facts of a basket line, discounts in percent.
+struct TapiBemberApiOrderLineData final : TapiMessage<TapiBemberApiOrderLineData>
+{
+    TNullable<Money> NormalUnitPrice;
+    TNullable<Percent> CurrentDiscount;
+    TNullable<Percent> MaxDiscount;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiOrderLineData;
+        static const auto properties = std::tuple{
+            ApiProperty("NormalUnitPrice", &M::NormalUnitPrice),
+            ApiProperty("CurrentDiscount", &M::CurrentDiscount),
+            ApiProperty("MaxDiscount", &M::MaxDiscount),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiOrderLineData = std::shared_ptr<TapiBemberApiOrderLineData>;
+
+// One line of a basket, prices including VAT.
+struct TapiBemberApiOrderLine final : TapiMessage<TapiBemberApiOrderLine>
+{
+    TNullable<QString> OrderLineId; // the receipt line, returned by the updated lines
+    Money UnitPrice;
+    Quantity NumberOfItems;
+    Percent SalesTax;
+    TNullable<Money> Total;
+    TNullable<bool> IsEligibleForDiscount;
+    IapiBemberApiItem Item;
+    TapiList<IapiBemberApiCategory> Categories;
+    IapiBemberApiOrderLineData OrderLineData;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiOrderLine;
+        static const auto properties = std::tuple{
+            ApiProperty("OrderLineId", &M::OrderLineId),
+            ApiProperty("UnitPrice", &M::UnitPrice),
+            ApiProperty("NumberOfItems", &M::NumberOfItems),
+            ApiProperty("SalesTax", &M::SalesTax),
+            ApiProperty("Total", &M::Total),
+            ApiProperty("IsEligibleForDiscount", &M::IsEligibleForDiscount),
+            ApiProperty("Item", &M::Item),
+            ApiProperty("Categories", &M::Categories),
+            ApiProperty("OrderLineData", &M::OrderLineData),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiOrderLine = std::shared_ptr<TapiBemberApiOrderLine>;
+
+// A basket: the sale sent for coupons, or a basket that overrides the offer's.
+struct TapiBemberApiBasket final : TapiMessage<TapiBemberApiBasket>
+{
+    Money Total;
+    TapiList<IapiBemberApiOrderLine> OrderLines;
+
+    static const auto& Properties()
+    {
+        static const auto properties =
+            std::tuple{ApiProperty("Total", &TapiBemberApiBasket::Total),
+                       ApiProperty("OrderLines", &TapiBemberApiBasket::OrderLines)};
+        return properties;
+    }
+};
+using IapiBemberApiBasket = std::shared_ptr<TapiBemberApiBasket>;
+
+// The body of "Bember/ApplyCoupons". Timestamp is a text here, not a date-time.
+struct TapiBemberApiApplyCouponsRequest final : TapiMessage<TapiBemberApiApplyCouponsRequest>
+{
+    TNullable<QString> SessionId;
+    TNullable<bool> IsFinalBasket;
+    TNullable<QString> MerchantId;
+    TNullable<QString> TerminalId;
+    TNullable<QString> ShopId;
+    TNullable<QString> Timestamp;
+    TNullable<QString> CustomerToken;
+    TNullable<QString> Currency;
+    TNullable<QString> OperatorId;
+    TNullable<QString> OperatorName;
+    IapiBemberApiBasket Basket;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiApplyCouponsRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("SessionId", &M::SessionId),
+            ApiProperty("IsFinalBasket", &M::IsFinalBasket),
+            ApiProperty("MerchantId", &M::MerchantId),
+            ApiProperty("TerminalId", &M::TerminalId),
+            ApiProperty("ShopId", &M::ShopId),
+            ApiProperty("Timestamp", &M::Timestamp),
+            ApiProperty("CustomerToken", &M::CustomerToken),
+            ApiProperty("Currency", &M::Currency),
+            ApiProperty("OperatorId", &M::OperatorId),
+            ApiProperty("OperatorName", &M::OperatorName),
+            ApiProperty("Basket", &M::Basket),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiApplyCouponsRequest = std::shared_ptr<TapiBemberApiApplyCouponsRequest>;
+
+// A basket line as the service received it.
+struct TapiBemberApiOriginalOrderLine final : TapiMessage<TapiBemberApiOriginalOrderLine>
+{
+    TNullable<QString> OrderLineId;
+    Money UnitPrice;
+    Quantity NumberOfItems;
+    Money Total;
+    Percent SalesTax;
+    IapiBemberApiItem Item;
+    bool IsEligibleForDiscount = false;
+    TapiList<IapiBemberApiCategory> Categories;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiOriginalOrderLine;
+        static const auto properties = std::tuple{
+            ApiProperty("OrderLineId", &M::OrderLineId),
+            ApiProperty("UnitPrice", &M::UnitPrice),
+            ApiProperty("NumberOfItems", &M::NumberOfItems),
+            ApiProperty("Total", &M::Total),
+            ApiProperty("SalesTax", &M::SalesTax),
+            ApiProperty("Item", &M::Item),
+            ApiProperty("IsEligibleForDiscount", &M::IsEligibleForDiscount),
+            ApiProperty("Categories", &M::Categories),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiOriginalOrderLine = std::shared_ptr<TapiBemberApiOriginalOrderLine>;
+
+// A basket line after the coupons: its new unit price and the coupon that gave it.
+struct TapiBemberApiUpdatedOrderLine final : TapiMessage<TapiBemberApiUpdatedOrderLine>
+{
+    IapiBemberApiOriginalOrderLine OriginalOrderline;
+    TNullable<QString> OrderLineId;
+    Money UpdatedUnitPrice;
+    TNullable<QString> AppliedCouponId;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiUpdatedOrderLine;
+        static const auto properties = std::tuple{
+            ApiProperty("OriginalOrderline", &M::OriginalOrderline),
+            ApiProperty("OrderLineId", &M::OrderLineId),
+            ApiProperty("UpdatedUnitPrice", &M::UpdatedUnitPrice),
+            ApiProperty("AppliedCouponId", &M::AppliedCouponId),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiUpdatedOrderLine = std::shared_ptr<TapiBemberApiUpdatedOrderLine>;
+
+// A coupon applied to the basket.
+struct TapiBemberApiAppliedCoupon final : TapiMessage<TapiBemberApiAppliedCoupon>
+{
+    TNullable<QString> CouponId;
+    TNullable<QString> CouponDescription;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiAppliedCoupon;
+        static const auto properties = std::tuple{
+            ApiProperty("CouponId", &M::CouponId),
+            ApiProperty("CouponDescription", &M::CouponDescription),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiAppliedCoupon = std::shared_ptr<TapiBemberApiAppliedCoupon>;
+
+// The basket after the member's coupons.
+struct TapiBemberApiUpdatedBasket final : TapiMessage<TapiBemberApiUpdatedBasket>
+{
+    Money Total;
+    TapiList<IapiBemberApiUpdatedOrderLine> UpdatedOrderLines;
+    TapiList<IapiBemberApiAppliedCoupon> AppliedCoupons;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiUpdatedBasket;
+        static const auto properties = std::tuple{
+            ApiProperty("Total", &M::Total),
+            ApiProperty("UpdatedOrderLines", &M::UpdatedOrderLines),
+            ApiProperty("AppliedCoupons", &M::AppliedCoupons),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiUpdatedBasket = std::shared_ptr<TapiBemberApiUpdatedBasket>;
+
+// Whether the customer is to be asked to join the membership.
+struct TapiBemberApiEnrollmentStatus final : TapiMessage<TapiBemberApiEnrollmentStatus>
+{
+    TNullable<QString> EnrollmentStatus;
+    bool ShouldBeAskedForEnrollment = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiEnrollmentStatus;
+        static const auto properties = std::tuple{
+            ApiProperty("EnrollmentStatus", &M::EnrollmentStatus),
+            ApiProperty("ShouldBeAskedForEnrollment", &M::ShouldBeAskedForEnrollment),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiEnrollmentStatus = std::shared_ptr<TapiBemberApiEnrollmentStatus>;
+
+// The reply of "Bember/ApplyCoupons".
+struct TapiBemberApiApplyCouponsResponse final : TapiMessage<TapiBemberApiApplyCouponsResponse>
+{
+    TNullable<QString> OfferId; // confirmed after the payment
+    TNullable<QString> MerchantId;
+    TNullable<QString> TerminalId;
+    TNullable<QString> ShopId;
+    TNullable<QString> Currency;
+    IapiBemberApiUpdatedBasket UpdatedBasket;
+    TNullable<QString> CustomerToken;
+    TNullable<QDateTime> Timestamp;
+    TNullable<QDateTime> OriginalTimestamp;
+    IapiBemberApiEnrollmentStatus EnrollmentStatus;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiApplyCouponsResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("OfferId", &M::OfferId),
+            ApiProperty("MerchantId", &M::MerchantId),
+            ApiProperty("TerminalId", &M::TerminalId),
+            ApiProperty("ShopId", &M::ShopId),
+            ApiProperty("Currency", &M::Currency),
+            ApiProperty("UpdatedBasket", &M::UpdatedBasket),
+            ApiProperty("CustomerToken", &M::CustomerToken),
+            ApiProperty("Timestamp", &M::Timestamp),
+            ApiProperty("OriginalTimestamp", &M::OriginalTimestamp),
+            ApiProperty("EnrollmentStatus", &M::EnrollmentStatus),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiApplyCouponsResponse = std::shared_ptr<TapiBemberApiApplyCouponsResponse>;
+
+// A customer's answer to the membership: the phone number to enrol.
+struct TapiBemberApiEnrollCustomerRequest final : TapiMessage<TapiBemberApiEnrollCustomerRequest>
+{
+    TNullable<QString> PhoneNumber;
+    TNullable<QString> Token;
+    TNullable<QString> ShopId;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiEnrollCustomerRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("PhoneNumber", &M::PhoneNumber),
+            ApiProperty("Token", &M::Token),
+            ApiProperty("ShopId", &M::ShopId),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiEnrollCustomerRequest = std::shared_ptr<TapiBemberApiEnrollCustomerRequest>;
+
+// The body of "Bember/ConfirmPurchase".
+struct TapiBemberApiConfirmPurchaseRequest final : TapiMessage<TapiBemberApiConfirmPurchaseRequest>
+{
+    TNullable<QString> OfferId;
+    TNullable<QString> Token;
+    TNullable<QString> ShopId;
+    IapiBemberApiBasket OverrideBasket;
+    TNullable<QString> OverrideReason;
+    IapiBemberApiEnrollCustomerRequest AcceptEnrollment;
+    IapiBemberApiEnrollCustomerRequest DeclineEnrollment;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiConfirmPurchaseRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("OfferId", &M::OfferId),
+            ApiProperty("Token", &M::Token),
+            ApiProperty("ShopId", &M::ShopId),
+            ApiProperty("OverrideBasket", &M::OverrideBasket),
+            ApiProperty("OverrideReason", &M::OverrideReason),
+            ApiProperty("AcceptEnrollment", &M::AcceptEnrollment),
+            ApiProperty("DeclineEnrollment", &M::DeclineEnrollment),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiConfirmPurchaseRequest = std::shared_ptr<TapiBemberApiConfirmPurchaseRequest>;
+
+// The outcome of an enrolment: the new member's id.
+struct TapiBemberApiEnrollmentCustomerResponse final : TapiMessage<TapiBemberApiEnrollmentCustomerResponse>
+{
+    TNullable<QString> CustomerId;
+    TNullable<QString> EnrollmentStatus;
+    TNullable<QString> TermsAndConditionsToken;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiEnrollmentCustomerResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("CustomerId", &M::CustomerId),
+            ApiProperty("EnrollmentStatus", &M::EnrollmentStatus),
+            ApiProperty("TermsAndConditionsToken", &M::TermsAndConditionsToken),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiEnrollmentCustomerResponse = std::shared_ptr<TapiBemberApiEnrollmentCustomerResponse>;
+
+// The reply of "Bember/ConfirmPurchase".
+struct TapiBemberApiConfirmPurchaseResponse final : TapiMessage<TapiBemberApiConfirmPurchaseResponse>
+{
+    TNullable<QString> PurchaseStatus;
+    IapiBemberApiEnrollmentCustomerResponse EnrollCustomerResponse;
+
+    static const auto& Properties()
+    {
+        using M = TapiBemberApiConfirmPurchaseResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("PurchaseStatus", &M::PurchaseStatus),
+            ApiProperty("EnrollCustomerResponse", &M::EnrollCustomerResponse),
+        };
+        return properties;
+    }
+};
+using IapiBemberApiConfirmPurchaseResponse = std::shared_ptr<TapiBemberApiConfirmPurchaseResponse>;
+
+// The merchant id the till names to the coupon service: "Bember"/"MerchantId", "Kavel" by default.
+QString BemberMerchantId(const IniAccess& ini);
+
+// One receipt line as the coupon service sees it.
+struct TBemberSaleLine
+{
+    int orderLineId = 0;
+    Money unitPrice;
+    Quantity quantity;
+    Percent vatRate;
+    Money lineTotal; // after discount
+    QString productId;
+    QString description;
+    TNullable<QString> productGroupId; // none when the product is not in the product table
+    Money recommendedPrice;
+    Percent discount;
+    Percent maxDiscount;
+};
+
+// The open sale as the coupon service sees it.
+struct TBemberSale
+{
+    int receiptId = 0;
+    int shopId = 0; // the till's department as an internal customer
+    QString merchantId;
+    QString currencyId; // the shop's currency
+    QString customerToken;
+    QString operatorId;
+    QString operatorName;
+    QList<TBemberSaleLine> lines;
+};
+
+// The sale as a final basket: the lines whose quantity is above 0, in receipt order, totalled.
+IapiBemberApiApplyCouponsRequest BemberApplyCouponsRequest(const TBemberSale& sale);
+
+// The confirmation of the kept offer after the payment, with the enrolment when the customer accepted it
+// (a phone number given); none when no offer is kept.
+IapiBemberApiConfirmPurchaseRequest
+BemberConfirmPurchaseRequest(const IapiBemberApiApplyCouponsResponse& keptOffer, const QString& customerToken,
+                             int shopId, const TNullable<QString>& enrolmentPhoneNumber);

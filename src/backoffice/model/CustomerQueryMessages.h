@@ -1,0 +1,64 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+#include "backoffice/model/CustomerRecordMessages.h"
+
+// Which customers' aliases of which kinds the reply is to carry.
+struct TapiCustomerAliasRequest final : TapiMessage<TapiCustomerAliasRequest>
+{
+    TapiList<int> CustomerIds;
+    TapiList<int> CustomerAliasTypeIds;
+
+    static const auto& Properties()
+    {
+        using M = TapiCustomerAliasRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("CustomerIds", &M::CustomerIds),
+            ApiProperty("CustomerAliasTypeIds", &M::CustomerAliasTypeIds),
+        };
+        return properties;
+    }
+};
+using IapiCustomerAliasRequest = std::shared_ptr<TapiCustomerAliasRequest>;
+
+// The body of "Customer/Query": the till sets one criterion at a time.
+struct TapiCustomerQueryRequest final : TapiMessage<TapiCustomerQueryRequest>
+{
+    TapiList<int> CustomerIds;
+    TNullable<QString> NameContains;
+    TNullable<QString> Email;
+    TNullable<QString> EmailContains;
+    TNullable<QString> MobilePhone;
+    TNullable<QString> DiscountCardId;
+    IapiCustomerAliasRequest CustomerAliasRequest;
+
+    static const auto& Properties()
+    {
+        using M = TapiCustomerQueryRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("CustomerIds", &M::CustomerIds),
+            ApiProperty("NameContains", &M::NameContains),
+            ApiProperty("Email", &M::Email),
+            ApiProperty("EmailContains", &M::EmailContains),
+            ApiProperty("MobilePhone", &M::MobilePhone),
+            ApiProperty("DiscountCardId", &M::DiscountCardId),
+            ApiProperty("CustomerAliasRequest", &M::CustomerAliasRequest),
+        };
+        return properties;
+    }
+};
+using IapiCustomerQueryRequest = std::shared_ptr<TapiCustomerQueryRequest>;
+
+// The reply of "Customer/Query".
+struct TapiCustomerQueryResponse final : TapiMessage<TapiCustomerQueryResponse>
+{
+    TapiList<IapiCustomerDto> Customers;
+
+    static const auto& Properties()
+    {
+        static const auto properties =
+            std::tuple{ApiProperty("Customers", &TapiCustomerQueryResponse::Customers)};
+        return properties;
+    }
+};
+using IapiCustomerQueryResponse = std::shared_ptr<TapiCustomerQueryResponse>;

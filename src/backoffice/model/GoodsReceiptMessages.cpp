@@ -1,0 +1,40 @@
+#include "backoffice/model/GoodsReceiptMessages.h"
+
+namespace {
+
+template <class Matches>
+IapiPurchaseOrderGoodsReceiptCandidate
+firstCandidate(const TapiList<IapiPurchaseOrderGoodsReceiptCandidate>& list, Matches matches)
+{
+    if (!list)
+        return nullptr;
+    for (const IapiPurchaseOrderGoodsReceiptCandidate& candidate : *list) {
+        if (matches(*candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+IapiPurchaseOrderGoodsReceiptCandidate
+FindDespatchAdviceCandidate(const IapiGoodsReceiptCandidatesResponse& reply,
+                            const TNullable<QString>& despatchAdviceNumber)
+{
+    if (!reply)
+        return nullptr;
+    return firstCandidate(reply->GoodsReceipts, [&](const TapiPurchaseOrderGoodsReceiptCandidate& candidate) {
+        return candidate.DespatchAdviceNumber == despatchAdviceNumber;
+    });
+}
+
+IapiPurchaseOrderGoodsReceiptCandidate
+FindPurchaseOrderCandidate(const IapiGoodsReceiptCandidatesResponse& reply, int purchaseOrderId)
+{
+    if (!reply)
+        return nullptr;
+    return firstCandidate(reply->PurchaseOrders,
+                          [&](const TapiPurchaseOrderGoodsReceiptCandidate& candidate) {
+                              return candidate.PurchaseOrderId == purchaseOrderId;
+                          });
+}

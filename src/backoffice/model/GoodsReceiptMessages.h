@@ -1,0 +1,199 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+#include "backoffice/model/SupplierMessages.h"
+
+// The body of "GoodsReceipt/QueryGoodsReceiptCandidates".
+struct TapiQueryGoodsReceiptCandidatesRequest final : TapiMessage<TapiQueryGoodsReceiptCandidatesRequest>
+{
+    int InternalCustomerId = 0; // the till's department
+    TNullable<int> SupplierId;
+    TNullable<int> PurchaseOrderId;
+
+    static const auto& Properties()
+    {
+        using M = TapiQueryGoodsReceiptCandidatesRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
+            ApiProperty("SupplierId", &M::SupplierId),
+            ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
+        };
+        return properties;
+    }
+};
+using IapiQueryGoodsReceiptCandidatesRequest = std::shared_ptr<TapiQueryGoodsReceiptCandidatesRequest>;
+
+// A customer order that waits for a candidate line.
+struct TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder final
+    : TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder>
+{
+    int ProductOrderId = 0;
+    QDateTime ProductOrderDate = ApiDateTime::zero();
+    TNullable<QString> ProductItemId;
+    Quantity OrderedCount;
+    Quantity DeliveredCount;
+    int CustomerId = 0;
+    TNullable<QString> CustomerName;
+
+    static const auto& Properties()
+    {
+        using M = TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder;
+        static const auto properties = std::tuple{
+            ApiProperty("ProductOrderId", &M::ProductOrderId),
+            ApiProperty("ProductOrderDate", &M::ProductOrderDate),
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("OrderedCount", &M::OrderedCount),
+            ApiProperty("DeliveredCount", &M::DeliveredCount),
+            ApiProperty("CustomerId", &M::CustomerId),
+            ApiProperty("CustomerName", &M::CustomerName),
+        };
+        return properties;
+    }
+};
+using IapiPurchaseOrderGoodsReceiptCandidateCustomerOrder =
+    std::shared_ptr<TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder>;
+
+// One line of a purchase order or announced delivery.
+struct TapiPurchaseOrderGoodsReceiptCandidateLine final
+    : TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateLine>
+{
+    int PurchaseOrderLineId = 0;
+    TNullable<int> PurchaseOrderGoodsReceiptLineId;
+    TNullable<QString> ProductItemId;
+    TNullable<QString> ProductItemName;
+    Quantity ExpectedCount;
+    Quantity ReceivedCount;
+    TapiList<IapiPurchaseOrderGoodsReceiptCandidateCustomerOrder> CustomerOrders;
+
+    static const auto& Properties()
+    {
+        using M = TapiPurchaseOrderGoodsReceiptCandidateLine;
+        static const auto properties = std::tuple{
+            ApiProperty("PurchaseOrderLineId", &M::PurchaseOrderLineId),
+            ApiProperty("PurchaseOrderGoodsReceiptLineId", &M::PurchaseOrderGoodsReceiptLineId),
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("ProductItemName", &M::ProductItemName),
+            ApiProperty("ExpectedCount", &M::ExpectedCount),
+            ApiProperty("ReceivedCount", &M::ReceivedCount),
+            ApiProperty("CustomerOrders", &M::CustomerOrders),
+        };
+        return properties;
+    }
+};
+using IapiPurchaseOrderGoodsReceiptCandidateLine =
+    std::shared_ptr<TapiPurchaseOrderGoodsReceiptCandidateLine>;
+
+// A purchase order that the shop can receive, or an announced delivery of one.
+struct TapiPurchaseOrderGoodsReceiptCandidate final : TapiMessage<TapiPurchaseOrderGoodsReceiptCandidate>
+{
+    int PurchaseOrderId = 0;
+    TNullable<int> PurchaseOrderGoodsReceiptId;
+    TNullable<QString> DespatchAdviceNumber;
+    QDateTime PurchaseOrderDate = ApiDateTime::zero();
+    TNullable<QDateTime> ExpectedDeliveryDate;
+    Quantity ExpectedTotalCount;
+    IapiSupplierDto Supplier;
+    TapiList<IapiPurchaseOrderGoodsReceiptCandidateLine> Lines;
+
+    static const auto& Properties()
+    {
+        using M = TapiPurchaseOrderGoodsReceiptCandidate;
+        static const auto properties = std::tuple{
+            ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
+            ApiProperty("PurchaseOrderGoodsReceiptId", &M::PurchaseOrderGoodsReceiptId),
+            ApiProperty("DespatchAdviceNumber", &M::DespatchAdviceNumber),
+            ApiProperty("PurchaseOrderDate", &M::PurchaseOrderDate),
+            ApiProperty("ExpectedDeliveryDate", &M::ExpectedDeliveryDate),
+            ApiProperty("ExpectedTotalCount", &M::ExpectedTotalCount),
+            ApiProperty("Supplier", &M::Supplier),
+            ApiProperty("Lines", &M::Lines),
+        };
+        return properties;
+    }
+};
+using IapiPurchaseOrderGoodsReceiptCandidate = std::shared_ptr<TapiPurchaseOrderGoodsReceiptCandidate>;
+
+// The reply of "GoodsReceipt/QueryGoodsReceiptCandidates".
+struct TapiGoodsReceiptCandidatesResponse final : TapiMessage<TapiGoodsReceiptCandidatesResponse>
+{
+    TapiList<IapiPurchaseOrderGoodsReceiptCandidate> PurchaseOrders;
+    TapiList<IapiPurchaseOrderGoodsReceiptCandidate> GoodsReceipts; // announced deliveries
+    bool AcceptAutomaticGoodsReceipt = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiGoodsReceiptCandidatesResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("PurchaseOrders", &M::PurchaseOrders),
+            ApiProperty("GoodsReceipts", &M::GoodsReceipts),
+            ApiProperty("AcceptAutomaticGoodsReceipt", &M::AcceptAutomaticGoodsReceipt),
+        };
+        return properties;
+    }
+};
+using IapiGoodsReceiptCandidatesResponse = std::shared_ptr<TapiGoodsReceiptCandidatesResponse>;
+
+// One received line. "purchasOrderGoodsReceiptLineId" lacks its "e" on the wire.
+struct TapiPostGoodsReceiptLine final : TapiMessage<TapiPostGoodsReceiptLine>
+{
+    int PurchaseOrderId = 0;
+    TNullable<int> PurchaseOrderLineId;
+    TNullable<int> PurchasOrderGoodsReceiptLineId;
+    TNullable<QString> ProductItemId;
+    Quantity ReceivedCount;
+    Quantity ControlledCount;
+    TNullable<QString> Comment;
+
+    static const auto& Properties()
+    {
+        using M = TapiPostGoodsReceiptLine;
+        static const auto properties = std::tuple{
+            ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
+            ApiProperty("PurchaseOrderLineId", &M::PurchaseOrderLineId),
+            ApiProperty("PurchasOrderGoodsReceiptLineId", &M::PurchasOrderGoodsReceiptLineId),
+            ApiProperty("ProductItemId", &M::ProductItemId),
+            ApiProperty("ReceivedCount", &M::ReceivedCount),
+            ApiProperty("ControlledCount", &M::ControlledCount),
+            ApiProperty("Comment", &M::Comment),
+        };
+        return properties;
+    }
+};
+using IapiPostGoodsReceiptLine = std::shared_ptr<TapiPostGoodsReceiptLine>;
+
+// The body of "GoodsReceipt/PostGoodsReceipt".
+struct TapiPostGoodsReceiptRequest final : TapiMessage<TapiPostGoodsReceiptRequest>
+{
+    TapiList<IapiPostGoodsReceiptLine> Lines;
+
+    static const auto& Properties()
+    {
+        static const auto properties = std::tuple{ApiProperty("Lines", &TapiPostGoodsReceiptRequest::Lines)};
+        return properties;
+    }
+};
+using IapiPostGoodsReceiptRequest = std::shared_ptr<TapiPostGoodsReceiptRequest>;
+
+// The reply of "GoodsReceipt/PostGoodsReceipt".
+struct TapiPostGoodsReceiptResponse final : TapiMessage<TapiPostGoodsReceiptResponse>
+{
+    bool Success = false;
+
+    static const auto& Properties()
+    {
+        static const auto properties =
+            std::tuple{ApiProperty("Success", &TapiPostGoodsReceiptResponse::Success)};
+        return properties;
+    }
+};
+using IapiPostGoodsReceiptResponse = std::shared_ptr<TapiPostGoodsReceiptResponse>;
+
+// The announced delivery of a despatch-advice number: its number and the one typed are both set and
+// equal as text, or both unset. None when no delivery matches.
+IapiPurchaseOrderGoodsReceiptCandidate
+FindDespatchAdviceCandidate(const IapiGoodsReceiptCandidatesResponse& reply,
+                            const TNullable<QString>& despatchAdviceNumber);
+
+// The purchase order chosen from the list; none when the reply does not hold it.
+IapiPurchaseOrderGoodsReceiptCandidate
+FindPurchaseOrderCandidate(const IapiGoodsReceiptCandidatesResponse& reply, int purchaseOrderId);

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// The body of "Peppol/Query": a participant id as typed.
+struct TapiPeppolParticipantRequest final : TapiMessage<TapiPeppolParticipantRequest>
+{
+    TNullable<QString> PeppolId;
+
+    static const auto& Properties()
+    {
+        static const auto properties =
+            std::tuple{ApiProperty("PeppolId", &TapiPeppolParticipantRequest::PeppolId)};
+        return properties;
+    }
+};
+using IapiPeppolParticipantRequest = std::shared_ptr<TapiPeppolParticipantRequest>;
+
+// A participant's id: the identifier scheme and the value within it.
+struct TapiParticipantIDDto final : TapiMessage<TapiParticipantIDDto>
+{
+    TNullable<QString> scheme;
+    TNullable<QString> value;
+
+    static const auto& Properties()
+    {
+        static const auto properties = std::tuple{ApiProperty("scheme", &TapiParticipantIDDto::scheme),
+                                                  ApiProperty("value", &TapiParticipantIDDto::value)};
+        return properties;
+    }
+};
+using IapiParticipantIDDto = std::shared_ptr<TapiParticipantIDDto>;
+
+// A business entity behind a participant.
+struct TapiEntityDto final : TapiMessage<TapiEntityDto>
+{
+    TapiList<TNullable<QString>> Name;
+    TNullable<QString> CountryCode;
+    TNullable<QString> GeoInfo;
+
+    static const auto& Properties()
+    {
+        using M = TapiEntityDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Name", &M::Name),
+            ApiProperty("CountryCode", &M::CountryCode),
+            ApiProperty("GeoInfo", &M::GeoInfo),
+        };
+        return properties;
+    }
+};
+using IapiEntityDto = std::shared_ptr<TapiEntityDto>;
+
+// One participant that matched; "participantID" keeps its capitals on the wire.
+struct TapiParticipantMatchDto final : TapiMessage<TapiParticipantMatchDto>
+{
+    IapiParticipantIDDto ParticipantID;
+    TapiList<IapiEntityDto> Entities;
+
+    static const auto& Properties()
+    {
+        using M = TapiParticipantMatchDto;
+        static const auto properties = std::tuple{ApiProperty("ParticipantID", &M::ParticipantID),
+                                                  ApiProperty("Entities", &M::Entities)};
+        return properties;
+    }
+};
+using IapiParticipantMatchDto = std::shared_ptr<TapiParticipantMatchDto>;
+
+// The reply of "Peppol/Query": whether the look-up worked and whether the id is a valid participant.
+struct TapiPeppolParticipantResponse final : TapiMessage<TapiPeppolParticipantResponse>
+{
+    bool Success = false;
+    bool Valid = false;
+    TapiList<IapiParticipantMatchDto> ParticipantMatches;
+
+    static const auto& Properties()
+    {
+        using M = TapiPeppolParticipantResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Success", &M::Success),
+            ApiProperty("Valid", &M::Valid),
+            ApiProperty("ParticipantMatches", &M::ParticipantMatches),
+        };
+        return properties;
+    }
+};
+using IapiPeppolParticipantResponse = std::shared_ptr<TapiPeppolParticipantResponse>;
+
+// The body of "OrganizationalStructure/Query".
+struct TapiOrganizationalStructureRequest final : TapiMessage<TapiOrganizationalStructureRequest>
+{
+    int DepartmentId = 0; // the till's department as an internal customer
+    TNullable<QString> CashPointId;
+    TNullable<bool> VisibleInPOS;
+
+    static const auto& Properties()
+    {
+        using M = TapiOrganizationalStructureRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("CashPointId", &M::CashPointId),
+            ApiProperty("VisibleInPOS", &M::VisibleInPOS),
+        };
+        return properties;
+    }
+};
+using IapiOrganizationalStructureRequest = std::shared_ptr<TapiOrganizationalStructureRequest>;
+
+// One organisation form that a customer can belong to.
+struct TapiOrganizationalStructureDto final : TapiMessage<TapiOrganizationalStructureDto>
+{
+    TNullable<QString> Id;
+    TNullable<QString> Name;
+
+    static const auto& Properties()
+    {
+        static const auto properties = std::tuple{ApiProperty("Id", &TapiOrganizationalStructureDto::Id),
+                                                  ApiProperty("Name", &TapiOrganizationalStructureDto::Name)};
+        return properties;
+    }
+};
+using IapiOrganizationalStructureDto = std::shared_ptr<TapiOrganizationalStructureDto>;
+
+// The reply of "OrganizationalStructure/Query".
+struct TapiOrganizationalStructureResponse final : TapiMessage<TapiOrganizationalStructureResponse>
+{
+    TapiList<IapiOrganizationalStructureDto> OrganizationalStructures;
+
+    static const auto& Properties()
+    {
+        static const auto properties = std::tuple{ApiProperty(
+            "OrganizationalStructures", &TapiOrganizationalStructureResponse::OrganizationalStructures)};
+        return properties;
+    }
+};
+using IapiOrganizationalStructureResponse = std::shared_ptr<TapiOrganizationalStructureResponse>;
+
+// The body of "Intouch/Search": a name or a phone number as typed.
+struct TapiIntouchQueryRequest final : TapiMessage<TapiIntouchQueryRequest>
+{
+    TNullable<QString> Query;
+
+    static const auto& Properties()
+    {
+        static const auto properties = std::tuple{ApiProperty("Query", &TapiIntouchQueryRequest::Query)};
+        return properties;
+    }
+};
+using IapiIntouchQueryRequest = std::shared_ptr<TapiIntouchQueryRequest>;
+
+// One hit of the directory.
+struct TapiVCard final : TapiMessage<TapiVCard>
+{
+    TNullable<QString> Name;
+    TNullable<QString> Id;
+    TNullable<QString> Address;
+    TNullable<QString> PostalCode;
+    TNullable<QString> City;
+    TNullable<QString> PhoneNumber;
+    TNullable<QString> Email;
+    TNullable<QString> Url;
+
+    static const auto& Properties()
+    {
+        using M = TapiVCard;
+        static const auto properties = std::tuple{
+            ApiProperty("Name", &M::Name),       ApiProperty("Id", &M::Id),
+            ApiProperty("Address", &M::Address), ApiProperty("PostalCode", &M::PostalCode),
+            ApiProperty("City", &M::City),       ApiProperty("PhoneNumber", &M::PhoneNumber),
+            ApiProperty("Email", &M::Email),     ApiProperty("Url", &M::Url),
+        };
+        return properties;
+    }
+};
+using IapiVCard = std::shared_ptr<TapiVCard>;
+
+// The reply of "Intouch/Search".
+struct TapiIntouchSearchResponse final : TapiMessage<TapiIntouchSearchResponse>
+{
+    bool Success = false;
+    TNullable<QString> ErrorMessage;
+    TapiList<IapiVCard> SearchResults;
+
+    static const auto& Properties()
+    {
+        using M = TapiIntouchSearchResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Success", &M::Success),
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+            ApiProperty("SearchResults", &M::SearchResults),
+        };
+        return properties;
+    }
+};
+using IapiIntouchSearchResponse = std::shared_ptr<TapiIntouchSearchResponse>;

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "backoffice/model/AddressMessages.h"
+#include "backoffice/model/ApiMessage.h"
+
+// One shipping option that Consignor offers for a parcel.
+struct TapiConsignorShippingOption final : TapiMessage<TapiConsignorShippingOption>
+{
+    TNullable<QString> LumoraShippingOptionId;
+    TNullable<QString> WebShopProductId;
+    int ConceptId = 0;
+    Money Price; // in CurrencyCode
+    TNullable<QString> CurrencyCode;
+    TNullable<QString> DeliveryTime; // a text, not a date-time
+    TNullable<QString> Name;
+    TNullable<QString> Description;
+    TNullable<QString> InfoFromCarrier;
+    bool SupportsPickDropPoint = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiConsignorShippingOption;
+        static const auto properties = std::tuple{
+            ApiProperty("LumoraShippingOptionId", &M::LumoraShippingOptionId),
+            ApiProperty("WebShopProductId", &M::WebShopProductId),
+            ApiProperty("ConceptId", &M::ConceptId),
+            ApiProperty("Price", &M::Price),
+            ApiProperty("CurrencyCode", &M::CurrencyCode),
+            ApiProperty("DeliveryTime", &M::DeliveryTime),
+            ApiProperty("Name", &M::Name),
+            ApiProperty("Description", &M::Description),
+            ApiProperty("InfoFromCarrier", &M::InfoFromCarrier),
+            ApiProperty("SupportsPickDropPoint", &M::SupportsPickDropPoint),
+        };
+        return properties;
+    }
+};
+using IapiConsignorShippingOption = std::shared_ptr<TapiConsignorShippingOption>;
+
+// The reply of "Consignor/FindShippingOptions".
+struct TapiConsignorShippingOptionResponse final : TapiMessage<TapiConsignorShippingOptionResponse>
+{
+    bool Success = false;
+    TNullable<QString> ErrorMessage;
+    TapiList<IapiConsignorShippingOption> ShippingOptions;
+    TNullable<QString> ParcelDescription;
+
+    static const auto& Properties()
+    {
+        using M = TapiConsignorShippingOptionResponse;
+        static const auto properties = std::tuple{
+            ApiProperty("Success", &M::Success),
+            ApiProperty("ErrorMessage", &M::ErrorMessage),
+            ApiProperty("ShippingOptions", &M::ShippingOptions),
+            ApiProperty("ParcelDescription", &M::ParcelDescription),
+        };
+        return properties;
+    }
+};
+using IapiConsignorShippingOptionResponse = std::shared_ptr<TapiConsignorShippingOptionResponse>;
+
+// One Consignor pick-up point; "Confignor" is spelt so in its names.
+struct TapiConfignorPickupPointDto final : TapiMessage<TapiConfignorPickupPointDto>
+{
+    TNullable<QString> Id;
+    TNullable<QString> DepartmentId;
+    IapiAddressDto Address;
+
+    static const auto& Properties()
+    {
+        using M = TapiConfignorPickupPointDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("Address", &M::Address),
+        };
+        return properties;
+    }
+};
+using IapiConfignorPickupPointDto = std::shared_ptr<TapiConfignorPickupPointDto>;
+
+// The reply of "Consignor/FindPickupPoints".
+struct TapiConsignorPickupPointResponse final : TapiMessage<TapiConsignorPickupPointResponse>
+{
+    TapiList<IapiConfignorPickupPointDto> PickupPoints;
+
+    static const auto& Properties()
+    {
+        static const auto properties =
+            std::tuple{ApiProperty("PickupPoints", &TapiConsignorPickupPointResponse::PickupPoints)};
+        return properties;
+    }
+};
+using IapiConsignorPickupPointResponse = std::shared_ptr<TapiConsignorPickupPointResponse>;
+
+// One pick-up point of Bring with its opening hours and map links.
+struct TapiBringPickupPointDto final : TapiMessage<TapiBringPickupPointDto>
+{
+    TNullable<QString> Id;
+    TNullable<QString> UnitId;
+    TNullable<QString> Name;
+    TNullable<QString> Address; // the postal address line as text
+    TNullable<QString> PostalCode;
+    TNullable<QString> City;
+    TNullable<QString> CountryCode;
+    TNullable<QString> Municipality;
+    TNullable<QString> County;
+    TNullable<QString> VisitingAddress;
+    TNullable<QString> VisitingPostalCode;
+    TNullable<QString> VisitingCity;
+    TNullable<QString> OpeningHoursNorwegian;
+    TNullable<QString> OpeningHoursEnglish;
+    TNullable<QString> OpeningHoursFinnish;
+    TNullable<QString> OpeningHoursDanish;
+    TNullable<QString> OpeningHoursSwedish;
+    double Latitude = 0.0;
+    double Longitude = 0.0;
+    TNullable<QString> UtmX;
+    TNullable<QString> UtmY;
+    TNullable<QString> PostenMapsLink;
+    TNullable<QString> GoogleMapsLink;
+    TNullable<QString> DistanceInKm; // a text, not a number
+    TNullable<QString> DistanceType;
+    TNullable<QString> PickupPointType;
+    TNullable<QString> AdditionalServiceCode;
+    TNullable<QString> RouteMapsLink;
+    TNullable<QString> LocationDescription;
+
+    static const auto& Properties()
+    {
+        using M = TapiBringPickupPointDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("UnitId", &M::UnitId),
+            ApiProperty("Name", &M::Name),
+            ApiProperty("Address", &M::Address),
+            ApiProperty("PostalCode", &M::PostalCode),
+            ApiProperty("City", &M::City),
+            ApiProperty("CountryCode", &M::CountryCode),
+            ApiProperty("Municipality", &M::Municipality),
+            ApiProperty("County", &M::County),
+            ApiProperty("VisitingAddress", &M::VisitingAddress),
+            ApiProperty("VisitingPostalCode", &M::VisitingPostalCode),
+            ApiProperty("VisitingCity", &M::VisitingCity),
+            ApiProperty("OpeningHoursNorwegian", &M::OpeningHoursNorwegian),
+            ApiProperty("OpeningHoursEnglish", &M::OpeningHoursEnglish),
+            ApiProperty("OpeningHoursFinnish", &M::OpeningHoursFinnish),
+            ApiProperty("OpeningHoursDanish", &M::OpeningHoursDanish),
+            ApiProperty("OpeningHoursSwedish", &M::OpeningHoursSwedish),
+            ApiProperty("Latitude", &M::Latitude),
+            ApiProperty("Longitude", &M::Longitude),
+            ApiProperty("UtmX", &M::UtmX),
+            ApiProperty("UtmY", &M::UtmY),
+            ApiProperty("PostenMapsLink", &M::PostenMapsLink),
+            ApiProperty("GoogleMapsLink", &M::GoogleMapsLink),
+            ApiProperty("DistanceInKm", &M::DistanceInKm),
+            ApiProperty("DistanceType", &M::DistanceType),
+            ApiProperty("PickupPointType", &M::PickupPointType),
+            ApiProperty("AdditionalServiceCode", &M::AdditionalServiceCode),
+            ApiProperty("RouteMapsLink", &M::RouteMapsLink),
+            ApiProperty("LocationDescription", &M::LocationDescription),
+        };
+        return properties;
+    }
+};
+using IapiBringPickupPointDto = std::shared_ptr<TapiBringPickupPointDto>;
+
+// The reply of "Bring/FindPickupPoints".
+struct TapiBringPickupPointResponse final : TapiMessage<TapiBringPickupPointResponse>
+{
+    TapiList<IapiBringPickupPointDto> PickupPoints;
+
+    static const auto& Properties()
+    {
+        static const auto properties =
+            std::tuple{ApiProperty("PickupPoints", &TapiBringPickupPointResponse::PickupPoints)};
+        return properties;
+    }
+};
+using IapiBringPickupPointResponse = std::shared_ptr<TapiBringPickupPointResponse>;

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "backoffice/model/ApiMessage.h"
+
+// A credit note of the till, sent to "PosVoucher/SaveFromPos" and answered in the same form.
+struct TapiPosVoucherDto final : TapiMessage<TapiPosVoucherDto>
+{
+    TNullable<QString> Id; // the credit-note number
+    TNullable<QString> DepartmentId;
+    TNullable<QString> PosNumber;
+    TNullable<QString> InternalCustomerEmployeeId;
+    TNullable<int> ShopOrderId; // the receipt that issued it
+    Money Amount;
+    TNullable<QDateTime> ValidThrough;
+    TNullable<QString> PaymentDepartmentId;
+    TNullable<QString> PaymentPosNumber;
+    TNullable<QString> PaymentInternalCustomerEmployeeId;
+    TNullable<int> ShopOrderPaymentId;
+    TNullable<QDateTime> SynchonizationDate;
+
+    static const auto& Properties()
+    {
+        using M = TapiPosVoucherDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("PosNumber", &M::PosNumber),
+            ApiProperty("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId),
+            ApiProperty("ShopOrderId", &M::ShopOrderId),
+            ApiProperty("Amount", &M::Amount),
+            ApiProperty("ValidThrough", &M::ValidThrough),
+            ApiProperty("PaymentDepartmentId", &M::PaymentDepartmentId),
+            ApiProperty("PaymentPosNumber", &M::PaymentPosNumber),
+            ApiProperty("PaymentInternalCustomerEmployeeId", &M::PaymentInternalCustomerEmployeeId),
+            ApiProperty("ShopOrderPaymentId", &M::ShopOrderPaymentId),
+            ApiProperty("SynchonizationDate", &M::SynchonizationDate),
+        };
+        return properties;
+    }
+};
+using IapiPosVoucherDto = std::shared_ptr<TapiPosVoucherDto>;
+
+// A gift card of the till, sent to "PosGiftcard/SaveFromPos" and answered in the same form.
+struct TapiPosGiftcardDto final : TapiMessage<TapiPosGiftcardDto>
+{
+    TNullable<QString> Id; // the gift-card number
+    TNullable<QString> DepartmentId;
+    TNullable<QString> PosNumber;
+    TNullable<QString> InternalCustomerEmployeeId;
+    TNullable<int> ShopOrderlineId; // the receipt line that sold it
+    Money Amount;
+    TNullable<QDateTime> ValidThrough;
+    TNullable<QString> PaymentDepartmentId;
+    TNullable<QString> PaymentPosNumber;
+    TNullable<QString> PaymentInternalCustomerEmployeeId;
+    TNullable<int> ShopOrderPaymentId;
+    TNullable<QDateTime> SynchonizationDate;
+    TNullable<QString> Password;
+    bool HasTransactions = false;
+    TNullable<QString> CurrencyId;
+    TNullable<Money> CurrencyAmount;
+    TNullable<int> ProductOrderLineId;
+    TNullable<QString> RecipientName;
+    TNullable<QString> RecipientEmail;
+    TNullable<QString> SenderName;
+    TNullable<QString> TextOnCard;
+
+    static const auto& Properties()
+    {
+        using M = TapiPosGiftcardDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("DepartmentId", &M::DepartmentId),
+            ApiProperty("PosNumber", &M::PosNumber),
+            ApiProperty("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId),
+            ApiProperty("ShopOrderlineId", &M::ShopOrderlineId),
+            ApiProperty("Amount", &M::Amount),
+            ApiProperty("ValidThrough", &M::ValidThrough),
+            ApiProperty("PaymentDepartmentId", &M::PaymentDepartmentId),
+            ApiProperty("PaymentPosNumber", &M::PaymentPosNumber),
+            ApiProperty("PaymentInternalCustomerEmployeeId", &M::PaymentInternalCustomerEmployeeId),
+            ApiProperty("ShopOrderPaymentId", &M::ShopOrderPaymentId),
+            ApiProperty("SynchonizationDate", &M::SynchonizationDate),
+            ApiProperty("Password", &M::Password),
+            ApiProperty("HasTransactions", &M::HasTransactions),
+            ApiProperty("CurrencyId", &M::CurrencyId),
+            ApiProperty("CurrencyAmount", &M::CurrencyAmount),
+            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
+            ApiProperty("RecipientName", &M::RecipientName),
+            ApiProperty("RecipientEmail", &M::RecipientEmail),
+            ApiProperty("SenderName", &M::SenderName),
+            ApiProperty("TextOnCard", &M::TextOnCard),
+        };
+        return properties;
+    }
+};
+using IapiPosGiftcardDto = std::shared_ptr<TapiPosGiftcardDto>;
+
+// The body of "PosReason/Query".
+struct TapiPosReasonQueryRequest final : TapiMessage<TapiPosReasonQueryRequest>
+{
+    TapiList<int> PosReasonTypeIds;
+    TNullable<bool> IsActiveECommerce;
+    TNullable<bool> IsActivePos;
+    bool IncludeTranslations = false;
+
+    static const auto& Properties()
+    {
+        using M = TapiPosReasonQueryRequest;
+        static const auto properties = std::tuple{
+            ApiProperty("PosReasonTypeIds", &M::PosReasonTypeIds),
+            ApiProperty("IsActiveECommerce", &M::IsActiveECommerce),
+            ApiProperty("IsActivePos", &M::IsActivePos),
+            ApiProperty("IncludeTranslations", &M::IncludeTranslations),
+        };
+        return properties;
+    }
+};
+using IapiPosReasonQueryRequest = std::shared_ptr<TapiPosReasonQueryRequest>;
+
+// A reason's name in one language.
+struct TapiPosReasonTranslationDto final : TapiMessage<TapiPosReasonTranslationDto>
+{
+    int PosReasonId = 0;
+    TNullable<QString> LanguageId;
+    TNullable<QString> Name;
+
+    static const auto& Properties()
+    {
+        using M = TapiPosReasonTranslationDto;
+        static const auto properties = std::tuple{
+            ApiProperty("PosReasonId", &M::PosReasonId),
+            ApiProperty("LanguageId", &M::LanguageId),
+            ApiProperty("Name", &M::Name),
+        };
+        return properties;
+    }
+};
+using IapiPosReasonTranslationDto = std::shared_ptr<TapiPosReasonTranslationDto>;
+
+// One reason; its activity flags are integers, unlike the request's.
+struct TapiPosReasonDto final : TapiMessage<TapiPosReasonDto>
+{
+    int Id = 0;
+    TNullable<int> PosReasonTypeId;
+    TNullable<QString> Name;
+    int IsActivePos = 0;
+    int IsActiveEcommerce = 0;
+    TapiList<IapiPosReasonTranslationDto> Translations;
+
+    static const auto& Properties()
+    {
+        using M = TapiPosReasonDto;
+        static const auto properties = std::tuple{
+            ApiProperty("Id", &M::Id),
+            ApiProperty("PosReasonTypeId", &M::PosReasonTypeId),
+            ApiProperty("Name", &M::Name),
+            ApiProperty("IsActivePos", &M::IsActivePos),
+            ApiProperty("IsActiveEcommerce", &M::IsActiveEcommerce),
+            ApiProperty("Translations", &M::Translations),
+        };
+        return properties;
+    }
+};
+using IapiPosReasonDto = std::shared_ptr<TapiPosReasonDto>;
+
+// The reply of "PosReason/Query".
+struct TapiPosReasonQueryResponse final : TapiMessage<TapiPosReasonQueryResponse>
+{
+    TapiList<IapiPosReasonDto> Reasons;
+
+    static const auto& Properties()
+    {
+        static const auto properties =
+            std::tuple{ApiProperty("Reasons", &TapiPosReasonQueryResponse::Reasons)};
+        return properties;
+    }
+};
+using IapiPosReasonQueryResponse = std::shared_ptr<TapiPosReasonQueryResponse>;
+
+// The reasons of one kind that are active at the till.
+IapiPosReasonQueryRequest PosReasonQueryFor(int posReasonTypeId);
+
+// The gift card's currency: the shop's own (empty text when the shop has none) and the amount in it.
+void SetGiftcardShopCurrency(TapiPosGiftcardDto& giftcard, const QString& shopCurrencyId);
+
+// The number by which the uploaded row is marked as synchronised: the one the back office confirmed, or the
+// one that was sent when the confirmation carries none, so that the row is not sent again and again. No
+// reply is no confirmation.
+template <class Dto>
+TNullable<QString> ConfirmedSyncId(const std::shared_ptr<Dto>& sent, const std::shared_ptr<Dto>& reply)
+{
+    if (!reply)
+        return {};
+    if (reply->Id.HasValue())
+        return reply->Id;
+    return sent ? sent->Id : TNullable<QString>();
+}
