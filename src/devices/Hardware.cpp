@@ -128,7 +128,8 @@ bool THardware::startLine(ByteTransport& line, const QString& failureText)
 {
     if (line.StartComm())
         return true;
-    services_.message(failureText.arg(line.PortName(), line.ErrorString()));
+    QString text = failureText;
+    services_.message(text.replace(QStringLiteral("%1"), line.PortName()).replace(QStringLiteral("%2"), line.ErrorString()));
     return false;
 }
 

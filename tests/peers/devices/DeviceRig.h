@@ -1,8 +1,8 @@
 #pragma once
 
 #include "devices/DeviceServices.h"
-#include "ManualClock.h"
-#include "ScriptedPrompter.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedPrompter.h"
 
 #include <memory>
 #include <QList>
@@ -20,7 +20,7 @@ public:
     DeviceRig();
     ~DeviceRig();
 
-    const QString& folder() const { return folder_.path(); }
+    QString folder() const { return folder_.path(); }
     QString iniFileName() const;
     // Sets one ini value on top of the template.
     void setIni(const QString& section, const QString& key, const QString& value);
