@@ -5,8 +5,8 @@
 #include "devices/FrmSigPlus.h"
 #include "devices/TillHardware.h"
 #include "frame/config/IniFile.h"
-#include "frame/log/TextLog.h"
 #include "frame/log/Logger.h"
+#include "frame/log/TextLog.h"
 #include "frame/login/backoffice/BackOfficeAuthenticator.h"
 #include "frame/mainwindow/DisabledPowerControl.h"
 #include "frame/mainwindow/LumoraApplication.h"
@@ -41,7 +41,8 @@ int main(int argc, char* argv[])
             parts.signaturePad = [devices = hardware.get(), &deviceLog]() -> std::unique_ptr<ISignaturePad> {
                 if (!devices->ShopDatabase())
                     return std::make_unique<NoSignaturePad>();
-                return std::make_unique<TfrmSigPlus>(*devices->ShopDatabase(), &deviceLog, ProgramFolder::path(),
+                return std::make_unique<TfrmSigPlus>(*devices->ShopDatabase(), &deviceLog,
+                                                     ProgramFolder::path(),
                                                      &DeviceServices::systemPumpEvents);
             };
             parts.hardware = std::move(hardware);

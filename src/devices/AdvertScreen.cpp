@@ -5,8 +5,10 @@
 
 AdvertScreen::AdvertScreen(const IniAccess& ini, const Clock& clock)
     : clock_(clock)
-    , characterCount_(ini.ReadInteger(QStringLiteral("AdvertDisplay"), QStringLiteral("CustomerDisplayCharacterCount"), 20))
-    , minimumSeconds_(ini.ReadInteger(QStringLiteral("AdvertDisplay"), QStringLiteral("MinimumAdvertDisplaySeconds"), 5))
+    , characterCount_(ini.ReadInteger(QStringLiteral("AdvertDisplay"),
+                                      QStringLiteral("CustomerDisplayCharacterCount"), 20))
+    , minimumSeconds_(
+          ini.ReadInteger(QStringLiteral("AdvertDisplay"), QStringLiteral("MinimumAdvertDisplaySeconds"), 5))
     , defaultUrl_(ini.ReadString(QStringLiteral("AdvertDisplay"), QStringLiteral("DefaultURL"), QString()))
     , lastNavigation_(clock.now().addDays(-1))
 {}

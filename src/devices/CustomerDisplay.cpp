@@ -212,7 +212,8 @@ void TCustomerDisplay::SetPreferredCodePage()
     if (oposDisplay_)
         return;
     owner_.Enable(TPeripherals{perDisplay});
-    if (const QByteArray codePage = Sequence(QStringLiteral("SetPreferredCodePage")); !codePage.trimmed().isEmpty())
+    if (const QByteArray codePage = Sequence(QStringLiteral("SetPreferredCodePage"));
+        !codePage.trimmed().isEmpty())
         WriteToPort(codePage);
 }
 

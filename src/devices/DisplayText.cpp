@@ -8,7 +8,8 @@ namespace {
 void load(db::Connection& connection, const QString& type, QStringList* lines[4])
 {
     const db::Rows rows = connection.query(
-        QStringLiteral("SELECT TE_1, TE_2, TE_3, TE_4 FROM TEKSTER WHERE TE_TYPE = ? ORDER BY TE_INDEKS"), {type});
+        QStringLiteral("SELECT TE_1, TE_2, TE_3, TE_4 FROM TEKSTER WHERE TE_TYPE = ? ORDER BY TE_INDEKS"),
+        {type});
     for (int row = 0; row < rows.size(); ++row) {
         for (int column = 0; column < 4; ++column)
             lines[column]->append(rows.value(row, column).toString());

@@ -72,7 +72,8 @@ QString TfrmSigPlus::GetDigitalSignature(TSignatureType SignatureType, const QSt
     return capture(QDir(programFolder_).filePath(QStringLiteral("signature.jpg")));
 }
 
-QString TfrmSigPlus::GetDigitalSignature(const QString& ATitle, const QString& AMessage, const QString& AFileName)
+QString TfrmSigPlus::GetDigitalSignature(const QString& ATitle, const QString& AMessage,
+                                         const QString& AFileName)
 {
     lblTitle->setText(ATitle);
     lblVenter->setText(AMessage);

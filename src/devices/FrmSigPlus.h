@@ -34,7 +34,8 @@ public:
 
     bool EnableLog() const override { return fEnableLog; }
     void SetEnableLog(bool enableLog) override;
-    void GetDigitalSignature(TSignatureType SignatureType, const QString& ATitle, QString& AFileName) override;
+    void GetDigitalSignature(TSignatureType SignatureType, const QString& ATitle,
+                             QString& AFileName) override;
     qint64 SaveDigitalSignature(const QString& AFileName) override;
     qint64 GetCustomerSiId(qint64 orId) override;
     qint64 GetSalesRepSiId(qint64 orId) override;

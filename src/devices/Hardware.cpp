@@ -45,7 +45,8 @@ THardware::THardware(const QString& iniFileName, DeviceServices services, QObjec
     const bool serialScanner = ini.ReadBool(QStringLiteral("Scanner"), QStringLiteral("SerialScanner"), true);
     const bool secondPrinter = ini.ReadBool(QStringLiteral("Printer2"), QStringLiteral("Enabled"), false);
     const bool scale = ini.ReadBool(QStringLiteral("Scale"), QStringLiteral("Enabled"), false);
-    int terminalType = ini.ReadInteger(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"), bttBopos);
+    int terminalType =
+        ini.ReadInteger(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"), bttBopos);
     if (terminalType == bttAutoDetect)
         terminalType = AutoDetectBankTerminal();
     BankTerminalType_ = TBankTerminalType(terminalType);
@@ -129,7 +130,8 @@ bool THardware::startLine(ByteTransport& line, const QString& failureText)
     if (line.StartComm())
         return true;
     QString text = failureText;
-    services_.message(text.replace(QStringLiteral("%1"), line.PortName()).replace(QStringLiteral("%2"), line.ErrorString()));
+    services_.message(text.replace(QStringLiteral("%1"), line.PortName())
+                          .replace(QStringLiteral("%2"), line.ErrorString()));
     return false;
 }
 
@@ -159,8 +161,9 @@ void THardware::openPrinter(TReceiptPrinter& printer, bool main)
     }
     if (printer.Serial() == CustomerDisplay_->Serial() || isNoPort(printer.Port()))
         return;
-    startLine(*printer.Serial(), main ? QStringLiteral("Klarte ikke å åpne kvitteringsskriver på serieport %1 (%2)")
-                                      : QStringLiteral("Klarte ikke å åpne serieport %1 (%2)"));
+    startLine(*printer.Serial(),
+              main ? QStringLiteral("Klarte ikke å åpne kvitteringsskriver på serieport %1 (%2)")
+                   : QStringLiteral("Klarte ikke å åpne serieport %1 (%2)"));
 }
 
 void THardware::openDrawer()
@@ -198,8 +201,8 @@ void THardware::Enable(TPeripherals Peripherals)
         bool enabled;
     };
     QList<JobFlag> flags;
-    for (TSerialHardware* device : std::initializer_list<TSerialHardware*>{ReceiptPrinter_, CustomerDisplay_,
-                                                                            SecondReceiptPrinter_}) {
+    for (TSerialHardware* device :
+         std::initializer_list<TSerialHardware*>{ReceiptPrinter_, CustomerDisplay_, SecondReceiptPrinter_}) {
         if (device)
             flags.append({device, device->CurrentJobEnabled()});
     }
@@ -215,7 +218,8 @@ void THardware::Enable(TPeripherals Peripherals)
     });
     if (code > 3)
         return;
-    QByteArray selector = Functions::DecodeCharCodes(CustomerDisplay_->Configuration().value(QStringLiteral("Enable")));
+    QByteArray selector =
+        Functions::DecodeCharCodes(CustomerDisplay_->Configuration().value(QStringLiteral("Enable")));
     if (selector.isEmpty())
         return;
     if (const qsizetype hole = selector.indexOf("%s"); hole >= 0)
@@ -236,7 +240,8 @@ bool THardware::writeTo(ByteTransport& line, const QByteArray& s)
     }
     if (!failedLines_.contains(&line)) {
         failedLines_.insert(&line);
-        services_.message(QStringLiteral("Klarte ikke å skrive til serieport %1 (%2)").arg(line.PortName(), line.ErrorString()));
+        services_.message(QStringLiteral("Klarte ikke å skrive til serieport %1 (%2)")
+                              .arg(line.PortName(), line.ErrorString()));
     }
     return false;
 }

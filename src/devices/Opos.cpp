@@ -30,13 +30,14 @@ QByteArray rasterOf(const QString& fileName, int width)
     QImage image(fileName);
     if (image.isNull())
         return {};
-    const int dots = width > 0 ? std::min(width, receiptWidthDots) : std::min(image.width(), receiptWidthDots);
+    const int dots =
+        width > 0 ? std::min(width, receiptWidthDots) : std::min(image.width(), receiptWidthDots);
     if (dots != image.width())
         image = image.scaledToWidth(dots, Qt::SmoothTransformation);
     image = image.convertToFormat(QImage::Format_Grayscale8);
     const int rowBytes = (image.width() + 7) / 8;
-    QByteArray raster = bytes({GS, 'v', '0', 0, rowBytes & 0xFF, rowBytes >> 8, image.height() & 0xFF,
-                               image.height() >> 8});
+    QByteArray raster =
+        bytes({GS, 'v', '0', 0, rowBytes & 0xFF, rowBytes >> 8, image.height() & 0xFF, image.height() >> 8});
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
         for (int byte = 0; byte < rowBytes; ++byte) {
@@ -222,7 +223,8 @@ QByteArray OposPOSPrinter::Translate(const QString& data) const
             ++plain;
         if (plain == i)
             ++plain;
-        QByteArray text = Functions::ToPrinterCharset(Windows1252::encode(QStringView(data).mid(i, plain - i)));
+        QByteArray text =
+            Functions::ToPrinterCharset(Windows1252::encode(QStringView(data).mid(i, plain - i)));
         // Attributes hold to the end of the line.
         text.replace("\n", bytes({'\n', ESC, '!', 0, ESC, 'E', 0}));
         out += text;

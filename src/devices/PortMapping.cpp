@@ -10,7 +10,8 @@ PortMapping::PortMapping(QString serialDevicePattern)
 
 PortMapping PortMapping::fromIni(const IniAccess& ini)
 {
-    return PortMapping(ini.ReadString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"), defaultPattern()));
+    return PortMapping(
+        ini.ReadString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"), defaultPattern()));
 }
 
 PortTarget PortMapping::resolve(const QString& portName) const

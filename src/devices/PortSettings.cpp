@@ -16,7 +16,8 @@ int integerOf(const QString& text)
 }
 
 // The value's integer; a failure shows the rule, a line break and the error, and raises again.
-template <typename Check> int checked(const QString& text, const QString& rule, const DeviceServices& services, Check check)
+template <typename Check>
+int checked(const QString& text, const QString& rule, const DeviceServices& services, Check check)
 {
     try {
         const int number = integerOf(text);
@@ -28,14 +29,16 @@ template <typename Check> int checked(const QString& text, const QString& rule, 
     }
 }
 
-constexpr int fixedRates[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+constexpr int fixedRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                              19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
 int fixedRate(const QString& text, const DeviceServices& services)
 {
     try {
         const int rate = integerOf(text);
         if (std::find(std::begin(fixedRates), std::end(fixedRates), rate) == std::end(fixedRates))
-            throw Exception(QStringLiteral("Du må oppgi en gyldig baudrate som f.eks. 2400,4800 eller lignende"));
+            throw Exception(
+                QStringLiteral("Du må oppgi en gyldig baudrate som f.eks. 2400,4800 eller lignende"));
         return rate;
     } catch (const Exception& error) {
         services.message(error.message());
@@ -60,34 +63,38 @@ PortSettings PortSettings::Read(const ConfigSection& section, Device device, con
     const bool scanner = device == Device::Scanner;
     const auto none = [](int) {};
     PortSettings settings;
-    settings.port = checked(section.value(QStringLiteral("Port")), QStringLiteral("Port verdien for Scanner må være 1,2,3...n"),
-                            services, none);
+    settings.port = checked(section.value(QStringLiteral("Port")),
+                            QStringLiteral("Port verdien for Scanner må være 1,2,3...n"), services, none);
     const QString baudRate = section.value(QStringLiteral("Baudrate"));
     if (!scanner || !baudRate.trimmed().isEmpty()) {
-        checked(baudRate, QStringLiteral("Baudrate verdien for Scanner må være 2400,4800,9600...n"), services, none);
+        checked(baudRate, QStringLiteral("Baudrate verdien for Scanner må være 2400,4800,9600...n"), services,
+                none);
         settings.baudRate = fixedRate(baudRate, services);
     }
-    const int parity = checked(section.value(QStringLiteral("Parity")),
-                               QStringLiteral("Gyldige Parity verdier er 0=NONE 1=ODD 2=EVEN 3=MARK 4=SPACE"), services,
-                               [](int value) {
-                                   if (value < 0 || value > 4)
-                                       throw Exception(QStringLiteral("'%1' is not a valid parity").arg(value));
-                               });
+    const int parity =
+        checked(section.value(QStringLiteral("Parity")),
+                QStringLiteral("Gyldige Parity verdier er 0=NONE 1=ODD 2=EVEN 3=MARK 4=SPACE"), services,
+                [](int value) {
+                    if (value < 0 || value > 4)
+                        throw Exception(QStringLiteral("'%1' is not a valid parity").arg(value));
+                });
     static constexpr QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
                                                        QSerialPort::EvenParity, QSerialPort::MarkParity,
                                                        QSerialPort::SpaceParity};
     settings.parity = parities[parity];
-    const int dataBits = checked(section.value(QStringLiteral("Databits")),
-                                 QStringLiteral("Gyldige Databits verdier er 0=5BITS 1=6BITS 2=db7BITS 3=db8BITS"),
-                                 services, [scanner](int value) { bitsOf(scanner && value > 4 ? value - 5 : value); });
+    const int dataBits =
+        checked(section.value(QStringLiteral("Databits")),
+                QStringLiteral("Gyldige Databits verdier er 0=5BITS 1=6BITS 2=db7BITS 3=db8BITS"), services,
+                [scanner](int value) { bitsOf(scanner && value > 4 ? value - 5 : value); });
     settings.dataBits = bitsOf(scanner && dataBits > 4 ? dataBits - 5 : dataBits);
     const QString stopBits = section.value(QStringLiteral("Stopbits"));
     if (!scanner || !stopBits.trimmed().isEmpty()) {
-        const int stop = checked(stopBits, QStringLiteral("Gyldige Stopbits verdier er 0=1 bit 1=halv bit 2=2 bits"), services,
-                                 [](int value) {
-                                     if (value < 0 || value > 2)
-                                         throw Exception(QStringLiteral("'%1' is not a valid number of stop bits").arg(value));
-                                 });
+        const int stop = checked(
+            stopBits, QStringLiteral("Gyldige Stopbits verdier er 0=1 bit 1=halv bit 2=2 bits"), services,
+            [](int value) {
+                if (value < 0 || value > 2)
+                    throw Exception(QStringLiteral("'%1' is not a valid number of stop bits").arg(value));
+            });
         static constexpr QSerialPort::StopBits stops[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
                                                           QSerialPort::TwoStop};
         settings.stopBits = stops[stop];

@@ -82,7 +82,8 @@ void TReceiptPrinter::SetEmphasized(bool on)
 void TReceiptPrinter::SetLogoFileName(const QString& fileName)
 {
     if (!fileName.trimmed().isEmpty() && !QFileInfo::exists(fileName)) {
-        owner_.Services().message(QStringLiteral("Logofilen til kvitteringsskriveren (%1) finnes ikke").arg(fileName));
+        owner_.Services().message(
+            QStringLiteral("Logofilen til kvitteringsskriveren (%1) finnes ikke").arg(fileName));
         return;
     }
     LogoFileName_ = fileName;
@@ -102,9 +103,10 @@ void TReceiptPrinter::SetOPosLogicalName(const QString& name)
     connect(oposPrinter_, &OposPOSPrinter::StatusUpdateEvent, this, &TReceiptPrinter::statusUpdate);
     connect(oposPrinter_, &OposPOSPrinter::ErrorEvent, this, [this](int resultCode, int extended, int) {
         if (owner_.Services().logLevel > 1)
-            owner_.Services().log(QStringLiteral("ReceiptPrinter OnOposErrorEvent ResultCode: %1 ResultCodeExtended: %2 ")
-                                      .arg(resultCode)
-                                      .arg(extended));
+            owner_.Services().log(
+                QStringLiteral("ReceiptPrinter OnOposErrorEvent ResultCode: %1 ResultCodeExtended: %2 ")
+                    .arg(resultCode)
+                    .arg(extended));
     });
 }
 
@@ -302,8 +304,9 @@ void TReceiptPrinter::PrintBarcode(const QString& s, bool PrintHRI, int Height, 
     if (oposPrinter_) {
         FlushBuffer();
         if (!Disabled_)
-            oposPrinter_->PrintBarCode(PTR_S_RECEIPT, s, s.size() == 12 || s.size() == 13 ? PTR_BCS_EAN13 : PTR_BCS_Code39,
-                                       50, 50, PTR_BC_CENTER, PrintHRI ? PTR_BC_TEXT_BELOW : PTR_BC_TEXT_NONE);
+            oposPrinter_->PrintBarCode(PTR_S_RECEIPT, s,
+                                       s.size() == 12 || s.size() == 13 ? PTR_BCS_EAN13 : PTR_BCS_Code39, 50,
+                                       50, PTR_BC_CENTER, PrintHRI ? PTR_BC_TEXT_BELOW : PTR_BC_TEXT_NONE);
     } else {
         select();
         QByteArray command = bytes({GS, 'H', PrintHRI ? 2 : 0});
@@ -325,7 +328,8 @@ void TReceiptPrinter::PrintBarcode(const QString& s, const QString& FormatMask)
     if (oposPrinter_) {
         FlushBuffer();
         if (!Disabled_)
-            oposPrinter_->PrintBarCode(PTR_S_RECEIPT, s, PTR_BCS_Code39, 100, 1000, PTR_BC_CENTER, PTR_BC_TEXT_BELOW);
+            oposPrinter_->PrintBarCode(PTR_S_RECEIPT, s, PTR_BCS_Code39, 100, 1000, PTR_BC_CENTER,
+                                       PTR_BC_TEXT_BELOW);
     } else {
         select();
         QByteArray format = Functions::DecodeCharCodes(FormatMask);
@@ -367,7 +371,8 @@ void TReceiptPrinter::SetDoubleStrikePrint(bool SetOn)
     if (oposPrinter_)
         return;
     select();
-    write(Sequence(SetOn ? QStringLiteral("SetDoubleStrikePrintOn") : QStringLiteral("SetDoubleStrikePrintOff")));
+    write(Sequence(SetOn ? QStringLiteral("SetDoubleStrikePrintOn")
+                         : QStringLiteral("SetDoubleStrikePrintOff")));
 }
 
 void TReceiptPrinter::SelectPageMode()
@@ -393,7 +398,8 @@ void TReceiptPrinter::PrintLogoFile()
     if (!LogoFileName_.isEmpty())
         oposPrinter_->PrintNormal(PTR_S_RECEIPT, escText("|1B"));
     else if (UsePrinterLogo_)
-        oposPrinter_->PrintNormal(PTR_S_RECEIPT, QChar(28) + QStringLiteral("p") + QChar(1) + QStringLiteral("0"));
+        oposPrinter_->PrintNormal(PTR_S_RECEIPT,
+                                  QChar(28) + QStringLiteral("p") + QChar(1) + QStringLiteral("0"));
 }
 
 void TReceiptPrinter::StartTransaction()
@@ -572,5 +578,6 @@ void TReceiptPrinter::statusUpdate(int code)
     if (onStatusWord_)
         onStatusWord_(StatusWord(code));
     if (owner_.Services().logLevel > 1)
-        owner_.Services().log(QStringLiteral("ReceiptPrinter OnStatusUpdateEvent %1 %2 ").arg(code).arg(StatusName(code)));
+        owner_.Services().log(
+            QStringLiteral("ReceiptPrinter OnStatusUpdateEvent %1 %2 ").arg(code).arg(StatusName(code)));
 }

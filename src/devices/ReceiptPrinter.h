@@ -76,7 +76,10 @@ public:
     // The on-screen copy of every printed line.
     void SetPrintDisplay(std::function<void(const QString&)> display) { PrintDisplay_ = std::move(display); }
     // Told the status word of each status update of an OPOS printer.
-    void SetOnStatusWord(std::function<void(const QString&)> onStatus) { onStatusWord_ = std::move(onStatus); }
+    void SetOnStatusWord(std::function<void(const QString&)> onStatus)
+    {
+        onStatusWord_ = std::move(onStatus);
+    }
     void SetDrawerOpeningDialogs(DrawerOpeningDialogs dialogs) { drawerDialogs_ = std::move(dialogs); }
 
     OposPOSPrinter* OposPrinter() const { return oposPrinter_; }

@@ -96,7 +96,8 @@ void TSerialHardware::SaveJob(const QString& FileName, bool ClearAfterSave)
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(CurrentJob_ + "\r\n") < 0 ||
         !file.flush())
-        throw Exception(QStringLiteral("Kan ikke skrive PrintJob filen %1 (%2)").arg(FileName, file.errorString()));
+        throw Exception(
+            QStringLiteral("Kan ikke skrive PrintJob filen %1 (%2)").arg(FileName, file.errorString()));
     if (ClearAfterSave)
         CurrentJob_.clear();
 }

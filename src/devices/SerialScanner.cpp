@@ -6,7 +6,8 @@
 #include "devices/PortSettings.h"
 #include "frame/Windows1252.h"
 
-TSerialScanner::TSerialScanner(THardware& owner, const QString& AConfigurationFileName, const QString& SectionKey)
+TSerialScanner::TSerialScanner(THardware& owner, const QString& AConfigurationFileName,
+                               const QString& SectionKey)
     : QObject(&owner)
     , owner_(owner)
     , CommPortDriver_(new ByteTransport(this))
@@ -53,15 +54,17 @@ void TSerialScanner::OpenSerialScanner()
     if (opos_) {
         const int opened = opos_->Open(OPosLogicalName_);
         if (opened != OPOS_SUCCESS && opened != OPOS_OR_ALREADYOPEN) {
-            services.message(QStringLiteral("En feil oppstod ved åpning av OPOS driver (Navn:%1, feilkode:%2)")
-                                 .arg(OPosLogicalName_)
-                                 .arg(opened));
+            services.message(
+                QStringLiteral("En feil oppstod ved åpning av OPOS driver (Navn:%1, feilkode:%2)")
+                    .arg(OPosLogicalName_)
+                    .arg(opened));
             return;
         }
         if (const int claimed = opos_->ClaimDevice(1000); claimed != OPOS_SUCCESS) {
-            services.message(QStringLiteral("En feil oppstod ved reservering av OPOS enhet (Navn:%1, feilkode:%2)")
-                                 .arg(OPosLogicalName_)
-                                 .arg(claimed));
+            services.message(
+                QStringLiteral("En feil oppstod ved reservering av OPOS enhet (Navn:%1, feilkode:%2)")
+                    .arg(OPosLogicalName_)
+                    .arg(claimed));
             opos_->Close();
             return;
         }
@@ -70,10 +73,12 @@ void TSerialScanner::OpenSerialScanner()
         return;
     }
     if (!CommPortDriver_->StartComm()) {
-        services.message(QStringLiteral("Klarte ikke å åpne skanner på serieport %1 (%2)").arg(CommPortDriver_->PortName(), CommPortDriver_->ErrorString()));
+        services.message(QStringLiteral("Klarte ikke å åpne skanner på serieport %1 (%2)")
+                             .arg(CommPortDriver_->PortName(), CommPortDriver_->ErrorString()));
         return;
     }
-    connect(CommPortDriver_, &ByteTransport::DataReceived, this, &TSerialScanner::received, Qt::UniqueConnection);
+    connect(CommPortDriver_, &ByteTransport::DataReceived, this, &TSerialScanner::received,
+            Qt::UniqueConnection);
 }
 
 void TSerialScanner::received(const QByteArray& bytes)

@@ -20,7 +20,8 @@ QSize SigPlusPad::sizeHint() const
 
 QRect SigPlusPad::displayArea() const
 {
-    const QSize size = QSize(TSigPlus::LCDXSize, TSigPlus::LCDYSize).scaled(this->size(), Qt::KeepAspectRatio);
+    const QSize size =
+        QSize(TSigPlus::LCDXSize, TSigPlus::LCDYSize).scaled(this->size(), Qt::KeepAspectRatio);
     return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 

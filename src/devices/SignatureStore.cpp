@@ -12,7 +12,8 @@ qint64 SignatureStore::SaveDigitalSignature(const QString& AFileName)
 {
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Kan ikke lese signaturen %1 (%2)").arg(AFileName, file.errorString()));
+        throw Exception(
+            QStringLiteral("Kan ikke lese signaturen %1 (%2)").arg(AFileName, file.errorString()));
     const QByteArray picture = file.readAll();
     const qint64 id = db::NumberSeries(connection_).GetID(QStringLiteral("Si_Id"));
     connection_.exec(QStringLiteral("INSERT INTO SIGNATUR (SI_ID, SI_BILDE) VALUES (?, ?)"), {id, picture});
@@ -65,5 +66,6 @@ QString SignatureStore::GetDigitalSignatureImage(qint64 Si_Id, const QString& AF
 void SignatureStore::logError(const QString& text)
 {
     if (textLog_)
-        textLog_->AddToLogFile(QStringLiteral("Error in function TfrmSigPlus.GetSalesRepSiId (%1)").arg(text));
+        textLog_->AddToLogFile(
+            QStringLiteral("Error in function TfrmSigPlus.GetSalesRepSiId (%1)").arg(text));
 }

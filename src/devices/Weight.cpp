@@ -11,7 +11,8 @@ TWeight::TWeight(THardware& owner, const QString& AConfigurationFileName, const 
 {
     THardware::LoadConfigurationFile(AConfigurationFileName, SectionKey, Configuration_);
     TimeOut_ = std::max(Configuration_.integer(QStringLiteral("Timeout"), 3000), 100);
-    const PortSettings settings = PortSettings::Read(Configuration_, PortSettings::Device::Scale, owner.Services());
+    const PortSettings settings =
+        PortSettings::Read(Configuration_, PortSettings::Device::Scale, owner.Services());
     const QString port = PortMapping::comName(settings.port);
     CommPortDriver_->SetPort(port, owner.Ports().resolve(port));
     CommPortDriver_->SetBaudRate(settings.baudRate);

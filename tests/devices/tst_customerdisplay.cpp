@@ -1,7 +1,7 @@
+#include "DeviceRig.h"
 #include "devices/AdvertScreen.h"
 #include "devices/CustomerDisplay.h"
 #include "devices/Hardware.h"
-#include "DeviceRig.h"
 #include "frame/config/IniFile.h"
 #include "PtyDevice.h"
 
@@ -50,8 +50,10 @@ void TestCustomerDisplayLines::leftAndRightTextMakeOneLine_data()
     QTest::addColumn<QString>("right");
     QTest::addColumn<QString>("line");
     QTest::newRow("3 and 6") << QStringLiteral("abc") << QStringLiteral("123456")
-                             << QStringLiteral("abc") + QString(11, QLatin1Char(' ')) + QStringLiteral("123456");
-    QTest::newRow("4 and none") << QStringLiteral("abcd") << QString() << QStringLiteral("abcd") + QString(16, QLatin1Char(' '));
+                             << QStringLiteral("abc") + QString(11, QLatin1Char(' ')) +
+                                    QStringLiteral("123456");
+    QTest::newRow("4 and none") << QStringLiteral("abcd") << QString()
+                                << QStringLiteral("abcd") + QString(16, QLatin1Char(' '));
     QTest::newRow("15 and 12") << QStringLiteral("abcdefghijklmno") << QStringLiteral("123456789012")
                                << QStringLiteral("abcdefghij1234567890");
 }
@@ -70,13 +72,17 @@ void TestCustomerDisplayLines::immediateLinesMapLettersQueuedOnesDoNot()
     const QString letters = QStringLiteral("æøå ÆØÅ");
     till.display->DisplayText(letters, QString());
     const QByteArray blank(20, ' ');
-    QTRY_COMPARE(till.line.Received().toHex(' '),
-                 DisplayOnTerminal::shown(QByteArray::fromHex("919b86 20 5b5c5d") + QByteArray(13, ' '), blank).toHex(' '));
+    QTRY_COMPARE(
+        till.line.Received().toHex(' '),
+        DisplayOnTerminal::shown(QByteArray::fromHex("919b86 20 5b5c5d") + QByteArray(13, ' '), blank)
+            .toHex(' '));
     till.line.ClearReceived();
     till.display->DisplayText(letters, QString(), till.rig.clock.now());
     till.display->ShowNextDueMessage();
-    QTRY_COMPARE(till.line.Received().toHex(' '),
-                 DisplayOnTerminal::shown(QByteArray::fromHex("e6f8e5 20 c6d8c5") + QByteArray(13, ' '), blank).toHex(' '));
+    QTRY_COMPARE(
+        till.line.Received().toHex(' '),
+        DisplayOnTerminal::shown(QByteArray::fromHex("e6f8e5 20 c6d8c5") + QByteArray(13, ' '), blank)
+            .toHex(' '));
 }
 
 void TestCustomerDisplayLines::queueShowsOneDueMessagePerTick()
@@ -123,7 +129,8 @@ void TestCustomerDisplayLines::advertOverlayFollowsTheDisplay()
 void TestCustomerDisplayLines::advertPageChangesAtMostOncePerPeriod()
 {
     DeviceRig rig;
-    rig.setIni(QStringLiteral("AdvertDisplay"), QStringLiteral("MinimumAdvertDisplaySeconds"), QStringLiteral("5"));
+    rig.setIni(QStringLiteral("AdvertDisplay"), QStringLiteral("MinimumAdvertDisplaySeconds"),
+               QStringLiteral("5"));
     const IniFile ini(rig.iniFileName());
     AdvertScreen advert(ini, rig.clock);
     QVERIFY(!advert.Navigate(QString()));
@@ -137,7 +144,8 @@ void TestCustomerDisplayLines::advertPageChangesAtMostOncePerPeriod()
 void TestCustomerDisplayLines::advertTextFitsItsWidth()
 {
     DeviceRig rig;
-    rig.setIni(QStringLiteral("AdvertDisplay"), QStringLiteral("CustomerDisplayCharacterCount"), QStringLiteral("30"));
+    rig.setIni(QStringLiteral("AdvertDisplay"), QStringLiteral("CustomerDisplayCharacterCount"),
+               QStringLiteral("30"));
     const IniFile ini(rig.iniFileName());
     AdvertScreen advert(ini, rig.clock);
     QCOMPARE(advert.MakeText(QStringLiteral("Melk"), QStringLiteral("12,50")),

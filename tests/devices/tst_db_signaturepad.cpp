@@ -131,14 +131,17 @@ void TestSignaturePadCapture::receiptSignaturesByKind()
 {
     db::Connection& connection = database_.connection();
     connection.exec(QStringLiteral("INSERT INTO ORDRE (OR_ID, OR_STATUS) VALUES (?, 0)"), {5001});
-    connection.exec(QStringLiteral("INSERT INTO SIGNATUR (SI_ID, SI_BILDE) VALUES (?, ?)"), {7001, QByteArray("x")});
+    connection.exec(QStringLiteral("INSERT INTO SIGNATUR (SI_ID, SI_BILDE) VALUES (?, ?)"),
+                    {7001, QByteArray("x")});
     const qint64 customerKind =
-        connection.query(QStringLiteral("SELECT SIT_ID FROM SIGNATURTYPE WHERE UPPER(SIT_NAVN) LIKE '%KUNDE%'"))
+        connection
+            .query(QStringLiteral("SELECT SIT_ID FROM SIGNATURTYPE WHERE UPPER(SIT_NAVN) LIKE '%KUNDE%'"))
             .first(QStringLiteral("SIT_ID"))
             .toLongLong();
     QVERIFY(customerKind > 0);
-    connection.exec(QStringLiteral("INSERT INTO ORDRESIGNATUR (ORSI_OR_ID, ORSI_SI_ID, ORSI_SIT_ID) VALUES (?, ?, ?)"),
-                    {5001, 7001, customerKind});
+    connection.exec(
+        QStringLiteral("INSERT INTO ORDRESIGNATUR (ORSI_OR_ID, ORSI_SI_ID, ORSI_SIT_ID) VALUES (?, ?, ?)"),
+        {5001, 7001, customerKind});
     SignatureStore store(connection, nullptr);
     QCOMPARE(store.GetCustomerSiId(5001), 7001);
     QCOMPARE(store.GetSalesRepSiId(5001), -1);
@@ -171,14 +174,17 @@ void TestSignaturePadCapture::windowReturnsTheFileOnOkAndNothingOnCancel()
         signOnTablet(window.SigPlus1());
         pressOk(window.SigPlus1());
     });
-    const QString file = window.GetDigitalSignature(sitCustomerSignedPackingList, QStringLiteral("Pakkliste"));
+    const QString file =
+        window.GetDigitalSignature(sitCustomerSignedPackingList, QStringLiteral("Pakkliste"));
     QCOMPARE(file, QDir(database_.folder()).filePath(QStringLiteral("signature.jpg")));
     QVERIFY(QFile::exists(file));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblVenter"))->text(),
              QStringLiteral("Venter på signatur fra kunden..."));
 
-    QTimer::singleShot(0, &window, [&window] { window.findChild<QPushButton*>(QStringLiteral("btnLukk"))->click(); });
-    QCOMPARE(window.GetDigitalSignature(sitSalesRepSignedCreditSlip, QStringLiteral("Kreditnota")), QString());
+    QTimer::singleShot(0, &window,
+                       [&window] { window.findChild<QPushButton*>(QStringLiteral("btnLukk"))->click(); });
+    QCOMPARE(window.GetDigitalSignature(sitSalesRepSignedCreditSlip, QStringLiteral("Kreditnota")),
+             QString());
     // The earlier capture of the same name is gone.
     QVERIFY(!QFile::exists(file));
     QCOMPARE(window.SigPlus1().TabletState(), 0);

@@ -1,8 +1,8 @@
+#include "DeviceRig.h"
 #include "devices/CustomerDisplay.h"
 #include "devices/Hardware.h"
 #include "devices/PortMapping.h"
 #include "devices/ReceiptPrinter.h"
-#include "DeviceRig.h"
 #include "frame/Exception.h"
 #include "frame/log/TextLog.h"
 #include "PtyDevice.h"
@@ -42,11 +42,14 @@ void TestDeviceManager::portNamesLeadToDevices_data()
     QTest::newRow("COM0") << QStringLiteral("COM0") << int(PortTarget::Kind::None) << QString();
     QTest::newRow("com0 lower case") << QStringLiteral("com0") << int(PortTarget::Kind::None) << QString();
     QTest::newRow("empty") << QString() << int(PortTarget::Kind::None) << QString();
-    QTest::newRow("COM1") << QStringLiteral("COM1") << int(PortTarget::Kind::Serial) << QStringLiteral("/dev/ttyS0");
-    QTest::newRow("com12") << QStringLiteral("com12") << int(PortTarget::Kind::Serial) << QStringLiteral("/dev/ttyS11");
+    QTest::newRow("COM1") << QStringLiteral("COM1") << int(PortTarget::Kind::Serial)
+                          << QStringLiteral("/dev/ttyS0");
+    QTest::newRow("com12") << QStringLiteral("com12") << int(PortTarget::Kind::Serial)
+                           << QStringLiteral("/dev/ttyS11");
     QTest::newRow("network printer") << QStringLiteral("TCP:10.0.0.5:9100") << int(PortTarget::Kind::Tcp)
                                      << QStringLiteral("10.0.0.5:9100");
-    QTest::newRow("port 0") << QStringLiteral("TCP:10.0.0.5:0") << int(PortTarget::Kind::Unknown) << QString();
+    QTest::newRow("port 0") << QStringLiteral("TCP:10.0.0.5:0") << int(PortTarget::Kind::Unknown)
+                            << QString();
     QTest::newRow("LPT1") << QStringLiteral("LPT1") << int(PortTarget::Kind::Unknown) << QString();
     QTest::newRow("a path") << QStringLiteral("/dev/ttyS0;rm") << int(PortTarget::Kind::Unknown) << QString();
 }
@@ -100,7 +103,8 @@ void TestDeviceManager::sharedLineSelectsEachPeripheral()
     hardware->CustomerDisplay()->ClearDisplay();
     hardware->Enable({perPrinter, perDisplay});
     hardware->SendToSerial("x");
-    QTRY_COMPARE(line.Received().toHex(' '), QByteArray::fromHex("1b3d01 1b7030 3131 1b3d02 0c 1b3d03 78").toHex(' '));
+    QTRY_COMPARE(line.Received().toHex(' '),
+                 QByteArray::fromHex("1b3d01 1b7030 3131 1b3d02 0c 1b3d03 78").toHex(' '));
     // Selector bytes are never part of a job.
     QCOMPARE(hardware->ReceiptPrinter()->CurrentJob(), QByteArray::fromHex("1b7030 3131 78"));
     QCOMPARE(hardware->CustomerDisplay()->CurrentJob(), QByteArray::fromHex("0c"));
@@ -167,7 +171,8 @@ void TestDeviceManager::jobIntoMissingFolderIsRefusedAndKept()
         printer.SaveJob(folder + QStringLiteral("/1.txt"), true);
         QFAIL("saved");
     } catch (const Exception& error) {
-        QCOMPARE(error.message(), QStringLiteral("Kan ikke opprette PrintJob fil. Katalogen %1 finnes ikke").arg(folder));
+        QCOMPARE(error.message(),
+                 QStringLiteral("Kan ikke opprette PrintJob fil. Katalogen %1 finnes ikke").arg(folder));
     }
     QCOMPARE(printer.CurrentJob(), QByteArray("Z-rapport\n"));
 }
@@ -181,7 +186,8 @@ void TestDeviceManager::failingDisplayLeavesPrinterOpen()
     hardware->CustomerDisplay()->SetPort(QStringLiteral("COM5"));
     hardware->PortChanged();
     hardware->OpenSerials();
-    QCOMPARE(rig.prompter.seen(), QStringList{QStringLiteral("Klarte ikke å åpne kundedisplay på serieport COM5")});
+    QCOMPARE(rig.prompter.seen(),
+             QStringList{QStringLiteral("Klarte ikke å åpne kundedisplay på serieport COM5")});
     hardware->ReceiptPrinter()->OpenDrawer();
     QTRY_COMPARE(printerLine.Received(), QByteArray::fromHex("1b3d01 1b7030 3131"));
 }
@@ -220,14 +226,20 @@ void TestDeviceManager::terminalFamilyFromVendorFiles_data()
     QTest::addColumn<int>("family");
     QTest::newRow("nothing") << QStringList{} << int(bttNone);
     QTest::newRow("BoPos") << QStringList{QStringLiteral("bopos_data.ini|CONFIG|TPP=1")} << int(bttBopos);
-    QTest::newRow("BoPos without TPP") << QStringList{QStringLiteral("bopos_data.ini|CONFIG|Other=1")} << int(bttNone);
-    QTest::newRow("Point") << QStringList{QStringLiteral("flexRS.ini|X|a=1"), QStringLiteral("FlexIP_win32dll.dll|X|a=1")}
+    QTest::newRow("BoPos without TPP")
+        << QStringList{QStringLiteral("bopos_data.ini|CONFIG|Other=1")} << int(bttNone);
+    QTest::newRow("Point") << QStringList{QStringLiteral("flexRS.ini|X|a=1"),
+                                          QStringLiteral("FlexIP_win32dll.dll|X|a=1")}
                            << int(bttPoint);
-    QTest::newRow("Point without its library") << QStringList{QStringLiteral("flexRS.ini|X|a=1")} << int(bttNone);
-    QTest::newRow("PayPoint") << QStringList{QStringLiteral("paypoint.ini|CONFIG|ComPort=3")} << int(bttPayPoint);
-    QTest::newRow("SteriaPAY") << QStringList{QStringLiteral("steriapay.ini|CONFIG|ComPort=3")} << int(bttSteriaPAY);
+    QTest::newRow("Point without its library")
+        << QStringList{QStringLiteral("flexRS.ini|X|a=1")} << int(bttNone);
+    QTest::newRow("PayPoint") << QStringList{QStringLiteral("paypoint.ini|CONFIG|ComPort=3")}
+                              << int(bttPayPoint);
+    QTest::newRow("SteriaPAY") << QStringList{QStringLiteral("steriapay.ini|CONFIG|ComPort=3")}
+                               << int(bttSteriaPAY);
     QTest::newRow("BAXI beside the .NET library")
-        << QStringList{QStringLiteral("baxi.ini|CONFIG|ComPort=3"), QStringLiteral("baxi_dotnet.dll|X|a=1")} << int(bttBaxi);
+        << QStringList{QStringLiteral("baxi.ini|CONFIG|ComPort=3"), QStringLiteral("baxi_dotnet.dll|X|a=1")}
+        << int(bttBaxi);
 }
 
 void TestDeviceManager::terminalFamilyFromVendorFiles()
@@ -250,7 +262,8 @@ void TestDeviceManager::terminalFamilyFromVendorFiles()
     QCOMPARE(int(hardware.BankTerminalType()), family);
     QFile log(textLog.LogFilename());
     QVERIFY(log.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Selected bankterminal: %1").arg(family)));
+    QVERIFY(
+        QString::fromUtf8(log.readAll()).contains(QStringLiteral("Selected bankterminal: %1").arg(family)));
 }
 
 QTEST_GUILESS_MAIN(TestDeviceManager)

@@ -1,8 +1,8 @@
+#include "DeviceRig.h"
 #include "devices/Hardware.h"
 #include "devices/Opos.h"
 #include "devices/ReceiptPrinter.h"
 #include "devices/SerialScanner.h"
-#include "DeviceRig.h"
 #include "PtyDevice.h"
 
 #include <QTest>
@@ -50,9 +50,11 @@ void TestOposDevices::printerLinesBecomeEscPos()
     till.printer->SetBold(true);
     till.printer->Print(QStringLiteral("Brød"));
     const QByteArray lineEnd = QByteArray::fromHex("0a 1b2100 1b4500");
-    QTRY_COMPARE(till.printerLine.Received().toHex(' '),
-                 (QByteArray::fromHex("1b6101 1b4501") + "Br" + QByteArray::fromHex("9b") + "d" + lineEnd).toHex(' '));
-    QCOMPARE(till.printer->CurrentJob(), QByteArray("\x1b|cA\x1b|bCBr\xf8" "d\n"));
+    QTRY_COMPARE(
+        till.printerLine.Received().toHex(' '),
+        (QByteArray::fromHex("1b6101 1b4501") + "Br" + QByteArray::fromHex("9b") + "d" + lineEnd).toHex(' '));
+    QCOMPARE(till.printer->CurrentJob(), QByteArray("\x1b|cA\x1b|bCBr\xf8"
+                                                    "d\n"));
 }
 
 void TestOposDevices::cutLineCutsInsteadOfPrinting()
@@ -101,7 +103,8 @@ void TestOposDevices::unknownLogicalNameIsReported()
 {
     DeviceRig rig;
     rig.setIni(QStringLiteral("Printer"), QStringLiteral("OPosLogicalName"), QStringLiteral("Finnes"));
-    rig.prompter.expectMessage(QStringLiteral("En feil oppstod ved åpning av OPOS driver (Navn:Finnes, feilkode:109)"));
+    rig.prompter.expectMessage(
+        QStringLiteral("En feil oppstod ved åpning av OPOS driver (Navn:Finnes, feilkode:109)"));
     auto hardware = rig.hardware();
     hardware->OpenSerials();
     QCOMPARE(rig.prompter.problems(), QString());
@@ -117,7 +120,8 @@ void TestOposDevices::scannerLabelsArriveOneByOne()
     auto hardware = rig.hardware();
     TSerialScanner& scanner = *hardware->SerialScanner();
     line.Send("A5701234567892\rA123\r");
-    QTRY_COMPARE(scanner.ScannedCodeList(), QStringList({QStringLiteral("5701234567892"), QStringLiteral("123")}));
+    QTRY_COMPARE(scanner.ScannedCodeList(),
+                 QStringList({QStringLiteral("5701234567892"), QStringLiteral("123")}));
     QCOMPARE(rig.prompter.problems(), QString());
 }
 

@@ -1,6 +1,6 @@
+#include "DeviceRig.h"
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
-#include "DeviceRig.h"
 #include "PtyDevice.h"
 
 #include <QTest>
@@ -39,6 +39,8 @@ private Q_SLOTS:
     void writeErrorIsShownOnceAndNotCountedAsPrinted();
     void titleLines_data();
     void titleLines();
+    void drawerKeyNeedsLoginAndReason_data();
+    void drawerKeyNeedsLoginAndReason();
 };
 
 void TestReceiptPrinterBytes::operationsSendTheShippedSequences_data()
@@ -46,17 +48,25 @@ void TestReceiptPrinterBytes::operationsSendTheShippedSequences_data()
     QTest::addColumn<int>("operation");
     QTest::addColumn<QByteArray>("expected");
     const QByteArray select = QByteArray::fromHex("1b3d01");
-    QTest::newRow("InitPrinter") << 0 << select + QByteArray::fromHex("1b40 1b7405") + select + QByteArray::fromHex("1b6101");
+    QTest::newRow("InitPrinter") << 0
+                                 << select + QByteArray::fromHex("1b40 1b7405") + select +
+                                        QByteArray::fromHex("1b6101");
     QTest::newRow("OpenDrawer") << 1 << select + QByteArray::fromHex("1b7030 3131");
-    QTest::newRow("CutPaper") << 2 << select + select + select + QByteArray::fromHex("0a") + select + QByteArray::fromHex("1b69");
-    QTest::newRow("PrintBarcode EAN-13") << 3
-                                         << select + QByteArray::fromHex("1d4802 1d6850 1d6b02") + "5701234567892" +
-                                                QByteArray::fromHex("00") + select + QByteArray::fromHex("0a");
+    QTest::newRow("CutPaper") << 2
+                              << select + select + select + QByteArray::fromHex("0a") + select +
+                                     QByteArray::fromHex("1b69");
+    QTest::newRow("PrintBarcode EAN-13")
+        << 3
+        << select + QByteArray::fromHex("1d4802 1d6850 1d6b02") + "5701234567892" +
+               QByteArray::fromHex("00") + select + QByteArray::fromHex("0a");
     QTest::newRow("æøå, three attributes")
-        << 4 << select + QByteArray::fromHex("1b2131 1b4531 1b4731 919b86 1b4730 1b4530 1b2100") + select + QByteArray::fromHex("0a");
-    QTest::newRow("ITF barcode of 8 digits") << 5
-                                             << select + QByteArray::fromHex("1d4800 1d6b05") + "12345670" +
-                                                    QByteArray::fromHex("00") + select + QByteArray::fromHex("0a");
+        << 4
+        << select + QByteArray::fromHex("1b2131 1b4531 1b4731 919b86 1b4730 1b4530 1b2100") + select +
+               QByteArray::fromHex("0a");
+    QTest::newRow("ITF barcode of 8 digits")
+        << 5
+        << select + QByteArray::fromHex("1d4800 1d6b05") + "12345670" + QByteArray::fromHex("00") + select +
+               QByteArray::fromHex("0a");
 }
 
 void TestReceiptPrinterBytes::operationsSendTheShippedSequences()
@@ -156,9 +166,12 @@ void TestReceiptPrinterBytes::unknownOrOpenDrawerStopsTheSave()
 void TestReceiptPrinterBytes::storedJobReprintsWithoutDrawerKicks()
 {
     PrinterOnTerminal till;
-    const QString stored = QStringLiteral("A\x1bp011" "B\x1bp011" "C");
+    const QString stored = QStringLiteral("A\x1bp011"
+                                          "B\x1bp011"
+                                          "C");
     till.printer->PrintWithoutOpenDrawer(stored);
-    QTRY_COMPARE(till.line.Received(), QByteArray::fromHex("1b3d01") + "ABC" + QByteArray::fromHex("1b3d01 0a"));
+    QTRY_COMPARE(till.line.Received(),
+                 QByteArray::fromHex("1b3d01") + "ABC" + QByteArray::fromHex("1b3d01 0a"));
 }
 
 void TestReceiptPrinterBytes::writeErrorIsShownOnceAndNotCountedAsPrinted()
@@ -169,7 +182,8 @@ void TestReceiptPrinterBytes::writeErrorIsShownOnceAndNotCountedAsPrinted()
     QVERIFY(!till.hardware->SendToSerial("line 1\n"));
     QVERIFY(!till.hardware->SendToSerial("line 2\n"));
     QCOMPARE(till.rig.prompter.seen().size(), 1);
-    QVERIFY2(till.rig.prompter.seen().first().startsWith(QStringLiteral("Klarte ikke å skrive til serieport COM1 (")),
+    QVERIFY2(till.rig.prompter.seen().first().startsWith(
+                 QStringLiteral("Klarte ikke å skrive til serieport COM1 (")),
              qPrintable(till.rig.prompter.seen().first()));
     // The document's text is kept for its copy all the same.
     QCOMPARE(till.printer->CurrentJob(), QByteArray("line 1\nline 2\n"));
@@ -180,8 +194,9 @@ void TestReceiptPrinterBytes::titleLines_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("middle");
     QTest::newRow("10 characters") << QStringLiteral("0123456789")
-                                   << QStringLiteral("* * *") + QString(9, QLatin1Char(' ')) + QStringLiteral("0123456789") +
-                                          QString(10, QLatin1Char(' ')) + QStringLiteral("* * *");
+                                   << QStringLiteral("* * *") + QString(9, QLatin1Char(' ')) +
+                                          QStringLiteral("0123456789") + QString(10, QLatin1Char(' ')) +
+                                          QStringLiteral("* * *");
     const QString long35 = QString(35, QLatin1Char('x'));
     QTest::newRow("35 characters") << long35 << QStringLiteral("* * *") + long35 + QStringLiteral("* * *");
 }
@@ -197,6 +212,40 @@ void TestReceiptPrinterBytes::titleLines()
     hardware->ReceiptPrinter()->PrintTitle(title);
     const QString stars = QStringLiteral("* * * * * * * * * * * * * * * * * * * *");
     QCOMPARE(shown, QStringList({stars, middle, stars}));
+}
+
+void TestReceiptPrinterBytes::drawerKeyNeedsLoginAndReason_data()
+{
+    QTest::addColumn<bool>("loginRequired");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("login and reason") << true << true << 0 << true;
+    QTest::newRow("login cancelled") << true << false << 0 << false;
+    QTest::newRow("reason cancelled") << true << true << -1 << false;
+    QTest::newRow("no login needed") << false << false << 2 << true;
+}
+
+void TestReceiptPrinterBytes::drawerKeyNeedsLoginAndReason()
+{
+    QFETCH(bool, loginRequired);
+    QFETCH(bool, loggedIn);
+    QFETCH(int, reason);
+    QFETCH(bool, opened);
+    PrinterOnTerminal till;
+    int reasonsAsked = 0;
+    till.printer->SetDrawerOpeningDialogs(
+        {[loggedIn](int) { return loggedIn ? std::optional<QString>(QStringLiteral("7")) : std::nullopt; },
+         [&reasonsAsked, reason] {
+             ++reasonsAsked;
+             return reason;
+         }});
+    QCOMPARE(till.printer->OpenDrawer(loginRequired), opened);
+    QCOMPARE(reasonsAsked, !loginRequired || loggedIn ? 1 : 0);
+    if (opened)
+        QTRY_COMPARE(till.line.Received(), QByteArray::fromHex("1b3d01 1b7030 3131"));
+    QCoreApplication::processEvents();
+    QCOMPARE(till.line.Received().isEmpty(), !opened);
 }
 
 QTEST_GUILESS_MAIN(TestReceiptPrinterBytes)

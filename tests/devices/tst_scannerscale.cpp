@@ -1,8 +1,8 @@
+#include "DeviceRig.h"
 #include "devices/ByteTransport.h"
 #include "devices/Hardware.h"
 #include "devices/SerialScanner.h"
 #include "devices/Weight.h"
-#include "DeviceRig.h"
 #include "frame/Exception.h"
 #include "PtyDevice.h"
 
@@ -70,9 +70,10 @@ void TestScannerAndScale::scannedLabelsBecomeCodes_data()
     QTest::addColumn<QString>("fetched");
     QTest::newRow("EAN-13 with F") << QByteArray("F5701234567892\r") << QStringLiteral("5701234567892\r")
                                    << QStringLiteral("5701234567892");
-    QTest::newRow("Code 39 with asterisks") << QByteArray("*LUMORA-1*\r") << QStringLiteral("LUMORA-1\r")
-                                            << QStringLiteral("LUMORA-1");
-    QTest::newRow("tab inside") << QByteArray("M12\t34\r") << QStringLiteral("12\t34\r") << QStringLiteral("12 34");
+    QTest::newRow("Code 39 with asterisks")
+        << QByteArray("*LUMORA-1*\r") << QStringLiteral("LUMORA-1\r") << QStringLiteral("LUMORA-1");
+    QTest::newRow("tab inside") << QByteArray("M12\t34\r") << QStringLiteral("12\t34\r")
+                                << QStringLiteral("12 34");
 }
 
 void TestScannerAndScale::scannedLabelsBecomeCodes()
@@ -128,17 +129,23 @@ void TestScannerAndScale::badPortSettingsAreShownAndStopTheDevice_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    QTest::newRow("port") << QStringLiteral("Port") << QStringLiteral("x")
-                          << QStringLiteral("Port verdien for Scanner må være 1,2,3...n\n'x' is not a valid integer value");
-    QTest::newRow("baud rate not fixed") << QStringLiteral("Baudrate") << QStringLiteral("1234")
-                                         << QStringLiteral("Du må oppgi en gyldig baudrate som f.eks. 2400,4800 eller lignende");
+    QTest::newRow("port")
+        << QStringLiteral("Port") << QStringLiteral("x")
+        << QStringLiteral("Port verdien for Scanner må være 1,2,3...n\n'x' is not a valid integer value");
+    QTest::newRow("baud rate not fixed")
+        << QStringLiteral("Baudrate") << QStringLiteral("1234")
+        << QStringLiteral("Du må oppgi en gyldig baudrate som f.eks. 2400,4800 eller lignende");
     QTest::newRow("baud rate not a number")
         << QStringLiteral("Baudrate") << QStringLiteral("fast")
-        << QStringLiteral("Baudrate verdien for Scanner må være 2400,4800,9600...n\n'fast' is not a valid integer value");
-    QTest::newRow("parity 5") << QStringLiteral("Parity") << QStringLiteral("5")
-                              << QStringLiteral("Gyldige Parity verdier er 0=NONE 1=ODD 2=EVEN 3=MARK 4=SPACE\n'5' is not a valid parity");
+        << QStringLiteral("Baudrate verdien for Scanner må være 2400,4800,9600...n\n'fast' is not a valid "
+                          "integer value");
+    QTest::newRow("parity 5")
+        << QStringLiteral("Parity") << QStringLiteral("5")
+        << QStringLiteral(
+               "Gyldige Parity verdier er 0=NONE 1=ODD 2=EVEN 3=MARK 4=SPACE\n'5' is not a valid parity");
     QTest::newRow("stop bits 3") << QStringLiteral("Stopbits") << QStringLiteral("3")
-                                 << QStringLiteral("Gyldige Stopbits verdier er 0=1 bit 1=halv bit 2=2 bits\n'3' is not a valid number of stop bits");
+                                 << QStringLiteral("Gyldige Stopbits verdier er 0=1 bit 1=halv bit 2=2 "
+                                                   "bits\n'3' is not a valid number of stop bits");
 }
 
 void TestScannerAndScale::badPortSettingsAreShownAndStopTheDevice()

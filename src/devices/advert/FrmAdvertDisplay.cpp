@@ -79,36 +79,48 @@ TfrmAdvertDisplay::~TfrmAdvertDisplay()
 
 void TfrmAdvertDisplay::ShowOnCustomerScreen()
 {
-    setGeometry(ini_.ReadInteger(section, QStringLiteral("Left"), 0), ini_.ReadInteger(section, QStringLiteral("Top"), 0),
-                ini_.ReadInteger(section, QStringLiteral("Width"), 0), ini_.ReadInteger(section, QStringLiteral("Height"), 0));
+    setGeometry(ini_.ReadInteger(section, QStringLiteral("Left"), 0),
+                ini_.ReadInteger(section, QStringLiteral("Top"), 0),
+                ini_.ReadInteger(section, QStringLiteral("Width"), 0),
+                ini_.ReadInteger(section, QStringLiteral("Height"), 0));
     show();
     overlay_ = std::make_unique<TfrmCustomerDisplay>(this);
-    const int height = ini_.ReadInteger(section, QStringLiteral("CustomerDisplayHeight"), overlay_->sizeHint().height());
+    const int height =
+        ini_.ReadInteger(section, QStringLiteral("CustomerDisplayHeight"), overlay_->sizeHint().height());
     overlay_->setGeometry(ini_.ReadInteger(section, QStringLiteral("CustomerDisplayLeft"), x()),
-                          ini_.ReadInteger(section, QStringLiteral("CustomerDisplayTop"), y()), width(), height);
-    const QString transparent = ini_.ReadString(section, QStringLiteral("CustomerDisplayTransparentColor"), QString());
+                          ini_.ReadInteger(section, QStringLiteral("CustomerDisplayTop"), y()), width(),
+                          height);
+    const QString transparent =
+        ini_.ReadString(section, QStringLiteral("CustomerDisplayTransparentColor"), QString());
     if (QColor colour = QColor::fromString(transparent); colour.isValid()) {
         QPalette palette = overlay_->palette();
         palette.setColor(QPalette::Window, colour);
         overlay_->setPalette(palette);
         overlay_->setAutoFillBackground(true);
     }
-    if (QColor colour = QColor::fromString(ini_.ReadString(section, QStringLiteral("CustomerDisplayFontColor"), QString()));
+    if (QColor colour = QColor::fromString(
+            ini_.ReadString(section, QStringLiteral("CustomerDisplayFontColor"), QString()));
         colour.isValid()) {
-        for (QLabel* label : {overlay_->lblLine1, overlay_->lblLine2, overlay_->lblLine1Right, overlay_->lblLine2Right}) {
+        for (QLabel* label :
+             {overlay_->lblLine1, overlay_->lblLine2, overlay_->lblLine1Right, overlay_->lblLine2Right}) {
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, colour);
             label->setPalette(palette);
         }
     }
-    if (const QString font = ini_.ReadString(section, QStringLiteral("CustomerDisplayFontName"), QString()); !font.isEmpty())
+    if (const QString font = ini_.ReadString(section, QStringLiteral("CustomerDisplayFontName"), QString());
+        !font.isEmpty())
         overlay_->SetFontName(font);
     if (const int size = ini_.ReadInteger(section, QStringLiteral("CustomerDisplayFontSize"), 0); size > 0)
         overlay_->SetFontSize(size);
-    overlay_->setWindowOpacity(ini_.ReadInteger(section, QStringLiteral("CustomerDisplayAlphaBlendValue"), 255) / 255.0);
-    screen_.SetOverlay([overlay = overlay_.get()](AdvertScreen::Label label, const QString& text) { overlay->Write(label, text); });
+    overlay_->setWindowOpacity(
+        ini_.ReadInteger(section, QStringLiteral("CustomerDisplayAlphaBlendValue"), 255) / 255.0);
+    screen_.SetOverlay([overlay = overlay_.get()](AdvertScreen::Label label, const QString& text) {
+        overlay->Write(label, text);
+    });
     overlay_->show();
-    if (const QString start = ini_.ReadString(section, QStringLiteral("StartURL"), QString()); !start.isEmpty())
+    if (const QString start = ini_.ReadString(section, QStringLiteral("StartURL"), QString());
+        !start.isEmpty())
         wbBrowser->load(QUrl(start));
 }
 
