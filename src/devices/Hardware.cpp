@@ -14,7 +14,7 @@
 
 namespace {
 
-bool vendorIniNames(const QString& fileName, const QString& key)
+bool vendorIniHasKey(const QString& fileName, const QString& key)
 {
     const QString path = ProgramFolder::filePath(fileName);
     return QFileInfo::exists(path) &&
@@ -92,17 +92,17 @@ void THardware::LoadConfigurationFile(const QString& FileName, const QString& Se
 TBankTerminalType THardware::AutoDetectBankTerminal()
 {
     TBankTerminalType type = bttNone;
-    if (vendorIniNames(QStringLiteral("bopos_data.ini"), QStringLiteral("TPP")))
+    if (vendorIniHasKey(QStringLiteral("bopos_data.ini"), QStringLiteral("TPP")))
         type = bttBopos;
     else if (existsInProgramFolder(QStringLiteral("flexRS.ini")) &&
              (existsInProgramFolder(QStringLiteral("Flexdriver_win32dll.dll")) ||
               existsInProgramFolder(QStringLiteral("FlexIP_win32dll.dll"))))
         type = bttPoint;
-    else if (vendorIniNames(QStringLiteral("paypoint.ini"), QStringLiteral("ComPort")))
+    else if (vendorIniHasKey(QStringLiteral("paypoint.ini"), QStringLiteral("ComPort")))
         type = bttPayPoint;
-    else if (vendorIniNames(QStringLiteral("steriapay.ini"), QStringLiteral("ComPort")))
+    else if (vendorIniHasKey(QStringLiteral("steriapay.ini"), QStringLiteral("ComPort")))
         type = bttSteriaPAY;
-    else if (vendorIniNames(QStringLiteral("baxi.ini"), QStringLiteral("ComPort")))
+    else if (vendorIniHasKey(QStringLiteral("baxi.ini"), QStringLiteral("ComPort")))
         type = bttBaxi;
     services_.log(QStringLiteral("Selected bankterminal: %1").arg(int(type)));
     return type;

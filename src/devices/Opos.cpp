@@ -84,6 +84,15 @@ OposDevice::OposDevice(const OposDirectory& directory, const DeviceServices& ser
     connect(&line_, &ByteTransport::DataReceived, this, [this](const QByteArray& data) { received(data); });
 }
 
+OposDevice::~OposDevice()
+{
+    if (!open_)
+        return;
+    SetDeviceEnabled(false);
+    ReleaseDevice();
+    Close();
+}
+
 int OposDevice::Open(const QString& logicalName)
 {
     if (open_)

@@ -54,6 +54,8 @@ class OposDevice : public QObject
     Q_OBJECT
 public:
     OposDevice(const OposDirectory& directory, const DeviceServices& services, QObject* parent);
+    // Disabled, released and closed in that order.
+    ~OposDevice() override;
 
     int Open(const QString& logicalName);
     int ClaimDevice(int timeoutMs);
