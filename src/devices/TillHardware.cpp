@@ -7,6 +7,7 @@
 #include "devices/ReceiptPrinter.h"
 #include "devices/SerialScanner.h"
 #include "frame/actions/ReceiptPrinter.h"
+#include "frame/config/IniFile.h"
 #include "frame/login/SerialScanner.h"
 
 #include <QPlainTextEdit>
@@ -67,6 +68,8 @@ void TillHardware::SetShopDatabase(db::Connection* connection)
 THardware& TillHardware::devices()
 {
     if (!hardware_) {
+        services_.logLevel =
+            IniFile(iniFileName_).ReadInteger(QStringLiteral("Debug"), QStringLiteral("LogLevel"), 1);
         hardware_ = std::make_unique<THardware>(iniFileName_, services_);
         hardware_->SetLog(journal_);
         printer_ = std::make_unique<Printer>(*hardware_->ReceiptPrinter());
