@@ -1,7 +1,12 @@
 // LumoraPos, the till program.
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
+#include "devices/advert/FrmAdvertDisplay.h"
+#include "devices/FrmSigPlus.h"
+#include "devices/TillHardware.h"
+#include "frame/config/IniFile.h"
 #include "frame/log/Logger.h"
+#include "frame/log/TextLog.h"
 #include "frame/login/backoffice/BackOfficeAuthenticator.h"
 #include "frame/mainwindow/DisabledPowerControl.h"
 #include "frame/mainwindow/LumoraApplication.h"
@@ -22,8 +27,25 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     bool restart = false;
     {
-        LumoraProgram program(application, [powerControlOff] {
+        const QString iniFileName = ProgramFolder::filePath(QStringLiteral("LumoraPOS.ini"));
+        TextLog deviceLog(ProgramFolder::filePath(QStringLiteral("Log")));
+        LumoraProgram program(application, [powerControlOff, iniFileName, &deviceLog] {
             MainWindowParts parts;
+            DeviceServices services;
+            services.prompter = &WidgetPrompter::instance();
+            services.textLog = &deviceLog;
+            auto hardware = std::make_unique<TillHardware>(iniFileName, services, [iniFileName] {
+                static const IniFile advertIni(iniFileName);
+                return std::make_unique<TfrmAdvertDisplay>(advertIni, SystemClock::instance());
+            });
+            parts.signaturePad = [devices = hardware.get(), &deviceLog]() -> std::unique_ptr<ISignaturePad> {
+                if (!devices->ShopDatabase())
+                    return std::make_unique<NoSignaturePad>();
+                return std::make_unique<TfrmSigPlus>(*devices->ShopDatabase(), &deviceLog,
+                                                     ProgramFolder::path(),
+                                                     &DeviceServices::systemPumpEvents);
+            };
+            parts.hardware = std::move(hardware);
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
             parts.userAuthenticator = &BackOfficeAuthenticator::ForApi;
             if (powerControlOff)

@@ -1,6 +1,10 @@
 // lumora_demo_shop <folder>: makes the folder a demo program folder of the till. It writes LumoraPOS.UDL
 // naming the SQLite database LumoraPOS.db, creates that database at the program's schema and fills in the
-// demo shop. A folder laid out before is used as it is.
+// demo shop, and puts the receipt printer on COM1 (a pseudo-terminal that scripts/demo opens). A folder laid
+// out before is used as it is.
+#include "frame/config/IniFile.h"
+#include "frame/config/IniTemplate.h"
+#include "frame/config/Registry.h"
 #include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
 #include "frame/db/NumberSeries.h"
@@ -58,6 +62,21 @@ bool shopSeeded(db::Connection& connection)
                 .isEmpty();
 }
 
+// The receipt printer on COM1, which scripts/demo plugs into a pseudo-terminal at dev/com0.
+void layOutReceiptPrinter(const QString& folder)
+{
+    const QString iniFile = QDir(folder).filePath(QStringLiteral("LumoraPOS.ini"));
+    IniTemplate::writeIfMissing(iniFile);
+    IniFile ini(iniFile);
+    if (!ini.ValueExists(QStringLiteral("Hardware"), QStringLiteral("SerialDevice")))
+        ini.WriteString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"),
+                        folder + QStringLiteral("/dev/com%d"));
+    Registry registry(QDir(folder).filePath(QStringLiteral("config/Stravik/LumoraPos/registry.ini")));
+    if (registry.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Hardware\\Printer"), true) &&
+        !registry.ValueExists(QStringLiteral("Port")))
+        registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -73,6 +92,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     ProgramFolder::setPath(folder);
+    layOutReceiptPrinter(folder);
     const QString dataLinkFile = db::DataLink::findFile(folder, QStringLiteral("LumoraPOS.UDL"));
     if (!QFile::exists(dataLinkFile))
         db::DataLink::sqlite(QStringLiteral("LumoraPOS.db")).write(dataLinkFile);

@@ -6,6 +6,9 @@
 class IReceiptPrinter;
 class ISerialScanner;
 class TLogg;
+namespace db {
+class Connection;
+}
 
 // The serial ports of the receipt printers and the customer display, as the registry keeps them.
 struct SerialPorts
@@ -31,6 +34,8 @@ class IHardware
 public:
     virtual ~IHardware() = default;
 
+    // The shop database the devices read their texts from; null once it closes.
+    virtual void SetShopDatabase(db::Connection*) {}
     virtual void SetJournal(TLogg* journal) = 0;
     // The receipt printer's port changed with them.
     virtual void SetSerialPorts(const SerialPorts& ports) = 0;

@@ -269,8 +269,10 @@ TfrmMain::~TfrmMain()
     backupScheduler_.reset();
     removeKeyboardLock();
     journal_.reset();
-    if (parts_.hardware)
+    if (parts_.hardware) {
         parts_.hardware->SetJournal(nullptr);
+        parts_.hardware->SetShopDatabase(nullptr);
+    }
 }
 
 void TfrmMain::buildWindow()
@@ -580,6 +582,7 @@ void TfrmMain::DoAfterShow()
     journal_->setLogLevel(
         configuration_->ReadInteger(QStringLiteral("Debug"), QStringLiteral("LogLevel"), 1));
 
+    parts_.hardware->SetShopDatabase(&connection);
     parts_.hardware->SetJournal(journal_.get());
     parts_.fiscalRules->SetHardware(parts_.hardware.get());
     openSerialPorts();
@@ -630,8 +633,8 @@ void TfrmMain::DoAfterShow()
 
     signaturePrintWidth_ =
         configuration_->ReadInteger(QStringLiteral("Printer"), QStringLiteral("SignaturePrintWidth"), 0);
-    parts_.hardware->DisplayText(QStringLiteral("12345678901234567890"),
-                                 QStringLiteral("12345678901234567890"));
+    // The display's test line: every column of the first line lit, the second blank.
+    parts_.hardware->DisplayText(QStringLiteral("12345678901234567890"), QString());
 
     try {
         afterConnectChecks();

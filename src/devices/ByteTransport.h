@@ -1,0 +1,59 @@
+#pragma once
+
+#include "devices/PortMapping.h"
+
+#include <QObject>
+#include <QSerialPort>
+
+class QIODevice;
+class QTcpSocket;
+
+// The serial-port component of every device: a serial line or a network printer, written synchronously so
+// that a failed write is known at once. What the device answers arrives as DataReceived.
+class ByteTransport : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ByteTransport(QObject* parent = nullptr);
+    ~ByteTransport() override;
+
+    // The port's name as the till knows it ("COM1") and where it leads.
+    void SetPort(const QString& portName, const PortTarget& target);
+    const QString& PortName() const { return portName_; }
+    bool HasPort() const { return target_.kind != PortTarget::Kind::None; }
+
+    void SetBaudRate(int baudRate) { baudRate_ = baudRate; }
+    int BaudRate() const { return baudRate_; }
+    // 5 to 8.
+    void SetDataBits(int dataBits) { dataBits_ = dataBits; }
+    void SetParity(QSerialPort::Parity parity) { parity_ = parity; }
+    void SetStopBits(QSerialPort::StopBits stopBits) { stopBits_ = stopBits; }
+    // Every byte in and out is written to this file, in hexadecimal, one line per transfer.
+    void SetLogFileName(const QString& fileName) { logFileName_ = fileName; }
+
+    // False with ErrorString() when the port cannot be opened; a till without a port opens nothing.
+    bool StartComm();
+    void StopComm();
+    bool Connected() const;
+
+    // False when the bytes did not all reach the port; ErrorString() tells why.
+    bool WriteCommData(const QByteArray& data);
+    const QString& ErrorString() const { return error_; }
+
+Q_SIGNALS:
+    void DataReceived(const QByteArray& data);
+
+private:
+    void readAvailable();
+    void logTraffic(const char* direction, const QByteArray& data) const;
+
+    QString portName_;
+    PortTarget target_;
+    int baudRate_ = 9600;
+    int dataBits_ = 8;
+    QSerialPort::Parity parity_ = QSerialPort::NoParity;
+    QSerialPort::StopBits stopBits_ = QSerialPort::OneStop;
+    QString logFileName_;
+    QIODevice* device_ = nullptr;
+    QString error_;
+};

@@ -1,0 +1,270 @@
+#include "DeviceRig.h"
+#include "devices/CustomerDisplay.h"
+#include "devices/Hardware.h"
+#include "devices/PortMapping.h"
+#include "devices/ReceiptPrinter.h"
+#include "frame/Exception.h"
+#include "frame/log/TextLog.h"
+#include "PtyDevice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+class TestDeviceManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void portNamesLeadToDevices_data();
+    void portNamesLeadToDevices();
+    void onlyFourPeripheralSetsAreValid_data();
+    void onlyFourPeripheralSetsAreValid();
+    void sharedLineSelectsEachPeripheral();
+    void throttleWaitsOnceTheBurstIsFull_data();
+    void throttleWaitsOnceTheBurstIsFull();
+    void disabledPrinterKeepsItsJob();
+    void jobIntoMissingFolderIsRefusedAndKept();
+    void failingDisplayLeavesPrinterOpen();
+    void networkPrinterGetsTheBytes();
+    void missingIniFileIsNamed();
+    void terminalFamilyFromVendorFiles_data();
+    void terminalFamilyFromVendorFiles();
+};
+
+void TestDeviceManager::portNamesLeadToDevices_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("COM0") << QStringLiteral("COM0") << int(PortTarget::Kind::None) << QString();
+    QTest::newRow("com0 lower case") << QStringLiteral("com0") << int(PortTarget::Kind::None) << QString();
+    QTest::newRow("empty") << QString() << int(PortTarget::Kind::None) << QString();
+    QTest::newRow("COM1") << QStringLiteral("COM1") << int(PortTarget::Kind::Serial)
+                          << QStringLiteral("/dev/ttyS0");
+    QTest::newRow("com12") << QStringLiteral("com12") << int(PortTarget::Kind::Serial)
+                           << QStringLiteral("/dev/ttyS11");
+    QTest::newRow("network printer") << QStringLiteral("TCP:10.0.0.5:9100") << int(PortTarget::Kind::Tcp)
+                                     << QStringLiteral("10.0.0.5:9100");
+    QTest::newRow("port 0") << QStringLiteral("TCP:10.0.0.5:0") << int(PortTarget::Kind::Unknown)
+                            << QString();
+    QTest::newRow("LPT1") << QStringLiteral("LPT1") << int(PortTarget::Kind::Unknown) << QString();
+    QTest::newRow("a path") << QStringLiteral("/dev/ttyS0;rm") << int(PortTarget::Kind::Unknown) << QString();
+}
+
+void TestDeviceManager::portNamesLeadToDevices()
+{
+    QFETCH(QString, port);
+    QFETCH(int, kind);
+    QFETCH(QString, where);
+    const PortTarget target = PortMapping().resolve(port);
+    QCOMPARE(int(target.kind), kind);
+    if (target.kind == PortTarget::Kind::Serial)
+        QCOMPARE(target.device, where);
+    if (target.kind == PortTarget::Kind::Tcp)
+        QCOMPARE(QStringLiteral("%1:%2").arg(target.host).arg(target.port), where);
+}
+
+void TestDeviceManager::onlyFourPeripheralSetsAreValid_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::newRow("display and second printer") << 0;
+    QTest::newRow("nothing") << 1;
+    QTest::newRow("both printers") << 2;
+}
+
+void TestDeviceManager::onlyFourPeripheralSetsAreValid()
+{
+    QFETCH(int, set);
+    const TPeripherals sets[] = {{perDisplay, perPrinter2}, {}, {perPrinter, perPrinter2}};
+    DeviceRig rig;
+    auto hardware = rig.hardware();
+    try {
+        hardware->Enable(sets[set]);
+        QFAIL("accepted");
+    } catch (const Exception& error) {
+        QCOMPARE(error.message(), QStringLiteral("Ugyldig verdi i Hardware.Enable"));
+    }
+}
+
+void TestDeviceManager::sharedLineSelectsEachPeripheral()
+{
+    DeviceRig rig;
+    PtyDevice& line = rig.plug(1);
+    auto hardware = rig.hardware();
+    hardware->ReceiptPrinter()->SetPort(QStringLiteral("COM1"));
+    hardware->CustomerDisplay()->SetPort(QStringLiteral("com1"));
+    hardware->PortChanged();
+    hardware->OpenSerials();
+    QCOMPARE(hardware->CustomerDisplay()->Serial(), hardware->ReceiptPrinter()->Serial());
+    hardware->ReceiptPrinter()->OpenDrawer();
+    hardware->CustomerDisplay()->ClearDisplay();
+    hardware->Enable({perPrinter, perDisplay});
+    hardware->SendToSerial("x");
+    QTRY_COMPARE(line.Received().toHex(' '),
+                 QByteArray::fromHex("1b3d01 1b7030 3131 1b3d02 0c 1b3d03 78").toHex(' '));
+    // Selector bytes are never part of a job.
+    QCOMPARE(hardware->ReceiptPrinter()->CurrentJob(), QByteArray::fromHex("1b7030 3131 78"));
+    QCOMPARE(hardware->CustomerDisplay()->CurrentJob(), QByteArray::fromHex("0c"));
+}
+
+void TestDeviceManager::throttleWaitsOnceTheBurstIsFull_data()
+{
+    QTest::addColumn<int>("msBetweenWrites");
+    QTest::addColumn<QList<int>>("pauses");
+    QTest::newRow("within a second") << 100 << QList<int>{5000};
+    QTest::newRow("exactly a second apart") << 1000 << QList<int>{5000};
+    QTest::newRow("more than a second apart") << 1001 << QList<int>{};
+}
+
+void TestDeviceManager::throttleWaitsOnceTheBurstIsFull()
+{
+    QFETCH(int, msBetweenWrites);
+    QFETCH(QList<int>, pauses);
+    DeviceRig rig;
+    rig.setIni(QStringLiteral("Printer"), QStringLiteral("MaxBuf"), QStringLiteral("100"));
+    rig.setIni(QStringLiteral("Printer"), QStringLiteral("MaxBufWaitMSeconds"), QStringLiteral("5000"));
+    PtyDevice& line = rig.plug(1);
+    auto hardware = rig.hardware();
+    TReceiptPrinter& printer = *hardware->ReceiptPrinter();
+    printer.SetPort(QStringLiteral("COM1"));
+    hardware->OpenSerials();
+    hardware->Enable({perPrinter});
+    for (int write = 0; write < 3; ++write) {
+        QVERIFY(printer.WriteToPort(QByteArray(60, 'x')));
+        rig.clock.advanceMSecs(msBetweenWrites);
+    }
+    QCOMPARE(rig.pauses, pauses);
+    QTRY_COMPARE(line.Received(), QByteArray::fromHex("1b3d01") + QByteArray(180, 'x'));
+}
+
+void TestDeviceManager::disabledPrinterKeepsItsJob()
+{
+    DeviceRig rig;
+    PtyDevice& line = rig.plug(1);
+    auto hardware = rig.hardware();
+    TReceiptPrinter& printer = *hardware->ReceiptPrinter();
+    printer.SetPort(QStringLiteral("COM1"));
+    hardware->OpenSerials();
+    printer.SetDisabled(true);
+    printer.Print(QStringLiteral("Kvittering"));
+    const QString file = QDir(rig.folder()).filePath(QStringLiteral("receipt.txt"));
+    printer.SaveJob(file, true);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("Kvittering\n\r\n"));
+    QVERIFY(printer.CurrentJob().isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(line.Received(), QByteArray());
+}
+
+void TestDeviceManager::jobIntoMissingFolderIsRefusedAndKept()
+{
+    DeviceRig rig;
+    auto hardware = rig.hardware();
+    TReceiptPrinter& printer = *hardware->ReceiptPrinter();
+    printer.Print(QStringLiteral("Z-rapport"));
+    const QString folder = QDir(rig.folder()).filePath(QStringLiteral("Z"));
+    try {
+        printer.SaveJob(folder + QStringLiteral("/1.txt"), true);
+        QFAIL("saved");
+    } catch (const Exception& error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Kan ikke opprette PrintJob fil. Katalogen %1 finnes ikke").arg(folder));
+    }
+    QCOMPARE(printer.CurrentJob(), QByteArray("Z-rapport\n"));
+}
+
+void TestDeviceManager::failingDisplayLeavesPrinterOpen()
+{
+    DeviceRig rig;
+    PtyDevice& printerLine = rig.plug(1);
+    auto hardware = rig.hardware();
+    hardware->ReceiptPrinter()->SetPort(QStringLiteral("COM1"));
+    hardware->CustomerDisplay()->SetPort(QStringLiteral("COM5"));
+    hardware->PortChanged();
+    hardware->OpenSerials();
+    QCOMPARE(rig.prompter.seen(),
+             QStringList{QStringLiteral("Klarte ikke å åpne kundedisplay på serieport COM5")});
+    hardware->ReceiptPrinter()->OpenDrawer();
+    QTRY_COMPARE(printerLine.Received(), QByteArray::fromHex("1b3d01 1b7030 3131"));
+}
+
+void TestDeviceManager::networkPrinterGetsTheBytes()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    DeviceRig rig;
+    auto hardware = rig.hardware();
+    hardware->ReceiptPrinter()->SetPort(QStringLiteral("TCP:127.0.0.1:%1").arg(server.serverPort()));
+    hardware->OpenSerials();
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* printer = server.nextPendingConnection();
+    hardware->ReceiptPrinter()->OpenDrawer();
+    QByteArray received;
+    QTRY_COMPARE((received += printer->readAll()), QByteArray::fromHex("1b3d01 1b7030 3131"));
+    QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestDeviceManager::missingIniFileIsNamed()
+{
+    ConfigSection section;
+    const QString missing = QStringLiteral("/nowhere/LumoraPOS.ini");
+    try {
+        THardware::LoadConfigurationFile(missing, QStringLiteral("Printer"), section);
+        QFAIL("loaded");
+    } catch (const Exception& error) {
+        QCOMPARE(error.message(), QStringLiteral("Klarte ikke å finne konfigurasjonsfilen: %1").arg(missing));
+    }
+}
+
+void TestDeviceManager::terminalFamilyFromVendorFiles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("family");
+    QTest::newRow("nothing") << QStringList{} << int(bttNone);
+    QTest::newRow("BoPos") << QStringList{QStringLiteral("bopos_data.ini|CONFIG|TPP=1")} << int(bttBopos);
+    QTest::newRow("BoPos without TPP")
+        << QStringList{QStringLiteral("bopos_data.ini|CONFIG|Other=1")} << int(bttNone);
+    QTest::newRow("Point") << QStringList{QStringLiteral("flexRS.ini|X|a=1"),
+                                          QStringLiteral("FlexIP_win32dll.dll|X|a=1")}
+                           << int(bttPoint);
+    QTest::newRow("Point without its library")
+        << QStringList{QStringLiteral("flexRS.ini|X|a=1")} << int(bttNone);
+    QTest::newRow("PayPoint") << QStringList{QStringLiteral("paypoint.ini|CONFIG|ComPort=3")}
+                              << int(bttPayPoint);
+    QTest::newRow("SteriaPAY") << QStringList{QStringLiteral("steriapay.ini|CONFIG|ComPort=3")}
+                               << int(bttSteriaPAY);
+    QTest::newRow("BAXI beside the .NET library")
+        << QStringList{QStringLiteral("baxi.ini|CONFIG|ComPort=3"), QStringLiteral("baxi_dotnet.dll|X|a=1")}
+        << int(bttBaxi);
+}
+
+void TestDeviceManager::terminalFamilyFromVendorFiles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, family);
+    DeviceRig rig;
+    for (const QString& file : files) {
+        const QStringList parts = file.split(QLatin1Char('|'));
+        QFile out(QDir(rig.folder()).filePath(parts[0]));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("[%1]\r\n%2\r\n").arg(parts[1], parts[2]).toLatin1());
+    }
+    rig.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"), QStringLiteral("5"));
+    QVERIFY(QDir(rig.folder()).mkdir(QStringLiteral("Log")));
+    TextLog textLog(QDir(rig.folder()).filePath(QStringLiteral("Log")), rig.clock);
+    DeviceServices services = rig.services();
+    services.textLog = &textLog;
+    THardware hardware(rig.iniFileName(), services);
+    QCOMPARE(int(hardware.BankTerminalType()), family);
+    QFile log(textLog.LogFilename());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(
+        QString::fromUtf8(log.readAll()).contains(QStringLiteral("Selected bankterminal: %1").arg(family)));
+}
+
+QTEST_GUILESS_MAIN(TestDeviceManager)
+#include "tst_hardware.moc"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+class QSocketNotifier;
+
+// A device at the far end of a pseudo-terminal: it records every byte the till sends and answers like the
+// device when what it received ends with a trigger. Closing it makes the till's writes fail.
+class PtyDevice : public QObject
+{
+    Q_OBJECT
+public:
+    PtyDevice();
+    ~PtyDevice() override;
+
+    // The terminal the till opens.
+    const QString& SlavePath() const { return slavePath_; }
+    const QByteArray& Received() const { return received_; }
+    void ClearReceived() { received_.clear(); }
+
+    // Each time the received bytes end with trigger, the device sends answer.
+    void AnswerOn(const QByteArray& trigger, const QByteArray& answer);
+    // The device speaks on its own (a scanned label).
+    void Send(const QByteArray& bytes);
+    // Hangs up: the line is gone for the till.
+    void Close();
+
+private:
+    void readAvailable();
+
+    int master_ = -1;
+    int slave_ = -1;
+    QString slavePath_;
+    QSocketNotifier* notifier_ = nullptr;
+    QByteArray received_;
+    QList<QPair<QByteArray, QByteArray>> answers_;
+};
