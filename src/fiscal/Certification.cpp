@@ -13,7 +13,8 @@ constexpr int statusWaitMs = 30000;
 TCertificationType TCertification::FromSettings(const QString& IN_LA_ID, const TNullable<QString>& IN_VU_ID)
 {
     const QString land = IN_LA_ID.toUpper().trimmed();
-    if (!IN_VU_ID.HasValue() || IN_VU_ID.Value().trimmed() == QLatin1String("NOK") || land == QLatin1String("NO"))
+    if (!IN_VU_ID.HasValue() || IN_VU_ID.Value().trimmed() == QLatin1String("NOK") ||
+        land == QLatin1String("NO"))
         return TCertificationType::certNorway;
     if (land == QLatin1String("SE"))
         return TCertificationType::certSweden;
@@ -35,8 +36,8 @@ void TCertificationHelper::Setup(TCertification& certification, const Certificat
     certification.CertificationType = TCertification::FromSettings(settings.IN_LA_ID, settings.IN_VU_ID);
     Certification = &certification;
     ExemptOrganisationNumbers = settings.exemptOrganisationNumbers;
-    TaxSwedenControlUnitExempt = settings.IN_NAVN.left(6).toUpper() == QLatin1String("VARDUN") ||
-                                 IsTaxSwedenControlUnitExempt();
+    TaxSwedenControlUnitExempt =
+        settings.IN_NAVN.left(6).toUpper() == QLatin1String("VARDUN") || IsTaxSwedenControlUnitExempt();
 }
 
 TCertificationType TCertificationHelper::country() const
@@ -59,10 +60,10 @@ void TCertificationHelper::CheckCanSaveOrder()
 {
     if (IsGreenGateNeeded())
         CheckGreenGateAvailable(false);
-    if (!CashLess && country() == TCertificationType::certNorway && Hardware && Hardware->HasReceiptPrinter() &&
-        Hardware->GetDrawerState() != TDrawerState::drawerStateClosed)
-        throw Exception(
-            QStringLiteral("Kan ikke fullføre fordi kasseskuffen er åpen eller kvitteringsskriver er ikke klar"));
+    if (!CashLess && country() == TCertificationType::certNorway && Hardware &&
+        Hardware->HasReceiptPrinter() && Hardware->GetDrawerState() != TDrawerState::drawerStateClosed)
+        throw Exception(QStringLiteral(
+            "Kan ikke fullføre fordi kasseskuffen er åpen eller kvitteringsskriver er ikke klar"));
 }
 
 bool TCertificationHelper::CheckCanChangeItemName(QString& AMessage) const

@@ -42,17 +42,19 @@ std::optional<TGreenGateControlCode> TGreenGate::SendReceipt(const TGreenGateRec
     if (!client_)
         throw Exception(QStringLiteral("Du må sette GreenGate Client før du kan sende kvitteringer"));
     if (receipt.vatRows.size() > MaxVatRates)
-        throw Exception(QStringLiteral("Kvitteringen har %1 mva-satser, men kontrollenheten tar bare imot %2. "
-                                       "Kvitteringen er ikke sendt.")
-                            .arg(receipt.vatRows.size())
-                            .arg(MaxVatRates));
+        throw Exception(
+            QStringLiteral("Kvitteringen har %1 mva-satser, men kontrollenheten tar bare imot %2. "
+                           "Kvitteringen er ikke sendt.")
+                .arg(receipt.vatRows.size())
+                .arg(MaxVatRates));
     for (int attemptNo = 1;; ++attemptNo) {
         try {
             return attempt(receipt);
         } catch (const Exception& e) {
-            const QString text = QStringLiteral("Problemer med kommunikasjonen til Skatteverket. Trykk OK for å "
-                                                "prøve igjen. Melding (%1)")
-                                     .arg(e.message());
+            const QString text =
+                QStringLiteral("Problemer med kommunikasjonen til Skatteverket. Trykk OK for å "
+                               "prøve igjen. Melding (%1)")
+                    .arg(e.message());
             if (attemptNo >= MaxAttempts) {
                 prompter_.showMessage(text, TMsgDlgType::mtError);
                 return std::nullopt;
@@ -72,7 +74,8 @@ TGreenGateControlCode TGreenGate::attempt(const TGreenGateReceipt& receipt)
     }
     return GreenGateControlCodeOf(reply, [&](const QString&) {
         if (logger_)
-            logger_->LogError(QStringLiteral("Could not send receipt {ReceiptId} to GreenGate. {ErrorMessage}"),
-                              {receipt.receiptId, reply ? reply->Message.GetValueOrDefault() : QString()});
+            logger_->LogError(
+                QStringLiteral("Could not send receipt {ReceiptId} to GreenGate. {ErrorMessage}"),
+                {receipt.receiptId, reply ? reply->Message.GetValueOrDefault() : QString()});
     });
 }

@@ -101,8 +101,8 @@ QString SignedTime(const QDateTime& time)
     return time.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString SignatureText(const QString& previousSignature, const QDateTime& time, qint64 orId, Money totalInclVat,
-                      Money totalExclVat)
+QString SignatureText(const QString& previousSignature, const QDateTime& time, qint64 orId,
+                      Money totalInclVat, Money totalExclVat)
 {
     const QString previous = previousSignature.isEmpty() ? QStringLiteral("0") : previousSignature;
     return QStringList{previous,

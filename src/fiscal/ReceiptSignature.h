@@ -20,8 +20,8 @@ QString Base64WithoutLineBreaks(const QByteArray& bytes);
 
 // The six signed fields joined by ";": the previous signature ("0" for none), the date, the time (always
 // with ":"), the receipt number and the two totals with a point and two decimals.
-QString SignatureText(const QString& previousSignature, const QDateTime& time, qint64 orId, Money totalInclVat,
-                      Money totalExclVat);
+QString SignatureText(const QString& previousSignature, const QDateTime& time, qint64 orId,
+                      Money totalInclVat, Money totalExclVat);
 QString SignedDate(const QDateTime& time);
 QString SignedTime(const QDateTime& time);
 

@@ -37,7 +37,8 @@ QByteArray GetPrivateKeyText(const QString& keyFile)
 {
     QFile file(keyFile);
     if (keyFile.isEmpty() || !file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Finner ikke nøkkelfilen for signering av kvitteringer (%1)").arg(keyFile));
+        throw Exception(
+            QStringLiteral("Finner ikke nøkkelfilen for signering av kvitteringer (%1)").arg(keyFile));
     return file.readAll();
 }
 
@@ -45,7 +46,8 @@ void GenerateKeyFile(const QString& keyFile, int bits)
 {
     std::unique_ptr<EVP_PKEY, PkeyFree> key(EVP_RSA_gen(unsigned(bits)));
     std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
-    if (!key || !bio || PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+    if (!key || !bio ||
+        PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
         throw Exception(QStringLiteral("Klarte ikke å lage nøkkel for signering: ") +
                         ReceiptSignature::GetOpenSslErrorText());
     const QByteArray privatePem = bioBytes(bio.get());
@@ -55,7 +57,8 @@ void GenerateKeyFile(const QString& keyFile, int bits)
     QFile publicFile(keyFile + QStringLiteral(".pub"));
     if (!publicFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         publicFile.write(PublicKeyPem(privatePem)) < 0)
-        throw Exception(QStringLiteral("Klarte ikke å lagre nøkkelen for signering: ") + publicFile.errorString());
+        throw Exception(QStringLiteral("Klarte ikke å lagre nøkkelen for signering: ") +
+                        publicFile.errorString());
 }
 
 QByteArray PublicKeyPem(const QByteArray& privateKeyPem)
@@ -65,7 +68,8 @@ QByteArray PublicKeyPem(const QByteArray& privateKeyPem)
                                                : nullptr);
     std::unique_ptr<BIO, BioFree> out(BIO_new(BIO_s_mem()));
     if (!key || !out || PEM_write_bio_PUBKEY(out.get(), key.get()) != 1)
-        throw Exception(QStringLiteral("Error reading private key, ") + ReceiptSignature::GetOpenSslErrorText());
+        throw Exception(QStringLiteral("Error reading private key, ") +
+                        ReceiptSignature::GetOpenSslErrorText());
     return bioBytes(out.get());
 }
 
