@@ -33,6 +33,7 @@ inline void fillReceipt(ReceiptTables& t, qint64 orId, const QDateTime& time, Mo
     t.memOrdre.setValue("Or_Id", orId);
     t.memOrdre.setValue("Or_Ku_Id", 1);
     t.memOrdre.setValue("Or_Ku_Navn", "Kontantkunde");
+    t.memOrdre.setValue("Or_An_Id", "7");
     t.memOrdre.setValue("Or_Tidspunkt", time);
     t.memOrdre.setValue("Or_Status", 0);
     t.memOrdre.setValue("Or_TotalInklMva", QVariant::fromValue(inkl));
