@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The till's receipt-signing key: an unencrypted RSA key in a PEM file named by the till's settings.
+namespace SigningKey {
+
+// The PEM text of the key file; raises "Finner ikke nøkkelfilen for signering av kvitteringer (%s)" when
+// it cannot be read. The key itself never appears in a message.
+QByteArray GetPrivateKeyText(const QString& keyFile);
+
+// A new RSA key of the given size written to a file that only the till's user can read (the demo shop's
+// key), its public half beside it as "<file>.pub" for the tax authority. Raises when either cannot be
+// made or written.
+void GenerateKeyFile(const QString& keyFile, int bits = 1024);
+
+// The public half of a PEM private key, as PEM (for verifying the chain).
+QByteArray PublicKeyPem(const QByteArray& privateKeyPem);
+
+} // namespace SigningKey

@@ -1,0 +1,85 @@
+#include "sales/SaveOrderBatch.h"
+
+#include "frame/db/Connection.h"
+#include "frame/Exception.h"
+#include "frame/Money.h"
+#include "frame/Percent.h"
+#include "frame/Quantity.h"
+
+#include <QDateTime>
+
+void SaveOrderBatch::add(QString sql, QVariantList params, QString noRowMessage)
+{
+    statements_.append({std::move(sql), std::move(params), std::move(noRowMessage)});
+}
+
+namespace {
+
+QVariant bound(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<Percent>())
+        return value.value<Percent>().toSqlValue();
+    if (value.metaType() == QMetaType::fromType<Quantity>())
+        return value.value<Quantity>().toSqlValue();
+    return value;
+}
+
+} // namespace
+
+void SaveOrderBatch::run(db::Connection& connection) const
+{
+    for (const Statement& statement : statements_) {
+        QVariantList params;
+        for (const QVariant& param : statement.params)
+            params.append(bound(param));
+        const int changed = connection.exec(statement.sql, params);
+        if (changed == 0 && !statement.noRowMessage.isEmpty())
+            throw Exception(statement.noRowMessage);
+    }
+}
+
+QString SaveOrderBatch::literal(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("null");
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toPlainString();
+    if (value.metaType() == QMetaType::fromType<Percent>())
+        return value.value<Percent>().toPlainString();
+    if (value.metaType() == QMetaType::fromType<Quantity>())
+        return value.value<Quantity>().toPlainString();
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDateTime:
+        return QLatin1Char('\'') + value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+               QLatin1Char('\'');
+    default:
+        return QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    }
+}
+
+QString SaveOrderBatch::literalText() const
+{
+    QStringList lines;
+    for (const Statement& statement : statements_) {
+        QString text;
+        int next = 0;
+        for (const QChar c : statement.sql) {
+            if (c == QLatin1Char('?') && next < statement.params.size())
+                text += literal(statement.params.at(next++));
+            else
+                text += c;
+        }
+        lines.append(text);
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
