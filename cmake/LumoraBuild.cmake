@@ -1,7 +1,11 @@
 # How the program and its tests are built so that the build's cost grows gently with the code: the
-# libraries are shared (a test links in milliseconds), mold links when it is there, and tests are compiled
-# quickly (tests/CMakeLists.txt). Precompiled headers do not pay here: loading one costs more system time
-# than parsing saves.
+# libraries are shared (a test links in milliseconds), mold links when it is there, a target's files are
+# compiled a few at a time as one unit (headers are parsed once per unit, not once per file), and tests are
+# compiled quickly (tests/CMakeLists.txt). Precompiled headers do not pay here: loading one costs more system
+# time than parsing saves.
+
+set(CMAKE_UNITY_BUILD ON)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
 option(BUILD_SHARED_LIBS "Build the program's libraries as shared libraries" ON)
 # A symbol missing from a shared library fails its link, not the first test that loads it.

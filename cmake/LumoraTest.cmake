@@ -1,6 +1,6 @@
 # The tests of one folder are one executable, the folder's suite (suite_<folder path with _>), whose test
-# files are compiled a few at a time as one unit. Each test file registers its test class
-# (tests/support/main/TestMain.h) and each ctest entry runs `suite_<folder> <test file's name>`.
+# files are compiled a few at a time as one unit like every target's. Each test file registers its test
+# class (tests/support/main/TestMain.h) and each ctest entry runs `suite_<folder> <test file's name>`.
 
 # lumora_test_suite(<variable>): the suite of the calling folder, made on first use.
 function(lumora_test_suite out)
@@ -10,7 +10,6 @@ function(lumora_test_suite out)
   if(NOT TARGET ${suite})
     add_executable(${suite})
     target_link_libraries(${suite} PRIVATE lumora_testmain lumora_testsupport Qt6::Test)
-    set_target_properties(${suite} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   set(${out} ${suite} PARENT_SCOPE)
 endfunction()

@@ -1,6 +1,7 @@
 #include "devices/Opos.h"
 
 #include "devices/DeviceServices.h"
+#include "devices/EscPosBytes.h"
 #include "frame/config/IniAccess.h"
 #include "frame/Functions.h"
 #include "frame/Windows1252.h"
@@ -11,18 +12,12 @@
 
 namespace {
 
-constexpr char ESC = 27;
-constexpr char GS = 29;
-constexpr int drawerAnswerTimeoutMs = 2000;
-constexpr int receiptWidthDots = 512;
+using escpos::bytes;
+using escpos::drawerAnswerTimeoutMs;
+using escpos::ESC;
+using escpos::GS;
 
-QByteArray bytes(std::initializer_list<int> codes)
-{
-    QByteArray result;
-    for (int code : codes)
-        result.append(char(code));
-    return result;
-}
+constexpr int receiptWidthDots = 512;
 
 // GS v 0: the picture as black and white dots, at most the paper's width.
 QByteArray rasterOf(const QString& fileName, int width)

@@ -1,6 +1,7 @@
 #include "devices/ReceiptPrinter.h"
 
 #include "devices/ByteTransport.h"
+#include "devices/EscPosBytes.h"
 #include "devices/Hardware.h"
 #include "devices/Opos.h"
 #include "frame/data/Logg.h"
@@ -11,17 +12,10 @@
 
 namespace {
 
-constexpr char ESC = 27;
-constexpr char GS = 29;
-constexpr int drawerAnswerTimeoutMs = 2000;
-
-QByteArray bytes(std::initializer_list<int> codes)
-{
-    QByteArray result;
-    for (int code : codes)
-        result.append(char(code));
-    return result;
-}
+using escpos::bytes;
+using escpos::drawerAnswerTimeoutMs;
+using escpos::ESC;
+using escpos::GS;
 
 QString escText(const char* text)
 {

@@ -28,14 +28,14 @@ constexpr qint64 MSecsPerDay = 24 * MSecsPerHour;
     throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
-bool isAsciiDigit(QChar c)
+bool isPlainDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 int digitValue(QChar c)
 {
-    if (!isAsciiDigit(c))
+    if (!isPlainDigit(c))
         raiseNotAnInteger(QString(c));
     return c.unicode() - '0';
 }
@@ -43,14 +43,14 @@ int digitValue(QChar c)
 // A decimal text of digits only, as the conversion routines read numbers typed at the till.
 int digitsToInt(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 9 || !std::all_of(text.cbegin(), text.cend(), isAsciiDigit))
+    if (text.isEmpty() || text.size() > 9 || !std::all_of(text.cbegin(), text.cend(), isPlainDigit))
         raiseNotAnInteger(text);
     return text.toInt();
 }
 
 std::optional<int> twoDigitNumber(const QString& text)
 {
-    if (text.size() != 2 || !isAsciiDigit(text[0]) || !isAsciiDigit(text[1]))
+    if (text.size() != 2 || !isPlainDigit(text[0]) || !isPlainDigit(text[1]))
         return std::nullopt;
     return text.toInt();
 }
@@ -444,7 +444,7 @@ bool IsNumericOrEmpty(const QString& text)
 
 bool IsDigitChar(QChar c)
 {
-    return isAsciiDigit(c);
+    return isPlainDigit(c);
 }
 
 QString PadText(const QString& text, QChar padChar, int length, TAlign alignment)

@@ -8,7 +8,7 @@ namespace PaymentSums {
 
 namespace {
 
-const QString belop = QStringLiteral("Belop");
+const QString paymentAmount = QStringLiteral("Belop");
 const QString bfId = QStringLiteral("Bf_Id");
 
 // Visits every row and puts the cursor back where it was.
@@ -40,7 +40,7 @@ bool isCardLike(qint64 tender)
 Money PaymentTotal(db::MemTable& t)
 {
     Money total;
-    eachRow(t, [&] { total += t.asMoney(belop); });
+    eachRow(t, [&] { total += t.asMoney(paymentAmount); });
     return total;
 }
 
@@ -49,7 +49,7 @@ Money PaymentTotalByTender(db::MemTable& t, qint64 Bf_Id)
     Money total;
     eachRow(t, [&] {
         if (t.asInteger(bfId) == Bf_Id)
-            total += t.asMoney(belop);
+            total += t.asMoney(paymentAmount);
     });
     return total;
 }
@@ -58,7 +58,7 @@ bool OnlyCardLikeTenders(db::MemTable& t)
 {
     bool only = true;
     eachRow(t, [&] {
-        if (!t.asMoney(belop).isZero() && !isCardLike(t.asInteger(bfId)))
+        if (!t.asMoney(paymentAmount).isZero() && !isCardLike(t.asInteger(bfId)))
             only = false;
     });
     return only;
@@ -68,7 +68,7 @@ QString GetPaymentNotes(db::MemTable& t)
 {
     QStringList notes;
     eachRow(t, [&] {
-        const Money amount = t.asMoney(belop);
+        const Money amount = t.asMoney(paymentAmount);
         if (!amount.isZero())
             notes.append(t.asString(QStringLiteral("Bf_Navn")).trimmed() + u' ' + amount.toPlainString(2));
     });
@@ -80,7 +80,7 @@ Money GetOriginOrderPaymentTotal(db::MemTable& t, qint64 Bf_Id)
     Money total;
     eachRow(t, [&] {
         if (t.asInteger(QStringLiteral("Base_Bf_Id")) == Bf_Id || t.asInteger(bfId) == Bf_Id)
-            total += t.asMoney(belop);
+            total += t.asMoney(paymentAmount);
     });
     return total;
 }

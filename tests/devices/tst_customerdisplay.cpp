@@ -4,7 +4,10 @@
 #include "devices/Hardware.h"
 #include "frame/config/IniFile.h"
 #include "PtyDevice.h"
+#include "support/main/TestMain.h"
 
+#include <QDateTime>
+#include <QMap>
 #include <QTest>
 
 // The display on COM2 of its own, opened and cleared of what opening sent.
@@ -154,5 +157,5 @@ void TestCustomerDisplayLines::advertTextFitsItsWidth()
              QString(25, QLatin1Char('x')) + QStringLiteral("12,50"));
 }
 
-QTEST_GUILESS_MAIN(TestCustomerDisplayLines)
+LUMORA_GUILESS_TEST_MAIN(TestCustomerDisplayLines)
 #include "tst_customerdisplay.moc"

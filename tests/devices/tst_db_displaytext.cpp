@@ -3,6 +3,7 @@
 #include "devices/DisplayText.h"
 #include "devices/Hardware.h"
 #include "PtyDevice.h"
+#include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
@@ -88,5 +89,5 @@ void TestDisplayTexts::textsOfTheShop()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDisplayTexts)
+LUMORA_GUILESS_TEST_MAIN(TestDisplayTexts)
 #include "tst_db_displaytext.moc"

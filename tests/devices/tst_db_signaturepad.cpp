@@ -2,6 +2,7 @@
 #include "devices/SignatureSession.h"
 #include "devices/SignatureStore.h"
 #include "devices/SigPlus.h"
+#include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -190,5 +192,5 @@ void TestSignaturePadCapture::windowReturnsTheFileOnOkAndNothingOnCancel()
     QCOMPARE(window.SigPlus1().TabletState(), 0);
 }
 
-QTEST_MAIN(TestSignaturePadCapture)
+LUMORA_TEST_MAIN(TestSignaturePadCapture)
 #include "tst_db_signaturepad.moc"

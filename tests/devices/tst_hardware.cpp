@@ -6,9 +6,14 @@
 #include "frame/Exception.h"
 #include "frame/log/TextLog.h"
 #include "PtyDevice.h"
+#include "support/main/TestMain.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QList>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -266,5 +271,5 @@ void TestDeviceManager::terminalFamilyFromVendorFiles()
         QString::fromUtf8(log.readAll()).contains(QStringLiteral("Selected bankterminal: %1").arg(family)));
 }
 
-QTEST_GUILESS_MAIN(TestDeviceManager)
+LUMORA_GUILESS_TEST_MAIN(TestDeviceManager)
 #include "tst_hardware.moc"

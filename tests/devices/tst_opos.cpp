@@ -4,7 +4,10 @@
 #include "devices/ReceiptPrinter.h"
 #include "devices/SerialScanner.h"
 #include "PtyDevice.h"
+#include "support/main/TestMain.h"
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <QTest>
 
 // The receipt printer and its drawer as OPOS devices on COM4 and COM5.
@@ -135,5 +138,5 @@ void TestOposDevices::paperStatusReachesTheStatusWord()
     QTRY_COMPARE(words, QStringList{QStringLiteral("Skriver tom for papir")});
 }
 
-QTEST_GUILESS_MAIN(TestOposDevices)
+LUMORA_GUILESS_TEST_MAIN(TestOposDevices)
 #include "tst_opos.moc"

@@ -2,7 +2,11 @@
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "PtyDevice.h"
+#include "support/main/TestMain.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QStringList>
 #include <QTest>
 
 // A printer on COM1 with the shipped ini, opened and cleared of what opening sent.
@@ -248,5 +252,5 @@ void TestReceiptPrinterBytes::drawerKeyNeedsLoginAndReason()
     QCOMPARE(till.line.Received().isEmpty(), !opened);
 }
 
-QTEST_GUILESS_MAIN(TestReceiptPrinterBytes)
+LUMORA_GUILESS_TEST_MAIN(TestReceiptPrinterBytes)
 #include "tst_receiptprinter.moc"

@@ -5,8 +5,11 @@
 #include "devices/Weight.h"
 #include "frame/Exception.h"
 #include "PtyDevice.h"
+#include "support/main/TestMain.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 // The shipped scanner section (COM2, 9600, even parity, eight bits) with the scanner switched on.
@@ -194,5 +197,5 @@ void TestScannerAndScale::scaleTimeoutHasAFloor()
     QVERIFY(asked.msecsTo(till.rig.clock.now()) >= 100);
 }
 
-QTEST_GUILESS_MAIN(TestScannerAndScale)
+LUMORA_GUILESS_TEST_MAIN(TestScannerAndScale)
 #include "tst_scannerscale.moc"

@@ -2,6 +2,7 @@
 #include "devices/TillHardware.h"
 #include "frame/actions/ReceiptPrinter.h"
 #include "PtyDevice.h"
+#include "support/main/TestMain.h"
 
 #include <QTest>
 
@@ -47,5 +48,5 @@ void TestTillHardware::slipsOfTheMainWindowPrint()
     QCOMPARE(rig.prompter.problems(), QString());
 }
 
-QTEST_MAIN(TestTillHardware)
+LUMORA_TEST_MAIN(TestTillHardware)
 #include "tst_tillhardware.moc"

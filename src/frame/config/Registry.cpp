@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 namespace {
-bool isBlank(QChar c)
+bool isSpaceOrTab(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
@@ -29,7 +29,7 @@ QString encodedName(const QString& name)
                              c == QLatin1Char('\n') ||
                              (first && (c == QLatin1Char(';') || c == QLatin1Char('#') ||
                                         c == QLatin1Char('[') || c == QLatin1Char('@'))) ||
-                             ((first || last) && isBlank(c));
+                             ((first || last) && isSpaceOrTab(c));
         out += special ? percent(c) : QString(c);
     }
     return out;

@@ -30,7 +30,7 @@
 
 namespace {
 
-QString trimmedText(TMyQuery& query, const QString& field)
+QString trimmedField(TMyQuery& query, const QString& field)
 {
     return query.FieldByName(field).toString().trimmed();
 }
@@ -208,9 +208,9 @@ void TdmMainForm::adoMainAfterConnect()
 
     afterConnectStep("CertificationHelper");
     if (certification_)
-        certification_->SetShopIdentity(trimmedText(*aqryInnstillinger_, QStringLiteral("IN_AVDNR")),
-                                        trimmedText(*aqryInnstillinger_, QStringLiteral("IN_KASSENR")),
-                                        trimmedText(*aqryInnstillinger_, QStringLiteral("IN_ORGNR")));
+        certification_->SetShopIdentity(trimmedField(*aqryInnstillinger_, QStringLiteral("IN_AVDNR")),
+                                        trimmedField(*aqryInnstillinger_, QStringLiteral("IN_KASSENR")),
+                                        trimmedField(*aqryInnstillinger_, QStringLiteral("IN_ORGNR")));
 
     afterConnectStep("IsVardun");
     isVardun_ = aqryInnstillinger_->FieldByName(QStringLiteral("IN_NAVN"))
@@ -228,9 +228,9 @@ void TdmMainForm::createApi()
             .trimmed();
     if (baseUrl.isEmpty())
         return;
-    api_ = apiFactory_->CreateApi({baseUrl, trimmedText(*aqryInnstillinger_, QStringLiteral("IN_AVDNR")),
-                                   trimmedText(*aqryInnstillinger_, QStringLiteral("IN_KASSENR")),
-                                   trimmedText(*aqryInnstillinger_, QStringLiteral("IN_APIPASSORD")),
+    api_ = apiFactory_->CreateApi({baseUrl, trimmedField(*aqryInnstillinger_, QStringLiteral("IN_AVDNR")),
+                                   trimmedField(*aqryInnstillinger_, QStringLiteral("IN_KASSENR")),
+                                   trimmedField(*aqryInnstillinger_, QStringLiteral("IN_APIPASSORD")),
                                    [&log = textLog_](const QString& line) { log.AddToLogFile(line); }});
     if (api_ && certification_)
         certification_->SetApi(api_.get());

@@ -17,7 +17,7 @@ namespace db {
 namespace {
 
 const QString kAgentService = QStringLiteral("SQLAgent");
-constexpr int kPollMs = 500;
+constexpr int kSchedulePollMs = 500;
 constexpr qint64 kWaitMs = 8000;
 
 QString scheduleFile(const QString& programFiles)
@@ -34,10 +34,10 @@ void waitFor(ServiceControl& services, ServiceStatus wanted, const Clock& clock,
 {
     const QDateTime started = clock.now();
     while (services.status(kAgentService) != wanted && started.msecsTo(clock.now()) < kWaitMs)
-        pause(kPollMs);
+        pause(kSchedulePollMs);
 }
 
-void pauseWithEvents(int milliseconds)
+void pauseScheduleWithEvents(int milliseconds)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
     QThread::msleep(milliseconds);
@@ -49,7 +49,7 @@ bool SetSQLAgentBackupFolder(const QString& folder, Prompter& prompter, ServiceC
                              const QString& programFiles, const Clock& clock,
                              const std::function<void(int)>& pause)
 {
-    const std::function<void(int)> wait = pause ? pause : std::function<void(int)>(&pauseWithEvents);
+    const std::function<void(int)> wait = pause ? pause : std::function<void(int)>(&pauseScheduleWithEvents);
     const QString path = scheduleFile(programFiles);
     if (path.isEmpty())
         return false;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int gap = 5;
+constexpr int groupGap = 5;
 
 QString buttonName(const QString& action)
 {
@@ -25,7 +25,7 @@ QWidget* row(QWidget* parent, const QString& objectName, const QList<QWidget*>& 
     result->setObjectName(objectName);
     auto* layout = new QHBoxLayout(result);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
+    layout->setSpacing(groupGap);
     for (QWidget* group : groups) {
         group->setParent(result);
         layout->addWidget(group, 0, Qt::AlignTop);
@@ -81,7 +81,7 @@ FunctionGroupBox::FunctionGroupBox(QWidget& pnlClient, const MainWindowActions& 
                    {QStringLiteral("actiAnsatt"), QStringLiteral("actiTimeGodkjenning")})});
 
     firstPage_ = new QVBoxLayout(tsSide1);
-    firstPage_->setSpacing(gap);
+    firstPage_->setSpacing(groupGap);
     firstPage_->addWidget(firstRow);
     firstPage_->addWidget(pnlSecondRow);
     firstPage_->addStretch(1);
@@ -95,9 +95,9 @@ QWidget* FunctionGroupBox::group(const QString& title, const QStringList& action
 {
     auto* box = new QGroupBox(title);
     box->setObjectName(QStringLiteral("gb") + title);
-    // One column: a hidden button leaves no gap.
+    // One column: a hidden button leaves no groupGap.
     auto* column = new QVBoxLayout(box);
-    column->setSpacing(gap);
+    column->setSpacing(groupGap);
     for (const QString& action : actions) {
         const QString bound = repairsOn_ && action == QLatin1String("actiReklamasjon")
                                   ? QStringLiteral("actiReparasjon")
@@ -142,8 +142,9 @@ void FunctionGroupBox::Layout(const QSize& window, const QRect& rightPanel)
         firstPage_->insertWidget(1, pnlSecondRow);
     pcFunctionGroups->tabBar()->setVisible(secondPage);
 
-    const int width = std::min(pcFunctionGroups->sizeHint().width(), std::max(rightPanel.left() - gap, 0));
-    pcFunctionGroups->setGeometry(rightPanel.left() - gap - width, rightPanel.top(), width,
+    const int width =
+        std::min(pcFunctionGroups->sizeHint().width(), std::max(rightPanel.left() - groupGap, 0));
+    pcFunctionGroups->setGeometry(rightPanel.left() - groupGap - width, rightPanel.top(), width,
                                   rightPanel.height());
     pcFunctionGroups->setCurrentIndex(0);
 }

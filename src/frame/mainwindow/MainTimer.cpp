@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int settlePauseMs = 100;
+constexpr int timerSettlePauseMs = 100;
 
 } // namespace
 
@@ -101,10 +101,10 @@ void TMainTimer::checkNewIniFile()
 void TMainTimer::messageChecker(const QDateTime& now)
 {
     if (messageChecker_ && messageChecker_->Done()) {
-        host_.PauseWithEvents(settlePauseMs);
+        host_.PauseWithEvents(timerSettlePauseMs);
         lastCheckForMessages_ = clock_.now();
         messageChecker_.reset();
-        host_.PauseWithEvents(settlePauseMs);
+        host_.PauseWithEvents(timerSettlePauseMs);
     }
     const bool intervalPassed =
         !lastCheckForMessages_.isValid() ||
@@ -119,6 +119,6 @@ void TMainTimer::messageChecker(const QDateTime& now)
 
 void TMainTimer::collect(std::unique_ptr<IPeriodicChecker>& checker)
 {
-    host_.PauseWithEvents(settlePauseMs);
+    host_.PauseWithEvents(timerSettlePauseMs);
     checker.reset();
 }

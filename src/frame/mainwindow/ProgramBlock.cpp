@@ -6,7 +6,7 @@
 
 namespace {
 
-QString textOf(const std::exception& error)
+QString blockTextOf(const std::exception& error)
 {
     const auto* known = dynamic_cast<const Exception*>(&error);
     return known ? known->message() : QString::fromUtf8(error.what());
@@ -41,7 +41,7 @@ int ProgramBlock::Run(const QStringList& arguments)
     } catch (const std::exception& error) {
         logger_.LogError(error, QStringLiteral("Feil i LumoraPOS"));
         if (!isSilent(error))
-            prompter_.showMessage(QStringLiteral("En feil oppstod: %1").arg(textOf(error)),
+            prompter_.showMessage(QStringLiteral("En feil oppstod: %1").arg(blockTextOf(error)),
                                   TMsgDlgType::mtConfirmation);
         exitCode = 1;
     }
@@ -66,7 +66,7 @@ int ProgramBlock::runSingleInstance(const QStringList& arguments)
         } catch (const std::exception& error) {
             logger_.LogError(error, QStringLiteral("CheckSQLServer"));
             if (!isSilent(error))
-                prompter_.showMessage(textOf(error), TMsgDlgType::mtConfirmation);
+                prompter_.showMessage(blockTextOf(error), TMsgDlgType::mtConfirmation);
             return 1;
         }
     }

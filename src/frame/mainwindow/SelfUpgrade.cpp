@@ -24,7 +24,7 @@ QByteArray readAll(const QString& fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString native(const QString& path)
+QString nativePath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
@@ -66,7 +66,7 @@ void TSelfUpgrade::RunUpgrade(bool changeIniMerged)
     const QFileInfo package(files_.package());
     if (package.exists() && package.size() < SmallestPackageBytes) {
         line(QStringLiteral("Filen %1 slettes fordi størrelsen er for liten til å være en programfil (%2,%3)")
-                 .arg(native(files_.package()))
+                 .arg(nativePath(files_.package()))
                  .arg(package.size())
                  .arg(SmallestPackageBytes));
         QFile::remove(files_.package());
@@ -74,7 +74,7 @@ void TSelfUpgrade::RunUpgrade(bool changeIniMerged)
         return;
     }
     if (!package.exists()) {
-        line(QStringLiteral("Filen %1 finnes ikke").arg(native(files_.package())));
+        line(QStringLiteral("Filen %1 finnes ikke").arg(nativePath(files_.package())));
         if (changeIniMerged)
             restart();
         return;
@@ -109,7 +109,7 @@ void TSelfUpgrade::finishEarlierRun()
 
 bool TSelfUpgrade::signatureAccepted()
 {
-    const QString package = native(files_.package());
+    const QString package = nativePath(files_.package());
     QString refusal;
     switch (UpgradeSignature::Verify(files_.package(), files_.signature(), publicKeyPem_)) {
     case UpgradeSignature::Result::Valid:
@@ -141,7 +141,7 @@ void TSelfUpgrade::unpackIntoStaging()
     staging.removeRecursively();
     const QString stagedPackage = staging.filePath(QFileInfo(files_.package()).fileName());
     if (!QDir().mkpath(staging.path()) || !QFile::copy(files_.package(), stagedPackage))
-        throw Exception(QStringLiteral("Klarte ikke å lage katalogen %1").arg(native(staging.path())));
+        throw Exception(QStringLiteral("Klarte ikke å lage katalogen %1").arg(nativePath(staging.path())));
     const bool unpacked = host_.ExtractZipFile(stagedPackage);
     QFile::remove(stagedPackage);
     if (!unpacked || !QFileInfo(staging.filePath(files_.programFileName)).isFile()) {
@@ -168,7 +168,7 @@ void TSelfUpgrade::replaceFiles()
     FileReplacement replacement(files_.folder, files_.kept());
     try {
         if (QFile::exists(files_.oldProgram())) {
-            line(QStringLiteral("Sletter filen ") + native(files_.oldProgram()));
+            line(QStringLiteral("Sletter filen ") + nativePath(files_.oldProgram()));
             replacement.Remove(files_.oldProgram());
         }
         for (const QString& name : std::as_const(staged))
@@ -205,14 +205,15 @@ void TSelfUpgrade::keepAppliedPackage()
 {
     if (QFile::exists(files_.package())) {
         if (QFile::exists(files_.oldPackage()))
-            line(QStringLiteral("Sletter filen ") + native(files_.oldPackage()));
-        line(QStringLiteral("Endrer navn på filen ") + native(files_.package()) + QStringLiteral(" til ") +
-             native(files_.oldPackage()));
+            line(QStringLiteral("Sletter filen ") + nativePath(files_.oldPackage()));
+        line(QStringLiteral("Endrer navn på filen ") + nativePath(files_.package()) +
+             QStringLiteral(" til ") + nativePath(files_.oldPackage()));
         if (QFile::exists(files_.oldPackage()) && !QFile::remove(files_.oldPackage()))
-            throw Exception(QStringLiteral("Klarte ikke å slette filen %1").arg(native(files_.oldPackage())));
+            throw Exception(
+                QStringLiteral("Klarte ikke å slette filen %1").arg(nativePath(files_.oldPackage())));
         if (!QFile::rename(files_.package(), files_.oldPackage()))
             throw Exception(QStringLiteral("Klarte ikke endre navn fra %1 til %2")
-                                .arg(native(files_.package()), native(files_.oldPackage())));
+                                .arg(nativePath(files_.package()), nativePath(files_.oldPackage())));
         QFile::remove(files_.oldSignature());
         QFile::rename(files_.signature(), files_.oldSignature());
     }

@@ -8,17 +8,17 @@ namespace routines {
 
 namespace {
 
-QVariant nullable(const std::optional<int>& value)
+QVariant nullableValue(const std::optional<int>& value)
 {
     return value ? QVariant(*value) : QVariant(QMetaType::fromType<int>());
 }
 
-QVariant nullable(const std::optional<QString>& value)
+QVariant nullableValue(const std::optional<QString>& value)
 {
     return value ? QVariant(*value) : QVariant(QMetaType::fromType<QString>());
 }
 
-QVariant nullable(const QDateTime& value)
+QVariant nullableValue(const QDateTime& value)
 {
     return value.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<QDateTime>());
 }
@@ -88,18 +88,18 @@ QVariantList TimerRow::values() const
 {
     return {TI_ID,
             TI_AN_ID.trimmed(),
-            nullable(TI_GODKJENN_GR_ID),
-            nullable(TI_TIDINN),
-            nullable(TI_TIDUT),
-            nullable(TI_TEKST),
+            nullableValue(TI_GODKJENN_GR_ID),
+            nullableValue(TI_TIDINN),
+            nullableValue(TI_TIDUT),
+            nullableValue(TI_TEKST),
             TI_INNMETODE,
-            nullable(TI_UTMETODE),
-            nullable(TI_KORRIGERTTIDINN),
-            nullable(TI_KORRIGERTTIDUT),
+            nullableValue(TI_UTMETODE),
+            nullableValue(TI_KORRIGERTTIDINN),
+            nullableValue(TI_KORRIGERTTIDUT),
             TI_STATUS,
-            nullable(TI_MANUELL_TK_ID),
+            nullableValue(TI_MANUELL_TK_ID),
             TI_TREKKPAUSE,
-            nullable(TI_SYK_GR_ID)};
+            nullableValue(TI_SYK_GR_ID)};
 }
 
 TimerRow TimerRow::read(const db::Rows& rows, int row)

@@ -4,18 +4,21 @@
 
 namespace {
 
-const QString notConnected = QStringLiteral("Klarte ikke å koble til terminalen");
+const QString handheldNotConnected = QStringLiteral("Klarte ikke å koble til terminalen");
 
 class RefusedHandheldConnection final : public IHandheldConnection
 {
 public:
-    void Connect() override { throw Exception(notConnected); }
-    void CopyFileFromTerminal(const QString&, const QString&) override { throw Exception(notConnected); }
-    void DeleteFileOnTerminal(const QString&) override { throw Exception(notConnected); }
-    bool FileExistsOnTerminal(const QString&) override { throw Exception(notConnected); }
+    void Connect() override { throw Exception(handheldNotConnected); }
+    void CopyFileFromTerminal(const QString&, const QString&) override
+    {
+        throw Exception(handheldNotConnected);
+    }
+    void DeleteFileOnTerminal(const QString&) override { throw Exception(handheldNotConnected); }
+    bool FileExistsOnTerminal(const QString&) override { throw Exception(handheldNotConnected); }
     void CopyFileToTerminal(const QString&, const QString&, const Progress&) override
     {
-        throw Exception(notConnected);
+        throw Exception(handheldNotConnected);
     }
 };
 

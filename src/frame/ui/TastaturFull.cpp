@@ -53,7 +53,7 @@ QString captionOf(const QString& value)
     return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-bool canTakeFocus(const QWidget* widget)
+bool fullKeyboardCanTakeFocus(const QWidget* widget)
 {
     return widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
 }
@@ -400,7 +400,7 @@ void TfraTastaturFull::keyInFieldMode(QPushButton* button)
     }
 
     if (field.isValid()) {
-        if (canTakeFocus(field.widget()))
+        if (fullKeyboardCanTakeFocus(field.widget()))
             field.widget()->setFocus();
         field.setCursorPosition(caretAfter);
     }

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int PanelMargin = 5;
-const QString PriceField = QStringLiteral("Ol_Salgspris");
+constexpr int VatPanelMargin = 5;
+const QString VatPriceField = QStringLiteral("Ol_Salgspris");
 const QString NameField = QStringLiteral("Ol_Navn");
 } // namespace
 
@@ -63,7 +63,7 @@ void TfrmVelgMvaSats::loadRates()
     const db::Rows rows = connection_.query(QStringLiteral("select MVA_SATS from Mvakode"));
     const MainWindowLink::ButtonGeometry& geometry = MainWindowLink::buttonGeometry();
     auto* column = new QVBoxLayout(pnlButtons);
-    column->setContentsMargins(PanelMargin, PanelMargin, PanelMargin, 0);
+    column->setContentsMargins(VatPanelMargin, VatPanelMargin, VatPanelMargin, 0);
     column->setSpacing(geometry.stdButtonVertSpace);
     for (int row = 0; row < rows.size(); ++row) {
         TVATItem item;
@@ -91,7 +91,7 @@ bool TfrmVelgMvaSats::Execute(const DataSetField* VatField)
     LineDataSet* lines = VatField->dataSet;
     if (!lines)
         throw Exception(QStringLiteral("Ol_Mvasats tilhører ikke noe datasett"));
-    if (!lines->hasField(PriceField))
+    if (!lines->hasField(VatPriceField))
         throw Exception(QStringLiteral("Finner ikke salgspris feltet."));
 
     if (lines->hasField(NameField))

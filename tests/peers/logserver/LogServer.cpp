@@ -19,13 +19,6 @@ QByteArray headerValue(const QList<QByteArray>& headerLines, const QByteArray& n
     return {};
 }
 
-void printLine(const QByteArray& line)
-{
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 QByteArray response(int status, const QByteArray& reason, const QByteArray& body)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
@@ -34,6 +27,13 @@ QByteArray response(int status, const QByteArray& reason, const QByteArray& body
 }
 
 } // namespace
+
+void printLine(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
 
 bool LogServer::listen(quint16 port)
 {

@@ -6,6 +6,9 @@
 
 class QTcpSocket;
 
+// One line of the peer's protocol on standard output, flushed at once.
+void printLine(const QByteArray& line);
+
 // A log server on 127.0.0.1 that takes events posted to "/api/events/raw" and prints each request it took
 // as one line "RECORD <json>" on standard output (method, path, query, apiKey, contentType, status, body).
 // Faults: "ok" answers 201, "fail" answers 500, "close" closes every connection unanswered; a delay holds

@@ -3,20 +3,12 @@
 // "delay <ms>", each confirmed by "OK <command>"; the end of standard input ends the server.
 #include "LogServer.h"
 
-#include <cstdio>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <unistd.h>
 
 namespace {
-
-void printLine(const QByteArray& line)
-{
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 bool runCommand(LogServer& server, const QByteArray& line)
 {

@@ -1,7 +1,9 @@
 #include "support/main/TestMain.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTest>
 
 #include <cstdio>
 #include <map>
