@@ -68,7 +68,7 @@ void ComponentProducts::checkTree(const QString& Va_Id, QStringList& path)
 int ComponentProducts::AddPartProducts(const QString& Va_Id, qint64 printStatus, int parentRecId,
                                        Quantity qty)
 {
-    if (!ordre_)
+    if (!ordre_ || catalogue_.ReadComponents(Va_Id).isEmpty())
         return 0;
     QStringList path;
     try {

@@ -24,7 +24,7 @@ ProductRecord recordOf(const db::Rows& rows, int row)
 }
 
 // The lookup by number and the lookup by alias, each on its own index.
-QString productByTables(const QString& where)
+QString productByTables(const QString& from, const QString& where)
 {
     return QStringLiteral(
                "SELECT v.*, m.MVA_ID AS MVA_ID, m.MVA_SATS AS MVA_SATS, "
@@ -36,13 +36,14 @@ QString productByTables(const QString& where)
                "v.VA_MVASATS) / 100 END FROM PRIS p JOIN PRISKATEGORI pk ON pk.PI_ID = p.PS_PI_ID JOIN KUNDE "
                "k "
                "ON k.KU_PI_ID = p.PS_PI_ID WHERE p.PS_VA_ID = v.VA_ID AND k.KU_ID = ?) AS KundePris "
-               "FROM VARE v LEFT JOIN MVAKODE m ON m.MVA_ID = v.VA_MVA_ID WHERE ") +
-           where;
+               "FROM ") +
+           from + QStringLiteral(" LEFT JOIN MVAKODE m ON m.MVA_ID = v.VA_MVA_ID WHERE ") + where;
 }
 
 const QString productByNumberOrAlias =
-    productByTables(QStringLiteral("v.VA_ID = ?")) + QStringLiteral(" UNION ") +
-    productByTables(QStringLiteral("v.VA_ID IN (SELECT r.VR_VA_ID FROM VAREALIAS r WHERE r.VR_ID = ?)"));
+    productByTables(QStringLiteral("VARE v"), QStringLiteral("v.VA_ID = ?")) + QStringLiteral(" UNION ") +
+    productByTables(QStringLiteral("VAREALIAS r JOIN VARE v ON v.VA_ID = r.VR_VA_ID"),
+                    QStringLiteral("r.VR_ID = ?"));
 
 } // namespace
 
