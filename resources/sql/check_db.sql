@@ -46,3 +46,5 @@ SELECT v.column1, v.column2
 FROM (VALUES (1, 'KONTANTKUNDE')) v
 WHERE NOT EXISTS (SELECT 1 FROM KUNDE t WHERE t.KU_ID = v.column1)
 GO
+-- Scanned alias numbers are looked up by the alias alone.
+CREATE INDEX IF NOT EXISTS IX_VAREALIAS_VR_ID ON VAREALIAS (VR_ID)

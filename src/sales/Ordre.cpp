@@ -5,8 +5,11 @@
 #include "sales/DecodeEAN13.h"
 #include "sales/LineAmounts.h"
 #include "sales/PaymentSums.h"
+#include "sales/ReceiptValues.h"
 
 namespace {
+
+using namespace receipt;
 
 using State = db::MemTable::State;
 
@@ -17,35 +20,11 @@ const QString Or_Ra_Rabatt = QStringLiteral("Or_Ra_Rabatt");
 const QString Or_Lumora_Or_Id = QStringLiteral("Or_Lumora_Or_Id");
 const QString Or_TotalFoerRabattUtenGavekortInklMva = QStringLiteral("Or_TotalFoerRabattUtenGavekortInklMva");
 const QString Ol_Id = QStringLiteral("Ol_Id");
-const QString Ol_Va_Id = QStringLiteral("Ol_Va_Id");
-const QString Ol_Antall = QStringLiteral("Ol_Antall");
-const QString Ol_Salgspris = QStringLiteral("Ol_Salgspris");
-const QString Ol_Rabatt = QStringLiteral("Ol_Rabatt");
 const QString Ol_Linjesum = QStringLiteral("Ol_Linjesum");
 const QString Ol_LinjesumEksMva = QStringLiteral("Ol_LinjesumEksMva");
-const QString Ol_Mvasats = QStringLiteral("Ol_Mvasats");
-const QString Ol_Mvasats2 = QStringLiteral("Ol_Mvasats2");
-const QString Ol_Mvasats3 = QStringLiteral("Ol_Mvasats3");
-const QString Ol_Deleted = QStringLiteral("Ol_Deleted");
 const QString Ol_ManuellPris = QStringLiteral("Ol_ManuellPris");
-const QString Ol_ManuellRabatt = QStringLiteral("Ol_ManuellRabatt");
-const QString Ol_VeilPris = QStringLiteral("Ol_VeilPris");
-const QString Ol_Utgangspris = QStringLiteral("Ol_Utgangspris");
-const QString Ol_TaMedHjemPris = QStringLiteral("Ol_TaMedHjemPris");
-const QString Ol_GjeldendePris = QStringLiteral("Ol_GjeldendePris");
-const QString Ol_AnsattPris = QStringLiteral("Ol_AnsattPris");
 const QString Ol_CustomerAgreementPrice = QStringLiteral("Ol_CustomerAgreementPrice");
 const QString Ol_PrintStatus = QStringLiteral("Ol_PrintStatus");
-
-QVariant v(Money amount)
-{
-    return QVariant::fromValue(amount);
-}
-
-QVariant v(Percent percent)
-{
-    return QVariant::fromValue(percent);
-}
 
 // Lifts a flag again however the block ends.
 class FlagScope

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "frame/Money.h"
+#include "frame/Nullable.h"
+#include "frame/Percent.h"
+#include "frame/Quantity.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// One row of the product lookup. A price view may leave out any column, so every column is optional and
+// found without regard to case.
+class ProductRecord
+{
+public:
+    bool has(const QString& column) const { return values_.contains(column.toUpper()); }
+    // Null when the column is absent or empty.
+    QVariant value(const QString& column) const { return values_.value(column.toUpper()); }
+    void set(const QString& column, const QVariant& value) { values_.insert(column.toUpper(), value); }
+
+    QString text(const QString& column) const { return value(column).toString(); }
+    TNullable<Money> money(const QString& column) const;
+    TNullable<Percent> percent(const QString& column) const;
+    TNullable<Quantity> quantity(const QString& column) const;
+    bool flag(const QString& column) const { return value(column).toInt() != 0; }
+
+private:
+    QHash<QString, QVariant> values_;
+};
+
+// A row of table Delvare with its component's product data.
+struct ComponentRow
+{
+    QString Dv_Delvare_Va_Id;
+    QString Va_Navn;
+    TNullable<Money> Dv_Pris; // excluding VAT
+    TNullable<Quantity> Dv_Antall;
+    TNullable<qint64> Dv_Utskriftsregel;
+    TNullable<Percent> Mva_Sats;
+    Percent Va_Mvasats;
+};
+
+// The shop database's products as the lookup, the discounts and the component products read them.
+class IProductCatalogue
+{
+public:
+    virtual ~IProductCatalogue() = default;
+    // By number or alias, for the customer and the staff-price employee ("#": none).
+    virtual QList<ProductRecord> FindProducts(const QString& va_id, const QString& vr_id, qint64 ku_id,
+                                              const QString& an_id) = 0;
+    // The best discount of table rabattmatrise, 0 when none.
+    virtual Percent GetDiscountFromDiscountMatrix(qint64 CustomerId, qint64 CustomerGroupId, bool RetailPrice,
+                                                  const QString& ProductID, Quantity Qty) = 0;
+    virtual QList<ComponentRow> ReadComponents(const QString& ProductID) = 0;
+    virtual bool IsComplaintReason(qint64 Gr_Id) = 0;
+    // The alias of that name for the product, trimmed; empty when none.
+    virtual QString GetVr_IdFromVa_Id(const QString& Va_Id, const QString& Vr_Navn) = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "sales/ProductCatalogue.h"
+#include "sales/SaleServices.h"
+
+namespace db {
+class Connection;
+}
+
+// The products, aliases, customers, discount matrix, components and reasons of the shop database. The
+// customer's price view vPris is read where the database has it, the tables where it does not.
+// Product numbers compare as the database compares them: without regard to case or trailing blanks.
+class ShopCatalogue final : public ISaleCatalogue, public IProductCatalogue
+{
+public:
+    explicit ShopCatalogue(db::Connection& connection);
+
+    // ISaleCatalogue
+    bool VareExists(const QString& Va_Id) override;
+    bool IsUpsellProduct(const QString& Va_Id) override;
+    std::optional<ProductPriceRow> LookupProduct(const QString& va_id, const QString& vr_id, qint64 ku_id,
+                                                 const QString& an_id) override;
+    QVariant GetCustomerValue(qint64 Ku_Id, const QString& Column) override;
+
+    // IProductCatalogue
+    QList<ProductRecord> FindProducts(const QString& va_id, const QString& vr_id, qint64 ku_id,
+                                      const QString& an_id) override;
+    Percent GetDiscountFromDiscountMatrix(qint64 CustomerId, qint64 CustomerGroupId, bool RetailPrice,
+                                          const QString& ProductID, Quantity Qty) override;
+    QList<ComponentRow> ReadComponents(const QString& ProductID) override;
+    bool IsComplaintReason(qint64 Gr_Id) override;
+    QString GetVr_IdFromVa_Id(const QString& Va_Id, const QString& Vr_Navn) override;
+
+    // The ordinary price for the cash customer; none for an unknown product.
+    std::optional<Money> GetGjeldendePris(const QString& Va_Id);
+    // The recommended retail price for the cash customer (the ordinary price where there is none).
+    std::optional<Money> GetVeilPris(const QString& Va_Id);
+
+private:
+    bool hasPriceView();
+
+    db::Connection& connection_;
+};

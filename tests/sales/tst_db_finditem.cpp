@@ -1,0 +1,228 @@
+#include "frame/db/Connection.h"
+#include "LookupFakes.h"
+#include "sales/ShopCatalogue.h"
+#include "support/main/TestMain.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <QTest>
+
+namespace {
+
+Money findKr(qint64 ore)
+{
+    return Money::fromDecimal(ore, 2);
+}
+
+// A receipt over the shop database: the real catalogue, discount rules and component expansion.
+struct FindItemShop
+{
+    ShopCatalogue catalogue;
+    SalesFakeNumberSeries numbers;
+    SalesFakeFiscal fiscal;
+    SalesFakeJournal journal;
+    SalesFakeView view;
+    ScriptedPrompter prompter;
+    ManualClock clock;
+    LookupSoundRecorder sound;
+    LookupFakeCards cards;
+    LookupFakeDialogs dialogs;
+    LookupFakeScreen screen;
+    LookupFakeJournal discountJournal;
+    DiscountRules discounts;
+    ComponentProducts components;
+    std::unique_ptr<Ordre> ordre;
+    std::unique_ptr<FindItem> find;
+
+    FindItemShop(db::Connection& connection, LookupSettings settings)
+        : catalogue(connection)
+        , discounts(DiscountServices{catalogue, screen, discountJournal, prompter}, settings)
+        , components(catalogue)
+    {
+        OrdreServices services{numbers,   fiscal,  journal, catalogue, components,
+                               discounts, nullptr, view,    prompter,  clock};
+        ordre = std::make_unique<Ordre>(services, SalesFixture::shopSettings(), DiscountLevels{},
+                                        QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        discounts.attach(*ordre);
+        find = std::make_unique<FindItem>(
+            FindItemServices{*ordre, catalogue, discounts, cards, dialogs, screen, sound, prompter},
+            settings);
+        components.attach(*ordre, [this](const QString& vaId, Quantity qty) {
+            screen.keypad = qty;
+            find->Find(vaId);
+        });
+        ordre->NewReceipt();
+    }
+};
+
+} // namespace
+
+class TestDbFindItem : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+
+    db::Connection& connection() { return database_->connection(); }
+    void exec(const QString& sql) { connection().exec(sql); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(connection());
+        exec("INSERT INTO PRISKATEGORI (PI_ID, PI_NAVN, PI_INKLMVA) VALUES (2, 'Ansatt', 1)");
+        exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_PI_ID) VALUES ('10', 'Kari', 2)");
+        exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+             "('123450', 'Ost', 99, 99, 15), ('3012345012349', 'Kode 30', 45, 45, 25), "
+             "('123456789', 'Kort nummer', 10, 10, 25), ('P1', 'Pute', 100, 100, 25), "
+             "('K', 'Kurv', 500, 500, 25), ('A', 'Eple', 1, 1, 25), ('B', 'Banan', 1, 1, 25), "
+             "('C', 'Ring C', 10, 10, 25), ('D', 'Ring D', 10, 10, 25)");
+        exec("INSERT INTO VAREALIAS (VR_VA_ID, VR_ID) VALUES ('P1', 'ALIAS1')");
+        exec("INSERT INTO PRIS (PS_VA_ID, PS_PI_ID, PS_PRISEN) VALUES ('P1', 2, 80)");
+        exec("INSERT INTO DELVARE (DV_HOVED_VA_ID, DV_DELVARE_VA_ID, DV_ANTALL, DV_PRIS) VALUES "
+             "('K', 'A', 2, 80), ('K', 'B', 1, NULL), ('C', 'D', 1, NULL), ('D', 'C', 1, NULL)");
+    }
+    void cleanupTestCase() { database_.reset(); }
+
+    void scannedCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("staff");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<qint64>("priceOre");
+        QTest::addColumn<qint64>("qtyThousandths");
+        QTest::newRow("prefix 20 price") << "2012345012349"
+                                         << ""
+                                         << "123450" << qint64(1234) << qint64(1000);
+        QTest::newRow("check digit ignored") << "2012345012340"
+                                             << ""
+                                             << "123450" << qint64(1234) << qint64(1000);
+        QTest::newRow("prefix 21 price") << "2112345012349"
+                                         << ""
+                                         << "123450" << qint64(12340) << qint64(1000);
+        QTest::newRow("prefix 22 price") << "2212345001239"
+                                         << ""
+                                         << "123450" << qint64(12300) << qint64(1000);
+        QTest::newRow("prefix 23 weight") << "2312345007509"
+                                          << ""
+                                          << "123450" << qint64(9900) << qint64(750);
+        QTest::newRow("prefix 24 weight") << "2412345007509"
+                                          << ""
+                                          << "123450" << qint64(9900) << qint64(7500);
+        QTest::newRow("prefix 25 weight") << "2512345007509"
+                                          << ""
+                                          << "123450" << qint64(9900) << qint64(75000);
+        QTest::newRow("prefix 30 unchanged") << "3012345012349"
+                                             << ""
+                                             << "3012345012349" << qint64(4500) << qint64(1000);
+        QTest::newRow("a10 card number") << "a10123456789XY77"
+                                         << ""
+                                         << "123456789" << qint64(1000) << qint64(1000);
+        QTest::newRow("alias") << "ALIAS1"
+                               << ""
+                               << "P1" << qint64(10000) << qint64(1000);
+        QTest::newRow("lower case kept as typed") << "p1"
+                                                  << ""
+                                                  << "p1" << qint64(10000) << qint64(1000);
+        QTest::newRow("staff price") << "P1"
+                                     << "10"
+                                     << "P1" << qint64(8000) << qint64(1000);
+        QTest::newRow("unknown staff, no staff price") << "P1"
+                                                       << "11"
+                                                       << "P1" << qint64(10000) << qint64(1000);
+    }
+    void scannedCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, staff);
+        QFETCH(QString, product);
+        QFETCH(qint64, priceOre);
+        QFETCH(qint64, qtyThousandths);
+        FindItemShop shop(connection(), LookupSettings());
+        if (!staff.isEmpty()) {
+            shop.ordre->memOrdre.edit();
+            shop.ordre->memOrdre.setValue("Or_Rabatt_An_Id", staff);
+            shop.ordre->memOrdre.post();
+        }
+        shop.find->Find(code);
+        db::MemTable& l = shop.ordre->memOrdrelinje;
+        QCOMPARE(l.recordCount(), 1);
+        QCOMPARE(l.asString("Ol_Va_Id"), product);
+        QCOMPARE(l.asMoney("Ol_Salgspris"), findKr(priceOre));
+        QCOMPARE(l.asQuantity("Ol_Antall"), Quantity::fromThousandths(qtyThousandths));
+        QCOMPARE(shop.prompter.problems(), QString());
+    }
+
+    void unknownNumberTellsAndSounds()
+    {
+        LookupSettings settings;
+        settings.ProductNotFoundNotificationMode = 3;
+        FindItemShop shop(connection(), settings);
+        shop.prompter.expectMessage("Varenummer 4711 ble ikke funnet");
+        shop.find->Find("4711");
+        QCOMPARE(shop.ordre->memOrdrelinje.recordCount(), 0);
+        QCOMPARE(shop.sound.played, 1);
+        QCOMPARE(shop.prompter.problems(), QString());
+    }
+
+    void productNumbersIgnoreCaseAndTrailingBlanks()
+    {
+        ShopCatalogue catalogue(connection());
+        QVERIFY(catalogue.VareExists("p1  "));
+        QVERIFY(catalogue.VareExists("P1"));
+        QVERIFY(!catalogue.VareExists("P"));
+        QCOMPARE(catalogue.FindProducts("alias1 ", "alias1 ", 1, "#").size(), 1);
+        QCOMPARE(catalogue.GetGjeldendePris("p1").value(), findKr(10000));
+        QVERIFY(!catalogue.GetGjeldendePris("NIX").has_value());
+    }
+
+    void priceViewIsUsedWhereItExists()
+    {
+        exec("CREATE VIEW vPris AS SELECT v.VA_ID, v.VA_NAVN, v.VA_PRIS * 0.5 AS VA_PRIS, k.KU_ID "
+             "FROM VARE v CROSS JOIN KUNDE k");
+        ShopCatalogue catalogue(connection());
+        const std::optional<Money> price = catalogue.GetGjeldendePris("P1");
+        exec("DROP VIEW vPris");
+        QCOMPARE(price.value(), findKr(5000));
+        QCOMPARE(catalogue.GetGjeldendePris("P1").value(), findKr(10000));
+    }
+
+    void compositeAddsItsComponents()
+    {
+        FindItemShop shop(connection(), LookupSettings());
+        shop.screen.keypad = Quantity::fromUnits(3);
+        shop.find->Find("K");
+        db::MemTable& l = shop.ordre->memOrdrelinje;
+        QCOMPARE(l.recordCount(), 3);
+        l.first();
+        const int mainRecId = l.recId();
+        QCOMPARE(l.asMoney("Ol_Salgspris"), Money());
+        l.next();
+        QCOMPARE(l.asString("Ol_Va_Id"), QString("A"));
+        QCOMPARE(l.asQuantity("Ol_Antall"), Quantity::fromUnits(6));
+        QCOMPARE(l.asMoney("Ol_Salgspris"), findKr(10000));
+        QCOMPARE(l.asInteger("Ol_ParentRecId"), mainRecId);
+        l.next();
+        QCOMPARE(l.asString("Ol_Va_Id"), QString("B"));
+        QCOMPARE(l.asQuantity("Ol_Antall"), Quantity::fromUnits(3));
+        QCOMPARE(l.asMoney("Ol_Salgspris"), Money());
+    }
+
+    void compositeInsideItselfIsRefused()
+    {
+        FindItemShop shop(connection(), LookupSettings());
+        try {
+            shop.find->Find("C");
+            QFAIL("a cycle was expanded");
+        } catch (const Exception& refusal) {
+            QCOMPARE(refusal.message(),
+                     QString("Varen C inneholder seg selv som delvare og kan ikke selges"));
+        }
+        QCOMPARE(shop.ordre->memOrdrelinje.recordCount(), 0);
+    }
+};
+
+LUMORA_GUILESS_TEST_MAIN(TestDbFindItem)
+#include "tst_db_finditem.moc"
