@@ -4,6 +4,12 @@
 # compiled quickly (tests/CMakeLists.txt). Precompiled headers do not pay here: loading one costs more system
 # time than parsing saves.
 
+# "Check" is the build the tests run on (scripts/test): the shipped build's code paths (NDEBUG) at a light
+# optimisation and without debug information, which costs about half the compile time of RelWithDebInfo.
+set(CMAKE_C_FLAGS_CHECK "-O1 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_CHECK "-O1 -DNDEBUG")
+set(CMAKE_MAP_IMPORTED_CONFIG_CHECK RelWithDebInfo Release None "")
+
 set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
