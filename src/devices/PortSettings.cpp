@@ -1,7 +1,9 @@
 #include "devices/PortSettings.h"
 
+#include "devices/ByteTransport.h"
 #include "devices/ConfigSection.h"
 #include "devices/DeviceServices.h"
+#include "devices/PortMapping.h"
 #include "frame/Exception.h"
 
 namespace {
@@ -100,4 +102,14 @@ PortSettings PortSettings::Read(const ConfigSection& section, Device device, con
         settings.stopBits = stops[stop];
     }
     return settings;
+}
+
+void PortSettings::ApplyTo(ByteTransport& transport, const PortMapping& ports) const
+{
+    const QString name = PortMapping::comName(port);
+    transport.SetPort(name, ports.resolve(name));
+    transport.SetBaudRate(baudRate);
+    transport.SetParity(parity);
+    transport.SetDataBits(dataBits);
+    transport.SetStopBits(stopBits);
 }

@@ -3,8 +3,10 @@
 #include <QSerialPort>
 #include <QString>
 
+class ByteTransport;
 class ConfigSection;
 struct DeviceServices;
+class PortMapping;
 
 // The line settings of scanner and scale from their ini section. Each bad value is shown with the
 // setting's rule and raised again, so the device cannot be made.
@@ -22,4 +24,7 @@ struct PortSettings
         Scale
     };
     static PortSettings Read(const ConfigSection& section, Device device, const DeviceServices& services);
+
+    // Points the transport at this port, as the mapping resolves it, with these line settings.
+    void ApplyTo(ByteTransport& transport, const PortMapping& ports) const;
 };

@@ -22,12 +22,7 @@ TSerialScanner::TSerialScanner(THardware& owner, const QString& AConfigurationFi
     }
     const PortSettings settings =
         PortSettings::Read(Configuration_, PortSettings::Device::Scanner, owner.Services());
-    const QString port = PortMapping::comName(settings.port);
-    CommPortDriver_->SetPort(port, owner.Ports().resolve(port));
-    CommPortDriver_->SetBaudRate(settings.baudRate);
-    CommPortDriver_->SetParity(settings.parity);
-    CommPortDriver_->SetDataBits(settings.dataBits);
-    CommPortDriver_->SetStopBits(settings.stopBits);
+    settings.ApplyTo(*CommPortDriver_, owner.Ports());
     OpenSerialScanner();
 }
 

@@ -13,12 +13,7 @@ TWeight::TWeight(THardware& owner, const QString& AConfigurationFileName, const 
     TimeOut_ = std::max(Configuration_.integer(QStringLiteral("Timeout"), 3000), 100);
     const PortSettings settings =
         PortSettings::Read(Configuration_, PortSettings::Device::Scale, owner.Services());
-    const QString port = PortMapping::comName(settings.port);
-    CommPortDriver_->SetPort(port, owner.Ports().resolve(port));
-    CommPortDriver_->SetBaudRate(settings.baudRate);
-    CommPortDriver_->SetParity(settings.parity);
-    CommPortDriver_->SetDataBits(settings.dataBits);
-    CommPortDriver_->SetStopBits(settings.stopBits);
+    settings.ApplyTo(*CommPortDriver_, owner.Ports());
     connect(CommPortDriver_, &ByteTransport::DataReceived, this, &TWeight::received);
     Open();
 }

@@ -1,4 +1,5 @@
 #include "backoffice/client/ApiWrapper.h"
+#include "backoffice/model/ApiTrim.h"
 
 #include "backoffice/client/CustomerClient.h"
 
@@ -9,18 +10,6 @@
 namespace {
 
 constexpr int CreditWaitMs = 30000;
-
-// Blanks and control characters at either end go, as a Windows till trims its settings.
-QString trimmedSetting(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32)
-        ++first;
-    while (last > first && text[last - 1].unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
-}
 
 TapiClientSettings clientSettings(const TapiWrapperSettings& settings)
 {
@@ -38,7 +27,7 @@ TapiClientSettings clientSettings(const TapiWrapperSettings& settings)
 
 QString TapiWrapper::UserName(const QString& departmentNumber, const QString& tillNumber)
 {
-    return QStringLiteral("%1_%2").arg(trimmedSetting(departmentNumber), trimmedSetting(tillNumber));
+    return QStringLiteral("%1_%2").arg(ApiTrimmed(departmentNumber), ApiTrimmed(tillNumber));
 }
 
 TapiWrapper::TapiWrapper(const TapiWrapperSettings& settings)
