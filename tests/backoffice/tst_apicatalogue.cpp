@@ -4,6 +4,7 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/model/ApiJsonParser.h"
 #include "backoffice/model/ApiJsonWriter.h"
+#include "frame/Exception.h"
 
 #include <functional>
 #include <memory>
@@ -385,6 +386,69 @@ private Q_SLOTS:
         const QByteArray fixture = catalogueFixture(operation);
         QVERIFY2(!fixture.isEmpty(), qPrintable(operation));
         QCOMPARE(outcome.result, fixture);
+    }
+
+    void cancelOrderLeavesUnsetValuesOut_data()
+    {
+        QTest::addColumn<TNullable<QString>>("comment");
+        QTest::addColumn<TNullable<QString>>("historytype");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("both set")
+            << TNullable<QString>(QStringLiteral("Kansellert"))
+            << TNullable<QString>(QStringLiteral("KANSELLERT"))
+            << "/ProductOrder/CancelOrder?productOrderId=7&comment=Kansellert&historytype=KANSELLERT&";
+        QTest::newRow("neither set") << TNullable<QString>() << TNullable<QString>()
+                                     << "/ProductOrder/CancelOrder?productOrderId=7&";
+    }
+    void cancelOrderLeavesUnsetValuesOut()
+    {
+        QFETCH(TNullable<QString>, comment);
+        QFETCH(TNullable<QString>, historytype);
+        QFETCH(QString, target);
+        QVERIFY(
+            api_->ProductOrder().BeginCancelOrder(7, comment, historytype)->WaitForResult(CatalogueWaitMs));
+        QCOMPARE(requests().last().toObject().value("target").toString(), target);
+    }
+
+    // A reply of the wrong kind fails the call with the reader's text; nothing is made of it.
+    void replyOfTheWrongKind_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<CatalogueCall>("call");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a boolean for a message") << "ProductOrder/Query"
+                                                 << "true" << CatalogueCall([](const TapiWrapper& api) {
+                                                        return catalogueOutcome(api.ProductOrder().BeginQuery(
+                                                            TapiProductOrderQueryRequest::Create()));
+                                                    })
+                                                 << "The reply is not a JSON object";
+        QTest::newRow("a message for a boolean")
+            << "ProductOrder/DeleteOrder"
+            << "{\"deleted\":true}" << CatalogueCall([](const TapiWrapper& api) {
+                   return catalogueOutcome(api.ProductOrder().BeginDeleteOrder(1));
+               })
+            << "The reply is not true or false";
+        QTest::newRow("a text for an amount")
+            << "Customer/GetAvailableCredit"
+            << "\"100\"" << CatalogueCall([](const TapiWrapper& api) {
+                   return catalogueOutcome(api.Customer().BeginGetAvailableCredit(1));
+               })
+            << "The reply is not a number";
+    }
+    void replyOfTheWrongKind()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, body);
+        QFETCH(CatalogueCall, call);
+        QFETCH(QString, error);
+        QVERIFY(backOffice_.peer().setReply(QJsonObject{{"route", route}, {"body", body}}));
+        try {
+            call(*api_);
+            QFAIL("no error");
+        } catch (const Exception& e) {
+            QCOMPARE(e.message(), error);
+        }
     }
 };
 
