@@ -1,4 +1,4 @@
-#include "MessageShape.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/model/ShopOrderQueryMessages.h"
@@ -89,8 +89,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, orderDate);
         QFETCH(QByteArray, expected);
-        const auto order = MessageShape::read<TapiShopOrderDto>("{\"orderDate\":\"" + orderDate +
-                                                                "\",\"orderDateCompleted\":\"2024-01-01\"}");
+        const auto order = MessageTesting::read<TapiShopOrderDto>(
+            "{\"orderDate\":\"" + orderDate + "\",\"orderDateCompleted\":\"2024-01-01\"}");
         QCOMPARE(ApiDateTime::format(order->OrderDate).toLatin1(), expected);
     }
 
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, member);
         QFETCH(QString, shown);
         QFETCH(QString, logged);
-        const auto m = MessageShape::read<TapiReadingRulesDto>("{" + member + "}");
+        const auto m = MessageTesting::read<TapiReadingRulesDto>("{" + member + "}");
         QStringList values;
         if (member.startsWith("\"count\""))
             values << QString::number(m->Count);
@@ -156,14 +156,14 @@ private Q_SLOTS:
     {
         const QByteArray dates =
             R"("orderDate":"2024-03-01T12:00:00","orderDateCompleted":"2024-03-01T12:00:00")";
-        MessageShape::read<TapiShopOrderQueryResponse>(R"({"shopOrders":[null,{)" + dates +
-                                                       R"(,"shopOrderLineCollection":[{"orderId":1.5}]}]})");
+        MessageTesting::read<TapiShopOrderQueryResponse>(
+            R"({"shopOrders":[null,{)" + dates + R"(,"shopOrderLineCollection":[{"orderId":1.5}]}]})");
         Logger().SyncAndClose();
         QCOMPARE(sink_->lines,
                  QStringList{QStringLiteral("The back office's \"shopOrders[1].shopOrderLineCollection[0]."
                                             "orderId\" does not fit its kind: \"1.5\" was read as \"0\"")});
         try {
-            MessageShape::read<TapiShopOrderQueryResponse>(
+            MessageTesting::read<TapiShopOrderQueryResponse>(
                 R"({"shopOrders":[{)" + dates + R"(,"shopOrderPaymentCollection":[{"amount":null}]}]})");
             QFAIL("read");
         } catch (const Exception& e) {
@@ -180,8 +180,8 @@ private Q_SLOTS:
             "\"day\":\"2024-03-01\",\"note\":\"pris endret p\\u00e5 \\\"linje\\\" "
             "2\\\\3\"}],\"POS_Ol_Id\":9001,"
             R"("price":149.90,"big":12345678901234567890,"tiny":1.5E-7,"flags":[true,false,null],"empty":{}})";
-        const auto m = MessageShape::read<TapiReadingRulesDto>(R"({"data":)" + data + "}");
-        const QByteArray written = MessageShape::written(m);
+        const auto m = MessageTesting::read<TapiReadingRulesDto>(R"({"data":)" + data + "}");
+        const QByteArray written = MessageTesting::written(m);
         QVERIFY(written.endsWith(R"(,"data":)" + data + "}"));
         Logger().SyncAndClose();
         QVERIFY(sink_->lines.isEmpty());

@@ -1,4 +1,3 @@
-#include "ApiMessageTesting.h"
 #include "backoffice/model/CustomReplenishmentOrderMessages.h"
 #include "backoffice/model/ProductOrderCommandMessages.h"
 #include "backoffice/model/ProductOrderDeliveryMessages.h"
@@ -8,6 +7,7 @@
 #include "backoffice/model/RegionMessages.h"
 #include "backoffice/model/ReplenishmentMessages.h"
 #include "backoffice/model/ShippingOptionMessages.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "backoffice/model/ApiLogText.h"
 #include "backoffice/model/BemberMessages.h"
 #include "frame/config/IniDocument.h"
-#include "MessageFieldCheck.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QList>

@@ -1,5 +1,5 @@
 #include "backoffice/model/GoodsReceiptMessages.h"
-#include "MessageFieldCheck.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QTest>

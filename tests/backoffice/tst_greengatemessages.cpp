@@ -1,5 +1,5 @@
 #include "backoffice/model/GreenGateMessages.h"
-#include "MessageFieldCheck.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QDateTime>

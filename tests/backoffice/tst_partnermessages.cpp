@@ -2,7 +2,7 @@
 #include "backoffice/model/PartnerLookupMessages.h"
 #include "backoffice/model/PostCodeMessages.h"
 #include "backoffice/model/ShippingPartnerMessages.h"
-#include "MessageFieldCheck.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QList>

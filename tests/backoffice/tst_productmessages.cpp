@@ -1,7 +1,7 @@
 #include "backoffice/model/CustomerPriceMessages.h"
 #include "backoffice/model/ProductItemMessages.h"
 #include "backoffice/model/ProductItemOfferMessages.h"
-#include "MessageFieldCheck.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QTest>

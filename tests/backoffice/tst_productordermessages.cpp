@@ -1,8 +1,8 @@
-#include "ApiMessageTesting.h"
 #include "backoffice/model/CustomReplenishmentOrderMessages.h"
 #include "backoffice/model/ProductOrderMessages.h"
 #include "backoffice/model/ProductOrderReasonMessages.h"
 #include "backoffice/model/RegionMessages.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QList>
@@ -20,32 +20,33 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("TapiRegionQueryRequest") << ApiFieldList<TapiRegionQueryRequest>()
+        QTest::newRow("TapiRegionQueryRequest") << MessageTesting::fieldList<TapiRegionQueryRequest>()
                                                 << QStringList{"includeActiveDepartments: boolean = false",
                                                                "activeDepartmentsOnly: boolean = false"};
-        QTest::newRow("TapiRegionQueryResponse")
-            << ApiFieldList<TapiRegionQueryResponse>() << QStringList{"regions: list of IapiRegionDto"};
+        QTest::newRow("TapiRegionQueryResponse") << MessageTesting::fieldList<TapiRegionQueryResponse>()
+                                                 << QStringList{"regions: list of IapiRegionDto"};
         QTest::newRow("TapiRegionDto")
-            << ApiFieldList<TapiRegionDto>()
+            << MessageTesting::fieldList<TapiRegionDto>()
             << QStringList{"id: integer = 0", "name: optional string", "code: optional string",
                            "departments: list of IapiDepartmentDto"};
-        QTest::newRow("TapiProductOrderReasonRequest") << ApiFieldList<TapiProductOrderReasonRequest>()
-                                                       << QStringList{"productOrderIds: list of integer"};
+        QTest::newRow("TapiProductOrderReasonRequest")
+            << MessageTesting::fieldList<TapiProductOrderReasonRequest>()
+            << QStringList{"productOrderIds: list of integer"};
         QTest::newRow("TapiProductOrderReasonResponse")
-            << ApiFieldList<TapiProductOrderReasonResponse>()
+            << MessageTesting::fieldList<TapiProductOrderReasonResponse>()
             << QStringList{"productOrderReasons: list of IapiProductOrderReasonDto",
                            "productOrderLineReasons: list of IapiProductOrderLineReasonDto"};
         QTest::newRow("TapiProductOrderReasonDto")
-            << ApiFieldList<TapiProductOrderReasonDto>()
+            << MessageTesting::fieldList<TapiProductOrderReasonDto>()
             << QStringList{"productOrderId: integer = 0", "posReasonId: integer = 0"};
         QTest::newRow("TapiProductOrderLineReasonDto")
-            << ApiFieldList<TapiProductOrderLineReasonDto>()
+            << MessageTesting::fieldList<TapiProductOrderLineReasonDto>()
             << QStringList{"productOrderLineId: integer = 0", "posReasonId: integer = 0"};
         QTest::newRow("TapiAddProductOrderLineReasonRequest")
-            << ApiFieldList<TapiAddProductOrderLineReasonRequest>()
+            << MessageTesting::fieldList<TapiAddProductOrderLineReasonRequest>()
             << QStringList{"productOrderLineReasonDtos: list of IapiProductOrderLineReasonDto"};
         QTest::newRow("TapiAddProductOrderLineReasonResponse")
-            << ApiFieldList<TapiAddProductOrderLineReasonResponse>()
+            << MessageTesting::fieldList<TapiAddProductOrderLineReasonResponse>()
             << QStringList{"success: boolean = false", "message: optional string"};
     }
     void regionAndReasonFields()
@@ -60,7 +61,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiProductOrderDto")
-            << ApiFieldList<TapiProductOrderDto>()
+            << MessageTesting::fieldList<TapiProductOrderDto>()
             << QStringList{"id: integer = 0",
                            "customerId: integer = 0",
                            "statusId: integer = 0",
@@ -116,7 +117,7 @@ private Q_SLOTS:
                            "orderTotalDeliveredIncDiscountExVat: amount = 0",
                            "orderCurrencyTotalOrderedIncDiscountIncVat: amount = 0",
                            "dtoVersion: optional integer = 5"};
-        QTest::newRow("TapiProductOrderLineDto") << ApiFieldList<TapiProductOrderLineDto>()
+        QTest::newRow("TapiProductOrderLineDto") << MessageTesting::fieldList<TapiProductOrderLineDto>()
                                                  << QStringList{"discountedPrice: amount = 0",
                                                                 "discountedPriceIncVat: amount = 0",
                                                                 "priceIncVat: amount = 0",
@@ -143,11 +144,11 @@ private Q_SLOTS:
                                                                 "isShipping: boolean = false",
                                                                 "dtoVersion: optional integer = 1"};
         QTest::newRow("TapiDisplayProductOrderRequestDto")
-            << ApiFieldList<TapiDisplayProductOrderRequestDto>()
+            << MessageTesting::fieldList<TapiDisplayProductOrderRequestDto>()
             << QStringList{"internalCustomerId: integer = 0", "deletedProductOrderLineIds: list of integer",
                            "productOrderLineDtos: list of IapiProductOrderLineDto"};
         QTest::newRow("TapiDisplayProductOrderResponseDto")
-            << ApiFieldList<TapiDisplayProductOrderResponseDto>()
+            << MessageTesting::fieldList<TapiDisplayProductOrderResponseDto>()
             << QStringList{"internalCustomerId: integer = 0",
                            "productOrderLineDtos: list of IapiProductOrderLineDto"};
     }
@@ -162,7 +163,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("TapiCustomerDto") << ApiFieldList<TapiCustomerDto>()
+        QTest::newRow("TapiCustomerDto") << MessageTesting::fieldList<TapiCustomerDto>()
                                          << QStringList{"id: integer = 0",
                                                         "name: optional string",
                                                         "blocked: boolean = false",
@@ -203,7 +204,7 @@ private Q_SLOTS:
                                                         "internalCustomerId: optional integer",
                                                         "dtoVersion: optional integer = 2"};
         QTest::newRow("TapiCustomerAliasDto")
-            << ApiFieldList<TapiCustomerAliasDto>()
+            << MessageTesting::fieldList<TapiCustomerAliasDto>()
             << QStringList{"customerId: integer = 0",          "id: optional string",
                            "customerAliasTypeId: integer = 0", "updatedBy: optional string",
                            "updated: optional date-time",      "email: optional string"};
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiProductOrderPaymentDto")
-            << ApiFieldList<TapiProductOrderPaymentDto>()
+            << MessageTesting::fieldList<TapiProductOrderPaymentDto>()
             << QStringList{"id: integer = 0",
                            "orderId: integer = 0",
                            "status: enumeration TapiProductOrderPaymentStatus = 0",
@@ -229,12 +230,12 @@ private Q_SLOTS:
                            "inserted: date-time = \"1899-12-30T00:00:00.000\"",
                            "notes: optional string"};
         QTest::newRow("TapiShippingPackageDto")
-            << ApiFieldList<TapiShippingPackageDto>()
+            << MessageTesting::fieldList<TapiShippingPackageDto>()
             << QStringList{"id: optional string",         "orderId: integer = 0",
                            "shipmentId: optional string", "inserted: date-time = \"1899-12-30T00:00:00.000\"",
                            "carrierId: optional integer", "dtoVersion: optional integer = 0"};
         QTest::newRow("TapiProductOrderReturnFeeResponseDto")
-            << ApiFieldList<TapiProductOrderReturnFeeResponseDto>()
+            << MessageTesting::fieldList<TapiProductOrderReturnFeeResponseDto>()
             << QStringList{"productItemId: optional string", "name: optional string",
                            "currencyPriceExVat: amount = 0", "currencyPriceIncVat: amount = 0",
                            "vat: percent = 0"};
@@ -266,25 +267,25 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QByteArray, written);
-        QCOMPARE(ApiWritten(*ApiLoaded<TapiRegionQueryResponse>(reply)), written);
+        QCOMPARE(MessageTesting::written(*MessageTesting::read<TapiRegionQueryResponse>(reply)), written);
     }
 
     void regionQueryWritesBothFlags()
     {
         auto request = TapiRegionQueryRequest::Create();
         request->IncludeActiveDepartments = true;
-        QCOMPARE(ApiWritten(*request),
+        QCOMPARE(MessageTesting::written(*request),
                  QByteArray(R"({"includeActiveDepartments":true,"activeDepartmentsOnly":false})"));
     }
 
     void reasonMessages()
     {
         auto query = TapiProductOrderReasonRequest::Create();
-        QCOMPARE(ApiWritten(*query), QByteArray("{}"));
+        QCOMPARE(MessageTesting::written(*query), QByteArray("{}"));
         query->ProductOrderIds = QList<int>{};
-        QCOMPARE(ApiWritten(*query), QByteArray(R"({"productOrderIds":[]})"));
+        QCOMPARE(MessageTesting::written(*query), QByteArray(R"({"productOrderIds":[]})"));
 
-        const auto reply = ApiLoaded<TapiProductOrderReasonResponse>(
+        const auto reply = MessageTesting::read<TapiProductOrderReasonResponse>(
             R"({"productOrderLineReasons": [null, {"productOrderLineId": 41, "posReasonId": 3}]})");
         QVERIFY(!reply->ProductOrderReasons);
         QCOMPARE(reply->ProductOrderLineReasons->size(), 1);
@@ -293,9 +294,10 @@ private Q_SLOTS:
         auto add = TapiAddProductOrderLineReasonRequest::Create();
         add->productOrderLineReasonDtos =
             QList<IapiProductOrderLineReasonDto>{reply->ProductOrderLineReasons->at(0)};
-        QCOMPARE(ApiWritten(*add),
+        QCOMPARE(MessageTesting::written(*add),
                  QByteArray(R"({"productOrderLineReasonDtos":[{"productOrderLineId":41,"posReasonId":3}]})"));
-        const auto refused = ApiLoaded<TapiAddProductOrderLineReasonResponse>(R"({"success": false})");
+        const auto refused =
+            MessageTesting::read<TapiAddProductOrderLineReasonResponse>(R"({"success": false})");
         QVERIFY(!refused->Success);
         QVERIFY(!refused->Message.HasValue());
     }
@@ -303,7 +305,7 @@ private Q_SLOTS:
     void aNewOrderWritesItsRequiredValuesAndNoChildren()
     {
         QCOMPARE(
-            ApiWritten(*TapiProductOrderDto::Create()),
+            MessageTesting::written(*TapiProductOrderDto::Create()),
             QByteArray(
                 R"({"id":0,"customerId":0,"statusId":0,"typeId":0,"typeExId":0,"customerFromId":0,)"
                 R"("customerOwnerId":0,"currencyRate":0,"shippingCost":0,)"
@@ -317,7 +319,7 @@ private Q_SLOTS:
                 R"("dtoVersion":5})"));
         auto order = TapiProductOrderDto::Create();
         order->OrderLines = QList<IapiProductOrderLineDto>{};
-        QVERIFY(ApiWritten(*order).contains(R"("parcelCount":0,"orderLines":[],)"));
+        QVERIFY(MessageTesting::written(*order).contains(R"("parcelCount":0,"orderLines":[],)"));
     }
 
     void tillOrdersCarryTheLoggedInEmployee()
@@ -325,7 +327,7 @@ private Q_SLOTS:
         const auto order = CreateTillProductOrder(QStringLiteral("1042"));
         QCOMPARE(order->EmployeeId, TNullable<QString>(QStringLiteral("1042")));
         QCOMPARE(order->CurrencyRate, 1.0);
-        QVERIFY(ApiWritten(*order).contains(R"("employeeId":"1042","currencyRate":1,)"));
+        QVERIFY(MessageTesting::written(*order).contains(R"("employeeId":"1042","currencyRate":1,)"));
         QCOMPARE(order->DtoVersion, TNullable<int>(5));
     }
 
@@ -344,12 +346,12 @@ private Q_SLOTS:
     void aMissingRequiredDateFailsTheOrder()
     {
         QFETCH(QByteArray, order);
-        QVERIFY_THROWS_EXCEPTION(Exception, ApiLoaded<TapiProductOrderDto>(order));
+        QVERIFY_THROWS_EXCEPTION(Exception, MessageTesting::read<TapiProductOrderDto>(order));
         // One bad order fails a reply of many.
         const QByteArray good = R"({"orderDate": "2024-03-01", "executedDate": "2024-03-02"})";
-        QVERIFY_THROWS_EXCEPTION(Exception, ApiLoaded<TapiCreateCustomReplenishmentOrderResponse>(
+        QVERIFY_THROWS_EXCEPTION(Exception, MessageTesting::read<TapiCreateCustomReplenishmentOrderResponse>(
                                                 R"({"orders": [)" + good + ", " + order + "]}"));
-        QVERIFY(ApiLoaded<TapiProductOrderDto>(good));
+        QVERIFY(MessageTesting::read<TapiProductOrderDto>(good));
     }
 
     void statusIds_data()
@@ -382,16 +384,17 @@ private Q_SLOTS:
         if (ProductOrderStatus::IsCancelled(statusId))
             found << QStringLiteral("cancelled");
         QCOMPARE(found.join(QLatin1Char(' ')), reading);
-        const auto order = ApiLoaded<TapiProductOrderDto>(
+        const auto order = MessageTesting::read<TapiProductOrderDto>(
             QStringLiteral(R"({"statusId": %1, "orderDate": "2024-03-01", "executedDate": "2024-03-01"})")
                 .arg(statusId)
                 .toLatin1());
-        QVERIFY(ApiWritten(*order).contains(QStringLiteral(R"("statusId":%1,)").arg(statusId).toLatin1()));
+        QVERIFY(MessageTesting::written(*order).contains(
+            QStringLiteral(R"("statusId":%1,)").arg(statusId).toLatin1()));
     }
 
     void paidAndLeftToPay()
     {
-        const auto order = ApiLoaded<TapiProductOrderDto>(R"({"orderDate": "2024-03-01",
+        const auto order = MessageTesting::read<TapiProductOrderDto>(R"({"orderDate": "2024-03-01",
             "executedDate": "2024-03-01", "orderCurrencyTotalOrderedIncDiscountIncVat": 1000.50,
             "payments": [{"status": 1, "amount": 400, "confirmedAmount": 300.25, "inserted": "2024-03-01"},
                          {"status": 5, "amount": 100, "confirmedAmount": 0, "inserted": "2024-03-01"},
@@ -399,34 +402,35 @@ private Q_SLOTS:
         QCOMPARE(order->Payments->size(), 2);
         QCOMPARE(PaidAmount(*order), Money::fromUnits(400));
         QCOMPARE(AmountLeftToPay(*order), Money::fromDecimal(70025, 2));
-        QVERIFY(ApiWritten(*order->Payments->at(1)).contains(R"("status":5,)"));
-        QVERIFY(ApiWritten(*TapiProductOrderPaymentDto::Create()).contains(R"("status":0,)"));
+        QVERIFY(MessageTesting::written(*order->Payments->at(1)).contains(R"("status":5,)"));
+        QVERIFY(MessageTesting::written(*TapiProductOrderPaymentDto::Create()).contains(R"("status":0,)"));
         QCOMPARE(PaidAmount(*TapiProductOrderDto::Create()), Money());
     }
 
     void lineDataTravelsUnchanged()
     {
-        const auto line = ApiLoaded<TapiProductOrderLineDto>(
+        const auto line = MessageTesting::read<TapiProductOrderLineDto>(
             R"({"id": 4, "data": {"POS_Ol_Id": 3, "somethingElse": {"a": [1, "x"]}}})");
         QCOMPARE(line->Data->find(QStringLiteral("POS_Ol_Id"))->toInteger(), 3);
-        QVERIFY(ApiWritten(*line).contains(R"("data":{"POS_Ol_Id":3,"somethingElse":{"a":[1,"x"]}},)"));
+        QVERIFY(MessageTesting::written(*line).contains(
+            R"("data":{"POS_Ol_Id":3,"somethingElse":{"a":[1,"x"]}},)"));
         for (const QByteArray& reply : {QByteArray("{}"), QByteArray(R"({"data": null})")}) {
-            const auto without = ApiLoaded<TapiProductOrderLineDto>(reply);
+            const auto without = MessageTesting::read<TapiProductOrderLineDto>(reply);
             QVERIFY(!without->Data);
-            QVERIFY(!ApiWritten(*without).contains("data"));
+            QVERIFY(!MessageTesting::written(*without).contains("data"));
         }
-        QVERIFY(
-            ApiWritten(*TapiProductOrderLineDto::Create()).endsWith(R"("isShipping":false,"dtoVersion":1})"));
+        QVERIFY(MessageTesting::written(*TapiProductOrderLineDto::Create())
+                    .endsWith(R"("isShipping":false,"dtoVersion":1})"));
     }
 
     void displayProductOrder()
     {
-        QVERIFY(!ApiLoaded<TapiDisplayProductOrderResponseDto>(R"({"internalCustomerId": 5012})")
+        QVERIFY(!MessageTesting::read<TapiDisplayProductOrderResponseDto>(R"({"internalCustomerId": 5012})")
                      ->ProductOrderLineDtos);
         auto request = TapiDisplayProductOrderRequestDto::Create();
         request->InternalCustomerId = 5012;
         request->DeletedProductOrderLineIds = QList<int>{41, 42};
-        QCOMPARE(ApiWritten(*request),
+        QCOMPARE(MessageTesting::written(*request),
                  QByteArray(R"({"internalCustomerId":5012,"deletedProductOrderLineIds":[41,42]})"));
     }
 
@@ -435,33 +439,36 @@ private Q_SLOTS:
         auto customer = TapiCustomerDto::Create();
         customer->AddVat = true;
         QCOMPARE(
-            ApiWritten(*customer),
+            MessageTesting::written(*customer),
             QByteArray(R"({"id":0,"blocked":false,"priceId":0,"typeId":0,"addVat":true,)"
                        R"("birthDate":"1899-12-30T00:00:00.000","invoiceEmailFormatId":0,"dtoVersion":2})"));
-        QVERIFY_THROWS_EXCEPTION(Exception, ApiLoaded<TapiCustomerDto>(R"({"birthDate": null})"));
+        QVERIFY_THROWS_EXCEPTION(Exception, MessageTesting::read<TapiCustomerDto>(R"({"birthDate": null})"));
     }
 
     void customerAliases()
     {
-        const auto customer = ApiLoaded<TapiCustomerDto>(
+        const auto customer = MessageTesting::read<TapiCustomerDto>(
             R"({"birthDate": "1980-05-17", "vATNo": "NO123", "customerAliases": [null, {"id": null}]})");
         QCOMPARE(customer->VATNo, TNullable<QString>(QStringLiteral("NO123")));
         QCOMPARE(customer->CustomerAliases->size(), 1);
         QVERIFY(!customer->CustomerAliases->at(0)->Id.HasValue());
-        QCOMPARE(ApiWritten(*customer->CustomerAliases->at(0)),
+        QCOMPARE(MessageTesting::written(*customer->CustomerAliases->at(0)),
                  QByteArray(R"({"customerId":0,"customerAliasTypeId":0})"));
-        QVERIFY(!ApiLoaded<TapiCustomerDto>(R"({"birthDate": "1980-05-17", "customerAliases": null})")
-                     ->CustomerAliases);
+        QVERIFY(
+            !MessageTesting::read<TapiCustomerDto>(R"({"birthDate": "1980-05-17", "customerAliases": null})")
+                 ->CustomerAliases);
     }
 
     void parcelsAndReturnFees()
     {
-        const auto parcel = ApiLoaded<TapiShippingPackageDto>(R"({"id": null, "inserted": "2024-03-01"})");
-        QCOMPARE(ApiWritten(*parcel),
+        const auto parcel =
+            MessageTesting::read<TapiShippingPackageDto>(R"({"id": null, "inserted": "2024-03-01"})");
+        QCOMPARE(MessageTesting::written(*parcel),
                  QByteArray(R"({"orderId":0,"inserted":"2024-03-01T00:00:00.000","dtoVersion":0})"));
-        const auto fee = ApiLoaded<TapiProductOrderReturnFeeResponseDto>(R"({"currencyPriceIncVat": 49})");
+        const auto fee =
+            MessageTesting::read<TapiProductOrderReturnFeeResponseDto>(R"({"currencyPriceIncVat": 49})");
         QVERIFY(!fee->ProductItemId.HasValue());
-        QCOMPARE(ApiWritten(*fee),
+        QCOMPARE(MessageTesting::written(*fee),
                  QByteArray(R"({"currencyPriceExVat":0,"currencyPriceIncVat":49,"vat":0})"));
     }
 };

@@ -1,8 +1,8 @@
-#include "ApiMessageTesting.h"
 #include "backoffice/model/ProductOrderCommandMessages.h"
 #include "backoffice/model/ProductOrderDeliveryMessages.h"
 #include "backoffice/model/ProductOrderHistoryMessages.h"
 #include "backoffice/model/ProductOrderQueryMessages.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QDateTime>
@@ -21,7 +21,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiProductOrderQueryRequest")
-            << ApiFieldList<TapiProductOrderQueryRequest>()
+            << MessageTesting::fieldList<TapiProductOrderQueryRequest>()
             << QStringList{"productOrderId: optional integer",
                            "productOrderIds: list of integer",
                            "orderStartDate: optional date-time",
@@ -53,17 +53,18 @@ private Q_SLOTS:
                            "typeExIds: list of integer",
                            "excludeTypeExIds: list of integer",
                            "dtoVersion: optional integer = 4"};
-        QTest::newRow("TapiProductOrderQueryResponse") << ApiFieldList<TapiProductOrderQueryResponse>()
-                                                       << QStringList{"orders: list of IapiProductOrderDto"};
+        QTest::newRow("TapiProductOrderQueryResponse")
+            << MessageTesting::fieldList<TapiProductOrderQueryResponse>()
+            << QStringList{"orders: list of IapiProductOrderDto"};
         QTest::newRow("TapiClickAndCollectOrderQueryRequest")
-            << ApiFieldList<TapiClickAndCollectOrderQueryRequest>()
+            << MessageTesting::fieldList<TapiClickAndCollectOrderQueryRequest>()
             << QStringList{"departmentNumber: optional string",  "cashpointNumber: optional string",
                            "unPaidOnly: boolean = false",        "includeCustomer: boolean = false",
                            "includeOrderLines: boolean = false", "includeAddresses: boolean = false",
                            "includePayments: boolean = false",   "includeShippingPackages: boolean = false",
                            "dtoVersion: optional integer = 0"};
         QTest::newRow("TapiCustomerOrderQueryRequest")
-            << ApiFieldList<TapiCustomerOrderQueryRequest>()
+            << MessageTesting::fieldList<TapiCustomerOrderQueryRequest>()
             << QStringList{
                    "productOrderId: optional integer",         "customerNameContains: optional string",
                    "departmentNumber: optional string",        "cashpointNumber: optional string",
@@ -71,27 +72,27 @@ private Q_SLOTS:
                    "includeAddresses: boolean = false",        "includePayments: boolean = false",
                    "includeShippingPackages: boolean = false", "dtoVersion: optional integer = 0"};
         QTest::newRow("TapiShopInShopUnpaidOrderQueryRequest")
-            << ApiFieldList<TapiShopInShopUnpaidOrderQueryRequest>()
+            << MessageTesting::fieldList<TapiShopInShopUnpaidOrderQueryRequest>()
             << QStringList{"productOrderId: optional integer",  "departmentNumber: optional string",
                            "cashpointNumber: optional string",  "customerNameContains: optional string",
                            "includeCustomer: boolean = false",  "includeOrderLines: boolean = false",
                            "includeAddresses: boolean = false", "includeShippingPackages: boolean = false",
                            "dtoVersion: optional integer = 0"};
         QTest::newRow("TapiProductOrderRelationQueryRequest")
-            << ApiFieldList<TapiProductOrderRelationQueryRequest>()
+            << MessageTesting::fieldList<TapiProductOrderRelationQueryRequest>()
             << QStringList{"productOrderId: integer = 0", "dtoVersion: optional integer = 0"};
         QTest::newRow("TapiProductOrderRelationQueryResponse")
-            << ApiFieldList<TapiProductOrderRelationQueryResponse>()
+            << MessageTesting::fieldList<TapiProductOrderRelationQueryResponse>()
             << QStringList{"orderRelations: list of IapiProductOrderRelationDto"};
         QTest::newRow("TapiProductOrderRelationDto")
-            << ApiFieldList<TapiProductOrderRelationDto>()
+            << MessageTesting::fieldList<TapiProductOrderRelationDto>()
             << QStringList{"typeId: integer = 0", "typeName: optional string", "orderId1: integer = 0",
                            "orderId2: integer = 0", "dtoVersion: optional integer = 1"};
         QTest::newRow("TapiClickAndCollectStatusQueryRequest")
-            << ApiFieldList<TapiClickAndCollectStatusQueryRequest>()
+            << MessageTesting::fieldList<TapiClickAndCollectStatusQueryRequest>()
             << QStringList{"customerPickupId: integer = 0"};
         QTest::newRow("TapiClickAndCollectStatusQueryResponse")
-            << ApiFieldList<TapiClickAndCollectStatusQueryResponse>()
+            << MessageTesting::fieldList<TapiClickAndCollectStatusQueryResponse>()
             << QStringList{"orderCount: integer = 0", "lastOrderDate: optional date-time",
                            "departmentCustomerId: integer = 0"};
     }
@@ -107,13 +108,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiProductOrderUpdateStatusRequest")
-            << ApiFieldList<TapiProductOrderUpdateStatusRequest>()
+            << MessageTesting::fieldList<TapiProductOrderUpdateStatusRequest>()
             << QStringList{"productOrderId: integer = 0",          "isPickupListPrinted: optional boolean",
                            "isPacked: optional boolean",           "isEffected: optional boolean",
                            "isInvoiced: optional boolean",         "isJournaled: optional boolean",
                            "isSentToAccounting: optional boolean", "isOffer: optional boolean"};
         QTest::newRow("TapiProductOrderUpdateStatusResponse")
-            << ApiFieldList<TapiProductOrderUpdateStatusResponse>()
+            << MessageTesting::fieldList<TapiProductOrderUpdateStatusResponse>()
             << QStringList{"productOrderId: integer = 0",
                            "statusId: integer = 0",
                            "isPickupListPrinted: boolean = false",
@@ -124,25 +125,25 @@ private Q_SLOTS:
                            "isSentToAccounting: boolean = false",
                            "isOffer: boolean = false"};
         QTest::newRow("TapiProductOrderPosPaymentRequest")
-            << ApiFieldList<TapiProductOrderPosPaymentRequest>()
+            << MessageTesting::fieldList<TapiProductOrderPosPaymentRequest>()
             << QStringList{"productOrderId: integer = 0", "posOrderId: integer = 0", "amount: amount = 0",
                            "notes: optional string"};
         QTest::newRow("TapiProductOrderPosPaymentResponse")
-            << ApiFieldList<TapiProductOrderPosPaymentResponse>()
+            << MessageTesting::fieldList<TapiProductOrderPosPaymentResponse>()
             << QStringList{"productOrderId: integer = 0", "productOrderStatusId: integer = 0"};
         QTest::newRow("TapiProductOrderCreditReferenceDto")
-            << ApiFieldList<TapiProductOrderCreditReferenceDto>()
+            << MessageTesting::fieldList<TapiProductOrderCreditReferenceDto>()
             << QStringList{"orderId: integer = 0", "creditOrderId: integer = 0", "info: optional string",
                            "isReturn: boolean = false"};
         QTest::newRow("TapiClickAndCollectCompleteCancellationRequest")
-            << ApiFieldList<TapiClickAndCollectCompleteCancellationRequest>()
+            << MessageTesting::fieldList<TapiClickAndCollectCompleteCancellationRequest>()
             << QStringList{"orderId: integer = 0", "departmentEmployeeId: optional string",
                            "departmentNumber: optional string"};
         QTest::newRow("TapiProductOrderProcessPaymentResponse")
-            << ApiFieldList<TapiProductOrderProcessPaymentResponse>()
+            << MessageTesting::fieldList<TapiProductOrderProcessPaymentResponse>()
             << QStringList{"success: boolean = false", "errorMessage: optional string"};
         QTest::newRow("TapiExportProductOrderPicklistResponse")
-            << ApiFieldList<TapiExportProductOrderPicklistResponse>()
+            << MessageTesting::fieldList<TapiExportProductOrderPicklistResponse>()
             << QStringList{"success: boolean = false", "errorMessage: optional string"};
     }
     void productOrderCommandFields()
@@ -157,29 +158,29 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiAddDeliveryRequest")
-            << ApiFieldList<TapiAddDeliveryRequest>()
+            << MessageTesting::fieldList<TapiAddDeliveryRequest>()
             << QStringList{"productOrderId: integer = 0",
                            "deliveryDate: date-time = \"1899-12-30T00:00:00.000\"", "signatureJpg: bytes",
                            "departmentEmployeeId: optional string",
                            "lines: list of IapiAddDeliveryRequestLine"};
         QTest::newRow("TapiAddDeliveryRequestLine")
-            << ApiFieldList<TapiAddDeliveryRequestLine>()
+            << MessageTesting::fieldList<TapiAddDeliveryRequestLine>()
             << QStringList{"productOrderLineId: integer = 0", "deliveredQuantity: double = 0"};
         QTest::newRow("TapiAddDeliveryResponse")
-            << ApiFieldList<TapiAddDeliveryResponse>()
+            << MessageTesting::fieldList<TapiAddDeliveryResponse>()
             << QStringList{"success: boolean = false", "effected: boolean = false",
                            "errorMessage: optional string"};
         QTest::newRow("TapiProductOrderSetDeliveredRequest")
-            << ApiFieldList<TapiProductOrderSetDeliveredRequest>()
+            << MessageTesting::fieldList<TapiProductOrderSetDeliveredRequest>()
             << QStringList{"productOrderId: integer = 0", "departmentEmployeeId: optional string"};
         QTest::newRow("TapiProductOrderSetDeliveryCompletedResponse")
-            << ApiFieldList<TapiProductOrderSetDeliveryCompletedResponse>()
+            << MessageTesting::fieldList<TapiProductOrderSetDeliveryCompletedResponse>()
             << QStringList{"success: boolean = false", "errorMessage: optional string"};
         QTest::newRow("TapiProductOrderDeliveryCandidateResponse")
-            << ApiFieldList<TapiProductOrderDeliveryCandidateResponse>()
+            << MessageTesting::fieldList<TapiProductOrderDeliveryCandidateResponse>()
             << QStringList{"candidates: list of IapiProductOrderDeliveryCandidate"};
         QTest::newRow("TapiProductOrderDeliveryCandidate")
-            << ApiFieldList<TapiProductOrderDeliveryCandidate>()
+            << MessageTesting::fieldList<TapiProductOrderDeliveryCandidate>()
             << QStringList{"order: IapiProductOrderDto",
                            "history: list of IapiProductOrderHistoryDto",
                            "orderAddresses: list of IapiAddressDto",
@@ -200,9 +201,9 @@ private Q_SLOTS:
                            "mobilePhone: optional string",
                            "email: optional string"};
         QTest::newRow("TapiProductOrderSetDeliveredResponse")
-            << ApiFieldList<TapiProductOrderSetDeliveredResponse>() << QStringList{};
+            << MessageTesting::fieldList<TapiProductOrderSetDeliveredResponse>() << QStringList{};
         QTest::newRow("TapiProductOrderSendMessageResponse")
-            << ApiFieldList<TapiProductOrderSendMessageResponse>() << QStringList{};
+            << MessageTesting::fieldList<TapiProductOrderSendMessageResponse>() << QStringList{};
     }
     void productOrderDeliveryFields()
     {
@@ -216,23 +217,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiProductOrderHistoryDto")
-            << ApiFieldList<TapiProductOrderHistoryDto>()
+            << MessageTesting::fieldList<TapiProductOrderHistoryDto>()
             << QStringList{
                    "id: integer = 0",          "orderId: integer = 0",  "historyType: optional string",
                    "date: optional date-time", "user: optional string", "description: optional string"};
         QTest::newRow("TapiProductOrderHistoryRequest")
-            << ApiFieldList<TapiProductOrderHistoryRequest>()
+            << MessageTesting::fieldList<TapiProductOrderHistoryRequest>()
             << QStringList{"productOrderId: optional integer", "productOrderIds: list of integer",
                            "returnCount: optional integer", "type: optional string",
                            "types: list of optional string"};
         QTest::newRow("TapiProductOrderHistoryResponse")
-            << ApiFieldList<TapiProductOrderHistoryResponse>()
+            << MessageTesting::fieldList<TapiProductOrderHistoryResponse>()
             << QStringList{"history: list of IapiProductOrderHistoryDto"};
         QTest::newRow("TapiQueryCustomerOrderResponse")
-            << ApiFieldList<TapiQueryCustomerOrderResponse>()
+            << MessageTesting::fieldList<TapiQueryCustomerOrderResponse>()
             << QStringList{"entries: list of IapiQueryCustomerOrderResponseEntry"};
         QTest::newRow("TapiQueryCustomerOrderResponseEntry")
-            << ApiFieldList<TapiQueryCustomerOrderResponseEntry>()
+            << MessageTesting::fieldList<TapiQueryCustomerOrderResponseEntry>()
             << QStringList{"productItemId: optional string", "customerOrders: list of IapiProductOrderDto"};
     }
     void productOrderHistoryFields()
@@ -244,7 +245,7 @@ private Q_SLOTS:
 
     void aFreshQueryWritesItsIncludeFlagsAndVersion()
     {
-        QCOMPARE(ApiWritten(*TapiProductOrderQueryRequest::Create()),
+        QCOMPARE(MessageTesting::written(*TapiProductOrderQueryRequest::Create()),
                  QByteArray(R"({"includeCustomer":false,"includeOrderLines":false,"includeAddresses":false,)"
                             R"("includePayments":false,"includeShippingPackages":false,"dtoVersion":4})"));
     }
@@ -252,10 +253,13 @@ private Q_SLOTS:
     void versionZeroIsWritten_data()
     {
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("click and collect") << ApiWritten(*TapiClickAndCollectOrderQueryRequest::Create());
-        QTest::newRow("customer orders") << ApiWritten(*TapiCustomerOrderQueryRequest::Create());
-        QTest::newRow("shop in shop") << ApiWritten(*TapiShopInShopUnpaidOrderQueryRequest::Create());
-        QTest::newRow("relations") << ApiWritten(*TapiProductOrderRelationQueryRequest::Create());
+        QTest::newRow("click and collect")
+            << MessageTesting::written(*TapiClickAndCollectOrderQueryRequest::Create());
+        QTest::newRow("customer orders") << MessageTesting::written(*TapiCustomerOrderQueryRequest::Create());
+        QTest::newRow("shop in shop")
+            << MessageTesting::written(*TapiShopInShopUnpaidOrderQueryRequest::Create());
+        QTest::newRow("relations") << MessageTesting::written(
+            *TapiProductOrderRelationQueryRequest::Create());
     }
     void versionZeroIsWritten()
     {
@@ -272,7 +276,7 @@ private Q_SLOTS:
         query->TypeExIds = QList<int>{};
         query->OrderStartDate = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
         QCOMPARE(
-            ApiWritten(*query),
+            MessageTesting::written(*query),
             QByteArray(R"({"orderStartDate":"2024-03-01T00:00:00.000","creditNotesForProductOrderId":88,)"
                        R"("includeCustomer":false,"includeOrderLines":false,"includeAddresses":false,)"
                        R"("includePayments":false,"includeShippingPackages":false,"orderTypeId":2,)"
@@ -294,13 +298,13 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(int, orders);
-        const auto response = ApiLoaded<TapiProductOrderQueryResponse>(reply);
+        const auto response = MessageTesting::read<TapiProductOrderQueryResponse>(reply);
         QCOMPARE(response->Orders ? int(response->Orders->size()) : -1, orders);
     }
 
     void clickAndCollectStatusWithoutALastDate()
     {
-        const auto status = ApiLoaded<TapiClickAndCollectStatusQueryResponse>(
+        const auto status = MessageTesting::read<TapiClickAndCollectStatusQueryResponse>(
             R"({"orderCount": 3, "lastOrderDate": null, "departmentCustomerId": 5012})");
         QCOMPARE(status->OrderCount, 3);
         QVERIFY(!status->LastOrderDate.HasValue());
@@ -312,7 +316,7 @@ private Q_SLOTS:
         auto request = TapiProductOrderUpdateStatusRequest::Create();
         request->ProductOrderId = 88;
         request->IsEffected = true;
-        QCOMPARE(ApiWritten(*request), QByteArray(R"({"productOrderId":88,"isEffected":true})"));
+        QCOMPARE(MessageTesting::written(*request), QByteArray(R"({"productOrderId":88,"isEffected":true})"));
         QCOMPARE(TapiProductOrderUpdateStatusResponse::Create()->Serialize()->size(), 9);
     }
 
@@ -321,15 +325,18 @@ private Q_SLOTS:
         auto payment = TapiProductOrderPosPaymentRequest::Create();
         payment->ProductOrderId = 88;
         payment->PosOrderId = 1201;
-        QCOMPARE(ApiWritten(*payment), QByteArray(R"({"productOrderId":88,"posOrderId":1201,"amount":0})"));
+        QCOMPARE(MessageTesting::written(*payment),
+                 QByteArray(R"({"productOrderId":88,"posOrderId":1201,"amount":0})"));
         payment->Amount = Money::fromDecimal(49950, 2);
         payment->Notes = QStringLiteral("Kort");
-        QCOMPARE(ApiWritten(*payment),
+        QCOMPARE(MessageTesting::written(*payment),
                  QByteArray(R"({"productOrderId":88,"posOrderId":1201,"amount":499.5,"notes":"Kort"})"));
 
         for (const QByteArray& written :
-             {ApiWritten(*ApiLoaded<TapiProductOrderProcessPaymentResponse>(R"({"success": false})")),
-              ApiWritten(*ApiLoaded<TapiExportProductOrderPicklistResponse>(R"({"success": false})"))})
+             {MessageTesting::written(
+                  *MessageTesting::read<TapiProductOrderProcessPaymentResponse>(R"({"success": false})")),
+              MessageTesting::written(
+                  *MessageTesting::read<TapiExportProductOrderPicklistResponse>(R"({"success": false})"))})
             QCOMPARE(written, QByteArray(R"({"success":false})"));
     }
 
@@ -337,12 +344,12 @@ private Q_SLOTS:
     {
         auto delivery = TapiAddDeliveryRequest::Create();
         delivery->ProductOrderId = 88;
-        QCOMPARE(ApiWritten(*delivery),
+        QCOMPARE(MessageTesting::written(*delivery),
                  QByteArray(R"({"productOrderId":88,"deliveryDate":"1899-12-30T00:00:00.000"})"));
         delivery->DeliveryDate = QDateTime(QDate(2024, 3, 1), QTime(13, 45, 7, 123));
         delivery->DepartmentEmployeeId = QStringLiteral("1042");
         delivery->Lines = QList<IapiAddDeliveryRequestLine>{};
-        QCOMPARE(ApiWritten(*delivery),
+        QCOMPARE(MessageTesting::written(*delivery),
                  QByteArray(R"({"productOrderId":88,"deliveryDate":"2024-03-01T13:45:07.123",)"
                             R"("departmentEmployeeId":"1042","lines":[]})"));
 
@@ -350,21 +357,23 @@ private Q_SLOTS:
         for (int i = 0; i < jpeg.size(); ++i)
             jpeg[i] = char(0xFF - i);
         delivery->SignatureJpg = jpeg;
-        const QByteArray written = ApiWritten(*delivery);
+        const QByteArray written = MessageTesting::written(*delivery);
         QVERIFY(written.contains(",\"signatureJpg\":\"" + jpeg.toBase64().left(76) + "\\r\\n"));
-        QCOMPARE(ApiLoaded<TapiAddDeliveryRequest>(written)->SignatureJpg, jpeg);
+        QCOMPARE(MessageTesting::read<TapiAddDeliveryRequest>(written)->SignatureJpg, jpeg);
     }
 
     void emptyRepliesAcceptAnyObject()
     {
-        QCOMPARE(ApiWritten(*ApiLoaded<TapiProductOrderSetDeliveredResponse>(R"({"anything": [1]})")),
+        QCOMPARE(MessageTesting::written(
+                     *MessageTesting::read<TapiProductOrderSetDeliveredResponse>(R"({"anything": [1]})")),
                  QByteArray("{}"));
-        QCOMPARE(ApiWritten(*ApiLoaded<TapiProductOrderSendMessageResponse>("{}")), QByteArray("{}"));
+        QCOMPARE(MessageTesting::written(*MessageTesting::read<TapiProductOrderSendMessageResponse>("{}")),
+                 QByteArray("{}"));
     }
 
     void deliveryCandidates()
     {
-        const auto reply = ApiLoaded<TapiProductOrderDeliveryCandidateResponse>(R"({"candidates": [
+        const auto reply = MessageTesting::read<TapiProductOrderDeliveryCandidateResponse>(R"({"candidates": [
             {"order": null, "history": [null, {"id": 1, "historyType": "SMS"}], "orderAddresses": [null],
              "emailsSent": [], "textsSent": null, "orderId": 88}]})");
         const auto& candidate = reply->Candidates->at(0);
@@ -372,17 +381,17 @@ private Q_SLOTS:
         QCOMPARE(candidate->History->size(), 1);
         QVERIFY(candidate->OrderAddresses->isEmpty());
         QVERIFY(!candidate->TextsSent);
-        QVERIFY(!ApiWritten(*candidate).contains("\"order\""));
+        QVERIFY(!MessageTesting::written(*candidate).contains("\"order\""));
     }
 
     void historyRequests()
     {
         auto several = TapiProductOrderHistoryRequest::Create();
         several->ProductOrderIds = QList<int>{12, 15};
-        QCOMPARE(ApiWritten(*several), QByteArray(R"({"productOrderIds":[12,15]})"));
+        QCOMPARE(MessageTesting::written(*several), QByteArray(R"({"productOrderIds":[12,15]})"));
         auto one = TapiProductOrderHistoryRequest::Create();
         one->ProductOrderId = 12;
-        QCOMPARE(ApiWritten(*one), QByteArray(R"({"productOrderId":12})"));
+        QCOMPARE(MessageTesting::written(*one), QByteArray(R"({"productOrderId":12})"));
         one->Types = QList<TNullable<QString>>{QStringLiteral("SMS"), TNullable<QString>()};
         try {
             one->Serialize();
@@ -392,7 +401,8 @@ private Q_SLOTS:
         }
         one->Types->removeLast();
         one->Type_ = QStringLiteral("EMAIL");
-        QCOMPARE(ApiWritten(*one), QByteArray(R"({"productOrderId":12,"type":"EMAIL","types":["SMS"]})"));
+        QCOMPARE(MessageTesting::written(*one),
+                 QByteArray(R"({"productOrderId":12,"type":"EMAIL","types":["SMS"]})"));
     }
 
     void historyTypesAreComparedExactly_data()
@@ -407,16 +417,17 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, entry);
         QFETCH(bool, textMessage);
-        const auto history = ApiLoaded<TapiProductOrderHistoryDto>(entry);
+        const auto history = MessageTesting::read<TapiProductOrderHistoryDto>(entry);
         QCOMPARE(IsHistoryOfType(*history, TapiProductOrderHistoryType::Sms), textMessage);
         QVERIFY(!IsHistoryOfType(*history, TapiProductOrderHistoryType::DeliveredInShop));
     }
 
     void historyReplies()
     {
-        QVERIFY(!ApiLoaded<TapiProductOrderHistoryResponse>("{}")->History);
-        QVERIFY(ApiLoaded<TapiProductOrderHistoryResponse>(R"({"history": []})")->History->isEmpty());
-        const auto entries = ApiLoaded<TapiQueryCustomerOrderResponse>(
+        QVERIFY(!MessageTesting::read<TapiProductOrderHistoryResponse>("{}")->History);
+        QVERIFY(
+            MessageTesting::read<TapiProductOrderHistoryResponse>(R"({"history": []})")->History->isEmpty());
+        const auto entries = MessageTesting::read<TapiQueryCustomerOrderResponse>(
             R"({"entries": [{"productItemId": "1001", "customerOrders": [null]}]})");
         QVERIFY(entries->Entries->at(0)->CustomerOrders->isEmpty());
     }

@@ -1,6 +1,6 @@
-#include "ApiMessageTesting.h"
 #include "backoffice/model/ProductItemRecordMessages.h"
 #include "backoffice/model/ProductOrderLineRecordMessages.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QStringList>
@@ -18,7 +18,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiProductItemCrud")
-            << ApiFieldList<TapiProductItemCrud>()
+            << MessageTesting::fieldList<TapiProductItemCrud>()
             << QStringList{"id: optional string",
                            "paymentOptionId: optional string",
                            "supplierId: integer = 0",
@@ -118,7 +118,7 @@ private Q_SLOTS:
                            "overrideCalculatedCostPrice: optional boolean",
                            "isStackable: boolean = false"};
         QTest::newRow("TapiProductItemAliasCrud")
-            << ApiFieldList<TapiProductItemAliasCrud>()
+            << MessageTesting::fieldList<TapiProductItemAliasCrud>()
             << QStringList{"productItemId: optional string", "id: optional string",
                            "aliasType: optional string", "updateUserId: optional string",
                            "updateDate: optional date-time"};
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiProductOrderLineCrud")
-            << ApiFieldList<TapiProductOrderLineCrud>()
+            << MessageTesting::fieldList<TapiProductOrderLineCrud>()
             << QStringList{"id: integer = 0",
                            "productOrderId: integer = 0",
                            "productItemId: optional string",
@@ -186,7 +186,7 @@ private Q_SLOTS:
 
     void aProductItemWithOnlyItsIdWritesTheRequiredKeys()
     {
-        const auto item = ApiLoaded<TapiProductItemCrud>(R"({"id": "1001", "expiring": null})");
+        const auto item = MessageTesting::read<TapiProductItemCrud>(R"({"id": "1001", "expiring": null})");
         QVERIFY(!item->Expiring.HasValue());
         const ApiJsonObjectPtr written = item->Serialize();
         QCOMPARE(written->size(), 30);
@@ -198,30 +198,31 @@ private Q_SLOTS:
 
     void wholePercentagesAndCountsStayIntegers()
     {
-        const auto item =
-            ApiLoaded<TapiProductItemCrud>(R"({"maxDiscountPercentage": 30, "roundingQuantity": 6})");
+        const auto item = MessageTesting::read<TapiProductItemCrud>(
+            R"({"maxDiscountPercentage": 30, "roundingQuantity": 6})");
         QCOMPARE(item->MaxDiscountPercentage, TNullable<int>(30));
-        QVERIFY(ApiWritten(*item).contains(R"("maxDiscountPercentage":30,)"));
-        QVERIFY(ApiWritten(*item).contains(R"("roundingQuantity":6,)"));
+        QVERIFY(MessageTesting::written(*item).contains(R"("maxDiscountPercentage":30,)"));
+        QVERIFY(MessageTesting::written(*item).contains(R"("roundingQuantity":6,)"));
     }
 
     void anAliasWritesOnlyWhatItHolds()
     {
-        const auto alias =
-            ApiLoaded<TapiProductItemAliasCrud>(R"({"productItemId": "1001", "aliasType": "EAN"})");
-        QCOMPARE(ApiWritten(*alias), QByteArray(R"({"productItemId":"1001","aliasType":"EAN"})"));
-        QCOMPARE(ApiWritten(*TapiProductItemAliasCrud::Create()), QByteArray("{}"));
+        const auto alias = MessageTesting::read<TapiProductItemAliasCrud>(
+            R"({"productItemId": "1001", "aliasType": "EAN"})");
+        QCOMPARE(MessageTesting::written(*alias),
+                 QByteArray(R"({"productItemId":"1001","aliasType":"EAN"})"));
+        QCOMPARE(MessageTesting::written(*TapiProductItemAliasCrud::Create()), QByteArray("{}"));
     }
 
     void anOrderLineRecordLoadsFromAnEmptyObject()
     {
-        const auto line = ApiLoaded<TapiProductOrderLineCrud>(R"({"receivedQuantity": null})");
+        const auto line = MessageTesting::read<TapiProductOrderLineCrud>(R"({"receivedQuantity": null})");
         QVERIFY(!line->ReceivedQuantity.HasValue());
         QVERIFY(!line->ParentOrderLineId.HasValue());
         QCOMPARE(line->Serialize()->size(), 12);
         const auto received =
-            ApiLoaded<TapiProductOrderLineCrud>(R"({"receivedQuantity": 2, "priceExVat": 99.95})");
-        QVERIFY(ApiWritten(*received).endsWith(R"("receivedQuantity":2})"));
+            MessageTesting::read<TapiProductOrderLineCrud>(R"({"receivedQuantity": 2, "priceExVat": 99.95})");
+        QVERIFY(MessageTesting::written(*received).endsWith(R"("receivedQuantity":2})"));
         QCOMPARE(received->PriceExVat, Money::fromDecimal(9995, 2));
     }
 
@@ -235,7 +236,7 @@ private Q_SLOTS:
     void nullInARequiredKeyFailsTheRecord()
     {
         QFETCH(QByteArray, reply);
-        QVERIFY_THROWS_EXCEPTION(Exception, ApiLoaded<TapiProductOrderLineCrud>(reply));
+        QVERIFY_THROWS_EXCEPTION(Exception, MessageTesting::read<TapiProductOrderLineCrud>(reply));
     }
 };
 

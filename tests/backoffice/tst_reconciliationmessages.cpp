@@ -1,12 +1,12 @@
-#include "MessageShape.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/model/ShopReconciliationMessages.h"
 
 #include <QTest>
 
-using MessageShape::read;
-using MessageShape::written;
+using MessageTesting::read;
+using MessageTesting::written;
 
 // The settlement, its documents and the signatures given at it: field lists, and the shapes the upload
 // sends and the queries read.
@@ -17,22 +17,22 @@ class TestReconciliationMessages : public QObject
 private Q_SLOTS:
     void signatureFieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiShopSignatureDto>("TapiShopSignatureDto",
-                                                   "departmentId integer|"
-                                                   "cashPointId optional string|"
-                                                   "signatureId integer|"
-                                                   "signatureContent bytes",
-                                                   R"({"departmentId":0,"signatureId":0})");
-        MessageShape::addRow<TapiShopSignatureQueryResponse>(
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiShopSignatureDto>("TapiShopSignatureDto",
+                                                     "departmentId integer|"
+                                                     "cashPointId optional string|"
+                                                     "signatureId integer|"
+                                                     "signatureContent bytes",
+                                                     R"({"departmentId":0,"signatureId":0})");
+        MessageTesting::addRow<TapiShopSignatureQueryResponse>(
             "TapiShopSignatureQueryResponse", "shopSignatures list of IapiShopSignatureDto", R"({})");
     }
-    void signatureFieldLists() { MessageShape::compareRow(); }
+    void signatureFieldLists() { MessageTesting::compareRow(); }
 
     void settlementFieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiShopReconciliationDto>(
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiShopReconciliationDto>(
             "TapiShopReconciliationDto",
             "id integer|"
             "departmentId integer|"
@@ -58,34 +58,34 @@ private Q_SLOTS:
             "shopPurchaseOrderDtos list of IapiShopPurchaseOrderDto|"
             "posCashWitdrawalDtos list of IapiPosCashWithdrawalDto",
             R"({"id":0,"departmentId":0,"startTime":"1899-12-30T00:00:00.000","status":0})");
-        MessageShape::addRow<TapiShopOrderIdDto>("TapiShopOrderIdDto",
-                                                 "id integer|"
-                                                 "departmentId integer|"
-                                                 "cashPointId optional string",
-                                                 R"({"id":0,"departmentId":0})");
-        MessageShape::addRow<TapiShopReconciliationPaymentDto>(
+        MessageTesting::addRow<TapiShopOrderIdDto>("TapiShopOrderIdDto",
+                                                   "id integer|"
+                                                   "departmentId integer|"
+                                                   "cashPointId optional string",
+                                                   R"({"id":0,"departmentId":0})");
+        MessageTesting::addRow<TapiShopReconciliationPaymentDto>(
             "TapiShopReconciliationPaymentDto",
             "id integer|"
             "departmentId integer|"
             "cashPointId optional string|"
             "paymentOptionId integer|"
-            "amount double|"
-            "amountCounted double|"
-            "amountInLocalCurrency optional double|"
-            "amountCountedInLocalCurrency optional double",
+            "amount amount|"
+            "amountCounted amount|"
+            "amountInLocalCurrency optional amount|"
+            "amountCountedInLocalCurrency optional amount",
             R"({"id":0,"departmentId":0,"paymentOptionId":0,"amount":0,"amountCounted":0})");
-        MessageShape::addRow<TapiShopReconciliationLineDto>(
+        MessageTesting::addRow<TapiShopReconciliationLineDto>(
             "TapiShopReconciliationLineDto",
             "id integer|"
             "departmentId integer|"
             "cashPointId optional string|"
             "reconciliationId integer|"
             "monetaryUnitId integer|"
-            "changeAmount double|"
-            "countedAmount double|"
-            "actualAmount double",
+            "changeAmount quantity|"
+            "countedAmount quantity|"
+            "actualAmount quantity",
             R"({"id":0,"departmentId":0,"reconciliationId":0,"monetaryUnitId":0,"changeAmount":0,"countedAmount":0,"actualAmount":0})");
-        MessageShape::addRow<TapiShopReconciliationSignatureDto>(
+        MessageTesting::addRow<TapiShopReconciliationSignatureDto>(
             "TapiShopReconciliationSignatureDto",
             "reconciliationId integer|"
             "departmentId integer|"
@@ -94,22 +94,22 @@ private Q_SLOTS:
             "signatureTypeId integer|"
             "shopSignature IapiShopSignatureDto",
             R"({"reconciliationId":0,"departmentId":0,"signatureId":0,"signatureTypeId":0})");
-        MessageShape::addRow<TapiShopReconciliationQueryRequest>("TapiShopReconciliationQueryRequest",
-                                                                 "id integer|"
-                                                                 "departmentId integer|"
-                                                                 "cashPointId optional string",
-                                                                 R"({"id":0,"departmentId":0})");
-        MessageShape::addRow<TapiShopReconciliationQueryResponse>(
+        MessageTesting::addRow<TapiShopReconciliationQueryRequest>("TapiShopReconciliationQueryRequest",
+                                                                   "id integer|"
+                                                                   "departmentId integer|"
+                                                                   "cashPointId optional string",
+                                                                   R"({"id":0,"departmentId":0})");
+        MessageTesting::addRow<TapiShopReconciliationQueryResponse>(
             "TapiShopReconciliationQueryResponse", "shopReconciliations list of IapiShopReconciliationDto",
             R"({})");
-        MessageShape::addRow<TapiAccumulatePosDataResponse>("TapiAccumulatePosDataResponse", "", R"({})");
+        MessageTesting::addRow<TapiAccumulatePosDataResponse>("TapiAccumulatePosDataResponse", "", R"({})");
     }
-    void settlementFieldLists() { MessageShape::compareRow(); }
+    void settlementFieldLists() { MessageTesting::compareRow(); }
 
     void documentFieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiShopExtraEmployeeReconciliationDto>(
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiShopExtraEmployeeReconciliationDto>(
             "TapiShopExtraEmployeeReconciliationDto",
             "id integer|"
             "departmentId integer|"
@@ -120,7 +120,7 @@ private Q_SLOTS:
             "name optional string|"
             "date date-time",
             R"({"id":0,"departmentId":0,"date":"1899-12-30T00:00:00.000"})");
-        MessageShape::addRow<TapiShopLogDto>(
+        MessageTesting::addRow<TapiShopLogDto>(
             "TapiShopLogDto",
             "id integer|"
             "departmentId integer|"
@@ -131,15 +131,15 @@ private Q_SLOTS:
             "date date-time|"
             "remarks optional string",
             R"({"id":0,"departmentId":0,"logTypeId":0,"date":"1899-12-30T00:00:00.000"})");
-        MessageShape::addRow<TapiShopAttachmentDto>("TapiShopAttachmentDto",
-                                                    "id integer|"
-                                                    "reconciliationId integer|"
-                                                    "departmentId integer|"
-                                                    "cashPointId optional string|"
-                                                    "filename optional string|"
-                                                    "content optional string",
-                                                    R"({"id":0,"reconciliationId":0,"departmentId":0})");
-        MessageShape::addRow<TapiShopGoodsReceiptDto>(
+        MessageTesting::addRow<TapiShopAttachmentDto>("TapiShopAttachmentDto",
+                                                      "id integer|"
+                                                      "reconciliationId integer|"
+                                                      "departmentId integer|"
+                                                      "cashPointId optional string|"
+                                                      "filename optional string|"
+                                                      "content optional string",
+                                                      R"({"id":0,"reconciliationId":0,"departmentId":0})");
+        MessageTesting::addRow<TapiShopGoodsReceiptDto>(
             "TapiShopGoodsReceiptDto",
             "id integer|"
             "employeeId optional string|"
@@ -152,7 +152,7 @@ private Q_SLOTS:
             "status optional integer|"
             "shopGoodsReceiptLineDtos list of IapiShopGoodsReceiptLineDto",
             R"({"id":0,"reconciliationId":0,"departmentId":0,"date":"1899-12-30T00:00:00.000"})");
-        MessageShape::addRow<TapiShopGoodsReceiptLineDto>(
+        MessageTesting::addRow<TapiShopGoodsReceiptLineDto>(
             "TapiShopGoodsReceiptLineDto",
             "id integer|"
             "shopGoodsReceiptId integer|"
@@ -160,11 +160,11 @@ private Q_SLOTS:
             "departmentId integer|"
             "cashPointId optional string|"
             "productItemId optional string|"
-            "amount optional double|"
-            "price optional double|"
-            "packListAmount optional double",
+            "amount optional quantity|"
+            "price optional amount|"
+            "packListAmount optional quantity",
             R"({"id":0,"shopGoodsReceiptId":0,"reconciliationId":0,"departmentId":0})");
-        MessageShape::addRow<TapiShopPurchaseOrderDto>(
+        MessageTesting::addRow<TapiShopPurchaseOrderDto>(
             "TapiShopPurchaseOrderDto",
             "id integer|"
             "departmentId integer|"
@@ -176,7 +176,7 @@ private Q_SLOTS:
             "status optional integer|"
             "shopPurchaseOrderLineDtos list of IapiShopPurchaseOrderLineDto",
             R"({"id":0,"departmentId":0,"reconciliationId":0})");
-        MessageShape::addRow<TapiShopPurchaseOrderLineDto>(
+        MessageTesting::addRow<TapiShopPurchaseOrderLineDto>(
             "TapiShopPurchaseOrderLineDto",
             "id integer|"
             "departmentId integer|"
@@ -184,9 +184,9 @@ private Q_SLOTS:
             "productItemId optional string|"
             "shopPurchaseOrderId integer|"
             "orderId optional integer|"
-            "amount optional double",
+            "amount optional quantity",
             R"({"id":0,"departmentId":0,"shopPurchaseOrderId":0})");
-        MessageShape::addRow<TapiPosCashWithdrawalDto>(
+        MessageTesting::addRow<TapiPosCashWithdrawalDto>(
             "TapiPosCashWithdrawalDto",
             "id integer|"
             "internalCustomerId integer|"
@@ -194,10 +194,10 @@ private Q_SLOTS:
             "reconcileId optional integer|"
             "employeeId optional string|"
             "orderDate date-time|"
-            "amount double",
+            "amount amount",
             R"({"id":0,"internalCustomerId":0,"orderDate":"1899-12-30T00:00:00.000","amount":0})");
     }
-    void documentFieldLists() { MessageShape::compareRow(); }
+    void documentFieldLists() { MessageTesting::compareRow(); }
 
     void signatureImages_data()
     {
@@ -304,7 +304,7 @@ private Q_SLOTS:
 
     void documentsWriteTheirPlainValuesAlways()
     {
-        QCOMPARE(MessageShape::fresh<TapiShopLogDto>(),
+        QCOMPARE(MessageTesting::fresh<TapiShopLogDto>(),
                  QByteArray(R"({"id":0,"departmentId":0,"logTypeId":0,"date":"1899-12-30T00:00:00.000"})"));
         auto receipt = TapiShopGoodsReceiptDto::Create();
         receipt->Status = 1;

@@ -1,6 +1,6 @@
-#include "ApiMessageTesting.h"
 #include "backoffice/model/CustomReplenishmentOrderMessages.h"
 #include "backoffice/model/ReplenishmentMessages.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QDateTime>
@@ -20,17 +20,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiGetReplenishmentRequest")
-            << ApiFieldList<TapiGetReplenishmentRequest>()
+            << MessageTesting::fieldList<TapiGetReplenishmentRequest>()
             << QStringList{"productOrderId: optional integer", "internalCustomerId: integer = 0",
                            "status: enumeration TapiPosReplenishmentOrderStatusFilter = 0"};
         QTest::newRow("TapiReplenishmentRequest")
-            << ApiFieldList<TapiReplenishmentRequest>()
+            << MessageTesting::fieldList<TapiReplenishmentRequest>()
             << QStringList{"productOrderId: integer = 0", "internalCustomerId: integer = 0"};
         QTest::newRow("TapiReplenishmentResponse")
-            << ApiFieldList<TapiReplenishmentResponse>()
+            << MessageTesting::fieldList<TapiReplenishmentResponse>()
             << QStringList{"posReplenishments: list of IapiReplenishment"};
         QTest::newRow("TapiReplenishment")
-            << ApiFieldList<TapiReplenishment>()
+            << MessageTesting::fieldList<TapiReplenishment>()
             << QStringList{"productOrderId: integer = 0",
                            "status: enumeration TapiPosReplenishmentOrderStatus = 0",
                            "orderDate: date-time = \"1899-12-30T00:00:00.000\"",
@@ -42,17 +42,17 @@ private Q_SLOTS:
                            "receivedParcelCount: integer = 0",
                            "parcels: list of IapiReplenishmentParcel"};
         QTest::newRow("TapiReplenishmentParcel")
-            << ApiFieldList<TapiReplenishmentParcel>()
+            << MessageTesting::fieldList<TapiReplenishmentParcel>()
             << QStringList{"wmsParcelId: integer = 0",         "shipmentNumber: optional string",
                            "trackingNumber: optional string",  "shippedDate: optional date-time",
                            "receivedDate: optional date-time", "isShipped: boolean = false",
                            "isReceived: boolean = false"};
         QTest::newRow("TapiReplenishmentDiscrepanciesResponse")
-            << ApiFieldList<TapiReplenishmentDiscrepanciesResponse>()
+            << MessageTesting::fieldList<TapiReplenishmentDiscrepanciesResponse>()
             << QStringList{"posReplenishmentOrderDiscrepancies: list of IapiPosReplenishmentOrderDiscrepancy",
                            "useReceivedQuantity: boolean = false"};
         QTest::newRow("TapiPosReplenishmentOrderDiscrepancy")
-            << ApiFieldList<TapiPosReplenishmentOrderDiscrepancy>()
+            << MessageTesting::fieldList<TapiPosReplenishmentOrderDiscrepancy>()
             << QStringList{"orderLine: IapiPosReplenishmentOrderLineViewModel",
                            "productItemId: optional string",
                            "productItemAlias: optional string",
@@ -61,7 +61,7 @@ private Q_SLOTS:
                            "receivedQuantity: double = 0",
                            "discrepancyQuantity: double = 0"};
         QTest::newRow("TapiPosReplenishmentOrderLineViewModel")
-            << ApiFieldList<TapiPosReplenishmentOrderLineViewModel>()
+            << MessageTesting::fieldList<TapiPosReplenishmentOrderLineViewModel>()
             << QStringList{"productOrderLine: IapiProductOrderLineCrud",
                            "productItem: IapiProductItemCrud",
                            "aliasModel: IapiProductItemAliasCrud",
@@ -89,26 +89,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiReplenishmentSuccessResponse")
-            << ApiFieldList<TapiReplenishmentSuccessResponse>()
+            << MessageTesting::fieldList<TapiReplenishmentSuccessResponse>()
             << QStringList{"success: boolean = false", "errorMessage: optional string"};
         QTest::newRow("TapiUpdateOrderReceivedRequest")
-            << ApiFieldList<TapiUpdateOrderReceivedRequest>()
+            << MessageTesting::fieldList<TapiUpdateOrderReceivedRequest>()
             << QStringList{"productOrderId: integer = 0", "correctionOrder: boolean = false",
                            "authenticatedUserId: integer = 0"};
         QTest::newRow("TapiUpdateOrderReceivedParcelRequest")
-            << ApiFieldList<TapiUpdateOrderReceivedParcelRequest>()
+            << MessageTesting::fieldList<TapiUpdateOrderReceivedParcelRequest>()
             << QStringList{"productOrderId: integer = 0", "internalCustomerId: integer = 0",
                            "parcels: list of IapiReceivedParcel"};
         QTest::newRow("TapiReceivedParcel")
-            << ApiFieldList<TapiReceivedParcel>()
+            << MessageTesting::fieldList<TapiReceivedParcel>()
             << QStringList{"wmsParcelId: integer = 0", "productItemId: optional string",
                            "quantity: double = 0"};
         QTest::newRow("TapiUpdateReceivedQuanityRequest")
-            << ApiFieldList<TapiUpdateReceivedQuanityRequest>()
+            << MessageTesting::fieldList<TapiUpdateReceivedQuanityRequest>()
             << QStringList{"productOrderId: integer = 0", "internalCustomerId: integer = 0",
                            "productOrderLineId: integer = 0", "confirmedQuantity: double = 0"};
         QTest::newRow("TapiReplenishmentDetailReponse")
-            << ApiFieldList<TapiReplenishmentDetailReponse>()
+            << MessageTesting::fieldList<TapiReplenishmentDetailReponse>()
             << QStringList{"productOrderId: integer = 0",
                            "status: enumeration TapiPosReplenishmentOrderStatus = 0",
                            "invoiceDate: optional date-time",
@@ -116,7 +116,7 @@ private Q_SLOTS:
                            "orderLines: list of IapiReplenishmentDetailOrderLine",
                            "parcels: list of IapiReplenishmentDetailParcel"};
         QTest::newRow("TapiReplenishmentDetailOrderLine")
-            << ApiFieldList<TapiReplenishmentDetailOrderLine>()
+            << MessageTesting::fieldList<TapiReplenishmentDetailOrderLine>()
             << QStringList{"productOrderLineId: integer = 0",     "productOrderId: integer = 0",
                            "productItemId: optional string",      "productItemAlias: optional string",
                            "productItemName: optional string",    "orderedQuantity: double = 0",
@@ -124,7 +124,7 @@ private Q_SLOTS:
                            "innerUnitQuantity: double = 0",       "cartonQuantity: double = 0",
                            "receivedAsDelivered: boolean = false"};
         QTest::newRow("TapiReplenishmentDetailParcel")
-            << ApiFieldList<TapiReplenishmentDetailParcel>()
+            << MessageTesting::fieldList<TapiReplenishmentDetailParcel>()
             << QStringList{"wmsParcelId: integer = 0",
                            "productOrderParcelIndex: optional integer",
                            "shipmentNumber: optional string",
@@ -139,7 +139,7 @@ private Q_SLOTS:
                            "isReceived: boolean = false",
                            "isCarrierDeliveredDate: boolean = false"};
         QTest::newRow("TapiReplenishmentDetailParcelLine")
-            << ApiFieldList<TapiReplenishmentDetailParcelLine>()
+            << MessageTesting::fieldList<TapiReplenishmentDetailParcelLine>()
             << QStringList{"productItemId: optional string", "productItemAlias: optional string",
                            "productItemName: optional string", "quantity: double = 0"};
     }
@@ -155,18 +155,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiCreateCustomReplenishmentOrderRequest")
-            << ApiFieldList<TapiCreateCustomReplenishmentOrderRequest>()
+            << MessageTesting::fieldList<TapiCreateCustomReplenishmentOrderRequest>()
             << QStringList{"cashierUserId: optional string", "comment: optional string",
                            "lines: list of IapiCreateCustomReplenishmentOrderRequestLine"};
         QTest::newRow("TapiCreateCustomReplenishmentOrderRequestLine")
-            << ApiFieldList<TapiCreateCustomReplenishmentOrderRequestLine>()
+            << MessageTesting::fieldList<TapiCreateCustomReplenishmentOrderRequestLine>()
             << QStringList{"productItemId: optional string", "quantity: double = 0"};
         QTest::newRow("TapiCreateCustomReplenishmentOrderResponse")
-            << ApiFieldList<TapiCreateCustomReplenishmentOrderResponse>()
+            << MessageTesting::fieldList<TapiCreateCustomReplenishmentOrderResponse>()
             << QStringList{"validationEvents: list of IapiCreateCustomReplenishmentOrderValidationEvent",
                            "orders: list of IapiProductOrderDto", "purchaseOrderIds: list of integer"};
         QTest::newRow("TapiCreateCustomReplenishmentOrderValidationEvent")
-            << ApiFieldList<TapiCreateCustomReplenishmentOrderValidationEvent>()
+            << MessageTesting::fieldList<TapiCreateCustomReplenishmentOrderValidationEvent>()
             << QStringList{"eventType: enumeration TapiCreateCustomReplenishmentOrderValidationEventType = 0",
                            "productItemId: optional string", "message: optional string"};
     }
@@ -197,7 +197,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QByteArray, written);
-        QCOMPARE(ApiWritten(*ApiLoaded<TapiReplenishmentResponse>(reply)), written);
+        QCOMPARE(MessageTesting::written(*MessageTesting::read<TapiReplenishmentResponse>(reply)), written);
     }
 
     void anOrderWithoutAnOrderDateFailsTheWholeReply_data()
@@ -216,23 +216,24 @@ private Q_SLOTS:
         const QByteArray list = R"({"posReplenishments": [)" + order + "]}";
         const QByteArray detail = order;
         if (!loads) {
-            QVERIFY_THROWS_EXCEPTION(Exception, ApiLoaded<TapiReplenishmentResponse>(list));
-            QVERIFY_THROWS_EXCEPTION(Exception, ApiLoaded<TapiReplenishmentDetailReponse>(detail));
+            QVERIFY_THROWS_EXCEPTION(Exception, MessageTesting::read<TapiReplenishmentResponse>(list));
+            QVERIFY_THROWS_EXCEPTION(Exception, MessageTesting::read<TapiReplenishmentDetailReponse>(detail));
             return;
         }
-        QVERIFY(
-            !ApiLoaded<TapiReplenishmentResponse>(list)->PosReplenishments->at(0)->InvoiceDate.HasValue());
-        QVERIFY(!ApiLoaded<TapiReplenishmentDetailReponse>(detail)->InvoiceDate.HasValue());
+        QVERIFY(!MessageTesting::read<TapiReplenishmentResponse>(list)
+                     ->PosReplenishments->at(0)
+                     ->InvoiceDate.HasValue());
+        QVERIFY(!MessageTesting::read<TapiReplenishmentDetailReponse>(detail)->InvoiceDate.HasValue());
     }
 
     void theOrderListRequestWritesItsStatusAlways()
     {
         auto request = TapiGetReplenishmentRequest::Create();
         request->internalCustomerId = 5012;
-        QCOMPARE(ApiWritten(*request), QByteArray(R"({"internalCustomerId":5012,"status":0})"));
+        QCOMPARE(MessageTesting::written(*request), QByteArray(R"({"internalCustomerId":5012,"status":0})"));
         request->productOrderId = 88;
         request->status = TapiPosReplenishmentOrderStatusFilter_Transit;
-        QCOMPARE(ApiWritten(*request),
+        QCOMPARE(MessageTesting::written(*request),
                  QByteArray(R"({"productOrderId":88,"internalCustomerId":5012,"status":2})"));
     }
 
@@ -250,15 +251,16 @@ private Q_SLOTS:
     {
         QFETCH(int, ordinal);
         QFETCH(QString, text);
-        const auto order = ApiLoaded<TapiReplenishment>(
+        const auto order = MessageTesting::read<TapiReplenishment>(
             QStringLiteral(R"({"status": %1, "orderDate": "2024-03-01"})").arg(ordinal).toLatin1());
         QCOMPARE(ReplenishmentOrderStatusText(order->Status), text);
-        QVERIFY(ApiWritten(*order).contains(QStringLiteral(R"("status":%1,)").arg(ordinal).toLatin1()));
+        QVERIFY(MessageTesting::written(*order).contains(
+            QStringLiteral(R"("status":%1,)").arg(ordinal).toLatin1()));
     }
 
     void discrepanciesCarryTheRecordsOfTheirLine()
     {
-        const auto reply = ApiLoaded<TapiReplenishmentDiscrepanciesResponse>(R"({
+        const auto reply = MessageTesting::read<TapiReplenishmentDiscrepanciesResponse>(R"({
             "posReplenishmentOrderDiscrepancies": [
                 {"orderLine": {"productOrderLineId": 4, "productOrderLine": {"id": 4, "receivedQuantity": 2.5},
                                "productItem": {"id": "1001", "expiring": null},
@@ -275,38 +277,42 @@ private Q_SLOTS:
         QCOMPARE(lines[0]->OrderLine->ProductOrderLine->ReceivedQuantity, TNullable<double>(2.5));
         QVERIFY(!lines[0]->OrderLine->ProductItem->Expiring.HasValue());
         QVERIFY(!lines[1]->OrderLine);
-        QVERIFY(!ApiWritten(*lines[1]).contains("orderLine"));
+        QVERIFY(!MessageTesting::written(*lines[1]).contains("orderLine"));
     }
 
     void receivingReportsWriteTheirRequiredKeys()
     {
         auto whole = TapiUpdateOrderReceivedRequest::Create();
         whole->productOrderId = 88;
-        QCOMPARE(ApiWritten(*whole),
+        QCOMPARE(MessageTesting::written(*whole),
                  QByteArray(R"({"productOrderId":88,"correctionOrder":false,"authenticatedUserId":0})"));
 
         auto parcels = TapiUpdateOrderReceivedParcelRequest::Create();
         parcels->ProductOrderId = 88;
         parcels->InternalCustomerId = 5012;
-        QCOMPARE(ApiWritten(*parcels), QByteArray(R"({"productOrderId":88,"internalCustomerId":5012})"));
+        QCOMPARE(MessageTesting::written(*parcels),
+                 QByteArray(R"({"productOrderId":88,"internalCustomerId":5012})"));
         parcels->Parcels = QList<IapiReceivedParcel>{};
-        QCOMPARE(ApiWritten(*parcels),
+        QCOMPARE(MessageTesting::written(*parcels),
                  QByteArray(R"({"productOrderId":88,"internalCustomerId":5012,"parcels":[]})"));
         auto parcel = TapiReceivedParcel::Create();
         parcel->WmsParcelId = 3;
         parcel->Quantity = 1.5;
         parcels->Parcels->append(parcel);
-        QVERIFY(ApiWritten(*parcels).endsWith(R"("parcels":[{"wmsParcelId":3,"quantity":1.5}]})"));
+        QVERIFY(
+            MessageTesting::written(*parcels).endsWith(R"("parcels":[{"wmsParcelId":3,"quantity":1.5}]})"));
 
         auto quantity = TapiUpdateReceivedQuanityRequest::Create();
         quantity->ConfirmedQuantity = 2;
-        QCOMPARE(ApiWritten(*quantity), QByteArray(R"({"productOrderId":0,"internalCustomerId":0,)"
-                                                   R"("productOrderLineId":0,"confirmedQuantity":2})"));
+        QCOMPARE(MessageTesting::written(*quantity),
+                 QByteArray(R"({"productOrderId":0,"internalCustomerId":0,)"
+                            R"("productOrderLineId":0,"confirmedQuantity":2})"));
     }
 
     void detailListsAndDates()
     {
-        const auto detail = ApiLoaded<TapiReplenishmentDetailReponse>(R"({"orderDate": "2024-03-01T08:00:00",
+        const auto detail =
+            MessageTesting::read<TapiReplenishmentDetailReponse>(R"({"orderDate": "2024-03-01T08:00:00",
             "orderLines": [], "parcels": [{"parcelLines": null, "receivedDate": null, "shippedDate": "2024-02-28",
                                            "carrierStatusDate": "2024-02-29T12:00:00Z"}]})");
         QVERIFY(detail->OrderLines && detail->OrderLines->isEmpty());
@@ -315,9 +321,10 @@ private Q_SLOTS:
         QVERIFY(!parcel->ReceivedDate.HasValue());
         QCOMPARE(parcel->ShippedDate.Value(), QDateTime(QDate(2024, 2, 28), QTime(0, 0)));
         QCOMPARE(parcel->CarrierStatusDate.Value(), QDateTime(QDate(2024, 2, 29), QTime(13, 0)));
-        QVERIFY(!ApiLoaded<TapiReplenishmentDetailReponse>(R"({"orderDate": "2024-03-01"})")->Parcels);
+        QVERIFY(
+            !MessageTesting::read<TapiReplenishmentDetailReponse>(R"({"orderDate": "2024-03-01"})")->Parcels);
 
-        const auto refused = ApiLoaded<TapiReplenishmentSuccessResponse>(R"({"success": false})");
+        const auto refused = MessageTesting::read<TapiReplenishmentSuccessResponse>(R"({"success": false})");
         QVERIFY(!refused->Success);
         QVERIFY(!refused->ErrorMessage.HasValue());
     }
@@ -342,14 +349,14 @@ private Q_SLOTS:
         QFETCH(int, events);
         QFETCH(bool, ordersAssigned);
         QFETCH(QList<int>, purchaseOrderIds);
-        const auto response = ApiLoaded<TapiCreateCustomReplenishmentOrderResponse>(reply);
+        const auto response = MessageTesting::read<TapiCreateCustomReplenishmentOrderResponse>(reply);
         QCOMPARE(response->ValidationEvents ? int(response->ValidationEvents->size()) : -1, events);
         QCOMPARE(response->Orders.has_value(), ordersAssigned);
         QCOMPARE(response->PurchaseOrderIds.value_or(QList<int>{-1}), purchaseOrderIds);
         if (events > 0) {
             QCOMPARE(response->ValidationEvents->at(0)->EventType,
                      TapiCreateCustomReplenishmentOrderValidationEventType_Error);
-            QVERIFY(ApiWritten(*response).endsWith(R"("orders":[],"purchaseOrderIds":[5,7]})"));
+            QVERIFY(MessageTesting::written(*response).endsWith(R"("orders":[],"purchaseOrderIds":[5,7]})"));
         }
     }
 
@@ -357,12 +364,13 @@ private Q_SLOTS:
     {
         auto request = TapiCreateCustomReplenishmentOrderRequest::Create();
         request->Comment = QStringLiteral("Uke 12");
-        QCOMPARE(ApiWritten(*request), QByteArray(R"({"comment":"Uke 12"})"));
+        QCOMPARE(MessageTesting::written(*request), QByteArray(R"({"comment":"Uke 12"})"));
         auto line = TapiCreateCustomReplenishmentOrderRequestLine::Create();
         line->Quantity = 4;
         request->Lines = QList<IapiCreateCustomReplenishmentOrderRequestLine>{line};
-        QCOMPARE(ApiWritten(*request), QByteArray(R"({"comment":"Uke 12","lines":[{"quantity":4}]})"));
-        QCOMPARE(ApiWritten(*TapiCreateCustomReplenishmentOrderValidationEvent::Create()),
+        QCOMPARE(MessageTesting::written(*request),
+                 QByteArray(R"({"comment":"Uke 12","lines":[{"quantity":4}]})"));
+        QCOMPARE(MessageTesting::written(*TapiCreateCustomReplenishmentOrderValidationEvent::Create()),
                  QByteArray(R"({"eventType":0})"));
     }
 };

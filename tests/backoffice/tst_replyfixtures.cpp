@@ -13,7 +13,7 @@
 #include "backoffice/model/ShippingPartnerMessages.h"
 #include "backoffice/model/VoucherMessages.h"
 #include "BackOfficeFixture.h"
-#include "MessageFieldCheck.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "ApiMessageTesting.h"
 #include "backoffice/model/ShippingOptionMessages.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include <QStringList>
@@ -16,7 +16,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("actual");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("TapiShippingOptionRequestDto")
-            << ApiFieldList<TapiShippingOptionRequestDto>()
+            << MessageTesting::fieldList<TapiShippingOptionRequestDto>()
             << QStringList{"address: IapiAddressDto",
                            "discountCardId: optional string",
                            "currencyId: optional string",
@@ -25,15 +25,15 @@ private Q_SLOTS:
                            "shippingOptionIds: list of optional string",
                            "shippingOptionRequestLines: list of IapiShippingOptionRequestLineDto"};
         QTest::newRow("TapiShippingOptionRequestLineDto")
-            << ApiFieldList<TapiShippingOptionRequestLineDto>()
+            << MessageTesting::fieldList<TapiShippingOptionRequestLineDto>()
             << QStringList{"productItemId: optional string", "orderCount: double = 0",
                            "priceIncVat: amount = 0"};
         QTest::newRow("TapiShippingOptionResponseDto")
-            << ApiFieldList<TapiShippingOptionResponseDto>()
+            << MessageTesting::fieldList<TapiShippingOptionResponseDto>()
             << QStringList{"success: boolean = false", "errorMessage: optional string",
                            "shippingOptionResponseLines: list of IapiShippingOptionResponseLineDto"};
         QTest::newRow("TapiShippingOptionResponseLineDto")
-            << ApiFieldList<TapiShippingOptionResponseLineDto>()
+            << MessageTesting::fieldList<TapiShippingOptionResponseLineDto>()
             << QStringList{"shippingId: optional string",
                            "name: optional string",
                            "priceIncVat: amount = 0",
@@ -45,9 +45,9 @@ private Q_SLOTS:
                            "validForInternet: optional boolean",
                            "shippingOptionDropPoints: list of IapiShippingOptionDropPoint"};
         QTest::newRow("TapiShippingOptionDropPoint")
-            << ApiFieldList<TapiShippingOptionDropPoint>()
+            << MessageTesting::fieldList<TapiShippingOptionDropPoint>()
             << QStringList{"id: optional string", "departmentId: optional string", "address: IapiAddress"};
-        QTest::newRow("TapiAddress") << ApiFieldList<TapiAddress>()
+        QTest::newRow("TapiAddress") << MessageTesting::fieldList<TapiAddress>()
                                      << QStringList{"id: integer = 0",
                                                     "address1: optional string",
                                                     "address2: optional string",
@@ -64,11 +64,11 @@ private Q_SLOTS:
                                                     "isPostAddress: boolean = false",
                                                     "isInvoiceAddress: boolean = false"};
         QTest::newRow("TapiPostAddress")
-            << ApiFieldList<TapiPostAddress>()
+            << MessageTesting::fieldList<TapiPostAddress>()
             << QStringList{"id: optional string", "countryCode: optional string",
                            "countyId: optional integer", "name: optional string", "closed: boolean = false"};
         QTest::newRow("TapiAddressDto")
-            << ApiFieldList<TapiAddressDto>()
+            << MessageTesting::fieldList<TapiAddressDto>()
             << QStringList{
                    "id: integer = 0",           "addressType: optional integer", "address1: optional string",
                    "address2: optional string", "address3: optional string",     "address4: optional string",
@@ -84,10 +84,12 @@ private Q_SLOTS:
 
     void shippingTypeIsAlwaysWritten()
     {
-        const auto handOut = ApiLoaded<TapiShippingOptionResponseLineDto>(R"({"shippingType": 1})");
+        const auto handOut =
+            MessageTesting::read<TapiShippingOptionResponseLineDto>(R"({"shippingType": 1})");
         QCOMPARE(handOut->ShippingType, TapiShippingType::HandOutInShop);
-        QVERIFY(ApiWritten(*handOut).contains(R"("shippingType":1)"));
-        QVERIFY(ApiWritten(*TapiShippingOptionResponseLineDto::Create()).contains(R"("shippingType":0)"));
+        QVERIFY(MessageTesting::written(*handOut).contains(R"("shippingType":1)"));
+        QVERIFY(MessageTesting::written(*TapiShippingOptionResponseLineDto::Create())
+                    .contains(R"("shippingType":0)"));
     }
 
     void onlyOptionsValidForTheInternetAreOffered_data()
@@ -103,15 +105,16 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(bool, offered);
-        QCOMPARE(IsOfferedShippingOption(*ApiLoaded<TapiShippingOptionResponseLineDto>(reply)), offered);
+        QCOMPARE(IsOfferedShippingOption(*MessageTesting::read<TapiShippingOptionResponseLineDto>(reply)),
+                 offered);
     }
 
     void shippingOptionIdsSkipNullAndRefuseAnUnsetElement()
     {
         const auto request =
-            ApiLoaded<TapiShippingOptionRequestDto>(R"({"shippingOptionIds": ["a", null, "b"]})");
+            MessageTesting::read<TapiShippingOptionRequestDto>(R"({"shippingOptionIds": ["a", null, "b"]})");
         QCOMPARE(request->ShippingOptionIds->size(), 2);
-        QCOMPARE(ApiWritten(*request), QByteArray(R"({"shippingOptionIds":["a","b"]})"));
+        QCOMPARE(MessageTesting::written(*request), QByteArray(R"({"shippingOptionIds":["a","b"]})"));
         request->ShippingOptionIds->append(TNullable<QString>());
         QVERIFY_THROWS_EXCEPTION(Exception, request->Serialize());
     }
@@ -119,17 +122,17 @@ private Q_SLOTS:
     void addressesAreWrittenOnlyWhenAssigned()
     {
         auto request = TapiShippingOptionRequestDto::Create();
-        QCOMPARE(ApiWritten(*request), QByteArray("{}"));
+        QCOMPARE(MessageTesting::written(*request), QByteArray("{}"));
         request->Address = TapiAddressDto::Create();
         request->Address->AddressType = 2;
-        QCOMPARE(ApiWritten(*request), QByteArray(R"({"address":{"id":0,"addressType":2}})"));
+        QCOMPARE(MessageTesting::written(*request), QByteArray(R"({"address":{"id":0,"addressType":2}})"));
 
         for (const QByteArray& reply : {QByteArray("{}"), QByteArray(R"({"address": null})")}) {
-            const auto dropPoint = ApiLoaded<TapiShippingOptionDropPoint>(reply);
+            const auto dropPoint = MessageTesting::read<TapiShippingOptionDropPoint>(reply);
             QVERIFY(!dropPoint->Address);
-            QCOMPARE(ApiWritten(*dropPoint), QByteArray("{}"));
+            QCOMPARE(MessageTesting::written(*dropPoint), QByteArray("{}"));
         }
-        const auto named = ApiLoaded<TapiShippingOptionDropPoint>(
+        const auto named = MessageTesting::read<TapiShippingOptionDropPoint>(
             R"({"id": "5012", "address": {"id": 3, "address1": "Lumora Storgata", "postAddress": {"closed": true}}})");
         QCOMPARE(named->Address->Address1, TNullable<QString>(QStringLiteral("Lumora Storgata")));
         QVERIFY(named->Address->PostAddress->Closed);
@@ -150,7 +153,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QString, text);
-        QCOMPARE(ShippingOptionsFailureText(*ApiLoaded<TapiShippingOptionResponseDto>(reply)), text);
+        QCOMPARE(ShippingOptionsFailureText(*MessageTesting::read<TapiShippingOptionResponseDto>(reply)),
+                 text);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "MessageShape.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/model/ShopHoursMessages.h"
@@ -7,8 +7,8 @@
 #include <QList>
 #include <QTest>
 
-using MessageShape::read;
-using MessageShape::written;
+using MessageTesting::read;
+using MessageTesting::written;
 
 // The time-stamp messages of the background upload: field lists, open and closed shifts, and the replies
 // that decide whether a stamp is delivered.
@@ -19,8 +19,8 @@ class TestShopHoursMessages : public QObject
 private Q_SLOTS:
     void fieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiShopHoursDto>(
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiShopHoursDto>(
             "TapiShopHoursDto",
             "id integer|"
             "departmentId integer|"
@@ -41,22 +41,23 @@ private Q_SLOTS:
             "timebankFactor optional double|"
             "shopHoursPerCodeDtos list of IapiShopHoursPerCodeDto",
             R"({"id":0,"departmentId":0,"timeIn":"1899-12-30T00:00:00.000","methodIn":0,"status":0})");
-        MessageShape::addRow<TapiShopHoursPerCodeDto>("TapiShopHoursPerCodeDto",
-                                                      "workHourId integer|"
-                                                      "departmentId integer|"
-                                                      "cashPointId optional string|"
-                                                      "timeCodeId integer|"
-                                                      "time optional date-time",
-                                                      R"({"workHourId":0,"departmentId":0,"timeCodeId":0})");
-        MessageShape::addRow<TapiShopHoursQueryRequest>("TapiShopHoursQueryRequest",
-                                                        "id integer|"
-                                                        "departmentId integer|"
-                                                        "cashPointId optional string",
-                                                        R"({"id":0,"departmentId":0})");
-        MessageShape::addRow<TapiShopHoursQueryResponse>("TapiShopHoursQueryResponse",
-                                                         "shopHours list of IapiShopHoursDto", R"({})");
+        MessageTesting::addRow<TapiShopHoursPerCodeDto>(
+            "TapiShopHoursPerCodeDto",
+            "workHourId integer|"
+            "departmentId integer|"
+            "cashPointId optional string|"
+            "timeCodeId integer|"
+            "time optional date-time",
+            R"({"workHourId":0,"departmentId":0,"timeCodeId":0})");
+        MessageTesting::addRow<TapiShopHoursQueryRequest>("TapiShopHoursQueryRequest",
+                                                          "id integer|"
+                                                          "departmentId integer|"
+                                                          "cashPointId optional string",
+                                                          R"({"id":0,"departmentId":0})");
+        MessageTesting::addRow<TapiShopHoursQueryResponse>("TapiShopHoursQueryResponse",
+                                                           "shopHours list of IapiShopHoursDto", R"({})");
     }
-    void fieldLists() { MessageShape::compareRow(); }
+    void fieldLists() { MessageTesting::compareRow(); }
 
     void openShiftCarriesNoClockOut()
     {

@@ -1,5 +1,5 @@
 #include "BackOfficeFixture.h"
-#include "MessageShape.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/client/ApiHttpClient.h"
@@ -25,7 +25,7 @@ using ShopReplyReader = std::function<QByteArray(const QByteArray&)>;
 template <class Message> ShopReplyReader shopReplyReader()
 {
     return [](const QByteArray& body) {
-        return MessageShape::written(ReadApiReply<std::shared_ptr<Message>>(body));
+        return MessageTesting::written(ReadApiReply<std::shared_ptr<Message>>(body));
     };
 }
 

@@ -1,4 +1,4 @@
-#include "MessageShape.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/model/ShopOrderQueryMessages.h"
@@ -7,8 +7,8 @@
 #include <QList>
 #include <QTest>
 
-using MessageShape::read;
-using MessageShape::written;
+using MessageTesting::read;
+using MessageTesting::written;
 
 // The receipt as the back office keeps it, with its lines, payments, links, discount card and payout, and
 // the queries that find receipts.
@@ -19,30 +19,30 @@ class TestShopOrderMessages : public QObject
 private Q_SLOTS:
     void reimbursementFieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiShopReimbursementDto>("TapiShopReimbursementDto",
-                                                       "id integer|"
-                                                       "departmentId integer|"
-                                                       "cashPointId optional string|"
-                                                       "shipmentNumber optional integer|"
-                                                       "batchNumber optional integer|"
-                                                       "customerName optional string|"
-                                                       "accountNumber optional string|"
-                                                       "voucherNumber optional integer|"
-                                                       "phoneNumber optional string|"
-                                                       "email optional string|"
-                                                       "address optional string|"
-                                                       "status integer|"
-                                                       "transactionNumber optional integer|"
-                                                       "reimbursementDate optional date-time",
-                                                       R"({"id":0,"departmentId":0,"status":0})");
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiShopReimbursementDto>("TapiShopReimbursementDto",
+                                                         "id integer|"
+                                                         "departmentId integer|"
+                                                         "cashPointId optional string|"
+                                                         "shipmentNumber optional integer|"
+                                                         "batchNumber optional integer|"
+                                                         "customerName optional string|"
+                                                         "accountNumber optional string|"
+                                                         "voucherNumber optional integer|"
+                                                         "phoneNumber optional string|"
+                                                         "email optional string|"
+                                                         "address optional string|"
+                                                         "status integer|"
+                                                         "transactionNumber optional integer|"
+                                                         "reimbursementDate optional date-time",
+                                                         R"({"id":0,"departmentId":0,"status":0})");
     }
-    void reimbursementFieldLists() { MessageShape::compareRow(); }
+    void reimbursementFieldLists() { MessageTesting::compareRow(); }
 
     void shopOrderFieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiShopOrderDto>(
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiShopOrderDto>(
             "TapiShopOrderDto",
             "id integer|"
             "departmentId integer|"
@@ -67,11 +67,11 @@ private Q_SLOTS:
             "shopOrderReasonDtos list of IapiShopOrderReasonDto|"
             "shopOrderSignatureDtos list of IapiShopOrderSignatureDto|"
             "shopOrderConnectionDtos list of IapiShopOrderConnectionDto|"
-            "orderTotalIncVat double|"
-            "orderTotalCurrencyIncVat double|"
-            "orderTotalExVat double|"
+            "orderTotalIncVat amount|"
+            "orderTotalCurrencyIncVat amount|"
+            "orderTotalExVat amount|"
             "receiptId optional string|"
-            "orderTotalExDiscountIncVat double|"
+            "orderTotalExDiscountIncVat amount|"
             "niuCustomerQrCode optional string|"
             "niuCouponCode optional string|"
             "isStocktaking boolean|"
@@ -81,7 +81,7 @@ private Q_SLOTS:
             "simpleLogonUsed optional boolean|"
             "dtoVersion optional integer",
             R"({"id":0,"departmentId":0,"customerId":0,"orderDate":"1899-12-30T00:00:00.000","orderDateCompleted":"1899-12-30T00:00:00.000","status":0,"orderTotalIncVat":0,"orderTotalCurrencyIncVat":0,"orderTotalExVat":0,"orderTotalExDiscountIncVat":0,"isStocktaking":false,"dtoVersion":4})");
-        MessageShape::addRow<TapiShopOrderLineDto>(
+        MessageTesting::addRow<TapiShopOrderLineDto>(
             "TapiShopOrderLineDto",
             "id integer|"
             "customerId integer|"
@@ -89,49 +89,49 @@ private Q_SLOTS:
             "orderId integer|"
             "itemId optional string|"
             "itemName optional string|"
-            "orderCount double|"
-            "priceIncVat double|"
-            "vat double|"
-            "discountPercent double|"
-            "costprice double|"
+            "orderCount quantity|"
+            "priceIncVat amount|"
+            "vat percent|"
+            "discountPercent percent|"
+            "costprice amount|"
             "deleted optional boolean|"
             "upselling boolean|"
             "status optional integer|"
             "lumoraOrderId optional integer|"
             "lumoraCustomerId optional integer|"
             "viewItem boolean|"
-            "priceExVat double|"
-            "lineTotalDiscountExVat double|"
-            "lineTotalExVat double|"
-            "lineTotalInclVat double|"
-            "lineTotalDiscountInclVat double|"
-            "lineTotalExDiscountIncVat double|"
-            "currencyPriceIncVat double|"
-            "currencyPriceExVat double|"
-            "currencyLineTotalDiscountExVat double|"
-            "currencyLineTotalExVat double|"
-            "currencyLineTotalInclVat double|"
-            "currencyLineTotalDiscountInclVat double|"
-            "currencyLineTotalExDiscountIncVat double|"
+            "priceExVat amount|"
+            "lineTotalDiscountExVat amount|"
+            "lineTotalExVat amount|"
+            "lineTotalInclVat amount|"
+            "lineTotalDiscountInclVat amount|"
+            "lineTotalExDiscountIncVat amount|"
+            "currencyPriceIncVat amount|"
+            "currencyPriceExVat amount|"
+            "currencyLineTotalDiscountExVat amount|"
+            "currencyLineTotalExVat amount|"
+            "currencyLineTotalInclVat amount|"
+            "currencyLineTotalDiscountInclVat amount|"
+            "currencyLineTotalExDiscountIncVat amount|"
             "shopOrderLineReasonDtos list of IapiShopOrderLineReasonDto|"
             "shopOrderLineTextDtos list of IapiShopOrderLineTextDto|"
             "shopOrderLineCouponDtos list of IapiShopOrderLineCouponDto|"
             "uniqueId optional string",
             R"({"id":0,"customerId":0,"orderId":0,"orderCount":0,"priceIncVat":0,"vat":0,"discountPercent":0,"costprice":0,"upselling":false,"viewItem":false,"priceExVat":0,"lineTotalDiscountExVat":0,"lineTotalExVat":0,"lineTotalInclVat":0,"lineTotalDiscountInclVat":0,"lineTotalExDiscountIncVat":0,"currencyPriceIncVat":0,"currencyPriceExVat":0,"currencyLineTotalDiscountExVat":0,"currencyLineTotalExVat":0,"currencyLineTotalInclVat":0,"currencyLineTotalDiscountInclVat":0,"currencyLineTotalExDiscountIncVat":0})");
-        MessageShape::addRow<TapiShopOrderLineTextDto>("TapiShopOrderLineTextDto",
-                                                       "orderLineId integer|"
-                                                       "departmentId integer|"
-                                                       "cashPointId optional string|"
-                                                       "name optional string",
-                                                       R"({"orderLineId":0,"departmentId":0})");
-        MessageShape::addRow<TapiShopOrderLineReasonDto>(
+        MessageTesting::addRow<TapiShopOrderLineTextDto>("TapiShopOrderLineTextDto",
+                                                         "orderLineId integer|"
+                                                         "departmentId integer|"
+                                                         "cashPointId optional string|"
+                                                         "name optional string",
+                                                         R"({"orderLineId":0,"departmentId":0})");
+        MessageTesting::addRow<TapiShopOrderLineReasonDto>(
             "TapiShopOrderLineReasonDto",
             "reasonId integer|"
             "orderLineId integer|"
             "departmentId integer|"
             "cashPointId optional string",
             R"({"reasonId":0,"orderLineId":0,"departmentId":0})");
-        MessageShape::addRow<TapiShopOrderLineCouponDto>(
+        MessageTesting::addRow<TapiShopOrderLineCouponDto>(
             "TapiShopOrderLineCouponDto",
             "couponId optional string|"
             "departmentId integer|"
@@ -144,12 +144,12 @@ private Q_SLOTS:
             "orderLineId integer",
             R"({"departmentId":0,"productItemSaleId":0,"activated":0,"initialCount":0,"useCount":0,"orderLineId":0})");
     }
-    void shopOrderFieldLists() { MessageShape::compareRow(); }
+    void shopOrderFieldLists() { MessageTesting::compareRow(); }
 
     void linkFieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiShopOrderSignatureDto>(
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiShopOrderSignatureDto>(
             "TapiShopOrderSignatureDto",
             "orderId integer|"
             "departmentId integer|"
@@ -158,7 +158,7 @@ private Q_SLOTS:
             "signatureTypeId integer|"
             "shopSignature IapiShopSignatureDto",
             R"({"orderId":0,"departmentId":0,"signatureId":0,"signatureTypeId":0})");
-        MessageShape::addRow<TapiShopPaymentSignatureDto>(
+        MessageTesting::addRow<TapiShopPaymentSignatureDto>(
             "TapiShopPaymentSignatureDto",
             "paymentId integer|"
             "departmentId integer|"
@@ -167,7 +167,7 @@ private Q_SLOTS:
             "signatureTypeId integer|"
             "shopSignature IapiShopSignatureDto",
             R"({"paymentId":0,"departmentId":0,"signatureId":0,"signatureTypeId":0})");
-        MessageShape::addRow<TapiShopOrderReturnDto>(
+        MessageTesting::addRow<TapiShopOrderReturnDto>(
             "TapiShopOrderReturnDto",
             "id integer|"
             "returnOrderId integer|"
@@ -177,13 +177,13 @@ private Q_SLOTS:
             "originalDepartmentNumber optional string|"
             "originalCashPointId optional string",
             R"({"id":0,"returnOrderId":0,"returnDepartmentId":0,"originalOrderId":0})");
-        MessageShape::addRow<TapiShopOrderReasonDto>("TapiShopOrderReasonDto",
-                                                     "id integer|"
-                                                     "orderId integer|"
-                                                     "departmentId integer|"
-                                                     "cashPointId optional string",
-                                                     R"({"id":0,"orderId":0,"departmentId":0})");
-        MessageShape::addRow<TapiShopOrderConnectionDto>(
+        MessageTesting::addRow<TapiShopOrderReasonDto>("TapiShopOrderReasonDto",
+                                                       "id integer|"
+                                                       "orderId integer|"
+                                                       "departmentId integer|"
+                                                       "cashPointId optional string",
+                                                       R"({"id":0,"orderId":0,"departmentId":0})");
+        MessageTesting::addRow<TapiShopOrderConnectionDto>(
             "TapiShopOrderConnectionDto",
             "posOrderId integer|"
             "internalCustomerId integer|"
@@ -192,12 +192,12 @@ private Q_SLOTS:
             "type optional string",
             R"({"posOrderId":0,"internalCustomerId":0,"lumoraOrderId":0})");
     }
-    void linkFieldLists() { MessageShape::compareRow(); }
+    void linkFieldLists() { MessageTesting::compareRow(); }
 
     void paymentFieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiShopOrderPaymentDto>(
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiShopOrderPaymentDto>(
             "TapiShopOrderPaymentDto",
             "id integer|"
             "customerId integer|"
@@ -206,13 +206,13 @@ private Q_SLOTS:
             "paymentOptionId integer|"
             "paymentOptionName optional string|"
             "basePaymentOptionId integer|"
-            "amount double|"
+            "amount amount|"
             "exchangeRate optional double|"
             "cardIssuerId optional integer|"
             "cardIssuerName optional string|"
             "bankTransactionRef optional string|"
             "info1 optional string|"
-            "externalGiftcardOriginalAmount optional double|"
+            "externalGiftcardOriginalAmount optional amount|"
             "externalGiftcardNumber optional string|"
             "bankInfoCollection list of IapiShopOrderPaymentBankInfoDto|"
             "vippsPayment IapiShopOrderVippsPaymentDto|"
@@ -221,7 +221,7 @@ private Q_SLOTS:
             "shopPaymentSignatureDtos list of IapiShopPaymentSignatureDto|"
             "shopReimbursementDto IapiShopReimbursementDto",
             R"({"id":0,"customerId":0,"orderId":0,"paymentOptionId":0,"basePaymentOptionId":0,"amount":0})");
-        MessageShape::addRow<TapiShopOrderPaymentBankInfoDto>(
+        MessageTesting::addRow<TapiShopOrderPaymentBankInfoDto>(
             "TapiShopOrderPaymentBankInfoDto",
             "id integer|"
             "customerId integer|"
@@ -236,38 +236,38 @@ private Q_SLOTS:
             "transactionId optional string|"
             "auth optional string",
             R"({"id":0,"customerId":0,"paymentId":0,"orderId":0,"cardIssuerId":0})");
-        MessageShape::addRow<TapiShopOrderVippsPaymentDto>("TapiShopOrderVippsPaymentDto",
-                                                           "paymentId integer|"
-                                                           "customerId integer|"
-                                                           "posPointId optional string|"
-                                                           "reference optional string|"
-                                                           "orderNumber optional string",
-                                                           R"({"paymentId":0,"customerId":0})");
-        MessageShape::addRow<TapiShopOrderKlarnaPaymentDto>("TapiShopOrderKlarnaPaymentDto",
-                                                            "paymentId integer|"
-                                                            "customerId integer|"
-                                                            "posPointId optional string|"
-                                                            "klarnaOrderId optional string",
-                                                            R"({"paymentId":0,"customerId":0})");
-        MessageShape::addRow<TapiShopOrderSwishPaymentDto>("TapiShopOrderSwishPaymentDto",
-                                                           "paymentId integer|"
-                                                           "customerId integer|"
-                                                           "posPointId optional string|"
-                                                           "reference optional string|"
-                                                           "orderNumber optional string",
-                                                           R"({"paymentId":0,"customerId":0})");
+        MessageTesting::addRow<TapiShopOrderVippsPaymentDto>("TapiShopOrderVippsPaymentDto",
+                                                             "paymentId integer|"
+                                                             "customerId integer|"
+                                                             "posPointId optional string|"
+                                                             "reference optional string|"
+                                                             "orderNumber optional string",
+                                                             R"({"paymentId":0,"customerId":0})");
+        MessageTesting::addRow<TapiShopOrderKlarnaPaymentDto>("TapiShopOrderKlarnaPaymentDto",
+                                                              "paymentId integer|"
+                                                              "customerId integer|"
+                                                              "posPointId optional string|"
+                                                              "klarnaOrderId optional string",
+                                                              R"({"paymentId":0,"customerId":0})");
+        MessageTesting::addRow<TapiShopOrderSwishPaymentDto>("TapiShopOrderSwishPaymentDto",
+                                                             "paymentId integer|"
+                                                             "customerId integer|"
+                                                             "posPointId optional string|"
+                                                             "reference optional string|"
+                                                             "orderNumber optional string",
+                                                             R"({"paymentId":0,"customerId":0})");
     }
-    void paymentFieldLists() { MessageShape::compareRow(); }
+    void paymentFieldLists() { MessageTesting::compareRow(); }
 
     void discountCardFieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiPosDiscountCardDto>(
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiPosDiscountCardDto>(
             "TapiPosDiscountCardDto",
             "id optional string|"
             "name optional string|"
             "validThrough optional date-time|"
-            "discount double|"
+            "discount percent|"
             "active integer|"
             "onlyOnRetailPrice integer|"
             "yearOfBirth optional integer|"
@@ -296,7 +296,7 @@ private Q_SLOTS:
             "memberId optional string|"
             "sex optional boolean|"
             "useBackOfficeRules optional boolean|"
-            "creditPercentage optional double|"
+            "creditPercentage optional percent|"
             "updatedDate optional date-time|"
             "code optional string|"
             "signUpInternalCustomerId optional integer|"
@@ -304,33 +304,33 @@ private Q_SLOTS:
             "cardIssuedDate optional date-time",
             R"({"discount":0,"active":0,"onlyOnRetailPrice":0,"discountCardTypeId":0})");
     }
-    void discountCardFieldLists() { MessageShape::compareRow(); }
+    void discountCardFieldLists() { MessageTesting::compareRow(); }
 
     void queryFieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiShopOrderQueryRequest>("TapiShopOrderQueryRequest",
-                                                        "orderId optional integer|"
-                                                        "departmentId optional integer|"
-                                                        "cashPointId optional string|"
-                                                        "customerId optional integer|"
-                                                        "mobilePhone optional string|"
-                                                        "barCode optional string",
-                                                        R"({})");
-        MessageShape::addRow<TapiShopOrderQueryReturnRequest>("TapiShopOrderQueryReturnRequest",
-                                                              "orderId integer|"
-                                                              "departmentId integer|"
-                                                              "cashPointId optional string",
-                                                              R"({"orderId":0,"departmentId":0})");
-        MessageShape::addRow<TapiShopOrderQueryResponse>("TapiShopOrderQueryResponse",
-                                                         "shopOrders list of IapiShopOrderDto", R"({})");
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiShopOrderQueryRequest>("TapiShopOrderQueryRequest",
+                                                          "orderId optional integer|"
+                                                          "departmentId optional integer|"
+                                                          "cashPointId optional string|"
+                                                          "customerId optional integer|"
+                                                          "mobilePhone optional string|"
+                                                          "barCode optional string",
+                                                          R"({})");
+        MessageTesting::addRow<TapiShopOrderQueryReturnRequest>("TapiShopOrderQueryReturnRequest",
+                                                                "orderId integer|"
+                                                                "departmentId integer|"
+                                                                "cashPointId optional string",
+                                                                R"({"orderId":0,"departmentId":0})");
+        MessageTesting::addRow<TapiShopOrderQueryResponse>("TapiShopOrderQueryResponse",
+                                                           "shopOrders list of IapiShopOrderDto", R"({})");
     }
-    void queryFieldLists() { MessageShape::compareRow(); }
+    void queryFieldLists() { MessageTesting::compareRow(); }
 
     void freshShopOrder()
     {
         QCOMPARE(
-            MessageShape::fresh<TapiShopOrderDto>(),
+            MessageTesting::fresh<TapiShopOrderDto>(),
             QByteArray(R"({"id":0,"departmentId":0,"customerId":0,"orderDate":"1899-12-30T00:00:00.000",)"
                        R"("orderDateCompleted":"1899-12-30T00:00:00.000","status":0,"orderTotalIncVat":0,)"
                        R"("orderTotalCurrencyIncVat":0,"orderTotalExVat":0,"orderTotalExDiscountIncVat":0,)"

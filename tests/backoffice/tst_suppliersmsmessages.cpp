@@ -1,4 +1,4 @@
-#include "MessageShape.h"
+#include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/model/SmsMessages.h"
@@ -6,8 +6,8 @@
 
 #include <QTest>
 
-using MessageShape::read;
-using MessageShape::written;
+using MessageTesting::read;
+using MessageTesting::written;
 
 // The supplier and SMS messages: their field lists, and the shapes the SMS sender sends and reads.
 class TestSupplierSmsMessages : public QObject
@@ -17,45 +17,45 @@ class TestSupplierSmsMessages : public QObject
 private Q_SLOTS:
     void fieldLists_data()
     {
-        MessageShape::addColumns();
-        MessageShape::addRow<TapiSupplierQueryRequest>("TapiSupplierQueryRequest",
-                                                       "candidateForGoodsReceipt optional boolean", R"({})");
-        MessageShape::addRow<TapiSupplierQueryResponse>("TapiSupplierQueryResponse",
-                                                        "suppliers list of IapiSupplierDto", R"({})");
-        MessageShape::addRow<TapiSupplierDto>("TapiSupplierDto",
-                                              "id integer|"
-                                              "name optional string",
-                                              R"({"id":0})");
-        MessageShape::addRow<TapiSmsRequest>("TapiSmsRequest",
-                                             "message optional string|"
-                                             "phoneNumber optional string|"
-                                             "orderId optional integer|"
-                                             "departmentId optional string|"
-                                             "cashPointId optional string|"
-                                             "departmentEmployeeId optional string",
-                                             R"({})");
-        MessageShape::addRow<TapiSmsResponse>("TapiSmsResponse", "errorMessage optional string", R"({})");
-        MessageShape::addRow<TapiSmsNumberValidationRequest>("TapiSmsNumberValidationRequest",
-                                                             "phoneNumber optional string|"
-                                                             "orderId optional integer",
-                                                             R"({})");
-        MessageShape::addRow<TapiSmsNumberValidationResponse>("TapiSmsNumberValidationResponse",
-                                                              "result boolean|"
-                                                              "errorMessage optional string|"
-                                                              "normalizedPhoneNumber optional string",
-                                                              R"({"result":false})");
-        MessageShape::addRow<TapiSmsTemplateQueryResponse>(
+        MessageTesting::addColumns();
+        MessageTesting::addRow<TapiSupplierQueryRequest>(
+            "TapiSupplierQueryRequest", "candidateForGoodsReceipt optional boolean", R"({})");
+        MessageTesting::addRow<TapiSupplierQueryResponse>("TapiSupplierQueryResponse",
+                                                          "suppliers list of IapiSupplierDto", R"({})");
+        MessageTesting::addRow<TapiSupplierDto>("TapiSupplierDto",
+                                                "id integer|"
+                                                "name optional string",
+                                                R"({"id":0})");
+        MessageTesting::addRow<TapiSmsRequest>("TapiSmsRequest",
+                                               "message optional string|"
+                                               "phoneNumber optional string|"
+                                               "orderId optional integer|"
+                                               "departmentId optional string|"
+                                               "cashPointId optional string|"
+                                               "departmentEmployeeId optional string",
+                                               R"({})");
+        MessageTesting::addRow<TapiSmsResponse>("TapiSmsResponse", "errorMessage optional string", R"({})");
+        MessageTesting::addRow<TapiSmsNumberValidationRequest>("TapiSmsNumberValidationRequest",
+                                                               "phoneNumber optional string|"
+                                                               "orderId optional integer",
+                                                               R"({})");
+        MessageTesting::addRow<TapiSmsNumberValidationResponse>("TapiSmsNumberValidationResponse",
+                                                                "result boolean|"
+                                                                "errorMessage optional string|"
+                                                                "normalizedPhoneNumber optional string",
+                                                                R"({"result":false})");
+        MessageTesting::addRow<TapiSmsTemplateQueryResponse>(
             "TapiSmsTemplateQueryResponse", "smsTemplates list of IapiSmsTemplateDto", R"({})");
-        MessageShape::addRow<TapiSmsTemplateDto>("TapiSmsTemplateDto",
-                                                 "id integer|"
-                                                 "title optional string|"
-                                                 "text optional string|"
-                                                 "active boolean|"
-                                                 "code optional string|"
-                                                 "languageId optional string",
-                                                 R"({"id":0,"active":false})");
+        MessageTesting::addRow<TapiSmsTemplateDto>("TapiSmsTemplateDto",
+                                                   "id integer|"
+                                                   "title optional string|"
+                                                   "text optional string|"
+                                                   "active boolean|"
+                                                   "code optional string|"
+                                                   "languageId optional string",
+                                                   R"({"id":0,"active":false})");
     }
-    void fieldLists() { MessageShape::compareRow(); }
+    void fieldLists() { MessageTesting::compareRow(); }
 
     void paymentLinkRequestSendsAnEmptyEmployeeAndNoOrder()
     {

@@ -1,8 +1,6 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/model/ApiTrim.h"
 
-#include "backoffice/client/CustomerClient.h"
-
 #include <utility>
 
 #include <QCoreApplication>
@@ -32,10 +30,40 @@ QString TapiWrapper::UserName(const QString& departmentNumber, const QString& ti
 
 TapiWrapper::TapiWrapper(const TapiWrapperSettings& settings)
     : fSettings(clientSettings(settings))
+    , fapiProductOrderClient(fSettings)
+    , fapiProductOrderHistoryClient(fSettings)
+    , fapiProductOrderDeliveryClient(fSettings)
     , fapiStatusClient(fSettings)
     , fapiTestClient(fSettings)
+    , fapiCustomerClient(fSettings)
+    , fapiRegionClient(fSettings)
+    , fapiBringClient(fSettings)
+    , fapiSupplierClient(fSettings)
+    , fapiGoodsReceiptClient(fSettings)
+    , fapiCashHandlingClient(fSettings)
+    , fapiBemberClient(fSettings)
+    , fapiShopOrderClient(fSettings)
+    , fapiShopReconciliationClient(fSettings)
+    , fapiConsignorClient(fSettings)
+    , fapiSmsClient(fSettings)
+    , fapiShippingOptionsClient(fSettings)
+    , fapiAddressClient(fSettings)
+    , fapiProductClient(fSettings)
+    , fapiIntouchClient(fSettings)
+    , fapiProductItemPriceClient(fSettings)
+    , fapiPosReasonClient(fSettings)
+    , fapiProductOrderReasonClient(fSettings)
+    , fapiGreenGateClient(fSettings)
     , fapiIdentityClient(fSettings)
+    , fapiPosGiftcardClient(fSettings)
+    , fapiPosVoucherClient(fSettings)
+    , fapiProductItemOfferClient(fSettings)
+    , fapiShopSignatureClient(fSettings)
+    , fapiShopHoursClient(fSettings)
     , fapiPaymentProviderClient(fSettings)
+    , fapiOrganizationalStructureClient(fSettings)
+    , fapiPeppolClient(fSettings)
+    , fapiReplenishmentClient(fSettings)
     , fMainThreadContext(std::make_unique<QObject>())
 {
     if (!fSettings.BaseUrl.isEmpty() && !fSettings.Password.isEmpty())

@@ -1,5 +1,7 @@
 #include "backoffice/client/ApiWrapperFactory.h"
 
+#include "backoffice/client/ApiWrapper.h"
+
 std::unique_ptr<IApiFacade> TapiWrapperFactory::CreateApi(const ApiFacadeSettings& settings)
 {
     if (settings.baseUrl.isEmpty())

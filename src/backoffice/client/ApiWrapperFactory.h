@@ -1,6 +1,5 @@
 #pragma once
 
-#include "backoffice/client/ApiWrapper.h"
 #include "frame/data/ApiFacade.h"
 
 #include <memory>

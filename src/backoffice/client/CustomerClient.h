@@ -1,26 +1,41 @@
 #pragma once
 
 #include "backoffice/client/ApiBaseClient.h"
-#include "backoffice/client/ApiReply.h"
+#include "backoffice/client/ApiOperation.h"
+#include "backoffice/model/CustomerQueryMessages.h"
+#include "backoffice/model/CustomerRecordMessages.h"
 
-// GET Customer/GetAvailableCredit: how much a customer may still buy on credit, exact to the unit's
-// millionths.
-class TapiCustomerGetAvailableCreditThread final : public TapiBaseThread<Money>
+// The operations of the back office's Customer controller.
+// Customer/GetAvailableCredit reads the amount exactly, to the currency unit's millionths.
+using TapiCustomerQueryThread = TapiOperationThread<"Customer/Query", TapiVerb::Post,
+                                                    IapiCustomerQueryRequest, IapiCustomerQueryResponse>;
+using TapiCustomerGetAvailableCreditThread =
+    TapiOperationThread<"Customer/GetAvailableCredit", TapiVerb::Get, TapiNoBody, Money,
+                        TapiQuery<"customerId", int>>;
+using TapiCustomerCreateFromPosThread =
+    TapiOperationThread<"Customer/CreateFromPos", TapiVerb::Post, IapiCustomerDto, IapiCustomerDto>;
+using TapiCustomerUpdateThread =
+    TapiOperationThread<"Customer/Update", TapiVerb::Put, IapiCustomerDto, IapiCustomerDto>;
+
+class TapiCustomerClient final : public TapiBaseClient
 {
 public:
-    TapiCustomerGetAvailableCreditThread(const TapiClientSettings& settings, int customerId)
-        : TapiBaseThread(settings)
-        , fCustomerId(customerId)
-    {}
+    using TapiBaseClient::TapiBaseClient;
 
-protected:
-    Money ExecuteApiCall(TapiHttpClient& http) override
+    TapiThreadPtr<TapiCustomerQueryThread> BeginQuery(IapiCustomerQueryRequest request) const
     {
-        TapiUrl url(fSettings.BaseUrl, QStringLiteral("Customer/GetAvailableCredit"));
-        url.Add(QStringLiteral("customerId"), fCustomerId);
-        return ReadApiReply<Money>(http.Get(url));
+        return Begin<TapiCustomerQueryThread>(std::move(request));
     }
-
-private:
-    const int fCustomerId;
+    TapiThreadPtr<TapiCustomerGetAvailableCreditThread> BeginGetAvailableCredit(int customerId) const
+    {
+        return Begin<TapiCustomerGetAvailableCreditThread>(customerId);
+    }
+    TapiThreadPtr<TapiCustomerCreateFromPosThread> BeginCreateFromPos(IapiCustomerDto request) const
+    {
+        return Begin<TapiCustomerCreateFromPosThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiCustomerUpdateThread> BeginUpdate(IapiCustomerDto request) const
+    {
+        return Begin<TapiCustomerUpdateThread>(std::move(request));
+    }
 };

@@ -1,29 +1,13 @@
 #pragma once
 
 #include "backoffice/client/ApiBaseClient.h"
-#include "backoffice/client/ApiReply.h"
+#include "backoffice/client/ApiOperation.h"
 #include "backoffice/model/IdentityMessages.h"
 
-// POST Identity/AuthenticateUser: an employee's login checked by the back office.
-class TapiIdentityAuthenticateUserThread final : public TapiBaseThread<IapiAuthenticateUserResponse>
-{
-public:
-    TapiIdentityAuthenticateUserThread(const TapiClientSettings& settings,
-                                       IapiAuthenticateUserRequest request)
-        : TapiBaseThread(settings)
-        , fRequest(std::move(request))
-    {}
-
-protected:
-    IapiAuthenticateUserResponse ExecuteApiCall(TapiHttpClient& http) override
-    {
-        const TapiUrl url(fSettings.BaseUrl, QStringLiteral("Identity/AuthenticateUser"));
-        return ReadApiReply<IapiAuthenticateUserResponse>(http.Post(url, ApiRequestBody(fRequest)));
-    }
-
-private:
-    const IapiAuthenticateUserRequest fRequest;
-};
+// The operations of the back office's Identity controller.
+using TapiIdentityAuthenticateUserThread =
+    TapiOperationThread<"Identity/AuthenticateUser", TapiVerb::Post, IapiAuthenticateUserRequest,
+                        IapiAuthenticateUserResponse>;
 
 class TapiIdentityClient final : public TapiBaseClient
 {

@@ -1,29 +1,14 @@
 #pragma once
 
 #include "backoffice/client/ApiBaseClient.h"
-#include "backoffice/client/ApiReply.h"
+#include "backoffice/client/ApiOperation.h"
 #include "backoffice/model/PaymentProviderMessages.h"
 
-// POST PaymentProvider/GetCredentials: the credentials the back office keeps for one payment provider.
-class TapiPaymentProviderGetCredentialsThread final : public TapiBaseThread<IapiPaymentProviderResponse>
-{
-public:
-    TapiPaymentProviderGetCredentialsThread(const TapiClientSettings& settings,
-                                            IapiPaymentProviderQueryRequest request)
-        : TapiBaseThread(settings)
-        , fRequest(std::move(request))
-    {}
-
-protected:
-    IapiPaymentProviderResponse ExecuteApiCall(TapiHttpClient& http) override
-    {
-        const TapiUrl url(fSettings.BaseUrl, QStringLiteral("PaymentProvider/GetCredentials"));
-        return ReadApiReply<IapiPaymentProviderResponse>(http.Post(url, ApiRequestBody(fRequest)));
-    }
-
-private:
-    const IapiPaymentProviderQueryRequest fRequest;
-};
+// The operations of the back office's PaymentProvider controller: path, verb, body, result and query
+// parameters.
+using TapiPaymentProviderGetCredentialsThread =
+    TapiOperationThread<"PaymentProvider/GetCredentials", TapiVerb::Post, IapiPaymentProviderQueryRequest,
+                        IapiPaymentProviderResponse>;
 
 class TapiPaymentProviderClient final : public TapiBaseClient
 {

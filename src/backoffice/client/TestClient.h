@@ -1,23 +1,11 @@
 #pragma once
 
 #include "backoffice/client/ApiBaseClient.h"
+#include "backoffice/client/ApiOperation.h"
 #include "backoffice/client/ApiReply.h"
 
-// GET Test/Test: a text from the back office, to see that it answers.
-class TapiTestTestThread final : public TapiBaseThread<TNullable<QString>>
-{
-public:
-    explicit TapiTestTestThread(const TapiClientSettings& settings)
-        : TapiBaseThread(settings)
-    {}
-
-protected:
-    TNullable<QString> ExecuteApiCall(TapiHttpClient& http) override
-    {
-        return ReadApiReply<TNullable<QString>>(
-            http.Get(TapiUrl(fSettings.BaseUrl, QStringLiteral("Test/Test"))));
-    }
-};
+// The operations of the back office's Test controller.
+using TapiTestTestThread = TapiOperationThread<"Test/Test", TapiVerb::Get, TapiNoBody, TNullable<QString>>;
 
 // GET Test/WithGreeting/{greet}: the greeting travels in the path, the audience in the query.
 class TapiTestPostThread final : public TapiBaseThread<TNullable<QString>>

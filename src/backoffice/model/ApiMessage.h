@@ -109,3 +109,12 @@ private:
             object.add(property.key, Kind::toJson(value));
     }
 };
+
+// A request body that the back office defines and the till never fills: its operation exists all the same,
+// and a caller that needs it brings its own implementation or sends none (an empty body). Tag names it.
+template <class Tag> class TapiOpaqueRequest
+{
+public:
+    virtual ~TapiOpaqueRequest() = default;
+    virtual ApiJsonObjectPtr Serialize() const = 0;
+};

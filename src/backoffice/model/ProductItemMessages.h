@@ -172,3 +172,7 @@ using IapiProductItemDeleteStatusResponseDto = std::shared_ptr<TapiProductItemDe
 
 // The stock a caller shows and compares with quantities: a product without the figure has none.
 Quantity ProductItemAvailableStock(const IapiProductItemDto& item);
+
+// Bodies that the back office defines and the till never fills.
+using IapiProductItemDeleteStatusRequestDto =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiProductItemDeleteStatusRequestDtoTag>>;

@@ -238,3 +238,11 @@ struct TapiProductItemOfferImportExternalResponse final
 };
 using IapiProductItemOfferImportExternalResponse =
     std::shared_ptr<TapiProductItemOfferImportExternalResponse>;
+
+// Bodies that the back office defines and the till never fills.
+using IapiProductItemOfferQueryRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiProductItemOfferQueryRequestTag>>;
+using IapiProductItemOfferQueryExternalRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiProductItemOfferQueryExternalRequestTag>>;
+using IapiProductItemOfferImportExternalRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiProductItemOfferImportExternalRequestTag>>;

@@ -184,3 +184,7 @@ struct TapiExportProductOrderPicklistResponse final : TapiMessage<TapiExportProd
     }
 };
 using IapiExportProductOrderPicklistResponse = std::shared_ptr<TapiExportProductOrderPicklistResponse>;
+
+// Bodies that the back office defines and the till never fills.
+using IapiProductOrderProcessPaymentRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiProductOrderProcessPaymentRequestTag>>;

@@ -194,3 +194,11 @@ struct TapiProductOrderDeliveryCandidateResponse final
     }
 };
 using IapiProductOrderDeliveryCandidateResponse = std::shared_ptr<TapiProductOrderDeliveryCandidateResponse>;
+
+// Bodies that the back office defines and the till never fills.
+using IapiProductOrderDeliveryCandidateRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiProductOrderDeliveryCandidateRequestTag>>;
+using IapiProductOrderSendMessageRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiProductOrderSendMessageRequestTag>>;
+using IapiProductOrderSetDeliveryCompletedRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiProductOrderSetDeliveryCompletedRequestTag>>;

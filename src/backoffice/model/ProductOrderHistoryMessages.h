@@ -111,3 +111,7 @@ inline constexpr QLatin1StringView DeliveredInShop("BUTIKKUTLEVERING");
 } // namespace TapiProductOrderHistoryType
 
 bool IsHistoryOfType(const TapiProductOrderHistoryDto& entry, QLatin1StringView type);
+
+// Bodies that the back office defines and the till never fills.
+using IapiQueryCustomerOrderRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiQueryCustomerOrderRequestTag>>;

@@ -86,3 +86,8 @@ struct TapiProductOrderReturnFeeResponseDto final : TapiMessage<TapiProductOrder
     }
 };
 using IapiProductOrderReturnFeeResponseDto = std::shared_ptr<TapiProductOrderReturnFeeResponseDto>;
+
+// Bodies that the back office defines and the till never fills.
+using IapiProductOrderReturnDto = std::shared_ptr<TapiOpaqueRequest<struct TapiProductOrderReturnDtoTag>>;
+using IapiProductOrderReturnFeeRequestDto =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiProductOrderReturnFeeRequestDtoTag>>;

@@ -283,3 +283,9 @@ struct TapiClickAndCollectStatusQueryResponse final : TapiMessage<TapiClickAndCo
     }
 };
 using IapiClickAndCollectStatusQueryResponse = std::shared_ptr<TapiClickAndCollectStatusQueryResponse>;
+
+// Bodies that the back office defines and the till never fills.
+using IapiClickAndCollectCompleteCancellationQueryRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiClickAndCollectCompleteCancellationQueryRequestTag>>;
+using IapiCollectInShopOrderQueryRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiCollectInShopOrderQueryRequestTag>>;

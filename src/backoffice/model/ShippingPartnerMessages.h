@@ -178,3 +178,10 @@ struct TapiBringPickupPointResponse final : TapiMessage<TapiBringPickupPointResp
     }
 };
 using IapiBringPickupPointResponse = std::shared_ptr<TapiBringPickupPointResponse>;
+
+// Bodies that the back office defines and the till never fills.
+using IapiBringPickupPointRequest = std::shared_ptr<TapiOpaqueRequest<struct TapiBringPickupPointRequestTag>>;
+using IapiConsignorShippingOptionRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiConsignorShippingOptionRequestTag>>;
+using IapiConsignorPickupPointRequest =
+    std::shared_ptr<TapiOpaqueRequest<struct TapiConsignorPickupPointRequestTag>>;

@@ -95,16 +95,18 @@ bool BackOffice::authorized(const QHttpServerRequest& request) const
 
 BackOffice::Reply BackOffice::replyFor(const QString& route) const
 {
-    if (replies_.contains(route))
-        return replies_.value(route);
-    if (replies_.contains(QStringLiteral("*")))
-        return replies_.value(QStringLiteral("*"));
+    // A value in the path ("Test/WithGreeting/a+b") answers as its operation, the controller and action.
+    const QString operation = route.section(QLatin1Char('/'), 0, 1);
+    for (const QString& name : {route, operation, QStringLiteral("*")}) {
+        if (replies_.contains(name))
+            return replies_.value(name);
+    }
 
     // Fixture names are plain path segments; nothing outside the fixture folder is ever read.
-    static const QRegularExpression safeRoute(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*$"));
+    static const QRegularExpression safeRoute(QStringLiteral("^[A-Za-z0-9_-]+/[A-Za-z0-9_-]+$"));
     Reply reply;
-    QFile fixture(fixturesDir_ + QLatin1Char('/') + route + QStringLiteral(".json"));
-    if (!safeRoute.match(route).hasMatch() || !fixture.open(QIODevice::ReadOnly)) {
+    QFile fixture(fixturesDir_ + QLatin1Char('/') + operation + QStringLiteral(".json"));
+    if (!safeRoute.match(operation).hasMatch() || !fixture.open(QIODevice::ReadOnly)) {
         reply.status = 404;
         return reply;
     }

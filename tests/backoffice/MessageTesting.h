@@ -2,13 +2,180 @@
 
 #include "backoffice/model/ApiJsonParser.h"
 #include "backoffice/model/ApiJsonWriter.h"
+#include "backoffice/model/ApiMessage.h"
 #include "frame/Exception.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include <QHash>
 #include <QStringList>
 #include <QtTest>
+
+// What the message tests compare a message class with: its field list as the tables give it, the text it
+// writes, a message read from a text, the rows of field-list tables, and the check against a compact field
+// descriptor.
+namespace MessageTesting {
+
+inline QString typeName(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 ? demangled : type.name());
+    std::free(demangled);
+    return name;
+}
+
+// A message class TapiX is named by its interface IapiX, as the tables do.
+inline QString interfaceName(const std::type_info& type)
+{
+    QString name = typeName(type);
+    if (name.startsWith(QLatin1String("Tapi")))
+        name[0] = QLatin1Char('I');
+    return name;
+}
+
+template <class Value> struct KindName;
+template <> struct KindName<int>
+{
+    static QString get() { return QStringLiteral("integer"); }
+};
+template <> struct KindName<double>
+{
+    static QString get() { return QStringLiteral("double"); }
+};
+template <> struct KindName<bool>
+{
+    static QString get() { return QStringLiteral("boolean"); }
+};
+template <> struct KindName<QDateTime>
+{
+    static QString get() { return QStringLiteral("date-time"); }
+};
+template <> struct KindName<QString>
+{
+    static QString get() { return QStringLiteral("string"); }
+};
+template <> struct KindName<Money>
+{
+    static QString get() { return QStringLiteral("amount"); }
+};
+template <> struct KindName<Percent>
+{
+    static QString get() { return QStringLiteral("percent"); }
+};
+template <> struct KindName<Quantity>
+{
+    static QString get() { return QStringLiteral("quantity"); }
+};
+template <> struct KindName<QByteArray>
+{
+    static QString get() { return QStringLiteral("bytes"); }
+};
+template <> struct KindName<ApiJsonObjectPtr>
+{
+    static QString get() { return QStringLiteral("raw JSON object"); }
+};
+template <class Plain> struct KindName<TNullable<Plain>>
+{
+    static QString get() { return QStringLiteral("optional ") + KindName<Plain>::get(); }
+};
+template <class Message> struct KindName<std::shared_ptr<Message>>
+{
+    static QString get() { return interfaceName(typeid(Message)); }
+};
+template <class Element> struct KindName<TapiList<Element>>
+{
+    static QString get() { return QStringLiteral("list of ") + KindName<Element>::get(); }
+};
+template <class Value>
+requires std::is_enum_v<Value>
+struct KindName<Value>
+{
+    static QString get() { return QStringLiteral("enumeration ") + typeName(typeid(Value)); }
+};
+
+template <class Message, class Value>
+QString describe(const TapiProperty<Message, Value>& property, const ApiJsonObject& fresh)
+{
+    QString field = property.key + QStringLiteral(": ") + KindName<Value>::get();
+    if (const ApiJsonValue* written = fresh.find(property.key))
+        field += QStringLiteral(" = ") + QString::fromLatin1(ApiJsonWriter::write(*written));
+    return field;
+}
+
+// The compact text that a message writes.
+template <class Message> QByteArray written(const Message& message)
+{
+    return ApiJsonWriter::write(*message.Serialize());
+}
+template <class Message> QByteArray written(const std::shared_ptr<Message>& message)
+{
+    return written(*message);
+}
+
+// A message read from a reply text.
+template <class Message> std::shared_ptr<Message> read(const QByteArray& text)
+{
+    return Message::Deserialize(ApiJsonParser::parse(text));
+}
+
+// One "key: kind" per property in declaration order, with " = value" where a new message writes the
+// property (its default, as JSON).
+template <class Message> QStringList fieldList()
+{
+    const ApiJsonObjectPtr fresh = Message::Create()->Serialize();
+    return std::apply([&](const auto&... property) { return QStringList{describe(property, *fresh)...}; },
+                      Message::Properties());
+}
+
+// The same list as one text of "key kind" items joined by "|", without the defaults.
+template <class Message> QString fields()
+{
+    QStringList result;
+    for (const QString& field : fieldList<Message>())
+        result
+            << field.section(QStringLiteral(" = "), 0, 0).replace(QStringLiteral(": "), QStringLiteral(" "));
+    return result.join(QLatin1Char('|'));
+}
+
+// What a message fresh from Create writes.
+template <class Message> QByteArray fresh()
+{
+    return written(Message::Create());
+}
+
+// The rows of a field-list table: each message's fields and fresh text beside the expected ones.
+inline void addColumns()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("expectedFields");
+    QTest::addColumn<QByteArray>("fresh");
+    QTest::addColumn<QByteArray>("expectedFresh");
+}
+
+template <class Message> void addRow(const char* name, const char* expectedFields, const char* expectedFresh)
+{
+    QTest::newRow(name) << fields<Message>() << QString::fromLatin1(expectedFields) << fresh<Message>()
+                        << QByteArray(expectedFresh);
+}
+
+inline void compareRow()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, expectedFields);
+    QFETCH(QByteArray, fresh);
+    QFETCH(QByteArray, expectedFresh);
+    QCOMPARE(fields.split(QLatin1Char('|')), expectedFields.split(QLatin1Char('|')));
+    QCOMPARE(fresh, expectedFresh);
+}
+
+} // namespace MessageTesting
 
 // Checks a message class against its field list, written as "key:kind" items in declaration order:
 //   i, n, b, d, e     required integer, number, boolean, date-time, enumeration (written at their zero)
@@ -30,9 +197,9 @@ template <class Message>
 std::pair<QString, MessageFieldCheckOps> messageFieldCheckEntry(const char* className)
 {
     return {QString::fromLatin1(className),
-            {[] { return ApiJsonWriter::write(*Message::Create()->Serialize()); },
+            {[] { return MessageTesting::written(Message::Create()); },
              [](const QByteArray& json) {
-                 return ApiJsonWriter::write(*Message::Deserialize(ApiJsonParser::parse(json))->Serialize());
+                 return MessageTesting::written(MessageTesting::read<Message>(json));
              }}};
 }
 #define FIELD_CHECK_ENTRY(Class) messageFieldCheckEntry<Class>(#Class)

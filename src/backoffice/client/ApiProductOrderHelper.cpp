@@ -1,0 +1,12 @@
+#include "backoffice/client/ApiProductOrderHelper.h"
+
+IapiProductOrderLineDto FindOrderLineById(const TapiList<IapiProductOrderLineDto>& lines, int lineId)
+{
+    if (!lines)
+        return nullptr;
+    for (const IapiProductOrderLineDto& line : *lines) {
+        if (line && line->Id == lineId)
+            return line;
+    }
+    return nullptr;
+}

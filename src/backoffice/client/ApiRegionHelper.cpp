@@ -1,0 +1,53 @@
+#include "backoffice/client/ApiRegionHelper.h"
+
+#include "backoffice/client/ApiHandOver.h"
+#include "backoffice/client/ApiWrapper.h"
+#include "backoffice/model/RegionMessages.h"
+
+#include <functional>
+
+namespace {
+
+IapiRegionQueryResponse queryRegions(const TapiWrapper& api, bool activeDepartmentsOnly, int waitMs)
+{
+    auto request = TapiRegionQueryRequest::Create();
+    request->IncludeActiveDepartments = true;
+    request->ActiveDepartmentsOnly = activeDepartmentsOnly;
+    const auto call = api.Region().BeginQuery(request);
+    return TapiHandOver::OnMainThread() ? call->WaitForResultWithProcessMessages(waitMs)
+                                        : call->WaitForResult(waitMs);
+}
+
+IapiDepartmentDto firstDepartment(const IapiRegionQueryResponse& reply,
+                                  const std::function<bool(const TapiDepartmentDto&)>& matches)
+{
+    if (!reply || !reply->Regions)
+        return nullptr;
+    for (const IapiRegionDto& region : *reply->Regions) {
+        if (!region || !region->Departments)
+            continue;
+        for (const IapiDepartmentDto& department : *region->Departments) {
+            if (department && matches(*department))
+                return department;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+IapiDepartmentDto FindDepartmentByCustomerId(int customerId, const TapiWrapper& api,
+                                             bool activeDepartmentsOnly, int waitMs)
+{
+    return firstDepartment(
+        queryRegions(api, activeDepartmentsOnly, waitMs),
+        [customerId](const TapiDepartmentDto& department) { return department.CustomerId == customerId; });
+}
+
+IapiDepartmentDto FindDepartmentById(const QString& departmentId, const TapiWrapper& api, int waitMs)
+{
+    return firstDepartment(queryRegions(api, false, waitMs),
+                           [&departmentId](const TapiDepartmentDto& department) {
+                               return department.Id.HasValue() && department.Id.Value() == departmentId;
+                           });
+}

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "backoffice/client/ApiBaseClient.h"
+#include "backoffice/client/ApiOperation.h"
+#include "backoffice/model/CustomReplenishmentOrderMessages.h"
+#include "backoffice/model/ProductOrderCommandMessages.h"
+#include "backoffice/model/ProductOrderMessages.h"
+#include "backoffice/model/ProductOrderPaymentMessages.h"
+#include "backoffice/model/ProductOrderQueryMessages.h"
+
+// The operations of the back office's ProductOrder controller.
+using TapiProductOrderSaveDisplayProductOrderThread =
+    TapiOperationThread<"ProductOrder/SaveDisplayProductOrder", TapiVerb::Post,
+                        IapiDisplayProductOrderRequestDto, IapiDisplayProductOrderResponseDto>;
+using TapiProductOrderCreateReturnThread =
+    TapiOperationThread<"ProductOrder/CreateReturn", TapiVerb::Post, IapiProductOrderReturnDto,
+                        IapiProductOrderDto>;
+using TapiProductOrderGetProductOrderReturnFeeThread =
+    TapiOperationThread<"ProductOrder/GetProductOrderReturnFee", TapiVerb::Post,
+                        IapiProductOrderReturnFeeRequestDto, IapiProductOrderReturnFeeResponseDto>;
+using TapiProductOrderQueryThread =
+    TapiOperationThread<"ProductOrder/Query", TapiVerb::Post, IapiProductOrderQueryRequest,
+                        IapiProductOrderQueryResponse>;
+using TapiProductOrderGetRelatedOrdersThread =
+    TapiOperationThread<"ProductOrder/GetRelatedOrders", TapiVerb::Post, IapiProductOrderRelationQueryRequest,
+                        IapiProductOrderRelationQueryResponse>;
+using TapiProductOrderShopInShopUnpaidQueryThread =
+    TapiOperationThread<"ProductOrder/ShopInShopUnpaidQuery", TapiVerb::Post,
+                        IapiShopInShopUnpaidOrderQueryRequest, IapiProductOrderQueryResponse>;
+using TapiProductOrderClickAndCollectOrderQueryThread =
+    TapiOperationThread<"ProductOrder/ClickAndCollectOrderQuery", TapiVerb::Post,
+                        IapiClickAndCollectOrderQueryRequest, IapiProductOrderQueryResponse>;
+using TapiProductOrderPickupInShopOrderQueryThread =
+    TapiOperationThread<"ProductOrder/PickupInShopOrderQuery", TapiVerb::Post,
+                        IapiCollectInShopOrderQueryRequest, IapiProductOrderQueryResponse>;
+using TapiProductOrderCustomerOrderQueryThread =
+    TapiOperationThread<"ProductOrder/CustomerOrderQuery", TapiVerb::Post, IapiCustomerOrderQueryRequest,
+                        IapiProductOrderQueryResponse>;
+using TapiProductOrderInvoiceThread =
+    TapiOperationThread<"ProductOrder/Invoice", TapiVerb::Post, TapiEmptyBody, IapiProductOrderQueryResponse,
+                        TapiQuery<"orderId", int>>;
+using TapiProductOrderClickAndCollectCompleteCancellationQueryThread =
+    TapiOperationThread<"ProductOrder/ClickAndCollectCompleteCancellationQuery", TapiVerb::Post,
+                        IapiClickAndCollectCompleteCancellationQueryRequest, IapiProductOrderQueryResponse>;
+using TapiProductOrderClickAndCollectStatusQueryThread =
+    TapiOperationThread<"ProductOrder/ClickAndCollectStatusQuery", TapiVerb::Post,
+                        IapiClickAndCollectStatusQueryRequest, IapiClickAndCollectStatusQueryResponse>;
+using TapiProductOrderCreateThread =
+    TapiOperationThread<"ProductOrder/Create", TapiVerb::Post, IapiProductOrderDto, IapiProductOrderDto>;
+using TapiProductOrderCreateFromPOSThread = TapiOperationThread<"ProductOrder/CreateFromPOS", TapiVerb::Post,
+                                                                IapiProductOrderDto, IapiProductOrderDto>;
+using TapiProductOrderUpdateThread =
+    TapiOperationThread<"ProductOrder/Update", TapiVerb::Put, IapiProductOrderDto, IapiProductOrderDto>;
+using TapiProductOrderUpdateFromPOSThread = TapiOperationThread<"ProductOrder/UpdateFromPOS", TapiVerb::Put,
+                                                                IapiProductOrderDto, IapiProductOrderDto>;
+using TapiProductOrderUpdateStatusThread =
+    TapiOperationThread<"ProductOrder/UpdateStatus", TapiVerb::Post, IapiProductOrderUpdateStatusRequest,
+                        IapiProductOrderUpdateStatusResponse>;
+using TapiProductOrderDeleteOrderThread =
+    TapiOperationThread<"ProductOrder/DeleteOrder", TapiVerb::Delete, TapiNoBody, bool,
+                        TapiQuery<"productOrderId", int>>;
+using TapiProductOrderCancelOrderThread =
+    TapiOperationThread<"ProductOrder/CancelOrder", TapiVerb::Put, TapiEmptyBody, bool,
+                        TapiQuery<"productOrderId", int>, TapiQuery<"comment", TNullable<QString>>,
+                        TapiQuery<"historytype", TNullable<QString>>>;
+using TapiProductOrderPaymentUpdatedThread =
+    TapiOperationThread<"ProductOrder/PaymentUpdated", TapiVerb::Put, TapiEmptyBody,
+                        IapiProductOrderQueryResponse, TapiQuery<"productOrderId", int>>;
+using TapiProductOrderProcessPaymentThread =
+    TapiOperationThread<"ProductOrder/ProcessPayment", TapiVerb::Post, IapiProductOrderProcessPaymentRequest,
+                        IapiProductOrderProcessPaymentResponse>;
+using TapiProductOrderExportProductOrderPicklistThread =
+    TapiOperationThread<"ProductOrder/ExportProductOrderPicklist", TapiVerb::Put, TapiEmptyBody,
+                        IapiExportProductOrderPicklistResponse, TapiQuery<"productOrderId", int>>;
+using TapiProductOrderClickAndCollectCompleteCancellationThread =
+    TapiOperationThread<"ProductOrder/ClickAndCollectCompleteCancellation", TapiVerb::Post,
+                        IapiClickAndCollectCompleteCancellationRequest, bool>;
+using TapiProductOrderAddPosPaymentThread =
+    TapiOperationThread<"ProductOrder/AddPosPayment", TapiVerb::Post, IapiProductOrderPosPaymentRequest,
+                        IapiProductOrderPosPaymentResponse>;
+using TapiProductOrderCreateCreditReferenceThread =
+    TapiOperationThread<"ProductOrder/CreateCreditReference", TapiVerb::Post,
+                        IapiProductOrderCreditReferenceDto, IapiProductOrderCreditReferenceDto>;
+using TapiProductOrderCreateCustomReplenishmentOrderThread =
+    TapiOperationThread<"ProductOrder/CreateCustomReplenishmentOrder", TapiVerb::Post,
+                        IapiCreateCustomReplenishmentOrderRequest,
+                        IapiCreateCustomReplenishmentOrderResponse>;
+using TapiProductOrderTriggerOrderReadyForPickupEventThread =
+    TapiOperationThread<"ProductOrder/TriggerOrderReadyForPickupEvent", TapiVerb::Post, TapiEmptyBody, bool,
+                        TapiQuery<"productOrderId", int>>;
+using TapiProductOrderTriggerOrderPickedUpEventThread =
+    TapiOperationThread<"ProductOrder/TriggerOrderPickedUpEvent", TapiVerb::Post, TapiEmptyBody, bool,
+                        TapiQuery<"productOrderId", int>>;
+using TapiProductOrderTriggerOrderPickupCancelEventThread =
+    TapiOperationThread<"ProductOrder/TriggerOrderPickupCancelEvent", TapiVerb::Post, TapiEmptyBody, bool,
+                        TapiQuery<"productOrderId", int>>;
+using TapiProductOrderFinalizedOrderThread =
+    TapiOperationThread<"ProductOrder/FinalizedOrder", TapiVerb::Post, TapiEmptyBody, bool,
+                        TapiQuery<"productOrderId", int>>;
+
+class TapiProductOrderClient final : public TapiBaseClient
+{
+public:
+    using TapiBaseClient::TapiBaseClient;
+
+    TapiThreadPtr<TapiProductOrderSaveDisplayProductOrderThread>
+    BeginSaveDisplayProductOrder(IapiDisplayProductOrderRequestDto displayProductOrderRequestDto) const
+    {
+        return Begin<TapiProductOrderSaveDisplayProductOrderThread>(std::move(displayProductOrderRequestDto));
+    }
+    TapiThreadPtr<TapiProductOrderCreateReturnThread>
+    BeginCreateReturn(IapiProductOrderReturnDto productOrderReturnDto) const
+    {
+        return Begin<TapiProductOrderCreateReturnThread>(std::move(productOrderReturnDto));
+    }
+    TapiThreadPtr<TapiProductOrderGetProductOrderReturnFeeThread>
+    BeginGetProductOrderReturnFee(IapiProductOrderReturnFeeRequestDto productOrderReturnFeeRequestDto) const
+    {
+        return Begin<TapiProductOrderGetProductOrderReturnFeeThread>(
+            std::move(productOrderReturnFeeRequestDto));
+    }
+    TapiThreadPtr<TapiProductOrderQueryThread> BeginQuery(IapiProductOrderQueryRequest request) const
+    {
+        return Begin<TapiProductOrderQueryThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderGetRelatedOrdersThread>
+    BeginGetRelatedOrders(IapiProductOrderRelationQueryRequest request) const
+    {
+        return Begin<TapiProductOrderGetRelatedOrdersThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderShopInShopUnpaidQueryThread>
+    BeginShopInShopUnpaidQuery(IapiShopInShopUnpaidOrderQueryRequest request) const
+    {
+        return Begin<TapiProductOrderShopInShopUnpaidQueryThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderClickAndCollectOrderQueryThread>
+    BeginClickAndCollectOrderQuery(IapiClickAndCollectOrderQueryRequest request) const
+    {
+        return Begin<TapiProductOrderClickAndCollectOrderQueryThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderPickupInShopOrderQueryThread>
+    BeginPickupInShopOrderQuery(IapiCollectInShopOrderQueryRequest request) const
+    {
+        return Begin<TapiProductOrderPickupInShopOrderQueryThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderCustomerOrderQueryThread>
+    BeginCustomerOrderQuery(IapiCustomerOrderQueryRequest request) const
+    {
+        return Begin<TapiProductOrderCustomerOrderQueryThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderInvoiceThread> BeginInvoice(int orderId) const
+    {
+        return Begin<TapiProductOrderInvoiceThread>(orderId);
+    }
+    TapiThreadPtr<TapiProductOrderClickAndCollectCompleteCancellationQueryThread>
+    BeginClickAndCollectCompleteCancellationQuery(
+        IapiClickAndCollectCompleteCancellationQueryRequest request) const
+    {
+        return Begin<TapiProductOrderClickAndCollectCompleteCancellationQueryThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderClickAndCollectStatusQueryThread>
+    BeginClickAndCollectStatusQuery(IapiClickAndCollectStatusQueryRequest request) const
+    {
+        return Begin<TapiProductOrderClickAndCollectStatusQueryThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderCreateThread> BeginCreate(IapiProductOrderDto request) const
+    {
+        return Begin<TapiProductOrderCreateThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderCreateFromPOSThread> BeginCreateFromPOS(IapiProductOrderDto request) const
+    {
+        return Begin<TapiProductOrderCreateFromPOSThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderUpdateThread> BeginUpdate(IapiProductOrderDto request) const
+    {
+        return Begin<TapiProductOrderUpdateThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderUpdateFromPOSThread> BeginUpdateFromPOS(IapiProductOrderDto request) const
+    {
+        return Begin<TapiProductOrderUpdateFromPOSThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderUpdateStatusThread>
+    BeginUpdateStatus(IapiProductOrderUpdateStatusRequest request) const
+    {
+        return Begin<TapiProductOrderUpdateStatusThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderDeleteOrderThread> BeginDeleteOrder(int productOrderId) const
+    {
+        return Begin<TapiProductOrderDeleteOrderThread>(productOrderId);
+    }
+    TapiThreadPtr<TapiProductOrderCancelOrderThread>
+    BeginCancelOrder(int productOrderId, const TNullable<QString>& comment,
+                     const TNullable<QString>& historytype) const
+    {
+        return Begin<TapiProductOrderCancelOrderThread>(productOrderId, comment, historytype);
+    }
+    TapiThreadPtr<TapiProductOrderPaymentUpdatedThread> BeginPaymentUpdated(int productOrderId) const
+    {
+        return Begin<TapiProductOrderPaymentUpdatedThread>(productOrderId);
+    }
+    TapiThreadPtr<TapiProductOrderProcessPaymentThread>
+    BeginProcessPayment(IapiProductOrderProcessPaymentRequest request) const
+    {
+        return Begin<TapiProductOrderProcessPaymentThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderExportProductOrderPicklistThread>
+    BeginExportProductOrderPicklist(int productOrderId) const
+    {
+        return Begin<TapiProductOrderExportProductOrderPicklistThread>(productOrderId);
+    }
+    TapiThreadPtr<TapiProductOrderClickAndCollectCompleteCancellationThread>
+    BeginClickAndCollectCompleteCancellation(IapiClickAndCollectCompleteCancellationRequest request) const
+    {
+        return Begin<TapiProductOrderClickAndCollectCompleteCancellationThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderAddPosPaymentThread>
+    BeginAddPosPayment(IapiProductOrderPosPaymentRequest request) const
+    {
+        return Begin<TapiProductOrderAddPosPaymentThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderCreateCreditReferenceThread>
+    BeginCreateCreditReference(IapiProductOrderCreditReferenceDto request) const
+    {
+        return Begin<TapiProductOrderCreateCreditReferenceThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderCreateCustomReplenishmentOrderThread>
+    BeginCreateCustomReplenishmentOrder(IapiCreateCustomReplenishmentOrderRequest request) const
+    {
+        return Begin<TapiProductOrderCreateCustomReplenishmentOrderThread>(std::move(request));
+    }
+    TapiThreadPtr<TapiProductOrderTriggerOrderReadyForPickupEventThread>
+    BeginTriggerOrderReadyForPickupEvent(int productOrderId) const
+    {
+        return Begin<TapiProductOrderTriggerOrderReadyForPickupEventThread>(productOrderId);
+    }
+    TapiThreadPtr<TapiProductOrderTriggerOrderPickedUpEventThread>
+    BeginTriggerOrderPickedUpEvent(int productOrderId) const
+    {
+        return Begin<TapiProductOrderTriggerOrderPickedUpEventThread>(productOrderId);
+    }
+    TapiThreadPtr<TapiProductOrderTriggerOrderPickupCancelEventThread>
+    BeginTriggerOrderPickupCancelEvent(int productOrderId) const
+    {
+        return Begin<TapiProductOrderTriggerOrderPickupCancelEventThread>(productOrderId);
+    }
+    TapiThreadPtr<TapiProductOrderFinalizedOrderThread> BeginFinalizedOrder(int productOrderId) const
+    {
+        return Begin<TapiProductOrderFinalizedOrderThread>(productOrderId);
+    }
+};
