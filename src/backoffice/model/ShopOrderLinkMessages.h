@@ -1,23 +1,7 @@
 #pragma once
 
 #include "backoffice/model/ShopSignatureMessages.h"
-
-// The kinds of signature (rows of SIGNATURTYPE), sent as their ordinal in SignatureTypeId.
-enum class TSignatureType : quint8
-{
-    sitUnknown = 0,
-    sitSalesRepSignedCashCount = 1,
-    sitSalesRepSignedStockTaking = 2,
-    sitSalesRepSignedCreditSlip = 3,
-    sitSalesRepSignedCancelledSale = 4,
-    sitCustomerSignedPackingList = 5,
-    sitCustomerSignedDeliveryList = 6,
-    sitSalesRepSignedReturnOfGoods = 7,
-    sitSalesRepSignedReimbursement = 8,
-    sitCustomerSignedReimbursement = 9,
-    sitCustomerSignedReturnOfGoods = 10,
-    sitCustomerSignedInternetDelivery = 11
-};
+#include "frame/SignatureType.h"
 
 // A signature taken for a receipt.
 struct TapiShopOrderSignatureDto final : TapiMessage<TapiShopOrderSignatureDto>

@@ -1,27 +1,11 @@
 #pragma once
 
+#include "frame/SignatureType.h"
 #include <QString>
 
 namespace db {
 class Connection;
 }
-
-// The kinds of captured signatures; the value is stored as the signature type id (SIGNATURTYPE.SIT_ID).
-enum TSignatureType
-{
-    sitUnknown = 0,
-    sitSalesRepSignedCashCount = 1,
-    sitSalesRepSignedStockTaking = 2,
-    sitSalesRepSignedCreditSlip = 3,
-    sitSalesRepSignedCancelledSale = 4,
-    sitCustomerSignedPackingList = 5,
-    sitCustomerSignedDeliveryList = 6,
-    sitSalesRepSignedReturnOfGoods = 7,
-    sitSalesRepSignedReimbursement = 8,
-    sitCustomerSignedReimbursement = 9,
-    sitCustomerSignedReturnOfGoods = 10,
-    sitCustomerSignedInternetDelivery = 11
-};
 
 // Links a stored signature (a SIGNATUR row) to the record it signs: a settlement, a receipt, a payment, or
 // for an internet delivery a general signature row of its own. Database errors raise.
