@@ -66,6 +66,7 @@ void SaftJournal::CreateOrderSet()
     connection_.exec(QStringLiteral("DROP TABLE IF EXISTS saft_ordre"));
     connection_.exec(QStringLiteral(
         "CREATE TEMPORARY TABLE saft_ordre (t_nr INTEGER NOT NULL PRIMARY KEY, t_or_id INTEGER NOT NULL)"));
+    connection_.exec(QStringLiteral("CREATE INDEX ix_saft_ordre_t_or_id ON saft_ordre (t_or_id)"));
     // Receipts outside any chain (saved before it existed) follow the chained ones, by time.
     connection_.exec(
         QStringLiteral(

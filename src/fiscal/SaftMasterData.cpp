@@ -149,7 +149,9 @@ void SaftMasterData::AddArticles(SaftElement& company) const
         articles.add(QStringLiteral("article"))
             .set(QStringLiteral("artID"), rows.value(i, QStringLiteral("VA_ID")).toString().trimmed())
             .set(QStringLiteral("dateOfEntry"),
-                 orDayZero(rows.dateTime(i, QStringLiteral("VA_REG_TIDSPUNKT"))).date().toString(MasterDataDate))
+                 orDayZero(rows.dateTime(i, QStringLiteral("VA_REG_TIDSPUNKT")))
+                     .date()
+                     .toString(MasterDataDate))
             .set(QStringLiteral("artDesc"), rows.value(i, QStringLiteral("VA_NAVN")).toString().trimmed());
 }
 
