@@ -1,0 +1,109 @@
+// The SAF-T export of 50 000 receipts of 15 lines and 2 payments each: receipts per second and the peak
+// resident memory, beside one plain query reading the same receipt, line and payment rows. SQLite unless
+// LUMORA_TEST_DB says otherwise.
+#include "fiscal/SaftExport.h"
+#include "frame/db/Connection.h"
+#include "support/ManualClock.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int receipts = 50000;
+
+TestDatabase& exportDatabase()
+{
+    static TestDatabase* database = [] {
+        auto* made = new TestDatabase;
+        db::Connection& c = made->connection();
+        upgradeToProgramSchema(c);
+        c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('7', 'Kari')");
+        c.exec("INSERT INTO VARE (VA_ID, VA_NAVN) VALUES ('V1', 'Kaffe')");
+        const QDateTime day(QDate(2025, 3, 5), QTime(8, 0));
+        c.beginTransaction();
+        for (int r = 1; r <= receipts; ++r) {
+            const QDateTime time = day.addMSecs(qint64(r) * 500);
+            c.exec("INSERT INTO ORDRE (OR_ID, OR_AN_ID, OR_TIDSPUNKT, OR_DIGITAL_SIGNATUR) VALUES (?, '7', "
+                   "?, 'x')",
+                   {r, time});
+            for (int l = 0; l < 15; ++l)
+                c.exec(
+                    "INSERT INTO ORDRELINJE (OL_ID, OL_OR_ID, OL_VA_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT, "
+                    "OL_MVASATS) VALUES (?, ?, 'V1', 1, '10.00', 0, 25)",
+                    {qint64(r) * 100 + l, r});
+            for (int p = 0; p < 2; ++p)
+                c.exec(
+                    "INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_KURS, BT_VU_ID) VALUES "
+                    "(?, ?, ?, '75.00', 1, 'NOK')",
+                    {qint64(r) * 10 + p, r, p + 1});
+            c.exec(
+                "INSERT INTO ORDRE_SIGNATURKJEDE (OSK_OR_ID, OSK_KASSE_ID, OSK_POSISJON, OSK_DATO, OSK_TID, "
+                "OSK_TOTAL_INKL_MVA, OSK_TOTAL_EKS_MVA) VALUES (?, '1_1', ?, '2025-03-05', '08:00:00', "
+                "'150.00', '120.00')",
+                {r, r});
+            c.exec("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_OR_ID) VALUES (?, '7', 6, "
+                   "?, ?)",
+                   {r, time, r});
+        }
+        c.commit();
+        return made;
+    }();
+    return *database;
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void ExportOfTheDay(benchmark::State& state)
+{
+    TestDatabase& database = exportDatabase();
+    ManualClock clock(QDateTime(QDate(2025, 3, 5), QTime(23, 0)));
+    for (auto _ : state) {
+        SaftExport saftExport(database.connection(), clock, database.folder());
+        saftExport.WaitForNextSecond = [&clock] { clock.advanceSecs(1); };
+        const QString file = saftExport.CreateSaftFile(SaftPeriod(SaftPeriod::Today, clock.now()));
+        QFile::remove(file);
+    }
+    state.counters["receipts/s"] =
+        benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak RSS kB"] = double(peakResidentKilobytes());
+}
+
+void PlainQueryOfTheSameRows(benchmark::State& state)
+{
+    db::Connection& c = exportDatabase().connection();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            c.query("SELECT COUNT(*) FROM ORDRE o JOIN ORDRELINJE l ON l.OL_OR_ID = o.OR_ID"));
+        benchmark::DoNotOptimize(
+            c.query("SELECT o.OR_ID, l.OL_ID, l.OL_ANTALL, l.OL_SALGSPRIS FROM ORDRE o JOIN "
+                    "ORDRELINJE l ON l.OL_OR_ID = o.OR_ID")
+                .size());
+        benchmark::DoNotOptimize(c.query("SELECT BT_ID, BT_BELOP FROM BETALING").size());
+    }
+    state.counters["receipts/s"] =
+        benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(ExportOfTheDay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainQueryOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include "fiscal/Saft.h"
+
+#include "fiscal/SaftSchema.h"
+#include "frame/Clock.h"
+#include "frame/Exception.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QThread>
+#include <QXmlStreamWriter>
+
+TSaft::TSaft(const Clock& clock)
+    : clock_(clock)
+    , document_(QStringLiteral("auditfile"))
+{
+    WaitForNextSecond = [this] {
+        const qint64 second = clock_.now().toSecsSinceEpoch();
+        while (clock_.now().toSecsSinceEpoch() == second)
+            QThread::msleep(20);
+    };
+}
+
+void TSaft::FillHeader(QDate startDate, QDate endDate, const QString& currency, const QDateTime& created)
+{
+    SaftElement& header = document_.child(QStringLiteral("header"));
+    const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+    header.set(QStringLiteral("fiscalYear"), QString::number(startDate.year()))
+        .set(QStringLiteral("startDate"), startDate.toString(dateFormat))
+        .set(QStringLiteral("endDate"), endDate.toString(dateFormat))
+        .set(QStringLiteral("curCode"), currency)
+        .set(QStringLiteral("dateCreated"), created.date().toString(dateFormat))
+        .set(QStringLiteral("timeCreated"), created.time().toString(QStringLiteral("HH:mm:ss")))
+        .set(QStringLiteral("softwareDesc"), QStringLiteral("LumoraPOS"))
+        .set(QStringLiteral("softwareVersion"), SoftwareVersion)
+        .set(QStringLiteral("softwareCompanyName"), QStringLiteral("Stravik AS"))
+        .set(QStringLiteral("auditfileVersion"), QStringLiteral("1.1"))
+        .set(QStringLiteral("headerComment"), QString())
+        .set(QStringLiteral("userID"), QStringLiteral("001"));
+}
+
+QString TSaft::FileName(const QString& folder, const QString& companyIdent, const QDateTime& created)
+{
+    QString ident;
+    for (const QChar c : companyIdent)
+        if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-'))
+            ident += c;
+    return QStringLiteral("%1SAF-T Cash Register_%2_%3_%4_%5.xml")
+        .arg(folder, ident, created.toString(QStringLiteral("yyyyMMddHHmmss")))
+        .arg(1)
+        .arg(1);
+}
+
+SaftElement& CashRegisterOf(SaftElement& auditfile)
+{
+    SaftElement& location = auditfile.child(QStringLiteral("company")).child(QStringLiteral("location"));
+    return const_cast<SaftElement&>(*location.find(QStringLiteral("cashregister")));
+}
+
+QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const QDate& endDate,
+                          const QString& currency,
+                          const std::function<void(QXmlStreamWriter&)>& streamRegister)
+{
+    SaftElement& company = document_.child(QStringLiteral("company"));
+    const QString companyIdent = company.text(QStringLiteral("companyIdent"));
+    QDateTime created = clock_.now();
+    QString fileName = FileName(folder, companyIdent, created);
+    while (QFile::exists(fileName)) {
+        WaitForNextSecond();
+        created = clock_.now();
+        fileName = FileName(folder, companyIdent, created);
+    }
+    FillHeader(startDate, endDate, currency, created);
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(
+            QStringLiteral("Kan ikke skrive SAF-T filen %1: %2").arg(fileName, file.errorString()));
+    file.write("<?xml version=\"1.0\"?>\n");
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    writer.writeNamespace(SaftSchema::Namespace, SaftSchema::Prefix);
+
+    // Everything up to the register is held; the location and its one register close the company.
+    writer.writeStartElement(SaftSchema::Namespace, QStringLiteral("auditfile"));
+    document_.child(QStringLiteral("header")).write(writer);
+    SaftElement& location = company.child(QStringLiteral("location"));
+    company.writeOpen(writer, QStringLiteral("location"));
+    location.writeOpen(writer, QStringLiteral("cashregister"));
+    CashRegisterOf(document_).writeOpen(writer);
+    streamRegister(writer);
+    writer.writeEndElement(); // cashregister
+    writer.writeEndElement(); // location
+    writer.writeEndElement(); // company
+    writer.writeEndElement(); // auditfile
+    writer.writeEndDocument();
+    if (writer.hasError() || !file.commit())
+        throw Exception(
+            QStringLiteral("Kan ikke skrive SAF-T filen %1: %2").arg(fileName, file.errorString()));
+    return fileName;
+}

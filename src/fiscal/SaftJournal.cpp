@@ -1,0 +1,299 @@
+#include "fiscal/SaftJournal.h"
+
+#include "fiscal/ReceiptSignature.h"
+#include "fiscal/SaftBasicIds.h"
+#include "fiscal/SaftElement.h"
+#include "fiscal/SaftSchema.h"
+#include "frame/db/Connection.h"
+#include "frame/Exception.h"
+#include "frame/Money.h"
+#include "frame/Percent.h"
+#include "frame/Quantity.h"
+
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString EventPath = QStringLiteral("auditfile/company/location/cashregister/event");
+const QString TransactionPath = QStringLiteral("auditfile/company/location/cashregister/cashtransaction");
+const QString JournalDate = QStringLiteral("yyyy-MM-dd");
+const QString JournalTime = QStringLiteral("HH:mm:ss");
+constexpr qint64 HundredPercent = 100 * Percent::MicrosPerPercent;
+
+QString amount(Money value)
+{
+    return ReceiptSignature::FormatSaftAmount(value);
+}
+
+QString debitOrCredit(Money value)
+{
+    return value.roundedTo(2) <= Money() ? QStringLiteral("D") : QStringLiteral("C");
+}
+
+// Quantity × price less the discount in percent, including VAT; exact to the millionth.
+Money lineAmountInclVat(const db::Rows& lines, int row)
+{
+    const Money price = Money::fromSqlValue(lines.value(row, QStringLiteral("OL_SALGSPRIS")));
+    const Quantity quantity = Quantity::fromSqlValue(lines.value(row, QStringLiteral("OL_ANTALL")));
+    const Percent discount = Percent::fromSqlValue(lines.value(row, QStringLiteral("OL_RABATT")));
+    return price.multipliedBy(quantity).multipliedByRatio(HundredPercent - discount.micros(), HundredPercent);
+}
+
+Money lineAmountExclVat(const db::Rows& lines, int row, Money inclVat)
+{
+    const Percent rate = Percent::fromSqlValue(lines.value(row, QStringLiteral("OL_MVASATS")));
+    return inclVat.multipliedByRatio(HundredPercent, HundredPercent + rate.micros());
+}
+
+} // namespace
+
+SaftJournal::SaftJournal(db::Connection& connection, QString journalCondition, QVariantList journalValues,
+                         QString localCurrency)
+    : connection_(connection)
+    , journalCondition_(std::move(journalCondition))
+    , journalValues_(std::move(journalValues))
+    , localCurrency_(std::move(localCurrency))
+{}
+
+void SaftJournal::log(const QString& text) const
+{
+    if (Log)
+        Log(text);
+}
+
+void SaftJournal::CreateOrderSet()
+{
+    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS saft_ordre"));
+    connection_.exec(QStringLiteral(
+        "CREATE TEMPORARY TABLE saft_ordre (t_nr INTEGER NOT NULL PRIMARY KEY, t_or_id INTEGER NOT NULL)"));
+    connection_.exec(QStringLiteral("CREATE INDEX ix_saft_ordre_t_or_id ON saft_ordre (t_or_id)"));
+    // Receipts outside any chain (saved before it existed) follow the chained ones, by time.
+    connection_.exec(
+        QStringLiteral(
+            "INSERT INTO saft_ordre (t_nr, t_or_id) SELECT ROW_NUMBER() OVER (ORDER BY CASE WHEN k.OSK_OR_ID "
+            "IS NULL THEN 1 ELSE 0 END, k.OSK_KASSE_ID, k.OSK_POSISJON, o.OR_TIDSPUNKT, o.OR_ID), o.OR_ID "
+            "FROM ORDRE o LEFT OUTER JOIN ORDRE_SIGNATURKJEDE k ON k.OSK_OR_ID = o.OR_ID WHERE o.OR_ID IN "
+            "(SELECT LO_OR_ID FROM LOGG WHERE LO_LT_ID = ?") +
+            journalCondition_ + QStringLiteral(")"),
+        QVariantList{OrderSavedType} + journalValues_);
+}
+
+void SaftJournal::AddJournal(QXmlStreamWriter& writer)
+{
+    addEvents(writer);
+    addCashTransactions(writer);
+}
+
+void SaftJournal::addEvents(QXmlStreamWriter& writer)
+{
+    // Rows of a saved receipt that is not in the shop database are events too, so nothing of the journal
+    // is lost; batches follow (time, id).
+    const QString sql =
+        QStringLiteral("SELECT l.LO_ID, l.LO_LT_ID, a.AN_ID AS EMP_ID, l.LO_TIDSPUNKT, l.LO_MERKNADER, "
+                       "l.LO_XZR_ID, x.XZR_ID, x.XZR_RAPPORT, l.LO_OR_ID FROM LOGG l "
+                       "JOIN LOGGTYPE t ON t.LT_ID = l.LO_LT_ID "
+                       "LEFT OUTER JOIN ANSATT a ON a.AN_ID = l.LO_AN_ID "
+                       "LEFT OUTER JOIN XZRAPPORT x ON x.XZR_ID = l.LO_XZR_ID "
+                       "WHERE (l.LO_LT_ID <> ? OR NOT EXISTS (SELECT 1 FROM saft_ordre s WHERE s.t_or_id = "
+                       "l.LO_OR_ID))") +
+        journalCondition_ + QStringLiteral(" %1 ORDER BY l.LO_TIDSPUNKT, l.LO_ID") +
+        connection_.dialect().limit(BatchSize);
+    QVariantList after;
+    QString keyset;
+    for (;;) {
+        const db::Rows rows =
+            connection_.query(sql.arg(keyset), QVariantList{OrderSavedType} + journalValues_ + after);
+        for (int i = 0; i < rows.size(); ++i)
+            addEvent(writer, rows, i);
+        if (rows.size() < BatchSize)
+            return;
+        const QDateTime lastTime = rows.dateTime(rows.size() - 1, QStringLiteral("LO_TIDSPUNKT"));
+        const qint64 lastId = rows.value(rows.size() - 1, QStringLiteral("LO_ID")).toLongLong();
+        keyset = QStringLiteral("AND (l.LO_TIDSPUNKT > ? OR (l.LO_TIDSPUNKT = ? AND l.LO_ID > ?))");
+        after = {lastTime, lastTime, lastId};
+    }
+}
+
+void SaftJournal::addEvent(QXmlStreamWriter& writer, const db::Rows& rows, int row)
+{
+    const qint64 loId = rows.value(row, QStringLiteral("LO_ID")).toLongLong();
+    const qint64 type = rows.value(row, QStringLiteral("LO_LT_ID")).toLongLong();
+    const QDateTime time = rows.dateTime(row, QStringLiteral("LO_TIDSPUNKT"));
+    SaftElement event(EventPath);
+    event.set(QStringLiteral("eventID"), loId)
+        .set(QStringLiteral("eventType"), SaftBasicIds::eventType(type));
+    if (!rows.isNull(row, QStringLiteral("EMP_ID")))
+        event.set(QStringLiteral("empID"), rows.value(row, QStringLiteral("EMP_ID")).toString());
+    event.set(QStringLiteral("eventDate"), time.date().toString(JournalDate))
+        .set(QStringLiteral("eventTime"), time.time().toString(JournalTime));
+    if (!rows.isNull(row, QStringLiteral("LO_MERKNADER")))
+        event.set(QStringLiteral("eventText"), rows.value(row, QStringLiteral("LO_MERKNADER")).toString());
+    if (type == OrderSavedType)
+        log(QStringLiteral(
+                "SAF-T: journal row %1 names receipt %2, which is not in the database; written as an "
+                "event")
+                .arg(loId)
+                .arg(rows.value(row, QStringLiteral("LO_OR_ID")).toString()));
+    if (!rows.isNull(row, QStringLiteral("LO_XZR_ID"))) {
+        const QString report = rows.value(row, QStringLiteral("XZR_RAPPORT")).toString();
+        const QString xzrId = rows.value(row, QStringLiteral("LO_XZR_ID")).toString();
+        if (rows.isNull(row, QStringLiteral("XZR_ID")) || report.trimmed().isEmpty()) {
+            log(QStringLiteral("SAF-T: journal row %1 names report %2, which is missing or empty; written "
+                               "without its report")
+                    .arg(loId)
+                    .arg(xzrId));
+        } else {
+            try {
+                event.adopt(SaftElement::parse(report, SaftSchema::EventReportPath));
+            } catch (const Exception& error) {
+                throw Exception(
+                    QStringLiteral("Rapport %1 (XZRAPPORT) kan ikke leses: %2").arg(xzrId, error.message()));
+            }
+        }
+    }
+    event.write(writer);
+}
+
+void SaftJournal::addCashTransactions(QXmlStreamWriter& writer)
+{
+    const QString receipts = QStringLiteral(
+        "SELECT s.t_nr, o.OR_ID, o.OR_STATUS, a.AN_ID AS EMP_ID, o.OR_TIDSPUNKT, o.OR_TIDSPUNKTFERDIG, "
+        "o.OR_DIGITAL_SIGNATUR, o.OR_KOPI_UTSKREVET, k.OSK_OR_ID, k.OSK_DATO, k.OSK_TID, "
+        "k.OSK_TOTAL_INKL_MVA, "
+        "k.OSK_TOTAL_EKS_MVA, CASE WHEN EXISTS (SELECT 1 FROM BETALING b WHERE b.BT_OR_ID = o.OR_ID AND "
+        "b.BT_BF_ID = ?) THEN 1 ELSE 0 END AS KREDITT FROM saft_ordre s JOIN ORDRE o ON o.OR_ID = s.t_or_id "
+        "LEFT OUTER JOIN ORDRE_SIGNATURKJEDE k ON k.OSK_OR_ID = o.OR_ID LEFT OUTER JOIN ANSATT a ON a.AN_ID "
+        "= "
+        "o.OR_AN_ID WHERE s.t_nr BETWEEN ? AND ? ORDER BY s.t_nr");
+    const QString lines = QStringLiteral(
+        "SELECT s.t_nr, l.OL_ID, v.VA_ID, l.OL_ANTALL, l.OL_SALGSPRIS, l.OL_RABATT, l.OL_MVASATS FROM "
+        "saft_ordre "
+        "s JOIN ORDRELINJE l ON l.OL_OR_ID = s.t_or_id JOIN VARE v ON v.VA_ID = l.OL_VA_ID WHERE s.t_nr "
+        "BETWEEN ? AND ? ORDER BY s.t_nr, l.OL_ID");
+    const QString payments = QStringLiteral(
+        "SELECT s.t_nr, b.BT_ID, b.BT_BF_ID, b.BT_BELOP, b.BT_VU_KURS, f.BF_VU_ID, (SELECT MIN(i.BBI_TRANID) "
+        "FROM BETALINGBANKINFO i WHERE i.BBI_BT_ID = b.BT_ID) AS BBI_TRANID FROM saft_ordre s JOIN BETALING "
+        "b "
+        "ON b.BT_OR_ID = s.t_or_id JOIN BETALINGFORM f ON f.BF_ID = b.BT_BF_ID WHERE s.t_nr BETWEEN ? AND ? "
+        "ORDER BY s.t_nr, b.BT_ID");
+    for (qint64 first = 1;; first += BatchSize) {
+        const QVariantList range{first, first + BatchSize - 1};
+        const db::Rows receiptRows = connection_.query(receipts, QVariantList{CreditPaymentForm} + range);
+        if (receiptRows.isEmpty())
+            return;
+        const db::Rows lineRows = connection_.query(lines, range);
+        const db::Rows paymentRows = connection_.query(payments, range);
+        int line = 0;
+        int payment = 0;
+        for (int i = 0; i < receiptRows.size(); ++i) {
+            SaftElement transaction(TransactionPath);
+            AddCashTransaction(transaction, receiptRows, i, lineRows, line, paymentRows, payment);
+            transaction.write(writer);
+        }
+    }
+}
+
+void SaftJournal::AddCashTransaction(SaftElement& transaction, const db::Rows& receipts, int row,
+                                     const db::Rows& lines, int& line, const db::Rows& payments,
+                                     int& payment) const
+{
+    const qint64 nr = receipts.value(row, QStringLiteral("t_nr")).toLongLong();
+    const qint64 orId = receipts.value(row, QStringLiteral("OR_ID")).toLongLong();
+    transaction.set(QStringLiteral("nr"), orId).set(QStringLiteral("transID"), orId);
+    transaction.set(QStringLiteral("transType"),
+                    SaftBasicIds::transactionType(receipts.value(row, QStringLiteral("KREDITT")).toInt() != 0
+                                                      ? SaftBasicIds::CreditSale
+                                                      : SaftBasicIds::CashSale));
+
+    // The receipt's lines, each product known to the shop.
+    Money totalIn;
+    Money totalEx;
+    for (; line < lines.size() && lines.value(line, QStringLiteral("t_nr")).toLongLong() == nr; ++line) {
+        const Money in = lineAmountInclVat(lines, line);
+        const Money ex = lineAmountExclVat(lines, line, in);
+        totalIn += in;
+        totalEx += ex;
+        const qint64 olId = lines.value(line, QStringLiteral("OL_ID")).toLongLong();
+        transaction.add(QStringLiteral("ctLine"))
+            .set(QStringLiteral("nr"), olId)
+            .set(QStringLiteral("lineID"), olId)
+            .set(QStringLiteral("lineType"), SaftBasicIds::lineType(SaftBasicIds::SaleLine))
+            .set(QStringLiteral("artID"), lines.value(line, QStringLiteral("VA_ID")).toString().trimmed())
+            .set(QStringLiteral("qnt"),
+                 amount(Money::fromSqlValue(lines.value(line, QStringLiteral("OL_ANTALL")))))
+            .set(QStringLiteral("lineAmntIn"), amount(in))
+            .set(QStringLiteral("lineAmntEx"), amount(ex))
+            .set(QStringLiteral("amntTp"), debitOrCredit(in));
+    }
+
+    // What was signed stands in the file as it was signed, so the chain can be checked from the file; a
+    // receipt saved before the chain kept those values falls back to its lines and its own time.
+    QString transDate;
+    QString transTime;
+    QString signedIn;
+    QString signedEx;
+    if (!receipts.isNull(row, QStringLiteral("OSK_OR_ID"))) {
+        transDate = receipts.value(row, QStringLiteral("OSK_DATO")).toString();
+        transTime = receipts.value(row, QStringLiteral("OSK_TID")).toString();
+        signedIn = receipts.value(row, QStringLiteral("OSK_TOTAL_INKL_MVA")).toString();
+        signedEx = receipts.value(row, QStringLiteral("OSK_TOTAL_EKS_MVA")).toString();
+    } else {
+        QDateTime time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKTFERDIG"));
+        if (!time.isValid())
+            time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKT"));
+        transDate = time.date().toString(JournalDate);
+        transTime = time.time().toString(JournalTime);
+        signedIn = amount(totalIn);
+        signedEx = amount(totalEx);
+    }
+    transaction.set(QStringLiteral("transAmntIn"), signedIn)
+        .set(QStringLiteral("transAmntEx"), signedEx)
+        .set(QStringLiteral("amntTp"), debitOrCredit(Money::parse(signedIn, QLocale::c())));
+    if (!receipts.isNull(row, QStringLiteral("EMP_ID")))
+        transaction.set(QStringLiteral("empID"), receipts.value(row, QStringLiteral("EMP_ID")).toString());
+    transaction.set(QStringLiteral("transDate"), transDate).set(QStringLiteral("transTime"), transTime);
+
+    // Payments: the rounding of the total is the transaction's rounding, the rest are payments in their
+    // own currency.
+    for (; payment < payments.size() && payments.value(payment, QStringLiteral("t_nr")).toLongLong() == nr;
+         ++payment) {
+        const Money paid = Money::fromSqlValue(payments.value(payment, QStringLiteral("BT_BELOP")));
+        const qint64 form = payments.value(payment, QStringLiteral("BT_BF_ID")).toLongLong();
+        if (form == RoundingPaymentForm) {
+            transaction.child(QStringLiteral("rounding")).set(QStringLiteral("roundingAmnt"), amount(paid));
+            continue;
+        }
+        SaftElement& element = transaction.add(QStringLiteral("payment"));
+        const QString currency = payments.value(payment, QStringLiteral("BF_VU_ID")).toString().trimmed();
+        if (currency.isEmpty()) {
+            element.set(QStringLiteral("paymentType"), SaftBasicIds::paymentType(form))
+                .set(QStringLiteral("paidAmnt"), amount(paid))
+                .set(QStringLiteral("curCode"), localCurrency_);
+        } else {
+            Money rate = Money::fromSqlValue(payments.value(payment, QStringLiteral("BT_VU_KURS")));
+            if (rate.isZero())
+                rate = Money::fromUnits(1);
+            element.set(QStringLiteral("paymentType"), SaftBasicIds::paymentType(form))
+                .set(QStringLiteral("paidAmnt"),
+                     amount(paid.multipliedByRatio(Money::MicrosPerUnit, rate.micros())))
+                .set(QStringLiteral("curCode"), currency)
+                .set(QStringLiteral("exchRt"), rate.toPlainString(6));
+        }
+        if (!payments.isNull(payment, QStringLiteral("BBI_TRANID")))
+            element.set(QStringLiteral("paymentRefID"),
+                        payments.value(payment, QStringLiteral("BBI_TRANID")).toString());
+    }
+
+    transaction
+        .set(QStringLiteral("signature"),
+             receipts.value(row, QStringLiteral("OR_DIGITAL_SIGNATUR")).toString())
+        .set(QStringLiteral("keyVersion"), QStringLiteral("1"))
+        .set(QStringLiteral("receiptNum"), 1)
+        .set(QStringLiteral("receiptCopyNum"),
+             receipts.isNull(row, QStringLiteral("OR_KOPI_UTSKREVET")) ? 0 : 1)
+        .set(QStringLiteral("receiptProformaNum"), 0)
+        .set(QStringLiteral("receiptDeliveryNum"), 0)
+        .setFlag(QStringLiteral("voidTransaction"),
+                 receipts.value(row, QStringLiteral("OR_STATUS")).toInt() == 1)
+        .setFlag(QStringLiteral("trainingID"), false);
+}
