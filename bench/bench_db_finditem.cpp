@@ -95,6 +95,16 @@ void BareIndexedSelect(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same select kept prepared, as the lookup's own statements are.
+void BarePreparedSelect(benchmark::State& state)
+{
+    db::Connection& connection = shopDatabase().connection();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            connection.queryPrepared(QStringLiteral("SELECT * FROM VARE WHERE VA_ID = ?"), {scanned}));
+    state.SetItemsProcessed(state.iterations());
+}
+
 // The lookup query alone, to tell its share of FindItem.
 void LookupQuery(benchmark::State& state)
 {
@@ -108,6 +118,7 @@ void LookupQuery(benchmark::State& state)
 
 BENCHMARK(LookupQuery)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareIndexedSelect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BarePreparedSelect)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindItemOfScannedEan)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)

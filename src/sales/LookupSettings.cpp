@@ -25,6 +25,7 @@ LookupSettings LookupSettings::read(const IniAccess& ini)
         ini.ReadBool(QStringLiteral("CustomerCard"), QStringLiteral("AutoCreateOnNonExist"), false);
     s.EnableChangeQty = ini.ReadInteger(general, QStringLiteral("EnableChangeQty"), 0);
     s.ConfirmQtyChange = ini.ReadBool(general, QStringLiteral("ConfirmQtyChange"), false);
+    s.EnableChangeItemName = ini.ReadBool(general, QStringLiteral("EnableChangeItemName"), false);
     s.AliasNameOnReceipt = ini.ReadString(general, QStringLiteral("AliasNameOnReceipt"), {});
     s.ProductInfoURL = ini.ReadString(QStringLiteral("WebBrowser"), QStringLiteral("ProductInfoURL"), {});
     return s;

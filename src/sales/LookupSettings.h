@@ -19,6 +19,7 @@ struct LookupSettings
     bool AutoCreateCustomerCardOnNonExist = false;
     int EnableChangeQty = 0;
     bool ConfirmQtyChange = false;
+    bool EnableChangeItemName = false;
     QString AliasNameOnReceipt;
     QString ProductInfoURL;
 

@@ -53,7 +53,8 @@ ShopCatalogue::ShopCatalogue(db::Connection& connection)
 
 bool ShopCatalogue::hasPriceView()
 {
-    return !connection_.query(connection_.dialect().viewExistsQuery(), {QStringLiteral("vPris")}).isEmpty();
+    return !connection_.queryPrepared(connection_.dialect().viewExistsQuery(), {QStringLiteral("vPris")})
+                .isEmpty();
 }
 
 QList<ProductRecord> ShopCatalogue::FindProducts(const QString& va_id, const QString& vr_id, qint64 ku_id,
@@ -61,10 +62,10 @@ QList<ProductRecord> ShopCatalogue::FindProducts(const QString& va_id, const QSt
 {
     const db::Rows rows =
         hasPriceView()
-            ? connection_.query(QStringLiteral("SELECT * FROM vPris WHERE va_id = ? AND ku_id = ?"),
-                                {key(va_id), ku_id})
-            : connection_.query(productByNumberOrAlias,
-                                {key(an_id), ku_id, key(va_id), key(an_id), ku_id, key(vr_id)});
+            ? connection_.queryPrepared(QStringLiteral("SELECT * FROM vPris WHERE va_id = ? AND ku_id = ?"),
+                                        {key(va_id), ku_id})
+            : connection_.queryPrepared(productByNumberOrAlias,
+                                        {key(an_id), ku_id, key(va_id), key(an_id), ku_id, key(vr_id)});
     QList<ProductRecord> records;
     for (int row = 0; row < rows.size(); ++row)
         records.append(recordOf(rows, row));
@@ -73,14 +74,15 @@ QList<ProductRecord> ShopCatalogue::FindProducts(const QString& va_id, const QSt
 
 bool ShopCatalogue::VareExists(const QString& Va_Id)
 {
-    return !connection_.query(QStringLiteral("SELECT VA_ID FROM VARE WHERE VA_ID = ?"), {key(Va_Id)})
+    return !connection_.queryPrepared(QStringLiteral("SELECT VA_ID FROM VARE WHERE VA_ID = ?"), {key(Va_Id)})
                 .isEmpty();
 }
 
 bool ShopCatalogue::IsUpsellProduct(const QString& Va_Id)
 {
     return !connection_
-                .query(QStringLiteral("SELECT MSV_VA_ID FROM MERSALGVARE WHERE MSV_VA_ID = ?"), {key(Va_Id)})
+                .queryPrepared(QStringLiteral("SELECT MSV_VA_ID FROM MERSALGVARE WHERE MSV_VA_ID = ?"),
+                               {key(Va_Id)})
                 .isEmpty();
 }
 
@@ -119,13 +121,15 @@ Percent ShopCatalogue::GetDiscountFromDiscountMatrix(qint64 CustomerId, qint64 C
                                           "JOIN VARE v ON v.VA_VGR_ID = rm.RM_VGR_ID ");
     const db::Rows rows =
         CustomerGroupId <= 0
-            ? connection_.query(select + QStringLiteral("JOIN KUNDE k ON k.KU_KG_ID = rm.RM_KG_ID "
-                                                        "WHERE k.KU_ID = ? AND v.VA_ID = ? AND ? BETWEEN "
-                                                        "rm.RM_FRA AND rm.RM_TIL"),
-                                {CustomerId, key(ProductID), Qty.toDouble()})
-            : connection_.query(select + QStringLiteral("WHERE rm.RM_KG_ID = ? AND v.VA_ID = ? AND ? BETWEEN "
-                                                        "rm.RM_FRA AND rm.RM_TIL"),
-                                {CustomerGroupId, key(ProductID), Qty.toDouble()});
+            ? connection_.queryPrepared(select +
+                                            QStringLiteral("JOIN KUNDE k ON k.KU_KG_ID = rm.RM_KG_ID "
+                                                           "WHERE k.KU_ID = ? AND v.VA_ID = ? AND ? BETWEEN "
+                                                           "rm.RM_FRA AND rm.RM_TIL"),
+                                        {CustomerId, key(ProductID), Qty.toDouble()})
+            : connection_.queryPrepared(
+                  select + QStringLiteral("WHERE rm.RM_KG_ID = ? AND v.VA_ID = ? AND ? BETWEEN "
+                                          "rm.RM_FRA AND rm.RM_TIL"),
+                  {CustomerGroupId, key(ProductID), Qty.toDouble()});
     Percent best;
     for (int row = 0; row < rows.size(); ++row) {
         const Percent discount = Percent::fromSqlValue(rows.value(row, QStringLiteral("RM_RABATT")));
@@ -140,7 +144,7 @@ Percent ShopCatalogue::GetDiscountFromDiscountMatrix(qint64 CustomerId, qint64 C
 
 QList<ComponentRow> ShopCatalogue::ReadComponents(const QString& ProductID)
 {
-    const db::Rows rows = connection_.query(
+    const db::Rows rows = connection_.queryPrepared(
         QStringLiteral("SELECT d.DV_DELVARE_VA_ID, d.DV_PRIS, d.DV_ANTALL, d.DV_UTSKRIFTSREGEL, v.VA_NAVN, "
                        "v.VA_MVASATS, m.MVA_SATS FROM DELVARE d JOIN VARE v ON v.VA_ID = d.DV_DELVARE_VA_ID "
                        "LEFT JOIN MVAKODE m ON m.MVA_ID = v.VA_MVA_ID WHERE d.DV_HOVED_VA_ID = ? "

@@ -162,6 +162,7 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
+    prepared_.clear();
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();
@@ -295,6 +296,39 @@ Rows Connection::query(const QString& sql, const QVariantList& params)
     }
     if (!ok)
         fail(describe(statement.lastError()));
+    return readRows(statement);
+}
+
+Rows Connection::queryPrepared(const QString& sql, const QVariantList& params)
+{
+    startStatement();
+    auto found = prepared_.find(sql);
+    if (found == prepared_.end()) {
+        QSqlQuery statement(database());
+        statement.setForwardOnly(engine_ == Engine::SQLite);
+        statement.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!statement.prepare(sql))
+            fail(describe(statement.lastError()));
+        found = prepared_.insert(sql, std::move(statement));
+    }
+    QSqlQuery& statement = *found;
+    for (int i = 0; i < params.size(); ++i)
+        statement.bindValue(i, toDatabase(params.at(i)));
+    try {
+        if (!statement.exec())
+            fail(describe(statement.lastError()));
+        Rows rows = readRows(statement);
+        // A statement left open would hold SQLite's read snapshot.
+        statement.finish();
+        return rows;
+    } catch (...) {
+        prepared_.remove(sql);
+        throw;
+    }
+}
+
+Rows Connection::readRows(QSqlQuery& statement)
+{
     const QSqlRecord record = statement.record();
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)

@@ -7,7 +7,9 @@
 
 #include <memory>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -83,6 +85,9 @@ public:
     void reopen(const DataLink& link);
 
     Rows query(const QString& sql, const QVariantList& params = {});
+    // As query(), with the statement kept prepared until the connection closes: for the few statements
+    // that run on every scan, where preparing costs as much as running.
+    Rows queryPrepared(const QString& sql, const QVariantList& params);
     // Returns the number of rows changed.
     int exec(const QString& sql, const QVariantList& params = {});
     // Runs a text of one or more statements as it stands: no parameters, nothing parsed.
@@ -109,6 +114,7 @@ private:
     void configureSqlite();
     void configurePostgres();
     void startStatement();
+    Rows readRows(QSqlQuery& statement);
     [[noreturn]] void fail(const QString& description);
 
     DataLink link_;
@@ -118,6 +124,7 @@ private:
     QString name_;
     bool inTransaction_ = false;
     QStringList messages_;
+    QHash<QString, QSqlQuery> prepared_;
 };
 
 // Joins the transaction the caller has open, or starts one of its own; rolls its own back unless

@@ -430,6 +430,26 @@ private Q_SLOTS:
         QVERIFY(connection().query(QStringLiteral("SELECT * FROM T")).isEmpty());
     }
 
+    void preparedStatementServesEveryRunAndEndsWithTheConnection()
+    {
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int, T_TEKST varchar(20))"));
+        connection().exec(QStringLiteral("INSERT INTO T (T_ID, T_TEKST) VALUES (1, 'en'), (2, 'to')"));
+        const QString select = QStringLiteral("SELECT T_TEKST FROM T WHERE T_ID = ?");
+        QCOMPARE(connection().queryPrepared(select, {1}).first(QStringLiteral("T_TEKST")).toString(), "en");
+        QCOMPARE(connection().queryPrepared(select, {2}).first(QStringLiteral("T_TEKST")).toString(), "to");
+
+        // A kept statement holds no read of its own: a writer after it is not blocked and is seen.
+        database_->connect()->exec(QStringLiteral("UPDATE T SET T_TEKST = 'tre' WHERE T_ID = 2"));
+        QCOMPARE(connection().queryPrepared(select, {2}).first(QStringLiteral("T_TEKST")).toString(), "tre");
+
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError, connection().queryPrepared(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), {}));
+        connection().close();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, connection().queryPrepared(select, {1}));
+        connection().open();
+        QCOMPARE(connection().queryPrepared(select, {1}).first(QStringLiteral("T_TEKST")).toString(), "en");
+    }
+
     void reopenMovesTheSameConnectionToAnotherDatabaseAndBack()
     {
         connection().execBatch(QStringLiteral("CREATE TABLE HERE_ONLY (H int)"));
