@@ -3,6 +3,8 @@
 #include "documents/PosReport.h"
 #include "documents/PrintJob.h"
 #include "documents/SaleDocumentContext.h"
+#include "frame/Percent.h"
+#include "frame/Quantity.h"
 
 #include <memory>
 
