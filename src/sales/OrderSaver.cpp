@@ -98,6 +98,8 @@ bool OrderSaver::SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool Sh
         h.setValue(QStringLiteral("Or_Digital_Signatur"), signature);
 
         buildBatch(tables, FAn_Id);
+        if (AddToSave)
+            AddToSave(batch_);
         chain.addLink(batch_, link, orId, ReceiptSignature::SignedDate(time),
                       ReceiptSignature::SignedTime(time), ReceiptSignature::FormatSaftAmount(inkl),
                       ReceiptSignature::FormatSaftAmount(eks));

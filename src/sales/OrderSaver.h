@@ -36,6 +36,8 @@ public:
     std::function<void(const QString&)> TextLog;
     // The payment screen's totals (memBetaling), written among the recovery files when the screen exists.
     db::MemTable* PaymentTotals = nullptr;
+    // Further rows that belong to the receipt, written in its transaction (the gift cards sold on it).
+    std::function<void(SaveOrderBatch& batch)> AddToSave;
 
     // True when the receipt was committed.
     bool SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool ShowErrors);
