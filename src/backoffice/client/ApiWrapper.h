@@ -61,6 +61,8 @@ public:
     // Availability checks not yet answered and freed: 0 or 1.
     qsizetype RunningChecks() const;
 
+    // What the requests of clients kept outside this facade are made with.
+    const TapiClientSettings& ClientSettings() const { return fSettings; }
     const TapiStatusClient& Status() const { return fapiStatusClient; }
     const TapiTestClient& Test() const { return fapiTestClient; }
     const TapiIdentityClient& Identity() const { return fapiIdentityClient; }
