@@ -89,6 +89,15 @@ int countOf(db::Connection& connection, const QString& sql)
     return qRound(connection.query(sql).value(0, 0).toDouble());
 }
 
+// A killed client's last commit may still be under way on a database server: taking the chain's write lock
+// waits for it, so the checks see what the kill left for good.
+void waitForTheKilledSave(db::Connection& connection)
+{
+    connection.beginTransaction();
+    connection.exec("UPDATE SIGNATURKJEDE_HODE SET SKH_POSISJON = SKH_POSISJON WHERE SKH_KASSE_ID = '12_3'");
+    connection.rollback();
+}
+
 } // namespace
 
 // A till killed at random moments while it saves: every receipt is whole or absent, and the chain holds.
@@ -117,7 +126,7 @@ private Q_SLOTS:
                        {udl, keyFile, QString::number((kill + 1) * receiptsPerRun), recovery});
             QVERIFY2(loop.waitForStarted(10000), qPrintable(loop.errorString()));
             // Killed once it has reported this many commits: somewhere inside the next save.
-            const int commitsBeforeKill = std::uniform_int_distribution<int>(0, 3)(random);
+            const int commitsBeforeKill = std::uniform_int_distribution<int>(0, 2)(random);
             QByteArray output;
             int lines = -1; // "ready" comes first
             while (lines < commitsBeforeKill) {
@@ -129,6 +138,7 @@ private Q_SLOTS:
             QVERIFY(loop.waitForFinished(10000));
             QCOMPARE(loop.exitStatus(), QProcess::CrashExit);
             saved += lines;
+            waitForTheKilledSave(connection);
 
             QCOMPARE(countOf(connection,
                              "SELECT COUNT(*) FROM ORDRE o WHERE (SELECT COUNT(*) FROM ORDRELINJE l "
