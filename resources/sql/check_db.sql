@@ -1,5 +1,32 @@
--- Default rows, run at every connect: each row is added only when no row with its id exists, and
--- rows that exist are never changed.
+-- Run at every connect.
+
+-- The signature chain's tables live here rather than in a numbered script, so that a database already
+-- at the current version gets them too.
+
+CREATE TABLE IF NOT EXISTS ORDRE_SIGNATURKJEDE (
+    OSK_OR_ID INTEGER NOT NULL,
+    OSK_KASSE_ID varchar(50) NOT NULL,
+    OSK_POSISJON INTEGER NOT NULL,
+    OSK_DATO varchar(10) NOT NULL,
+    OSK_TID varchar(8) NOT NULL,
+    OSK_TOTAL_INKL_MVA varchar(30) NOT NULL,
+    OSK_TOTAL_EKS_MVA varchar(30) NOT NULL,
+    CONSTRAINT PK_ORDRE_SIGNATURKJEDE PRIMARY KEY (OSK_OR_ID),
+    CONSTRAINT UQ_ORDRE_SIGNATURKJEDE_POSISJON UNIQUE (OSK_KASSE_ID, OSK_POSISJON),
+    CONSTRAINT FK_ORDRE_SIGNATURKJEDE_OSK_OR_ID FOREIGN KEY (OSK_OR_ID) REFERENCES ORDRE (OR_ID)
+)
+GO
+-- The end of each till's chain; saving a receipt locks its till's row until the commit.
+CREATE TABLE IF NOT EXISTS SIGNATURKJEDE_HODE (
+    SKH_KASSE_ID varchar(50) NOT NULL,
+    SKH_POSISJON INTEGER NOT NULL DEFAULT 0,
+    SKH_OR_ID INTEGER,
+    CONSTRAINT PK_SIGNATURKJEDE_HODE PRIMARY KEY (SKH_KASSE_ID)
+)
+GO
+
+-- Default rows: each row is added only when no row with its id exists, and rows that exist are never
+-- changed.
 
 INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_AKTIV, BF_SKUFF, BF_SYNLIG, BF_PAAVIRKERSALG, BF_OPPGI_INFO1, BF_ER_KONTANT, BF_VU_ID)
 SELECT v.column1, v.column2, v.column3, v.column4, v.column5, v.column6, v.column7, v.column8, COALESCE((SELECT MIN(VU_ID) FROM VALUTA WHERE VU_ID = (SELECT MIN(rtrim(IN_VU_ID)) FROM INNSTILLINGER)), 'NOK')

@@ -6,6 +6,11 @@
 // The till's receipt-signing key: an unencrypted RSA key in a PEM file named by the till's settings.
 namespace SigningKey {
 
+// The ini key naming the key file, relative to the program folder, and its default.
+inline const QString IniSection = QStringLiteral("Fiscal");
+inline const QString IniKey = QStringLiteral("SigningKeyFile");
+inline const QString DefaultFileName = QStringLiteral("ReceiptSigningKey.pem");
+
 // The PEM text of the key file; raises "Finner ikke nøkkelfilen for signering av kvitteringer (%s)" when
 // it cannot be read. The key itself never appears in a message.
 QByteArray GetPrivateKeyText(const QString& keyFile);

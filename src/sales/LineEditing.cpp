@@ -15,7 +15,6 @@ using namespace receipt;
 
 const QString Ol_Vr_Id = QStringLiteral("Ol_Vr_Id");
 const QString Ol_Navn = QStringLiteral("Ol_Navn");
-const QString Ol_Id = QStringLiteral("Ol_Id");
 
 // An action on the line ends with the scan field focused, however it ends.
 class BackToScanField

@@ -19,7 +19,6 @@ const QString Or_Ku_Id = QStringLiteral("Or_Ku_Id");
 const QString Or_Ra_Rabatt = QStringLiteral("Or_Ra_Rabatt");
 const QString Or_Lumora_Or_Id = QStringLiteral("Or_Lumora_Or_Id");
 const QString Or_TotalFoerRabattUtenGavekortInklMva = QStringLiteral("Or_TotalFoerRabattUtenGavekortInklMva");
-const QString Ol_Id = QStringLiteral("Ol_Id");
 const QString Ol_Linjesum = QStringLiteral("Ol_Linjesum");
 const QString Ol_LinjesumEksMva = QStringLiteral("Ol_LinjesumEksMva");
 const QString Ol_ManuellPris = QStringLiteral("Ol_ManuellPris");

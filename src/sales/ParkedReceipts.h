@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace db {
@@ -16,6 +17,8 @@ public:
 
     // Rows with POR_TABELLNAVN 'memOrdre'.
     int GetParkedOrderCount();
+    // The receipts with a 'memOrdre' row.
+    QList<qint64> ParkedOrderIds();
     // "General"/"MaxParkCount" above the count and at least one line.
     bool CanParkOrder(const ReceiptTables& tables, int maxParkCount);
     // Replaces the receipt's parked rows in one transaction.

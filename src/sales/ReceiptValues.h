@@ -10,6 +10,7 @@
 // The receipt-line field names and the small conversions that the sale's rules share.
 namespace receipt {
 
+inline const QString Ol_Id = QStringLiteral("Ol_Id");
 inline const QString Ol_Va_Id = QStringLiteral("Ol_Va_Id");
 inline const QString Ol_Antall = QStringLiteral("Ol_Antall");
 inline const QString Ol_Salgspris = QStringLiteral("Ol_Salgspris");

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+const QLocale norwegianForQuantity(QLocale::NorwegianBokmal, QLocale::Norway);
 
 } // namespace
 
@@ -35,7 +35,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(qint64, thousandths);
-        QCOMPARE(Quantity::parse(text, norwegian).thousandths(), thousandths);
+        QCOMPARE(Quantity::parse(text, norwegianForQuantity).thousandths(), thousandths);
     }
 
     void parseRejects_data()
@@ -54,12 +54,12 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, message);
         try {
-            Quantity::parse(text, norwegian);
+            Quantity::parse(text, norwegianForQuantity);
             QFAIL("no exception");
         } catch (const EConvertError& e) {
             QCOMPARE(e.message(), message);
         }
-        QVERIFY(!Quantity::tryParse(text, norwegian).has_value());
+        QVERIFY(!Quantity::tryParse(text, norwegianForQuantity).has_value());
     }
 
     void format_data()
@@ -88,8 +88,8 @@ private Q_SLOTS:
         QFETCH(QString, oneDecimal);
         QFETCH(QString, plain);
         const Quantity quantity = Quantity::fromThousandths(thousandths);
-        QCOMPARE(quantity.toString(norwegian), shortest);
-        QCOMPARE(quantity.toString(norwegian, 1), oneDecimal);
+        QCOMPARE(quantity.toString(norwegianForQuantity), shortest);
+        QCOMPARE(quantity.toString(norwegianForQuantity, 1), oneDecimal);
         QCOMPARE(quantity.toPlainString(), plain);
         QCOMPARE(quantity.toSqlValue().toString(), plain);
     }

@@ -11,7 +11,7 @@
 namespace {
 
 // glibc's own converter, as the reference for what the ANSI code page holds.
-std::optional<QByteArray> iconvConvert(const char* from, const char* to, QByteArray input)
+std::optional<QByteArray> iconvQuoted(const char* from, const char* to, QByteArray input)
 {
     iconv_t converter = iconv_open(to, from);
     if (converter == reinterpret_cast<iconv_t>(-1))
@@ -90,7 +90,7 @@ private Q_SLOTS:
             const bool unassignedByte = codePoint == 0x81 || codePoint == 0x8D || codePoint == 0x8F ||
                                         codePoint == 0x90 || codePoint == 0x9D;
             const bool inCodePage =
-                unassignedByte || iconvConvert("UTF-8", "WINDOWS-1252", character.toUtf8()).has_value();
+                unassignedByte || iconvQuoted("UTF-8", "WINDOWS-1252", character.toUtf8()).has_value();
             const QString expected = QLatin1Char('\'') + (inCodePage ? character : QStringLiteral("?")) + "'";
             QVERIFY2(Functions::QuoteSQLText(character) == expected,
                      qPrintable(QStringLiteral("U+%1").arg(uint(codePoint), 4, 16, QLatin1Char('0'))));

@@ -2,6 +2,7 @@
 // naming the SQLite database LumoraPOS.db, creates that database at the program's schema and fills in the
 // demo shop, and puts the receipt printer on COM1 (a pseudo-terminal that scripts/demo opens). A folder laid
 // out before is used as it is.
+#include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/IniTemplate.h"
 #include "frame/config/Registry.h"
@@ -77,6 +78,18 @@ void layOutReceiptPrinter(const QString& folder)
         registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
 }
 
+// The demo shop signs its receipts with a key of its own, made once.
+void layOutSigningKey(const QString& folder)
+{
+    IniFile ini(QDir(folder).filePath(QStringLiteral("LumoraPOS.ini")));
+    if (!ini.ValueExists(SigningKey::IniSection, SigningKey::IniKey))
+        ini.WriteString(SigningKey::IniSection, SigningKey::IniKey, SigningKey::DefaultFileName);
+    const QString keyFile = QDir(folder).filePath(
+        ini.ReadString(SigningKey::IniSection, SigningKey::IniKey, SigningKey::DefaultFileName).trimmed());
+    if (!QFile::exists(keyFile))
+        SigningKey::GenerateKeyFile(keyFile, 1024);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -93,6 +106,12 @@ int main(int argc, char* argv[])
     }
     ProgramFolder::setPath(folder);
     layOutReceiptPrinter(folder);
+    try {
+        layOutSigningKey(folder);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
     const QString dataLinkFile = db::DataLink::findFile(folder, QStringLiteral("LumoraPOS.UDL"));
     if (!QFile::exists(dataLinkFile))
         db::DataLink::sqlite(QStringLiteral("LumoraPOS.db")).write(dataLinkFile);

@@ -91,6 +91,8 @@ public:
     // Availability checks not yet answered and freed: 0 or 1.
     qsizetype RunningChecks() const;
 
+    // What the requests of clients kept outside this facade are made with.
+    const TapiClientSettings& ClientSettings() const { return fSettings; }
     // The controller clients, in the order they are created.
     const TapiProductOrderClient& ProductOrder() const { return fapiProductOrderClient; }
     const TapiProductOrderHistoryClient& ProductOrderHistory() const { return fapiProductOrderHistoryClient; }

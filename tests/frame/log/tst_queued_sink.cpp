@@ -9,7 +9,7 @@
 
 namespace {
 
-ILogEntryPtr makeEvent(int number)
+ILogEntryPtr makeQueuedEvent(int number)
 {
     return TLogEntry::Create(llInformation, nullptr, QStringLiteral("Event {N}"), {number});
 }
@@ -43,7 +43,7 @@ private Q_SLOTS:
         auto inner = std::make_shared<RecordingSink>();
         TQueuedSink queued(inner, 100);
         for (int i = 0; i < 250; ++i)
-            queued.Write(makeEvent(i));
+            queued.Write(makeQueuedEvent(i));
         queued.SyncAndClose();
 
         const QStringList lines = inner->lines();
@@ -63,7 +63,7 @@ private Q_SLOTS:
         std::atomic<int> handedOver = 0;
         QScopedPointer<QThread> producer(QThread::create([&] {
             for (int i = 0; i < 10; ++i) {
-                queued.Write(makeEvent(i));
+                queued.Write(makeQueuedEvent(i));
                 ++handedOver;
             }
         }));
@@ -86,7 +86,7 @@ private Q_SLOTS:
         inner->setFailing(true);
         TQueuedSink queued(inner, 2);
         for (int i = 0; i < 5; ++i)
-            queued.Write(makeEvent(i));
+            queued.Write(makeQueuedEvent(i));
         queued.SyncAndClose();
         QCOMPARE(inner->lines().size(), 5);
     }
@@ -96,7 +96,7 @@ private Q_SLOTS:
         auto inner = std::make_shared<RecordingSink>();
         inner->setGated(true);
         TQueuedSink queued(inner, 5);
-        queued.Write(makeEvent(1));
+        queued.Write(makeQueuedEvent(1));
         std::atomic<bool> synced = false;
         QScopedPointer<QThread> syncer(QThread::create([&] {
             queued.SyncAndClose();
@@ -115,7 +115,7 @@ private Q_SLOTS:
         auto inner = std::make_shared<RecordingSink>();
         auto queued = std::make_shared<TQueuedSink>(inner, 100);
         for (int i = 0; i < 300; ++i)
-            queued->Write(makeEvent(i));
+            queued->Write(makeQueuedEvent(i));
         queued.reset();
         QCOMPARE(inner->lines().size(), 300);
         QCOMPARE(inner.use_count(), 1);

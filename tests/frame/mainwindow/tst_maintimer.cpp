@@ -105,10 +105,11 @@ public:
     }
 };
 
-// The main timer of a till started at the clock's time, ticked every 3 seconds.
-struct Till
+// The main timer of a till started timerDayAt the clock's time, ticked every 3 seconds.
+struct TimerTill
 {
-    explicit Till(MainWindowSettings settings_, QDateTime start = QDateTime(QDate(2026, 3, 5), QTime(6, 0)))
+    explicit TimerTill(MainWindowSettings settings_,
+                       QDateTime start = QDateTime(QDate(2026, 3, 5), QTime(6, 0)))
         : clock(start)
         , settings(settings_)
         , timer(settings, host, threads, threadList, pending, clock)
@@ -136,7 +137,7 @@ struct Till
     TMainTimer timer;
 };
 
-QDateTime at(int hour, int minute, int second = 0, int dayOffset = 0)
+QDateTime timerDayAt(int hour, int minute, int second = 0, int dayOffset = 0)
 {
     return QDateTime(QDate(2026, 3, 5).addDays(dayOffset), QTime(hour, minute, second));
 }
@@ -150,8 +151,8 @@ class TestMainTimer : public QObject
 private Q_SLOTS:
     void showsTheClockOncePerMinute()
     {
-        Till till({});
-        till.tickAt(at(9, 15, 1));
+        TimerTill till({});
+        till.tickAt(timerDayAt(9, 15, 1));
         QCOMPARE(till.host.clock, QStringLiteral("05.03.26 09:15"));
     }
 
@@ -175,23 +176,23 @@ private Q_SLOTS:
         QFETCH(bool, rebootOnIdle);
         MainWindowSettings settings;
         settings.RebootTime = rebootTime;
-        Till till(settings, at(2, 58, 1));
+        TimerTill till(settings, timerDayAt(2, 58, 1));
         till.host.salesScreen = salesScreen;
         till.host.mainWindowActive = mainWindowActive;
-        till.tickUntil(at(3, 5));
+        till.tickUntil(timerDayAt(3, 5));
         QCOMPARE(till.pending.RebootOnIdle, rebootOnIdle);
     }
 
     void newIniFileClosesTheProgramOnlyWithoutASale()
     {
-        Till till({});
+        TimerTill till({});
         till.host.iniWaiting = true;
         till.host.salesScreen = true;
-        till.tickUntil(at(6, 3));
+        till.tickUntil(timerDayAt(6, 3));
         QCOMPARE(till.host.closedForIni, 0);
-        QVERIFY(till.host.iniWaiting); // not even looked at under an open sale
+        QVERIFY(till.host.iniWaiting); // not even looked timerDayAt under an open sale
         till.host.salesScreen = false;
-        till.tickUntil(at(6, 5));
+        till.tickUntil(timerDayAt(6, 5));
         QCOMPARE(till.host.closedForIni, 1);
     }
 
@@ -199,9 +200,9 @@ private Q_SLOTS:
     {
         MainWindowSettings settings;
         settings.CheckForUpgradeTime = QTime(6, 2);
-        Till till(settings);
+        TimerTill till(settings);
         till.host.iniCheckFails = true;
-        till.tickUntil(at(6, 3));
+        till.tickUntil(timerDayAt(6, 3));
         QVERIFY(till.host.errors.contains(QStringLiteral("CheckForLumoraPosIniReplace")));
         QVERIFY(till.pending.CheckUpgradeOnIdle);
     }
@@ -210,14 +211,14 @@ private Q_SLOTS:
     {
         MainWindowSettings settings;
         settings.CheckForUpgradeTime = QTime(8, 0);
-        Till till(settings);
-        till.tickUntil(at(8, 1));
+        TimerTill till(settings);
+        till.tickUntil(timerDayAt(8, 1));
         QVERIFY(till.pending.CheckUpgradeOnIdle);
         QCOMPARE(till.timer.UpgradeCheck().LastRun().time().hour(), 8);
         till.pending.CheckUpgradeOnIdle = false; // the idle moment took it
-        till.tickUntil(at(23, 59));
+        till.tickUntil(timerDayAt(23, 59));
         QVERIFY(!till.pending.CheckUpgradeOnIdle);
-        till.tickUntil(at(8, 1, 0, 1));
+        till.tickUntil(timerDayAt(8, 1, 0, 1));
         QVERIFY(till.pending.CheckUpgradeOnIdle);
     }
 
@@ -226,9 +227,9 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("sleepFrom");
         QTest::addColumn<QDateTime>("wakeAt");
         QTest::addColumn<int>("settlements");
-        QTest::newRow("awake at 22:00") << QDateTime() << QDateTime() << 1;
-        QTest::newRow("asleep from 21:50 to 23:30") << at(21, 50) << at(23, 30) << 1;
-        QTest::newRow("asleep from 21:50 to 00:30") << at(21, 50) << at(0, 30, 0, 1) << 0;
+        QTest::newRow("awake timerDayAt 22:00") << QDateTime() << QDateTime() << 1;
+        QTest::newRow("asleep from 21:50 to 23:30") << timerDayAt(21, 50) << timerDayAt(23, 30) << 1;
+        QTest::newRow("asleep from 21:50 to 00:30") << timerDayAt(21, 50) << timerDayAt(0, 30, 0, 1) << 0;
     }
     void automaticSettlementAtItsTimeAndAfterASleep()
     {
@@ -237,13 +238,13 @@ private Q_SLOTS:
         QFETCH(int, settlements);
         MainWindowSettings settings;
         settings.AutomaticReconciliationTime = QTime(22, 0);
-        Till till(settings, at(21, 0));
+        TimerTill till(settings, timerDayAt(21, 0));
         if (sleepFrom.isValid()) {
             till.tickUntil(sleepFrom);
             till.clock.set(wakeAt);
         }
         // The settlement marks its run itself.
-        while (till.clock.now() < at(1, 0, 0, 1)) {
+        while (till.clock.now() < timerDayAt(1, 0, 0, 1)) {
             const int before = till.host.reconciliations;
             till.timer.timMainTimer();
             if (till.host.reconciliations != before)
@@ -257,8 +258,8 @@ private Q_SLOTS:
     {
         MainWindowSettings settings;
         settings.CheckForInstantMessagesMilliSeconds = 5000;
-        Till till(settings);
-        till.tickUntil(at(6, 1));
+        TimerTill till(settings);
+        till.tickUntil(timerDayAt(6, 1));
         QCOMPARE(till.threads.messageChecks, 1); // still running: no second one
         QVERIFY(till.timer.MessageCheckerRunning());
         till.threads.messageDone = true;
@@ -276,16 +277,16 @@ private Q_SLOTS:
     {
         MainWindowSettings settings;
         settings.CheckForInstantMessagesMilliSeconds = 1000;
-        Till till(settings);
+        TimerTill till(settings);
         till.host.salesScreen = true;
-        till.tickUntil(at(6, 2));
+        till.tickUntil(timerDayAt(6, 2));
         QCOMPARE(till.threads.messageChecks, 0);
         till.host.salesScreen = false;
         till.host.terminating = true;
-        till.tickUntil(at(6, 4));
+        till.tickUntil(timerDayAt(6, 4));
         QCOMPARE(till.threads.messageChecks, 0);
         till.host.terminating = false;
-        till.tickUntil(at(6, 5));
+        till.tickUntil(timerDayAt(6, 5));
         QCOMPARE(till.threads.messageChecks, 1);
     }
 
@@ -302,10 +303,10 @@ private Q_SLOTS:
         QFETCH(int, runs);
         MainWindowSettings settings;
         settings.AutoSignoutTime = QTime(23, 0);
-        Till till(settings, at(22, 0));
+        TimerTill till(settings, timerDayAt(22, 0));
         till.timer.SetUpdateCurrency(QTime(22, 30), QStringLiteral("kurs_1001.txt"));
         till.host.timeClockVisible = timeClockVisible;
-        till.tickUntil(at(23, 30));
+        till.tickUntil(timerDayAt(23, 30));
         QCOMPARE(till.threads.clockOuts, runs);
         QCOMPARE(till.threads.currencyUpdates, runs);
         if (runs) {
@@ -320,8 +321,8 @@ private Q_SLOTS:
     {
         MainWindowSettings settings;
         settings.AutoSignoutTime = QTime(23, 0);
-        Till till(settings, at(22, 59));
-        till.tickUntil(at(23, 1));
+        TimerTill till(settings, timerDayAt(22, 59));
+        till.tickUntil(timerDayAt(23, 1));
         QVERIFY(till.timer.ClockOutCheckerRunning());
         till.threads.clockOutDone = true;
         till.timer.timMainTimer();

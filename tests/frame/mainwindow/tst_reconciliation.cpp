@@ -22,7 +22,7 @@ public:
     void SyncAndClose() override {}
 };
 
-class FakeScreens final : public ISalesScreens
+class ReconciliationScreens final : public ISalesScreens
 {
 public:
     bool goodsReceipt = false;
@@ -70,7 +70,7 @@ struct Fixture
     DailyRule rule;
     bool allowParked = false;
     ReconciliationHost host;
-    FakeScreens screens;
+    ReconciliationScreens screens;
     FakeSettlement settlement;
     NoHardware hardware;
     TLogger logger;

@@ -16,7 +16,7 @@ using namespace routines;
 
 namespace {
 
-QDateTime at(const QString& text)
+QDateTime routineAt(const QString& text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
 }
@@ -58,8 +58,8 @@ private:
         TimerRow row;
         row.TI_ID = id;
         row.TI_AN_ID = employee;
-        row.TI_TIDINN = at(in);
-        row.TI_TIDUT = at(out);
+        row.TI_TIDINN = routineAt(in);
+        row.TI_TIDUT = routineAt(out);
         row.TI_STATUS = status;
         row.TI_TREKKPAUSE = breakChoice;
         row.TI_MANUELL_TK_ID = code;
@@ -132,7 +132,7 @@ private Q_SLOTS:
         addStamp(10, QStringLiteral("L3"), QStringLiteral("2026-03-02 08:00"),
                  QStringLiteral("2026-03-02 16:00"), 2);
 
-        const QDateTime from = at(QStringLiteral("2026-03-01 00:00"));
+        const QDateTime from = routineAt(QStringLiteral("2026-03-01 00:00"));
         const QDateTime to = QDateTime(QDate(2026, 3, 8), QTime(23, 59, 59));
 
         const db::Rows perEmployee = LagLonnsliste(connection(), from, to);
@@ -198,9 +198,10 @@ private Q_SLOTS:
     void offerLinesNeedTheirOffer()
     {
         connection().exec(QStringLiteral("INSERT INTO VARE (VA_ID, VA_NAVN) VALUES ('T1', 'Tilbudsvare')"));
-        connection().exec(QStringLiteral("INSERT INTO PRISTILBUD (PR_ID, PR_FRADATO, PR_TILDATO, PR_TYPE) "
-                                         "VALUES (1, ?, ?, 0)"),
-                          {at(QStringLiteral("2026-03-01 00:00")), at(QStringLiteral("2026-03-31 00:00"))});
+        connection().exec(
+            QStringLiteral("INSERT INTO PRISTILBUD (PR_ID, PR_FRADATO, PR_TILDATO, PR_TYPE) "
+                           "VALUES (1, ?, ?, 0)"),
+            {routineAt(QStringLiteral("2026-03-01 00:00")), routineAt(QStringLiteral("2026-03-31 00:00"))});
         connection().exec(
             QStringLiteral("INSERT INTO PRISTILBUDLINJE (PL_VA_ID, PL_PR_ID, PL_PRIS) VALUES ('T1', 1, 10)"));
 

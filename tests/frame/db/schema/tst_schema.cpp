@@ -164,6 +164,22 @@ private Q_SLOTS:
         QCOMPARE(messages_.messages, QStringList());
     }
 
+    // Databases upgraded before the chain's tables came are already at the current version.
+    void signatureChainTablesReachADatabaseAlreadyAtTheCurrentVersion()
+    {
+        upgrade();
+        connection().exec(QStringLiteral("DROP TABLE ORDRE_SIGNATURKJEDE"));
+        connection().exec(QStringLiteral("DROP TABLE SIGNATURKJEDE_HODE"));
+
+        Upgrader upgrader(connection());
+        upgrader.upgradeAndApplyDefaults();
+
+        QCOMPARE(upgrader.upgrade.GetDbVersion(), 284.0);
+        QCOMPARE(count(connection(), QStringLiteral("SELECT COUNT(*) FROM ORDRE_SIGNATURKJEDE")), 0);
+        QCOMPARE(count(connection(), QStringLiteral("SELECT COUNT(*) FROM SIGNATURKJEDE_HODE")), 0);
+        QCOMPARE(messages_.messages, QStringList());
+    }
+
     void everyScriptRunsAgainWithoutChangingTheSchemaOrTheSeeds()
     {
         upgrade();

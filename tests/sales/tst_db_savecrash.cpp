@@ -1,0 +1,168 @@
+#include "fiscal/SigningKey.h"
+#include "SaveFixture.h"
+#include "support/main/TestMain.h"
+
+#include <csignal>
+#include <memory>
+#include <random>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+constexpr int crashKills = 200;
+constexpr qint64 receiptsPerRun = 1000;
+
+// Verifies signatures in-process, so that the chain can be checked after every kill.
+class ChainVerifier
+{
+public:
+    explicit ChainVerifier(const QByteArray& publicKeyPem)
+    {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+            BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())), &BIO_free);
+        key_ = PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr);
+    }
+    ~ChainVerifier() { EVP_PKEY_free(key_); }
+    ChainVerifier(const ChainVerifier&) = delete;
+    ChainVerifier& operator=(const ChainVerifier&) = delete;
+
+    bool verifies(const QByteArray& text, const QByteArray& signature) const
+    {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        return key_ && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key_) == 1 &&
+               EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+                                size_t(signature.size()),
+                                reinterpret_cast<const unsigned char*>(text.constData()),
+                                size_t(text.size())) == 1;
+    }
+
+private:
+    EVP_PKEY* key_ = nullptr;
+};
+
+// The till's chain checked from where the last check ended; empty when it holds to its end.
+struct ChainCheck
+{
+    qint64 position = 0;
+    QString signature = QStringLiteral("0");
+
+    QString continueOn(db::Connection& connection, const ChainVerifier& verifier)
+    {
+        const db::Rows rows = connection.query(
+            "SELECT k.OSK_POSISJON, k.OSK_OR_ID, k.OSK_DATO, k.OSK_TID, k.OSK_TOTAL_INKL_MVA, "
+            "k.OSK_TOTAL_EKS_MVA, o.OR_DIGITAL_SIGNATUR FROM ORDRE_SIGNATURKJEDE k JOIN ORDRE o "
+            "ON o.OR_ID = k.OSK_OR_ID WHERE k.OSK_KASSE_ID = '12_3' AND k.OSK_POSISJON > ? "
+            "ORDER BY k.OSK_POSISJON",
+            {position});
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.value(i, "OSK_POSISJON").toLongLong() != position + 1)
+                return QStringLiteral("gap after position %1").arg(position);
+            const QString text = QStringList{signature,
+                                             rows.value(i, "OSK_DATO").toString(),
+                                             rows.value(i, "OSK_TID").toString(),
+                                             QString::number(rows.value(i, "OSK_OR_ID").toLongLong()),
+                                             rows.value(i, "OSK_TOTAL_INKL_MVA").toString(),
+                                             rows.value(i, "OSK_TOTAL_EKS_MVA").toString()}
+                                     .join(';');
+            const QString next = rows.value(i, "OR_DIGITAL_SIGNATUR").toString();
+            if (!verifier.verifies(text.toUtf8(), QByteArray::fromBase64(next.toLatin1())))
+                return QStringLiteral("signature at position %1 does not verify").arg(position + 1);
+            ++position;
+            signature = next;
+        }
+        const db::Rows head =
+            connection.query("SELECT SKH_POSISJON FROM SIGNATURKJEDE_HODE WHERE SKH_KASSE_ID = '12_3'");
+        const qint64 end = head.isEmpty() ? 0 : head.value(0, 0).toLongLong();
+        return end == position ? QString()
+                               : QStringLiteral("head at %1, chain ends at %2").arg(end).arg(position);
+    }
+};
+
+int countOf(db::Connection& connection, const QString& sql)
+{
+    return qRound(connection.query(sql).value(0, 0).toDouble());
+}
+
+// A killed client's last commit may still be under way on a database server: taking the chain's write lock
+// waits for it, so the checks see what the kill left for good.
+void waitForTheKilledSave(db::Connection& connection)
+{
+    connection.beginTransaction();
+    connection.exec("UPDATE SIGNATURKJEDE_HODE SET SKH_POSISJON = SKH_POSISJON WHERE SKH_KASSE_ID = '12_3'");
+    connection.rollback();
+}
+
+} // namespace
+
+// A till killed at random moments while it saves: every receipt is whole or absent, and the chain holds.
+class TestSaveCrash : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyKillLeavesWholeReceiptsAndAChainThatVerifies()
+    {
+        TestDatabase database;
+        db::Connection& connection = database.connection();
+        upgradeToProgramSchema(connection);
+        const QString keyFile = QDir(database.folder()).filePath("receipt-key.pem");
+        SigningKey::GenerateKeyFile(keyFile);
+        const ChainVerifier verifier(SigningKey::PublicKeyPem(SigningKey::GetPrivateKeyText(keyFile)));
+        const QString udl = database.writeDataLinkFile();
+        const QString recovery = QDir(database.folder()).filePath("Log");
+
+        std::mt19937 random(20240305);
+        ChainCheck chain;
+        int saved = 0;
+        for (int kill = 0; kill < crashKills; ++kill) {
+            QProcess loop;
+            loop.start(QStringLiteral(LUMORA_SAVE_LOOP_PATH),
+                       {udl, keyFile, QString::number((kill + 1) * receiptsPerRun), recovery});
+            QVERIFY2(loop.waitForStarted(10000), qPrintable(loop.errorString()));
+            // Killed once it has reported this many commits: somewhere inside the next save.
+            const int commitsBeforeKill = std::uniform_int_distribution<int>(0, 2)(random);
+            QByteArray output;
+            int lines = -1; // "ready" comes first
+            while (lines < commitsBeforeKill) {
+                QVERIFY2(loop.waitForReadyRead(10000), qPrintable(loop.readAllStandardError()));
+                output += loop.readAllStandardOutput();
+                lines = int(output.count('\n')) - 1;
+            }
+            ::kill(pid_t(loop.processId()), SIGKILL);
+            QVERIFY(loop.waitForFinished(10000));
+            QCOMPARE(loop.exitStatus(), QProcess::CrashExit);
+            saved += lines;
+            waitForTheKilledSave(connection);
+
+            QCOMPARE(countOf(connection,
+                             "SELECT COUNT(*) FROM ORDRE o WHERE (SELECT COUNT(*) FROM ORDRELINJE l "
+                             "WHERE l.OL_OR_ID = o.OR_ID) <> 3 OR (SELECT COUNT(*) FROM BETALING b "
+                             "WHERE b.BT_OR_ID = o.OR_ID) <> 2 OR NOT EXISTS (SELECT 1 FROM "
+                             "ORDRE_SIGNATURKJEDE k WHERE k.OSK_OR_ID = o.OR_ID)"),
+                     0);
+            QCOMPARE(countOf(connection,
+                             "SELECT COUNT(*) FROM ORDRELINJE WHERE OL_OR_ID NOT IN (SELECT OR_ID "
+                             "FROM ORDRE)"),
+                     0);
+            QCOMPARE(countOf(connection,
+                             "SELECT COUNT(*) FROM BETALING WHERE BT_OR_ID NOT IN (SELECT OR_ID FROM "
+                             "ORDRE)"),
+                     0);
+            const QString broken = chain.continueOn(connection, verifier);
+            QVERIFY2(broken.isEmpty(),
+                     qPrintable(QStringLiteral("after kill %1: %2").arg(kill + 1).arg(broken)));
+        }
+        // Every reported commit survived the kills (more may have committed before the kill landed).
+        QVERIFY(countOf(connection, "SELECT COUNT(*) FROM ORDRE") >= saved);
+        QCOMPARE(chain.position, qint64(countOf(connection, "SELECT COUNT(*) FROM ORDRE")));
+    }
+};
+
+LUMORA_GUILESS_TEST_MAIN(TestSaveCrash)
+#include "tst_db_savecrash.moc"
