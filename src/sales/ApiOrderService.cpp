@@ -67,3 +67,9 @@ IapiCustomerQueryResponse ApiOrderService::QueryCustomers(const IapiCustomerQuer
 {
     return callAndWait<IapiCustomerQueryResponse>(settings_, QStringLiteral("Customer/Query"), request);
 }
+
+IapiProductItemResponseDto ApiOrderService::GetProductItems(const IapiProductItemRequestDto& request)
+{
+    return callAndWait<IapiProductItemResponseDto>(settings_, QStringLiteral("Product/GetProductItems"),
+                                                   request);
+}

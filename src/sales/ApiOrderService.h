@@ -3,8 +3,8 @@
 #include "backoffice/client/ApiClientSettings.h"
 #include "sales/BackOfficeOrderService.h"
 
-// The product-order and customer operations of the back office's REST API, each on a request thread of its
-// own that the caller waits for.
+// The product-order, customer and product-item operations of the back office's REST API, each on a request
+// thread of its own that the caller waits for.
 class ApiOrderService final : public IBackOfficeOrderService
 {
 public:
@@ -18,6 +18,7 @@ public:
     IapiProductOrderQueryResponse Query(const IapiProductOrderQueryRequest& request) override;
     void UpdateFromPOS(const IapiProductOrderDto& order) override;
     IapiCustomerQueryResponse QueryCustomers(const IapiCustomerQueryRequest& request) override;
+    IapiProductItemResponseDto GetProductItems(const IapiProductItemRequestDto& request) override;
 
 private:
     TapiClientSettings settings_;

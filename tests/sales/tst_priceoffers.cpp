@@ -1,3 +1,4 @@
+#include "sales/DiscountRules.h"
 #include "sales/PriceOffers.h"
 #include "SalesFakes.h"
 #include "support/main/TestMain.h"
