@@ -2,9 +2,13 @@
 #include "frame/Functions.h"
 #include "frame/ProgramFolder.h"
 #include "sales/BackOfficeBookings.h"
+#include "sales/CustomerCards.h"
+#include "sales/LumoraDiscountCards.h"
+#include "sales/ShopCatalogue.h"
 #include "SalesFakes.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +22,11 @@ const char* const standInBackOffice = R"(
 CREATE TABLE CALLS (ID serial PRIMARY KEY, NAME text, ARGS text);
 CREATE TABLE INNBETALING (IB_ID serial PRIMARY KEY, IB_OR_ID int, IB_STATUS int);
 CREATE TABLE REKVISISJON (REKV_ID int PRIMARY KEY, REKV_ANTKJOPBRUKT int, REKV_BELOPBRUKT numeric(18,4));
+CREATE TABLE KUNDE (KU_ID int PRIMARY KEY, KU_NAVN text);
+CREATE TABLE POSRABATTKORT (POS_RA_ID text PRIMARY KEY, POS_RA_NAVN text, POS_RA_GYLDIGTIL timestamp(3),
+  POS_RA_RABATT double precision, POS_RA_AKTIV smallint, POS_RA_KUNPAAORDPRIS smallint, POS_RA_KU_ID int);
+INSERT INTO KUNDE VALUES (60, 'Lumora-kunde');
+INSERT INTO POSRABATTKORT VALUES ('30000001', 'Fra Lumora', NULL, 15, 1, 0, 60);
 CREATE FUNCTION LagOrdreInnbetaling(avd text, orid int, kuid int, belop numeric, tekst text) RETURNS int AS $$
 DECLARE id int;
 BEGIN
@@ -192,6 +201,26 @@ private Q_SLOTS:
         QCOMPARE(sale.log,
                  QStringList{"Klarte ikke å oppdatere rekvisisjon 77 i Lumora. Må gjøres manuelt. 4567"});
         QCOMPARE(sale.f.prompter.problems(), QString());
+    }
+
+    void cardFetchedFromTheBackOffice()
+    {
+        TestDatabase shop;
+        upgradeToProgramSchema(shop.connection());
+        LumoraDiscountCards fetch(shop.connection(), BackOfficeBookings::FromProgramFolder());
+        SalesFixture f;
+        auto ordre = f.makeOrdre();
+        ordre->NewReceipt();
+        CustomerCardSettings settings;
+        settings.AllowCreationFromLumora = true;
+        CustomerCards cards(*ordre, shop.connection(), f.discounts, f.clock, settings, {}, &fetch);
+        cards.AssignCustomerCard("30000001", false, std::nullopt, false);
+        QCOMPARE(ordre->memOrdre.asInteger("Or_Ku_Id"), 60);
+        QCOMPARE(ordre->memOrdre.asPercent("Or_Ra_Rabatt"), Percent::fromWhole(15));
+        QCOMPARE(
+            shop.connection().query("SELECT KU_NAVN FROM KUNDE WHERE KU_ID = 60").first("KU_NAVN").toString(),
+            QString("Lumora-kunde"));
+        QVERIFY_THROWS_EXCEPTION(Exception, cards.AssignCustomerCard("39999999", false, std::nullopt, false));
     }
 
     void withoutDataLinkNothingHappens()
