@@ -1,6 +1,7 @@
 #include "frame/data/ApiFacade.h"
 #include "sales/CustomerChoice.h"
 #include "sales/DeliveryDetails.h"
+#include "sales/NiuCodes.h"
 #include "SalesFakes.h"
 #include "support/main/TestMain.h"
 
@@ -46,6 +47,17 @@ struct SwitchedFacade final : IApiFacade
     bool available = true;
     bool Available() const override { return available; }
     void StartCheckAvailable() override {}
+};
+
+struct ScriptedNiuDialog final : INiuDialog
+{
+    std::optional<NiuCodeTexts> answer;
+    NiuCodeTexts shown;
+    std::optional<NiuCodeTexts> Execute(const NiuCodeTexts& current) override
+    {
+        shown = current;
+        return answer;
+    }
 };
 
 struct ChoiceSale
@@ -248,6 +260,21 @@ private Q_SLOTS:
         QCOMPARE(l.recordCount(), 1 + freightLines);
         QCOMPARE(sale.ordre->memOrdre.asInteger("Or_Utlevering_Ik_Ku_Id"), 310);
         QCOMPARE(sale.head("Or_InternInfo"), QString("ring først"));
+    }
+
+    void niuCodes()
+    {
+        ChoiceSale sale;
+        ScriptedNiuDialog dialog;
+        NiuCodes niu(*sale.ordre, dialog);
+        niu.actiNiuExecute();
+        QCOMPARE(sale.ordre->memOrdre.state(), db::MemTable::State::Browse);
+        dialog.answer = NiuCodeTexts{"QR-1", "KUP-2"};
+        niu.actiNiuExecute();
+        sale.ordre->memOrdre.post();
+        QCOMPARE(sale.head("Or_Niu_CustomerQrCode"), QString("QR-1"));
+        niu.actiNiuExecute();
+        QCOMPARE(dialog.shown.CouponCode, QString("KUP-2"));
     }
 
     void cancelledDeliveryChangesNothing()
