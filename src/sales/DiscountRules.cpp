@@ -115,6 +115,8 @@ void DiscountRules::ApplyDiscount(bool CurrentLineOnly)
     } else {
         eachLine([&] { discountLine(); });
     }
+    if (OffersAfterPass)
+        OffersAfterPass();
 }
 
 void DiscountRules::discountLine()

@@ -5,6 +5,7 @@
 #include "sales/LookupSettings.h"
 #include "sales/SaleServices.h"
 
+#include <functional>
 #include <optional>
 
 class Ordre;
@@ -83,6 +84,8 @@ public:
     void Subtotal();
 
     Percent An_Maks_Rabatt = Percent::fromWhole(100);
+    // The price offers, run at the end of every pass.
+    std::function<void()> OffersAfterPass;
     QString An_Id;
     bool DiscountButtonActive = false;
 

@@ -34,6 +34,7 @@ struct SaleSettings
     QString IN_MIFARE_VA_ID;
     QString IN_ZAZUDEDI_RABATT_VA_ID;
     QString IN_FAKTURAGEBYR_VA_ID;
+    QString IN_BONUS_VA_ID;
     QString Gav_Va_Id; // the gift-card product
 
     // The ini keys with their defaults; the price warning level is never below 5 000 000.

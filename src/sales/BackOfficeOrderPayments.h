@@ -1,0 +1,61 @@
+#pragma once
+
+#include "frame/Money.h"
+#include "sales/BackOfficeOrderService.h"
+
+#include <functional>
+
+class Ordre;
+
+// The payments the sale books on back-office orders (the order payment data of the customer-order
+// subsystem).
+class ILumoraOrderPayments
+{
+public:
+    virtual ~ILumoraOrderPayments() = default;
+    virtual void AddPayment(int orderId, Money amount) = 0;
+};
+
+// The shop database's copy of a back-office customer.
+class ILocalCustomers
+{
+public:
+    virtual ~ILocalCustomers() = default;
+    virtual void UpsertLocalCustomer(const IapiCustomerDto& customer) = 0;
+};
+
+struct BackOfficeOrderServices
+{
+    Ordre& ordre;
+    IBackOfficeOrderService& api;
+    ILumoraOrderPayments& payments;
+    ILocalCustomers& customers;
+    std::function<void(const QString& line)> log; // the structured log
+};
+
+// The receipt's back-office order: loading a shop-in-shop order for payment, its related orders, the
+// amounts still owed and the payments booked against them.
+class BackOfficeOrderPayments
+{
+public:
+    explicit BackOfficeOrderPayments(BackOfficeOrderServices services);
+
+    void ResumeShopInShopOrder(int Lumora_Or_Id);
+    void LoadShopInShopOrder(int Lumora_Or_Id);
+
+    IapiProductOrderDto GetApiOrder(int orderId);
+    IapiCustomerDto GetApiCustomer(int customerId);
+    IapiProductOrderQueryResponse QueryApiOrders(const QList<int>& orderIds);
+    static Money GetApiOrderPaidAmount(const IapiProductOrderDto& order);
+    IapiProductOrderQueryResponse GetRelatedOrders(int LumoraOr_Id);
+
+    void AddLumoraOrderPayment(Money amount);
+    void BookRelatedOrderPayments();
+    void SetPosEmployeeIdOnResumeOrders(const QString& An_Id);
+
+private:
+    static QList<IapiProductOrderDto> ordersOf(const IapiProductOrderQueryResponse& reply);
+    static Money outstandingOf(const IapiProductOrderDto& order);
+
+    BackOfficeOrderServices s_;
+};
