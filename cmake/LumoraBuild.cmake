@@ -4,14 +4,15 @@
 # compiled quickly (tests/CMakeLists.txt). Precompiled headers do not pay here: loading one costs more system
 # time than parsing saves.
 
-# "Check" is the build the tests run on (scripts/test): the shipped build's code paths (NDEBUG) at a light
-# optimisation and without debug information, which costs about half the compile time of RelWithDebInfo.
-set(CMAKE_C_FLAGS_CHECK "-O1 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_CHECK "-O1 -DNDEBUG")
+# "Check" is the build the tests run on (scripts/test): the shipped build's code paths (NDEBUG) without
+# optimisation or debug information, which costs less than half the compile time of RelWithDebInfo; the tests'
+# time goes to databases, peers and windows, not to the program's own code.
+set(CMAKE_C_FLAGS_CHECK "-O0 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_CHECK "-O0 -DNDEBUG")
 set(CMAKE_MAP_IMPORTED_CONFIG_CHECK RelWithDebInfo Release None "")
 
 set(CMAKE_UNITY_BUILD ON)
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 
 option(BUILD_SHARED_LIBS "Build the program's libraries as shared libraries" ON)
 # A symbol missing from a shared library fails its link, not the first test that loads it.

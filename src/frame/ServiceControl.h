@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 // The states of a system service; the numbers are those the service routines have always reported.
@@ -12,6 +13,7 @@ enum class ServiceStatus
     Running = 4,
     Paused = 7
 };
+Q_DECLARE_METATYPE(ServiceStatus)
 
 // Queries, starts and stops a system service (the database server, its job agent).
 class ServiceControl

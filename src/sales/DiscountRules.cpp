@@ -11,8 +11,6 @@ namespace {
 
 using namespace receipt;
 
-const QString Ol_Subtotal = QStringLiteral("Ol_Subtotal");
-
 } // namespace
 
 Percent ratioPercent(Money part, Money whole)

@@ -21,8 +21,6 @@ const QString Or_Lumora_Or_Id = QStringLiteral("Or_Lumora_Or_Id");
 const QString Or_TotalFoerRabattUtenGavekortInklMva = QStringLiteral("Or_TotalFoerRabattUtenGavekortInklMva");
 const QString Ol_Linjesum = QStringLiteral("Ol_Linjesum");
 const QString Ol_LinjesumEksMva = QStringLiteral("Ol_LinjesumEksMva");
-const QString Ol_ManuellPris = QStringLiteral("Ol_ManuellPris");
-const QString Ol_CustomerAgreementPrice = QStringLiteral("Ol_CustomerAgreementPrice");
 const QString Ol_PrintStatus = QStringLiteral("Ol_PrintStatus");
 
 // Lifts a flag again however the block ends.

@@ -15,16 +15,16 @@ using namespace receipt;
 
 namespace offerField {
 const QString Ol_Id = QStringLiteral("Ol_Id");
-const QString Ol_ManuellPris = QStringLiteral("Ol_ManuellPris");
 const QString Ol_ParentRecId = QStringLiteral("Ol_ParentRecId");
 const QString Ol_TwoForOneApplied = QStringLiteral("Ol_TwoForOneApplied");
-const QString Ol_CustomerAgreementPrice = QStringLiteral("Ol_CustomerAgreementPrice");
-const QString Ol_Subtotal = QStringLiteral("Ol_Subtotal");
 const QString Ol_Lumora_Ol_Id = QStringLiteral("Ol_Lumora_Ol_Id");
 const QString KupongId = QStringLiteral("KupongId");
 const QString Pr_Id = QStringLiteral("Pr_Id");
 const QString Pr_Antall = QStringLiteral("Pr_Antall");
 const QString Pr_OpprAntall = QStringLiteral("Pr_OpprAntall");
+using receipt::Ol_CustomerAgreementPrice;
+using receipt::Ol_ManuellPris;
+using receipt::Ol_Subtotal;
 } // namespace offerField
 
 // A quantity as a whole number, halves away from zero.

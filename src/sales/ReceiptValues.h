@@ -26,6 +26,9 @@ inline const QString Ol_Utgangspris = QStringLiteral("Ol_Utgangspris");
 inline const QString Ol_TaMedHjemPris = QStringLiteral("Ol_TaMedHjemPris");
 inline const QString Ol_GjeldendePris = QStringLiteral("Ol_GjeldendePris");
 inline const QString Ol_AnsattPris = QStringLiteral("Ol_AnsattPris");
+inline const QString Ol_ManuellPris = QStringLiteral("Ol_ManuellPris");
+inline const QString Ol_CustomerAgreementPrice = QStringLiteral("Ol_CustomerAgreementPrice");
+inline const QString Ol_Subtotal = QStringLiteral("Ol_Subtotal");
 
 // 100 % in the micros of a Percent.
 constexpr qint64 hundredPercent = 100 * Percent::MicrosPerPercent;

@@ -150,10 +150,11 @@ private Q_SLOTS:
         QVERIFY(status);
         QVERIFY(status->Success);
         QCOMPARE(status->TaxSwedenUnitId.GetValueOrDefault(), QStringLiteral("UNIT1"));
-        const QJsonObject sent =
-            QJsonDocument::fromJson(
-                fixture_.peer().requests().last().toObject().value("body").toString().toUtf8())
-                .object();
+        // The facade may ask for its availability meanwhile: look for the status request itself.
+        QJsonObject sent;
+        for (const QJsonValue& request : fixture_.peer().requests())
+            if (request.toObject().value("path").toString() == QLatin1String("/GreenGate/CheckStatus"))
+                sent = QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
         QCOMPARE(memberOf(sent, QStringLiteral("OrganisationNumber")).toString(),
                  QStringLiteral("556677-8899"));
     }

@@ -88,8 +88,6 @@ QString programName()
 
 } // namespace
 
-Q_DECLARE_METATYPE(ServiceStatus)
-
 class TestTillEnvironment : public QObject
 {
     Q_OBJECT

@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-template <typename E = Exception, typename F> QString thrownMessage(F&& call)
+template <typename E = Exception, typename F> QString roundingThrownMessage(F&& call)
 {
     try {
         call();
@@ -142,9 +142,9 @@ private Q_SLOTS:
 
     void roundTimeRefusesOtherRulesAndSteps()
     {
-        QCOMPARE(thrownMessage([] { Functions::RoundTime(900, 2, at(8, 0)); }),
+        QCOMPARE(roundingThrownMessage([] { Functions::RoundTime(900, 2, at(8, 0)); }),
                  QStringLiteral("RoundRule i funksjonen RoundTime må være mellom -1 og 1"));
-        QCOMPARE(thrownMessage([] { Functions::RoundTime(0, 1, at(8, 0)); }),
+        QCOMPARE(roundingThrownMessage([] { Functions::RoundTime(0, 1, at(8, 0)); }),
                  QStringLiteral("Step i funksjonen RoundTime må være større enn 0"));
     }
 
@@ -183,9 +183,9 @@ private Q_SLOTS:
 
     void textToTimeRefusesInvalidTexts()
     {
-        QCOMPARE(thrownMessage([] { Functions::TextToTime(QStringLiteral("0860")); }),
+        QCOMPARE(roundingThrownMessage([] { Functions::TextToTime(QStringLiteral("0860")); }),
                  QStringLiteral("0860 er ikke en gyldig streng for konvertering til tid"));
-        QCOMPARE(thrownMessage<EConvertError>([] { Functions::TextToTime(QStringLiteral("2400")); }),
+        QCOMPARE(roundingThrownMessage<EConvertError>([] { Functions::TextToTime(QStringLiteral("2400")); }),
                  QStringLiteral("Invalid argument to time encode"));
     }
 
@@ -208,8 +208,9 @@ private Q_SLOTS:
 
     void isQuarterHourOfNonDigitsRaisesConversionError()
     {
-        QCOMPARE(thrownMessage<EConvertError>([] { Functions::IsQuarterHour(QStringLiteral("08:4x")); }),
-                 QStringLiteral("'4x' is not a valid integer value"));
+        QCOMPARE(
+            roundingThrownMessage<EConvertError>([] { Functions::IsQuarterHour(QStringLiteral("08:4x")); }),
+            QStringLiteral("'4x' is not a valid integer value"));
     }
 
     void durationText_data()
@@ -325,9 +326,9 @@ private Q_SLOTS:
     void chosenBreakMustOverlapThirtyMinutes()
     {
         ScriptedBreakWindowChooser chooser(2);
-        QCOMPARE(
-            thrownMessage([&chooser] { Functions::KontrollerPausetrekk(3, at(8, 0), at(12, 0), chooser); }),
-            QStringLiteral("Ugyldig pausetrekk, fordi pausen utgjør mindre enn 30 minutter"));
+        QCOMPARE(roundingThrownMessage(
+                     [&chooser] { Functions::KontrollerPausetrekk(3, at(8, 0), at(12, 0), chooser); }),
+                 QStringLiteral("Ugyldig pausetrekk, fordi pausen utgjør mindre enn 30 minutter"));
     }
 
     void breakInsideTheWorkPeriodIsKept_data()
@@ -380,11 +381,11 @@ private Q_SLOTS:
     void unknownBreakWindowIsRefused()
     {
         ScriptedBreakWindowChooser chooser;
-        QCOMPARE(
-            thrownMessage([&chooser] { Functions::KontrollerPausetrekk(5, at(8, 0), at(14, 0), chooser); }),
-            QStringLiteral("Ugyldig pausetrekk (5)"));
+        QCOMPARE(roundingThrownMessage(
+                     [&chooser] { Functions::KontrollerPausetrekk(5, at(8, 0), at(14, 0), chooser); }),
+                 QStringLiteral("Ugyldig pausetrekk (5)"));
         ScriptedBreakWindowChooser answersOutOfRange(7);
-        QCOMPARE(thrownMessage([&answersOutOfRange] {
+        QCOMPARE(roundingThrownMessage([&answersOutOfRange] {
                      Functions::KontrollerPausetrekk(3, at(8, 0), at(12, 0), answersOutOfRange);
                  }),
                  QStringLiteral("Ugyldig pausetrekk (7)"));

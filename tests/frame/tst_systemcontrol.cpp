@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(ServiceStatus)
-
 // A stand-in systemctl: records its arguments, prints the prepared reply and exits with the prepared code.
 class FakeSystemctl
 {
