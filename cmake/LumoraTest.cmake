@@ -2,6 +2,15 @@
 # files are compiled a few at a time as one unit like every target's. Each test file registers its test
 # class (tests/support/main/TestMain.h) and each ctest entry runs `suite_<folder> <test file's name>`.
 
+# The published standards the tests check files against: beside the checkout unless the environment or the
+# cache names another folder.
+if(DEFINED ENV{LUMORA_STANDARDS_DIR})
+  set(standards_default "$ENV{LUMORA_STANDARDS_DIR}")
+else()
+  set(standards_default "${PROJECT_SOURCE_DIR}/../shared/standards")
+endif()
+set(LUMORA_STANDARDS_DIR "${standards_default}" CACHE PATH "Folder of the published standards the tests use")
+
 # lumora_test_suite(<variable>): the suite of the calling folder, made on first use.
 function(lumora_test_suite out)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -40,7 +49,7 @@ function(lumora_add_test name)
   if(T_DB)
     set(labels db)
   endif()
-  set(environment "QT_QPA_PLATFORM=offscreen;TZ=Europe/Oslo;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUMORA_STANDARDS_DIR=${PROJECT_SOURCE_DIR}/../shared/standards")
+  set(environment "QT_QPA_PLATFORM=offscreen;TZ=Europe/Oslo;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};LUMORA_STANDARDS_DIR=${LUMORA_STANDARDS_DIR}")
   set(runs ${name} nb_NO.UTF-8)
   if(T_C_LOCALE_TOO)
     list(APPEND runs ${name}_clocale C)
