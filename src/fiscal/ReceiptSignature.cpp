@@ -1,5 +1,6 @@
 #include "fiscal/ReceiptSignature.h"
 
+#include "fiscal/OpenSslHandles.h"
 #include "frame/Exception.h"
 
 #include <memory>
@@ -13,19 +14,6 @@
 namespace ReceiptSignature {
 
 namespace {
-
-struct PkeyFree
-{
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct PkeyCtxFree
-{
-    void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
-};
-struct BioFree
-{
-    void operator()(BIO* bio) const { BIO_free(bio); }
-};
 
 int noPassPhrase(char*, int, int, void*)
 {

@@ -1,5 +1,6 @@
 #include "fiscal/SigningKey.h"
 
+#include "fiscal/OpenSslHandles.h"
 #include "fiscal/ReceiptSignature.h"
 #include "frame/Exception.h"
 #include "frame/PrivateFile.h"
@@ -14,15 +15,6 @@
 namespace SigningKey {
 
 namespace {
-
-struct PkeyFree
-{
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct BioFree
-{
-    void operator()(BIO* bio) const { BIO_free(bio); }
-};
 
 QByteArray bioBytes(BIO* bio)
 {

@@ -1,9 +1,7 @@
 #include "support/main/TestMain.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QTest>
 
 #include <cstdio>
 #include <map>
