@@ -173,6 +173,14 @@ PrintJob HandOutDocuments::PrintUtleveringsseddel(int CopyNumber)
     return job;
 }
 
+QList<PrintJob> HandOutDocuments::PrintDeliveryListCopies()
+{
+    QList<PrintJob> copies;
+    for (int copy = 1; copy <= documents_.settings().DeliveryListCopies; ++copy)
+        copies.append(PrintUtleveringsseddel(copy));
+    return copies;
+}
+
 PrintJob HandOutDocuments::PrintUtleveringskvittering(int CopyNumber)
 {
     const QLocale& locale = documents_.locale();

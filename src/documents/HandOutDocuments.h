@@ -3,6 +3,8 @@
 #include "documents/PrintJob.h"
 #include "frame/SignatureType.h"
 
+#include <QList>
+
 class ReceiptDocuments;
 
 // The papers a customer signs when goods leave the shop on credit or against a requisition. They write
@@ -16,6 +18,8 @@ public:
 
     // The hand-out slip from Report\Delivery.txt, in the till's receipt layout.
     PrintJob PrintUtleveringsseddel(int CopyNumber);
+    // The payment screen's button: copies 1 to "DeliveryListCopies" in turn.
+    QList<PrintJob> PrintDeliveryListCopies();
     // The hand-out receipt of a credit-type sale from Report\Receipt.txt; needs the payment screen.
     PrintJob PrintUtleveringskvittering(int CopyNumber);
 

@@ -11,6 +11,8 @@ class TestHandOutSlips : public QObject
 private Q_SLOTS:
     void goldenSlips_data();
     void goldenSlips();
+    void deliveryListCopies_data();
+    void deliveryListCopies();
     void layoutTwoPrintsTheLineTotalInNineColumns();
     void cancelledLinesArePrintedToo();
     void signatureOnThePad_data();
@@ -62,6 +64,29 @@ void TestHandOutSlips::goldenSlips()
     for (const PrintJob::Step& step : job.steps())
         QVERIFY(step.kind != PrintJob::Kind::OpenDrawer);
     QVERIFY(!QFile::exists(sale.folder.path() + QStringLiteral("/Receipt/3/1000.txt")));
+}
+
+void TestHandOutSlips::deliveryListCopies_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::newRow("default 0: nothing") << 0;
+    QTest::newRow("2: the customer's and the requisition's") << 2;
+}
+
+void TestHandOutSlips::deliveryListCopies()
+{
+    QFETCH(int, copies);
+    SaleFixture sale;
+    handOutCreditSale(sale);
+    sale.settings.DeliveryListCopies = copies;
+    ReceiptDocuments documents = sale.documents();
+    const QList<PrintJob> printed = HandOutDocuments(documents).PrintDeliveryListCopies();
+    QCOMPARE(printed.size(), copies);
+    QCOMPARE(sale.played.size(), copies);
+    if (copies == 2) {
+        QVERIFY(!printed.at(0).lines().contains(QStringLiteral("STIFTES SAMMEN MED KUNDENS REKVISISJON")));
+        QVERIFY(printed.at(1).lines().contains(QStringLiteral("STIFTES SAMMEN MED KUNDENS REKVISISJON")));
+    }
 }
 
 void TestHandOutSlips::layoutTwoPrintsTheLineTotalInNineColumns()
