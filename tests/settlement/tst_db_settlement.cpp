@@ -67,12 +67,18 @@ struct SettlementRig
 
     TfrmKasseoppgjor& make(db::Connection& connection, const QString& folder)
     {
-        KasseoppgjorServices s{connection, ini, prompter, logger, clock, report};
-        s.terminal = &terminal;
-        s.amountEntry = &amount;
-        s.cashHandling = api ? &api->CashHandling() : nullptr;
-        s.textLog = [this](const QString& line) { textLog.append(line); };
-        s.programFolder = folder;
+        KasseoppgjorServices s{connection,
+                               ini,
+                               prompter,
+                               logger,
+                               clock,
+                               report,
+                               nullptr,
+                               &terminal,
+                               &amount,
+                               api ? &api->CashHandling() : nullptr,
+                               [this](const QString& line) { textLog.append(line); },
+                               folder};
         settlement = std::make_unique<TfrmKasseoppgjor>(s);
         return *settlement;
     }
@@ -224,7 +230,11 @@ private Q_SLOTS:
     {
         QFETCH(int, reading);
         QFETCH(bool, asks);
-        c().exec("INSERT INTO OPPGJOR (OP_ID, OP_TYPE, OP_ANTKUNDERINNOM) VALUES (1, 'NORMAL', 100)");
+        // Twelve readings: the two lowest and the two highest are left out as outliers.
+        const int readings[] = {10, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 500};
+        for (int i = 0; i < 12; ++i)
+            c().exec("INSERT INTO OPPGJOR (OP_ID, OP_TYPE, OP_ANTKUNDERINNOM) VALUES (?, 'NORMAL', ?)",
+                     {i + 1, readings[i]});
         SettlementRig rig;
         if (asks)
             rig.prompter.expectQuestion("Er kundeteller korrekt oppgitt?", true);
