@@ -61,7 +61,8 @@ TfrmBetaling::TfrmBetaling(BetalingServices services, PaymentSettings settings, 
     , rounding_(false, settings.RoundMethod)
 {
     memBetaling.OnCalcFields = [this](db::MemTable& t) {
-        const Money collected = sale_ ? PaymentSums::PaymentTotal(sale_->tables.memBetalingTransaksjon) : Money();
+        const Money collected =
+            sale_ ? PaymentSums::PaymentTotal(sale_->tables.memBetalingTransaksjon) : Money();
         const Money toCollect = t.asMoney(ToCollectField);
         t.setCalcValue(QStringLiteral("Collected"), m(collected));
         t.setCalcValue(QStringLiteral("RemainingCollect"), m(toCollect - collected));
@@ -178,7 +179,8 @@ int TfrmBetaling::pageFor(int side, int spacing, QList<int>& nextTop)
     while (nextTop.size() < wanted)
         nextTop.append(0);
     const auto fits = [&](int page) {
-        return geometry.pageHeight >= nextTop[page] + 2 * geometry.buttonHeight + geometry.vertSpace + spacing;
+        return geometry.pageHeight >=
+               nextTop[page] + 2 * geometry.buttonHeight + geometry.vertSpace + spacing;
     };
     int page = wanted - 1;
     while (!fits(page) && page < nextTop.size() - 1)
@@ -208,8 +210,8 @@ void TfrmBetaling::buildButtons()
     for (int i = 0; i < lines.recordCount(); ++i) {
         const QString vaId = lines.valueAt(i, lines.fieldIndex(receipt::Ol_Va_Id)).toString();
         const Money sum = lines.valueAt(i, lines.fieldIndex(QStringLiteral("Ol_Linjesum"))).value<Money>();
-        purseTopUp = purseTopUp ||
-                     (receipt::sameProduct(vaId, sale().settings().IN_SMARTKORT_VA_ID) && !sum.isZero());
+        purseTopUp =
+            purseTopUp || (receipt::sameProduct(vaId, sale().settings().IN_SMARTKORT_VA_ID) && !sum.isZero());
     }
     const qint64 standardTender = sale().memOrdre.isNull(QStringLiteral("Or_Standard_Bf_Id"))
                                       ? -1
@@ -284,16 +286,20 @@ void TfrmBetaling::OnPaymentBtnClick(int itemId)
     Money amount = TenderCurrency(pressed.row.Bf_Vu_Kurs, pressed.row.Bf_Vu_Enhet).toShop(*typed);
     edCurrentAmount = amount.toPlainString().replace(QLatin1Char('.'), locale_.decimalPoint());
     if (amount < pressed.row.MinAmount)
-        throw Exception(QStringLiteral("Laveste beløp som er tillatt er %1").arg(formatted(pressed.row.MinAmount)));
+        throw Exception(
+            QStringLiteral("Laveste beløp som er tillatt er %1").arg(formatted(pressed.row.MinAmount)));
     if (amount > pressed.row.MaxAmount)
-        throw Exception(QStringLiteral("Høyeste beløp som er tillatt er %1").arg(formatted(pressed.row.MaxAmount)));
+        throw Exception(
+            QStringLiteral("Høyeste beløp som er tillatt er %1").arg(formatted(pressed.row.MaxAmount)));
     if (hasPaymentOf(6))
-        throw Exception(QStringLiteral("Det er ikke lov å blande kreditt-betaling med andre betalingsformer"));
+        throw Exception(
+            QStringLiteral("Det er ikke lov å blande kreditt-betaling med andre betalingsformer"));
     if (signOf(RemainingCollect()) != signOf(amount) &&
-        !services_.prompter.confirm(QStringLiteral("Bekreft"),
-                                    QStringLiteral("Du forsøker å registrere en betaling på %1, men kunden skal "
-                                                   "betale %2. Stemmer virkelig det?")
-                                        .arg(formatted(amount), formatted(RemainingCollect()))))
+        !services_.prompter.confirm(
+            QStringLiteral("Bekreft"),
+            QStringLiteral("Du forsøker å registrere en betaling på %1, men kunden skal "
+                           "betale %2. Stemmer virkelig det?")
+                .arg(formatted(amount), formatted(RemainingCollect()))))
         throw EAbort();
     if (btnCompleteEnabled &&
         !services_.prompter.confirm(
@@ -301,7 +307,8 @@ void TfrmBetaling::OnPaymentBtnClick(int itemId)
             QStringLiteral("Denne bongen har komplett betaling. Vil du likevel legge til flere betalinger?")))
         throw EAbort();
     const qint64 bfId = pressed.row.Bf_Id;
-    if ((bfId == 2 || bfId == 21 || bfId == 22) && Collected() + amount - Rounding() == ToCollectBeforeRound())
+    if ((bfId == 2 || bfId == 21 || bfId == 22) &&
+        Collected() + amount - Rounding() == ToCollectBeforeRound())
         amount -= Rounding();
     const Money pressedAmount = toOre(amount);
     setCollectedAmount(pressed, amount);
@@ -375,13 +382,16 @@ void TfrmBetaling::plainTender(TPaymentItem& item, TenderPayment& payment)
         const int field = rows.fieldIndex(QStringLiteral("BT_EKSTERNT_GAVEKORT_NR"));
         for (int i = 0; i < rows.recordCount(); ++i)
             if (rows.valueAt(i, field).toString().trimmed() == number)
-                throw Exception(QStringLiteral("Du kan ikke benytte samme gavekort/tilgodelapp flere ganger"));
+                throw Exception(
+                    QStringLiteral("Du kan ikke benytte samme gavekort/tilgodelapp flere ganger"));
     }
     // The typed amount replaces the checked one, so it must meet the same bounds.
     if (answer->Belop < item.row.MinAmount)
-        throw Exception(QStringLiteral("Laveste beløp som er tillatt er %1").arg(formatted(item.row.MinAmount)));
+        throw Exception(
+            QStringLiteral("Laveste beløp som er tillatt er %1").arg(formatted(item.row.MinAmount)));
     if (answer->Belop > item.row.MaxAmount)
-        throw Exception(QStringLiteral("Høyeste beløp som er tillatt er %1").arg(formatted(item.row.MaxAmount)));
+        throw Exception(
+            QStringLiteral("Høyeste beløp som er tillatt er %1").arg(formatted(item.row.MaxAmount)));
     payment.Bt_Info1 = answer->Info1;
     payment.Bt_ExternalGiftCardNo = answer->Gavekortnummer;
     setCollectedAmount(item, answer->Belop);
@@ -398,7 +408,8 @@ void TfrmBetaling::payout(TPaymentItem& item, TenderPayment& payment, Money pres
     request.phone = sale().memOrdre.asString(QStringLiteral("Or_Telefon")).trimmed();
     request.Default_Ub_Bt_Id = sale().fReimbursementUb_Bt_Id;
     if (item.CollectedAmount != pressedAmount)
-        request.warning = QStringLiteral("Det utbetales eksakt beløp (%1)").arg(formatted(item.CollectedAmount));
+        request.warning =
+            QStringLiteral("Det utbetales eksakt beløp (%1)").arg(formatted(item.CollectedAmount));
     const auto info = services_.payoutDialog.Execute(request);
     if (!info) {
         item.ReimbursementInfo = {};
@@ -509,8 +520,8 @@ void TfrmBetaling::updateCompleteButton()
 
 void TfrmBetaling::autoAddCashChange(qint64 pressedBf_Id)
 {
-    if (!settings_.AutoAddCashChange || btnCompleteEnabled || !ToCollect().isPositive() || pressedBf_Id != 1 ||
-        AutoAddCashChangeAdded)
+    if (!settings_.AutoAddCashChange || btnCompleteEnabled || !ToCollect().isPositive() ||
+        pressedBf_Id != 1 || AutoAddCashChangeAdded)
         return;
     TPaymentItem* cash = itemOf(1);
     if (!cash)

@@ -3,8 +3,8 @@
 #include "frame/Clock.h"
 #include "frame/db/MemTable.h"
 #include "frame/Exception.h"
-#include "frame/Prompter.h"
 #include "frame/Money.h"
+#include "frame/Prompter.h"
 #include "payment/PaymentRounding.h"
 #include "payment/PaymentServices.h"
 #include "payment/PaymentTender.h"
@@ -31,7 +31,7 @@ struct TPaymentItem
 
     Money CollectedAmount;
     Money CollectedCurrencyAmount;
-    QString MessageToUser;             // kept by Clear
+    QString MessageToUser;                // kept by Clear
     TReimbursementInfo ReimbursementInfo; // kept by Clear
 
     void Clear();

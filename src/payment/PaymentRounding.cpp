@@ -59,7 +59,8 @@ Money PaymentRounding::tolerance() const
 bool PaymentRounding::fullyPaid(Money toCollect, Money paid) const
 {
     const Money missing = toOre(toCollect - paid).abs();
-    return active_ ? missing <= tolerance() && !(tolerance().isZero() && !missing.isZero()) : missing.isZero();
+    return active_ ? missing <= tolerance() && !(tolerance().isZero() && !missing.isZero())
+                   : missing.isZero();
 }
 
 TenderCurrency::TenderCurrency(Money rate, qint64 unit)

@@ -29,7 +29,7 @@ struct TenderRow
 // The payout details of tender 13.
 struct TReimbursementInfo
 {
-    QString CustomerName; // at most 25 characters
+    QString CustomerName;  // at most 25 characters
     QString AccountNumber; // 11 digits
     QString Phone;         // at most 30 characters
     QString Email;
@@ -101,9 +101,9 @@ struct TenderResult
 {
     enum class Kind
     {
-        Done,      // the row is written
-        Refused,   // text is shown, nothing is written
-        Cancelled  // nothing is shown or written
+        Done,     // the row is written
+        Refused,  // text is shown, nothing is written
+        Cancelled // nothing is shown or written
     };
     Kind kind = Kind::Done;
     QString text;

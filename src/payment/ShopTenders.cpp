@@ -13,10 +13,11 @@ bool flag(const QVariant& value)
 
 QList<TenderRow> ShopTenders::ActiveTenders(bool withCreditSale, bool withCash)
 {
-    QString sql = QStringLiteral(
-        "SELECT BF_ID, BF_NAVN, BF_SKUFF, BF_SYNLIG, BF_VU_ID, VU_KURS, VU_ENHET, BF_OPPGI_INFO1, BF_MANUELL, "
-        "BF_MIN_BELOP, BF_MAKS_BELOP, BF_ER_KONTANT, BF_KO_ID, BF_KNAPPAVSTAND, BF_SIDE "
-        "FROM BETALINGFORM JOIN VALUTA ON BF_VU_ID = VU_ID WHERE BF_AKTIV = 1");
+    QString sql =
+        QStringLiteral("SELECT BF_ID, BF_NAVN, BF_SKUFF, BF_SYNLIG, BF_VU_ID, VU_KURS, VU_ENHET, "
+                       "BF_OPPGI_INFO1, BF_MANUELL, "
+                       "BF_MIN_BELOP, BF_MAKS_BELOP, BF_ER_KONTANT, BF_KO_ID, BF_KNAPPAVSTAND, BF_SIDE "
+                       "FROM BETALINGFORM JOIN VALUTA ON BF_VU_ID = VU_ID WHERE BF_AKTIV = 1");
     if (!withCreditSale)
         sql += QStringLiteral(" AND BF_ID NOT IN (6, 12)");
     if (!withCash)
@@ -50,8 +51,9 @@ QList<TenderRow> ShopTenders::ActiveTenders(bool withCreditSale, bool withCash)
 
 bool ShopTenders::IsTenderActive(qint64 Bf_Id)
 {
-    return !connection_.query(QStringLiteral("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = ? AND BF_AKTIV = 1"),
-                              {Bf_Id})
+    return !connection_
+                .query(QStringLiteral("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = ? AND BF_AKTIV = 1"),
+                       {Bf_Id})
                 .isEmpty();
 }
 

@@ -22,7 +22,8 @@ bool StopPayout::Login(const QString& Default_An_Id)
 
 void StopPayout::FinnBong()
 {
-    found_ = StoppedPayouts::FindStoppable(connection_, StoppedPayouts::ReceiptNumberFromInput(meKvitteringsnr));
+    found_ =
+        StoppedPayouts::FindStoppable(connection_, StoppedPayouts::ReceiptNumberFromInput(meKvitteringsnr));
     stopButtonsEnabled = found_.has_value();
     Navn = found_ ? found_->Navn : QString();
     Konto = found_ ? found_->Konto : QString();

@@ -23,11 +23,11 @@ qint64 ReceiptNumberFromInput(const QString& text)
 
 std::optional<StoppablePayout> FindStoppable(db::Connection& connection, qint64 Or_Id)
 {
-    const db::Rows rows = connection.query(
-        QStringLiteral("SELECT UB_BT_ID, UB_NAVN, UB_KONTO, BT_BELOP, OR_ID FROM UTBETALING "
-                       "JOIN BETALING ON BT_ID = UB_BT_ID JOIN ORDRE ON OR_ID = BT_OR_ID "
-                       "WHERE OR_ID = ? AND OR_OP_ID IS NULL AND UB_STATUS IS NULL"),
-        {Or_Id});
+    const db::Rows rows =
+        connection.query(QStringLiteral("SELECT UB_BT_ID, UB_NAVN, UB_KONTO, BT_BELOP, OR_ID FROM UTBETALING "
+                                        "JOIN BETALING ON BT_ID = UB_BT_ID JOIN ORDRE ON OR_ID = BT_OR_ID "
+                                        "WHERE OR_ID = ? AND OR_OP_ID IS NULL AND UB_STATUS IS NULL"),
+                         {Or_Id});
     if (rows.isEmpty())
         return std::nullopt;
     return StoppablePayout{rows.value(0, "UB_BT_ID").toLongLong(), rows.value(0, "OR_ID").toLongLong(),

@@ -127,8 +127,8 @@ struct PaymentFixture
 
     void make(PaymentSettings settings = {})
     {
-        BetalingServices services{tenders,  tenders,      sale.numbers,    surroundings, info,
-                                  payoutDialog, sale.prompter, sale.clock, handlers};
+        BetalingServices services{tenders,      tenders,       sale.numbers, surroundings, info,
+                                  payoutDialog, sale.prompter, sale.clock,   handlers};
         screen = std::make_unique<TfrmBetaling>(services, settings,
                                                 QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         screen->setView(&view);

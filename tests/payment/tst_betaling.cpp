@@ -187,9 +187,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("not a number") << "abc" << qint64(1) << "Du må først taste inn et gyldig beløp";
         QTest::newRow("below the lowest") << "4,99" << qint64(1) << "Laveste beløp som er tillatt er 5,00";
-        QTest::newRow("above the highest") << "500,01" << qint64(1) << "Høyeste beløp som er tillatt er 500,00";
-        QTest::newRow("a tender not in this till") << "50" << qint64(4) << "Denne funksjonen er ikke tilgjengelig";
-        QTest::newRow("payout not configured") << "-50" << qint64(13) << "Automatisk utbetaling er ikke konfigurert";
+        QTest::newRow("above the highest")
+            << "500,01" << qint64(1) << "Høyeste beløp som er tillatt er 500,00";
+        QTest::newRow("a tender not in this till")
+            << "50" << qint64(4) << "Denne funksjonen er ikke tilgjengelig";
+        QTest::newRow("payout not configured")
+            << "-50" << qint64(13) << "Automatisk utbetaling er ikke konfigurert";
     }
     void refusalsOfAPress()
     {
@@ -228,7 +231,8 @@ private Q_SLOTS:
         f.view.script = [&] {
             QCOMPARE(f.press(7, "100"), QString("Høyeste beløp som er tillatt er 200,00"));
             QCOMPARE(f.press(7, "100"), QString());
-            QCOMPARE(f.press(7, "100"), QString("Du kan ikke benytte samme gavekort/tilgodelapp flere ganger"));
+            QCOMPARE(f.press(7, "100"),
+                     QString("Du kan ikke benytte samme gavekort/tilgodelapp flere ganger"));
             QCOMPARE(f.press(7, "100"), QString("Inntasting av betalingsinformasjon ble avbrutt "));
         };
         f.screen->Execute(*f.ordre, {}, kr(50000));
@@ -249,8 +253,8 @@ private Q_SLOTS:
         PaymentSettings settings = betalingSettings();
         settings.EnableAutomaticReimbursement = true;
         f.make(settings);
-        f.payoutDialog.answer =
-            TReimbursementInfo{"Kari Nordmann med et svært langt navn", "86011117947", "99887766", "", "", ""};
+        f.payoutDialog.answer = TReimbursementInfo{
+            "Kari Nordmann med et svært langt navn", "86011117947", "99887766", "", "", ""};
         f.view.script = [&] {
             QCOMPARE(f.press(13, "-120"), QString());
             f.screen->PaymentComplete();
@@ -354,10 +358,12 @@ private Q_SLOTS:
         f.total(1000);
         f.make();
         f.sale.prompter
-            .expectQuestion("Du forsøker å registrere en betaling på 10,00, men kunden skal betale 0,00. Stemmer "
-                            "virkelig det?",
-                            true)
-            .expectQuestion("Denne bongen har komplett betaling. Vil du likevel legge til flere betalinger?", false);
+            .expectQuestion(
+                "Du forsøker å registrere en betaling på 10,00, men kunden skal betale 0,00. Stemmer "
+                "virkelig det?",
+                true)
+            .expectQuestion("Denne bongen har komplett betaling. Vil du likevel legge til flere betalinger?",
+                            false);
         f.view.script = [&] {
             QCOMPARE(f.press(1, "10"), QString());
             QCOMPARE(f.press(1, "10"), QString("abort"));
@@ -377,7 +383,8 @@ private Q_SLOTS:
         settings.AutoCompleteOnFullPayment = true;
         f.make(settings);
         f.sale.prompter.expectQuestion("Skal transaksjonen fullføres ?", false)
-            .expectQuestion("Denne bongen har komplett betaling. Vil du likevel legge til flere betalinger?", false)
+            .expectQuestion("Denne bongen har komplett betaling. Vil du likevel legge til flere betalinger?",
+                            false)
             .expectQuestion("Skal transaksjonen fullføres ?", true);
         f.view.script = [&] {
             QCOMPARE(f.press(1, "10"), QString("abort"));
@@ -414,7 +421,8 @@ private Q_SLOTS:
             }
         };
         f.screen->DisplayPayment();
-        QCOMPARE(texts, QStringList({"Lukker om 5 sekunder", "Lukker om 3 sekunder", "Lukker om 1 sekunder"}));
+        QCOMPARE(texts,
+                 QStringList({"Lukker om 5 sekunder", "Lukker om 3 sekunder", "Lukker om 1 sekunder"}));
         QCOMPARE(f.view.closedWith, std::optional<bool>(true));
     }
 
