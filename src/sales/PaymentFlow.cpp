@@ -58,19 +58,6 @@ qint64 PaymentFlow::orId() const
     return s_.ordre.memOrdre.asInteger(QStringLiteral("Or_Id"));
 }
 
-Money PaymentFlow::tenderTotal(int Bf_Id) const
-{
-    const db::MemTable& p = s_.ordre.tables.memBetalingTransaksjon;
-    const int bf = p.fieldIndex(QStringLiteral("Bf_Id"));
-    const int belop = p.fieldIndex(QStringLiteral("Belop"));
-    Money total;
-    for (int row = 0; row < p.recordCount(); ++row) {
-        if (p.valueAt(row, bf).toInt() == Bf_Id)
-            total += Money::fromSqlValue(p.valueAt(row, belop));
-    }
-    return total;
-}
-
 int PaymentFlow::autoClickTender() const
 {
     const db::MemTable& h = s_.ordre.memOrdre;

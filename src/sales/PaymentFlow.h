@@ -149,7 +149,6 @@ private:
     Ordre& o() const { return s_.ordre; }
     qint64 orId() const;
     int autoClickTender() const;
-    Money tenderTotal(int Bf_Id) const;
 
     PaymentFlowServices s_;
     PaymentFlowSettings settings_;

@@ -7,6 +7,7 @@
 #include "sales/SalePrintPort.h"
 #include "SalesFakes.h"
 
+#include <functional>
 #include <QSet>
 #include <QStringList>
 
@@ -79,7 +80,13 @@ struct FlowFakeHost final : PaymentFlowHost
     void CloseScreen() override { r.record("CloseScreen"); }
     void ClosePurseCardReader() override { r.record("ClosePurseCardReader"); }
     void SetReadyForScan() override { r.record("SetReadyForScan"); }
-    void MarkReadyForUpload() override { r.record("MarkReadyForUpload"); }
+    std::function<void()> onMarkReadyForUpload;
+    void MarkReadyForUpload() override
+    {
+        r.record("MarkReadyForUpload");
+        if (onMarkReadyForUpload)
+            onMarkReadyForUpload();
+    }
     void InitNewOrder() override { r.record("InitNewOrder"); }
     void RequestNewOrder() override { r.record("RequestNewOrder"); }
     void AddToLogFile(const QString& text) override { textLog.append(text); }
