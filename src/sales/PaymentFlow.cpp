@@ -13,9 +13,9 @@
 
 namespace {
 
-const QString Or_TotalInklMva = QStringLiteral("Or_TotalInklMva");
+const QString flowTotal = QStringLiteral("Or_TotalInklMva");
 
-QString errorText(const std::exception& e)
+QString flowErrorText(const std::exception& e)
 {
     const Exception* known = dynamic_cast<const Exception*>(&e);
     return known ? known->message() : QString::fromUtf8(e.what());
@@ -89,7 +89,7 @@ std::vector<PaymentFlow::Step> PaymentFlow::beforePayment()
          }},
         {QStringLiteral("PrePaymentConfirmation"),
          [this, &o] {
-             return o.memOrdre.asMoney(Or_TotalInklMva).isPositive() &&
+             return o.memOrdre.asMoney(flowTotal).isPositive() &&
                     !settings_.PrePaymentConfirmation.trimmed().isEmpty();
          },
          [this] {
@@ -124,7 +124,7 @@ std::vector<PaymentFlow::Step> PaymentFlow::beforePayment()
                     !o.memOrdre.asString(QStringLiteral("Or_Ra_Id")).trimmed().isEmpty();
          },
          [this, &o] {
-             if (!o.memOrdre.asMoney(Or_TotalInklMva).isPositive()) {
+             if (!o.memOrdre.asMoney(flowTotal).isPositive()) {
                  s_.checks.SetBonusLine(true, Money());
                  return;
              }
@@ -272,7 +272,7 @@ void PaymentFlow::runGuarded(const Step& step)
         if (s_.log)
             s_.log->LogError(e, step.logTemplate, {TLogValue(orId())});
         if (step.guard == Guard::Shown && !dynamic_cast<const EAbort*>(&e))
-            s_.prompter.showMessage(errorText(e), TMsgDlgType::mtError);
+            s_.prompter.showMessage(flowErrorText(e), TMsgDlgType::mtError);
     }
 }
 
@@ -305,7 +305,7 @@ void PaymentFlow::openPaymentScreen()
         s_.host.SaveApiOrder();
     SavedPrinterDisabled = s_.printing.PrinterDisabled();
     const bool complete = s_.paymentScreen.Execute(
-        {o(), start_.PaymentsToReverse, o().memOrdre.asMoney(Or_TotalInklMva), true, autoClick});
+        {o(), start_.PaymentsToReverse, o().memOrdre.asMoney(flowTotal), true, autoClick});
     totals_ = s_.paymentScreen.Totals();
     if (complete)
         PaymentNotCompleted = false;
@@ -337,7 +337,7 @@ void PaymentFlow::endOfRun()
                 s_.log->LogError(e, QStringLiteral("HandleBonus {OrderId}"), {TLogValue(orId())});
             s_.prompter.showMessage(
                 QStringLiteral("Klarte ikke å fjerne bonus linjen. Slette denne manuelt fra bongen. Feil:%1")
-                    .arg(errorText(e)),
+                    .arg(flowErrorText(e)),
                 TMsgDlgType::mtError);
         }
     }

@@ -3,21 +3,23 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "sales/Ordre.h"
+#include "sales/ReceiptValues.h"
 
 #include <QVariant>
 
 namespace {
 
-const QString Or_Id = QStringLiteral("Or_Id");
-const QString Ol_Id = QStringLiteral("Ol_Id");
-const QString Ol_Deleted = QStringLiteral("Ol_Deleted");
-const QString Ol_Korreksjon = QStringLiteral("Ol_Korreksjon");
+using receipt::Ol_Deleted;
+using receipt::Ol_Id;
+
+const QString cancelOr_Id = QStringLiteral("Or_Id");
+const QString cancelOl_Korreksjon = QStringLiteral("Ol_Korreksjon");
 
 // Returns the focus to the product field however the action ends.
-struct FocusAtEnd
+struct CancelFocusAtEnd
 {
     ReceiptCancelHost& host;
-    ~FocusAtEnd() { host.FocusProductField(); }
+    ~CancelFocusAtEnd() { host.FocusProductField(); }
 };
 
 } // namespace
@@ -85,7 +87,7 @@ void ReceiptCancellation::actiAbortOrderExecute(bool fromLogout)
         }
     }
     if (reason)
-        SetOrderReason(gtCancelOrder, *reason, h.asInteger(Or_Id));
+        SetOrderReason(gtCancelOrder, *reason, h.asInteger(cancelOr_Id));
     h.edit();
     h.setValue(QStringLiteral("Or_Status"), 1);
     h.post();
@@ -101,7 +103,7 @@ void ReceiptCancellation::actiAbortOrderExecute(bool fromLogout)
     } else {
         host_.Logout();
     }
-    host_.OrderCancelled(QStringLiteral("Ordrenummer: %1").arg(h.asInteger(Or_Id)));
+    host_.OrderCancelled(QStringLiteral("Ordrenummer: %1").arg(h.asInteger(cancelOr_Id)));
     if (settings_.ComplaintsInUse && settings_.AskForProductStatusOnReturns) {
         try {
             host_.CancelComplaint();
@@ -163,7 +165,7 @@ void ReceiptCancellation::AskReverseAllLines()
 
 void ReceiptCancellation::ReverseAllLines()
 {
-    FocusAtEnd focus{host_};
+    CancelFocusAtEnd focus{host_};
     db::MemTable& lines = ordre_.memOrdrelinje;
     QList<qint64> ids;
     const int id = lines.fieldIndex(Ol_Id);
@@ -208,13 +210,13 @@ void ReceiptCancellation::takeBackCurrentLine()
     lines.setValue(QStringLiteral("Ol_VeilPris"), c.Ol_VeilPris);
     lines.setValue(QStringLiteral("Ol_Antall"), QVariant::fromValue(-c.Ol_Antall));
     lines.setValue(Ol_Deleted, true);
-    lines.setValue(Ol_Korreksjon, true);
+    lines.setValue(cancelOl_Korreksjon, true);
     lines.post();
 }
 
 void ReceiptCancellation::actiDeleteItemExecute()
 {
-    FocusAtEnd focus{host_};
+    CancelFocusAtEnd focus{host_};
     db::MemTable& lines = ordre_.memOrdrelinje;
     if (lines.isEmpty() || lines.asBoolean(Ol_Deleted))
         throw Exception(QStringLiteral("Denne linje er allerede slettet, eller kan ikke slettes"));

@@ -3,15 +3,16 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "sales/Ordre.h"
+#include "sales/ReceiptValues.h"
 
 #include <QVariant>
 
 namespace {
 
-const QString Ol_Antall = QStringLiteral("Ol_Antall");
-const QString Ol_Deleted = QStringLiteral("Ol_Deleted");
+using receipt::Ol_Antall;
+using receipt::Ol_Deleted;
 
-QVariant trimmedOrNull(const QString& text)
+QVariant returnTrimmedOrNull(const QString& text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? QVariant() : QVariant(trimmed);
@@ -135,9 +136,9 @@ void SalesReturns::ReturnFromReceipt()
     h.setValue(QStringLiteral("Or_Retur_Or_Id"), sale->Or_Id);
     h.setValue(QStringLiteral("Or_Retur_AvdNr"), sale->AvdNr);
     h.setValue(QStringLiteral("Or_Retur_Kassenr"), sale->Kassenr);
-    h.setValue(QStringLiteral("Or_Ra_Id"), trimmedOrNull(sale->Ra_Id));
-    h.setValue(QStringLiteral("Or_Fordelskort1"), trimmedOrNull(sale->Ra_Id));
-    h.setValue(QStringLiteral("Or_Telefon"), trimmedOrNull(sale->Telefon));
+    h.setValue(QStringLiteral("Or_Ra_Id"), returnTrimmedOrNull(sale->Ra_Id));
+    h.setValue(QStringLiteral("Or_Fordelskort1"), returnTrimmedOrNull(sale->Ra_Id));
+    h.setValue(QStringLiteral("Or_Telefon"), returnTrimmedOrNull(sale->Telefon));
     h.setValue(QStringLiteral("Or_Retur_Lumora_Or_Id"),
                sale->Lumora_Or_Id != 0 ? QVariant(sale->Lumora_Or_Id) : QVariant());
     h.setValue(QStringLiteral("Or_Retur_An_Id"), settings_.ReturnsToOriginEmployee && !sale->An_Id.isEmpty()

@@ -102,6 +102,9 @@ struct ScriptedPaymentScreen final : PaymentScreenPort
     int released = 0;
     int autoClick = -2;
     PaymentScreenTotals totals;
+    // The payment rows' ids; the shop database's series where the rows are saved.
+    std::function<qint64()> newBtId = [this] { return ++lastBtId; };
+    qint64 lastBtId = 0;
 
     bool Execute(const PaymentScreenRequest& request) override
     {
@@ -122,11 +125,11 @@ struct ScriptedPaymentScreen final : PaymentScreenPort
         }
         return complete;
     }
-    static void book(Ordre& ordre, Money amount)
+    void book(Ordre& ordre, Money amount)
     {
         db::MemTable& p = ordre.tables.memBetalingTransaksjon;
         p.append();
-        p.setValue("Bt_Id", p.recordCount() + 1);
+        p.setValue("Bt_Id", newBtId());
         p.setValue("Bf_Id", 1);
         p.setValue("Bf_Navn", QStringLiteral("KONTANT"));
         p.setValue("Belop", QVariant::fromValue(amount));

@@ -90,8 +90,9 @@ private Q_SLOTS:
         QCOMPARE(rig.flow->StepsRun(), completedSale);
         QVERIFY(rig.flow->Completed());
         QVERIFY(!rig.flow->PaidAndUnsaved());
-        QVERIFY(rig.recorder.calls.endsWith(
-            QStringList{"CloseScreen", "ClosePurseCardReader", "SetReadyForScan", "MarkReadyForUpload"}));
+        QCOMPARE(
+            rig.recorder.calls.mid(rig.recorder.calls.size() - 4),
+            (QStringList{"CloseScreen", "ClosePurseCardReader", "SetReadyForScan", "MarkReadyForUpload"}));
         QCOMPARE(rig.screen.released, 1);
         QVERIFY(!rig.printing.disabled); // restored after the receipt's own setting
         QVERIFY(rig.host.enabled);

@@ -3,30 +3,78 @@
 #include "devices/ReceiptPrinter.h"
 #include "documents/ReceiptDocuments.h"
 #include "documents/SalePrintPlan.h"
-#include "fiscal/Certification.h"
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
-#include "LookupFakes.h"
-#include "PaymentFlowFakes.h"
 #include "PtyDevice.h"
-#include "sales/ComponentProducts.h"
+#include "sales/DiscountRules.h"
+#include "sales/FindItem.h"
 #include "sales/LineAmounts.h"
+#include "sales/PaymentFlowFakes.h"
 #include "sales/ReceiptCancellation.h"
-#include "sales/SaleSavePath.h"
 #include "sales/SalesReturns.h"
+#include "sales/SaveFixture.h"
 #include "sales/ShopCatalogue.h"
+#include "sales/Sound.h"
 #include "sales/UploadMark.h"
-#include "SaveFixture.h"
 #include "support/main/TestMain.h"
 
 #include <QTest>
 
 namespace {
 
-struct PayFlowDrawer final : IFiscalHardware
+struct PayFlowSound final : Sound
 {
-    bool HasReceiptPrinter() const override { return true; }
-    TDrawerState GetDrawerState() override { return TDrawerState::drawerStateClosed; }
+    void PlayItemNotFound() override {}
+};
+
+struct PayFlowCards final : ICustomerCards
+{
+    std::optional<QString> RecognizeCard(const QString&) override { return std::nullopt; }
+    void AssignCustomerCard(const QString&, bool, bool, int) override {}
+};
+
+struct PayFlowLookupDialogs final : IFindItemDialogs
+{
+    std::optional<int> ChooseProductRow(const QList<ProductRecord>&) override { return 0; }
+    bool ShowProductInfo(const QString&, const QString&, bool) override { return true; }
+    std::optional<Money> AskPrice(const QString&) override { return std::nullopt; }
+    std::optional<Quantity> AskWeight(Quantity) override { return std::nullopt; }
+    qint64 AskReturnReason() override { return 0; }
+    std::optional<int> AskReturnItemStatus() override { return 0; }
+    bool RegisterComplaint(const QString&, qint64, Quantity) override { return true; }
+};
+
+struct PayFlowLookupScreen final : IFindItemScreen
+{
+    Quantity keypad = Quantity::fromUnits(1);
+    bool returnDown = false;
+    Quantity KeypadQuantity() const override { return keypad; }
+    void SetKeypadQuantity(Quantity qty) override { keypad = qty; }
+    bool ReturnButtonDown() const override { return returnDown; }
+    void ReleaseReturnButton() override { returnDown = false; }
+    void ClearProductField() override {}
+    void FocusProductField() override {}
+    void ShowOnDisplays(const QString&, const QString&, const QString&, const QString&) override {}
+    void AddToNotFoundList(const QString&) override {}
+};
+
+struct PayFlowDiscountJournal final : IDiscountJournal
+{
+    void LineDiscountApplied(const QString&, const QString&) override {}
+};
+
+// The save of the receipt in one transaction; a Norwegian till asks no control unit.
+struct PayFlowSave final : ReceiptSavePort
+{
+    OrderSaver& saver;
+    ReceiptTables& tables;
+    const QString& anId;
+    PayFlowSave(OrderSaver& s, ReceiptTables& t, const QString& a)
+        : saver(s)
+        , tables(t)
+        , anId(a)
+    {}
+    bool SaveOrder() override { return saver.SaveOrder(tables, anId, true); }
 };
 
 // The receipt's documents played on the printer of a pseudo-terminal through the print plan.
@@ -70,9 +118,9 @@ struct PayFlowScreen final : ReceiptCancelHost, SalesReturnHost
     std::function<void()> markUpload;
     std::function<void(const QString&)> journal;
     std::function<void(const QString&)> find;
-    LookupFakeScreen& lookup;
+    PayFlowLookupScreen& lookup;
     int closed = 0;
-    explicit PayFlowScreen(LookupFakeScreen& l)
+    explicit PayFlowScreen(PayFlowLookupScreen& l)
         : lookup(l)
     {}
     bool printerDisabled = false;
@@ -126,13 +174,13 @@ struct PayFlowTill
     SalesFakeView view;
     ScriptedPrompter prompter;
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15))};
-    LookupSoundRecorder sound;
-    LookupFakeCards cards;
-    LookupFakeDialogs lookupDialogs;
-    LookupFakeScreen lookupScreen;
-    LookupFakeJournal discountJournal;
+    PayFlowSound sound;
+    PayFlowCards cards;
+    PayFlowLookupDialogs lookupDialogs;
+    PayFlowLookupScreen lookupScreen;
+    PayFlowDiscountJournal discountJournal;
     DiscountRules discounts;
-    ComponentProducts components;
+    SalesFakeParts components;
     std::unique_ptr<Ordre> ordre;
     std::unique_ptr<FindItem> find;
 
@@ -147,11 +195,7 @@ struct PayFlowTill
     std::unique_ptr<ReceiptDocuments> documents;
     std::unique_ptr<PayFlowPrinting> printing;
 
-    PayFlowDrawer drawer;
-    TCertification certification;
-    TCertificationHelper fiscal;
     OrderSaver saver;
-    TSaleSavePath savePath;
     UploadMark upload{connection};
     TLogg logg{connection};
 
@@ -160,7 +204,7 @@ struct PayFlowTill
     ScriptedPaymentScreen paymentScreen;
     FlowFakeCheckDialogs checkDialogs;
     std::unique_ptr<PaymentChecks> checks;
-    std::unique_ptr<SavePathSave> save;
+    std::unique_ptr<PayFlowSave> save;
     std::unique_ptr<PaymentFlow> flow;
     PayFlowScreen screen{lookupScreen};
 
@@ -169,18 +213,9 @@ struct PayFlowTill
         , numbers(c)
         , catalogue(c)
         , discounts(DiscountServices{catalogue, lookupScreen, discountJournal, prompter}, LookupSettings{})
-        , components(catalogue)
         , saver(c, numbers, prompter, saveSettings(folder))
-        , savePath(fiscal, nullptr, saver, QStringLiteral("987654321"))
     {
         ProgramFolder::setPath(rig.folder());
-        CertificationSettings cs;
-        cs.IN_KASSENR = QStringLiteral("3");
-        cs.IN_AVDNR = QStringLiteral("12");
-        cs.IN_ORGNR = QStringLiteral("987654321");
-        cs.IN_LA_ID = QStringLiteral("NO");
-        cs.IN_VU_ID = QStringLiteral("NOK");
-        fiscal.Setup(certification, cs, nullptr, &drawer);
 
         OrdreServices services{numbers,   numbering, journal, catalogue, components,
                                discounts, nullptr,   view,    prompter,  clock};
@@ -215,13 +250,14 @@ struct PayFlowTill
 
         checks = std::make_unique<PaymentChecks>(
             PaymentCheckServices{*ordre, checkDialogs, prompter, nullptr, {}, false});
-        save = std::make_unique<SavePathSave>(savePath, ordre->tables, ordre->An_Id);
+        save = std::make_unique<PayFlowSave>(saver, ordre->tables, ordre->An_Id);
+        paymentScreen.newBtId = [this] { return numbers.GetID(QStringLiteral("BT_ID")); };
         host.onMarkReadyForUpload = [this] { upload.MarkReadyForUpload(orId()); };
         flow = std::make_unique<PaymentFlow>(
             PaymentFlowServices{*ordre, *checks, paymentScreen, *save, *printing, host, prompter, nullptr},
             PaymentFlowSettings{});
 
-        screen.save = [this] { return savePath.SaveOrder(ordre->tables, ordre->An_Id); };
+        screen.save = [this] { return save->SaveOrder(); };
         screen.print = [this] { documents->PrintReceipt(true, true, false, false); };
         screen.markUpload = [this] { upload.MarkReadyForUpload(orId()); };
         screen.journal = [this](const QString& remark) {
@@ -241,14 +277,15 @@ struct PayFlowTill
     int drawerKicks() const { return int(line.Received().count(QByteArray("\x1b\x70\x30", 3))); }
     db::Rows saved()
     {
-        return connection.query(
-            "SELECT OR_STATUS, OR_TOTALINKLMVA, OR_KLAR_FOR_LUMORA FROM ORDRE WHERE OR_ID = ?", {orId()});
+        return connection.query("SELECT o.OR_STATUS, k.OSK_TOTAL_INKL_MVA, o.OR_KLAR_FOR_LUMORA FROM ORDRE o "
+                                "JOIN ORDRE_SIGNATURKJEDE k ON k.OSK_OR_ID = o.OR_ID WHERE o.OR_ID = ?",
+                                {orId()});
     }
 };
 
 } // namespace
 
-class TestDbPaymentFlow : public QObject
+class TestDbSalePaymentFlow : public QObject
 {
     Q_OBJECT
 
@@ -265,6 +302,7 @@ private Q_SLOTS:
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('7001', 'Kaffe', 159, 159, 15), ('7002', 'Te', 159, 159, 15), "
                           "('7003', 'Kakao', 159, 159, 25)");
+        connection().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('7', 'Kari')");
     }
     void cleanupTestCase() { database_.reset(); }
 
@@ -281,10 +319,10 @@ private Q_SLOTS:
         const db::Rows row = till.saved();
         QCOMPARE(row.size(), 1);
         QCOMPARE(row.value(0, 0).toInt(), 0);
-        QCOMPARE(Money::fromSqlValue(row.value(0, 1)), Money::fromUnits(477));
+        QCOMPARE(Money::parse(row.value(0, 1).toString(), QLocale::c()), Money::fromUnits(477));
         QCOMPARE(row.value(0, 2).toInt(), 1);
         QCOMPARE(till.paymentScreen.totals.GiveBack, Money::fromUnits(23));
-        QTRY_VERIFY(till.line.Received().contains("Kakao"));
+        QTRY_VERIFY(till.line.Received().contains("Salgskvittering nr."));
         QCOMPARE(till.drawerKicks(), 1);
         QCOMPARE(till.recorder.calls.count("CloseScreen"), 1);
         QCOMPARE(till.prompter.problems(), QString());
@@ -319,10 +357,10 @@ private Q_SLOTS:
         QVERIFY(till.flow->Completed());
         const db::Rows row = till.saved();
         QCOMPARE(row.size(), 1);
-        QCOMPARE(Money::fromSqlValue(row.value(0, 1)), Money());
+        QCOMPARE(Money::parse(row.value(0, 1).toString(), QLocale::c()), Money());
         QCOMPARE(row.value(0, 2).toInt(), 1);
         QCOMPARE(connection().query("SELECT 1 FROM ORDRELINJE WHERE OL_OR_ID = ?", {till.orId()}).size(), 6);
-        QTRY_VERIFY(till.line.Received().contains("Kakao"));
+        QTRY_VERIFY(till.line.Received().contains("Salgskvittering nr."));
         QCOMPARE(till.drawerKicks(), 1);
         QCOMPARE(till.prompter.problems(), QString());
     }
@@ -341,7 +379,7 @@ private Q_SLOTS:
 
         const db::Rows row = till.saved();
         QCOMPARE(row.size(), 1);
-        QCOMPARE(Money::fromSqlValue(row.value(0, 1)), Money::fromUnits(-159));
+        QCOMPARE(Money::parse(row.value(0, 1).toString(), QLocale::c()), Money::fromUnits(-159));
         QCOMPARE(row.value(0, 2).toInt(), 1);
         QTRY_VERIFY(till.line.Received().contains("Kaffe"));
         QCOMPARE(till.drawerKicks(), 1);
@@ -367,7 +405,7 @@ private Q_SLOTS:
         QCOMPARE(row.value(0, 0).toInt(), 1);
         QCOMPARE(row.value(0, 2).toInt(), 1);
         QCOMPARE(connection()
-                     .query("SELECT LO_MERKNADER FROM LOGG WHERE LO_LT_ID = 4 AND LO_MERKNADER = ?",
+                     .query("SELECT LO_MERKNADER FROM LOGG WHERE LO_LT_ID = 5 AND LO_MERKNADER = ?",
                             {QStringLiteral("Ordrenummer: %1").arg(till.orId())})
                      .size(),
                  1);
@@ -376,5 +414,5 @@ private Q_SLOTS:
     }
 };
 
-LUMORA_GUILESS_TEST_MAIN(TestDbPaymentFlow)
-#include "tst_db_paymentflow.moc"
+LUMORA_GUILESS_TEST_MAIN(TestDbSalePaymentFlow)
+#include "tst_db_salepaymentflow.moc"
