@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/SerialHardware.h"
+#include "frame/DrawerState.h"
 
 #include <functional>
 #include <optional>
@@ -12,13 +13,6 @@ enum TPrinterFont
 {
     fontA,
     fontB
-};
-
-enum TDrawerState
-{
-    drawerStateUnknown,
-    drawerStateOpen,
-    drawerStateClosed
 };
 
 // Whether the drawer's state lets a sale be saved where the drawer must be shut: a drawer that is open

@@ -5,21 +5,11 @@
 #include "documents/SaleDocumentContext.h"
 #include "frame/Percent.h"
 #include "frame/Quantity.h"
+#include "sales/ComponentProducts.h"
 
 #include <memory>
 
 class ReceiptTables;
-
-// What one receipt line prints: its amounts with the part lines folded into it.
-struct TPrintOrdrelinjeInfo
-{
-    bool HarIkkeUtskrevneLinjer = false;
-    Quantity Antall;
-    Money Pris;
-    Percent Rabatt;
-    Money LinjeTotalFoerRabatt;
-    Money LinjeTotalEtterRabatt;
-};
 
 // The receipt of a sale and the shared pieces of every receipt-printer document of the sales screen:
 // header, column heading, product number and the drawer rule.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/DrawerState.h"
 #include "frame/Nullable.h"
 
 #include <QString>
@@ -14,14 +15,6 @@ enum class TCertificationType
     certSweden,
     certFinland,
     certEstonia
-};
-
-// The drawer as the receipt printer reports it.
-enum class TDrawerState
-{
-    drawerStateClosed,
-    drawerStateOpen,
-    drawerStateUnknown
 };
 
 // What the fiscal rules read of the till's devices.

@@ -24,6 +24,7 @@ struct TapiPostAddress final : TapiMessage<TapiPostAddress>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPostAddress>;
 using IapiPostAddress = std::shared_ptr<TapiPostAddress>;
 
 // An address as the back office keeps it; for a pick-up point Address1 holds its name.
@@ -68,6 +69,7 @@ struct TapiAddress final : TapiMessage<TapiAddress>
         return properties;
     }
 };
+extern template class TapiMessage<TapiAddress>;
 using IapiAddress = std::shared_ptr<TapiAddress>;
 
 // An address as the till sends it, also the address of product orders and delivery candidates.
@@ -105,4 +107,5 @@ struct TapiAddressDto final : TapiMessage<TapiAddressDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiAddressDto>;
 using IapiAddressDto = std::shared_ptr<TapiAddressDto>;

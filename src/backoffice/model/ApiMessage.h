@@ -44,8 +44,10 @@ TapiProperty<Message, Value> ApiPropertyWithKey(const char* key, Value Message::
 //           return properties;
 //       }
 //   };
+//   extern template class TapiMessage<TapiExampleDto>;
 //   using IapiExampleDto = std::shared_ptr<TapiExampleDto>;
 //
+// with `template class TapiMessage<TapiExampleDto>;` in the family's source file.
 // Serialize and Load then follow the rules of each property's kind (ApiFieldKinds.h), in that order.
 template <class Derived> class TapiMessage
 {
@@ -61,27 +63,10 @@ public:
     }
 
     // Fills the properties from a JSON object; a null value changes nothing.
-    void Load(const ApiJsonValue& value)
-    {
-        if (value.isNull())
-            return;
-        if (value.type() != ApiJsonValue::Type::Object)
-            throw Exception(QStringLiteral("A message must be a JSON object"));
-        const ApiJsonObject& object = *value.toObject();
-        Derived& self = static_cast<Derived&>(*this);
-        std::apply([&](const auto&... property) { (readProperty(object, property, self), ...); },
-                   Derived::Properties());
-    }
+    void Load(const ApiJsonValue& value);
 
     // A new object with the properties that are written; the message is not changed.
-    ApiJsonObjectPtr Serialize() const
-    {
-        auto object = ApiJsonObject::create();
-        const Derived& self = static_cast<const Derived&>(*this);
-        std::apply([&](const auto&... property) { (writeProperty(*object, property, self), ...); },
-                   Derived::Properties());
-        return object;
-    }
+    ApiJsonObjectPtr Serialize() const;
 
 private:
     template <class Value>
@@ -109,6 +94,29 @@ private:
             object.add(property.key, Kind::toJson(value));
     }
 };
+
+// Defined outside the class so that each message's family compiles them once (extern template beside each
+// message, the instantiation in the family's source file) instead of every file that reads or writes it.
+template <class Derived> void TapiMessage<Derived>::Load(const ApiJsonValue& value)
+{
+    if (value.isNull())
+        return;
+    if (value.type() != ApiJsonValue::Type::Object)
+        throw Exception(QStringLiteral("A message must be a JSON object"));
+    const ApiJsonObject& object = *value.toObject();
+    Derived& self = static_cast<Derived&>(*this);
+    std::apply([&](const auto&... property) { (readProperty(object, property, self), ...); },
+               Derived::Properties());
+}
+
+template <class Derived> ApiJsonObjectPtr TapiMessage<Derived>::Serialize() const
+{
+    auto object = ApiJsonObject::create();
+    const Derived& self = static_cast<const Derived&>(*this);
+    std::apply([&](const auto&... property) { (writeProperty(*object, property, self), ...); },
+               Derived::Properties());
+    return object;
+}
 
 // A request body that the back office defines and the till never fills: its operation exists all the same,
 // and a caller that needs it brings its own implementation or sends none (an empty body). Tag names it.

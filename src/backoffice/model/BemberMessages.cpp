@@ -80,3 +80,20 @@ BemberConfirmPurchaseRequest(const IapiBemberApiApplyCouponsResponse& keptOffer,
     }
     return request;
 }
+
+template class TapiMessage<TapiBemberApiItem>;
+template class TapiMessage<TapiBemberApiCategory>;
+template class TapiMessage<TapiBemberApiOrderLineData>;
+template class TapiMessage<TapiBemberApiOrderLine>;
+template class TapiMessage<TapiBemberApiBasket>;
+template class TapiMessage<TapiBemberApiApplyCouponsRequest>;
+template class TapiMessage<TapiBemberApiOriginalOrderLine>;
+template class TapiMessage<TapiBemberApiUpdatedOrderLine>;
+template class TapiMessage<TapiBemberApiAppliedCoupon>;
+template class TapiMessage<TapiBemberApiUpdatedBasket>;
+template class TapiMessage<TapiBemberApiEnrollmentStatus>;
+template class TapiMessage<TapiBemberApiApplyCouponsResponse>;
+template class TapiMessage<TapiBemberApiEnrollCustomerRequest>;
+template class TapiMessage<TapiBemberApiConfirmPurchaseRequest>;
+template class TapiMessage<TapiBemberApiEnrollmentCustomerResponse>;
+template class TapiMessage<TapiBemberApiConfirmPurchaseResponse>;

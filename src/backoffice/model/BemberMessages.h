@@ -17,6 +17,7 @@ struct TapiBemberApiItem final : TapiMessage<TapiBemberApiItem>
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiItem>;
 using IapiBemberApiItem = std::shared_ptr<TapiBemberApiItem>;
 
 // A product category: the till sends the product group.
@@ -32,6 +33,7 @@ struct TapiBemberApiCategory final : TapiMessage<TapiBemberApiCategory>
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiCategory>;
 using IapiBemberApiCategory = std::shared_ptr<TapiBemberApiCategory>;
 
 // The price and discount facts of a basket line, discounts in percent.
@@ -52,6 +54,7 @@ struct TapiBemberApiOrderLineData final : TapiMessage<TapiBemberApiOrderLineData
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiOrderLineData>;
 using IapiBemberApiOrderLineData = std::shared_ptr<TapiBemberApiOrderLineData>;
 
 // One line of a basket, prices including VAT.
@@ -84,6 +87,7 @@ struct TapiBemberApiOrderLine final : TapiMessage<TapiBemberApiOrderLine>
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiOrderLine>;
 using IapiBemberApiOrderLine = std::shared_ptr<TapiBemberApiOrderLine>;
 
 // A basket: the sale sent for coupons, or a basket that overrides the offer's.
@@ -100,6 +104,7 @@ struct TapiBemberApiBasket final : TapiMessage<TapiBemberApiBasket>
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiBasket>;
 using IapiBemberApiBasket = std::shared_ptr<TapiBemberApiBasket>;
 
 // The body of "Bember/ApplyCoupons". Timestamp is a text here, not a date-time.
@@ -136,6 +141,7 @@ struct TapiBemberApiApplyCouponsRequest final : TapiMessage<TapiBemberApiApplyCo
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiApplyCouponsRequest>;
 using IapiBemberApiApplyCouponsRequest = std::shared_ptr<TapiBemberApiApplyCouponsRequest>;
 
 // A basket line as the service received it.
@@ -166,6 +172,7 @@ struct TapiBemberApiOriginalOrderLine final : TapiMessage<TapiBemberApiOriginalO
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiOriginalOrderLine>;
 using IapiBemberApiOriginalOrderLine = std::shared_ptr<TapiBemberApiOriginalOrderLine>;
 
 // A basket line after the coupons: its new unit price and the coupon that gave it.
@@ -188,6 +195,7 @@ struct TapiBemberApiUpdatedOrderLine final : TapiMessage<TapiBemberApiUpdatedOrd
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiUpdatedOrderLine>;
 using IapiBemberApiUpdatedOrderLine = std::shared_ptr<TapiBemberApiUpdatedOrderLine>;
 
 // A coupon applied to the basket.
@@ -206,6 +214,7 @@ struct TapiBemberApiAppliedCoupon final : TapiMessage<TapiBemberApiAppliedCoupon
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiAppliedCoupon>;
 using IapiBemberApiAppliedCoupon = std::shared_ptr<TapiBemberApiAppliedCoupon>;
 
 // The basket after the member's coupons.
@@ -226,6 +235,7 @@ struct TapiBemberApiUpdatedBasket final : TapiMessage<TapiBemberApiUpdatedBasket
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiUpdatedBasket>;
 using IapiBemberApiUpdatedBasket = std::shared_ptr<TapiBemberApiUpdatedBasket>;
 
 // Whether the customer is to be asked to join the membership.
@@ -244,6 +254,7 @@ struct TapiBemberApiEnrollmentStatus final : TapiMessage<TapiBemberApiEnrollment
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiEnrollmentStatus>;
 using IapiBemberApiEnrollmentStatus = std::shared_ptr<TapiBemberApiEnrollmentStatus>;
 
 // The reply of "Bember/ApplyCoupons".
@@ -278,6 +289,7 @@ struct TapiBemberApiApplyCouponsResponse final : TapiMessage<TapiBemberApiApplyC
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiApplyCouponsResponse>;
 using IapiBemberApiApplyCouponsResponse = std::shared_ptr<TapiBemberApiApplyCouponsResponse>;
 
 // A customer's answer to the membership: the phone number to enrol.
@@ -298,6 +310,7 @@ struct TapiBemberApiEnrollCustomerRequest final : TapiMessage<TapiBemberApiEnrol
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiEnrollCustomerRequest>;
 using IapiBemberApiEnrollCustomerRequest = std::shared_ptr<TapiBemberApiEnrollCustomerRequest>;
 
 // The body of "Bember/ConfirmPurchase".
@@ -326,6 +339,7 @@ struct TapiBemberApiConfirmPurchaseRequest final : TapiMessage<TapiBemberApiConf
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiConfirmPurchaseRequest>;
 using IapiBemberApiConfirmPurchaseRequest = std::shared_ptr<TapiBemberApiConfirmPurchaseRequest>;
 
 // The outcome of an enrolment: the new member's id.
@@ -346,6 +360,7 @@ struct TapiBemberApiEnrollmentCustomerResponse final : TapiMessage<TapiBemberApi
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiEnrollmentCustomerResponse>;
 using IapiBemberApiEnrollmentCustomerResponse = std::shared_ptr<TapiBemberApiEnrollmentCustomerResponse>;
 
 // The reply of "Bember/ConfirmPurchase".
@@ -364,6 +379,7 @@ struct TapiBemberApiConfirmPurchaseResponse final : TapiMessage<TapiBemberApiCon
         return properties;
     }
 };
+extern template class TapiMessage<TapiBemberApiConfirmPurchaseResponse>;
 using IapiBemberApiConfirmPurchaseResponse = std::shared_ptr<TapiBemberApiConfirmPurchaseResponse>;
 
 // The merchant id the till names to the coupon service: "Bember"/"MerchantId", "Kavel" by default.

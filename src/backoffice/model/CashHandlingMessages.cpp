@@ -42,3 +42,7 @@ void RequireCashHandlingAccepted(const IapiCashHandlingResponse& reply)
     if (!reply || !reply->Success)
         throw Exception(QStringLiteral("CashHandling.SendReport returnerte false"));
 }
+
+template class TapiMessage<TapiCashHandlingLine>;
+template class TapiMessage<TapiCashHandlingRequest>;
+template class TapiMessage<TapiCashHandlingResponse>;

@@ -32,6 +32,7 @@ struct TapiCashHandlingLine final : TapiMessage<TapiCashHandlingLine>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCashHandlingLine>;
 using IapiCashHandlingLine = std::shared_ptr<TapiCashHandlingLine>;
 
 // The body of "CashHandling/SendReport": what went into one deposit bag at a settlement.
@@ -52,6 +53,7 @@ struct TapiCashHandlingRequest final : TapiMessage<TapiCashHandlingRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCashHandlingRequest>;
 using IapiCashHandlingRequest = std::shared_ptr<TapiCashHandlingRequest>;
 
 // The reply of "CashHandling/SendReport".
@@ -65,6 +67,7 @@ struct TapiCashHandlingResponse final : TapiMessage<TapiCashHandlingResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCashHandlingResponse>;
 using IapiCashHandlingResponse = std::shared_ptr<TapiCashHandlingResponse>;
 
 // One denomination of the settlement's count.

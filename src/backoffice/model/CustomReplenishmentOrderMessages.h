@@ -26,6 +26,7 @@ struct TapiCreateCustomReplenishmentOrderRequestLine final
         return properties;
     }
 };
+extern template class TapiMessage<TapiCreateCustomReplenishmentOrderRequestLine>;
 using IapiCreateCustomReplenishmentOrderRequestLine =
     std::shared_ptr<TapiCreateCustomReplenishmentOrderRequestLine>;
 
@@ -48,6 +49,7 @@ struct TapiCreateCustomReplenishmentOrderRequest final
         return properties;
     }
 };
+extern template class TapiMessage<TapiCreateCustomReplenishmentOrderRequest>;
 using IapiCreateCustomReplenishmentOrderRequest = std::shared_ptr<TapiCreateCustomReplenishmentOrderRequest>;
 
 // One remark of the back office on the order.
@@ -70,6 +72,7 @@ struct TapiCreateCustomReplenishmentOrderValidationEvent final
         return properties;
     }
 };
+extern template class TapiMessage<TapiCreateCustomReplenishmentOrderValidationEvent>;
 using IapiCreateCustomReplenishmentOrderValidationEvent =
     std::shared_ptr<TapiCreateCustomReplenishmentOrderValidationEvent>;
 
@@ -93,5 +96,6 @@ struct TapiCreateCustomReplenishmentOrderResponse final
         return properties;
     }
 };
+extern template class TapiMessage<TapiCreateCustomReplenishmentOrderResponse>;
 using IapiCreateCustomReplenishmentOrderResponse =
     std::shared_ptr<TapiCreateCustomReplenishmentOrderResponse>;

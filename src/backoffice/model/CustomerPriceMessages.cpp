@@ -33,3 +33,8 @@ FindCustomerPriceLine(const IapiProductItemCustomerPriceResponse& reply, const Q
     }
     return nullptr;
 }
+
+template class TapiMessage<TapiProductItemCustomerPriceRequestLine>;
+template class TapiMessage<TapiProductItemCustomerPriceRequest>;
+template class TapiMessage<TapiProductItemCustomerPriceResponseLine>;
+template class TapiMessage<TapiProductItemCustomerPriceResponse>;

@@ -16,6 +16,7 @@ struct TapiProductItemCustomerPriceRequestLine final : TapiMessage<TapiProductIt
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemCustomerPriceRequestLine>;
 using IapiProductItemCustomerPriceRequestLine = std::shared_ptr<TapiProductItemCustomerPriceRequestLine>;
 
 // The body of "ProductItemPrice/GetCustomerAgreementPrices".
@@ -36,6 +37,7 @@ struct TapiProductItemCustomerPriceRequest final : TapiMessage<TapiProductItemCu
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemCustomerPriceRequest>;
 using IapiProductItemCustomerPriceRequest = std::shared_ptr<TapiProductItemCustomerPriceRequest>;
 
 // The customer's agreement price of one product.
@@ -58,6 +60,7 @@ struct TapiProductItemCustomerPriceResponseLine final : TapiMessage<TapiProductI
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemCustomerPriceResponseLine>;
 using IapiProductItemCustomerPriceResponseLine = std::shared_ptr<TapiProductItemCustomerPriceResponseLine>;
 
 // The reply of "ProductItemPrice/GetCustomerAgreementPrices".
@@ -72,6 +75,7 @@ struct TapiProductItemCustomerPriceResponse final : TapiMessage<TapiProductItemC
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemCustomerPriceResponse>;
 using IapiProductItemCustomerPriceResponse = std::shared_ptr<TapiProductItemCustomerPriceResponse>;
 
 // The request for the given product numbers, one line each in their order; none when there is no product

@@ -19,6 +19,7 @@ struct TapiCustomerAliasRequest final : TapiMessage<TapiCustomerAliasRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCustomerAliasRequest>;
 using IapiCustomerAliasRequest = std::shared_ptr<TapiCustomerAliasRequest>;
 
 // The body of "Customer/Query": the till sets one criterion at a time.
@@ -47,6 +48,7 @@ struct TapiCustomerQueryRequest final : TapiMessage<TapiCustomerQueryRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCustomerQueryRequest>;
 using IapiCustomerQueryRequest = std::shared_ptr<TapiCustomerQueryRequest>;
 
 // The reply of "Customer/Query".
@@ -61,4 +63,5 @@ struct TapiCustomerQueryResponse final : TapiMessage<TapiCustomerQueryResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCustomerQueryResponse>;
 using IapiCustomerQueryResponse = std::shared_ptr<TapiCustomerQueryResponse>;

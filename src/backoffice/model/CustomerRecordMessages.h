@@ -26,6 +26,7 @@ struct TapiCustomerAliasDto final : TapiMessage<TapiCustomerAliasDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCustomerAliasDto>;
 using IapiCustomerAliasDto = std::shared_ptr<TapiCustomerAliasDto>;
 
 // One customer as the back office keeps it; internal customers (shops, warehouses) included.
@@ -118,4 +119,5 @@ struct TapiCustomerDto final : TapiMessage<TapiCustomerDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCustomerDto>;
 using IapiCustomerDto = std::shared_ptr<TapiCustomerDto>;

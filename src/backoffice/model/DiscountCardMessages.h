@@ -91,4 +91,5 @@ struct TapiPosDiscountCardDto final : TapiMessage<TapiPosDiscountCardDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosDiscountCardDto>;
 using IapiPosDiscountCardDto = std::shared_ptr<TapiPosDiscountCardDto>;

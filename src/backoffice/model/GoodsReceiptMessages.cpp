@@ -38,3 +38,12 @@ FindPurchaseOrderCandidate(const IapiGoodsReceiptCandidatesResponse& reply, int 
                               return candidate.PurchaseOrderId == purchaseOrderId;
                           });
 }
+
+template class TapiMessage<TapiQueryGoodsReceiptCandidatesRequest>;
+template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder>;
+template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateLine>;
+template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidate>;
+template class TapiMessage<TapiGoodsReceiptCandidatesResponse>;
+template class TapiMessage<TapiPostGoodsReceiptLine>;
+template class TapiMessage<TapiPostGoodsReceiptRequest>;
+template class TapiMessage<TapiPostGoodsReceiptResponse>;

@@ -21,6 +21,7 @@ struct TapiQueryGoodsReceiptCandidatesRequest final : TapiMessage<TapiQueryGoods
         return properties;
     }
 };
+extern template class TapiMessage<TapiQueryGoodsReceiptCandidatesRequest>;
 using IapiQueryGoodsReceiptCandidatesRequest = std::shared_ptr<TapiQueryGoodsReceiptCandidatesRequest>;
 
 // A customer order that waits for a candidate line.
@@ -50,6 +51,7 @@ struct TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder final
         return properties;
     }
 };
+extern template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder>;
 using IapiPurchaseOrderGoodsReceiptCandidateCustomerOrder =
     std::shared_ptr<TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder>;
 
@@ -80,6 +82,7 @@ struct TapiPurchaseOrderGoodsReceiptCandidateLine final
         return properties;
     }
 };
+extern template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateLine>;
 using IapiPurchaseOrderGoodsReceiptCandidateLine =
     std::shared_ptr<TapiPurchaseOrderGoodsReceiptCandidateLine>;
 
@@ -111,6 +114,7 @@ struct TapiPurchaseOrderGoodsReceiptCandidate final : TapiMessage<TapiPurchaseOr
         return properties;
     }
 };
+extern template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidate>;
 using IapiPurchaseOrderGoodsReceiptCandidate = std::shared_ptr<TapiPurchaseOrderGoodsReceiptCandidate>;
 
 // The reply of "GoodsReceipt/QueryGoodsReceiptCandidates".
@@ -131,6 +135,7 @@ struct TapiGoodsReceiptCandidatesResponse final : TapiMessage<TapiGoodsReceiptCa
         return properties;
     }
 };
+extern template class TapiMessage<TapiGoodsReceiptCandidatesResponse>;
 using IapiGoodsReceiptCandidatesResponse = std::shared_ptr<TapiGoodsReceiptCandidatesResponse>;
 
 // One received line. "purchasOrderGoodsReceiptLineId" lacks its "e" on the wire.
@@ -159,6 +164,7 @@ struct TapiPostGoodsReceiptLine final : TapiMessage<TapiPostGoodsReceiptLine>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPostGoodsReceiptLine>;
 using IapiPostGoodsReceiptLine = std::shared_ptr<TapiPostGoodsReceiptLine>;
 
 // The body of "GoodsReceipt/PostGoodsReceipt".
@@ -172,6 +178,7 @@ struct TapiPostGoodsReceiptRequest final : TapiMessage<TapiPostGoodsReceiptReque
         return properties;
     }
 };
+extern template class TapiMessage<TapiPostGoodsReceiptRequest>;
 using IapiPostGoodsReceiptRequest = std::shared_ptr<TapiPostGoodsReceiptRequest>;
 
 // The reply of "GoodsReceipt/PostGoodsReceipt".
@@ -186,6 +193,7 @@ struct TapiPostGoodsReceiptResponse final : TapiMessage<TapiPostGoodsReceiptResp
         return properties;
     }
 };
+extern template class TapiMessage<TapiPostGoodsReceiptResponse>;
 using IapiPostGoodsReceiptResponse = std::shared_ptr<TapiPostGoodsReceiptResponse>;
 
 // The announced delivery of a despatch-advice number: its number and the one typed are both set and

@@ -49,3 +49,11 @@ TGreenGateControlCode GreenGateControlCodeOf(const IapiSendReceiptResponse& repl
     }
     return {reply->Result->Code.GetValueOrDefault(), reply->Result->UnitId.GetValueOrDefault()};
 }
+
+template class TapiMessage<TapiCheckStatusRequest>;
+template class TapiMessage<TapiCheckStatusResponse>;
+template class TapiMessage<TapiGreenGateReceiptVatEntryDto>;
+template class TapiMessage<TapiGreenGateReceiptDataDto>;
+template class TapiMessage<TapiSendReceiptRequest>;
+template class TapiMessage<TapiGreenGateSendReceiptResultDto>;
+template class TapiMessage<TapiSendReceiptResponse>;

@@ -35,6 +35,7 @@ struct TapiCheckStatusRequest final : TapiMessage<TapiCheckStatusRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCheckStatusRequest>;
 using IapiCheckStatusRequest = std::shared_ptr<TapiCheckStatusRequest>;
 
 // Whether the control unit is available, with the till's and the unit's ids at the tax authority.
@@ -57,6 +58,7 @@ struct TapiCheckStatusResponse final : TapiMessage<TapiCheckStatusResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiCheckStatusResponse>;
 using IapiCheckStatusResponse = std::shared_ptr<TapiCheckStatusResponse>;
 
 // One VAT rate of a receipt: the rate in percent and the VAT at that rate.
@@ -73,6 +75,7 @@ struct TapiGreenGateReceiptVatEntryDto final : TapiMessage<TapiGreenGateReceiptV
         return properties;
     }
 };
+extern template class TapiMessage<TapiGreenGateReceiptVatEntryDto>;
 using IapiGreenGateReceiptVatEntryDto = std::shared_ptr<TapiGreenGateReceiptVatEntryDto>;
 
 // One receipt for the control unit, amounts in whole units of the shop's currency.
@@ -109,6 +112,7 @@ struct TapiGreenGateReceiptDataDto final : TapiMessage<TapiGreenGateReceiptDataD
         return properties;
     }
 };
+extern template class TapiMessage<TapiGreenGateReceiptDataDto>;
 using IapiGreenGateReceiptDataDto = std::shared_ptr<TapiGreenGateReceiptDataDto>;
 
 // The body of "GreenGate/SendReceipt".
@@ -122,6 +126,7 @@ struct TapiSendReceiptRequest final : TapiMessage<TapiSendReceiptRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiSendReceiptRequest>;
 using IapiSendReceiptRequest = std::shared_ptr<TapiSendReceiptRequest>;
 
 // The control unit's answer for one receipt.
@@ -146,6 +151,7 @@ struct TapiGreenGateSendReceiptResultDto final : TapiMessage<TapiGreenGateSendRe
         return properties;
     }
 };
+extern template class TapiMessage<TapiGreenGateSendReceiptResultDto>;
 using IapiGreenGateSendReceiptResultDto = std::shared_ptr<TapiGreenGateSendReceiptResultDto>;
 
 // The reply of "GreenGate/SendReceipt".
@@ -166,6 +172,7 @@ struct TapiSendReceiptResponse final : TapiMessage<TapiSendReceiptResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiSendReceiptResponse>;
 using IapiSendReceiptResponse = std::shared_ptr<TapiSendReceiptResponse>;
 
 // One VAT summary row of a receipt.

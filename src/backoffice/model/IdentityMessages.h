@@ -20,6 +20,7 @@ struct TapiAuthenticateUserRequest final : TapiMessage<TapiAuthenticateUserReque
         return properties;
     }
 };
+extern template class TapiMessage<TapiAuthenticateUserRequest>;
 using IapiAuthenticateUserRequest = std::shared_ptr<TapiAuthenticateUserRequest>;
 
 // Whether the login was accepted; then the employee's number and a token for the back office's web pages.
@@ -42,4 +43,5 @@ struct TapiAuthenticateUserResponse final : TapiMessage<TapiAuthenticateUserResp
         return properties;
     }
 };
+extern template class TapiMessage<TapiAuthenticateUserResponse>;
 using IapiAuthenticateUserResponse = std::shared_ptr<TapiAuthenticateUserResponse>;

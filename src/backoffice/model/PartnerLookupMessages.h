@@ -14,6 +14,7 @@ struct TapiPeppolParticipantRequest final : TapiMessage<TapiPeppolParticipantReq
         return properties;
     }
 };
+extern template class TapiMessage<TapiPeppolParticipantRequest>;
 using IapiPeppolParticipantRequest = std::shared_ptr<TapiPeppolParticipantRequest>;
 
 // A participant's id: the identifier scheme and the value within it.
@@ -29,6 +30,7 @@ struct TapiParticipantIDDto final : TapiMessage<TapiParticipantIDDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiParticipantIDDto>;
 using IapiParticipantIDDto = std::shared_ptr<TapiParticipantIDDto>;
 
 // A business entity behind a participant.
@@ -49,6 +51,7 @@ struct TapiEntityDto final : TapiMessage<TapiEntityDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiEntityDto>;
 using IapiEntityDto = std::shared_ptr<TapiEntityDto>;
 
 // One participant that matched; "participantID" keeps its capitals on the wire.
@@ -65,6 +68,7 @@ struct TapiParticipantMatchDto final : TapiMessage<TapiParticipantMatchDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiParticipantMatchDto>;
 using IapiParticipantMatchDto = std::shared_ptr<TapiParticipantMatchDto>;
 
 // The reply of "Peppol/Query": whether the look-up worked and whether the id is a valid participant.
@@ -85,6 +89,7 @@ struct TapiPeppolParticipantResponse final : TapiMessage<TapiPeppolParticipantRe
         return properties;
     }
 };
+extern template class TapiMessage<TapiPeppolParticipantResponse>;
 using IapiPeppolParticipantResponse = std::shared_ptr<TapiPeppolParticipantResponse>;
 
 // The body of "OrganizationalStructure/Query".
@@ -105,6 +110,7 @@ struct TapiOrganizationalStructureRequest final : TapiMessage<TapiOrganizational
         return properties;
     }
 };
+extern template class TapiMessage<TapiOrganizationalStructureRequest>;
 using IapiOrganizationalStructureRequest = std::shared_ptr<TapiOrganizationalStructureRequest>;
 
 // One organisation form that a customer can belong to.
@@ -120,6 +126,7 @@ struct TapiOrganizationalStructureDto final : TapiMessage<TapiOrganizationalStru
         return properties;
     }
 };
+extern template class TapiMessage<TapiOrganizationalStructureDto>;
 using IapiOrganizationalStructureDto = std::shared_ptr<TapiOrganizationalStructureDto>;
 
 // The reply of "OrganizationalStructure/Query".
@@ -134,6 +141,7 @@ struct TapiOrganizationalStructureResponse final : TapiMessage<TapiOrganizationa
         return properties;
     }
 };
+extern template class TapiMessage<TapiOrganizationalStructureResponse>;
 using IapiOrganizationalStructureResponse = std::shared_ptr<TapiOrganizationalStructureResponse>;
 
 // The body of "Intouch/Search": a name or a phone number as typed.
@@ -147,6 +155,7 @@ struct TapiIntouchQueryRequest final : TapiMessage<TapiIntouchQueryRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiIntouchQueryRequest>;
 using IapiIntouchQueryRequest = std::shared_ptr<TapiIntouchQueryRequest>;
 
 // One hit of the directory.
@@ -173,6 +182,7 @@ struct TapiVCard final : TapiMessage<TapiVCard>
         return properties;
     }
 };
+extern template class TapiMessage<TapiVCard>;
 using IapiVCard = std::shared_ptr<TapiVCard>;
 
 // The reply of "Intouch/Search".
@@ -193,4 +203,5 @@ struct TapiIntouchSearchResponse final : TapiMessage<TapiIntouchSearchResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiIntouchSearchResponse>;
 using IapiIntouchSearchResponse = std::shared_ptr<TapiIntouchSearchResponse>;

@@ -14,6 +14,7 @@ struct TapiPaymentProviderQueryRequest final : TapiMessage<TapiPaymentProviderQu
         return properties;
     }
 };
+extern template class TapiMessage<TapiPaymentProviderQueryRequest>;
 using IapiPaymentProviderQueryRequest = std::shared_ptr<TapiPaymentProviderQueryRequest>;
 
 // The credentials the back office keeps for one payment provider; 0 as the provider means none.
@@ -38,4 +39,5 @@ struct TapiPaymentProviderResponse final : TapiMessage<TapiPaymentProviderRespon
         return properties;
     }
 };
+extern template class TapiMessage<TapiPaymentProviderResponse>;
 using IapiPaymentProviderResponse = std::shared_ptr<TapiPaymentProviderResponse>;

@@ -16,6 +16,7 @@ struct TapiPostCodeQueryRequest final : TapiMessage<TapiPostCodeQueryRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPostCodeQueryRequest>;
 using IapiPostCodeQueryRequest = std::shared_ptr<TapiPostCodeQueryRequest>;
 
 // One post code with its post place.
@@ -36,6 +37,7 @@ struct TapiPostCodeDto final : TapiMessage<TapiPostCodeDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPostCodeDto>;
 using IapiPostCodeDto = std::shared_ptr<TapiPostCodeDto>;
 
 // The reply of "Address/QueryPostCode".
@@ -50,4 +52,5 @@ struct TapiPostCodeQueryResponse final : TapiMessage<TapiPostCodeQueryResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPostCodeQueryResponse>;
 using IapiPostCodeQueryResponse = std::shared_ptr<TapiPostCodeQueryResponse>;

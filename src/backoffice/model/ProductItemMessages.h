@@ -22,6 +22,7 @@ struct TapiProductItemStockRequestDto final : TapiMessage<TapiProductItemStockRe
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemStockRequestDto>;
 using IapiProductItemStockRequestDto = std::shared_ptr<TapiProductItemStockRequestDto>;
 
 // The body of "Product/GetProductItems": the product numbers asked for and the validity dates to apply.
@@ -50,6 +51,7 @@ struct TapiProductItemRequestDto final : TapiMessage<TapiProductItemRequestDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemRequestDto>;
 using IapiProductItemRequestDto = std::shared_ptr<TapiProductItemRequestDto>;
 
 // One product of the reply with its stock figures.
@@ -74,6 +76,7 @@ struct TapiProductItemDto final : TapiMessage<TapiProductItemDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemDto>;
 using IapiProductItemDto = std::shared_ptr<TapiProductItemDto>;
 
 // The reply of "Product/GetProductItems"; its products count only when Success is true.
@@ -94,6 +97,7 @@ struct TapiProductItemResponseDto final : TapiMessage<TapiProductItemResponseDto
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemResponseDto>;
 using IapiProductItemResponseDto = std::shared_ptr<TapiProductItemResponseDto>;
 
 // A product that someone marked for deletion in the back office.
@@ -117,6 +121,7 @@ struct TapiProductItemDeleteCandidateDto final : TapiMessage<TapiProductItemDele
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemDeleteCandidateDto>;
 using IapiProductItemDeleteCandidateDto = std::shared_ptr<TapiProductItemDeleteCandidateDto>;
 
 // The reply of "Product/GetMarkedForDeletion".
@@ -133,6 +138,7 @@ struct TapiProductItemDeleteCandidatesResponseDto final
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemDeleteCandidatesResponseDto>;
 using IapiProductItemDeleteCandidatesResponseDto =
     std::shared_ptr<TapiProductItemDeleteCandidatesResponseDto>;
 
@@ -154,6 +160,7 @@ struct TapiProductItemDeleteStatusDto final : TapiMessage<TapiProductItemDeleteS
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemDeleteStatusDto>;
 using IapiProductItemDeleteStatusDto = std::shared_ptr<TapiProductItemDeleteStatusDto>;
 
 // The reply of "Product/MarkForDeletion".
@@ -168,6 +175,7 @@ struct TapiProductItemDeleteStatusResponseDto final : TapiMessage<TapiProductIte
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemDeleteStatusResponseDto>;
 using IapiProductItemDeleteStatusResponseDto = std::shared_ptr<TapiProductItemDeleteStatusResponseDto>;
 
 // The stock a caller shows and compares with quantities: a product without the figure has none.

@@ -66,6 +66,7 @@ struct TapiProductItemOfferLineDto final : TapiMessage<TapiProductItemOfferLineD
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemOfferLineDto>;
 using IapiProductItemOfferLineDto = std::shared_ptr<TapiProductItemOfferLineDto>;
 
 // One internal customer (department) an offer applies to.
@@ -84,6 +85,7 @@ struct TapiProductItemOfferInternalCustomerDto final : TapiMessage<TapiProductIt
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemOfferInternalCustomerDto>;
 using IapiProductItemOfferInternalCustomerDto = std::shared_ptr<TapiProductItemOfferInternalCustomerDto>;
 
 // One offer of the back office. "PriceCateoryId" is spelt so on the wire.
@@ -180,6 +182,7 @@ struct TapiProductItemOfferDto final : TapiMessage<TapiProductItemOfferDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemOfferDto>;
 using IapiProductItemOfferDto = std::shared_ptr<TapiProductItemOfferDto>;
 
 // The reply of "ProductItemOffer/Query".
@@ -198,6 +201,7 @@ struct TapiProductItemOfferQueryResponse final : TapiMessage<TapiProductItemOffe
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemOfferQueryResponse>;
 using IapiProductItemOfferQueryResponse = std::shared_ptr<TapiProductItemOfferQueryResponse>;
 
 // The reply of "ProductItemOffer/QueryExternal": offers of an outside source.
@@ -217,6 +221,7 @@ struct TapiProductItemOfferQueryExternalResponse final
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemOfferQueryExternalResponse>;
 using IapiProductItemOfferQueryExternalResponse = std::shared_ptr<TapiProductItemOfferQueryExternalResponse>;
 
 // The reply of "ProductItemOffer/ImportExternal": the id of the imported offer.
@@ -236,6 +241,7 @@ struct TapiProductItemOfferImportExternalResponse final
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemOfferImportExternalResponse>;
 using IapiProductItemOfferImportExternalResponse =
     std::shared_ptr<TapiProductItemOfferImportExternalResponse>;
 

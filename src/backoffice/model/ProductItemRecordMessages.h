@@ -210,6 +210,7 @@ struct TapiProductItemCrud final : TapiMessage<TapiProductItemCrud>
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemCrud>;
 using IapiProductItemCrud = std::shared_ptr<TapiProductItemCrud>;
 
 // One alias of a product item, carried unread beside it.
@@ -232,4 +233,5 @@ struct TapiProductItemAliasCrud final : TapiMessage<TapiProductItemAliasCrud>
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductItemAliasCrud>;
 using IapiProductItemAliasCrud = std::shared_ptr<TapiProductItemAliasCrud>;

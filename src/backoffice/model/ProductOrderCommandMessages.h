@@ -30,6 +30,7 @@ struct TapiProductOrderUpdateStatusRequest final : TapiMessage<TapiProductOrderU
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderUpdateStatusRequest>;
 using IapiProductOrderUpdateStatusRequest = std::shared_ptr<TapiProductOrderUpdateStatusRequest>;
 
 // The reply of "ProductOrder/UpdateStatus": the order's flags after the update.
@@ -62,6 +63,7 @@ struct TapiProductOrderUpdateStatusResponse final : TapiMessage<TapiProductOrder
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderUpdateStatusResponse>;
 using IapiProductOrderUpdateStatusResponse = std::shared_ptr<TapiProductOrderUpdateStatusResponse>;
 
 // The body of "ProductOrder/AddPosPayment": one payment of a back-office order taken at the till.
@@ -84,6 +86,7 @@ struct TapiProductOrderPosPaymentRequest final : TapiMessage<TapiProductOrderPos
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderPosPaymentRequest>;
 using IapiProductOrderPosPaymentRequest = std::shared_ptr<TapiProductOrderPosPaymentRequest>;
 
 // The reply of "ProductOrder/AddPosPayment".
@@ -102,6 +105,7 @@ struct TapiProductOrderPosPaymentResponse final : TapiMessage<TapiProductOrderPo
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderPosPaymentResponse>;
 using IapiProductOrderPosPaymentResponse = std::shared_ptr<TapiProductOrderPosPaymentResponse>;
 
 // Body and reply of "ProductOrder/CreateCreditReference": links a credit note to the order it credits.
@@ -124,6 +128,7 @@ struct TapiProductOrderCreditReferenceDto final : TapiMessage<TapiProductOrderCr
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderCreditReferenceDto>;
 using IapiProductOrderCreditReferenceDto = std::shared_ptr<TapiProductOrderCreditReferenceDto>;
 
 // The body of "ProductOrder/ClickAndCollectCompleteCancellation": puts the goods of a cancelled
@@ -146,6 +151,7 @@ struct TapiClickAndCollectCompleteCancellationRequest final
         return properties;
     }
 };
+extern template class TapiMessage<TapiClickAndCollectCompleteCancellationRequest>;
 using IapiClickAndCollectCompleteCancellationRequest =
     std::shared_ptr<TapiClickAndCollectCompleteCancellationRequest>;
 
@@ -165,6 +171,7 @@ struct TapiProductOrderProcessPaymentResponse final : TapiMessage<TapiProductOrd
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderProcessPaymentResponse>;
 using IapiProductOrderProcessPaymentResponse = std::shared_ptr<TapiProductOrderProcessPaymentResponse>;
 
 // The reply of "ProductOrder/ExportProductOrderPicklist".
@@ -183,6 +190,7 @@ struct TapiExportProductOrderPicklistResponse final : TapiMessage<TapiExportProd
         return properties;
     }
 };
+extern template class TapiMessage<TapiExportProductOrderPicklistResponse>;
 using IapiExportProductOrderPicklistResponse = std::shared_ptr<TapiExportProductOrderPicklistResponse>;
 
 // Bodies that the back office defines and the till never fills.

@@ -20,6 +20,7 @@ struct TapiAddDeliveryRequestLine final : TapiMessage<TapiAddDeliveryRequestLine
         return properties;
     }
 };
+extern template class TapiMessage<TapiAddDeliveryRequestLine>;
 using IapiAddDeliveryRequestLine = std::shared_ptr<TapiAddDeliveryRequestLine>;
 
 // The body of "ProductOrderDelivery/AddDelivery": one hand-out with the customer's signature as JPEG.
@@ -44,6 +45,7 @@ struct TapiAddDeliveryRequest final : TapiMessage<TapiAddDeliveryRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiAddDeliveryRequest>;
 using IapiAddDeliveryRequest = std::shared_ptr<TapiAddDeliveryRequest>;
 
 // The reply of both add-delivery operations.
@@ -64,6 +66,7 @@ struct TapiAddDeliveryResponse final : TapiMessage<TapiAddDeliveryResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiAddDeliveryResponse>;
 using IapiAddDeliveryResponse = std::shared_ptr<TapiAddDeliveryResponse>;
 
 // The body of "ProductOrderDelivery/SetDelivered": marks a whole order delivered.
@@ -82,6 +85,7 @@ struct TapiProductOrderSetDeliveredRequest final : TapiMessage<TapiProductOrderS
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderSetDeliveredRequest>;
 using IapiProductOrderSetDeliveredRequest = std::shared_ptr<TapiProductOrderSetDeliveredRequest>;
 
 // The replies of "ProductOrderDelivery/SetDelivered" and "ProductOrderDelivery/SendMessage" carry nothing
@@ -94,6 +98,7 @@ struct TapiProductOrderSetDeliveredResponse final : TapiMessage<TapiProductOrder
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderSetDeliveredResponse>;
 using IapiProductOrderSetDeliveredResponse = std::shared_ptr<TapiProductOrderSetDeliveredResponse>;
 
 struct TapiProductOrderSendMessageResponse final : TapiMessage<TapiProductOrderSendMessageResponse>
@@ -104,6 +109,7 @@ struct TapiProductOrderSendMessageResponse final : TapiMessage<TapiProductOrderS
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderSendMessageResponse>;
 using IapiProductOrderSendMessageResponse = std::shared_ptr<TapiProductOrderSendMessageResponse>;
 
 // The reply of "ProductOrderDelivery/SetDeliveryCompleted".
@@ -123,6 +129,7 @@ struct TapiProductOrderSetDeliveryCompletedResponse final
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderSetDeliveryCompletedResponse>;
 using IapiProductOrderSetDeliveryCompletedResponse =
     std::shared_ptr<TapiProductOrderSetDeliveryCompletedResponse>;
 
@@ -176,6 +183,7 @@ struct TapiProductOrderDeliveryCandidate final : TapiMessage<TapiProductOrderDel
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderDeliveryCandidate>;
 using IapiProductOrderDeliveryCandidate = std::shared_ptr<TapiProductOrderDeliveryCandidate>;
 
 // The reply of "ProductOrderDelivery/QueryDeliveryCandidates".
@@ -193,6 +201,7 @@ struct TapiProductOrderDeliveryCandidateResponse final
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderDeliveryCandidateResponse>;
 using IapiProductOrderDeliveryCandidateResponse = std::shared_ptr<TapiProductOrderDeliveryCandidateResponse>;
 
 // Bodies that the back office defines and the till never fills.

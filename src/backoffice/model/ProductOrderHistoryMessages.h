@@ -26,6 +26,7 @@ struct TapiProductOrderHistoryDto final : TapiMessage<TapiProductOrderHistoryDto
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderHistoryDto>;
 using IapiProductOrderHistoryDto = std::shared_ptr<TapiProductOrderHistoryDto>;
 
 // The body of "ProductOrderHistory/Query".
@@ -50,6 +51,7 @@ struct TapiProductOrderHistoryRequest final : TapiMessage<TapiProductOrderHistor
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderHistoryRequest>;
 using IapiProductOrderHistoryRequest = std::shared_ptr<TapiProductOrderHistoryRequest>;
 
 // The reply of both history operations.
@@ -66,6 +68,7 @@ struct TapiProductOrderHistoryResponse final : TapiMessage<TapiProductOrderHisto
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderHistoryResponse>;
 using IapiProductOrderHistoryResponse = std::shared_ptr<TapiProductOrderHistoryResponse>;
 
 // The customer orders that wait for one product item.
@@ -84,6 +87,7 @@ struct TapiQueryCustomerOrderResponseEntry final : TapiMessage<TapiQueryCustomer
         return properties;
     }
 };
+extern template class TapiMessage<TapiQueryCustomerOrderResponseEntry>;
 using IapiQueryCustomerOrderResponseEntry = std::shared_ptr<TapiQueryCustomerOrderResponseEntry>;
 
 // The reply of "ProductOrderDelivery/QueryCustomerOrders".
@@ -100,6 +104,7 @@ struct TapiQueryCustomerOrderResponse final : TapiMessage<TapiQueryCustomerOrder
         return properties;
     }
 };
+extern template class TapiMessage<TapiQueryCustomerOrderResponse>;
 using IapiQueryCustomerOrderResponse = std::shared_ptr<TapiQueryCustomerOrderResponse>;
 
 // The history types the till acts on, compared exactly: "sms" is not a text message.

@@ -95,4 +95,5 @@ struct TapiProductOrderLineCrud final : TapiMessage<TapiProductOrderLineCrud>
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderLineCrud>;
 using IapiProductOrderLineCrud = std::shared_ptr<TapiProductOrderLineCrud>;

@@ -58,3 +58,8 @@ Money AmountLeftToPay(const TapiProductOrderDto& order)
     }
     return left;
 }
+
+template class TapiMessage<TapiProductOrderLineDto>;
+template class TapiMessage<TapiProductOrderDto>;
+template class TapiMessage<TapiDisplayProductOrderRequestDto>;
+template class TapiMessage<TapiDisplayProductOrderResponseDto>;

@@ -67,6 +67,7 @@ struct TapiProductOrderLineDto final : TapiMessage<TapiProductOrderLineDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderLineDto>;
 using IapiProductOrderLineDto = std::shared_ptr<TapiProductOrderLineDto>;
 
 // One product order of the back office. The nine totals belong to the back office: the till sends back
@@ -193,6 +194,7 @@ struct TapiProductOrderDto final : TapiMessage<TapiProductOrderDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderDto>;
 using IapiProductOrderDto = std::shared_ptr<TapiProductOrderDto>;
 
 // The body of "ProductOrder/SaveDisplayProductOrder": changes to the shop's display-product order.
@@ -213,6 +215,7 @@ struct TapiDisplayProductOrderRequestDto final : TapiMessage<TapiDisplayProductO
         return properties;
     }
 };
+extern template class TapiMessage<TapiDisplayProductOrderRequestDto>;
 using IapiDisplayProductOrderRequestDto = std::shared_ptr<TapiDisplayProductOrderRequestDto>;
 
 // The reply of "ProductOrder/SaveDisplayProductOrder"; no list of lines means the save failed.
@@ -231,6 +234,7 @@ struct TapiDisplayProductOrderResponseDto final : TapiMessage<TapiDisplayProduct
         return properties;
     }
 };
+extern template class TapiMessage<TapiDisplayProductOrderResponseDto>;
 using IapiDisplayProductOrderResponseDto = std::shared_ptr<TapiDisplayProductOrderResponseDto>;
 
 // How the till reads an order's StatusId. The offer mark is the bit 64 on an order in status 0; other values

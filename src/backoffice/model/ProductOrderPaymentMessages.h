@@ -35,6 +35,7 @@ struct TapiProductOrderPaymentDto final : TapiMessage<TapiProductOrderPaymentDto
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderPaymentDto>;
 using IapiProductOrderPaymentDto = std::shared_ptr<TapiProductOrderPaymentDto>;
 
 // One parcel sent for a product order.
@@ -61,6 +62,7 @@ struct TapiShippingPackageDto final : TapiMessage<TapiShippingPackageDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShippingPackageDto>;
 using IapiShippingPackageDto = std::shared_ptr<TapiShippingPackageDto>;
 
 // The reply of "ProductOrder/GetProductOrderReturnFee": the fee as a product with its prices.
@@ -85,6 +87,7 @@ struct TapiProductOrderReturnFeeResponseDto final : TapiMessage<TapiProductOrder
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderReturnFeeResponseDto>;
 using IapiProductOrderReturnFeeResponseDto = std::shared_ptr<TapiProductOrderReturnFeeResponseDto>;
 
 // Bodies that the back office defines and the till never fills.

@@ -76,6 +76,7 @@ struct TapiProductOrderQueryRequest final : TapiMessage<TapiProductOrderQueryReq
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderQueryRequest>;
 using IapiProductOrderQueryRequest = std::shared_ptr<TapiProductOrderQueryRequest>;
 
 // The reply of every order query.
@@ -92,6 +93,7 @@ struct TapiProductOrderQueryResponse final : TapiMessage<TapiProductOrderQueryRe
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderQueryResponse>;
 using IapiProductOrderQueryResponse = std::shared_ptr<TapiProductOrderQueryResponse>;
 
 // The body of "ProductOrder/ClickAndCollectOrderQuery".
@@ -124,6 +126,7 @@ struct TapiClickAndCollectOrderQueryRequest final : TapiMessage<TapiClickAndColl
         return properties;
     }
 };
+extern template class TapiMessage<TapiClickAndCollectOrderQueryRequest>;
 using IapiClickAndCollectOrderQueryRequest = std::shared_ptr<TapiClickAndCollectOrderQueryRequest>;
 
 // The body of "ProductOrder/CustomerOrderQuery".
@@ -158,6 +161,7 @@ struct TapiCustomerOrderQueryRequest final : TapiMessage<TapiCustomerOrderQueryR
         return properties;
     }
 };
+extern template class TapiMessage<TapiCustomerOrderQueryRequest>;
 using IapiCustomerOrderQueryRequest = std::shared_ptr<TapiCustomerOrderQueryRequest>;
 
 // The body of "ProductOrder/ShopInShopUnpaidQuery"; it has no IncludePayments.
@@ -190,6 +194,7 @@ struct TapiShopInShopUnpaidOrderQueryRequest final : TapiMessage<TapiShopInShopU
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopInShopUnpaidOrderQueryRequest>;
 using IapiShopInShopUnpaidOrderQueryRequest = std::shared_ptr<TapiShopInShopUnpaidOrderQueryRequest>;
 
 // The body of "ProductOrder/GetRelatedOrders".
@@ -208,6 +213,7 @@ struct TapiProductOrderRelationQueryRequest final : TapiMessage<TapiProductOrder
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderRelationQueryRequest>;
 using IapiProductOrderRelationQueryRequest = std::shared_ptr<TapiProductOrderRelationQueryRequest>;
 
 // One relation between two orders.
@@ -230,6 +236,7 @@ struct TapiProductOrderRelationDto final : TapiMessage<TapiProductOrderRelationD
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderRelationDto>;
 using IapiProductOrderRelationDto = std::shared_ptr<TapiProductOrderRelationDto>;
 
 // The reply of "ProductOrder/GetRelatedOrders".
@@ -246,6 +253,7 @@ struct TapiProductOrderRelationQueryResponse final : TapiMessage<TapiProductOrde
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderRelationQueryResponse>;
 using IapiProductOrderRelationQueryResponse = std::shared_ptr<TapiProductOrderRelationQueryResponse>;
 
 // The body of "ProductOrder/ClickAndCollectStatusQuery".
@@ -262,6 +270,7 @@ struct TapiClickAndCollectStatusQueryRequest final : TapiMessage<TapiClickAndCol
         return properties;
     }
 };
+extern template class TapiMessage<TapiClickAndCollectStatusQueryRequest>;
 using IapiClickAndCollectStatusQueryRequest = std::shared_ptr<TapiClickAndCollectStatusQueryRequest>;
 
 // The reply of "ProductOrder/ClickAndCollectStatusQuery".
@@ -282,6 +291,7 @@ struct TapiClickAndCollectStatusQueryResponse final : TapiMessage<TapiClickAndCo
         return properties;
     }
 };
+extern template class TapiMessage<TapiClickAndCollectStatusQueryResponse>;
 using IapiClickAndCollectStatusQueryResponse = std::shared_ptr<TapiClickAndCollectStatusQueryResponse>;
 
 // Bodies that the back office defines and the till never fills.

@@ -16,6 +16,7 @@ struct TapiProductOrderReasonRequest final : TapiMessage<TapiProductOrderReasonR
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderReasonRequest>;
 using IapiProductOrderReasonRequest = std::shared_ptr<TapiProductOrderReasonRequest>;
 
 // The reason of one product order; PosReasonId is a row of the shop's reason table.
@@ -34,6 +35,7 @@ struct TapiProductOrderReasonDto final : TapiMessage<TapiProductOrderReasonDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderReasonDto>;
 using IapiProductOrderReasonDto = std::shared_ptr<TapiProductOrderReasonDto>;
 
 // The reason of one product-order line; PosReasonId is a row of the shop's reason table.
@@ -52,6 +54,7 @@ struct TapiProductOrderLineReasonDto final : TapiMessage<TapiProductOrderLineRea
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderLineReasonDto>;
 using IapiProductOrderLineReasonDto = std::shared_ptr<TapiProductOrderLineReasonDto>;
 
 // The reply of "ProductOrderReason/Query".
@@ -70,6 +73,7 @@ struct TapiProductOrderReasonResponse final : TapiMessage<TapiProductOrderReason
         return properties;
     }
 };
+extern template class TapiMessage<TapiProductOrderReasonResponse>;
 using IapiProductOrderReasonResponse = std::shared_ptr<TapiProductOrderReasonResponse>;
 
 // The body of "ProductOrderReason/AddProductOrderLineReasons".
@@ -86,6 +90,7 @@ struct TapiAddProductOrderLineReasonRequest final : TapiMessage<TapiAddProductOr
         return properties;
     }
 };
+extern template class TapiMessage<TapiAddProductOrderLineReasonRequest>;
 using IapiAddProductOrderLineReasonRequest = std::shared_ptr<TapiAddProductOrderLineReasonRequest>;
 
 // The reply of "ProductOrderReason/AddProductOrderLineReasons".
@@ -104,4 +109,5 @@ struct TapiAddProductOrderLineReasonResponse final : TapiMessage<TapiAddProductO
         return properties;
     }
 };
+extern template class TapiMessage<TapiAddProductOrderLineReasonResponse>;
 using IapiAddProductOrderLineReasonResponse = std::shared_ptr<TapiAddProductOrderLineReasonResponse>;

@@ -30,6 +30,7 @@ struct TapiShopExtraEmployeeReconciliationDto final : TapiMessage<TapiShopExtraE
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopExtraEmployeeReconciliationDto>;
 using IapiShopExtraEmployeeReconciliationDto = std::shared_ptr<TapiShopExtraEmployeeReconciliationDto>;
 
 // One event of the till's journal in the settlement period; LogTypeId is its row in LOGGTYPE.
@@ -60,6 +61,7 @@ struct TapiShopLogDto final : TapiMessage<TapiShopLogDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopLogDto>;
 using IapiShopLogDto = std::shared_ptr<TapiShopLogDto>;
 
 // A file attached to a settlement, its content as plain text (not Base64).
@@ -86,6 +88,7 @@ struct TapiShopAttachmentDto final : TapiMessage<TapiShopAttachmentDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopAttachmentDto>;
 using IapiShopAttachmentDto = std::shared_ptr<TapiShopAttachmentDto>;
 
 // One line of a goods receipt.
@@ -118,6 +121,7 @@ struct TapiShopGoodsReceiptLineDto final : TapiMessage<TapiShopGoodsReceiptLineD
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopGoodsReceiptLineDto>;
 using IapiShopGoodsReceiptLineDto = std::shared_ptr<TapiShopGoodsReceiptLineDto>;
 
 // A goods receipt of the settlement period; its keys follow this order, "employeeId" first.
@@ -152,6 +156,7 @@ struct TapiShopGoodsReceiptDto final : TapiMessage<TapiShopGoodsReceiptDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopGoodsReceiptDto>;
 using IapiShopGoodsReceiptDto = std::shared_ptr<TapiShopGoodsReceiptDto>;
 
 // One line of a purchase order.
@@ -180,6 +185,7 @@ struct TapiShopPurchaseOrderLineDto final : TapiMessage<TapiShopPurchaseOrderLin
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopPurchaseOrderLineDto>;
 using IapiShopPurchaseOrderLineDto = std::shared_ptr<TapiShopPurchaseOrderLineDto>;
 
 // A purchase order of the settlement period.
@@ -212,6 +218,7 @@ struct TapiShopPurchaseOrderDto final : TapiMessage<TapiShopPurchaseOrderDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopPurchaseOrderDto>;
 using IapiShopPurchaseOrderDto = std::shared_ptr<TapiShopPurchaseOrderDto>;
 
 // Cash taken out of the till in the settlement period. Its department is InternalCustomerId, its settlement
@@ -241,4 +248,5 @@ struct TapiPosCashWithdrawalDto final : TapiMessage<TapiPosCashWithdrawalDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosCashWithdrawalDto>;
 using IapiPosCashWithdrawalDto = std::shared_ptr<TapiPosCashWithdrawalDto>;

@@ -18,6 +18,7 @@ struct TapiRegionQueryRequest final : TapiMessage<TapiRegionQueryRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiRegionQueryRequest>;
 using IapiRegionQueryRequest = std::shared_ptr<TapiRegionQueryRequest>;
 
 // One region of the chain with its departments.
@@ -40,6 +41,7 @@ struct TapiRegionDto final : TapiMessage<TapiRegionDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiRegionDto>;
 using IapiRegionDto = std::shared_ptr<TapiRegionDto>;
 
 // The reply of "Region/Query".
@@ -56,4 +58,5 @@ struct TapiRegionQueryResponse final : TapiMessage<TapiRegionQueryResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiRegionQueryResponse>;
 using IapiRegionQueryResponse = std::shared_ptr<TapiRegionQueryResponse>;

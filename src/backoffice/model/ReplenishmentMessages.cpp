@@ -19,3 +19,21 @@ bool HasDiscrepancy(const TapiPosReplenishmentOrderDiscrepancy& line)
 {
     return line.DiscrepancyQuantity != 0.0;
 }
+
+template class TapiMessage<TapiGetReplenishmentRequest>;
+template class TapiMessage<TapiReplenishmentRequest>;
+template class TapiMessage<TapiReplenishmentParcel>;
+template class TapiMessage<TapiReplenishment>;
+template class TapiMessage<TapiReplenishmentResponse>;
+template class TapiMessage<TapiPosReplenishmentOrderLineViewModel>;
+template class TapiMessage<TapiPosReplenishmentOrderDiscrepancy>;
+template class TapiMessage<TapiReplenishmentDiscrepanciesResponse>;
+template class TapiMessage<TapiReplenishmentSuccessResponse>;
+template class TapiMessage<TapiUpdateOrderReceivedRequest>;
+template class TapiMessage<TapiReceivedParcel>;
+template class TapiMessage<TapiUpdateOrderReceivedParcelRequest>;
+template class TapiMessage<TapiUpdateReceivedQuanityRequest>;
+template class TapiMessage<TapiReplenishmentDetailOrderLine>;
+template class TapiMessage<TapiReplenishmentDetailParcelLine>;
+template class TapiMessage<TapiReplenishmentDetailParcel>;
+template class TapiMessage<TapiReplenishmentDetailReponse>;

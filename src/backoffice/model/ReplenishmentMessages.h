@@ -42,6 +42,7 @@ struct TapiGetReplenishmentRequest final : TapiMessage<TapiGetReplenishmentReque
         return properties;
     }
 };
+extern template class TapiMessage<TapiGetReplenishmentRequest>;
 using IapiGetReplenishmentRequest = std::shared_ptr<TapiGetReplenishmentRequest>;
 
 // Names one replenishment order of the shop: the body of the discrepancy, detail and all-lines-received
@@ -61,6 +62,7 @@ struct TapiReplenishmentRequest final : TapiMessage<TapiReplenishmentRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishmentRequest>;
 using IapiReplenishmentRequest = std::shared_ptr<TapiReplenishmentRequest>;
 
 // One parcel of an order in the list.
@@ -89,6 +91,7 @@ struct TapiReplenishmentParcel final : TapiMessage<TapiReplenishmentParcel>
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishmentParcel>;
 using IapiReplenishmentParcel = std::shared_ptr<TapiReplenishmentParcel>;
 
 // One replenishment order as the order list shows it.
@@ -123,6 +126,7 @@ struct TapiReplenishment final : TapiMessage<TapiReplenishment>
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishment>;
 using IapiReplenishment = std::shared_ptr<TapiReplenishment>;
 
 // The reply of "Replenishment/GetReplenishmentOrders".
@@ -139,6 +143,7 @@ struct TapiReplenishmentResponse final : TapiMessage<TapiReplenishmentResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishmentResponse>;
 using IapiReplenishmentResponse = std::shared_ptr<TapiReplenishmentResponse>;
 
 // One order line with the back office's full records of line, product item and alias, carried unread.
@@ -181,6 +186,7 @@ struct TapiPosReplenishmentOrderLineViewModel final : TapiMessage<TapiPosRepleni
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosReplenishmentOrderLineViewModel>;
 using IapiPosReplenishmentOrderLineViewModel = std::shared_ptr<TapiPosReplenishmentOrderLineViewModel>;
 
 // Packed against received quantity of one order line.
@@ -209,6 +215,7 @@ struct TapiPosReplenishmentOrderDiscrepancy final : TapiMessage<TapiPosReplenish
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosReplenishmentOrderDiscrepancy>;
 using IapiPosReplenishmentOrderDiscrepancy = std::shared_ptr<TapiPosReplenishmentOrderDiscrepancy>;
 
 // The reply of "Replenishment/GetOrderDiscrepancies"; UseReceivedQuantity decides whether the receipt is
@@ -228,6 +235,7 @@ struct TapiReplenishmentDiscrepanciesResponse final : TapiMessage<TapiReplenishm
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishmentDiscrepanciesResponse>;
 using IapiReplenishmentDiscrepanciesResponse = std::shared_ptr<TapiReplenishmentDiscrepanciesResponse>;
 
 // The answer of every receiving report.
@@ -246,6 +254,7 @@ struct TapiReplenishmentSuccessResponse final : TapiMessage<TapiReplenishmentSuc
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishmentSuccessResponse>;
 using IapiReplenishmentSuccessResponse = std::shared_ptr<TapiReplenishmentSuccessResponse>;
 
 // The body of "Replenishment/UpdateOrderReceived": completes the receipt of a whole order.
@@ -266,6 +275,7 @@ struct TapiUpdateOrderReceivedRequest final : TapiMessage<TapiUpdateOrderReceive
         return properties;
     }
 };
+extern template class TapiMessage<TapiUpdateOrderReceivedRequest>;
 using IapiUpdateOrderReceivedRequest = std::shared_ptr<TapiUpdateOrderReceivedRequest>;
 
 // One product line of a received parcel.
@@ -286,6 +296,7 @@ struct TapiReceivedParcel final : TapiMessage<TapiReceivedParcel>
         return properties;
     }
 };
+extern template class TapiMessage<TapiReceivedParcel>;
 using IapiReceivedParcel = std::shared_ptr<TapiReceivedParcel>;
 
 // The body of "Replenishment/UpdateOrderReceivedParcel": one entry per product line of each received parcel.
@@ -306,6 +317,7 @@ struct TapiUpdateOrderReceivedParcelRequest final : TapiMessage<TapiUpdateOrderR
         return properties;
     }
 };
+extern template class TapiMessage<TapiUpdateOrderReceivedParcelRequest>;
 using IapiUpdateOrderReceivedParcelRequest = std::shared_ptr<TapiUpdateOrderReceivedParcelRequest>;
 
 // The body of "Replenishment/UpdateReceivedQuantity": the received quantity of one order line.
@@ -328,6 +340,7 @@ struct TapiUpdateReceivedQuanityRequest final : TapiMessage<TapiUpdateReceivedQu
         return properties;
     }
 };
+extern template class TapiMessage<TapiUpdateReceivedQuanityRequest>;
 using IapiUpdateReceivedQuanityRequest = std::shared_ptr<TapiUpdateReceivedQuanityRequest>;
 
 // One line of an order's detail.
@@ -364,6 +377,7 @@ struct TapiReplenishmentDetailOrderLine final : TapiMessage<TapiReplenishmentDet
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishmentDetailOrderLine>;
 using IapiReplenishmentDetailOrderLine = std::shared_ptr<TapiReplenishmentDetailOrderLine>;
 
 // One product in a parcel.
@@ -386,6 +400,7 @@ struct TapiReplenishmentDetailParcelLine final : TapiMessage<TapiReplenishmentDe
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishmentDetailParcelLine>;
 using IapiReplenishmentDetailParcelLine = std::shared_ptr<TapiReplenishmentDetailParcelLine>;
 
 // One parcel with its contents and the carrier's tracking state.
@@ -426,6 +441,7 @@ struct TapiReplenishmentDetailParcel final : TapiMessage<TapiReplenishmentDetail
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishmentDetailParcel>;
 using IapiReplenishmentDetailParcel = std::shared_ptr<TapiReplenishmentDetailParcel>;
 
 // The reply of "Replenishment/GetReplenishmentOrderDetail"; InvoiceDate comes before OrderDate on the wire.
@@ -449,6 +465,7 @@ struct TapiReplenishmentDetailReponse final : TapiMessage<TapiReplenishmentDetai
         return properties;
     }
 };
+extern template class TapiMessage<TapiReplenishmentDetailReponse>;
 using IapiReplenishmentDetailReponse = std::shared_ptr<TapiReplenishmentDetailReponse>;
 
 // A line whose received quantity differs from the packed one.

@@ -10,3 +10,9 @@ QString ShippingOptionsFailureText(const TapiShippingOptionResponseDto& response
     const QString reason = response.ErrorMessage.GetValueOrDefault(QString());
     return reason.isEmpty() ? QStringLiteral("Feil under henting av leveringsalternativer") : reason;
 }
+
+template class TapiMessage<TapiShippingOptionRequestLineDto>;
+template class TapiMessage<TapiShippingOptionRequestDto>;
+template class TapiMessage<TapiShippingOptionDropPoint>;
+template class TapiMessage<TapiShippingOptionResponseLineDto>;
+template class TapiMessage<TapiShippingOptionResponseDto>;

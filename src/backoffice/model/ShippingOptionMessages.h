@@ -27,6 +27,7 @@ struct TapiShippingOptionRequestLineDto final : TapiMessage<TapiShippingOptionRe
         return properties;
     }
 };
+extern template class TapiMessage<TapiShippingOptionRequestLineDto>;
 using IapiShippingOptionRequestLineDto = std::shared_ptr<TapiShippingOptionRequestLineDto>;
 
 // The body of "ShippingOptions/GetShippingOptions": where, to whom and what to deliver.
@@ -55,6 +56,7 @@ struct TapiShippingOptionRequestDto final : TapiMessage<TapiShippingOptionReques
         return properties;
     }
 };
+extern template class TapiMessage<TapiShippingOptionRequestDto>;
 using IapiShippingOptionRequestDto = std::shared_ptr<TapiShippingOptionRequestDto>;
 
 // One pick-up point of a shipping option.
@@ -75,6 +77,7 @@ struct TapiShippingOptionDropPoint final : TapiMessage<TapiShippingOptionDropPoi
         return properties;
     }
 };
+extern template class TapiMessage<TapiShippingOptionDropPoint>;
 using IapiShippingOptionDropPoint = std::shared_ptr<TapiShippingOptionDropPoint>;
 
 // One shipping option with its pick-up points.
@@ -109,6 +112,7 @@ struct TapiShippingOptionResponseLineDto final : TapiMessage<TapiShippingOptionR
         return properties;
     }
 };
+extern template class TapiMessage<TapiShippingOptionResponseLineDto>;
 using IapiShippingOptionResponseLineDto = std::shared_ptr<TapiShippingOptionResponseLineDto>;
 
 // The reply of "ShippingOptions/GetShippingOptions".
@@ -129,6 +133,7 @@ struct TapiShippingOptionResponseDto final : TapiMessage<TapiShippingOptionRespo
         return properties;
     }
 };
+extern template class TapiMessage<TapiShippingOptionResponseDto>;
 using IapiShippingOptionResponseDto = std::shared_ptr<TapiShippingOptionResponseDto>;
 
 // Only options marked valid for the internet are offered; an option that does not say is not.

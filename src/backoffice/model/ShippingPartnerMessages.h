@@ -35,6 +35,7 @@ struct TapiConsignorShippingOption final : TapiMessage<TapiConsignorShippingOpti
         return properties;
     }
 };
+extern template class TapiMessage<TapiConsignorShippingOption>;
 using IapiConsignorShippingOption = std::shared_ptr<TapiConsignorShippingOption>;
 
 // The reply of "Consignor/FindShippingOptions".
@@ -57,6 +58,7 @@ struct TapiConsignorShippingOptionResponse final : TapiMessage<TapiConsignorShip
         return properties;
     }
 };
+extern template class TapiMessage<TapiConsignorShippingOptionResponse>;
 using IapiConsignorShippingOptionResponse = std::shared_ptr<TapiConsignorShippingOptionResponse>;
 
 // One Consignor pick-up point; "Confignor" is spelt so in its names.
@@ -77,6 +79,7 @@ struct TapiConfignorPickupPointDto final : TapiMessage<TapiConfignorPickupPointD
         return properties;
     }
 };
+extern template class TapiMessage<TapiConfignorPickupPointDto>;
 using IapiConfignorPickupPointDto = std::shared_ptr<TapiConfignorPickupPointDto>;
 
 // The reply of "Consignor/FindPickupPoints".
@@ -91,6 +94,7 @@ struct TapiConsignorPickupPointResponse final : TapiMessage<TapiConsignorPickupP
         return properties;
     }
 };
+extern template class TapiMessage<TapiConsignorPickupPointResponse>;
 using IapiConsignorPickupPointResponse = std::shared_ptr<TapiConsignorPickupPointResponse>;
 
 // One pick-up point of Bring with its opening hours and map links.
@@ -163,6 +167,7 @@ struct TapiBringPickupPointDto final : TapiMessage<TapiBringPickupPointDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiBringPickupPointDto>;
 using IapiBringPickupPointDto = std::shared_ptr<TapiBringPickupPointDto>;
 
 // The reply of "Bring/FindPickupPoints".
@@ -177,6 +182,7 @@ struct TapiBringPickupPointResponse final : TapiMessage<TapiBringPickupPointResp
         return properties;
     }
 };
+extern template class TapiMessage<TapiBringPickupPointResponse>;
 using IapiBringPickupPointResponse = std::shared_ptr<TapiBringPickupPointResponse>;
 
 // Bodies that the back office defines and the till never fills.

@@ -24,6 +24,7 @@ struct TapiShopHoursPerCodeDto final : TapiMessage<TapiShopHoursPerCodeDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopHoursPerCodeDto>;
 using IapiShopHoursPerCodeDto = std::shared_ptr<TapiShopHoursPerCodeDto>;
 
 // One shift of one employee: body and reply of "ShopHours/Create".
@@ -74,6 +75,7 @@ struct TapiShopHoursDto final : TapiMessage<TapiShopHoursDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopHoursDto>;
 using IapiShopHoursDto = std::shared_ptr<TapiShopHoursDto>;
 
 // Asks "ShopHours/Query" whether a time stamp is already in the back office.
@@ -94,6 +96,7 @@ struct TapiShopHoursQueryRequest final : TapiMessage<TapiShopHoursQueryRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopHoursQueryRequest>;
 using IapiShopHoursQueryRequest = std::shared_ptr<TapiShopHoursQueryRequest>;
 
 // The reply of "ShopHours/Query"; any entry means the stamp is delivered.
@@ -110,4 +113,5 @@ struct TapiShopHoursQueryResponse final : TapiMessage<TapiShopHoursQueryResponse
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopHoursQueryResponse>;
 using IapiShopHoursQueryResponse = std::shared_ptr<TapiShopHoursQueryResponse>;

@@ -27,6 +27,7 @@ struct TapiShopOrderSignatureDto final : TapiMessage<TapiShopOrderSignatureDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderSignatureDto>;
 using IapiShopOrderSignatureDto = std::shared_ptr<TapiShopOrderSignatureDto>;
 
 // A signature taken for a payment.
@@ -53,6 +54,7 @@ struct TapiShopPaymentSignatureDto final : TapiMessage<TapiShopPaymentSignatureD
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopPaymentSignatureDto>;
 using IapiShopPaymentSignatureDto = std::shared_ptr<TapiShopPaymentSignatureDto>;
 
 // On a return receipt, the receipt the goods came back from. OriginalDepartmentNumber is the number the shops
@@ -82,6 +84,7 @@ struct TapiShopOrderReturnDto final : TapiMessage<TapiShopOrderReturnDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderReturnDto>;
 using IapiShopOrderReturnDto = std::shared_ptr<TapiShopOrderReturnDto>;
 
 // A reason recorded for a receipt; Id is the reason's row in GRUNN.
@@ -104,6 +107,7 @@ struct TapiShopOrderReasonDto final : TapiMessage<TapiShopOrderReasonDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderReasonDto>;
 using IapiShopOrderReasonDto = std::shared_ptr<TapiShopOrderReasonDto>;
 
 // A link between a receipt and a back-office order: body and reply of "ShopOrder/CreateShopOrderConnection".
@@ -128,4 +132,5 @@ struct TapiShopOrderConnectionDto final : TapiMessage<TapiShopOrderConnectionDto
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderConnectionDto>;
 using IapiShopOrderConnectionDto = std::shared_ptr<TapiShopOrderConnectionDto>;

@@ -24,6 +24,7 @@ struct TapiShopOrderLineReasonDto final : TapiMessage<TapiShopOrderLineReasonDto
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderLineReasonDto>;
 using IapiShopOrderLineReasonDto = std::shared_ptr<TapiShopOrderLineReasonDto>;
 
 // A text attached to a receipt line.
@@ -46,6 +47,7 @@ struct TapiShopOrderLineTextDto final : TapiMessage<TapiShopOrderLineTextDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderLineTextDto>;
 using IapiShopOrderLineTextDto = std::shared_ptr<TapiShopOrderLineTextDto>;
 
 // A coupon redeemed on a receipt line.
@@ -78,6 +80,7 @@ struct TapiShopOrderLineCouponDto final : TapiMessage<TapiShopOrderLineCouponDto
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderLineCouponDto>;
 using IapiShopOrderLineCouponDto = std::shared_ptr<TapiShopOrderLineCouponDto>;
 
 // One line of a receipt. The till sends quantity, unit price, VAT rate and discount; the sums, discounts and
@@ -162,6 +165,7 @@ struct TapiShopOrderLineDto final : TapiMessage<TapiShopOrderLineDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderLineDto>;
 using IapiShopOrderLineDto = std::shared_ptr<TapiShopOrderLineDto>;
 
 // One receipt as the back office stores it: body and reply of "ShopOrder/Create", and the elements of the
@@ -249,4 +253,5 @@ struct TapiShopOrderDto final : TapiMessage<TapiShopOrderDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderDto>;
 using IapiShopOrderDto = std::shared_ptr<TapiShopOrderDto>;

@@ -39,6 +39,7 @@ struct TapiShopOrderPaymentBankInfoDto final : TapiMessage<TapiShopOrderPaymentB
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderPaymentBankInfoDto>;
 using IapiShopOrderPaymentBankInfoDto = std::shared_ptr<TapiShopOrderPaymentBankInfoDto>;
 
 // The Vipps part of a payment.
@@ -61,6 +62,7 @@ struct TapiShopOrderVippsPaymentDto final : TapiMessage<TapiShopOrderVippsPaymen
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderVippsPaymentDto>;
 using IapiShopOrderVippsPaymentDto = std::shared_ptr<TapiShopOrderVippsPaymentDto>;
 
 // The Klarna part of a payment.
@@ -83,6 +85,7 @@ struct TapiShopOrderKlarnaPaymentDto final : TapiMessage<TapiShopOrderKlarnaPaym
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderKlarnaPaymentDto>;
 using IapiShopOrderKlarnaPaymentDto = std::shared_ptr<TapiShopOrderKlarnaPaymentDto>;
 
 // The Swish part of a payment.
@@ -105,6 +108,7 @@ struct TapiShopOrderSwishPaymentDto final : TapiMessage<TapiShopOrderSwishPaymen
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderSwishPaymentDto>;
 using IapiShopOrderSwishPaymentDto = std::shared_ptr<TapiShopOrderSwishPaymentDto>;
 
 // One payment of a receipt. CustomerId is the till's department as an internal customer; a negative Amount is
@@ -162,4 +166,5 @@ struct TapiShopOrderPaymentDto final : TapiMessage<TapiShopOrderPaymentDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderPaymentDto>;
 using IapiShopOrderPaymentDto = std::shared_ptr<TapiShopOrderPaymentDto>;

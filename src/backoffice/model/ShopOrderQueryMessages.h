@@ -23,6 +23,7 @@ struct TapiShopOrderQueryRequest final : TapiMessage<TapiShopOrderQueryRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderQueryRequest>;
 using IapiShopOrderQueryRequest = std::shared_ptr<TapiShopOrderQueryRequest>;
 
 // The earlier sale whose returns "ShopOrder/QueryReturns" lists.
@@ -43,6 +44,7 @@ struct TapiShopOrderQueryReturnRequest final : TapiMessage<TapiShopOrderQueryRet
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderQueryReturnRequest>;
 using IapiShopOrderQueryReturnRequest = std::shared_ptr<TapiShopOrderQueryReturnRequest>;
 
 // The reply of "ShopOrder/Query" and "ShopOrder/QueryReturns".
@@ -59,4 +61,5 @@ struct TapiShopOrderQueryResponse final : TapiMessage<TapiShopOrderQueryResponse
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderQueryResponse>;
 using IapiShopOrderQueryResponse = std::shared_ptr<TapiShopOrderQueryResponse>;

@@ -21,6 +21,7 @@ struct TapiShopOrderIdDto final : TapiMessage<TapiShopOrderIdDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopOrderIdDto>;
 using IapiShopOrderIdDto = std::shared_ptr<TapiShopOrderIdDto>;
 
 // A settlement's total for one tender; Id is the settlement's number, not one of its own.
@@ -51,6 +52,7 @@ struct TapiShopReconciliationPaymentDto final : TapiMessage<TapiShopReconciliati
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopReconciliationPaymentDto>;
 using IapiShopReconciliationPaymentDto = std::shared_ptr<TapiShopReconciliationPaymentDto>;
 
 // The count of one coin or note. The amounts are numbers of pieces, not money.
@@ -81,6 +83,7 @@ struct TapiShopReconciliationLineDto final : TapiMessage<TapiShopReconciliationL
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopReconciliationLineDto>;
 using IapiShopReconciliationLineDto = std::shared_ptr<TapiShopReconciliationLineDto>;
 
 // A signature given at a settlement; it has no id of its own.
@@ -107,6 +110,7 @@ struct TapiShopReconciliationSignatureDto final : TapiMessage<TapiShopReconcilia
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopReconciliationSignatureDto>;
 using IapiShopReconciliationSignatureDto = std::shared_ptr<TapiShopReconciliationSignatureDto>;
 
 // One till settlement: body and reply of "ShopReconciliation/Create", and the elements of a query's reply.
@@ -167,6 +171,7 @@ struct TapiShopReconciliationDto final : TapiMessage<TapiShopReconciliationDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopReconciliationDto>;
 using IapiShopReconciliationDto = std::shared_ptr<TapiShopReconciliationDto>;
 
 // Asks "ShopReconciliation/Query" for one settlement.
@@ -187,6 +192,7 @@ struct TapiShopReconciliationQueryRequest final : TapiMessage<TapiShopReconcilia
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopReconciliationQueryRequest>;
 using IapiShopReconciliationQueryRequest = std::shared_ptr<TapiShopReconciliationQueryRequest>;
 
 // The reply of "ShopReconciliation/Query"; any entry means the settlement is already there.
@@ -203,6 +209,7 @@ struct TapiShopReconciliationQueryResponse final : TapiMessage<TapiShopReconcili
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopReconciliationQueryResponse>;
 using IapiShopReconciliationQueryResponse = std::shared_ptr<TapiShopReconciliationQueryResponse>;
 
 // The reply of "ShopReconciliation/AccumulatePosData", which carries nothing.
@@ -214,6 +221,7 @@ struct TapiAccumulatePosDataResponse final : TapiMessage<TapiAccumulatePosDataRe
         return properties;
     }
 };
+extern template class TapiMessage<TapiAccumulatePosDataResponse>;
 using IapiAccumulatePosDataResponse = std::shared_ptr<TapiAccumulatePosDataResponse>;
 
 // The body of "ShopReconciliation/AccumulatePosData". The till builds no such request, so there is no

@@ -43,4 +43,5 @@ struct TapiShopReimbursementDto final : TapiMessage<TapiShopReimbursementDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopReimbursementDto>;
 using IapiShopReimbursementDto = std::shared_ptr<TapiShopReimbursementDto>;

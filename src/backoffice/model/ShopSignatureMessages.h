@@ -22,6 +22,7 @@ struct TapiShopSignatureDto final : TapiMessage<TapiShopSignatureDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopSignatureDto>;
 using IapiShopSignatureDto = std::shared_ptr<TapiShopSignatureDto>;
 
 // The reply of "ShopSignature/Query".
@@ -38,6 +39,7 @@ struct TapiShopSignatureQueryResponse final : TapiMessage<TapiShopSignatureQuery
         return properties;
     }
 };
+extern template class TapiMessage<TapiShopSignatureQueryResponse>;
 using IapiShopSignatureQueryResponse = std::shared_ptr<TapiShopSignatureQueryResponse>;
 
 // The body of "ShopSignature/Query". The till builds no such request, so there is no message of this kind;

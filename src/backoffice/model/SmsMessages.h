@@ -26,6 +26,7 @@ struct TapiSmsRequest final : TapiMessage<TapiSmsRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiSmsRequest>;
 using IapiSmsRequest = std::shared_ptr<TapiSmsRequest>;
 
 // The reply of "Sms/SendSms"; a text in ErrorMessage means the message was not sent.
@@ -42,6 +43,7 @@ struct TapiSmsResponse final : TapiMessage<TapiSmsResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiSmsResponse>;
 using IapiSmsResponse = std::shared_ptr<TapiSmsResponse>;
 
 // The body of "Sms/ValidatePhoneNumber".
@@ -60,6 +62,7 @@ struct TapiSmsNumberValidationRequest final : TapiMessage<TapiSmsNumberValidatio
         return properties;
     }
 };
+extern template class TapiMessage<TapiSmsNumberValidationRequest>;
 using IapiSmsNumberValidationRequest = std::shared_ptr<TapiSmsNumberValidationRequest>;
 
 // The reply of "Sms/ValidatePhoneNumber": the number in the back office's normal form, or why it was refused.
@@ -80,6 +83,7 @@ struct TapiSmsNumberValidationResponse final : TapiMessage<TapiSmsNumberValidati
         return properties;
     }
 };
+extern template class TapiMessage<TapiSmsNumberValidationResponse>;
 using IapiSmsNumberValidationResponse = std::shared_ptr<TapiSmsNumberValidationResponse>;
 
 // One message template; its Code is matched against the codes a caller allows.
@@ -103,6 +107,7 @@ struct TapiSmsTemplateDto final : TapiMessage<TapiSmsTemplateDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiSmsTemplateDto>;
 using IapiSmsTemplateDto = std::shared_ptr<TapiSmsTemplateDto>;
 
 // The reply of "Sms/GetTemplateList".
@@ -119,4 +124,5 @@ struct TapiSmsTemplateQueryResponse final : TapiMessage<TapiSmsTemplateQueryResp
         return properties;
     }
 };
+extern template class TapiMessage<TapiSmsTemplateQueryResponse>;
 using IapiSmsTemplateQueryResponse = std::shared_ptr<TapiSmsTemplateQueryResponse>;

@@ -71,6 +71,7 @@ struct TapiDepartmentDto final : TapiMessage<TapiDepartmentDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiDepartmentDto>;
 using IapiDepartmentDto = std::shared_ptr<TapiDepartmentDto>;
 
 // The back office's settings for the shop; the internal customers stand for departments or purposes of the
@@ -106,6 +107,7 @@ struct TapiLumoraSettingsDto final : TapiMessage<TapiLumoraSettingsDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiLumoraSettingsDto>;
 using IapiLumoraSettingsDto = std::shared_ptr<TapiLumoraSettingsDto>;
 
 // The reply of "Status/GetStatus": the till may use the back office only when it is available and has
@@ -133,4 +135,5 @@ struct TapiStatusDto final : TapiMessage<TapiStatusDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiStatusDto>;
 using IapiStatusDto = std::shared_ptr<TapiStatusDto>;

@@ -16,6 +16,7 @@ struct TapiSupplierQueryRequest final : TapiMessage<TapiSupplierQueryRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiSupplierQueryRequest>;
 using IapiSupplierQueryRequest = std::shared_ptr<TapiSupplierQueryRequest>;
 
 // One supplier of the back office.
@@ -34,6 +35,7 @@ struct TapiSupplierDto final : TapiMessage<TapiSupplierDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiSupplierDto>;
 using IapiSupplierDto = std::shared_ptr<TapiSupplierDto>;
 
 // The reply of "Supplier/Query".
@@ -50,4 +52,5 @@ struct TapiSupplierQueryResponse final : TapiMessage<TapiSupplierQueryResponse>
         return properties;
     }
 };
+extern template class TapiMessage<TapiSupplierQueryResponse>;
 using IapiSupplierQueryResponse = std::shared_ptr<TapiSupplierQueryResponse>;

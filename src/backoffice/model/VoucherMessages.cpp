@@ -13,3 +13,10 @@ void SetGiftcardShopCurrency(TapiPosGiftcardDto& giftcard, const QString& shopCu
     giftcard.CurrencyId = shopCurrencyId;
     giftcard.CurrencyAmount = giftcard.Amount;
 }
+
+template class TapiMessage<TapiPosVoucherDto>;
+template class TapiMessage<TapiPosGiftcardDto>;
+template class TapiMessage<TapiPosReasonQueryRequest>;
+template class TapiMessage<TapiPosReasonTranslationDto>;
+template class TapiMessage<TapiPosReasonDto>;
+template class TapiMessage<TapiPosReasonQueryResponse>;

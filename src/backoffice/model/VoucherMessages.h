@@ -38,6 +38,7 @@ struct TapiPosVoucherDto final : TapiMessage<TapiPosVoucherDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosVoucherDto>;
 using IapiPosVoucherDto = std::shared_ptr<TapiPosVoucherDto>;
 
 // A gift card of the till, sent to "PosGiftcard/SaveFromPos" and answered in the same form.
@@ -94,6 +95,7 @@ struct TapiPosGiftcardDto final : TapiMessage<TapiPosGiftcardDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosGiftcardDto>;
 using IapiPosGiftcardDto = std::shared_ptr<TapiPosGiftcardDto>;
 
 // The body of "PosReason/Query".
@@ -116,6 +118,7 @@ struct TapiPosReasonQueryRequest final : TapiMessage<TapiPosReasonQueryRequest>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosReasonQueryRequest>;
 using IapiPosReasonQueryRequest = std::shared_ptr<TapiPosReasonQueryRequest>;
 
 // A reason's name in one language.
@@ -136,6 +139,7 @@ struct TapiPosReasonTranslationDto final : TapiMessage<TapiPosReasonTranslationD
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosReasonTranslationDto>;
 using IapiPosReasonTranslationDto = std::shared_ptr<TapiPosReasonTranslationDto>;
 
 // One reason; its activity flags are integers, unlike the request's.
@@ -162,6 +166,7 @@ struct TapiPosReasonDto final : TapiMessage<TapiPosReasonDto>
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosReasonDto>;
 using IapiPosReasonDto = std::shared_ptr<TapiPosReasonDto>;
 
 // The reply of "PosReason/Query".
@@ -176,6 +181,7 @@ struct TapiPosReasonQueryResponse final : TapiMessage<TapiPosReasonQueryResponse
         return properties;
     }
 };
+extern template class TapiMessage<TapiPosReasonQueryResponse>;
 using IapiPosReasonQueryResponse = std::shared_ptr<TapiPosReasonQueryResponse>;
 
 // The reasons of one kind that are active at the till.

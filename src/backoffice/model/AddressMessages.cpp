@@ -1,0 +1,5 @@
+#include "backoffice/model/AddressMessages.h"
+
+template class TapiMessage<TapiPostAddress>;
+template class TapiMessage<TapiAddress>;
+template class TapiMessage<TapiAddressDto>;

@@ -1,0 +1,6 @@
+#include "backoffice/model/CustomReplenishmentOrderMessages.h"
+
+template class TapiMessage<TapiCreateCustomReplenishmentOrderRequestLine>;
+template class TapiMessage<TapiCreateCustomReplenishmentOrderRequest>;
+template class TapiMessage<TapiCreateCustomReplenishmentOrderValidationEvent>;
+template class TapiMessage<TapiCreateCustomReplenishmentOrderResponse>;

@@ -1,0 +1,4 @@
+#include "backoffice/model/CustomerRecordMessages.h"
+
+template class TapiMessage<TapiCustomerAliasDto>;
+template class TapiMessage<TapiCustomerDto>;

@@ -1,0 +1,3 @@
+#include "backoffice/model/DiscountCardMessages.h"
+
+template class TapiMessage<TapiPosDiscountCardDto>;

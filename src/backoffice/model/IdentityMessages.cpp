@@ -1,0 +1,4 @@
+#include "backoffice/model/IdentityMessages.h"
+
+template class TapiMessage<TapiAuthenticateUserRequest>;
+template class TapiMessage<TapiAuthenticateUserResponse>;

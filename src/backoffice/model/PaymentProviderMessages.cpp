@@ -1,0 +1,4 @@
+#include "backoffice/model/PaymentProviderMessages.h"
+
+template class TapiMessage<TapiPaymentProviderQueryRequest>;
+template class TapiMessage<TapiPaymentProviderResponse>;

@@ -1,0 +1,5 @@
+#include "backoffice/model/PostCodeMessages.h"
+
+template class TapiMessage<TapiPostCodeQueryRequest>;
+template class TapiMessage<TapiPostCodeDto>;
+template class TapiMessage<TapiPostCodeQueryResponse>;

@@ -1,0 +1,4 @@
+#include "backoffice/model/ProductItemRecordMessages.h"
+
+template class TapiMessage<TapiProductItemCrud>;
+template class TapiMessage<TapiProductItemAliasCrud>;

@@ -1,0 +1,10 @@
+#include "backoffice/model/ProductOrderCommandMessages.h"
+
+template class TapiMessage<TapiProductOrderUpdateStatusRequest>;
+template class TapiMessage<TapiProductOrderUpdateStatusResponse>;
+template class TapiMessage<TapiProductOrderPosPaymentRequest>;
+template class TapiMessage<TapiProductOrderPosPaymentResponse>;
+template class TapiMessage<TapiProductOrderCreditReferenceDto>;
+template class TapiMessage<TapiClickAndCollectCompleteCancellationRequest>;
+template class TapiMessage<TapiProductOrderProcessPaymentResponse>;
+template class TapiMessage<TapiExportProductOrderPicklistResponse>;

@@ -1,0 +1,3 @@
+#include "backoffice/model/ProductOrderLineRecordMessages.h"
+
+template class TapiMessage<TapiProductOrderLineCrud>;

@@ -1,0 +1,5 @@
+#include "backoffice/model/ProductOrderPaymentMessages.h"
+
+template class TapiMessage<TapiProductOrderPaymentDto>;
+template class TapiMessage<TapiShippingPackageDto>;
+template class TapiMessage<TapiProductOrderReturnFeeResponseDto>;

@@ -1,0 +1,12 @@
+#include "backoffice/model/ProductOrderQueryMessages.h"
+
+template class TapiMessage<TapiProductOrderQueryRequest>;
+template class TapiMessage<TapiProductOrderQueryResponse>;
+template class TapiMessage<TapiClickAndCollectOrderQueryRequest>;
+template class TapiMessage<TapiCustomerOrderQueryRequest>;
+template class TapiMessage<TapiShopInShopUnpaidOrderQueryRequest>;
+template class TapiMessage<TapiProductOrderRelationQueryRequest>;
+template class TapiMessage<TapiProductOrderRelationDto>;
+template class TapiMessage<TapiProductOrderRelationQueryResponse>;
+template class TapiMessage<TapiClickAndCollectStatusQueryRequest>;
+template class TapiMessage<TapiClickAndCollectStatusQueryResponse>;

@@ -1,0 +1,8 @@
+#include "backoffice/model/ProductOrderReasonMessages.h"
+
+template class TapiMessage<TapiProductOrderReasonRequest>;
+template class TapiMessage<TapiProductOrderReasonDto>;
+template class TapiMessage<TapiProductOrderLineReasonDto>;
+template class TapiMessage<TapiProductOrderReasonResponse>;
+template class TapiMessage<TapiAddProductOrderLineReasonRequest>;
+template class TapiMessage<TapiAddProductOrderLineReasonResponse>;

@@ -1,0 +1,6 @@
+#include "backoffice/model/ShopHoursMessages.h"
+
+template class TapiMessage<TapiShopHoursPerCodeDto>;
+template class TapiMessage<TapiShopHoursDto>;
+template class TapiMessage<TapiShopHoursQueryRequest>;
+template class TapiMessage<TapiShopHoursQueryResponse>;

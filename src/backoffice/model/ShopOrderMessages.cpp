@@ -1,0 +1,7 @@
+#include "backoffice/model/ShopOrderMessages.h"
+
+template class TapiMessage<TapiShopOrderLineReasonDto>;
+template class TapiMessage<TapiShopOrderLineTextDto>;
+template class TapiMessage<TapiShopOrderLineCouponDto>;
+template class TapiMessage<TapiShopOrderLineDto>;
+template class TapiMessage<TapiShopOrderDto>;

@@ -1,0 +1,7 @@
+#include "backoffice/model/ShopOrderPaymentMessages.h"
+
+template class TapiMessage<TapiShopOrderPaymentBankInfoDto>;
+template class TapiMessage<TapiShopOrderVippsPaymentDto>;
+template class TapiMessage<TapiShopOrderKlarnaPaymentDto>;
+template class TapiMessage<TapiShopOrderSwishPaymentDto>;
+template class TapiMessage<TapiShopOrderPaymentDto>;

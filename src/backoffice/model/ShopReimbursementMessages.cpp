@@ -1,0 +1,3 @@
+#include "backoffice/model/ShopReimbursementMessages.h"
+
+template class TapiMessage<TapiShopReimbursementDto>;

@@ -1,0 +1,4 @@
+#include "backoffice/model/ShopSignatureMessages.h"
+
+template class TapiMessage<TapiShopSignatureDto>;
+template class TapiMessage<TapiShopSignatureQueryResponse>;

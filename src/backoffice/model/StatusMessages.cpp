@@ -1,0 +1,5 @@
+#include "backoffice/model/StatusMessages.h"
+
+template class TapiMessage<TapiDepartmentDto>;
+template class TapiMessage<TapiLumoraSettingsDto>;
+template class TapiMessage<TapiStatusDto>;

@@ -1,0 +1,5 @@
+#include "backoffice/model/SupplierMessages.h"
+
+template class TapiMessage<TapiSupplierQueryRequest>;
+template class TapiMessage<TapiSupplierDto>;
+template class TapiMessage<TapiSupplierQueryResponse>;
