@@ -52,7 +52,8 @@ class TestCreditSale : public QObject
             f.make();
             credit->setScreen(f.screen.get());
             f.screen->CreditSaleAllowed = true;
-            f.screen->SetAndDisplayTotals(true, f.ordre->memOrdre.asMoney("Or_TotalInklMva"));
+            // The screen opens and stays on the sale; each press then runs as from its buttons.
+            f.screen->Execute(*f.ordre, {}, f.ordre->memOrdre.asMoney("Or_TotalInklMva"));
         }
         void customer(qint64 kuId, std::optional<qint64> saldoKroner = {})
         {

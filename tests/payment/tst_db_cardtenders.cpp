@@ -119,7 +119,8 @@ class TestDbCardTenders : public QObject
             f.handlers.insert(15, mifareTender.get());
             f.total(10000);
             f.make();
-            f.screen->SetAndDisplayTotals(true, f.ordre->memOrdre.asMoney("Or_TotalInklMva"));
+            // The screen opens and stays on the sale; each press then runs as from its buttons.
+            f.screen->Execute(*f.ordre, {}, f.ordre->memOrdre.asMoney("Or_TotalInklMva"));
         }
         void mifareCard(qint64 balance)
         {

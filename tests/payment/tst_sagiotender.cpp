@@ -45,7 +45,8 @@ class TestSagioTender : public QObject
             f.ordre->memOrdre.setValue("Or_SagioKort", "778899");
             f.ordre->memOrdre.post();
             f.make();
-            f.screen->SetAndDisplayTotals(true, f.ordre->memOrdre.asMoney("Or_TotalInklMva"));
+            // The screen opens and stays on the sale; each press then runs as from its buttons.
+            f.screen->Execute(*f.ordre, {}, f.ordre->memOrdre.asMoney("Or_TotalInklMva"));
         }
     };
 

@@ -115,7 +115,8 @@ class TestVoucherTenders : public QObject
             f.handlers.insert(4, gift.get());
             f.total(totalOre);
             f.make();
-            f.screen->SetAndDisplayTotals(true, f.ordre->memOrdre.asMoney("Or_TotalInklMva"));
+            // The screen opens and stays on the sale; each press then runs as from its buttons.
+            f.screen->Execute(*f.ordre, {}, f.ordre->memOrdre.asMoney("Or_TotalInklMva"));
         }
     };
 
@@ -130,7 +131,7 @@ private Q_SLOTS:
                                 << "0001239000458";
         QTest::newRow("plain") << "3" << false << "12345"
                                << "45";
-        QTest::newRow("two-digit till") << "13" << true << "00012139000452"
+        QTest::newRow("two-digit till") << "13" << true << "00012139000450"
                                         << "45";
     }
     void creditNoteNumbers()
@@ -211,7 +212,12 @@ private Q_SLOTS:
         s.giftDialog.result = TGavekortResult(result);
         s.noteDialog.result = TTilgodelappResult(result);
         s.giftDialog.found = s.noteDialog.found = voucher("456", 100);
+        if (amount == "0")
+            s.f.sale.prompter.expectQuestion("Du forsøker å registrere en betaling på 0,00, men kunden skal "
+                                             "betale 100,00. Stemmer virkelig det?",
+                                             true);
         QTEST(s.f.press(bfId, amount), "refusal");
+        QCOMPARE(s.f.sale.prompter.problems(), QString());
         QVERIFY(s.f.payments().isEmpty());
     }
 
