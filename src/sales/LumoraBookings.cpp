@@ -35,13 +35,14 @@ std::optional<LumoraBooking::Type> typeOf(const QString& name)
 
 LumoraBookings::LumoraBookings(db::Connection& shop, IReceiptNumberSeries& numbers,
                                BackOfficeBookings::ConnectionFactory connect, ILumoraBonusProcedures& bonus,
-                               QString IN_AVDNR, QString IN_KASSENR)
+                               QString IN_AVDNR, QString IN_KASSENR, QString lumoraUdl)
     : shop_(shop)
     , numbers_(numbers)
     , connect_(std::move(connect))
     , bonus_(bonus)
     , avdNr_(IN_AVDNR.trimmed())
     , kasseNr_(IN_KASSENR.trimmed())
+    , lumoraUdl_(std::move(lumoraUdl))
 {}
 
 void LumoraBookings::AddToSave(SaveOrderBatch& batch)
@@ -87,8 +88,21 @@ QStringList LumoraBookings::SendPending()
     } catch (const Exception& e) {
         return {e.message()};
     }
-    if (!backOffice)
-        return {QStringLiteral("Filen Lumora.UDL mangler. Denne funksjonen kan ikke benyttes")};
+    if (!backOffice) {
+        QStringList missing;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QString type = rows.value(r, QStringLiteral("LB_TYPE")).toString();
+            missing.append(
+                type == typeName(LumoraBooking::Type::BonusUsed)
+                    ? QStringLiteral("Filen %1 finnes ikke. Kan ikke oppdatere bruk av bonus!")
+                          .arg(lumoraUdl_)
+                : type == typeName(LumoraBooking::Type::BonusEarned)
+                    ? QStringLiteral("Filen %1 finnes ikke. Kan ikke oppdatere opptjening av bonus!")
+                          .arg(lumoraUdl_)
+                    : QStringLiteral("Filen Lumora.UDL mangler. Denne funksjonen kan ikke benyttes"));
+        }
+        return missing;
+    }
     for (int r = 0; r < rows.size(); ++r) {
         const qint64 id = rows.value(r, QStringLiteral("LB_ID")).toLongLong();
         try {

@@ -47,9 +47,10 @@ public:
 class LumoraBookings
 {
 public:
+    // lumoraUdl: the full name of Lumora.UDL, for the messages when it is missing.
     LumoraBookings(db::Connection& shop, IReceiptNumberSeries& numbers,
                    BackOfficeBookings::ConnectionFactory connect, ILumoraBonusProcedures& bonus,
-                   QString IN_AVDNR, QString IN_KASSENR);
+                   QString IN_AVDNR, QString IN_KASSENR, QString lumoraUdl);
 
     // The open sale's bookings, written by AddToSave.
     void add(LumoraBooking booking) { pending_.append(std::move(booking)); }
@@ -67,6 +68,6 @@ private:
     IReceiptNumberSeries& numbers_;
     BackOfficeBookings::ConnectionFactory connect_;
     ILumoraBonusProcedures& bonus_;
-    QString avdNr_, kasseNr_;
+    QString avdNr_, kasseNr_, lumoraUdl_;
     QList<LumoraBooking> pending_;
 };

@@ -103,7 +103,7 @@ class TestDbCardTenders : public QObject
                 [this]() -> std::unique_ptr<db::Connection> {
                     return reachable ? backOffice.connect() : nullptr;
                 },
-                bonus, " 12 ", "3");
+                bonus, " 12 ", "3", "C:/Lumora/Lumora.UDL");
             ChainCardSettings settings;
             settings.ExtractPattern = "70";
             settings.ExtractLength = 7;
@@ -231,6 +231,12 @@ private Q_SLOTS:
         QCOMPARE(c.f.press(1, "120"), QString());
         BonusBookings::Record(*c.bookings, *c.f.ordre, true, Money::fromUnits(15), c.f.screen->GiveBack());
         c.save();
+        c.reachable = false;
+        QCOMPARE(
+            c.bookings->SendPending(),
+            (QStringList{"Filen C:/Lumora/Lumora.UDL finnes ikke. Kan ikke oppdatere bruk av bonus!",
+                         "Filen C:/Lumora/Lumora.UDL finnes ikke. Kan ikke oppdatere opptjening av bonus!"}));
+        c.reachable = true;
         c.bonus.fail = true;
         QCOMPARE(c.bookings->SendPending(), (QStringList{"Tidsavbrudd", "Tidsavbrudd"}));
         c.bonus.fail = false;
