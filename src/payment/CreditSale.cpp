@@ -63,6 +63,8 @@ void CreditSale::Execute(int itemId)
                     QStringLiteral("Det er ikke lov å blande kreditt-betaling med andre betalingsformer"));
     }
     sale_.AssignFinalOrderNo(false);
+    if (CheckSagioStatus)
+        CheckSagioStatus();
 
     db::MemTable& h = sale_.memOrdre;
     const qint64 kuId = h.asInteger(QStringLiteral("Or_Ku_Id"));

@@ -4,6 +4,7 @@
 #include "frame/Percent.h"
 #include "payment/PaymentTender.h"
 
+#include <functional>
 #include <optional>
 #include <QLocale>
 #include <QString>
@@ -63,6 +64,9 @@ public:
                CreditSaleSettings settings, QLocale locale = QLocale());
 
     void setScreen(TfrmBetaling* screen) { screen_ = screen; }
+    // With a Sagio window: the screen disabled, a second's pause for the reader, then
+    // TfrmMain.CheckSagioStatus.
+    std::function<void()> CheckSagioStatus;
 
     // The button of the item; raises the refusal (EAbort for a silent one).
     void Execute(int itemId);

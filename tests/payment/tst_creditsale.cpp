@@ -124,7 +124,10 @@ private Q_SLOTS:
     {
         Credit c(60000, noRequisition());
         c.customer(4711, 500);
+        int sagioChecks = 0;
+        c.credit->CheckSagioStatus = [&] { ++sagioChecks; };
         QCOMPARE(c.press(), QString("Kan ikke fullføre. Saldo overskrides med 100,00"));
+        QCOMPARE(sagioChecks, 1);
         QVERIFY(c.f.payments().isEmpty());
     }
 
