@@ -131,6 +131,34 @@ private Q_SLOTS:
         QVERIFY(c.f.payments().isEmpty());
     }
 
+    // The back-office order's payment line on the sale is the customer's own money already on the account.
+    void internetOrderTotalCountsOnTheBalance()
+    {
+        Credit c(40000, noRequisition());
+        SaleSettings settings = SalesFixture::shopSettings();
+        settings.IN_BETALING_VA_ID = "BETALING";
+        c.f.ordre = c.f.sale.makeOrdre(settings);
+        c.f.ordre->NewReceipt();
+        c.credit =
+            std::make_unique<CreditSale>(*c.f.ordre, c.f.sale.prompter, c.requisition, c.fee, noRequisition(),
+                                         QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        c.f.handlers.insert(6, c.credit.get());
+        c.f.total(40000);
+        c.f.sale.catalogue.add("BETALING", 20000);
+        SalesFixture::addLine(*c.f.ordre, "BETALING", 1000, 20000, 0);
+        c.f.ordre->CalcTotals();
+        c.f.make();
+        c.credit->setScreen(c.f.screen.get());
+        c.f.screen->CreditSaleAllowed = true;
+        c.f.screen->Execute(*c.f.ordre, {}, c.f.ordre->memOrdre.asMoney("Or_TotalInklMva"));
+        c.customer(4711, 500);
+        c.f.sale.prompter.expectQuestion(
+            "Vil du fullføre kredittsalg til kunde Kari Nordmann på kroner 600,00 ?", true);
+        QCOMPARE(c.press(), QString());
+        QCOMPARE(c.f.sale.prompter.problems(), QString());
+        QCOMPARE(c.f.payments(), (QList<QPair<qint64, Money>>{{6, Money::fromUnits(600)}}));
+    }
+
     void creditLimit()
     {
         Credit c(60000, noRequisition());
