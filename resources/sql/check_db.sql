@@ -25,6 +25,32 @@ CREATE TABLE IF NOT EXISTS SIGNATURKJEDE_HODE (
 )
 GO
 
+-- Bookings a saved sale owes the back-office database (Mifare payments, bonus used and earned): written in
+-- the sale's transaction and marked when done, so a failed booking is tried again and a done one never twice.
+CREATE TABLE IF NOT EXISTS LUMORA_BOOKING (
+    LB_ID INTEGER NOT NULL,
+    LB_OR_ID INTEGER NOT NULL,
+    LB_TYPE varchar(20) NOT NULL,
+    LB_KU_ID INTEGER,
+    LB_KORT varchar(50),
+    LB_BELOP varchar(30) NOT NULL,
+    LB_UTFORT ${DATETIME},
+    LB_FEIL varchar(1000),
+    CONSTRAINT PK_LUMORA_BOOKING PRIMARY KEY (LB_ID)
+)
+GO
+
+-- Stored value paid for on a sale but not loaded on its card (a gift card or purse top-up that failed).
+CREATE TABLE IF NOT EXISTS IKKE_LADET_VERDI (
+    ILV_ID INTEGER NOT NULL,
+    ILV_OR_ID INTEGER NOT NULL,
+    ILV_TYPE varchar(20) NOT NULL,
+    ILV_BELOP ${MONEY} NOT NULL,
+    ILV_TIDSPUNKT ${DATETIME} NOT NULL,
+    CONSTRAINT PK_IKKE_LADET_VERDI PRIMARY KEY (ILV_ID)
+)
+GO
+
 -- Default rows: each row is added only when no row with its id exists, and rows that exist are never
 -- changed.
 

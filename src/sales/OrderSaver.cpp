@@ -352,7 +352,7 @@ void OrderSaver::GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FA
             QString sql =
                 QStringLiteral("UPDATE %1 SET %2_bt_id=?, %2_bet_avdnr=(SELECT MIN(in_avdnr) FROM "
                                "Innstillinger), %2_bet_kassenr=(SELECT MIN(in_kassenr) FROM Innstillinger), "
-                               "%2_bet_an_id=?, %2_SYNKTIDSPUNKT=null WHERE %2_Id=?")
+                               "%2_bet_an_id=?, %2_SYNKTIDSPUNKT=null WHERE %2_Id=? AND %2_bt_id IS NULL")
                     .arg(table, prefix);
             QVariantList params{btId, FAn_Id, voucher};
             if (!keyOnly) {
@@ -360,7 +360,9 @@ void OrderSaver::GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FA
                 params << trimmedText(p, row, QStringLiteral("GkTg_AvdNr"))
                        << trimmedText(p, row, QStringLiteral("GkTg_Kassenr"));
             }
-            batch_.add(sql, params);
+            // A voucher redeemed meanwhile (a parked sale, another till) must not pay twice.
+            batch_.add(sql, params,
+                       QStringLiteral("Du kan ikke benytte samme gavekort/tilgodelapp flere ganger"));
         };
         if (bfId == 4 && !voucher.isEmpty())
             redeem(QStringLiteral("Gavekort"), QStringLiteral("ga"));

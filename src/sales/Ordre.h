@@ -62,6 +62,8 @@ public:
     bool LumoraInternetOrderPaymentMode = false;
     bool LumoraInternetOrderPaymentOnly = false;
     bool LumoraInternetOrderResume = false;
+    // The receipt prints whatever the print setting says (a Mifare payment leaving a low balance sets it).
+    bool fOverridePrintReceiptMode = false;
     // The check box "Nivårabatt aktiv".
     bool LevelDiscountBoxVisible = false;
     bool LevelDiscountBoxChecked = false;

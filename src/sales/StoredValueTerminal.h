@@ -1,0 +1,28 @@
+#pragma once
+
+#include "frame/Money.h"
+
+#include <QString>
+
+// The bank terminal as far as loading stored value goes (electronic credit notes and gift cards): the
+// PayPoint, SteriaPAY, BAXI, BAXI .NET and Verifone families can; any other cannot.
+class IStoredValueTerminal
+{
+public:
+    virtual ~IStoredValueTerminal() = default;
+    virtual bool CanLoadStoredValue() const = 0;
+    // Loads the amount (positive, shop currency) onto the card in the terminal; true when approved. May
+    // raise on a terminal error.
+    virtual bool LoadStoredValue(Money amount) = 0;
+    // The driver's print text of the last transaction, emptied.
+    virtual QString TakePrintText() = 0;
+};
+
+// The receipt printer for a terminal's slip: the text, two empty lines and a cut.
+class ITerminalSlipPrinter
+{
+public:
+    virtual ~ITerminalSlipPrinter() = default;
+    virtual bool HasReceiptPrinter() const = 0;
+    virtual void PrintTerminalSlip(const QString& text) = 0;
+};
