@@ -580,6 +580,8 @@ void TfrmBetaling::PaymentComplete()
         PaymentCompleted = true;
         services_.surroundings.SetLastLogoutTime();
         btnPrintDeliveryListVisible = settings_.DeliveryListCopies > 0;
+        if (view_)
+            view_->ShowProgress(QStringLiteral("Fullfører salg og betaling"));
     } catch (const EAbort&) {
         btnClearEnabled = clearWasEnabled;
         throw;
@@ -609,6 +611,30 @@ void TfrmBetaling::timAutoClickTimer()
         OnPaymentBtnClick(tender->id);
 }
 
+void TfrmBetaling::btnPrintClick()
+{
+    if (saleActions_)
+        saleActions_->PrintReceiptInAdvance();
+}
+
+void TfrmBetaling::btnPrintDeliveryListClick()
+{
+    if (saleActions_)
+        saleActions_->PrintDeliveryListCopies();
+}
+
+void TfrmBetaling::btnTaxFreeClick()
+{
+    if (!saleActions_ || !saleActions_->TaxFreeAvailable())
+        return;
+    try {
+        saleActions_->HandleTaxFree(false);
+    } catch (const std::exception& e) {
+        Logger().LogError(e, QStringLiteral("Taxfree {Order Id}"),
+                          {TLogValue(sale().memOrdre.asInteger(QStringLiteral("Or_Id")))});
+    }
+}
+
 void TfrmBetaling::close(bool ok)
 {
     if (view_)
@@ -619,6 +645,8 @@ void TfrmBetaling::DisplayPayment()
 {
     if (!PaymentCompleted)
         throw Exception(QStringLiteral("Prosedyren DisplayPayment kan ikke kalles før betaling er komplett"));
+    if (view_)
+        view_->HideProgress();
     afterPaymentMode = true;
     BackBtnCaption = QStringLiteral("OK");
     lblRestCaption = QStringLiteral("Tilbake");
@@ -634,6 +662,7 @@ void TfrmBetaling::DisplayPayment()
         autoCloseRunning = true;
         autoCloseTime_ = services_.clock.now().addMSecs(qint64(settings_.PaymentAutoCloseSeconds) * 1000);
     }
+    btnTaxFreeVisible = saleActions_ && saleActions_->TaxFreeAvailable();
     scanned_.clear();
     if (view_) {
         view_->Refresh();
