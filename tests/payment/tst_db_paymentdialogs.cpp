@@ -24,17 +24,21 @@ namespace {
 // Cash on page 2, card and centre card, a credit sale, a hidden cheque; nothing else active.
 void dialogTenders(db::Connection& c)
 {
+    const QVariant currency = c.query("SELECT MIN(VU_ID) AS VU_ID FROM VALUTA").first("VU_ID");
     c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 0");
-    c.exec("DELETE FROM BETALINGFORM WHERE BF_ID IN (1, 2, 5, 6, 10)");
-    const QList<QVariantList> rows{{1, "KONTANT ", 3, 2},
-                                   {2, "BANKKORT", 1, 1},
-                                   {5, "SJEKK", 0, 1},
-                                   {6, "KREDITT", 1, 1},
-                                   {10, "SENTERKORT", 1, 1}};
-    for (const QVariantList& row : rows)
-        c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_AKTIV, BF_SYNLIG, BF_SIDE, BF_VU_ID) "
-               "VALUES (?, ?, 1, ?, ?, 'NOK')",
-               row);
+    const QList<QVariantList> rows{{"KONTANT ", 3, 2, 1},
+                                   {"BANKKORT", 1, 1, 2},
+                                   {"SJEKK", 0, 1, 5},
+                                   {"KREDITT", 1, 1, 6},
+                                   {"SENTERKORT", 1, 1, 10}};
+    for (const QVariantList& row : rows) {
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = ?", {row[3]}).isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (?, 'NY', ?)",
+                   {row[3], currency});
+        c.exec(
+            "UPDATE BETALINGFORM SET BF_NAVN = ?, BF_AKTIV = 1, BF_SYNLIG = ?, BF_SIDE = ? WHERE BF_ID = ?",
+            row);
+    }
     c.exec("INSERT INTO RABATTKORT (RA_ID, RA_NAVN, RA_RABATT) VALUES ('K-MED-KUNDE', 'Kari', 0)");
     c.exec("INSERT INTO RABATTKORT (RA_ID, RA_NAVN, RA_RABATT) VALUES ('K-UTEN', 'Ola', 0)");
     c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (7, 'Kari Nordmann')");
@@ -44,10 +48,11 @@ void dialogTenders(db::Connection& c)
 // Receipt 4567 with a payout of -120.00 on payment 900.
 void dialogPayout(db::Connection& c)
 {
+    const QVariant currency = c.query("SELECT MIN(VU_ID) AS VU_ID FROM VALUTA").first("VU_ID");
     c.exec("INSERT INTO ORDRE (OR_ID) VALUES (4567)");
-    c.exec(
-        "INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID) VALUES (900, 4567, 13, -120, "
-        "'NOK')");
+    c.exec("INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID) VALUES (900, 4567, 13, "
+           "-120, ?)",
+           {currency});
     c.exec("INSERT INTO UTBETALING (UB_BT_ID, UB_NAVN, UB_KONTO, UB_TELEFON, UB_EPOST, UB_ADRESSE) VALUES "
            "(900, 'Kari ', '86011117947', '99887766', 'kari@example.no', ?)",
            {QString("Storgata 1\r Postboks 2 ")});
