@@ -1,11 +1,19 @@
 #pragma once
 
+#include "frame/actionhandlers/PaymentWindows.h"
 #include "frame/login/LoginSession.h"
 #include "payment/StopPayout.h"
 
 #include <functional>
+#include <QLocale>
 
+class IniAccess;
+class Prompter;
 class QWidget;
+
+namespace db {
+class Connection;
+}
 
 // What the main window does for a stop: its sales action, its function groups and a new sale.
 struct StopPayoutSales
@@ -40,5 +48,33 @@ public:
 private:
     LoginServicesSource login_;
     StopPayoutSales sales_;
+    QWidget* parent_;
+};
+
+// The payment windows the main window opens: "Stopp utbet" at the level of "Security"/
+// "CancelReimbursementLevel".
+class TillPaymentWindows final : public IPaymentWindows
+{
+public:
+    // The shop connection is asked for when the window opens: it exists only once the database is open.
+    TillPaymentWindows(std::function<db::Connection&()> connection, const IniAccess& ini,
+                       IStopPayoutSurroundings& surroundings, Prompter& prompter, QLocale locale,
+                       QWidget* parent)
+        : connection_(std::move(connection))
+        , ini_(ini)
+        , surroundings_(surroundings)
+        , prompter_(prompter)
+        , locale_(std::move(locale))
+        , parent_(parent)
+    {}
+
+    void ExecuteStoppUtbetaling(const QString& Default_An_Id) override;
+
+private:
+    std::function<db::Connection&()> connection_;
+    const IniAccess& ini_;
+    IStopPayoutSurroundings& surroundings_;
+    Prompter& prompter_;
+    QLocale locale_;
     QWidget* parent_;
 };

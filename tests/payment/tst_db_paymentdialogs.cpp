@@ -1,8 +1,10 @@
+#include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/ui/TastaturFull.h"
 #include "payment/StdTenderChoice.h"
 #include "payment/StopPayout.h"
+#include "payment/StopPayoutWindows.h"
 #include "payment/StoppUtbetalingDlg.h"
 #include "payment/UtbetalingDlg.h"
 #include "support/main/TestMain.h"
@@ -260,10 +262,16 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         StopSurroundingsRecord surroundings;
         surroundings.employee.reset();
-        StopPayout rules(database.connection(), surroundings, prompter, 0);
-        TfrmStoppUtbetalingDlg window(rules, prompter);
-        QVERIFY(!window.Execute(""));
-        QVERIFY(!window.isVisible());
+        IniDocument ini = IniDocument::fromBytes("[Security]\r\nCancelReimbursementLevel=4\r\n");
+        TillPaymentWindows windows([&]() -> db::Connection& { return database.connection(); }, ini,
+                                   surroundings, prompter, QLocale(), nullptr);
+        QTimer::singleShot(0, [] {
+            if (QWidget* shown = QApplication::activeModalWidget())
+                shown->close();
+        });
+        windows.ExecuteStoppUtbetaling("12");
+        QCOMPARE(surroundings.levels, QList<int>{4});
+        QCOMPARE(surroundings.calls, QStringList{"login 12"});
         QCOMPARE(prompter.problems(), QString());
     }
 };
