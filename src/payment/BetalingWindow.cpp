@@ -86,6 +86,7 @@ TfrmBetalingWindow::TfrmBetalingWindow(TfrmBetaling& rules, QWidget* parent)
     edCurrentAmount = new QLineEdit(this);
     edCurrentAmount->setObjectName(QStringLiteral("edCurrentAmount"));
     edCurrentAmount->setAlignment(Qt::AlignRight);
+    edCurrentAmount->installEventFilter(this);
     fraTastatur = new TfraTastatur(this);
     fraTastatur->Initialize();
     fraTastatur->SetEditControl(edCurrentAmount);
@@ -349,6 +350,9 @@ void TfrmBetalingWindow::timAfterPaymentTimer()
 
 bool TfrmBetalingWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // After the click that focused it has placed the caret.
+    if (watched == edCurrentAmount && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, edCurrentAmount, &QLineEdit::selectAll);
     if (watched == meDummeScanFieldAfterPayment && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {

@@ -2,11 +2,13 @@
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/ui/TastaturFull.h"
+#include "payment/StdBetalingForm.h"
 #include "payment/StdTenderChoice.h"
 #include "payment/StopPayout.h"
 #include "payment/StopPayoutWindows.h"
 #include "payment/StoppUtbetalingDlg.h"
 #include "payment/UtbetalingDlg.h"
+#include "PaymentFakes.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -124,6 +127,35 @@ private Q_SLOTS:
                                          [](const StdTenderButton& b) { return b.Bf_Id == 5; });
         QVERIFY(!cheque->visible);
         QVERIFY(!cheque->bold);
+    }
+
+    void standardTenderWindowChoosesForTheCard()
+    {
+        TestDatabase database;
+        upgradeToProgramSchema(database.connection());
+        dialogTenders(database.connection());
+        PaymentFixture sale;
+        sale.ordre->memOrdre.edit();
+        sale.ordre->memOrdre.setValue("Or_SagioKort", "K-UTEN");
+        sale.ordre->memOrdre.setValue("Or_Standard_Bf_Id", 1);
+        sale.ordre->memOrdre.post();
+        ScriptedPrompter prompter;
+        prompter.expectMessage("Kortet er ikke koblet til et kunde. Kreditt kan derfor ikke brukes.");
+        StdTenderChoice choice(database.connection(), false);
+        TfrmStdBetalingForm window(choice, prompter);
+        whenShown<TfrmStdBetalingForm>([](TfrmStdBetalingForm* dlg) {
+            QCOMPARE(dlg->findChild<QLabel*>("lblKort")->text(), QString("Kort: K-UTEN"));
+            auto* cash = dlg->findChild<QPushButton*>("btnStdTender1");
+            QVERIFY(cash->font().bold());
+            QVERIFY(dlg->findChild<QPushButton*>("btnStdTender5")->isHidden());
+            QVERIFY(!dlg->findChild<QPushButton*>("btnStdTender2"));
+            QTest::mouseClick(dlg->findChild<QPushButton*>("btnStdTender6"), Qt::LeftButton);
+            QVERIFY(dlg->isVisible());
+            QTest::mouseClick(cash, Qt::LeftButton);
+        });
+        QVERIFY(window.Execute(*sale.ordre));
+        QCOMPARE(window.SelectedBf_Id(), qint64(1));
+        QCOMPARE(prompter.problems(), QString());
     }
 
     void noActiveTender()
