@@ -200,9 +200,9 @@ void TfrmBetaling::buildButtons()
     const QList<TenderRow> rows = services_.tenders.ActiveTenders(CreditSaleAllowed, withCash);
     if (rows.isEmpty())
         throw Exception(QStringLiteral("Det er ingen betalingsformer tilgjengelige"));
-    const QString shopCurrency = services_.tenders.ShopCurrency().trimmed();
+    shopCurrency_ = services_.tenders.ShopCurrency().trimmed();
     ForeignCurrencyPresent = std::any_of(rows.cbegin(), rows.cend(), [&](const TenderRow& row) {
-        return row.Bf_Vu_Id.trimmed() != shopCurrency;
+        return row.Bf_Vu_Id.trimmed() != shopCurrency_;
     });
 
     bool purseTopUp = false;

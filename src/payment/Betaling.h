@@ -132,6 +132,11 @@ public:
     bool FullyPaid() const;
     // The remaining amount in the item's currency, halves to even.
     Money RemainingInCurrency(const TPaymentItem& item) const;
+    // The item's currency is not the shop's.
+    bool IsForeignCurrency(const TPaymentItem& item) const
+    {
+        return item.row.Bf_Vu_Id.trimmed() != shopCurrency_;
+    }
     QString formatted(Money amount) const;
 
     void SetAndDisplayTotals(bool CreateButtons, Money TotalInclVat);
@@ -197,6 +202,7 @@ private:
     QList<TPaymentItem> items_;
     int pageCount_ = 1;
     QString scanned_;
+    QString shopCurrency_;
     QDateTime autoCloseTime_;
 };
 

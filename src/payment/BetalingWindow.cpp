@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int GiveBackBoxHeight = 32;
+constexpr int RemainingBoxWidth = 80;
 
 QLineEdit* totalBox(const QString& name, QWidget* parent)
 {
@@ -276,6 +277,7 @@ void TfrmBetalingWindow::rebuildButtons()
         delete page;
     }
     tenderButtons_.clear();
+    remainingBoxes_.clear();
     for (int index = 0; index < rules_.pageCount(); ++index) {
         auto* page = new QWidget(pcPaymentButtons);
         page->setObjectName(QStringLiteral("tsPaymentButtons%1").arg(index + 1));
@@ -286,8 +288,20 @@ void TfrmBetalingWindow::rebuildButtons()
         button->setObjectName(QStringLiteral("btnTender%1").arg(item.row.Bf_Id));
         button->setProperty("tag", item.id);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(3, item.top, pcPaymentButtons->width() - 6, rules_.geometry.buttonHeight);
+        const bool foreign = rules_.IsForeignCurrency(item);
+        const int width = pcPaymentButtons->width() - 6 - (foreign ? RemainingBoxWidth + 2 : 0);
+        button->setGeometry(3, item.top, width, rules_.geometry.buttonHeight);
         button->setVisible(item.visible);
+        if (foreign) {
+            auto* remaining = new QLineEdit(button->parentWidget());
+            remaining->setObjectName(QStringLiteral("ARemainingAmtMaskEdit%1").arg(item.row.Bf_Id));
+            remaining->setReadOnly(true);
+            remaining->setEnabled(false);
+            remaining->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            remaining->setGeometry(width + 5, item.top, RemainingBoxWidth, rules_.geometry.buttonHeight);
+            remaining->setVisible(item.visible);
+            remainingBoxes_.insert(item.id, remaining);
+        }
         QFont font = button->font();
         font.setBold(item.bold);
         button->setFont(font);
@@ -464,6 +478,9 @@ void TfrmBetalingWindow::Refresh()
     pbAutoClose->setValue(std::min(rules_.autoClosePosition, rules_.autoCloseMaximum));
     pbAutoClose->setFormat(rules_.autoCloseText);
     meDummeScanFieldAfterPayment->setVisible(after);
+    for (const TPaymentItem& item : rules_.items())
+        if (QLineEdit* remaining = remainingBoxes_.value(item.id))
+            remaining->setText(rules_.formatted(rules_.RemainingInCurrency(item)));
     refreshPayments();
     refreshGiveBackCurrencies();
 }

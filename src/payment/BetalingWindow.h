@@ -3,6 +3,7 @@
 #include "payment/Betaling.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -79,5 +80,7 @@ private:
     QTimer* timAutoClose;
     QPointer<TfrmArbeiderDlg> ArbeiderDlg;
     QList<QPushButton*> tenderButtons_;
+    // The remaining amount in each foreign tender's currency, by item id.
+    QHash<int, QLineEdit*> remainingBoxes_;
     int builtFor_ = -1;
 };

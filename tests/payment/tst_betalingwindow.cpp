@@ -204,6 +204,31 @@ private Q_SLOTS:
         QVERIFY(!f.screen->Execute(*f.ordre, {}, kr(1000)));
     }
 
+    void foreignTenderShowsTheRemainingInItsCurrency()
+    {
+        PaymentFixture f;
+        f.tenders.add(1, "KONTANT");
+        TenderRow& sek = f.tenders.add(5, "SEK");
+        sek.Bf_Vu_Id = "SEK";
+        sek.Bf_Vu_Kurs = kr(9500);
+        sek.Bf_Vu_Enhet = 100;
+        f.total(19000);
+        f.make();
+        TfrmBetalingWindow window(*f.screen);
+        QTimer::singleShot(0, &window, [&] {
+            QVERIFY(!window.findChild<QLineEdit*>("ARemainingAmtMaskEdit1"));
+            auto* remaining = window.findChild<QLineEdit*>("ARemainingAmtMaskEdit5");
+            QVERIFY(remaining);
+            QCOMPARE(remaining->text(), QString("200,00"));
+            window.findChild<QLineEdit*>("edCurrentAmount")->setText("100");
+            QTest::mouseClick(window.findChild<QPushButton*>("btnTender5"), Qt::LeftButton);
+            QCOMPARE(window.findChild<QLineEdit*>("dbedRest")->text(), QString("95,00"));
+            QCOMPARE(remaining->text(), QString("100,00"));
+            QTest::mouseClick(window.findChild<QPushButton*>("BackBtn"), Qt::LeftButton);
+        });
+        QVERIFY(!f.screen->Execute(*f.ordre, {}, kr(19000)));
+    }
+
     void informationDialogTakesNumberAndAmount()
     {
         ScriptedPrompter prompter;
