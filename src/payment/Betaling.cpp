@@ -115,6 +115,16 @@ Money TfrmBetaling::GiveBack() const
     return Collected() - ToCollect();
 }
 
+Money TfrmBetaling::ChangeToGiveBack() const
+{
+    Money rounding;
+    db::MemTable& rows = sale().tables.memBetalingTransaksjon;
+    for (int i = 0; i < rows.recordCount(); ++i)
+        if (rows.valueAt(i, rows.fieldIndex(QStringLiteral("Bf_Id"))).toLongLong() == 100)
+            rounding += rows.valueAt(i, rows.fieldIndex(QStringLiteral("Belop"))).value<Money>();
+    return GiveBack() - rounding;
+}
+
 bool TfrmBetaling::FullyPaid() const
 {
     return rounding_.fullyPaid(ToCollect(), Collected());
@@ -655,7 +665,7 @@ void TfrmBetaling::DisplayPayment()
         for (const OtherCurrency& currency : services_.currencies.OtherCurrencies())
             giveBackCurrencies.append(
                 {currency.Vu_Id.trimmed() + QLatin1Char(':'),
-                 formatted(TenderCurrency(currency.Kurs, currency.Enhet).toTender(GiveBack()))});
+                 formatted(TenderCurrency(currency.Kurs, currency.Enhet).toTender(ChangeToGiveBack()))});
     if (settings_.PaymentAutoCloseSeconds > 0) {
         autoCloseVisible = true;
         autoCloseMaximum = settings_.PaymentAutoCloseSeconds * 100;

@@ -129,6 +129,9 @@ public:
     Money Collected() const;
     Money RemainingCollect() const;
     Money GiveBack() const;
+    // The change of the after-payment display: what was received beyond the amount to collect. The
+    // rounding row booked at completion is no money received.
+    Money ChangeToGiveBack() const;
     bool FullyPaid() const;
     // The remaining amount in the item's currency, halves to even.
     Money RemainingInCurrency(const TPaymentItem& item) const;
