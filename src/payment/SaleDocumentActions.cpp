@@ -10,9 +10,8 @@ void SaleDocumentActions::PrintReceiptInAdvance()
 
 void SaleDocumentActions::PrintDeliveryListCopies()
 {
-    HandOutDocuments handOut(documents_);
-    for (const PrintJob& copy : handOut.PrintDeliveryListCopies())
-        documents_.Play(copy);
+    // Each copy goes to the printer as it is made.
+    HandOutDocuments(documents_).PrintDeliveryListCopies();
 }
 
 void SaleDocumentActions::HandleTaxFree(bool ManualMode)
