@@ -115,6 +115,16 @@ Money TfrmBetaling::GiveBack() const
     return Collected() - ToCollect();
 }
 
+Money TfrmBetaling::ChangeToGiveBack() const
+{
+    Money rounding;
+    db::MemTable& rows = sale().tables.memBetalingTransaksjon;
+    for (int i = 0; i < rows.recordCount(); ++i)
+        if (rows.valueAt(i, rows.fieldIndex(QStringLiteral("Bf_Id"))).toLongLong() == 100)
+            rounding += rows.valueAt(i, rows.fieldIndex(QStringLiteral("Belop"))).value<Money>();
+    return GiveBack() - rounding;
+}
+
 bool TfrmBetaling::FullyPaid() const
 {
     return rounding_.fullyPaid(ToCollect(), Collected());
@@ -200,9 +210,9 @@ void TfrmBetaling::buildButtons()
     const QList<TenderRow> rows = services_.tenders.ActiveTenders(CreditSaleAllowed, withCash);
     if (rows.isEmpty())
         throw Exception(QStringLiteral("Det er ingen betalingsformer tilgjengelige"));
-    const QString shopCurrency = services_.tenders.ShopCurrency().trimmed();
+    shopCurrency_ = services_.tenders.ShopCurrency().trimmed();
     ForeignCurrencyPresent = std::any_of(rows.cbegin(), rows.cend(), [&](const TenderRow& row) {
-        return row.Bf_Vu_Id.trimmed() != shopCurrency;
+        return row.Bf_Vu_Id.trimmed() != shopCurrency_;
     });
 
     bool purseTopUp = false;
@@ -580,6 +590,8 @@ void TfrmBetaling::PaymentComplete()
         PaymentCompleted = true;
         services_.surroundings.SetLastLogoutTime();
         btnPrintDeliveryListVisible = settings_.DeliveryListCopies > 0;
+        if (view_)
+            view_->ShowProgress(QStringLiteral("Fullfører salg og betaling"));
     } catch (const EAbort&) {
         btnClearEnabled = clearWasEnabled;
         throw;
@@ -609,6 +621,30 @@ void TfrmBetaling::timAutoClickTimer()
         OnPaymentBtnClick(tender->id);
 }
 
+void TfrmBetaling::btnPrintClick()
+{
+    if (saleActions_)
+        saleActions_->PrintReceiptInAdvance();
+}
+
+void TfrmBetaling::btnPrintDeliveryListClick()
+{
+    if (saleActions_)
+        saleActions_->PrintDeliveryListCopies();
+}
+
+void TfrmBetaling::btnTaxFreeClick()
+{
+    if (!saleActions_ || !saleActions_->TaxFreeAvailable())
+        return;
+    try {
+        saleActions_->HandleTaxFree(false);
+    } catch (const std::exception& e) {
+        Logger().LogError(e, QStringLiteral("Taxfree {Order Id}"),
+                          {TLogValue(sale().memOrdre.asInteger(QStringLiteral("Or_Id")))});
+    }
+}
+
 void TfrmBetaling::close(bool ok)
 {
     if (view_)
@@ -619,6 +655,8 @@ void TfrmBetaling::DisplayPayment()
 {
     if (!PaymentCompleted)
         throw Exception(QStringLiteral("Prosedyren DisplayPayment kan ikke kalles før betaling er komplett"));
+    if (view_)
+        view_->HideProgress();
     afterPaymentMode = true;
     BackBtnCaption = QStringLiteral("OK");
     lblRestCaption = QStringLiteral("Tilbake");
@@ -627,13 +665,14 @@ void TfrmBetaling::DisplayPayment()
         for (const OtherCurrency& currency : services_.currencies.OtherCurrencies())
             giveBackCurrencies.append(
                 {currency.Vu_Id.trimmed() + QLatin1Char(':'),
-                 formatted(TenderCurrency(currency.Kurs, currency.Enhet).toTender(GiveBack()))});
+                 formatted(TenderCurrency(currency.Kurs, currency.Enhet).toTender(ChangeToGiveBack()))});
     if (settings_.PaymentAutoCloseSeconds > 0) {
         autoCloseVisible = true;
         autoCloseMaximum = settings_.PaymentAutoCloseSeconds * 100;
         autoCloseRunning = true;
         autoCloseTime_ = services_.clock.now().addMSecs(qint64(settings_.PaymentAutoCloseSeconds) * 1000);
     }
+    btnTaxFreeVisible = saleActions_ && saleActions_->TaxFreeAvailable();
     scanned_.clear();
     if (view_) {
         view_->Refresh();

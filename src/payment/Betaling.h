@@ -6,6 +6,7 @@
 #include "frame/Money.h"
 #include "frame/Prompter.h"
 #include "payment/PaymentRounding.h"
+#include "payment/PaymentSaleActions.h"
 #include "payment/PaymentServices.h"
 #include "payment/PaymentTender.h"
 
@@ -54,6 +55,9 @@ public:
     virtual void Close(bool ok) = 0;
     // The buttons, totals or fields changed.
     virtual void Refresh() = 0;
+    // The progress window that stays up while the completed sale saves and prints.
+    virtual void ShowProgress(const QString& /*message*/) {}
+    virtual void HideProgress() {}
 };
 
 struct BetalingServices
@@ -79,6 +83,7 @@ public:
     TfrmBetaling& operator=(const TfrmBetaling&) = delete;
 
     void setView(IBetalingView* view) { view_ = view; }
+    void setSaleActions(IPaymentSaleActions* actions) { saleActions_ = actions; }
 
     // The one entry point: true when the sale is completely paid and completed, its payments on the
     // receipt's payment table. Payments registered before "Tilbake" stay on the sale.
@@ -93,6 +98,9 @@ public:
     bool btnClearEnabled = true;
     bool lblCompletePaymentInformationVisible = false;
     bool btnPrintDeliveryListVisible = false;
+    bool btnTaxFreeVisible = false;
+    // The main window's restaurant mode: "Utskrift" is offered only there.
+    bool RestaurantMode = false;
     bool CreditSaleAllowed = false;
     // The sale's GetCanReturnCash.
     bool CanReturnCash = true;
@@ -110,6 +118,8 @@ public:
     } geometry;
 
     const QList<TPaymentItem>& items() const { return items_; }
+    // The sale of the running Execute; none before.
+    Ordre* currentSale() const { return sale_; }
     int pageCount() const { return pageCount_; }
     bool RoundingIsActive() const { return rounding_.isActive(); }
     int RoundMethod() const { return settings_.RoundMethod; }
@@ -119,9 +129,17 @@ public:
     Money Collected() const;
     Money RemainingCollect() const;
     Money GiveBack() const;
+    // The change of the after-payment display: what was received beyond the amount to collect. The
+    // rounding row booked at completion is no money received.
+    Money ChangeToGiveBack() const;
     bool FullyPaid() const;
     // The remaining amount in the item's currency, halves to even.
     Money RemainingInCurrency(const TPaymentItem& item) const;
+    // The item's currency is not the shop's.
+    bool IsForeignCurrency(const TPaymentItem& item) const
+    {
+        return item.row.Bf_Vu_Id.trimmed() != shopCurrency_;
+    }
     QString formatted(Money amount) const;
 
     void SetAndDisplayTotals(bool CreateButtons, Money TotalInclVat);
@@ -132,6 +150,10 @@ public:
     void PaymentComplete();
     void BackBtnClick();
     void timAutoClickTimer();
+    void btnPrintClick();
+    void btnPrintDeliveryListClick();
+    // Errors of the tax-free handling are not the payment's.
+    void btnTaxFreeClick();
 
     // A rule run from a button: its refusal is shown, a silent abort is not.
     template <typename Action> void runShown(Action&& action);
@@ -177,11 +199,13 @@ private:
     QLocale locale_;
     PaymentRounding rounding_;
     IBetalingView* view_ = nullptr;
+    IPaymentSaleActions* saleActions_ = nullptr;
     Ordre* sale_ = nullptr;
     bool isReversing_ = false;
     QList<TPaymentItem> items_;
     int pageCount_ = 1;
     QString scanned_;
+    QString shopCurrency_;
     QDateTime autoCloseTime_;
 };
 

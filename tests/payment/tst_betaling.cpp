@@ -397,6 +397,36 @@ private Q_SLOTS:
         QCOMPARE(f.sale.prompter.problems(), QString());
     }
 
+    void afterPaymentChangeLeavesTheRoundingOut_data()
+    {
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<qint64>("change");
+        QTest::newRow("the rounded amount") << "99,50" << qint64(0);
+        QTest::newRow("within the tolerance") << "99,53" << qint64(3);
+    }
+    void afterPaymentChangeLeavesTheRoundingOut()
+    {
+        QFETCH(QString, cash);
+        QFETCH(qint64, change);
+        PaymentFixture f;
+        betalingShop(f.tenders);
+        f.tenders.others = {{"SEK", kr(9500), 100}};
+        TenderRow& sek = f.tenders.add(30, "SEK", 1);
+        sek.Bf_Vu_Id = "SEK";
+        f.total(9960);
+        f.make(betalingSettings());
+        f.view.script = [&] {
+            QCOMPARE(f.press(1, cash), QString());
+            f.screen->PaymentComplete();
+        };
+        QVERIFY(f.screen->Execute(*f.ordre, {}, kr(9960)));
+        f.view.script = [] {};
+        f.screen->DisplayPayment();
+        QCOMPARE(f.screen->GiveBack(), kr(10)); // the payments add up to the sale total
+        QCOMPARE(f.screen->ChangeToGiveBack(), kr(change));
+        QCOMPARE(f.screen->giveBackCurrencies.value(0).second, f.screen->formatted(kr(change * 100 / 95)));
+    }
+
     void afterPaymentDisplayClosesItself()
     {
         PaymentFixture f;
