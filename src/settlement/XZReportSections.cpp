@@ -155,25 +155,28 @@ void XZReportSections::PrintReceiptsWithReturns(PrintJob& job)
 
 void XZReportSections::PrintGiftCardSpecification(PrintJob& job)
 {
-    const QString payments = QStringLiteral(
-        "SELECT BF_ID,BF_NAVN,'%1' Retning, (SELECT COALESCE(SUM(BT_BELOP),0)%2 FROM ORDRE JOIN BETALING ON "
-        "(OR_ID=BT_OR_ID) AND BT_BF_ID IN (%3) AND OR_OP_ID IS NULL AND OR_STATUS=0 AND BT_BELOP%4) Belop "
-        "FROM "
-        "BETALINGFORM WHERE BF_ID=%5");
+    // Issued before redeemed, credit notes before gift cards: the same order on every engine.
+    const QString payments = QStringLiteral("SELECT %1 Rekkefolge, BF_ID, BF_NAVN, '%2' Retning, (SELECT "
+                                            "COALESCE(SUM(BT_BELOP),0)%3 FROM ORDRE JOIN "
+                                            "BETALING ON (OR_ID=BT_OR_ID) AND BT_BF_ID IN (%4) AND OR_OP_ID "
+                                            "IS NULL AND OR_STATUS=0 AND BT_BELOP%5) "
+                                            "Belop FROM BETALINGFORM WHERE BF_ID=%6");
     const QString sql =
-        payments.arg(QStringLiteral("UTSTEDT"), QStringLiteral("*-1"), QStringLiteral("3"),
-                     QStringLiteral("<0"), QStringLiteral("3")) +
-        QStringLiteral(" UNION ") +
-        payments.arg(QStringLiteral("INNLØST"), QString(), QStringLiteral("3"), QStringLiteral(">0"),
-                     QStringLiteral("3")) +
+        payments.arg(QStringLiteral("1"), QStringLiteral("UTSTEDT"), QStringLiteral("*-1"),
+                     QStringLiteral("3"), QStringLiteral("<0"), QStringLiteral("3")) +
+        QStringLiteral(" UNION ALL ") +
+        payments.arg(QStringLiteral("2"), QStringLiteral("INNLØST"), QString(), QStringLiteral("3"),
+                     QStringLiteral(">0"), QStringLiteral("3")) +
         QStringLiteral(
-            " UNION SELECT BF_ID,BF_NAVN,'UTSTEDT' Retning, (SELECT SUM(%1) FROM ORDRELINJE JOIN ORDRE "
-            "ON (OL_OR_ID=OR_ID),GAVEKORTVARE WHERE OR_OP_ID IS NULL AND OR_STATUS=0 AND OL_SLETTET=0 "
-            "AND OL_VA_ID=GAV_VA_ID AND GAV_AKTIV=1) Belop FROM BETALINGFORM WHERE BF_ID=4")
+            " UNION ALL SELECT 3 Rekkefolge, BF_ID, BF_NAVN, 'UTSTEDT' Retning, (SELECT SUM(%1) FROM "
+            "ORDRELINJE JOIN ORDRE ON (OL_OR_ID=OR_ID),GAVEKORTVARE WHERE OR_OP_ID IS NULL AND "
+            "OR_STATUS=0 AND OL_SLETTET=0 AND OL_VA_ID=GAV_VA_ID AND GAV_AKTIV=1) Belop FROM "
+            "BETALINGFORM WHERE BF_ID=4")
             .arg(sectionLineValue) +
-        QStringLiteral(" UNION ") +
-        payments.arg(QStringLiteral("INNLØST"), QString(), QStringLiteral("4,7"), QStringLiteral(">0"),
-                     QStringLiteral("4"));
+        QStringLiteral(" UNION ALL ") +
+        payments.arg(QStringLiteral("4"), QStringLiteral("INNLØST"), QString(), QStringLiteral("4,7"),
+                     QStringLiteral(">0"), QStringLiteral("4")) +
+        QStringLiteral(" ORDER BY 1");
     const db::Rows rows = connection_.query(sql);
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("SPESIFIKASJON AV GAVEKORT/TILGODELAPPER"));

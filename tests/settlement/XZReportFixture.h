@@ -46,9 +46,9 @@ inline QByteArray readWholeFile(const QString& path)
 // product and two VAT codes.
 inline void setUpSettlementShop(db::Connection& c)
 {
-    for (const char* table :
-         {"ORDRELINJEGRUNN", "GRUNN", "BETALING", "ORDRELINJE", "LOGG", "XZRAPPORT", "ORDRE", "KASSEUTTAK",
-          "OPPGJOR", "GAVEKORTVARE", "VARE", "VAREGRP", "MVAKODE", "KUNDE", "INNSTILLINGER"})
+    for (const char* table : {"ORDRELINJEGRUNN", "GRUNN", "BETALINGBANKINFO", "BETALING", "ORDRELINJE",
+                              "LOGG", "XZRAPPORT", "ORDRE", "KASSEUTTAK", "OPPGJOR", "GAVEKORTVARE", "VARE",
+                              "VAREGRP", "MVAKODE", "KUNDE", "INNSTILLINGER"})
         c.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
     c.exec(
         "INSERT INTO INNSTILLINGER (IN_NAVN, IN_ADR1, IN_ADR2, IN_ORGNR, IN_TELEFON, IN_AVDNR, IN_KASSENR, "

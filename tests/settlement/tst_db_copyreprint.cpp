@@ -170,6 +170,20 @@ private Q_SLOTS:
         QCOMPARE(c().query("SELECT COUNT(*) FROM OPPGJOR WHERE OP_ID = 7").value(0, 0).toInt(), 1);
     }
 
+    void lastReceiptOnlyListsTheHighestNumber()
+    {
+        ini_.WriteString("General", "CopyOfLastReceiptOnly", "1");
+        for (int id : {4, 9, 6})
+            c().exec("INSERT INTO ORDRE (OR_ID, OR_STATUS, OR_AN_ID, OR_KU_ID, OR_TIDSPUNKT) VALUES (?, 0, "
+                     "'K1', 1, ?)",
+                     {id, QDateTime::currentDateTime()});
+        CopyReprint copy = copies(TPrintType::ptReceipt);
+        QVERIFY(copy.CopyOfLastReceiptOnly());
+        const db::Rows rows = copy.OpenList();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, "OR_ID").toInt(), 9);
+    }
+
     void searchByDayListsCancelledReceiptsToo()
     {
         const QDate day(2026, 3, 4);

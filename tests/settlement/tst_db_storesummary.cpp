@@ -98,7 +98,7 @@ private:
             till.exec(
                 "INSERT INTO OPPGJORBETALING (OB_OP_ID, OB_BF_ID, OB_BELOP, OB_OPPTALT) VALUES (?, ?, ?, ?)",
                 {id, tender, booked, counted});
-        till.exec("INSERT INTO OPPGJORLINJE (OPL_OP_ID, OPL_PE_ID, OPL_VEKSLEPENGER) VALUES (?, 1, ?)",
+        till.exec("INSERT INTO OPPGJORLINJE (OPL_OP_ID, OPL_PE_ID, OPL_VEKSLEPENGER) VALUES (?, 900, ?)",
                   {id, notes});
     }
 
@@ -202,7 +202,7 @@ private Q_SLOTS:
         till.exec("DELETE FROM INNSTILLINGER");
         till.exec("INSERT INTO INNSTILLINGER (IN_AVDNR, IN_KASSENR, IN_VU_ID) VALUES ('12', '4', 'NOK')");
         till.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('K1', 'Kari')");
-        till.exec("INSERT INTO PENGEENHET (PE_ID, PE_NAVN, PE_VERDI, PE_BF_ID, PE_VU_ID) VALUES (1, "
+        till.exec("INSERT INTO PENGEENHET (PE_ID, PE_NAVN, PE_VERDI, PE_BF_ID, PE_VU_ID) VALUES (900, "
                   "'100-lapp', 100, "
                   "1, NULL)");
         const QDateTime morning(summaryMoment.date(), QTime(8, 0));

@@ -333,6 +333,23 @@ private Q_SLOTS:
         QVERIFY(journal.isNull(0, "LO_OP_ID"));
     }
 
+    void secondReconciliationStampsOnlyWhatTheFirstLeft()
+    {
+        addFixtureReceipt(c(), 1, 0, reportMoment, {}, {{2, "100"}});
+        addFixtureReceipt(c(), 2, 1, reportMoment, {}, {{2, "50"}});
+        c().exec("INSERT INTO BETALINGBANKINFO (BBI_ID, BBI_BT_ID) VALUES (1, 11), (2, 21)");
+        auto xz = report();
+        xz->StampReconciliationSessionNumber(QStringLiteral("41"));
+        addFixtureReceipt(c(), 3, 0, reportMoment, {}, {{2, "70"}});
+        c().exec("INSERT INTO BETALINGBANKINFO (BBI_ID, BBI_BT_ID) VALUES (3, 31)");
+        xz->StampReconciliationSessionNumber(QStringLiteral("42"));
+        const db::Rows rows =
+            c().query("SELECT BBI_AVSTEM_SESJONSNUMMER FROM BETALINGBANKINFO ORDER BY BBI_ID");
+        QCOMPARE(rows.value(0, 0).toString(), QStringLiteral("41"));
+        QCOMPARE(rows.value(1, 0).toString(), QStringLiteral("41"));
+        QCOMPARE(rows.value(2, 0).toString(), QStringLiteral("42"));
+    }
+
     void missingFolderFailsAfterThePaper()
     {
         QDir(QDir(folder()).filePath(QStringLiteral("Z"))).removeRecursively();
