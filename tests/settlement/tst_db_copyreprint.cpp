@@ -101,6 +101,29 @@ private Q_SLOTS:
         QCOMPARE(copies(TPrintType::ptReceipt).GetCopyFileName(id), QDir(database_->folder()).filePath(path));
     }
 
+    void printFileIsDecodedByItsMark_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ANSI") << QByteArray("Br\xf8"
+                                            "d\r\n");
+        QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbf"
+                                                  "Br\xc3\xb8"
+                                                  "d\r\n");
+        QTest::newRow("UTF-16 LE mark") << QByteArray("\xff\xfe"
+                                                      "B\0r\0\xf8\0d\0\r\0\n\0",
+                                                      14);
+        QTest::newRow("NUL inside") << QByteArray("Br\0\xf8"
+                                                  "d\r\n",
+                                                  7);
+    }
+    void printFileIsDecodedByItsMark()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = QDir(database_->folder()).filePath("Receipt/0/77.txt");
+        writePrintFile(path, bytes);
+        QCOMPARE(CopyReprint::ReadStoredText(path), QStringLiteral("Brød\r\n"));
+    }
+
     void firstCopyInNorwayIsMarkedAndASecondRefused()
     {
         addFixtureReceipt(c(), 510, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)), {}, {});

@@ -263,6 +263,27 @@ private Q_SLOTS:
         QCOMPARE(prompter_.problems(), QString());
     }
 
+    void nightSafeBagLine_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("empty") << ""
+                               << "Nattsafe innkastnr: Ikke oppgitt";
+        QTest::newRow("zero") << "0"
+                              << "Nattsafe innkastnr: Ikke oppgitt";
+        QTest::newRow("number") << " 4711 "
+                                << "Nattsafe innkastnr: 4711";
+    }
+    void nightSafeBagLine()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        inputs_.meNattsafeInnkastnummer = typed;
+        bool printed = false;
+        report()->BuildXZReport(true, printed);
+        QVERIFY(printer_.played.first().contains(line));
+    }
+
     void xReportIsNamedByItsTimeWithAnIdOfItsOwn()
     {
         bool printed = false;
