@@ -7,6 +7,8 @@
 #include <optional>
 #include <QString>
 
+class TSaft_EventReport;
+
 // What the settlement needs of its neighbours, each through an interface of its own so it runs in a test.
 
 // The result of one X or Z report run.
@@ -14,6 +16,7 @@ struct TXZReportResult
 {
     QString AFileName; // the saved event-report file
     bool IsZReport = false;
+    std::shared_ptr<TSaft_EventReport> ASaftReport; // the run's event report
 };
 
 // The X and Z report.

@@ -1,0 +1,495 @@
+#include "settlement/XZReportSections.h"
+
+#include "documents/PrintJob.h"
+#include "fiscal/ReceiptSignature.h"
+#include "fiscal/SaftElement.h"
+#include "frame/config/IniAccess.h"
+#include "frame/db/Connection.h"
+#include "settlement/XZReportFormat.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString sectionLineValue = QStringLiteral("(OL_ANTALL*OL_SALGSPRIS)*((100-OL_RABATT)/100)");
+const QString sectionLineValueExVat =
+    QStringLiteral("(OL_ANTALL*OL_SALGSPRIS)*((100-OL_RABATT)/100) / ( 1+(OL_MVASATS/100))");
+const QString sectionPeriodLines = QStringLiteral(" WHERE OR_OP_ID IS NULL AND OR_STATUS=0 AND OL_SLETTET=0");
+const QString sectionNoCreditSale =
+    QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM BETALING WHERE BT_OR_ID=OR_ID AND BT_BF_ID=6)");
+const QString sectionReceiptListHead = QStringLiteral("Bong nr.  Ekspeditør        Med oppgjør");
+
+QString sectionText(const db::Rows& rows, int row, const QString& column)
+{
+    return rows.value(row, column).toString().trimmed();
+}
+
+Money sectionMoney(const db::Rows& rows, int row, const QString& column)
+{
+    return Money::fromSqlValue(rows.value(row, column));
+}
+
+} // namespace
+
+XZReportSections::XZReportSections(db::Connection& connection, const IniAccess& ini, const QLocale& locale)
+    : connection_(connection)
+    , ini_(ini)
+    , locale_(locale)
+{}
+
+QString XZReportSections::amount(Money value, int width) const
+{
+    return XZFormat::amount(value, width, locale_);
+}
+
+void XZReportSections::PrintSalesPerCustomer(PrintJob& job)
+{
+    const db::Rows rows = connection_.query(
+        QStringLiteral(
+            "SELECT OR_KU_ID, OL_VA_ID, MIN(KU_NAVN) KU_NAVN, MIN(VA_NAVN) VA_NAVN, SUM(%1) "
+            "SUMINKLMVA FROM ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) JOIN VARE ON (OL_VA_ID=VA_ID) "
+            "JOIN KUNDE ON (OR_KU_ID=KU_ID)%2 GROUP BY OR_KU_ID, OL_VA_ID ORDER BY OR_KU_ID, OL_VA_ID")
+            .arg(sectionLineValue, sectionPeriodLines));
+    if (rows.isEmpty())
+        return;
+    job.emptyLine();
+    job.print(QStringLiteral("SALG PR. KUNDE"));
+    job.print(QStringLiteral("Kundenr.  Navn                Omsetning"));
+    job.print(XZFormat::repeat('_', 39));
+    QString previous;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString customer = sectionText(rows, i, "OR_KU_ID");
+        if (i == 0 || customer != previous)
+            job.print(XZFormat::right(customer, 6) + ' ' +
+                      XZFormat::right(sectionText(rows, i, "KU_NAVN"), 25));
+        previous = customer;
+        job.print("> " + XZFormat::left(sectionText(rows, i, "OL_VA_ID"), 9) + ' ' +
+                  XZFormat::right(sectionText(rows, i, "VA_NAVN"), 16) + "  " +
+                  XZFormat::right(XZFormat::plain(sectionMoney(rows, i, "SUMINKLMVA"), locale_), 9));
+    }
+    job.print(XZFormat::repeat('=', 39));
+}
+
+void XZReportSections::PrintEmployeeEvents(PrintJob& job)
+{
+    const db::Rows rows = connection_.query(QStringLiteral(
+        "SELECT MIN(AN_NAVN) AN_NAVN, SUM(CASE WHEN LO_LT_ID=1 THEN 1 ELSE 0 END) OpenDrawer, "
+        "SUM(CASE WHEN LO_LT_ID=9 THEN 1 ELSE 0 END) LineDiscount, "
+        "SUM(CASE WHEN LO_LT_ID=25 THEN 1 ELSE 0 END) CopyReceipt, "
+        "SUM(CASE WHEN LO_LT_ID=5 THEN 1 ELSE 0 END) Cancelled, "
+        "(SELECT COUNT(DISTINCT OR_ID) FROM ORDRE JOIN ORDRELINJE ON (OL_OR_ID=OR_ID) JOIN ORDRELINJEGRUNN "
+        "ON "
+        "(OLG_OL_ID=OL_ID) JOIN GRUNN ON (OLG_GR_ID=GR_ID) WHERE OR_AN_ID=AN_ID AND OR_OP_ID IS NULL AND "
+        "OR_STATUS=0 AND OL_SLETTET=0 AND GR_GT_ID=8) ReturnsCount "
+        "FROM ANSATT JOIN LOGG ON (LO_AN_ID=AN_ID) WHERE LO_OP_ID IS NULL GROUP BY AN_ID"));
+    job.emptyLine();
+    XZFormat::emphasised(job, QStringLiteral("INFORMASJON"));
+    job.setAlign(TAlignment::taLeftJustify);
+    for (const char* head : {"                   Å   R   A   K   K", "                   P   A   N   A   O",
+                             "                   N   B   T   N   P", "                   E   A       S   I",
+                             "                       T   R   E    ", "                   S   T   E   L   K",
+                             "                   K   L   T   L   V", "                   U   I   U   E   I",
+                             "                   F   N   R   R   T", "                   F   J   E   T   T",
+                             "EKSP               F   E   R   E   ."})
+        job.print(QString::fromUtf8(head));
+    job.print(XZFormat::repeat('-', 38));
+    for (int i = 0; i < rows.size(); ++i) {
+        QString line = XZFormat::left(sectionText(rows, i, "AN_NAVN"), 16);
+        for (const char* column : {"OpenDrawer", "LineDiscount", "ReturnsCount", "Cancelled", "CopyReceipt"})
+            line += XZFormat::count(rows.value(i, column).toLongLong(), 4);
+        job.print(line);
+    }
+    job.print(XZFormat::repeat('=', 38));
+    job.emptyLine();
+}
+
+void XZReportSections::printReceiptList(PrintJob& job, const QString& title, const QString& sql,
+                                        bool underline)
+{
+    const db::Rows rows = connection_.query(sql);
+    job.emptyLine();
+    XZFormat::emphasised(job, title.arg(rows.size()));
+    job.print(sectionReceiptListHead);
+    if (underline)
+        job.print(XZFormat::repeat('_', 39));
+    for (int i = 0; i < rows.size(); ++i)
+        job.print(XZFormat::right(sectionText(rows, i, "OR_ID"), 8) + "  " +
+                  XZFormat::left(sectionText(rows, i, "AN_NAVN"), 16) + "     [ ]");
+    job.print(XZFormat::repeat('=', 39));
+}
+
+void XZReportSections::PrintCancelledReceipts(PrintJob& job)
+{
+    printReceiptList(job, QStringLiteral("KANSELLERTE BONGER (%1 stk.)"),
+                     QStringLiteral("SELECT OR_ID,AN_NAVN FROM ORDRE JOIN ANSATT ON (OR_AN_ID=AN_ID) WHERE "
+                                    "OR_STATUS=1 AND OR_OP_ID IS NULL ORDER BY OR_ID"),
+                     true);
+}
+
+void XZReportSections::PrintCancelledReceiptsSummary(PrintJob& job)
+{
+    const db::Rows rows = connection_.query(
+        QStringLiteral("SELECT COUNT(*) Antall, SUM(COALESCE(SumInklMva,0)) SumInklMva FROM ORDRE LEFT OUTER "
+                       "JOIN vOrdreSUM ON vOs_Or_Id=Or_Id WHERE OR_STATUS=1 AND OR_OP_ID IS NULL"));
+    totals_.cancelledCount = rows.first("Antall").toLongLong();
+    totals_.cancelledTotal = Money::fromSqlValue(rows.first("SumInklMva"));
+    job.emptyLine();
+    XZFormat::emphasised(job, QStringLiteral("KANSELLERTE BONGER OPPSUMMERT"));
+    job.print(XZFormat::repeat('_', 39));
+    job.print(QStringLiteral("%1 stk, totalt %2")
+                  .arg(totals_.cancelledCount)
+                  .arg(amount(totals_.cancelledTotal, 8)));
+    job.print(XZFormat::repeat('=', 39));
+}
+
+void XZReportSections::PrintReceiptsWithReturns(PrintJob& job)
+{
+    printReceiptList(
+        job, QStringLiteral("BONGER MED RETURVARER (%1 stk.)"),
+        QStringLiteral("SELECT OR_ID,AN_NAVN FROM ORDRE JOIN ANSATT ON (OR_AN_ID=AN_ID) WHERE "
+                       "OR_STATUS=0 AND OR_OP_ID IS NULL AND EXISTS ( SELECT * FROM ORDRELINJE JOIN "
+                       "ORDRELINJEGRUNN ON (OL_ID=OLG_OL_ID) JOIN GRUNN ON (OLG_GR_ID=GR_ID) WHERE "
+                       "OL_OR_ID=OR_ID AND OL_SLETTET=0 AND GR_GT_ID=8) ORDER BY OR_ID"),
+        false);
+}
+
+void XZReportSections::PrintGiftCardSpecification(PrintJob& job)
+{
+    // Issued before redeemed, credit notes before gift cards: the same order on every engine.
+    const QString payments = QStringLiteral("SELECT %1 Rekkefolge, BF_ID, BF_NAVN, '%2' Retning, (SELECT "
+                                            "COALESCE(SUM(BT_BELOP),0)%3 FROM ORDRE JOIN "
+                                            "BETALING ON (OR_ID=BT_OR_ID) AND BT_BF_ID IN (%4) AND OR_OP_ID "
+                                            "IS NULL AND OR_STATUS=0 AND BT_BELOP%5) "
+                                            "Belop FROM BETALINGFORM WHERE BF_ID=%6");
+    const QString sql =
+        payments.arg(QStringLiteral("1"), QStringLiteral("UTSTEDT"), QStringLiteral("*-1"),
+                     QStringLiteral("3"), QStringLiteral("<0"), QStringLiteral("3")) +
+        QStringLiteral(" UNION ALL ") +
+        payments.arg(QStringLiteral("2"), QStringLiteral("INNLØST"), QString(), QStringLiteral("3"),
+                     QStringLiteral(">0"), QStringLiteral("3")) +
+        QStringLiteral(
+            " UNION ALL SELECT 3 Rekkefolge, BF_ID, BF_NAVN, 'UTSTEDT' Retning, (SELECT SUM(%1) FROM "
+            "ORDRELINJE JOIN ORDRE ON (OL_OR_ID=OR_ID),GAVEKORTVARE WHERE OR_OP_ID IS NULL AND "
+            "OR_STATUS=0 AND OL_SLETTET=0 AND OL_VA_ID=GAV_VA_ID AND GAV_AKTIV=1) Belop FROM "
+            "BETALINGFORM WHERE BF_ID=4")
+            .arg(sectionLineValue) +
+        QStringLiteral(" UNION ALL ") +
+        payments.arg(QStringLiteral("4"), QStringLiteral("INNLØST"), QString(), QStringLiteral("4,7"),
+                     QStringLiteral(">0"), QStringLiteral("4")) +
+        QStringLiteral(" ORDER BY 1");
+    const db::Rows rows = connection_.query(sql);
+    job.emptyLine();
+    XZFormat::emphasised(job, QStringLiteral("SPESIFIKASJON AV GAVEKORT/TILGODELAPPER"));
+    for (int i = 0; i < rows.size(); ++i)
+        job.print(XZFormat::left(sectionText(rows, i, "BF_NAVN"), 14) + "  " +
+                  XZFormat::left(sectionText(rows, i, "Retning"), 12) + ' ' +
+                  XZFormat::right(XZFormat::plain(sectionMoney(rows, i, "Belop"), locale_), 10));
+    job.print(XZFormat::repeat('=', 39));
+}
+
+void XZReportSections::printReceiptsPaidWith(PrintJob& job, const QString& title, int tender)
+{
+    const db::Rows rows = connection_.query(
+        QStringLiteral(
+            "select or_id, an_navn from ordre join ansatt on or_an_id=an_id where or_op_id is null "
+            "and or_status=0 and exists (select 1 from betaling where bt_or_id=or_id and bt_bf_id=?)"),
+        {tender});
+    job.emptyLine();
+    job.print(title);
+    job.print(sectionReceiptListHead);
+    job.print(XZFormat::repeat('_', 39));
+    for (int i = 0; i < rows.size(); ++i)
+        job.print(XZFormat::count(rows.value(i, "or_id").toLongLong(), 9) + ' ' +
+                  XZFormat::left(sectionText(rows, i, "an_navn"), 24) + " [ ]");
+    job.print(XZFormat::repeat('=', 39));
+}
+
+void XZReportSections::PrintReceiptsPaidWithGiftCard(PrintJob& job)
+{
+    if (ini_.ReadBool(QStringLiteral("General"), QStringLiteral("PrintZReportOrdersPaidWithGiftVoucher"),
+                      true))
+        printReceiptsPaidWith(job, QStringLiteral("BONGER MED MOTTATT GAVEKORT"), 4);
+}
+
+void XZReportSections::PrintReceiptsPaidWithCreditSlip(PrintJob& job)
+{
+    if (ini_.ReadBool(QStringLiteral("General"), QStringLiteral("PrintZReportOrdersPaidWithCreditSlip"),
+                      true))
+        printReceiptsPaidWith(job, QStringLiteral("BONGER MED MOTTATT TILGODELAPP"), 3);
+}
+
+void XZReportSections::PrintCashWithdrawals(PrintJob& job)
+{
+    const db::Rows rows = connection_.query(QStringLiteral(
+        "SELECT KAU_ID, KAU_TIDSPUNKT, KAU_BELOP, AN_ID, AN_NAVN FROM KASSEUTTAK JOIN ANSATT ON "
+        "(KAU_AN_ID=AN_ID) WHERE KAU_OP_ID IS NULL ORDER BY KAU_ID"));
+    job.emptyLine();
+    job.print(QStringLiteral("KASSEUTTAK/INNSKUDD (%1 stk.)").arg(rows.size()));
+    job.print(XZFormat::repeat('_', 39));
+    job.print(QStringLiteral("  Nr. Ekspeditør        Tid       Beløp"));
+    job.print(XZFormat::repeat('_', 39));
+    for (int i = 0; i < rows.size(); ++i)
+        job.print(XZFormat::right(sectionText(rows, i, "KAU_ID"), 5) + ' ' +
+                  XZFormat::right(rows.value(i, "AN_NAVN").toString(), 15) + ' ' +
+                  XZFormat::right(rows.dateTime(i, "KAU_TIDSPUNKT").toString(QStringLiteral("hh:mm")), 5) +
+                  ' ' + amount(sectionMoney(rows, i, "KAU_BELOP"), 11));
+    job.print(XZFormat::repeat('=', 39));
+}
+
+void XZReportSections::PrintCountPerDenomination(PrintJob& job, const QList<SettlementDenomination>& rows,
+                                                 bool foreignCurrencyInUse)
+{
+    job.emptyLine();
+    job.print(QStringLiteral("OPPGJØR PR. PENGEENHET"));
+    job.print(QStringLiteral("Penheenhet       Vekslepenger Opptalt"));
+    job.print(XZFormat::repeat('_', 39));
+    QString currency;
+    for (int i = 0; i < rows.size(); ++i) {
+        const SettlementDenomination& d = rows[i];
+        if (foreignCurrencyInUse && (i == 0 || d.Vu_Id != currency)) {
+            job.emptyLine();
+            job.print(d.Vu_Id);
+            job.print(QStringLiteral("---"));
+        }
+        currency = d.Vu_Id;
+        job.print(XZFormat::left(d.Pe_Navn.trimmed(), 17) + " : " + XZFormat::count(d.OPL_VEKSLEPENGER, 8) +
+                  ' ' + XZFormat::count(d.OPL_OPPTALT, 8));
+    }
+    job.print(XZFormat::repeat('=', 39));
+}
+
+void XZReportSections::PrintVatSpecification(PrintJob& job, SaftElement& report)
+{
+    const db::Rows rows = connection_.query(
+        QStringLiteral(
+            "SELECT MIN(Mva.Mva_Id) Mva_Id, OL_MVASATS, SUM(%1) SUMINKLMVA, SUM(%2) SUMEKSMVA FROM "
+            "ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) JOIN VARE ON (OL_VA_ID=VA_ID) LEFT OUTER JOIN "
+            "( SELECT MIN(Mva_Id) Mva_Id, Mva_Sats FROM MVAKODE GROUP BY Mva_Sats ) Mva ON "
+            "Mva.Mva_Sats = OL_MVASATS%3 GROUP BY OL_MVASATS ORDER BY OL_MVASATS")
+            .arg(sectionLineValue, sectionLineValueExVat, sectionPeriodLines));
+    if (rows.isEmpty()) {
+        AddZeroVatLines(report);
+        return;
+    }
+    job.emptyLine();
+    XZFormat::emphasised(job, QStringLiteral("MERVERDIAVGIFT SPESIFIKASJON"));
+    XZFormat::emphasised(job, QStringLiteral("    Sats      Omsetning      Mva. beløp"));
+    Money turnover;
+    Money vat;
+    SaftElement& entries = report.child(QStringLiteral("reportCashSalesVat"));
+    for (int i = 0; i < rows.size(); ++i) {
+        const Money rate = sectionMoney(rows, i, "OL_MVASATS");
+        const Money inclVat = sectionMoney(rows, i, "SUMINKLMVA");
+        const Money vatAmount = inclVat - sectionMoney(rows, i, "SUMEKSMVA");
+        job.print(XZFormat::right(XZFormat::plain(rate, locale_), 8) + "  " +
+                  XZFormat::right(XZFormat::plain(inclVat, locale_), 13) + "  " +
+                  XZFormat::right(XZFormat::plain(vatAmount, locale_), 14));
+        turnover += inclVat.roundedTo(2, RoundingMode::HalfToEven);
+        vat += vatAmount.roundedTo(2, RoundingMode::HalfToEven);
+        entries.add(QStringLiteral("reportCashSaleVat"))
+            .set(QStringLiteral("vatCode"),
+                 rows.isNull(i, "Mva_Id") ? QString() : sectionText(rows, i, "Mva_Id"))
+            .set(QStringLiteral("vatPerc"), ReceiptSignature::FormatSaftAmount(rate))
+            .set(QStringLiteral("cashSaleAmnt"),
+                 ReceiptSignature::FormatSaftAmount(sectionMoney(rows, i, "SUMEKSMVA")))
+            .set(QStringLiteral("vatAmnt"), ReceiptSignature::FormatSaftAmount(vatAmount));
+    }
+    job.print(XZFormat::repeat('_', 39));
+    job.print("TOTAL     " + XZFormat::right(XZFormat::plain(turnover, locale_), 13) + "  " +
+              XZFormat::text(XZFormat::plain(vat, locale_), 14, 13));
+    job.print(XZFormat::repeat('=', 39));
+}
+
+void XZReportSections::AddZeroVatLines(SaftElement& report)
+{
+    const db::Rows rows =
+        connection_.query(QStringLiteral("SELECT Mva_Id, Mva_Navn, Mva_Sats FROM MVAKODE ORDER BY Mva_Id"));
+    SaftElement& entries = report.child(QStringLiteral("reportCashSalesVat"));
+    for (int i = 0; i < rows.size(); ++i)
+        entries.add(QStringLiteral("reportCashSaleVat"))
+            .set(QStringLiteral("vatCode"), sectionText(rows, i, "Mva_Id"))
+            .set(QStringLiteral("vatPerc"),
+                 ReceiptSignature::FormatSaftAmount(sectionMoney(rows, i, "Mva_Sats")))
+            .set(QStringLiteral("cashSaleAmnt"), QStringLiteral("0.00"))
+            .set(QStringLiteral("vatAmnt"), QStringLiteral("0.00"));
+}
+
+void XZReportSections::PrintGrandTotal(PrintJob& job)
+{
+    const db::Rows rows = connection_.query(
+        QStringLiteral(
+            "SELECT SUM(CASE WHEN OL_ANTALL>=0 THEN 1 ELSE 0 END * %1) TOTAL, SUM(CASE WHEN "
+            "OL_ANTALL<0 THEN 1 ELSE 0 END * %1) RETUR, SUM(%1) NETTO FROM ORDRELINJE JOIN ORDRE ON "
+            "(OR_ID=OL_OR_ID)%2")
+            .arg(sectionLineValue, sectionPeriodLines));
+    totals_.grandTotalSales = Money::fromSqlValue(rows.first("TOTAL"));
+    totals_.grandTotalReturns = Money::fromSqlValue(rows.first("RETUR"));
+    totals_.grandTotalNet = Money::fromSqlValue(rows.first("NETTO"));
+    job.emptyLine();
+    job.setAlign(TAlignment::taLeftJustify);
+    XZFormat::emphasised(job, QStringLiteral("GRAND TOTAL"));
+    job.print("Salg         : " + amount(totals_.grandTotalSales, 8));
+    job.print("Retur        : " + amount(totals_.grandTotalReturns, 8));
+    job.print("Netto        : " + amount(totals_.grandTotalNet, 8));
+}
+
+void XZReportSections::PrintSalesPerItemGroup(PrintJob& job)
+{
+    const QString name = QStringLiteral("COALESCE(VAREGRP_ROOT.VGR_NAVN,VAREGRP.VGR_NAVN,'UTEN GRUPPE')");
+    const db::Rows rows = connection_.query(
+        QStringLiteral(
+            "SELECT %1 NAVN, COUNT(DISTINCT OR_ID) ANTALL, SUM(%2) SUMINKLMVA FROM ORDRELINJE JOIN "
+            "ORDRE ON (OR_ID=OL_OR_ID) JOIN VARE ON (OL_VA_ID=VA_ID) LEFT OUTER JOIN VAREGRP ON "
+            "(VAREGRP.VGR_ID=VA_VGR_ID) LEFT OUTER JOIN VAREGRP VAREGRP_ROOT ON "
+            "(VAREGRP_ROOT.VGR_ID=VAREGRP.VGR_ROOT_VGR_ID)%3%4 GROUP BY %1 ORDER BY %1")
+            .arg(name, sectionLineValue, sectionPeriodLines, sectionNoCreditSale));
+    job.emptyLine();
+    XZFormat::emphasised(job, QStringLiteral("SALG PR. VAREGRUPPE"));
+    XZFormat::emphasised(job, QStringLiteral("Varegruppe             Antall     Beløp"));
+    qint64 count = 0;
+    Money sum;
+    const auto line = [this](const QString& label, qint64 n, Money value) {
+        return XZFormat::left(label, 18) + " : " + amount(Money::fromUnits(n), 8) + "  " + amount(value, 8);
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        const qint64 n = rows.value(i, "ANTALL").toLongLong();
+        const Money value = sectionMoney(rows, i, "SUMINKLMVA");
+        job.print(line(rows.value(i, "NAVN").toString(), n, value));
+        count += n;
+        sum += value;
+    }
+    job.print(XZFormat::repeat('-', 39));
+    job.print(line(QStringLiteral("TOTALER"), count, sum));
+    job.print(XZFormat::repeat('=', 39));
+}
+
+void XZReportSections::printCountAndAmount(PrintJob& job, const QString& head, bool emptyLineFirst,
+                                           qint64 count, Money value)
+{
+    if (emptyLineFirst)
+        job.emptyLine();
+    XZFormat::emphasised(job, head);
+    job.print(XZFormat::left(QString(), 17) + "   " + amount(Money::fromUnits(count), 8) + "  " +
+              amount(value, 8));
+}
+
+void XZReportSections::PrintReturns(PrintJob& job)
+{
+    const db::Rows rows = connection_.query(
+        QStringLiteral(
+            "SELECT COUNT(DISTINCT OL_ID) ANTALL, SUM(%1) SUMINKLMVA FROM ORDRELINJE JOIN ORDRE ON "
+            "(OR_ID=OL_OR_ID)%2 AND OL_ANTALL<0%3")
+            .arg(sectionLineValue, sectionPeriodLines, sectionNoCreditSale));
+    totals_.returnsCount = rows.first("ANTALL").toLongLong();
+    totals_.returnsTotal = Money::fromSqlValue(rows.first("SUMINKLMVA"));
+    printCountAndAmount(job, QStringLiteral("RETURER               Antall     Beløp"), true,
+                        totals_.returnsCount, totals_.returnsTotal);
+}
+
+void XZReportSections::PrintDiscounts(PrintJob& job)
+{
+    const db::Rows rows = connection_.query(
+        QStringLiteral("SELECT COUNT(DISTINCT OL_ID) ANTALL, SUM((OL_ANTALL*OL_SALGSPRIS)*((OL_RABATT)/100)) "
+                       "RABATT FROM ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID)%1 AND OL_RABATT <> 0")
+            .arg(sectionPeriodLines));
+    totals_.discountCount = rows.first("ANTALL").toLongLong();
+    totals_.discountTotal = Money::fromSqlValue(rows.first("RABATT"));
+    printCountAndAmount(job, QStringLiteral("RABATTER              Antall     Beløp"), false,
+                        totals_.discountCount, totals_.discountTotal);
+}
+
+void XZReportSections::PrintTraining(PrintJob& job)
+{
+    printCountAndAmount(job, QStringLiteral("TRENING               Antall     Beløp"), false, 0, Money());
+}
+
+void XZReportSections::PrintCreditSales(PrintJob& job, SaftElement& report)
+{
+    // Deleted lines are left out: they are cancelled by their corrections and would double the figure.
+    const db::Rows rows = connection_.query(
+        QStringLiteral("SELECT COUNT(DISTINCT OR_ID) Antall, SUM(%1) Belop FROM ORDRELINJE JOIN ORDRE ON "
+                       "(OR_ID=OL_OR_ID)%2 AND EXISTS (SELECT 1 FROM BETALING WHERE BT_OR_ID=OR_ID AND "
+                       "BT_BF_ID=6)")
+            .arg(sectionLineValue, sectionPeriodLines));
+    const qint64 count = rows.first("Antall").toLongLong();
+    const Money sum = Money::fromSqlValue(rows.first("Belop"));
+    XZFormat::emphasised(job, QStringLiteral("UTLEVERINGER (KREDITT)Antall     Beløp"));
+    job.print(XZFormat::left(QString(), 18) + "  " + amount(Money::fromUnits(count), 8) + "  " +
+              amount(sum, 8));
+    report.child(QStringLiteral("reportCreditSales"))
+        .set(QStringLiteral("creditSalesNum"), count)
+        .set(QStringLiteral("creditSalesAmnt"), ReceiptSignature::FormatSaftAmount(sum));
+}
+
+void XZReportSections::AddArtGroups(SaftElement& report)
+{
+    const db::Rows rows = connection_.query(
+        QStringLiteral(
+            "SELECT COALESCE(VGR_ID,'-100') Id, COUNT(DISTINCT OR_ID) AntallBonger, SUM(%1) SumInklMva "
+            "FROM ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) JOIN VARE ON (OL_VA_ID=VA_ID) LEFT OUTER "
+            "JOIN VAREGRP ON (VGR_ID=VA_VGR_ID)%2 GROUP BY COALESCE(VGR_ID,'-100') ORDER BY 1")
+            .arg(sectionLineValue, sectionPeriodLines));
+    SaftElement& groups = report.child(QStringLiteral("reportArtGroups"));
+    const auto add = [&groups](const QString& id, const QString& count, const QString& sum) {
+        groups.add(QStringLiteral("reportArtGroup"))
+            .set(QStringLiteral("artGroupID"), id)
+            .set(QStringLiteral("artGroupNum"), count)
+            .set(QStringLiteral("artGroupAmnt"), sum);
+    };
+    for (int i = 0; i < rows.size(); ++i)
+        add(sectionText(rows, i, "Id"), rows.value(i, "AntallBonger").toString(),
+            ReceiptSignature::FormatSaftAmount(sectionMoney(rows, i, "SumInklMva")));
+    if (rows.isEmpty())
+        add(QStringLiteral("-100"), QStringLiteral("0"), QStringLiteral("0.00"));
+}
+
+void XZReportSections::AddPayments(SaftElement& report)
+{
+    const db::Rows rows = connection_.query(QStringLiteral(
+        "SELECT BF_ID, COUNT(DISTINCT BT_ID) Antall, SUM(BT_BELOP) Belop FROM ORDRE JOIN BETALING ON "
+        "(BT_OR_ID=OR_ID) JOIN BETALINGFORM ON (BT_BF_ID=BF_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0 GROUP "
+        "BY "
+        "BF_ID ORDER BY BF_ID"));
+    SaftElement& payments = report.child(QStringLiteral("reportPayments"));
+    const auto add = [&payments](const QString& type, qint64 count, const QString& sum) {
+        payments.add(QStringLiteral("reportPayment"))
+            .set(QStringLiteral("paymentType"), type)
+            .set(QStringLiteral("paymentNum"), count)
+            .set(QStringLiteral("paymentAmnt"), sum);
+    };
+    for (int i = 0; i < rows.size(); ++i)
+        add(sectionText(rows, i, "BF_ID"), rows.value(i, "Antall").toLongLong(),
+            ReceiptSignature::FormatSaftAmount(sectionMoney(rows, i, "Belop")));
+    if (rows.isEmpty())
+        add(QStringLiteral("1"), 0, QStringLiteral("0.00"));
+}
+
+void XZReportSections::AddOpeningChangeFloat(SaftElement& report, Money openingChangeFloat)
+{
+    report.set(QStringLiteral("reportOpeningChangeFloat"),
+               ReceiptSignature::FormatSaftAmount(openingChangeFloat));
+}
+
+void XZReportSections::AddCorrectionLines(SaftElement& report)
+{
+    const db::Rows rows = connection_.query(
+        QStringLiteral("SELECT COUNT(*) Antall, SUM(%1)*-1 SumInklMva FROM ORDRELINJE JOIN ORDRE ON "
+                       "(OR_ID=OL_OR_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0 AND OL_SLETTET=1 AND "
+                       "OL_KORREKSJON=1")
+            .arg(sectionLineValue));
+    report.child(QStringLiteral("reportCorrLines"))
+        .add(QStringLiteral("reportCorrLine"))
+        .set(QStringLiteral("corrLineType"), QStringLiteral("Annulert innslått linje"))
+        .set(QStringLiteral("corrLineNum"), rows.first("Antall").toLongLong())
+        .set(QStringLiteral("corrLineAmnt"),
+             ReceiptSignature::FormatSaftAmount(Money::fromSqlValue(rows.first("SumInklMva"))));
+}
+
+void XZReportSections::AddOtherCorrections(SaftElement& report)
+{
+    report.child(QStringLiteral("reportOtherCorrs"))
+        .add(QStringLiteral("reportOtherCorr"))
+        .set(QStringLiteral("otherCorrType"), QStringLiteral("NONE"))
+        .set(QStringLiteral("otherCorrNum"), 0)
+        .set(QStringLiteral("otherCorrAmnt"), QStringLiteral("0.00"));
+}

@@ -1,0 +1,237 @@
+#include "XZReportFixture.h"
+
+#include "frame/config/IniDocument.h"
+#include "frame/db/Connection.h"
+#include "frame/Exception.h"
+#include "frame/Windows1252.h"
+#include "settlement/CopyReprint.h"
+#include "support/main/TestMain.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString oneCopyOnly =
+    QStringLiteral("Det er ikke lov å skrive ut kopi mer enn èn kopi. (Kassasystemforskrifta : § 2-6 (4))");
+
+void writePrintFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// Copies of what the till printed: where the print files are, the copy print and the one-copy rule.
+class TestDbCopyReprint : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+    IniDocument ini_;
+    RecordingJobPrinter printer_;
+    bool certified_ = true;
+
+    db::Connection& c() { return database_->connection(); }
+
+    CopyReprint copies(TPrintType type)
+    {
+        // Norway's rule as the fiscal rules give it.
+        const auto oneCopyRule = [this] {
+            if (certified_)
+                throw Exception(oneCopyOnly);
+        };
+        return CopyReprint({c(), ini_, oneCopyRule, &printer_, database_->folder(),
+                            QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                            QByteArray("\x1b"
+                                       "i")},
+                           type);
+    }
+
+    void receiptFile(qint64 id)
+    {
+        writePrintFile(
+            QDir(database_->folder()).filePath(QStringLiteral("Receipt/%1/%2.txt").arg(id / 255).arg(id)),
+            Windows1252::encode(QStringLiteral("Butikken\r\n\r\nBrød     12,50\r\n\x1dHk123\r\n")));
+    }
+
+    QVariant copyMark(qint64 id)
+    {
+        return c()
+            .query("SELECT OR_KOPI_UTSKREVET FROM ORDRE WHERE OR_ID = ?", {id})
+            .first("OR_KOPI_UTSKREVET");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(c());
+    }
+    void cleanupTestCase() { database_.reset(); }
+    void init()
+    {
+        setUpSettlementShop(c());
+        c().exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (1, 'Kontantkunde')");
+        ini_ = IniDocument();
+        printer_ = RecordingJobPrinter();
+        certified_ = true;
+    }
+
+    void printFileOfAReceipt_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("510") << qint64(510) << "Receipt/2/510.txt";
+        QTest::newRow("254") << qint64(254) << "Receipt/0/254.txt";
+        QTest::newRow("255") << qint64(255) << "Receipt/1/255.txt";
+    }
+    void printFileOfAReceipt()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QString, path);
+        receiptFile(id);
+        QCOMPARE(copies(TPrintType::ptReceipt).GetCopyFileName(id), QDir(database_->folder()).filePath(path));
+    }
+
+    void printFileIsDecodedByItsMark_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ANSI") << QByteArray("Br\xf8"
+                                            "d\r\n");
+        QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbf"
+                                                  "Br\xc3\xb8"
+                                                  "d\r\n");
+        QTest::newRow("UTF-16 LE mark") << QByteArray("\xff\xfe"
+                                                      "B\0r\0\xf8\0d\0\r\0\n\0",
+                                                      14);
+        QTest::newRow("NUL inside") << QByteArray("Br\0\xf8"
+                                                  "d\r\n",
+                                                  7);
+    }
+    void printFileIsDecodedByItsMark()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = QDir(database_->folder()).filePath("Receipt/0/77.txt");
+        writePrintFile(path, bytes);
+        QCOMPARE(CopyReprint::ReadStoredText(path), QStringLiteral("Brød\r\n"));
+    }
+
+    void firstCopyInNorwayIsMarkedAndASecondRefused()
+    {
+        addFixtureReceipt(c(), 510, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)), {}, {});
+        receiptFile(510);
+        CopyReprint copy = copies(TPrintType::ptReceipt);
+        copy.PrintStoredCopy(copy.GetCopyFileName(510), 510);
+        QCOMPARE(printer_.played.size(), 1);
+        const QStringList lines = printer_.played.first();
+        QCOMPARE(lines.mid(0, 5), QStringList({"KOPI", "", "*Butikken", "", "*Brød     12,50"}));
+        QCOMPARE(lines.at(5), QString()); // the barcode is left out
+        QVERIFY(!copyMark(510).isNull());
+        try {
+            copy.PrintStoredCopy(copy.GetCopyFileName(510), 510);
+            QFAIL("a second copy was printed");
+        } catch (const Exception& e) {
+            QCOMPARE(e.message(), oneCopyOnly);
+        }
+        QCOMPARE(printer_.played.size(), 1);
+    }
+
+    void withoutCertificationEveryCopyPrints()
+    {
+        certified_ = false;
+        addFixtureReceipt(c(), 12, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)), {}, {});
+        receiptFile(12);
+        ini_.WriteString("Printer", "InsertAsteriskOnCopy", "0");
+        CopyReprint copy = copies(TPrintType::ptReceipt);
+        copy.PrintStoredCopy(copy.GetCopyFileName(12), 12);
+        copy.PrintStoredCopy(copy.GetCopyFileName(12), 12);
+        QCOMPARE(printer_.played.size(), 2);
+        QCOMPARE(printer_.played.last().at(2), QStringLiteral("Butikken"));
+    }
+
+    void failedPrintLeavesNoMark()
+    {
+        addFixtureReceipt(c(), 13, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)), {}, {});
+        receiptFile(13);
+        printer_.fail = true;
+        CopyReprint copy = copies(TPrintType::ptReceipt);
+        QVERIFY_THROWS_EXCEPTION(Exception, copy.PrintStoredCopy(copy.GetCopyFileName(13), 13));
+        QVERIFY(copyMark(13).isNull());
+        printer_.fail = false;
+        copy.PrintStoredCopy(copy.GetCopyFileName(13), 13);
+        QCOMPARE(printer_.played.size(), 1);
+    }
+
+    void missingFilePrintsNothing()
+    {
+        addFixtureReceipt(c(), 14, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)), {}, {});
+        CopyReprint copy = copies(TPrintType::ptReceipt);
+        copy.PrintStoredCopy(copy.GetCopyFileName(14), 14);
+        QVERIFY(printer_.played.isEmpty());
+        QVERIFY(copyMark(14).isNull());
+    }
+
+    void settlementCopyIsFoundWhateverTheCase()
+    {
+        c().exec(
+            "INSERT INTO OPPGJOR (OP_ID, OP_AN_ID, OP_TIDSPUNKT, OP_STATUS, OP_TYPE) VALUES (7, 'K1', ?, 0, "
+            "'NORMAL')",
+            {QDateTime(QDate(2026, 3, 5), QTime(22, 0))});
+        writePrintFile(QDir(database_->folder()).filePath("Z/7.txt"), "Z-RAPPORT\r\n");
+        CopyReprint copy = copies(TPrintType::ptOppgjor);
+        QCOMPARE(copy.GetCopyFileName(7), QDir(database_->folder()).filePath("Z/7.txt"));
+        copy.PrintStoredCopy(copy.GetCopyFileName(7), 7);
+        QCOMPARE(printer_.played.first().mid(0, 3), QStringList({"KOPI AV OPPGJØR", "", "*Z-RAPPORT"}));
+        QCOMPARE(c().query("SELECT COUNT(*) FROM OPPGJOR WHERE OP_ID = 7").value(0, 0).toInt(), 1);
+    }
+
+    void lastReceiptOnlyListsTheHighestNumber()
+    {
+        ini_.WriteString("General", "CopyOfLastReceiptOnly", "1");
+        for (int id : {4, 9, 6})
+            c().exec("INSERT INTO ORDRE (OR_ID, OR_STATUS, OR_AN_ID, OR_KU_ID, OR_TIDSPUNKT) VALUES (?, 0, "
+                     "'K1', 1, ?)",
+                     {id, QDateTime::currentDateTime()});
+        CopyReprint copy = copies(TPrintType::ptReceipt);
+        QVERIFY(copy.CopyOfLastReceiptOnly());
+        const db::Rows rows = copy.OpenList();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, "OR_ID").toInt(), 9);
+    }
+
+    void searchByDayListsCancelledReceiptsToo()
+    {
+        const QDate day(2026, 3, 4);
+        for (const auto& [id, status, time] : QList<std::tuple<int, int, QTime>>{
+                 {1, 0, QTime(0, 0)}, {2, 1, QTime(23, 59, 59)}, {3, 0, QTime(12, 0)}})
+            c().exec("INSERT INTO ORDRE (OR_ID, OR_STATUS, OR_AN_ID, OR_KU_ID, OR_TIDSPUNKT) VALUES (?, ?, "
+                     "'K1', 1, ?)",
+                     {id, status, QDateTime(id == 3 ? day.addDays(1) : day, time)});
+        CopyReprint copy = copies(TPrintType::ptReceipt);
+        CopySearch search;
+        search.deDato = day;
+        db::Rows rows = copy.Search(search);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.value(0, "OR_ID").toInt(), 2);
+        search.cbVisKansellerteBonger = false;
+        QCOMPARE(copy.Search(search).size(), 1);
+        search.meSearchAmount = QStringLiteral("tolv");
+        try {
+            copy.Search(search);
+            QFAIL("no refusal");
+        } catch (const Exception& e) {
+            QCOMPARE(e.message(), QStringLiteral("Du må taste inn et gyldig beløp"));
+        }
+    }
+};
+
+LUMORA_GUILESS_TEST_MAIN(TestDbCopyReprint)
+#include "tst_db_copyreprint.moc"
