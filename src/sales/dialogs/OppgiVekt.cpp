@@ -15,7 +15,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+constexpr int DesignWidth = 520;
+
 // A pan on a stand, for the clerk to see at a glance that the scale is meant.
 QPixmap scalePicture()
 {
@@ -113,7 +117,10 @@ Quantity TfrmOppgiVekt::Execute(Quantity Qty)
     const QString notice = rules_.quantityNotice(Qty);
     lblAntall->setText(notice);
     lblAntall->setVisible(!notice.isEmpty());
+    // The wrapped texts need their height at the window's width, or the keypad is squeezed under them.
+    setMinimumWidth(DesignWidth);
     adjustSize();
+    resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
     selectField();
     return exec() == QDialog::Accepted ? weight_ : Quantity::fromUnits(-1);
 }
