@@ -3,6 +3,7 @@
 #include "frame/ui/DialogPicture.h"
 #include "frame/ui/TouchControls.h"
 #include "sales/dialogs/ProductInfoTexts.h"
+#include "sales/dialogs/TouchCheckBox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -59,9 +60,8 @@ TfrmInfoVedSalg::TfrmInfoVedSalg(db::Connection& connection, QWidget* parent)
     memInfoEkstern->setObjectName(QStringLiteral("memInfoEkstern"));
 
     bottom_ = new QWidget(this);
-    cbTaMedPaaKvittering = new QCheckBox(QStringLiteral("Ta med på kvittering"), bottom_);
-    cbTaMedPaaKvittering->setObjectName(QStringLiteral("cbTaMedPaaKvittering"));
-    cbTaMedPaaKvittering->setMinimumHeight(TouchControls::ButtonHeight);
+    cbTaMedPaaKvittering = touchCheckBox(QStringLiteral("Ta med på kvittering"),
+                                         QStringLiteral("cbTaMedPaaKvittering"), bottom_);
     cbTaMedPaaKvittering->hide();
     OKBtn = TouchControls::button(QStringLiteral("OK"), QStringLiteral("OKBtn"), bottom_);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -89,8 +89,8 @@ bool TfrmInfoVedSalg::Execute(const QString& Va_Id)
     memInfoIntern->setPlainText(texts ? texts->va_infointern : QString());
     memInfoEkstern->setPlainText(texts ? texts->va_infoekstern : QString());
     cbTaMedPaaKvittering->setChecked(texts && texts->printOnReceipt);
-    const bool accepted = exec() == QDialog::Accepted;
-    return accepted && printBoxVisible_ && cbTaMedPaaKvittering->isChecked();
+    exec();
+    return printBoxVisible_ && cbTaMedPaaKvittering->isChecked();
 }
 
 TfrmInfoVedSalg::BoxGeometry TfrmInfoVedSalg::boxGeometry(int internalTop, int clientHeight)

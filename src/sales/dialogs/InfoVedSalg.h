@@ -20,7 +20,8 @@ class TfrmInfoVedSalg : public TModalForm
 public:
     explicit TfrmInfoVedSalg(db::Connection& connection, QWidget* parent = nullptr);
 
-    // Whether the external text goes on the receipt: "Ta med på kvittering" shown and ticked.
+    // Whether the external text goes on the receipt: "Ta med på kvittering" shown and ticked when the window
+    // closes, however it is closed.
     bool Execute(const QString& Va_Id);
     // The sales screen shows the box with "General"/"PrintExternalProductInfoOnReceipt".
     void SetPrintBoxVisible(bool visible);

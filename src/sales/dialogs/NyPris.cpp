@@ -5,6 +5,7 @@
 #include "frame/ui/Tastatur.h"
 #include "frame/ui/TouchControls.h"
 #include "frame/ui/WidgetPrompter.h"
+#include "sales/dialogs/TouchCheckBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -29,10 +30,8 @@ TfrmNyPris::TfrmNyPris(bool RequireReasonOnNewPrice, ReasonSource* reasons, QWid
     edPris->setObjectName(QStringLiteral("edPris"));
     edPris->setAlignment(Qt::AlignRight);
     edPris->setMinimumHeight(44);
-    cbShowExclVat = new QCheckBox(QStringLiteral("Vis/bruk eks. mva."), this);
-    cbShowExclVat->setObjectName(QStringLiteral("cbShowExclVat"));
-    cbShowExclVat->setMinimumHeight(TouchControls::ButtonHeight);
-    cbShowExclVat->setFocusPolicy(Qt::NoFocus);
+    cbShowExclVat =
+        touchCheckBox(QStringLiteral("Vis/bruk eks. mva."), QStringLiteral("cbShowExclVat"), this);
     cbShowExclVat->hide();
     connect(cbShowExclVat, &QCheckBox::toggled, this, [this](bool on) {
         rules_.ShowExclVat = on;

@@ -70,12 +70,18 @@ bool TfrmOrdreTilleggsinfo::EmailAccepted(const QString& Epost)
     return Epost.trimmed().isEmpty() || Functions::IsValidEmailAddress(Epost.trimmed());
 }
 
-bool TfrmOrdreTilleggsinfo::Execute(const db::MemTable& memOrdre)
+AdditionalOrderInfo TfrmOrdreTilleggsinfo::ofReceipt(const db::MemTable& memOrdre)
+{
+    return {memOrdre.asString(QStringLiteral("Or_Postnr")), memOrdre.asString(QStringLiteral("Or_Telefon")),
+            memOrdre.asString(QStringLiteral("Or_Epost"))};
+}
+
+bool TfrmOrdreTilleggsinfo::Execute(const AdditionalOrderInfo& current)
 {
     fraTastaturFull1->Initialize();
-    edPostnr->setText(memOrdre.asString(QStringLiteral("Or_Postnr")));
-    edTelefon->setText(memOrdre.asString(QStringLiteral("Or_Telefon")));
-    edEpost->setText(memOrdre.asString(QStringLiteral("Or_Epost")));
+    edPostnr->setText(current.Postnr);
+    edTelefon->setText(current.Telefon);
+    edEpost->setText(current.Epost);
     adjustSize();
     edPostnr->setFocus();
     fraTastaturFull1->SetEditControl(edPostnr);

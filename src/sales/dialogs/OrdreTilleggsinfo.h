@@ -20,8 +20,10 @@ class TfrmOrdreTilleggsinfo : public TModalForm
 public:
     explicit TfrmOrdreTilleggsinfo(QWidget* parent = nullptr);
 
-    // Filled from the receipt head's Or_Postnr, Or_Telefon and Or_Epost; true on OK, then Info().
-    bool Execute(const db::MemTable& memOrdre);
+    // Filled with the receipt's values (ofReceipt); true on OK, then Info().
+    bool Execute(const AdditionalOrderInfo& current);
+    // The receipt head's Or_Postnr, Or_Telefon and Or_Epost.
+    static AdditionalOrderInfo ofReceipt(const db::MemTable& memOrdre);
     AdditionalOrderInfo Info() const;
 
     // A blank e-mail address passes; any other must look like one.

@@ -5,6 +5,7 @@
 #include "frame/ui/Tastatur.h"
 #include "frame/ui/TouchControls.h"
 #include "frame/ui/WidgetPrompter.h"
+#include "sales/dialogs/TouchCheckBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,16 +49,11 @@ TfrmRabatt::TfrmRabatt(DiscountDialogSettings settings, ReasonSource* reasons, Q
     lblAfterDiscount->setObjectName(QStringLiteral("lblAfterDiscount"));
     edAfterDiscount = numberField(QStringLiteral("edAfterDiscount"), this, true);
 
-    cbAllOrderLines = new QCheckBox(QStringLiteral("Alle innslåtte varer"), this);
-    cbAllOrderLines->setObjectName(QStringLiteral("cbAllOrderLines"));
+    cbAllOrderLines =
+        touchCheckBox(QStringLiteral("Alle innslåtte varer"), QStringLiteral("cbAllOrderLines"), this);
     cbAllOrderLines->setVisible(settings_.AllowDiscountOnAllItems);
-    cbShowExclVat = new QCheckBox(QStringLiteral("Vis/bruk eks. mva."), this);
-    cbShowExclVat->setObjectName(QStringLiteral("cbShowExclVat"));
-    // A tap on a box leaves the caret in the entry, as a tap on a button does.
-    for (QCheckBox* box : {cbAllOrderLines, cbShowExclVat}) {
-        box->setMinimumHeight(TouchControls::ButtonHeight);
-        box->setFocusPolicy(Qt::NoFocus);
-    }
+    cbShowExclVat =
+        touchCheckBox(QStringLiteral("Vis/bruk eks. mva."), QStringLiteral("cbShowExclVat"), this);
 
     btnPercent = TouchControls::button(QStringLiteral("% rabatt"), QStringLiteral("btnPercent"), this);
     btnAmount = TouchControls::button(QStringLiteral("kr. rabatt"), QStringLiteral("btnAmount"), this);

@@ -54,8 +54,6 @@ public:
     CustomerGroupChooser* customerGroups = nullptr;
     void setPrompter(Prompter* prompter);
 
-    const DiscountEntry& entry() const { return entry_; }
-
     QLineEdit* meRabatt;
     QLineEdit* edBeforeDiscount;
     QLineEdit* edAfterDiscount;

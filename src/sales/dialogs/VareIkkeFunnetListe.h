@@ -31,7 +31,6 @@ public:
     void Show(int ATop, int ALeft);
     int NotFoundCount() const { return list_.NotFoundCount(); }
     void ClearAndHide();
-    const NotFoundList& list() const { return list_; }
 
     QString fAn_Navn;
     QString fKasseNr;

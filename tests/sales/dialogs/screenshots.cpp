@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         tables.memOrdre.setValue(QStringLiteral("Or_Postnr"), QStringLiteral("0150"));
         tables.memOrdre.post();
         TfrmOrdreTilleggsinfo window;
-        window.Execute(tables.memOrdre);
+        window.Execute(TfrmOrdreTilleggsinfo::ofReceipt(tables.memOrdre));
     });
     saveModal(QStringLiteral("TfrmAvbrytBongDlg"), [] {
         TfrmAvbrytBongDlg window;

@@ -108,7 +108,7 @@ private Q_SLOTS:
             QTest::mouseClick(window.fraTastaturFull1->keyButton(3), Qt::LeftButton); // "4"
             ModalDriver::click(dialog, "OKBtn");
         });
-        QVERIFY(window.Execute(tables.memOrdre));
+        QVERIFY(window.Execute(TfrmOrdreTilleggsinfo::ofReceipt(tables.memOrdre)));
         QVERIFY(postcodeFirst);
         QVERIFY(addressFocused);
         QCOMPARE(window.Info().Postnr, QStringLiteral("0150"));
