@@ -1,6 +1,8 @@
 #include "sales/dialogs/Rabatt.h"
 
 #include "frame/db/MemTable.h"
+#include "frame/ui/MainWindowLink.h"
+#include "frame/ui/NumberFormat.h"
 #include "frame/ui/OppgiGrunn.h"
 #include "frame/ui/Tastatur.h"
 #include "frame/ui/TouchControls.h"
@@ -17,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString StartValue = QStringLiteral("0.00");
-
 QLineEdit* numberField(const QString& name, QWidget* parent, bool readOnly)
 {
     auto* field = new QLineEdit(parent);
@@ -26,7 +26,8 @@ QLineEdit* numberField(const QString& name, QWidget* parent, bool readOnly)
     field->setReadOnly(readOnly);
     field->setAlignment(Qt::AlignRight);
     field->setMinimumHeight(44);
-    field->setText(StartValue);
+    // Zero as the clerk's locale writes it, so the start value reads like every amount after it.
+    field->setText(NumberFormat::formatMoney(MainWindowLink::floatFormat(), Money()));
     return field;
 }
 } // namespace
