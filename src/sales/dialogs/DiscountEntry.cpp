@@ -36,7 +36,9 @@ DiscountEntry::DiscountEntry(QLocale locale)
 
 Money DiscountEntry::before() const
 {
-    return fShowExclVat ? fAmountBeforeDiscountExclVat : fAmountBeforeDiscount;
+    // The clerk weighs the entry against the amount on the screen, not against its hidden decimals.
+    const Money amount = fShowExclVat ? fAmountBeforeDiscountExclVat : fAmountBeforeDiscount;
+    return read(format(amount)).value_or(amount);
 }
 
 std::optional<Money> DiscountEntry::read(const QString& entry) const

@@ -43,7 +43,8 @@ public:
     Money fAmountBeforeDiscountExclVat;
     Percent Current_An_Maks_Rabatt = Percent::fromWhole(100);
 
-    // The amount before discount as the dialog shows it: excluding VAT while that box is ticked.
+    // The amount before discount as the dialog shows it, in its decimals: excluding VAT while that box is
+    // ticked.
     Money before() const;
     // None for a blank entry or a lone minus, which wait for more keys.
     std::optional<DiscountRefusal> validate(const QString& entry) const;

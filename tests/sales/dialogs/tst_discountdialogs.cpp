@@ -118,7 +118,9 @@ private Q_SLOTS:
         DiscountEntry rules;
         rules.FAmountDiscountMode = amountMode;
         rules.AmountButtonDown = amountMode;
-        rules.fAmountBeforeDiscount = discountKr(beforeOre);
+        // -1: an amount excluding VAT with more decimals than the screen shows, 200,00 on it.
+        rules.fAmountBeforeDiscount =
+            beforeOre == -1 ? Money::fromMicros(199'999'999) : discountKr(beforeOre);
         rules.Current_An_Maks_Rabatt = Percent::fromWhole(clerkMaximum);
         const std::optional<DiscountRefusal> result = rules.validate(entry);
         QCOMPARE(result ? result->message : QString(), refusal);
