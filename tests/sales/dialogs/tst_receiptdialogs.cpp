@@ -1,3 +1,4 @@
+#include "frame/ui/DialogFunctions.h"
 #include "frame/ui/TastaturFull.h"
 #include "sales/dialogs/AvbrytBongDlg.h"
 #include "sales/dialogs/FlereVareSammeNr.h"
@@ -69,6 +70,18 @@ private Q_SLOTS:
         });
         QCOMPARE(window.Execute(), result);
         QCOMPARE(caption, QStringLiteral("Slett alle linjer i denne bongen"));
+    }
+
+    void helpTextsExist_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("quantity") << "TfrmEndreAntall";
+        QTest::newRow("cancel notice") << "TfrmAvbrytBongDlg";
+    }
+    void helpTextsExist()
+    {
+        QFETCH(QString, window);
+        QVERIFY(Functions::HelpText(window).size() > 1);
     }
 
     void additionalInfoChecksTheAddress_data()
