@@ -35,16 +35,17 @@ private:
 
 Quantity QuantityEntry::accept(const QString& text, Quantity fOldQty, const QLocale& locale) const
 {
-    if (text.trimmed().size() > 8)
-        throw Exception(QStringLiteral("Ugyldig antall oppgitt"));
     const std::optional<Quantity> qty = Quantity::tryParse(text, locale);
     if (!qty)
         throw Exception(QStringLiteral("Ugyldig antall oppgitt"));
     if (qty->isZero() && !ZeroAllowed)
         throw Exception(QStringLiteral("Antall kan ikke være 0"));
-    if (!SignChangeAllowed &&
-        ((fOldQty.isNegative() && qty->isPositive()) || (fOldQty.isPositive() && qty->isNegative())))
+    // Zero counts as a sign of its own: a sale line set to 0 is as much a change as one set negative.
+    const auto sign = [](Quantity q) { return q.isNegative() ? -1 : q.isPositive() ? 1 : 0; };
+    if (!SignChangeAllowed && sign(*qty) != sign(fOldQty))
         throw Exception(QStringLiteral("Du kan ikke endre fra negativt til positivt antall eller omvendt"));
+    if (text.trimmed().size() > MaxLength)
+        throw Exception(QStringLiteral("Ugyldig antall oppgitt"));
     return *qty;
 }
 

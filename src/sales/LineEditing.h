@@ -17,10 +17,11 @@ class IFindItemScreen;
 class ICardLoadChecks;
 class ISaleDiscountRules;
 
-// The checks of the quantity dialog "Endre antall" on OK: the accepted quantity, or a refusal raised with
-// its message.
+// The checks of the quantity dialog "Endre antall" on OK, in the order the clerk meets them: the accepted
+// quantity, or a refusal raised with its message.
 struct QuantityEntry
 {
+    static constexpr int MaxLength = 8;
     bool SignChangeAllowed = false;
     bool ZeroAllowed = false;
     Quantity accept(const QString& text, Quantity fOldQty, const QLocale& locale) const;
