@@ -662,7 +662,7 @@ void TfrmBetaling::DisplayPayment()
     lblRestCaption = QStringLiteral("Tilbake");
     giveBackCurrencies.clear();
     if (ForeignCurrencyPresent)
-        for (const OtherCurrency& currency : services_.currencies.OtherCurrencies())
+        for (const ChangeCurrency& currency : services_.currencies.OtherCurrencies())
             giveBackCurrencies.append(
                 {currency.Vu_Id.trimmed() + QLatin1Char(':'),
                  formatted(TenderCurrency(currency.Kurs, currency.Enhet).toTender(ChangeToGiveBack()))});

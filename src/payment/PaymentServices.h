@@ -24,7 +24,7 @@ public:
 };
 
 // A currency other than the shop's, for the change shown in it.
-struct OtherCurrency
+struct ChangeCurrency
 {
     QString Vu_Id;
     Money Kurs;
@@ -35,7 +35,7 @@ class ICurrencyTable
 {
 public:
     virtual ~ICurrencyTable() = default;
-    virtual QList<OtherCurrency> OtherCurrencies() = 0;
+    virtual QList<ChangeCurrency> OtherCurrencies() = 0;
 };
 
 // What the payment information dialog gave back.

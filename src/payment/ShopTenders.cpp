@@ -65,12 +65,12 @@ QString ShopTenders::ShopCurrency()
         .trimmed();
 }
 
-QList<OtherCurrency> ShopTenders::OtherCurrencies()
+QList<ChangeCurrency> ShopTenders::OtherCurrencies()
 {
     const db::Rows rows = connection_.query(
         QStringLiteral("SELECT VU_ID, VU_NAVN, VU_KURS, VU_ENHET, IN_VU_ID FROM VALUTA, INNSTILLINGER "
                        "WHERE VU_ID <> IN_VU_ID ORDER BY VU_ID"));
-    QList<OtherCurrency> currencies;
+    QList<ChangeCurrency> currencies;
     for (int i = 0; i < rows.size(); ++i)
         currencies.append({rows.value(i, "VU_ID").toString(), Money::fromSqlValue(rows.value(i, "VU_KURS")),
                            rows.value(i, "VU_ENHET").toLongLong()});

@@ -17,7 +17,7 @@ public:
     QList<TenderRow> ActiveTenders(bool withCreditSale, bool withCash) override;
     bool IsTenderActive(qint64 Bf_Id) override;
     QString ShopCurrency() override;
-    QList<OtherCurrency> OtherCurrencies() override;
+    QList<ChangeCurrency> OtherCurrencies() override;
 
 private:
     db::Connection& connection_;

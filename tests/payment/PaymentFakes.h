@@ -11,7 +11,7 @@
 struct PaymentFakeTenders final : ITenderTable, ICurrencyTable
 {
     QList<TenderRow> rows;
-    QList<OtherCurrency> others;
+    QList<ChangeCurrency> others;
     QString shopCurrency = "NOK";
 
     QList<TenderRow> ActiveTenders(bool withCreditSale, bool withCash) override
@@ -27,7 +27,7 @@ struct PaymentFakeTenders final : ITenderTable, ICurrencyTable
         return std::any_of(rows.cbegin(), rows.cend(), [&](const TenderRow& r) { return r.Bf_Id == bfId; });
     }
     QString ShopCurrency() override { return shopCurrency; }
-    QList<OtherCurrency> OtherCurrencies() override { return others; }
+    QList<ChangeCurrency> OtherCurrencies() override { return others; }
 
     TenderRow& add(qint64 bfId, const QString& name, int synlig = 3)
     {

@@ -60,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(payout.MaxAmount, Money::fromUnits(5000));
         QVERIFY(tenders.IsTenderActive(100));
         QVERIFY(!tenders.IsTenderActive(8));
-        for (const OtherCurrency& other : tenders.OtherCurrencies())
+        for (const ChangeCurrency& other : tenders.OtherCurrencies())
             QVERIFY(other.Vu_Id.trimmed() != tenders.ShopCurrency());
     }
 
