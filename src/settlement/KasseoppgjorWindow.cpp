@@ -116,6 +116,7 @@ void TfrmKasseoppgjorWindow::buildChangeFloatPage()
     // The keypad writes the current row's change float through this editor, which takes no room.
     edVekslepenger = field(QStringLiteral("edVekslepenger"), page);
     edVekslepenger->setFixedWidth(0);
+    edVekslepenger->setFocusPolicy(Qt::NoFocus);
     v->addWidget(edVekslepenger);
     auto* sum = new QWidget(page);
     sum->setObjectName(QStringLiteral("pnlVekslepengerTotal"));
@@ -164,6 +165,7 @@ void TfrmKasseoppgjorWindow::buildCountedPage()
     v->addWidget(dbgOpptalt2, 1);
     meOpptaltEdit = field(QStringLiteral("meOpptaltEdit"), page);
     meOpptaltEdit->setFixedWidth(0);
+    meOpptaltEdit->setFocusPolicy(Qt::NoFocus);
     v->addWidget(meOpptaltEdit);
     auto* buttons = new QHBoxLayout;
     btnAvstemBankTerminal =
@@ -376,8 +378,6 @@ void TfrmKasseoppgjorWindow::setPage(int page)
     OKBtn->setEnabled(page == resultPage);
     if (page == countedPage)
         btnOppgjor->setEnabled(true);
-    if (rules_.AutoCashMode())
-        AutoCashLogo->setParent(pcOppgjor->widget(page == countedPage ? countedPage : changeFloatPage));
 }
 
 void TfrmKasseoppgjorWindow::btnVekslepengerClick()
@@ -390,7 +390,7 @@ void TfrmKasseoppgjorWindow::btnVekslepengerClick()
             meNattsafeInnkastnummer->setFocus();
         return;
     }
-    fraTastatur->SetEditControl(edVekslepenger);
+    applyRoute(SettlementKeypadFocus::ChangeFloatGrid, edVekslepenger);
     if (dbgOppgjor->rowCount() > 0 && dbgOppgjor->currentRow() < 0)
         dbgOppgjor->setCurrentCell(0, 1);
     dbgOppgjor->setFocus();
@@ -416,8 +416,7 @@ void TfrmKasseoppgjorWindow::btnOpptaltClick()
         dbgOpptalt2->setFocus();
         return;
     }
-    opptaltControl_ = SettlementKeypadFocus::CountGrid;
-    fraTastatur->SetEditControl(meOpptaltEdit);
+    applyRoute(SettlementKeypadFocus::CountGrid, meOpptaltEdit);
     if (dbgOpptalt->rowCount() > 0 && dbgOpptalt->currentRow() < 0)
         dbgOpptalt->setCurrentCell(0, 1);
     dbgOpptalt->setFocus();
@@ -506,7 +505,6 @@ void TfrmKasseoppgjorWindow::routeKeypad(QWidget* focused)
         target = edVekslepenger;
     } else if (focused == dbgOpptalt || focused == dbgOpptalt2) {
         focus = focused == dbgOpptalt ? SettlementKeypadFocus::CountGrid : SettlementKeypadFocus::TenderGrid;
-        opptaltControl_ = focus;
         target = meOpptaltEdit;
     } else if (focused == meAntKunder) {
         focus = SettlementKeypadFocus::CustomerCounter;
@@ -525,14 +523,22 @@ void TfrmKasseoppgjorWindow::routeKeypad(QWidget* focused)
         fraTastatur->SetClearValue(QStringLiteral("0"));
         return;
     }
+    applyRoute(focus, target);
+}
+
+void TfrmKasseoppgjorWindow::applyRoute(SettlementKeypadFocus focus, QLineEdit* target)
+{
+    if (focus == SettlementKeypadFocus::CountGrid || focus == SettlementKeypadFocus::TenderGrid)
+        opptaltControl_ = focus;
     const SettlementKeypadRoute route = KeypadRouteFor(focus);
     if (auto* comma = fraTastatur->findChild<QPushButton*>(QStringLiteral("btnComma")))
         comma->setEnabled(route.commaKey);
     if (route.minusKey)
         fraTastatur->btnMinus->setVisible(*route.minusKey);
     fraTastatur->SetClearValue(route.clearValue.value_or(QStringLiteral("0")));
-    fraTastatur->SetEditControl(target);
-    target->selectAll();
+    QLineEdit* edit = route.hiddenEntry ? meOpptaltEdit : target;
+    fraTastatur->SetEditControl(edit);
+    edit->selectAll();
 }
 
 void TfrmKasseoppgjorWindow::bankBagChanged()

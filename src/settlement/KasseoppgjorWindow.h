@@ -85,6 +85,7 @@ private:
     void btnAktiverKontanterClick();
 
     void routeKeypad(QWidget* focused);
+    void applyRoute(SettlementKeypadFocus focus, QLineEdit* target);
     void bankBagChanged();
     void showCurrency(int row);
     void fillDenominations();
