@@ -85,9 +85,10 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(peer_.reset());
-        for (const char* table : {"OPPGJORBETALING", "OPPGJORLINJE", "VEDLEGG", "LOGG", "BETALINGBANKINFO",
-                                  "BETALING", "ORDRELINJE", "ORDRE", "KASSEUTTAK", "MELDING",
-                                  "OPPGJOR_KONTANTRAPPORT", "OPPGJOR", "INNSTILLINGER", "TIMER"})
+        for (const char* table :
+             {"OPPGJORBETALING", "OPPGJORLINJE", "VEDLEGG", "LOGG", "BETALINGBANKINFO", "BETALING",
+              "ORDRELINJE", "ORDRE", "KASSEUTTAK", "MELDING", "OPPGJOR_KONTANTRAPPORT", "OPPGJORSIGNATUR",
+              "SIGNATUR", "OPPGJOR", "INNSTILLINGER", "TIMER"})
             c().exec(QStringLiteral("DELETE FROM %1").arg(table));
         c().exec("INSERT INTO INNSTILLINGER (IN_AVDNR, IN_KASSENR, IN_VU_ID) VALUES ('12 ', '1', 'NOK')");
         c().exec("UPDATE BETALINGFORM SET BF_ER_KONTANT = CASE WHEN BF_ID = 1 THEN 1 ELSE 0 END");
@@ -277,15 +278,22 @@ private Q_SLOTS:
     void signatureIsAskedOnlyWhenThePadIsOn_data()
     {
         QTest::addColumn<bool>("padOn");
-        QTest::newRow("pad off") << false;
-        QTest::newRow("pad on, not signed") << true;
+        QTest::addColumn<bool>("signs");
+        QTest::newRow("pad off") << false << false;
+        QTest::newRow("pad on, not signed") << true << false;
+        QTest::newRow("pad on, signed") << true << true;
     }
     void signatureIsAskedOnlyWhenThePadIsOn()
     {
         QFETCH(bool, padOn);
+        QFETCH(bool, signs);
         SettlementRig rig;
         if (padOn)
             rig.ini.WriteString("SignaturePad", "Enabled", "1");
+        if (signs) {
+            c().exec("INSERT INTO SIGNATUR (SI_ID, SI_BILDE) VALUES (77, ?)", {QByteArray("png")});
+            rig.partners.signature = 77;
+        }
         rig.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
         TfrmKasseoppgjor& s = rig.make(c(), database_->folder());
         s.reconcileButtonEnabled = false;
@@ -293,7 +301,13 @@ private Q_SLOTS:
         s.ShowResultPage();
         QVERIFY(s.ApproveSettlement());
         QCOMPARE(rig.partners.calls, padOn ? QStringList{"signature"} : QStringList{});
-        QCOMPARE(count("SELECT COUNT(*) FROM OPPGJORSIGNATUR"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM OPPGJORSIGNATUR"), signs ? 1 : 0);
+        if (signs)
+            QCOMPARE(
+                count("SELECT COUNT(*) FROM OPPGJORSIGNATUR WHERE OPSI_SI_ID = 77 AND OPSI_SIT_ID = 1 AND "
+                      "OPSI_OP_ID = " +
+                      QString::number(s.Op_Id())),
+                1);
     }
 
     void unsentCashHandlingReportIsRetriedOnce()
