@@ -24,6 +24,16 @@ CREATE TABLE IF NOT EXISTS SIGNATURKJEDE_HODE (
     CONSTRAINT PK_SIGNATURKJEDE_HODE PRIMARY KEY (SKH_KASSE_ID)
 )
 GO
+-- The cash-handling report of each approved settlement with a bag number, written with the settlement and
+-- marked sent once the back office accepted it.
+CREATE TABLE IF NOT EXISTS OPPGJOR_KONTANTRAPPORT (
+    OKR_OP_ID INTEGER NOT NULL,
+    OKR_POSENR varchar(50) NOT NULL,
+    OKR_SENDT smallint NOT NULL DEFAULT 0,
+    CONSTRAINT PK_OPPGJOR_KONTANTRAPPORT PRIMARY KEY (OKR_OP_ID),
+    CONSTRAINT FK_OPPGJOR_KONTANTRAPPORT_OKR_OP_ID FOREIGN KEY (OKR_OP_ID) REFERENCES OPPGJOR (OP_ID)
+)
+GO
 
 -- Bookings a saved sale owes the back-office database (Mifare payments, bonus used and earned): written in
 -- the sale's transaction and marked when done, so a failed booking is tried again and a done one never twice.

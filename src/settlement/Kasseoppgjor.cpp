@@ -3,6 +3,7 @@
 #include "backoffice/client/CashHandlingClient.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/Logg.h"
+#include "frame/data/Lookups.h"
 #include "frame/db/Connection.h"
 #include "frame/db/NumberSeries.h"
 #include "frame/Exception.h"
@@ -48,7 +49,47 @@ Money inShopCurrency(const QVariant& amount, const QVariant& rate)
 
 const QString openPeriod = QStringLiteral("o.OR_OP_ID IS NULL");
 
+// Unbinds the terminal's session-number event however the reconciliation ends.
+class SessionNumberBinding
+{
+public:
+    SessionNumberBinding(ISettlementTerminal* terminal, std::function<void(const QString&)> handler)
+        : terminal_(terminal)
+    {
+        if (terminal_)
+            terminal_->OnSessionNumberAssigned(std::move(handler));
+    }
+    ~SessionNumberBinding()
+    {
+        if (terminal_)
+            terminal_->OnSessionNumberAssigned({});
+    }
+    SessionNumberBinding(const SessionNumberBinding&) = delete;
+    SessionNumberBinding& operator=(const SessionNumberBinding&) = delete;
+
+private:
+    ISettlementTerminal* terminal_;
+};
+
 } // namespace
+
+SettlementKeypadRoute KeypadRouteFor(SettlementKeypadFocus focus)
+{
+    switch (focus) {
+    case SettlementKeypadFocus::ChangeFloatGrid:
+        return {false, false, std::nullopt, false};
+    case SettlementKeypadFocus::CountGrid:
+        return {false, true, std::nullopt, true};
+    case SettlementKeypadFocus::TenderGrid:
+        return {true, true, std::nullopt, true};
+    case SettlementKeypadFocus::CustomerCounter:
+    case SettlementKeypadFocus::BankBag:
+        return {false, std::nullopt, QString(), false};
+    case SettlementKeypadFocus::Other:
+        break;
+    }
+    return {true, std::nullopt, std::nullopt, false};
+}
 
 TfrmKasseoppgjor::TfrmKasseoppgjor(KasseoppgjorServices services)
     : s_(std::move(services))
@@ -94,6 +135,13 @@ bool TfrmKasseoppgjor::Open(const QString& An_Id, const QString& An_Navn, bool A
     }
     if (fAn_Id.isEmpty())
         return false;
+    if (s_.checkControlUnit)
+        s_.checkControlUnit();
+    if (!AAutoMode && s_.timeRegistrationActive && s_.timeRegistrationActive() &&
+        !Functions::IsAnsattClockedIn(fAn_Id, s_.connection))
+        s_.prompter.showMessage(QStringLiteral("Til orientering, så er du ikke stemplet inn"));
+    fCashLess = s_.cashLess;
+    FOp_Id = -1;
     fOp_Kommentar = CommentPrompt();
     fBankTerminalReconciled = false;
     if (!AAutoMode && s_.printer)
@@ -523,6 +571,10 @@ bool TfrmKasseoppgjor::ApproveSettlement(const QString& settlementType)
             }
         }
     }
+    fSignatureId.reset();
+    if (!fAutoMode && s_.partners &&
+        s_.ini.ReadBool(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), false))
+        fSignatureId = s_.partners->CaptureSignature();
     for (;;) {
         bool printed = false;
         XZReportResult = s_.report.BuildXZReport(true, printed);
@@ -534,21 +586,44 @@ bool TfrmKasseoppgjor::ApproveSettlement(const QString& settlementType)
         throw EAbort();
     writeSettlement(settlementType);
     s_.logger.LogInformation(QStringLiteral("Reconciliation completed"));
+    handOverAfterCommit();
+    return true;
+}
 
-    const QString bag = fBankBag.trimmed();
-    if (!bag.isEmpty() &&
-        s_.ini.ReadBool(QStringLiteral("LumoraApi"), QStringLiteral("EnableCashHandlingReport"), false)) {
+void TfrmKasseoppgjor::handOverAfterCommit()
+{
+    auto toTextLog = [this](const QString& format, const Exception& e) {
+        if (s_.textLog)
+            s_.textLog(format.arg(e.message()));
+    };
+    if (s_.partners && s_.ini.ReadInteger(QStringLiteral("TaxFree"), QStringLiteral("Enabled"), 0) != 0) {
         try {
-            sendCashHandlingReport(bag);
+            s_.partners->SendTaxFree();
         } catch (const Exception& e) {
-            if (s_.textLog)
-                s_.textLog(QStringLiteral("Feil ved rapportering av kontanter (%1)").arg(e.message()));
-            if (!fAutoMode)
-                s_.prompter.showMessage(QStringLiteral("Feil under rapportering av kontanter til NOKAS. "
-                                                       "Kontantinnkast må rapporteres til NOKAS manuelt."));
+            toTextLog(QStringLiteral("Feil ved sending av TaxFree (%1)"), e);
         }
     }
-    return true;
+    if (s_.partners && s_.ini.ReadBool(QStringLiteral("Oculos"), QStringLiteral("Enabled"), false)) {
+        try {
+            s_.partners->RedeemCouponBacklog(
+                s_.connection.query(QStringLiteral("SELECT IN_AVDNR FROM INNSTILLINGER"))
+                    .first("IN_AVDNR")
+                    .toString()
+                    .trimmed());
+        } catch (const Exception& e) {
+            toTextLog(QStringLiteral("Feil ved flagging av Oculos backlog (%1)"), e);
+        }
+    }
+    if (!s_.ini.ReadBool(QStringLiteral("LumoraApi"), QStringLiteral("EnableCashHandlingReport"), false))
+        return;
+    try {
+        SendPendingCashHandlingReports();
+    } catch (const Exception& e) {
+        toTextLog(QStringLiteral("Feil ved rapportering av kontanter (%1)"), e);
+        if (!fAutoMode)
+            s_.prompter.showMessage(QStringLiteral("Feil under rapportering av kontanter til NOKAS. "
+                                                   "Kontantinnkast må rapporteres til NOKAS manuelt."));
+    }
 }
 
 void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
@@ -570,6 +645,16 @@ void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
          bag.isEmpty() || bag == QStringLiteral("0") ? QVariant(QMetaType::fromType<QString>())
                                                      : QVariant(bag),
          comment.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(comment)});
+    if (fSignatureId)
+        c.exec(QStringLiteral(
+                   "INSERT INTO OPPGJORSIGNATUR (OPSI_OP_ID, OPSI_SI_ID, OPSI_SIT_ID) VALUES (?, ?, 1)"),
+               {FOp_Id, *fSignatureId});
+    // Recorded with the settlement, sent after the commit: a failed send is retried, never doubled.
+    if (!bag.isEmpty() &&
+        s_.ini.ReadBool(QStringLiteral("LumoraApi"), QStringLiteral("EnableCashHandlingReport"), false))
+        c.exec(QStringLiteral(
+                   "INSERT INTO OPPGJOR_KONTANTRAPPORT (OKR_OP_ID, OKR_POSENR, OKR_SENDT) VALUES (?, ?, 0)"),
+               {FOp_Id, bag});
     for (const SettlementDenomination& d : fDenominations)
         c.exec(
             QStringLiteral("INSERT INTO OPPGJORLINJE (OPL_OP_ID, OPL_PE_ID, OPL_VEKSLEPENGER, OPL_OPPTALT, "
@@ -583,6 +668,8 @@ void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
             QStringLiteral(
                 "INSERT INTO OPPGJORBETALING (OB_OP_ID, OB_BF_ID, OB_BELOP, OB_OPPTALT) VALUES (?, ?, ?, ?)"),
             {FOp_Id, t.BF_ID, t.OB_BELOP.toSqlValue(), t.OB_OPPTALT.toSqlValue()});
+    if (s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("SaveSalesToFile"), false))
+        WriteSalesFile();
     TLogg journal(c, s_.logger);
     for (const QString& event : fPendingCountEvents)
         journal.CashCountChange(fAn_Id, event);
@@ -626,19 +713,76 @@ void TfrmKasseoppgjor::SaveAttachments(bool Approved)
     }
 }
 
-void TfrmKasseoppgjor::sendCashHandlingReport(const QString& bagNumber)
+void TfrmKasseoppgjor::SendPendingCashHandlingReports()
+{
+    const db::Rows pending = s_.connection.query(QStringLiteral(
+        "SELECT OKR_OP_ID, OKR_POSENR FROM OPPGJOR_KONTANTRAPPORT WHERE OKR_SENDT = 0 ORDER BY OKR_OP_ID"));
+    for (int r = 0; r < pending.size(); ++r) {
+        const qint64 id = pending.value(r, "OKR_OP_ID").toLongLong();
+        sendCashHandlingReport(id, pending.value(r, "OKR_POSENR").toString());
+        s_.connection.exec(
+            QStringLiteral("UPDATE OPPGJOR_KONTANTRAPPORT SET OKR_SENDT = 1 WHERE OKR_OP_ID = ?"), {id});
+    }
+}
+
+void TfrmKasseoppgjor::sendCashHandlingReport(qint64 Op_Id, const QString& bagNumber)
 {
     if (!s_.cashHandling)
         throw Exception(QStringLiteral("CashHandling.SendReport returnerte false"));
+    const db::Rows lines = s_.connection.query(
+        QStringLiteral(
+            "SELECT b.BF_VU_ID, p.PE_VERDI, l.OPL_OPPTALT FROM OPPGJORLINJE l JOIN PENGEENHET p ON "
+            "p.PE_ID = l.OPL_PE_ID JOIN BETALINGFORM b ON b.BF_ID = p.PE_BF_ID WHERE l.OPL_OP_ID = ? "
+            "AND l.OPL_OPPTALT > 0 ORDER BY p.PE_MYNT DESC, p.PE_VERDI"),
+        {Op_Id});
     QList<TCashHandlingCount> counted;
-    for (const SettlementDenomination& d : fDenominations)
-        counted.append(TCashHandlingCount{d.Vu_Id, d.Pe_Verdi, int(d.OPL_OPPTALT)});
+    for (int r = 0; r < lines.size(); ++r)
+        counted.append(TCashHandlingCount{currencyOrNok(lines.value(r, "BF_VU_ID").toString()),
+                                          Money::fromSqlValue(lines.value(r, "PE_VERDI")),
+                                          lines.value(r, "OPL_OPPTALT").toInt()});
     std::optional<Money> cheque;
-    if (SettlementTender* t = tender(5))
-        cheque = t->OB_BELOP;
+    const db::Rows chequeRow = s_.connection.query(
+        QStringLiteral("SELECT OB_BELOP FROM OPPGJORBETALING WHERE OB_OP_ID = ? AND OB_BF_ID = 5"), {Op_Id});
+    if (!chequeRow.isEmpty())
+        cheque = Money::fromSqlValue(chequeRow.first("OB_BELOP"));
     auto request = s_.cashHandling->BeginSendReport(
-        CashHandlingReportFor(bagNumber, int(FOp_Id), counted, cheque, fLocalCurrencyCode));
+        CashHandlingReportFor(bagNumber, int(Op_Id), counted, cheque, fLocalCurrencyCode));
     RequireCashHandlingAccepted(request->WaitForResult(30000));
+}
+
+void TfrmKasseoppgjor::WriteSalesFile()
+{
+    const db::Rows lines = s_.connection.query(
+        QStringLiteral(
+            "SELECT l.OL_VA_ID, v.VA_NAVN, l.OL_ANTALL, l.OL_SALGSPRIS, l.OL_RABATT FROM ORDRELINJE l "
+            "JOIN ORDRE o ON o.OR_ID = l.OL_OR_ID LEFT JOIN VARE v ON v.VA_ID = l.OL_VA_ID WHERE ") +
+        openPeriod +
+        QStringLiteral(" AND o.OR_STATUS = 0 AND COALESCE(l.OL_SLETTET, 0) = 0 ORDER BY l.OL_VA_ID"));
+    struct Sold
+    {
+        QString name;
+        Quantity quantity;
+        Money turnover;
+    };
+    QMap<QString, Sold> products;
+    for (int r = 0; r < lines.size(); ++r) {
+        Sold& sold = products[lines.value(r, "OL_VA_ID").toString().trimmed()];
+        const QString name = lines.value(r, "VA_NAVN").toString().trimmed();
+        if (sold.name.isEmpty() || (!name.isEmpty() && name < sold.name))
+            sold.name = name;
+        sold.quantity = sold.quantity + Quantity::fromSqlValue(lines.value(r, "OL_ANTALL"));
+        sold.turnover += lineValue(lines.value(r, "OL_ANTALL"), lines.value(r, "OL_SALGSPRIS"),
+                                   lines.value(r, "OL_RABATT"));
+    }
+    const QLocale c = QLocale::c();
+    QString text = QStringLiteral("VA_ID\tVA_NAVN\tANT_SOLGT\tSUM_OMS_INKL_MVA\r\n");
+    for (auto it = products.cbegin(); it != products.cend(); ++it)
+        text += it.key() + '\t' + it->name + '\t' + it->quantity.toString(c) + '\t' +
+                it->turnover.toString(c) + QStringLiteral("\r\n");
+    QFile file(QDir(s_.programFolder).filePath(QStringLiteral("Salg_%1.txt").arg(FOp_Id)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(QStringLiteral("Kan ikke skrive filen %1").arg(file.fileName()));
+    file.write(text.toLocal8Bit());
 }
 
 void TfrmKasseoppgjor::Cancel()
@@ -774,6 +918,8 @@ void TfrmKasseoppgjor::OppgiBankManuelt()
 bool TfrmKasseoppgjor::ReconcileBankTerminal()
 {
     const QString caption = QStringLiteral("Avstemme bankterminal");
+    if (setTimer1)
+        setTimer1(false);
     if (!fAutoMode) {
         if (!s_.prompter.confirm(caption, QStringLiteral("Vil du avstemme bankterminalen")))
             throw EAbort();
@@ -785,6 +931,8 @@ bool TfrmKasseoppgjor::ReconcileBankTerminal()
     }
     ISettlementTerminal* terminal = s_.terminal;
     const TBankTerminalType family = terminal ? terminal->family() : bttNone;
+    const SessionNumberBinding binding(
+        terminal, [this](const QString& number) { StampReconciliationSessionNumber(number); });
     bool ok = false;
     if (terminal && family != bttNone && family != bttBabsPaylink) {
         terminal->ClearPrintText();
@@ -803,6 +951,8 @@ bool TfrmKasseoppgjor::ReconcileBankTerminal()
         else
             s_.prompter.showMessage(QStringLiteral("Klarte ikke å utføre bankterminal oppgjør"),
                                     TMsgDlgType::mtError);
+        if (setTimer1)
+            setTimer1(true);
         throw EAbort();
     }
 
@@ -881,4 +1031,127 @@ bool TfrmKasseoppgjor::ReconcileBankTerminal()
     fReconcileButtonTag = true;
     s_.logger.LogInformation(QStringLiteral("Payment terminal reconciled"));
     return true;
+}
+
+void TfrmKasseoppgjor::StampReconciliationSessionNumber(const QString& NumberAssigned)
+{
+    s_.connection.exec(
+        QStringLiteral(
+            "UPDATE BETALINGBANKINFO SET BBI_AVSTEM_SESJONSNUMMER = ? WHERE BBI_AVSTEM_SESJONSNUMMER IS "
+            "NULL AND BBI_BT_ID IN (SELECT b.BT_ID FROM BETALING b JOIN ORDRE o ON o.OR_ID = "
+            "b.BT_OR_ID WHERE o.OR_OP_ID IS NULL)"),
+        {NumberAssigned});
+}
+
+bool TfrmKasseoppgjor::LoginCashCount(const QString& Default_An_Id)
+{
+    fCashCountLevel = s_.ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("CashCountLevel"), 0);
+    if (!s_.login)
+        return false;
+    QString id;
+    QString name;
+    if (!s_.login->Login(fCashCountLevel, Default_An_Id, id, name))
+        return false;
+    fAn_Id = id.trimmed();
+    SetAn_Navn(name.trimmed());
+    return true;
+}
+
+bool TfrmKasseoppgjor::Execute(const QString& Default_An_Id, const std::function<bool()>& showDialog)
+{
+    if (fAn_Id.isEmpty() && !LoginCashCount(Default_An_Id))
+        return false;
+    if (!Open(fAn_Id, fAn_Navn, false))
+        return false;
+    if (showDialog())
+        return true;
+    Cancel();
+    return false;
+}
+
+bool TfrmKasseoppgjor::ConfirmCancel()
+{
+    if (fCancelFlag)
+        return true;
+    if (!s_.prompter.confirm(QStringLiteral("Avbryte oppgjør"), QStringLiteral("Vil du AVBRYTE oppgjøret ?")))
+        return false;
+    return !fBankTerminalReconciled ||
+           s_.prompter.confirm(
+               QStringLiteral("Mangler bankavstemming"),
+               QStringLiteral("Du har kjørt bankavstemming men ikke z-oppgjør. Vil du virkelig avbryte ?"));
+}
+
+bool TfrmKasseoppgjor::RunXReport()
+{
+    const QString caption = QStringLiteral("X-rapport");
+    if (!s_.prompter.confirm(caption,
+                             QStringLiteral("Er du sikker på at du vil skrive ut X-rapport? NB! Oppgjøret "
+                                            "vil da avbrytes og vinduet lukkes.")))
+        return false;
+    if (fBankTerminalReconciled &&
+        !s_.prompter.confirm(caption,
+                             QStringLiteral("Bankterminalen er avstemt. Er du sikker på at du vil skrive "
+                                            "ut X-rapport og avbryte oppgjøret?")))
+        return false;
+    bool printed = false;
+    XZReportResult = s_.report.BuildXZReport(false, printed);
+    return true;
+}
+
+void TfrmKasseoppgjor::ActivateCash()
+{
+    if (!s_.prompter.confirm(QStringLiteral("Aktivere kontanter"),
+                             QStringLiteral("Vil du aktivere kontanter på denne kassen?")))
+        throw EAbort();
+    if (s_.activateCash)
+        s_.activateCash();
+    fCashLess = false;
+}
+
+void TfrmKasseoppgjor::HiddenEntryChanged(SettlementKeypadFocus grid, int row, const QString& text)
+{
+    switch (grid) {
+    case SettlementKeypadFocus::CountGrid: {
+        bool ok = false;
+        const qint64 count = text.trimmed().toLongLong(&ok);
+        if (ok && row >= 0 && row < fDenominations.size())
+            fDenominations[row].OPL_OPPTALT = count;
+        return;
+    }
+    case SettlementKeypadFocus::TenderGrid: {
+        const std::optional<Money> amount = Money::tryParse(text, locale_);
+        const QList<SettlementTender*> listed = TendersCountedAsTotals();
+        if (amount && row >= 0 && row < listed.size())
+            listed[row]->OB_OPPTALT = *amount;
+        return;
+    }
+    default:
+        throw Exception(QStringLiteral("Ukjent feil med tastaturet på skjermen"));
+    }
+}
+
+void TfrmKasseoppgjor::ChangeFloatEntered(int row, const QString& text)
+{
+    bool ok = false;
+    const qint64 count = text.trimmed().toLongLong(&ok);
+    if (row >= 0 && row < fDenominations.size())
+        fDenominations[row].OPL_VEKSLEPENGER = ok ? count : 0;
+}
+
+QList<SettlementTender*> TfrmKasseoppgjor::TendersCountedAsTotals()
+{
+    QList<SettlementTender*> listed;
+    for (SettlementTender& t : fTenders)
+        if (t.active && !t.countedByDenomination && t.BF_ID != 10 && t.BF_ID != 100)
+            listed.append(&t);
+    return listed;
+}
+
+QList<const SettlementTender*> TfrmKasseoppgjor::ResultTenders(bool countInSales) const
+{
+    QList<const SettlementTender*> listed;
+    for (const SettlementTender& t : fTenders)
+        if (t.active && t.affectsSales == countInSales && t.BF_ID != 100 && (!countInSales || t.BF_ID != 10))
+            listed.append(&t);
+    return listed;
 }

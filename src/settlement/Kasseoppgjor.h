@@ -77,7 +77,36 @@ struct KasseoppgjorServices
     const TapiCashHandlingClient* cashHandling = nullptr; // none while the back office is not configured
     std::function<void(const QString&)> textLog;          // the program's text log
     QString programFolder;
+    ISettlementLogin* login = nullptr;       // none in the automatic run
+    ISettlementPartners* partners = nullptr; // none where no neighbour takes part
+    std::function<void()> checkControlUnit;  // raises when the control unit the fiscal rules need is away
+    // The main window's time registration is enabled and visible.
+    std::function<bool()> timeRegistrationActive;
+    // The main window's cash-less state, and switching cash on there.
+    bool cashLess = false;
+    std::function<void()> activateCash;
 };
+
+// Where the on-screen keypad of the settlement types, by the control that has the focus.
+enum class SettlementKeypadFocus
+{
+    ChangeFloatGrid,
+    CountGrid,
+    TenderGrid,
+    CustomerCounter,
+    BankBag,
+    Other
+};
+
+struct SettlementKeypadRoute
+{
+    bool commaKey = false;
+    std::optional<bool> minusKey;      // unchanged when none
+    std::optional<QString> clearValue; // unchanged when none
+    bool hiddenEntry = false;          // types into the hidden entry field of the counted page
+};
+
+SettlementKeypadRoute KeypadRouteFor(SettlementKeypadFocus focus);
 
 // The till settlement's rules: the counts live in memory while the clerk counts; the approval writes the
 // settlement, its count events and the stamps of the period in one short transaction.
@@ -97,6 +126,35 @@ public:
     bool Open(const QString& An_Id, const QString& An_Navn, bool AAutoMode);
     // The automatic run: open, complete and report a failure. True when settled.
     bool ExecuteAutomatic();
+    // The manual run: the settlement login when no employee is set, then the dialog; true when approved
+    // and committed. Ends with the silent abort when not approved and no report was made.
+    bool Execute(const QString& Default_An_Id, const std::function<bool()>& showDialog);
+    bool LoginCashCount(const QString& Default_An_Id);
+    const QString& An_Navn() const { return fAn_Navn; }
+    void SetAn_Navn(const QString& Value) { fAn_Navn = Value; }
+    int CashCountLevel() const { return fCashCountLevel; }
+    // "Avbryt": false when the clerk stays in the dialog.
+    bool ConfirmCancel();
+    // "X-rapport": true when the X report ran and the dialog closes as cancelled.
+    bool RunXReport();
+    bool CashLess() const { return fCashLess; }
+    // "Aktivere kontanter"; raises the silent abort on No.
+    void ActivateCash();
+    // The terminal's closed session on the bank information of the open period's payments.
+    void StampReconciliationSessionNumber(const QString& NumberAssigned);
+    // The keypad's hidden entry field changed while the grid of focus had the row: the count of a
+    // denomination or the counted amount of a tender. A text that is no number is ignored.
+    void HiddenEntryChanged(SettlementKeypadFocus grid, int row, const QString& text);
+    // The change-float editor of a denomination row changed.
+    void ChangeFloatEntered(int row, const QString& text);
+    // The active tenders the counted page lists for entry as totals: those without denominations.
+    QList<SettlementTender*> TendersCountedAsTotals();
+    // The active tenders of the result page that count in sales, then the others.
+    QList<const SettlementTender*> ResultTenders(bool countInSales) const;
+    // Switches Timer1 of the window, which brings it to the front once.
+    std::function<void(bool)> setTimer1;
+    // Sends the cash-handling reports of approved settlements that have not reached the back office.
+    void SendPendingCashHandlingReports();
     // Ends an unapproved settlement: keeps the record of a report made from it. Raises the silent abort
     // when no report was made.
     void Cancel();
@@ -122,6 +180,7 @@ public:
     int GetCustomerCountMax();
     // False when the employee did not confirm a reading outside its usual range.
     bool CheckCustomerCount(int n);
+
     // Leaving the customer-counter field; the stored text is empty after a refused reading.
     void CustomerCountEntered(const QString& text);
     const QString& CustomerCount() const { return fCustomerCount; }
@@ -169,7 +228,9 @@ private:
     void compareBankAmounts();
     void writeSettlement(const QString& settlementType);
     void SaveAttachments(bool Approved);
-    void sendCashHandlingReport(const QString& bagNumber);
+    void sendCashHandlingReport(qint64 Op_Id, const QString& bagNumber);
+    void WriteSalesFile();
+    void handOverAfterCommit();
     SettlementCurrency* currency(const QString& code);
 
     KasseoppgjorServices s_;
@@ -178,6 +239,9 @@ private:
     qint64 FOp_Id = -1;
     QString fAn_Id;
     QString fAn_Navn;
+    int fCashCountLevel = 0;
+    bool fCashLess = false;
+    std::optional<qint64> fSignatureId;
     QString fLocalCurrencyCode;
     bool fForeignCurrencyInUse = false;
     QList<SettlementDenomination> fDenominations;

@@ -3,6 +3,7 @@
 #include "frame/Functions.h"
 #include "frame/Money.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -46,6 +47,12 @@ public:
     // terminal's final text.
     virtual QString FirstText() const = 0;
     virtual QString FinalText() const = 0;
+    // The number of the terminal session an administrative command just closed goes to handler; an empty
+    // handler unbinds it. Families without the event ignore it.
+    virtual void OnSessionNumberAssigned(std::function<void(const QString& NumberAssigned)> handler)
+    {
+        (void)handler;
+    }
 };
 
 // The receipt printer as the settlement prints on it.
@@ -66,4 +73,24 @@ class IBankAmountEntry
 public:
     virtual ~IBankAmountEntry() = default;
     virtual std::optional<Money> AskCollectedAmount(const QString& Msg, const QString& FileName) = 0;
+};
+
+// The settlement login: the employee who settles, at the given access level, offering Default_An_Id.
+class ISettlementLogin
+{
+public:
+    virtual ~ISettlementLogin() = default;
+    virtual bool Login(int level, const QString& Default_An_Id, QString& An_Id, QString& An_Navn) = 0;
+};
+
+// What the approval hands to the neighbours of the settlement: the employee's signature before the Z
+// report, the tax-free files and the coupon backlog once the settlement is committed. Each raises on failure.
+class ISettlementPartners
+{
+public:
+    virtual ~ISettlementPartners() = default;
+    // The saved signature's id, or none when the employee did not sign.
+    virtual std::optional<qint64> CaptureSignature() = 0;
+    virtual void SendTaxFree() = 0;
+    virtual void RedeemCouponBacklog(const QString& departmentNumber) = 0;
 };

@@ -5,6 +5,7 @@
 #include "frame/log/Logger.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "settlement/Kasseoppgjor.h"
+#include "SettlementRig.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -15,76 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-
-namespace {
-
-struct SettlementFakeReport final : IXZReport
-{
-    int built = 0;
-    int saved = 0;
-    std::unique_ptr<TXZReportResult> BuildXZReport(bool ZReport, bool& printed) override
-    {
-        ++built;
-        printed = false;
-        auto result = std::make_unique<TXZReportResult>();
-        result->IsZReport = ZReport;
-        return result;
-    }
-    void SaveXZReport(const TXZReportResult&, const QString&) override { ++saved; }
-};
-
-// A terminal that answers with a fixed final text.
-struct ScriptedSettlementTerminal final : ISettlementTerminal
-{
-    TBankTerminalType type = bttBopos;
-    QString text;
-    bool result = true;
-    TBankTerminalType family() const override { return type; }
-    void ClearPrintText() override {}
-    bool Reconcile(bool) override { return result; }
-    QString FirstText() const override { return {}; }
-    QString FinalText() const override { return text; }
-};
-
-struct TypedBankAmount final : IBankAmountEntry
-{
-    std::optional<Money> amount;
-    std::optional<Money> AskCollectedAmount(const QString&, const QString&) override { return amount; }
-};
-
-struct SettlementRig
-{
-    IniDocument ini;
-    ScriptedPrompter prompter;
-    TLogger logger;
-    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(23, 59))};
-    SettlementFakeReport report;
-    ScriptedSettlementTerminal terminal;
-    TypedBankAmount amount;
-    QStringList textLog;
-    std::unique_ptr<TapiWrapper> api;
-    std::unique_ptr<TfrmKasseoppgjor> settlement;
-
-    TfrmKasseoppgjor& make(db::Connection& connection, const QString& folder)
-    {
-        KasseoppgjorServices s{connection,
-                               ini,
-                               prompter,
-                               logger,
-                               clock,
-                               report,
-                               nullptr,
-                               &terminal,
-                               &amount,
-                               api ? &api->CashHandling() : nullptr,
-                               [this](const QString& line) { textLog.append(line); },
-                               folder};
-        settlement = std::make_unique<TfrmKasseoppgjor>(s);
-        return *settlement;
-    }
-};
-
-} // namespace
 
 // The settlement over the shop database: book amounts, differences, the approval's stamps and reports.
 class TestDbSettlement : public QObject
@@ -119,7 +50,8 @@ private Q_SLOTS:
     {
         QVERIFY(peer_.reset());
         for (const char* table : {"OPPGJORBETALING", "OPPGJORLINJE", "VEDLEGG", "LOGG", "BETALING", "ORDRE",
-                                  "VAREMOTTAK", "KASSEUTTAK", "MELDING", "OPPGJOR", "INNSTILLINGER"})
+                                  "VAREMOTTAK", "KASSEUTTAK", "MELDING", "OPPGJOR_KONTANTRAPPORT",
+                                  "OPPGJORSIGNATUR", "OPPGJOR", "INNSTILLINGER"})
             c().exec(QStringLiteral("DELETE FROM %1").arg(table));
         c().exec("INSERT INTO INNSTILLINGER (IN_AVDNR, IN_KASSENR, IN_VU_ID) VALUES ('12', '1', 'NOK')");
         c().exec("UPDATE BETALINGFORM SET BF_ER_KONTANT = CASE WHEN BF_ID = 1 THEN 1 ELSE 0 END");

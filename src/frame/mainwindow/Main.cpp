@@ -387,10 +387,11 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
                                  ProgramFolder::path(),
                                  programVersionOnly_};
     };
-    actionHandlers_ = std::make_unique<ActionHandlerServices>(
-        dm, *databaseBackup_, host,
-        NeighbourWindows::Unavailable(
-            prompter(), [this] { actiSystemInformasjonExecute(); }, configuredBankTerminal(*configuration_)));
+    NeighbourWindows windows = NeighbourWindows::Unavailable(
+        prompter(), [this] { actiSystemInformasjonExecute(); }, configuredBankTerminal(*configuration_));
+    if (parts_.settlementWindows)
+        windows.settlement = parts_.settlementWindows(std::move(windows.settlement));
+    actionHandlers_ = std::make_unique<ActionHandlerServices>(dm, *databaseBackup_, host, std::move(windows));
     return *actionHandlers_;
 }
 

@@ -28,6 +28,7 @@
 #include <memory>
 
 class IApiFacade;
+class ISettlementWindows;
 class ISlipTemplate;
 class IUserAuthenticator;
 class Prompter;
@@ -77,6 +78,9 @@ struct MainWindowParts
     std::function<std::unique_ptr<IUserAuthenticator>(IApiFacade& api)> userAuthenticator;
     // The receipt-printer template of a slip ("Report\<name>.txt"); a slip without a head when null.
     std::function<std::unique_ptr<ISlipTemplate>(const QString& fileName)> slipTemplate;
+    // The settlement's windows over the stand-in of those not in the till yet; the stand-in alone when null.
+    std::function<std::unique_ptr<ISettlementWindows>(std::unique_ptr<ISettlementWindows> standIn)>
+        settlementWindows;
     // Waits while the event loop runs; tests move their clock instead.
     std::function<void(int milliseconds)> pauseWithEvents;
 };

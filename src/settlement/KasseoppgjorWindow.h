@@ -1,0 +1,122 @@
+#pragma once
+
+#include "frame/ui/Generic.h"
+#include "settlement/Kasseoppgjor.h"
+
+#include <functional>
+
+class Prompter;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTimer;
+class TfraTastatur;
+
+// The settlement dialog "Kasseoppgjør": three pages over the rules of TfrmKasseoppgjor.
+class TfrmKasseoppgjorWindow final : public TfrmGeneric
+{
+    Q_OBJECT
+
+public:
+    TfrmKasseoppgjorWindow(TfrmKasseoppgjor& rules, Prompter& prompter, QWidget* parent = nullptr);
+
+    // Shows the dialog on the change-float page; true when it closed approved.
+    bool ShowModal();
+    // Fills the pages from the rules and opens the change-float page, without waiting.
+    void Prepare();
+
+    // "Sladrerull" and "Gavekort/tilgodelapp info." open windows of other subsystems.
+    std::function<void()> showElectronicJournal;
+    std::function<void(qint64 Op_Id)> showGiftCardInfo;
+
+    QStackedWidget* pcOppgjor;
+    QPushButton* btnVekslepenger;
+    QPushButton* btnOpptalt;
+    QPushButton* btnOppgjor;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+    QPushButton* btnXRapport;
+    QPushButton* btnSladrerull;
+    QPushButton* btnKommentar;
+    QPushButton* btnAvstemBankTerminal;
+    QPushButton* btnOppgiBankManuelt;
+    QPushButton* btnAktiverKontanter;
+    QPushButton* btnGavekortInfo;
+    QPushButton* btnBankBagOK;
+    TfraTastatur* fraTastatur;
+    QTableWidget* dbgOppgjor;
+    QTableWidget* dbgOpptalt;
+    QTableWidget* dbgOpptalt2;
+    QTableWidget* dbgOppgjorBetaling;
+    QTableWidget* dbgOppgjorBetaling2;
+    QListWidget* grValuta;
+    QLineEdit* edVekslepenger;
+    QLineEdit* meOpptaltEdit;
+    QLineEdit* meAntKunder;
+    QLineEdit* meNattsafeInnkastnummer;
+    QLineEdit* meNattsafeInnkastnummer2;
+    QLabel* lblNattsafe;
+    QLabel* lblSumVekslepenger;
+    QLabel* AutoCashLogo;
+    QCheckBox* cbVisAntallSolgt;
+    QCheckBox* cbVisEkspederinger;
+    QTimer* Timer1;
+
+private:
+    void buildChangeFloatPage();
+    void buildCountedPage();
+    void buildResultPage();
+    void buildButtons();
+    void bind();
+
+    void btnVekslepengerClick();
+    void btnOpptaltClick();
+    void btnOppgjorClick();
+    void OKBtnClick();
+    void CancelBtnClick();
+    void btnXRapportClick();
+    void btnKommentarClick();
+    void btnAvstemBankTerminalClick();
+    void btnOppgiBankManueltClick();
+    void btnAktiverKontanterClick();
+
+    void routeKeypad(QWidget* focused);
+    void applyRoute(SettlementKeypadFocus focus, QLineEdit* target);
+    void bankBagChanged();
+    void showCurrency(int row);
+    void fillDenominations();
+    void fillCountedTenders();
+    void fillResult();
+    void applyCashLess();
+    void setPage(int page);
+    // Runs a button's step: the silent abort leaves the dialog as it is, an error is shown.
+    void run(const std::function<void()>& step);
+
+    TfrmKasseoppgjor& rules_;
+    Prompter& prompter_;
+    QLocale locale_;
+    SettlementKeypadFocus opptaltControl_ = SettlementKeypadFocus::Other;
+    QList<QLineEdit*> resultFields_;
+    bool filling_ = false;
+};
+
+// The amount dialog of the terminal reconciliation as the settlement asks it.
+class SettlementBankAmountDialog final : public IBankAmountEntry
+{
+public:
+    SettlementBankAmountDialog(QWidget* parent, ISettlementPrinter* printer, Prompter& prompter)
+        : parent_(parent)
+        , printer_(printer)
+        , prompter_(prompter)
+    {}
+    std::optional<Money> AskCollectedAmount(const QString& Msg, const QString& FileName) override;
+
+private:
+    QWidget* parent_;
+    ISettlementPrinter* printer_;
+    Prompter& prompter_;
+};

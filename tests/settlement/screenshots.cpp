@@ -1,0 +1,96 @@
+// Renders the settlement dialog's pages and the bank amount dialog into PNG files: settlement_screenshots
+// <folder>.
+#include "frame/db/Connection.h"
+#include "frame/ui/MainWindowLink.h"
+#include "settlement/BankterminalOppgjorBelop.h"
+#include "settlement/KasseoppgjorWindow.h"
+#include "SettlementRig.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+QString outputFolder;
+int failures = 0;
+
+void save(QWidget* window, const QString& name)
+{
+    window->show();
+    QApplication::processEvents();
+    const QString path = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
+    if (!window->grab().save(path)) {
+        QTextStream(stderr) << "could not write " << path << "\n";
+        ++failures;
+        return;
+    }
+    QTextStream(stdout) << path << "\n";
+}
+
+void sampleShop(db::Connection& c)
+{
+    c.exec(QStringLiteral("DELETE FROM INNSTILLINGER"));
+    c.exec(QStringLiteral(
+        "INSERT INTO INNSTILLINGER (IN_AVDNR, IN_KASSENR, IN_VU_ID) VALUES ('12', '1', 'NOK')"));
+    c.exec(QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('K1', 'Kari Hansen')"));
+    c.exec(QStringLiteral("INSERT INTO ORDRE (OR_ID, OR_STATUS) VALUES (1, 0), (2, 0)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID, BT_VU_KURS) VALUES "
+        "(1, 1, 1, 1250, 'NOK', 1), (2, 2, 2, 3480.50, 'NOK', 1)"));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(outputFolder);
+    QWidget mainWindow;
+    QFont font = QApplication::font();
+    font.setPointSize(12);
+    mainWindow.setFont(font);
+    mainWindow.resize(1024, 768);
+    MainWindowLink::setWindow(&mainWindow);
+
+    TestDatabase database;
+    upgradeToProgramSchema(database.connection());
+    sampleShop(database.connection());
+    SettlementRig rig;
+    TfrmKasseoppgjor& rules = rig.make(database.connection(), database.folder());
+    rules.Open(QStringLiteral("K1"), QStringLiteral("Kari Hansen"), false);
+    for (SettlementDenomination& d : rules.denominations()) {
+        if (d.Pe_Verdi == Money::fromUnits(100))
+            d.OPL_VEKSLEPENGER = 5;
+        if (d.Pe_Verdi == Money::fromUnits(200))
+            d.OPL_OPPTALT = 6;
+    }
+    TfrmKasseoppgjorWindow window(rules, rig.prompter);
+    window.resize(1024, 768);
+    window.Prepare();
+    window.meAntKunder->setText(QStringLiteral("1520"));
+    window.meNattsafeInnkastnummer->setText(QStringLiteral("12345678"));
+    window.meNattsafeInnkastnummer2->setText(QStringLiteral("12345678"));
+    save(&window, QStringLiteral("TfrmKasseoppgjor_vekslepenger"));
+    window.btnOpptalt->click();
+    save(&window, QStringLiteral("TfrmKasseoppgjor_opptalt"));
+    window.btnOppgjor->click();
+    save(&window, QStringLiteral("TfrmKasseoppgjor_oppgjor"));
+    window.hide();
+
+    TfrmBankterminalOppgjorBelop amount(nullptr, rig.prompter);
+    QTimer::singleShot(200, &amount, [&amount] {
+        save(&amount, QStringLiteral("TfrmBankterminalOppgjorBelop"));
+        amount.reject();
+    });
+    amount.Execute(QStringLiteral("Les av totalbeløpet på utskriften og tast beløpet i feltet nedenfor"),
+                   QString());
+    return failures == 0 ? 0 : 1;
+}
