@@ -48,8 +48,13 @@ private:
                 QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                 [this, &connection](bool) { return XZReportInputsFrom(*settlement, connection, ini, {}); },
                 {}});
-            KasseoppgjorServices s{connection, ini,     prompter, logger,  clock, *report,
-                                   nullptr,    nullptr, nullptr,  nullptr, {},    folder};
+            KasseoppgjorServices s{.connection = connection,
+                                   .ini = ini,
+                                   .prompter = prompter,
+                                   .logger = logger,
+                                   .clock = clock,
+                                   .report = *report,
+                                   .programFolder = folder};
             settlement = std::make_unique<TfrmKasseoppgjor>(s);
             return *settlement;
         }
