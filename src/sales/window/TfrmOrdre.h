@@ -17,7 +17,7 @@ class MemTableModel;
 
 // The sales screen's window: lays out the receipt's lines, the product field, the keypad and the button
 // panels, and binds them to the screen's rules.
-class TfrmOrdre final : public QWidget, public ISalesScreenWindow
+class TfrmOrdre : public QWidget, public ISalesScreenWindow
 {
     Q_OBJECT
 
