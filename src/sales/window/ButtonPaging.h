@@ -23,6 +23,8 @@ public:
     void BitBtn10Click() { line_ = ButtonPanel::pnlLineButtons; }
     // The product field was entered: the main receipt panel shows and the line panels hide.
     void edVa_IdEnter();
+    // A line was chosen in the grid: its panels show again.
+    void gridEntered() { linePanelsShown_ = true; }
 
 private:
     ButtonPanel receipt_ = ButtonPanel::pnlButtons;

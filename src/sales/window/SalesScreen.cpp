@@ -291,6 +291,7 @@ void SalesScreen::selectLine(int row)
 {
     if (row >= 0 && row < ordre_->memOrdrelinje.recordCount())
         ordre_->memOrdrelinje.setRecNo(row);
+    paging_.gridEntered();
     updateActions();
     refresh();
 }
@@ -298,6 +299,7 @@ void SalesScreen::selectLine(int row)
 void SalesScreen::sBtnLinesUpClick()
 {
     ordre_->memOrdrelinje.prior();
+    paging_.gridEntered();
     updateActions();
     refresh();
 }
@@ -305,6 +307,7 @@ void SalesScreen::sBtnLinesUpClick()
 void SalesScreen::sBtnLinesDownClick()
 {
     ordre_->memOrdrelinje.next();
+    paging_.gridEntered();
     updateActions();
     refresh();
 }

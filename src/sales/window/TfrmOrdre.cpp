@@ -156,6 +156,8 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
 TfrmOrdre::~TfrmOrdre()
 {
     screen_->setWindow(nullptr);
+    // The grid's models watch the receipt's tables, which go with the rules before Qt frees the children.
+    delete grdOrdrelinje;
 }
 
 QWidget* TfrmOrdre::buildGrid()
@@ -175,17 +177,6 @@ QWidget* TfrmOrdre::buildGrid()
     grdOrdrelinje->setSelectionMode(QAbstractItemView::SingleSelection);
     grdOrdrelinje->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdOrdrelinje->verticalHeader()->hide();
-    QList<int> shown;
-    for (const auto& [field, caption] : gridColumns()) {
-        const int column = lines.fieldIndex(field);
-        shown.append(column);
-        captions->captions.insert(column, caption);
-    }
-    for (int column = 0; column < lines.fieldCount(); ++column)
-        grdOrdrelinje->setColumnHidden(column, !shown.contains(column));
-    QHeaderView* header = grdOrdrelinje->horizontalHeader();
-    for (int i = 0; i < shown.size(); ++i)
-        header->moveSection(header->visualIndex(shown[i]), i);
     connect(grdOrdrelinje, &QTableView::clicked, this,
             [this](const QModelIndex& index) { screen_->selectLine(index.row()); });
     layout->addWidget(grdOrdrelinje, 1);
@@ -263,9 +254,43 @@ QToolButton* TfrmOrdre::actionButton(QAction* action)
     return button;
 }
 
+void TfrmOrdre::applyColumns()
+{
+    db::MemTable& lines = screen_->ordre().memOrdrelinje;
+    auto* captions = static_cast<LineGridModel*>(grdOrdrelinje->model());
+    QList<int> shown;
+    for (const auto& [field, caption] : gridColumns()) {
+        const int column = lines.fieldIndex(field);
+        shown.append(column);
+        captions->captions.insert(column, caption);
+    }
+    const SalesScreen& screen = *screen_;
+    const QHash<int, bool> optional{
+        {lines.fieldIndex(QStringLiteral("Ol_Visningsvare")),
+         screen.actions()[QStringLiteral("actiShowStockItem")].visible},
+        {lines.fieldIndex(QStringLiteral("Ol_Vr_Id")),
+         !screen.settings().fAliasNameOnReceipt.trimmed().isEmpty()},
+        {lines.fieldIndex(QStringLiteral("Ol_PrisEksMva")), screen.panels().pricesExclVat},
+        {lines.fieldIndex(QStringLiteral("Ol_LinjesumEksMva")), screen.panels().pricesExclVat},
+        {lines.fieldIndex(QStringLiteral("Ol_Dekningsbidrag")), false}};
+    for (int column = 0; column < lines.fieldCount(); ++column)
+        grdOrdrelinje->setColumnHidden(column, !shown.contains(column) || !optional.value(column, true));
+    if (!screen.settings().fAliasNameOnReceipt.trimmed().isEmpty())
+        captions->captions.insert(lines.fieldIndex(QStringLiteral("Ol_Vr_Id")),
+                                  screen.settings().fAliasNameOnReceipt.trimmed());
+    QHeaderView* header = grdOrdrelinje->horizontalHeader();
+    for (int i = 0; i < shown.size(); ++i)
+        header->moveSection(header->visualIndex(shown[i]), i);
+}
+
 bool TfrmOrdre::open()
 {
-    if (!screen_->FormCreate() || !screen_->FormShow()) {
+    if (!screen_->FormCreate()) {
+        close();
+        return false;
+    }
+    applyColumns();
+    if (!screen_->FormShow()) {
         close();
         return false;
     }

@@ -47,6 +47,8 @@ protected:
 
 private:
     QWidget* buildGrid();
+    // The grid's columns as the screen's settings choose them.
+    void applyColumns();
     QWidget* buildPanel(const char* name, const QStringList& actions, const char* forward, const char* back);
     QToolButton* actionButton(QAction* action);
     void productEntered();

@@ -56,6 +56,8 @@ private Q_SLOTS:
         paging.btnPnlButtons2Click();
         paging.edVa_IdEnter();
         QCOMPARE(visiblePanels(paging), QStringLiteral("pnlButtons"));
+        paging.gridEntered();
+        QCOMPARE(visiblePanels(paging), QStringLiteral("pnlButtons pnlLineButtons"));
     }
 
     void codesArrivingDuringALookupWaitAndRunInOrder()
