@@ -3,6 +3,7 @@
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "devices/advert/FrmAdvertDisplay.h"
 #include "devices/FrmSigPlus.h"
+#include "devices/Hardware.h"
 #include "devices/TillHardware.h"
 #include "frame/config/IniFile.h"
 #include "frame/log/Logger.h"
@@ -14,6 +15,7 @@
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/WebEngineBackgroundBrowser.h"
 #include "frame/ui/WidgetPrompter.h"
+#include "sales/window/SalesWindowHost.h"
 
 #include <QProcess>
 
@@ -44,6 +46,11 @@ int main(int argc, char* argv[])
                 return std::make_unique<TfrmSigPlus>(*devices->ShopDatabase(), &deviceLog,
                                                      ProgramFolder::path(),
                                                      &DeviceServices::systemPumpEvents);
+            };
+            parts.salesWindows = [devices = hardware.get()](std::function<SalesScreenContext()> context) {
+                return std::make_unique<SalesWindowHost>(std::move(context), [devices] {
+                    return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
+                });
             };
             parts.hardware = std::move(hardware);
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();

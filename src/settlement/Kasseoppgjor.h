@@ -75,16 +75,16 @@ struct KasseoppgjorServices
     ISettlementTerminal* terminal = nullptr;              // none without a card terminal
     IBankAmountEntry* amountEntry = nullptr;              // none in the automatic run
     const TapiCashHandlingClient* cashHandling = nullptr; // none while the back office is not configured
-    std::function<void(const QString&)> textLog;          // the program's text log
+    std::function<void(const QString&)> textLog{};        // the program's text log
     QString programFolder;
-    ISettlementLogin* login = nullptr;       // none in the automatic run
-    ISettlementPartners* partners = nullptr; // none where no neighbour takes part
-    std::function<void()> checkControlUnit;  // raises when the control unit the fiscal rules need is away
+    ISettlementLogin* login = nullptr;        // none in the automatic run
+    ISettlementPartners* partners = nullptr;  // none where no neighbour takes part
+    std::function<void()> checkControlUnit{}; // raises when the control unit the fiscal rules need is away
     // The main window's time registration is enabled and visible.
-    std::function<bool()> timeRegistrationActive;
+    std::function<bool()> timeRegistrationActive{};
     // The main window's cash-less state, and switching cash on there.
     bool cashLess = false;
-    std::function<void()> activateCash;
+    std::function<void()> activateCash{};
 };
 
 // Where the on-screen keypad of the settlement types, by the control that has the focus.

@@ -140,6 +140,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("LumoraPOS"));
+    if (parts_.salesWindows && !parts_.salesScreenHost)
+        parts_.salesScreenHost = parts_.salesWindows([this] { return salesScreenContext(); });
     StandInForMissingSalesEntry(parts_, prompter());
     if (!parts_.pauseWithEvents)
         parts_.pauseWithEvents = &::PauseWithEvents;
@@ -954,6 +956,23 @@ void TfrmMain::actiKasseUttakExecute()
         *parts_.clock, QLocale(), QStringLiteral("dd MMM yyyy hh:mm:ss"));
     TfrmKasseUttak window(withdrawal, this);
     window.Execute();
+}
+
+SalesScreenContext TfrmMain::salesScreenContext()
+{
+    if (!journal_ || !settingsRow_)
+        throw Exception(QStringLiteral("Databasen er ikke tilkoblet"));
+    return {dataModule().adoMain(),
+            *configuration_,
+            prompter(),
+            *journal_,
+            *parts_.employee,
+            *parts_.clock,
+            this,
+            LastLogoutTime(),
+            [this](const QString& column) { return settingsRow_->Trimmed(column); },
+            loginServices(),
+            [this] { RunAction(QStringLiteral("actiEkspedere")); }};
 }
 
 LoginServices TfrmMain::loginServices()

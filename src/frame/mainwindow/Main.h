@@ -290,6 +290,7 @@ private:
     void lineTest();
     void FormClose();
     TdmMainForm& dataModule();
+    SalesScreenContext salesScreenContext();
     Prompter& prompter();
     TLogger& logger();
 

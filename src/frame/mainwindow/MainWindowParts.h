@@ -11,6 +11,7 @@
 #include "frame/mainwindow/Hardware.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/MainWindowBrowsers.h"
+#include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/mainwindow/SalesScreens.h"
 #include "frame/mainwindow/Settlement.h"
 #include "frame/mainwindow/WorkerThreads.h"
@@ -44,6 +45,9 @@ struct MainWindowParts
     std::unique_ptr<IFiscalRules> fiscalRules = std::make_unique<CertificationRules>();
     std::unique_ptr<ISalesScreens> salesScreens = std::make_unique<ApplicationSalesScreens>();
     std::unique_ptr<ISalesScreenHost> salesScreenHost;
+    // Makes the sales screens' host over what the main window lends them, when no host was given.
+    std::function<std::unique_ptr<ISalesScreenHost>(std::function<SalesScreenContext()> context)>
+        salesWindows;
     std::unique_ptr<ISettlement> settlement = std::make_unique<NoSettlement>();
     std::unique_ptr<IWorkerThreads> workerThreads = std::make_unique<NoWorkerThreads>();
     std::unique_ptr<IBrowserEngine> browserEngine = std::make_unique<NoBrowserEngine>();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "frame/login/LoginSession.h"
+
+#include <functional>
+#include <QDateTime>
+#include <QString>
+
+class Clock;
+class IdentityEmployee;
+class IniAccess;
+class Prompter;
+class QWidget;
+class TLogg;
+namespace db {
+class Connection;
+}
+
+// What the main window lends a sales screen when it opens one; valid while the main window lives.
+struct SalesScreenContext
+{
+    db::Connection& connection;
+    const IniAccess& ini;
+    Prompter& prompter;
+    TLogg& journal;
+    IdentityEmployee& employee;
+    const Clock& clock;
+    QWidget* mainWindow;
+    QDateTime lastLogoutTime;
+    // A column of the settings row, trimmed.
+    std::function<QString(const QString& column)> settingsRow;
+    LoginServices login;
+    // The main window opens the next sale.
+    std::function<void()> requestNewOrder;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "frame/Functions.h"
+#include "frame/Money.h"
+#include "frame/Percent.h"
+#include "frame/Quantity.h"
+#include "sales/DiscountRules.h"
+#include "sales/LineEditing.h"
+#include "sales/PaymentChecks.h"
+#include "sales/ProductCatalogue.h"
+
+#include <optional>
+#include <QList>
+#include <QString>
+
+// "Ny pris": what the clerk entered.
+struct NewPriceAnswer
+{
+    Money NewPrice; // including VAT
+    bool PriceRemoved = false;
+    qint64 SelectedGr_Id = -1;
+};
+
+// "Rabatt": what the clerk entered after OK.
+struct DiscountAnswer
+{
+    Percent SelectedDiscount; // "kr. rabatt" comes back as a percentage
+    bool fApplyOnAllItems = false;
+    bool CustomerGroupMode = false;
+    qint64 SelectedGr_Id = -1;
+};
+
+// The small windows the sales screen opens; each cancel is std::nullopt (or false).
+class SalesDialogs
+{
+public:
+    virtual ~SalesDialogs() = default;
+
+    // "Endre antall": the accepted quantity.
+    virtual std::optional<Quantity> AskQuantity(Quantity oldQty, bool SignChangeAllowed,
+                                                bool ZeroAllowed) = 0;
+    // "Oppgi vekt".
+    virtual std::optional<Quantity> AskWeight(Quantity qty) = 0;
+    // "Beskrivelse endring" (NyVaretekst): the text and its extra lines.
+    virtual std::optional<ItemText> EditItemText(const ItemText& current, int maxLength,
+                                                 bool CanChangeItemName,
+                                                 const QString& CertificationMessage) = 0;
+    // "Ny pris" with "Vis/bruk eks. mva." over the line's VAT rate.
+    virtual std::optional<NewPriceAnswer> AskNewPrice(Percent vatRate, Money oldPrice) = 0;
+    // "Ny pris" with its message in place of "Oppgi ny pris:", the field at 0.
+    virtual std::optional<NewPriceAnswer> AskPrice(const QString& message) = 0;
+    // "Flere treff. Velg en av varene nedenfor": the chosen row.
+    virtual std::optional<int> ChooseProduct(const QList<ProductRecord>& rows) = 0;
+    // "Informasjon om vare": whether the external text goes on the receipt.
+    virtual bool ShowProductInfo(const QString& Va_Id, bool printBoxVisible) = 0;
+    // "Varer som ikke ble funnet", one per screen.
+    virtual void AddNotFound(const QString& Va_Id, const QString& An_Navn, const QString& KasseNr) = 0;
+    virtual int NotFoundCount() const = 0;
+    virtual void ShowNotFoundList() = 0;
+    virtual void ClearNotFoundList() = 0;
+    // "Tilleggsinformasjon på ordre".
+    virtual std::optional<AdditionalOrderInfo> AskAdditionalOrderInfo(const AdditionalOrderInfo& current) = 0;
+    // "Avbryt bong": true for "Slett alle linjer i denne bongen".
+    virtual bool AvbrytBong() = 0;
+    // "Rabatt" for a line or all lines.
+    virtual std::optional<DiscountAnswer> AskLineDiscount(Money amount, Percent defaultDiscount,
+                                                          Money amountExclVat, Percent An_Maks_Rabatt) = 0;
+    // "Rabatt" for a receipt amount: the amount of discount entered.
+    virtual std::optional<Money> AskAmountDiscount(Money amount) = 0;
+    // "Total rabatt".
+    virtual std::optional<SubTotalChoice> AskSubTotalDiscount(Money subTotalBefore, Money subTotalAfter,
+                                                              Money total) = 0;
+    // The reason picker of a kind; none when no reason was chosen.
+    virtual std::optional<qint64> AskReason(TGrunnType kind) = 0;
+};

@@ -1,0 +1,561 @@
+#include "sales/window/SalesScreen.h"
+
+#include "frame/actionhandlers/Unavailable.h"
+#include "frame/config/IniAccess.h"
+#include "frame/data/Logg.h"
+#include "frame/Exception.h"
+#include "sales/LineAmounts.h"
+#include "sales/ReceiptValues.h"
+#include "sales/UploadMark.h"
+
+namespace {
+
+const QString Ol_Deleted = QStringLiteral("Ol_Deleted");
+
+// The receipt saved in one transaction by the till's saver.
+class OrderSaverSave final : public ReceiptSavePort
+{
+public:
+    OrderSaverSave(OrderSaver& saver, ReceiptTables& tables, const QString& An_Id)
+        : saver_(saver)
+        , tables_(tables)
+        , anId_(An_Id)
+    {}
+    bool SaveOrder() override { return saver_.SaveOrder(tables_, anId_, true); }
+
+private:
+    OrderSaver& saver_;
+    ReceiptTables& tables_;
+    const QString& anId_;
+};
+
+} // namespace
+
+SalesScreen::SalesScreen(SalesScreenParts parts)
+    : parts_(std::move(parts))
+    , numberSeries_(parts_.connection)
+    , catalogue_(parts_.connection)
+    , components_(catalogue_)
+    , settings_(SalesScreenSettings::read(parts_.ini))
+    , clerk_(
+          parts_.login,
+          [this](const QString& An_Id) { return GetEmployeeMaxDiscount(parts_.connection, An_Id); },
+          parts_.clock)
+    , tenders_(parts_.connection)
+    , saver_(parts_.connection, *this, parts_.prompter, parts_.saveSettings)
+    , scans_([this](const QString& code) { runShown([&] { lookUp(code); }); })
+{
+    const LookupSettings lookup = LookupSettings::read(parts_.ini);
+    discounts_ =
+        std::make_unique<DiscountRules>(DiscountServices{catalogue_, *this, *this, parts_.prompter}, lookup);
+    OrdreServices services{*this,       *this,   *this, catalogue_,      components_,
+                           *discounts_, nullptr, *this, parts_.prompter, parts_.clock};
+    ordre_ = std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels{}, parts_.locale);
+    discounts_->attach(*ordre_);
+    find_ = std::make_unique<FindItem>(
+        FindItemServices{*ordre_, catalogue_, *discounts_, *this, *this, *this, *this, parts_.prompter},
+        lookup);
+    lineEditing_ =
+        std::make_unique<LineEditing>(LineEditServices{*ordre_, catalogue_, *discounts_, *this, *this, *this,
+                                                       *this, *this, *this, parts_.prompter},
+                                      lookup, parts_.locale);
+    ReceiptCancelSettings cancel;
+    cancel.AbortOrderStartsNewOrder = settings_.AbortOrderStartsNewOrder;
+    cancel.RequireReasonOnCancelSale = settings_.RequireReasonOnCancelSale;
+    cancel.RequireReasonOnDeleteLine = settings_.RequireReasonOnDeleteLine;
+    cancel.AskForProductStatusOnReturns = settings_.AskForProductStatusOnReturns;
+    cancel.UseSameOrderInstance = settings_.UseSameOrderInstance;
+    parts_.flow.UseSameOrderInstance = settings_.UseSameOrderInstance;
+    parts_.flow.DisplayAfterPaymentComplete = settings_.DisplayAfterPaymentComplete;
+    parts_.flow.AutoNewOrder =
+        parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("AutoNewOrder"), false);
+    cancel.AutoNewOrder = parts_.flow.AutoNewOrder;
+    cancellation_ = std::make_unique<ReceiptCancellation>(*ordre_, static_cast<ReceiptCancelHost&>(*this),
+                                                          parts_.prompter, cancel);
+    newPrice_ =
+        std::make_unique<class NewPrice>(NewPriceServices{*ordre_, clerk_, parts_.dialogs, parts_.login,
+                                                          *discounts_, *this, *this, parts_.prompter},
+                                         settings_.ConfirmPriceChange, parts_.locale);
+
+    paymentScreen_ = std::make_unique<BetalingScreenPort>(
+        BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock, {}},
+        parts_.payment, parts_.paymentViews, parts_.locale);
+    printing_ = MakeReceiptPrinting(
+        ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
+    checks_ = std::make_unique<PaymentChecks>(
+        PaymentCheckServices{*ordre_, *this, parts_.prompter, nullptr, {}, false});
+    save_ = std::make_unique<OrderSaverSave>(saver_, ordre_->tables, clerk_.An_Id);
+    flow_ = std::make_unique<PaymentFlow>(PaymentFlowServices{*ordre_, *checks_, *paymentScreen_, *save_,
+                                                              *printing_, *this, parts_.prompter, nullptr},
+                                          parts_.flow);
+}
+
+SalesScreen::~SalesScreen() = default;
+
+template <typename Action> void SalesScreen::runShown(Action&& action)
+{
+    try {
+        action();
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        parts_.prompter.showMessage(e.message(), TMsgDlgType::mtWarning);
+    }
+    updateActions();
+    refresh();
+}
+
+bool SalesScreen::FormCreate()
+{
+    FormCreateSuccess = false;
+    fDrawerHasBeenOpened = false;
+    SameOrderInstanceInitiated = false;
+    try {
+        panels_ = ApplyCreationStates(actions_, parts_.ini, settings_, parts_.facts);
+        ordre_->DoNotAssignOrderNo = false;
+        ordre_->Prev_Ku_Id = 1;
+        if (parts_.connection.inTransaction())
+            throw Exception(QStringLiteral("Du må omstarte LumoraPOS før du kan fortsette"));
+        clerk_.Reset();
+        clerk_.DefaultAn_Id.clear();
+        ordre_->SuspendCalcTotals = false;
+        ordre_->DelvareFlag = false;
+        ordre_->CanModifyDiscount = true;
+        ordre_->LumoraInternetOrderPaymentOnly = false;
+        ordre_->LumoraInternetOrderResume = false;
+        keypadQuantity = Quantity::fromUnits(1);
+        FormCreateSuccess = true;
+    } catch (const Exception& e) {
+        parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
+    }
+    return FormCreateSuccess;
+}
+
+bool SalesScreen::FormShow()
+{
+    if (!FormCreateSuccess)
+        return false;
+    fOverridePrintReceiptMode = false;
+    fDrawerHasBeenOpened = false;
+    fFormDisplaySuccess = false;
+    find_->Last_Used_Return_Gr_Id = -1;
+    try {
+        if (!clerk_.HasLoggedIn() && !clerk_.DoLogin())
+            throw EAbort();
+        discounts_->An_Maks_Rabatt = clerk_.An_Maks_Rabatt;
+        ordre_->An_Id = clerk_.An_Id;
+        printing_->SetClerkName(clerk_.An_Navn);
+        actiNewOrderExecute();
+        SameOrderInstanceInitiated = true;
+        FocusProductField();
+        SetMessage(QStringLiteral("Skann vare eller tast varenummer"));
+        fFormDisplaySuccess = true;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
+    }
+    updateActions();
+    refresh();
+    return fFormDisplaySuccess;
+}
+
+void SalesScreen::actiNewOrderExecute()
+{
+    ordre_->NewReceipt();
+    ordre_->DiscountMessage.clear();
+    scans_.clear();
+    keypadQuantity = Quantity::fromUnits(1);
+    returnDown = false;
+    updateActions();
+    refresh();
+}
+
+void SalesScreen::InitNewOrder()
+{
+    clerk_.Reset();
+    ordre_->DiscountMessage.clear();
+    ordre_->DelvareFlag = false;
+    if (parts_.connection.inTransaction())
+        throw Exception(QStringLiteral("Du må omstarte LumoraPOS før du kan fortsette"));
+    FormShow();
+}
+
+void SalesScreen::execute(const QString& action)
+{
+    if (!actions_.contains(action) || !actions_[action].enabled || !actions_[action].visible)
+        return;
+    runShown([&] {
+        if (action == QLatin1String("actiPayment"))
+            flow_->actiPaymentExecute();
+        else if (action == QLatin1String("actiDirectPayment1") ||
+                 action == QLatin1String("actiDirectPayment2")) {
+            actions_.setEnabled(QStringLiteral("actiDirectPayment1"), false);
+            PaymentStart start;
+            start.sender =
+                action.endsWith('1') ? PaymentSender::DirectPayment1 : PaymentSender::DirectPayment2;
+            start.tag = actions_[action].tag;
+            flow_->actiPaymentExecute(start);
+        } else if (action == QLatin1String("actiNewOrder"))
+            actiNewOrderExecute();
+        else if (action == QLatin1String("actiNewPrice"))
+            newPrice_->actiNewPriceExecute();
+        else if (action == QLatin1String("actiAbortOrder"))
+            cancellation_->actiAbortOrderExecute();
+        else if (action == QLatin1String("actiLogoff"))
+            actiLogoffExecute();
+        else if (action == QLatin1String("actiDeleteItem"))
+            cancellation_->actiDeleteItemExecute();
+        else if (action == QLatin1String("actiChangeQty"))
+            lineEditing_->ChangeQty();
+        else if (action == QLatin1String("actiLineDiscount"))
+            actiLineDiscountExecute();
+        else if (action == QLatin1String("actiAmountDiscount"))
+            actiAmountDiscountExecute();
+        else if (action == QLatin1String("actiOpenDrawer"))
+            actiOpenDrawerExecute();
+        else if (action == QLatin1String("actiDepositReason"))
+            actiDepositReasonExecute();
+        else if (action == QLatin1String("actiBack") || action == QLatin1String("actiFindItem"))
+            FocusProductField();
+        else if (action == QLatin1String("actiOpprettBongFraLumoraOrdre") &&
+                 ordre_->memOrdrelinje.recordCount() > 0)
+            throw Exception(QStringLiteral("Du må begynne med en tom bong for å bruke denne funksjonen"));
+        else
+            throw Exception(UnavailableFunctionText());
+    });
+}
+
+void SalesScreen::actiLogoffExecute()
+{
+    cancellation_->actiAbortOrderExecute(true);
+}
+
+void SalesScreen::actiLineDiscountExecute()
+{
+    db::MemTable& lines = ordre_->memOrdrelinje;
+    if (lines.isEmpty())
+        throw EAbort();
+    const Money before = LineAmounts::LinjeSumEksRabatt(lines.asQuantity(QStringLiteral("Ol_Antall")),
+                                                        lines.asMoney(QStringLiteral("Ol_Salgspris")));
+    const Money beforeExclVat = lines.asMoney(QStringLiteral("Ol_LinjesumEksMva"));
+    const std::optional<DiscountAnswer> answer = parts_.dialogs.AskLineDiscount(
+        before, lines.asPercent(QStringLiteral("Ol_Rabatt")), beforeExclVat, clerk_.An_Maks_Rabatt);
+    if (!answer)
+        throw EAbort();
+    discounts_->LineDiscount(answer->SelectedDiscount, answer->fApplyOnAllItems, answer->SelectedGr_Id);
+    ordre_->CalcTotals();
+}
+
+void SalesScreen::actiAmountDiscountExecute()
+{
+    const Money total = discounts_->GetDiscountableTotal();
+    const std::optional<Money> discount = parts_.dialogs.AskAmountDiscount(total);
+    if (!discount)
+        throw EAbort();
+    discounts_->AmountDiscount(*discount);
+    ordre_->CalcTotals();
+}
+
+void SalesScreen::actiOpenDrawerExecute()
+{
+    if (parts_.openDrawer)
+        parts_.openDrawer();
+    parts_.journal.OpenDrawer(clerk_.An_Id);
+}
+
+void SalesScreen::actiDepositReasonExecute()
+{
+    if (ordre_->IsLumoraOrderPaymentLine())
+        throw Exception(QStringLiteral("Funksjonen kan ikke benyttes på denne linjen"));
+    if (ordre_->memOrdrelinje.isEmpty())
+        throw EAbort();
+    const std::optional<qint64> reason = parts_.dialogs.AskReason(gtDeposit);
+    if (reason && *reason > 0)
+        SetLineReason(gtDeposit, *reason, ordre_->memOrdrelinje.asInteger(QStringLiteral("Ol_Id")));
+}
+
+void SalesScreen::codeEntered(const QString& code)
+{
+    if (!code.trimmed().isEmpty())
+        scans_.codeArrived(code.trimmed());
+}
+
+void SalesScreen::lookUp(const QString& code)
+{
+    ordre_->An_Id = clerk_.An_Id;
+    find_->Find(code);
+    ordre_->CalcTotals();
+    keypadQuantity = Quantity::fromUnits(1);
+}
+
+void SalesScreen::selectLine(int row)
+{
+    if (row >= 0 && row < ordre_->memOrdrelinje.recordCount())
+        ordre_->memOrdrelinje.setRecNo(row);
+    paging_.gridEntered();
+    updateActions();
+    refresh();
+}
+
+void SalesScreen::sBtnLinesUpClick()
+{
+    ordre_->memOrdrelinje.prior();
+    paging_.gridEntered();
+    updateActions();
+    refresh();
+}
+
+void SalesScreen::sBtnLinesDownClick()
+{
+    ordre_->memOrdrelinje.next();
+    paging_.gridEntered();
+    updateActions();
+    refresh();
+}
+
+void SalesScreen::edVa_IdEnter()
+{
+    paging_.edVa_IdEnter();
+    refresh();
+}
+
+void SalesScreen::refuseKeyboardClose()
+{
+    parts_.prompter.showMessage(QStringLiteral("Du har ikke lov å lukke vinduet med tastatur"),
+                                TMsgDlgType::mtWarning);
+}
+
+void SalesScreen::SetMessage(const QString& Msg)
+{
+    ordre_->SetMessage(Msg);
+    refresh();
+}
+
+void SalesScreen::SetPrevMessage()
+{
+    ordre_->SetPrevMessage();
+    refresh();
+}
+
+void SalesScreen::updateActions()
+{
+    SaleScreenFacts facts;
+    facts.canParkOrder = ordre_->memOrdrelinje.recordCount() > 0;
+    facts.inventoryControlMode = parts_.facts.inventoryControlMode;
+    const SaleActionStates states = ordre_->ActionStates(facts);
+    const bool paying = flow_ && flow_->PaidAndUnsaved();
+    actions_.setEnabled(QStringLiteral("actiPayment"), states.Betale);
+    actions_.setEnabled(QStringLiteral("actiParkOrder"), states.Parkere && !paying);
+    actions_.setEnabled(QStringLiteral("actiNewPrice"), states.NyPris && !paying);
+    actions_.setEnabled(QStringLiteral("actiNewCostprice"), states.NyKostpris && !paying);
+    actions_.setEnabled(QStringLiteral("actiChangeQty"), states.EndreAntall && !paying);
+    actions_.setEnabled(QStringLiteral("actiDeleteItem"), states.SlettLinje && !paying);
+    actions_.setEnabled(QStringLiteral("actiSelectVatRate"), states.VelgMvaSats && !paying);
+    actions_.setEnabled(QStringLiteral("actiLineDiscount"), states.Rabatt && !paying);
+    actions_.setEnabled(QStringLiteral("actiDepositReason"), states.Deponer);
+    actions_.setEnabled(QStringLiteral("actiChangeProductSlip"), states.Byttelapp);
+    actions_.setEnabled(QStringLiteral("actiProductInfo"), states.VareInfo);
+    actions_.setEnabled(QStringLiteral("actiPricePerCurrency"), states.PrisIValuta);
+    // Each direct payment follows "Betale" while it shows.
+    for (const QString& direct : {QStringLiteral("actiDirectPayment1"), QStringLiteral("actiDirectPayment2")})
+        actions_.setEnabled(direct, actions_[direct].visible && states.Betale);
+}
+
+void SalesScreen::refresh()
+{
+    if (window_) {
+        window_->ShowStatus(clerk_.An_Navn, ordre_->Message());
+        window_->Refresh();
+    }
+}
+
+// ---- what the rules reach ---------------------------------------------------------------------------------
+
+void SalesScreen::ClearProductField()
+{
+    if (window_)
+        window_->ClearProductField();
+}
+
+void SalesScreen::FocusProductField()
+{
+    if (window_)
+        window_->FocusProductField();
+}
+
+void SalesScreen::SetDiscountMessageBlinking(bool on)
+{
+    if (window_)
+        window_->SetHintBlinking(on);
+}
+
+void SalesScreen::TotalHasChanged()
+{
+    if (window_)
+        window_->Refresh();
+}
+
+void SalesScreen::AddToNotFoundList(const QString& code)
+{
+    parts_.dialogs.AddNotFound(code, clerk_.An_Navn, parts_.saleSettings.IN_KASSENR);
+    parts_.dialogs.ShowNotFoundList();
+}
+
+void SalesScreen::ClearNotFoundList()
+{
+    parts_.dialogs.ClearNotFoundList();
+}
+
+std::optional<int> SalesScreen::ChooseProductRow(const QList<ProductRecord>& rows)
+{
+    return parts_.dialogs.ChooseProduct(rows);
+}
+
+bool SalesScreen::ShowProductInfo(const QString& Va_Id, const QString&, bool printBoxVisible)
+{
+    return parts_.dialogs.ShowProductInfo(Va_Id, printBoxVisible);
+}
+
+std::optional<Money> SalesScreen::AskPrice(const QString& prompt)
+{
+    const std::optional<NewPriceAnswer> answer = parts_.dialogs.AskPrice(prompt);
+    if (!answer)
+        return std::nullopt;
+    return answer->NewPrice;
+}
+
+std::optional<Quantity> SalesScreen::AskWeight(Quantity proposal)
+{
+    return parts_.dialogs.AskWeight(proposal);
+}
+
+qint64 SalesScreen::AskReturnReason()
+{
+    return parts_.dialogs.AskReason(gtReturnOfGoods).value_or(-1);
+}
+
+void SalesScreen::LineDiscountApplied(const QString& remark, const QString& An_Id)
+{
+    parts_.journal.setMerknader(remark);
+    parts_.journal.LineDiscountApplied(An_Id);
+}
+
+void SalesScreen::setMerknader(const QString& remark)
+{
+    parts_.journal.setMerknader(remark);
+}
+
+void SalesScreen::NewOrder(const QString& An_Id)
+{
+    parts_.journal.NewOrder(An_Id);
+}
+
+void SalesScreen::NewOrderLineAdded(const QString& An_Id)
+{
+    parts_.journal.NewOrderLineAdded(An_Id);
+}
+
+void SalesScreen::NewPrice(const QString& An_Id)
+{
+    parts_.journal.NewPrice(An_Id);
+}
+
+std::optional<QString> SalesScreen::AskQuantity(Quantity oldQty)
+{
+    const std::optional<Quantity> qty = parts_.dialogs.AskQuantity(oldQty, true, false);
+    if (!qty)
+        return std::nullopt;
+    return qty->toString(parts_.locale);
+}
+
+std::optional<ItemText> SalesScreen::EditItemText(const ItemText& current, bool canChange, int maxLength,
+                                                  const QString& message)
+{
+    return parts_.dialogs.EditItemText(current, maxLength, canChange, message);
+}
+
+bool SalesScreen::AvbrytBong()
+{
+    return parts_.dialogs.AvbrytBong();
+}
+
+std::optional<qint64> SalesScreen::AskReason(TGrunnType kind)
+{
+    return parts_.dialogs.AskReason(kind);
+}
+
+void SalesScreen::SetScreenEnabled(bool enabled)
+{
+    if (window_)
+        window_->SetScreenEnabled(enabled);
+}
+
+void SalesScreen::PrintReceipt()
+{
+    printing_->PrintReceipt();
+}
+
+bool SalesScreen::SaveOrder()
+{
+    return save_->SaveOrder();
+}
+
+void SalesScreen::OrderCancelled(const QString& remark)
+{
+    parts_.journal.setMerknader(remark);
+    parts_.journal.OrderCancelled(clerk_.An_Id);
+}
+
+bool SalesScreen::AutoLogoutConfigured() const
+{
+    return parts_.login.AutoLogoutMilliSeconds() >= 0;
+}
+
+void SalesScreen::MarkReadyForUpload()
+{
+    UploadMark(parts_.connection).MarkReadyForUpload(ordre_->memOrdre.asInteger(QStringLiteral("Or_Id")));
+}
+
+void SalesScreen::CloseScreen()
+{
+    if (window_)
+        window_->CloseScreen();
+}
+
+void SalesScreen::RequestNewOrder()
+{
+    if (parts_.requestNewOrder)
+        parts_.requestNewOrder();
+}
+
+void SalesScreen::SetLineReason(TGrunnType kind, qint64 Gr_Id, qint64 Ol_Id)
+{
+    cancellation_->SetLineReason(kind, Gr_Id, Ol_Id);
+}
+
+std::optional<AdditionalOrderInfo> SalesScreen::AskAdditionalOrderInfo()
+{
+    const db::MemTable& head = ordre_->memOrdre;
+    return parts_.dialogs.AskAdditionalOrderInfo({head.asString(QStringLiteral("Or_Postnr")),
+                                                  head.asString(QStringLiteral("Or_Telefon")),
+                                                  head.asString(QStringLiteral("Or_Epost"))});
+}
+
+bool SalesScreen::StdPaymentMethodVisible() const
+{
+    return actions_[QStringLiteral("actiStdPaymentMethod")].visible;
+}
+
+bool SalesScreen::TaxFreeVisible() const
+{
+    return actions_[QStringLiteral("actiTaxFree")].visible;
+}
+
+bool SalesScreen::PaymentMethodUsed(int Bf_Id) const
+{
+    const db::MemTable& payments = ordre_->tables.memBetalingTransaksjon;
+    const int field = payments.fieldIndex(QStringLiteral("Bf_Id"));
+    for (int row = 0; row < payments.recordCount(); ++row)
+        if (payments.valueAt(row, field).toLongLong() == Bf_Id)
+            return true;
+    return false;
+}

@@ -1,0 +1,317 @@
+#pragma once
+
+#include "frame/db/NumberSeries.h"
+#include "payment/ShopTenders.h"
+#include "sales/ComponentProducts.h"
+#include "sales/DiscountRules.h"
+#include "sales/FindItem.h"
+#include "sales/LineEditing.h"
+#include "sales/OrderSaver.h"
+#include "sales/Ordre.h"
+#include "sales/PaymentChecks.h"
+#include "sales/PaymentFlow.h"
+#include "sales/PaymentFlowHost.h"
+#include "sales/ReceiptCancellation.h"
+#include "sales/SalePrintPort.h"
+#include "sales/ShopCatalogue.h"
+#include "sales/Sound.h"
+#include "sales/window/BetalingScreenPort.h"
+#include "sales/window/ButtonPaging.h"
+#include "sales/window/NewPrice.h"
+#include "sales/window/ReceiptPrinting.h"
+#include "sales/window/SaleClerk.h"
+#include "sales/window/SalesActions.h"
+#include "sales/window/SalesDialogs.h"
+#include "sales/window/SalesScreenSettings.h"
+#include "sales/window/ScanQueue.h"
+
+#include <functional>
+#include <memory>
+
+class IniAccess;
+class PrintJob;
+class TLogg;
+
+// The window of a sales screen as its rules reach it.
+class ISalesScreenWindow
+{
+public:
+    virtual ~ISalesScreenWindow() = default;
+    virtual void FocusProductField() = 0;
+    virtual void ClearProductField() = 0;
+    // The status bar: the clerk's name and the message line.
+    virtual void ShowStatus(const QString& clerk, const QString& message) = 0;
+    virtual void SetHintBlinking(bool on) = 0;
+    // The actions, panels and totals changed.
+    virtual void Refresh() = 0;
+    virtual void SetScreenEnabled(bool enabled) = 0;
+    virtual void CloseScreen() = 0;
+};
+
+// What the program gives a sales screen.
+struct SalesScreenParts
+{
+    db::Connection& connection;
+    const IniAccess& ini;
+    Prompter& prompter;
+    SalesDialogs& dialogs;
+    ISaleLogin& login;
+    const Clock& clock;
+    TLogg& journal;
+    SaleSettings saleSettings;
+    SaveOrderSettings saveSettings;
+    ShopTexts shop;
+    SalesScreenFacts facts;
+    PaymentSettings payment;
+    PaymentFlowSettings flow;
+    BetalingScreenPort::ViewFactory paymentViews;
+    // Plays a document on the receipt printer.
+    std::function<void(const PrintJob& job)> play;
+    std::function<void()> openDrawer;
+    // The main window opens the next sale.
+    std::function<void()> requestNewOrder;
+    QLocale locale;
+};
+
+// The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
+// actions with their states, the button paging, the scanner's queue, the clerk and the payment.
+class SalesScreen final : private ISaleView,
+                          private IFindItemScreen,
+                          private IFindItemDialogs,
+                          private IDiscountJournal,
+                          private ICustomerCards,
+                          private Sound,
+                          private ISaleJournal,
+                          private ILineEditJournal,
+                          private ILineEditDialogs,
+                          private IItemNameRule,
+                          private ITextLogSink,
+                          private ReceiptCancelHost,
+                          private INewPriceScreen,
+                          private IPaymentCheckDialogs,
+                          private IPaymentSurroundings,
+                          private IPaymentInfoDialog,
+                          private IPayoutDialog,
+                          private IReceiptNumberSeries,
+                          private IReceiptFiscalRules,
+                          private PaymentFlowHost
+{
+public:
+    explicit SalesScreen(SalesScreenParts parts);
+    ~SalesScreen() override;
+
+    void setWindow(ISalesScreenWindow* window) { window_ = window; }
+
+    // Once per screen; false when the screen must close (the error was shown).
+    bool FormCreate();
+    // Every time the screen shows; false when it must close.
+    bool FormShow();
+
+    // Runs an action of the table; its refusal is shown, a silent abort is not.
+    void execute(const QString& action);
+    // A code from the product field's Enter or the scanner.
+    void codeEntered(const QString& code);
+
+    Ordre& ordre() { return *ordre_; }
+    SaleClerk& clerk() { return clerk_; }
+    const SalesActions& actions() const { return actions_; }
+    ButtonPaging& paging() { return paging_; }
+    const SalesScreenSettings& settings() const { return settings_; }
+    const SalesScreenPanels& panels() const { return panels_; }
+    bool FormCreateSuccess = false;
+    bool fFormDisplaySuccess = false;
+    bool SameOrderInstanceInitiated = false;
+    bool fDrawerHasBeenOpened = false;
+    bool fOverridePrintReceiptMode = false;
+
+    // The keypad's quantity and the return toggle "Retur".
+    Quantity keypadQuantity = Quantity::fromUnits(1);
+    bool returnDown = false;
+
+    // The receipt's lines: moves the current line (the grid selected a row).
+    void selectLine(int row);
+    // "Opp" and "Ned".
+    void sBtnLinesUpClick();
+    void sBtnLinesDownClick();
+    void edVa_IdEnter();
+
+    // Alt+F4 on the form.
+    void refuseKeyboardClose();
+
+    // The message line.
+    void SetMessage(const QString& Msg);
+    void SetPrevMessage();
+    QString Message() const { return ordre_->Message(); }
+
+    // The clerk reset and a new receipt on the same screen.
+    void InitNewOrder() override;
+    void actiNewOrderExecute();
+
+private:
+    template <typename Action> void runShown(Action&& action);
+    void updateActions();
+    void lookUp(const QString& code);
+    void actiLineDiscountExecute();
+    void actiAmountDiscountExecute();
+    void actiOpenDrawerExecute();
+    void actiDepositReasonExecute();
+    void actiLogoffExecute();
+    void refresh();
+
+    // ---- ISaleView ----
+    void PlayItemNotFound() override {}
+    void ClearProductField() override;
+    void SetDiscountMessageBlinking(bool on) override;
+    void ShowOnAdvertDisplay(const QString&) override {}
+    bool HasAdvertDisplay() const override { return false; }
+    void TotalHasChanged() override;
+    // ---- IFindItemScreen ----
+    Quantity KeypadQuantity() const override { return keypadQuantity; }
+    void SetKeypadQuantity(Quantity qty) override { keypadQuantity = qty; }
+    bool ReturnButtonDown() const override { return returnDown; }
+    void ReleaseReturnButton() override { returnDown = false; }
+    void FocusProductField() override;
+    void ShowOnDisplays(const QString&, const QString&, const QString&, const QString&) override {}
+    void AddToNotFoundList(const QString& code) override;
+    // ---- IFindItemDialogs ----
+    std::optional<int> ChooseProductRow(const QList<ProductRecord>& rows) override;
+    bool ShowProductInfo(const QString& Va_Id, const QString& text, bool printBoxVisible) override;
+    std::optional<Money> AskPrice(const QString& prompt) override;
+    std::optional<Quantity> AskWeight(Quantity proposal) override;
+    qint64 AskReturnReason() override;
+    std::optional<int> AskReturnItemStatus() override { return std::nullopt; }
+    bool RegisterComplaint(const QString&, qint64, Quantity) override { return false; }
+    // ---- IDiscountJournal ----
+    void LineDiscountApplied(const QString& remark, const QString& An_Id) override;
+    // ---- ICustomerCards ----
+    std::optional<QString> RecognizeCard(const QString&) override { return std::nullopt; }
+    void AssignCustomerCard(const QString&, bool, bool, int) override {}
+    // ---- ISaleJournal, ILineEditJournal ----
+    void setMerknader(const QString& remark) override;
+    void NewOrder(const QString& An_Id) override;
+    void NewOrderLineAdded(const QString& An_Id) override;
+    void NewPrice(const QString& An_Id) override;
+    // ---- ILineEditDialogs ----
+    std::optional<QString> AskQuantity(Quantity oldQty) override;
+    std::optional<NewCostPrice> AskCostPrice(const QString&, const QString&, const TNullable<Money>&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<ItemText> EditItemText(const ItemText& current, bool canChange, int maxLength,
+                                         const QString& message) override;
+    std::optional<WebBrowserResult> ShowWebPage(const QString&) override { return std::nullopt; }
+    void ShowPriceInCurrency(CurrencyTab, const QString&, const QString&, Money, Money, Quantity) override {}
+    // ---- IItemNameRule, ITextLogSink ----
+    bool CheckCanChangeItemName(QString&) const override { return true; }
+    void AddToLogFile(const QString&) override {}
+    // ---- ReceiptCancelHost ----
+    bool AvbrytBong() override;
+    std::optional<qint64> AskReason(TGrunnType kind) override;
+    void RefreshLines() override { refresh(); }
+    void SetScreenEnabled(bool enabled) override;
+    bool PrinterDisabled() const override { return printing_->PrinterDisabled(); }
+    void SetPrinterDisabled(bool disabled) override { printing_->SetPrinterDisabled(disabled); }
+    void PrintReceipt() override;
+    bool SaveOrder() override;
+    void OrderCancelled(const QString& remark) override;
+    bool AutoLogoutConfigured() const override;
+    void TouchClerkActivity() override {}
+    void Logout() override {}
+    void SetLastLogoutTimeNow() override {}
+    void CancelComplaint() override {}
+    void HandLineToComplaint(qint64, Quantity) override {}
+    void QueueLumoraOrderDelete(qint64) override {}
+    void MarkReadyForUpload() override;
+    void CloseScreen() override;
+    void RequestNewOrder() override;
+    void ResetCouponUse() override {}
+    void ApplyOffersAgain() override {}
+    void ShowLineOnDisplay(const QString&, Money, Money) override {}
+    // ---- INewPriceScreen ----
+    void SetLineReason(TGrunnType kind, qint64 Gr_Id, qint64 Ol_Id) override;
+    // ---- IPaymentCheckDialogs ----
+    std::optional<AdditionalOrderInfo> AskAdditionalOrderInfo() override;
+    std::optional<Money> AskDiscountCardBonus(const QString&, Money) override { return std::nullopt; }
+    // ---- IPaymentSurroundings ----
+    void ShowOnCustomerDisplay(const QString&, const QString&) override {}
+    bool HasTerminalDriver() const override { return false; }
+    bool CashLess() const override { return parts_.flow.CashLess; }
+    void SetLastLogoutTime() override {}
+    void TouchLoggedInEmployee() override {}
+    void SetScanBuffer(const QString&) override {}
+    void TextLog(const QString&) override {}
+    // ---- IPaymentInfoDialog, IPayoutDialog ----
+    std::optional<PaymentInfoAnswer> Execute(Money) override { return std::nullopt; }
+    std::optional<TReimbursementInfo> Execute(const PayoutRequest&) override { return std::nullopt; }
+    // ---- IReceiptNumberSeries, IReceiptFiscalRules ----
+    qint64 GetID(const QString& series) override { return numberSeries_.GetID(series); }
+    bool SeparateOrderNoSequenceForCancelledReceipts() const override { return false; }
+    // ---- PaymentFlowHost ----
+    void CheckCanSaveOrder() override {}
+    QStringList NotFoundList() const override { return {}; }
+    void ClearNotFoundList() override;
+    void GetAndSetOculosNo() override {}
+    void ApplyBemberDiscount() override {}
+    bool HasMifareReader() const override { return false; }
+    bool HasPurseCardReader() const override { return false; }
+    void CheckSagioStatus() override {}
+    bool StdPaymentMethodVisible() const override;
+    void SaveApiOrder() override {}
+    void ProcessSagioPurchase() override {}
+    void MifareTopUp() override {}
+    void CompleteLumoraInternetOrderPayment() override {}
+    void PrintInternetOrderConfirmation() override {}
+    void AddLumoraOrderPayment(Money) override {}
+    void ReplaceLinesByOrderPayment() override {}
+    void BookRelatedOrderPayments() override {}
+    void SetPosEmployeeIdOnResumeOrders() override {}
+    void FetchRelatedOrders() override {}
+    void BookBackOfficeDatabasePayments() override {}
+    void WriteStockTransactions(qint64) override {}
+    void SetRecentOrId(qint64) override {}
+    void ShowChangeOnDisplay(Money) override {}
+    void CloseBackOfficeOrder() override {}
+    void UpdateRequisitionUsage() override {}
+    void HandleStickyStreet() override {}
+    void ElectronicGiftCardDeposit(const QString&) override {}
+    bool TaxFreeVisible() const override;
+    void HandleTaxFree(bool) override {}
+    void CompleteComplaint() override {}
+    void OculosFlagAsUsed() override {}
+    void ConfirmBemberDiscount() override {}
+    int ActiveSurveyCount() const override { return 0; }
+    void ShowSurvey() override {}
+    void NotifyClickAndCollectOrderHasBeenPickedUp() override {}
+    void CancelClickAndCollectOrder(bool) override {}
+    void ResetDisplayAndTerminalBackup() override {}
+    void StartGavekortSync() override {}
+    void StartTilgodelappSync() override {}
+    bool PaymentMethodUsed(int Bf_Id) const override;
+    void ClosePurseCardReader() override {}
+    void SetReadyForScan() override { FocusProductField(); }
+
+    SalesScreenParts parts_;
+    ISalesScreenWindow* window_ = nullptr;
+    db::NumberSeries numberSeries_;
+    ShopCatalogue catalogue_;
+    ComponentProducts components_;
+    SalesActions actions_;
+    SalesScreenSettings settings_;
+    SalesScreenPanels panels_;
+    ButtonPaging paging_;
+    SaleClerk clerk_;
+    std::unique_ptr<DiscountRules> discounts_;
+    std::unique_ptr<Ordre> ordre_;
+    std::unique_ptr<FindItem> find_;
+    std::unique_ptr<LineEditing> lineEditing_;
+    std::unique_ptr<ReceiptCancellation> cancellation_;
+    std::unique_ptr<class NewPrice> newPrice_;
+    ShopTenders tenders_;
+    std::unique_ptr<BetalingScreenPort> paymentScreen_;
+    OrderSaver saver_;
+    std::unique_ptr<ISaleReceiptPrinting> printing_;
+    std::unique_ptr<PaymentChecks> checks_;
+    std::unique_ptr<ReceiptSavePort> save_;
+    std::unique_ptr<PaymentFlow> flow_;
+    ScanQueue scans_;
+};

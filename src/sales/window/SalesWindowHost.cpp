@@ -1,0 +1,207 @@
+#include "sales/window/SalesWindowHost.h"
+
+#include "devices/ReceiptPrinter.h"
+#include "documents/PrintJob.h"
+#include "fiscal/SigningKey.h"
+#include "frame/actionhandlers/Unavailable.h"
+#include "frame/config/IniAccess.h"
+#include "frame/login/Login.h"
+#include "frame/mainwindow/LoggedInEmployee.h"
+#include "frame/ProgramFolder.h"
+#include "payment/BetalingWindow.h"
+#include "sales/window/TfrmOrdre.h"
+#include "sales/window/UnavailableSalesDialogs.h"
+
+#include <QApplication>
+
+template <typename T> std::optional<T> UnavailableSalesDialogs::tell()
+{
+    TellUnavailable(prompter_);
+    return std::nullopt;
+}
+
+namespace {
+
+// The login window and the employee the main window holds.
+class MainWindowSaleLogin final : public ISaleLogin
+{
+public:
+    explicit MainWindowSaleLogin(SalesScreenContext context)
+        : context_(std::move(context))
+    {}
+
+    std::optional<ClerkIdentity> AskLogin(const QString& proposedAn_Id) override
+    {
+        TfrmLogin window(context_.login, context_.mainWindow);
+        if (!window.Login(0, proposedAn_Id))
+            return std::nullopt;
+        ClerkIdentity clerk;
+        clerk.An_Id = window.CurrentAn_Id();
+        clerk.An_Navn = window.CurrentAn_Navn();
+        clerk.An_Maks_Rabatt = window.CurrentAn_Maks_Rabatt();
+        clerk.An_Nivaa = window.CurrentAn_Nivaa();
+        clerk.simpleLogin = window.AuthenticateUserThroughApi();
+        return clerk;
+    }
+    std::optional<ClerkIdentity> LoggedInEmployee() const override
+    {
+        const TIdentityItem& item = context_.employee.CurrentIdentityItem();
+        if (!item.IsLoggedIn())
+            return std::nullopt;
+        ClerkIdentity clerk;
+        clerk.An_Id = item.An_Id();
+        clerk.An_Navn = item.An_Navn();
+        clerk.An_Maks_Rabatt = item.An_Maks_Rabatt();
+        clerk.An_Nivaa = item.An_Nivaa();
+        return clerk;
+    }
+    int AutoLogoutMilliSeconds() const override
+    {
+        return context_.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("AutoLogoutMilliSeconds"),
+                                        0);
+    }
+    QDateTime LastLogoutTime() const override { return context_.lastLogoutTime; }
+
+private:
+    SalesScreenContext context_;
+};
+
+// A sales window as the main window's rules see it.
+class SalesWindow final : public TfrmOrdre, public ISalesScreen
+{
+public:
+    SalesWindow(std::unique_ptr<SalesScreen> screen, std::unique_ptr<ISaleLogin> login)
+        : TfrmOrdre(std::move(screen))
+        , login_(std::move(login))
+    {}
+
+    QString Name() const override { return objectName(); }
+    bool IsVisible() const override { return isVisible(); }
+    void Show() override
+    {
+        show();
+        raise();
+        activateWindow();
+    }
+    void SetLumoraInternetOrderPaymentMode(bool on) override
+    {
+        screen().ordre().LumoraInternetOrderPaymentMode = on;
+    }
+    bool ParkActionVisible() const override
+    {
+        return const_cast<SalesWindow*>(this)->screen().actions()[QStringLiteral("actiParkOrder")].enabled;
+    }
+    void Park() override { throw Exception(UnavailableFunctionText()); }
+    void SetReadyForScan() override { FocusProductField(); }
+    void SetReceiptHead(const ReceiptHeadValues& values) override
+    {
+        db::MemTable& head = screen().ordre().memOrdre;
+        head.edit();
+        for (const auto& [field, value] : values)
+            head.setValue(field, value);
+        head.post();
+    }
+
+private:
+    std::unique_ptr<ISaleLogin> login_;
+};
+
+ShopTexts shopTexts(const SalesScreenContext& c)
+{
+    ShopTexts shop;
+    shop.IN_NAVN = c.settingsRow(QStringLiteral("IN_NAVN"));
+    shop.IN_ADR1 = c.settingsRow(QStringLiteral("IN_ADR1"));
+    shop.IN_ADR2 = c.settingsRow(QStringLiteral("IN_ADR2"));
+    shop.IN_ORGNR = c.settingsRow(QStringLiteral("IN_ORGNR"));
+    shop.IN_TELEFON = c.settingsRow(QStringLiteral("IN_TELEFON"));
+    shop.IN_VU_ID = c.settingsRow(QStringLiteral("IN_VU_ID"));
+    shop.IN_AVDNR = c.settingsRow(QStringLiteral("IN_AVDNR"));
+    shop.IN_KASSENR = c.settingsRow(QStringLiteral("IN_KASSENR"));
+    shop.IN_BETALING_VA_ID = c.settingsRow(QStringLiteral("IN_BETALING_VA_ID"));
+    return shop;
+}
+
+SaleSettings saleSettings(const SalesScreenContext& c)
+{
+    SaleSettings s = SaleSettings::read(c.ini);
+    s.IN_AVDNR = c.settingsRow(QStringLiteral("IN_AVDNR"));
+    s.IN_KASSENR = c.settingsRow(QStringLiteral("IN_KASSENR"));
+    s.IN_BETALING_VA_ID = c.settingsRow(QStringLiteral("IN_BETALING_VA_ID"));
+    s.IN_SMARTKORT_VA_ID = c.settingsRow(QStringLiteral("IN_SMARTKORT_VA_ID"));
+    s.IN_MIFARE_VA_ID = c.settingsRow(QStringLiteral("IN_MIFARE_VA_ID"));
+    s.IN_ZAZUDEDI_RABATT_VA_ID = c.settingsRow(QStringLiteral("IN_ZAZUDEDI_RABATT_VA_ID"));
+    s.IN_FAKTURAGEBYR_VA_ID = c.settingsRow(QStringLiteral("IN_FAKTURAGEBYR_VA_ID"));
+    s.IN_BONUS_VA_ID = c.settingsRow(QStringLiteral("IN_BONUS_VA_ID"));
+    return s;
+}
+
+} // namespace
+
+SalesWindowHost::SalesWindowHost(Context context, std::function<TReceiptPrinter*()> printer)
+    : context_(std::move(context))
+    , printer_(std::move(printer))
+{}
+
+SalesWindowHost::~SalesWindowHost() = default;
+
+QList<ISalesScreen*> SalesWindowHost::SalesScreens()
+{
+    QList<ISalesScreen*> screens;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = dynamic_cast<SalesWindow*>(widget))
+            screens.append(window);
+    return screens;
+}
+
+ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
+{
+    SalesScreenContext c = context_();
+    if (!dialogs_)
+        dialogs_ = std::make_unique<UnavailableSalesDialogs>(c.prompter);
+    auto login = std::make_unique<MainWindowSaleLogin>(c);
+    SaveOrderSettings save;
+    save.departmentNumber = c.settingsRow(QStringLiteral("IN_AVDNR"));
+    save.tillNumber = c.settingsRow(QStringLiteral("IN_KASSENR"));
+    save.signingKeyFile = ProgramFolder::filePath(
+        c.ini.ReadString(SigningKey::IniSection, SigningKey::IniKey, SigningKey::DefaultFileName).trimmed());
+    save.recoveryFolder = ProgramFolder::filePath(QStringLiteral("Log"));
+    QWidget* mainWindow = c.mainWindow;
+    SalesScreenParts parts{
+        c.connection,
+        c.ini,
+        c.prompter,
+        *dialogs_,
+        *login,
+        c.clock,
+        c.journal,
+        saleSettings(c),
+        save,
+        shopTexts(c),
+        SalesScreenFacts{},
+        PaymentSettings::read(c.ini),
+        PaymentFlowSettings::read(c.ini),
+        [mainWindow](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules, mainWindow); },
+        [this](const PrintJob& job) {
+            if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
+                job.playOn(*printer);
+        },
+        [this] {
+            if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
+                printer->OpenDrawer();
+        },
+        c.requestNewOrder,
+        QLocale()};
+    auto* window = new SalesWindow(std::make_unique<SalesScreen>(std::move(parts)), std::move(login));
+    window->setObjectName(settings.name);
+    window->setWindowTitle(settings.name);
+    window->screen().clerk().DefaultAn_Id = settings.defaultAnId;
+    window->screen().ordre().DoNotAssignOrderNo = settings.doNotAssignOrderNo;
+    window->screen().ordre().LumoraInternetOrderPaymentMode = settings.lumoraInternetOrderPaymentMode;
+    if (mainWindow)
+        window->move(mainWindow->geometry().topLeft());
+    if (!settings.hidden)
+        window->show();
+    if (!window->open())
+        throw EAbort();
+    return window;
+}

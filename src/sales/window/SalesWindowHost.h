@@ -1,0 +1,29 @@
+#pragma once
+
+#include "frame/actions/SalesScreenHost.h"
+#include "frame/mainwindow/SalesScreenContext.h"
+
+#include <functional>
+#include <memory>
+
+class SalesDialogs;
+class TReceiptPrinter;
+
+// Where the program's sales windows live: among the application's windows, each over the main window's
+// shop database, ini file, journal and clerk.
+class SalesWindowHost final : public ISalesScreenHost
+{
+public:
+    using Context = std::function<SalesScreenContext()>;
+    // The receipt printer plays the sales' documents; none prints nothing.
+    SalesWindowHost(Context context, std::function<TReceiptPrinter*()> printer);
+    ~SalesWindowHost() override;
+
+    QList<ISalesScreen*> SalesScreens() override;
+    ISalesScreen* CreateSalesScreen(const NewSalesScreen& settings) override;
+
+private:
+    Context context_;
+    std::function<TReceiptPrinter*()> printer_;
+    std::unique_ptr<SalesDialogs> dialogs_;
+};

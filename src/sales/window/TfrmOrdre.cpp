@@ -1,0 +1,390 @@
+#include "sales/window/TfrmOrdre.h"
+
+#include "frame/db/MemTableModel.h"
+#include "frame/Prompter.h"
+#include "frame/ui/Tastatur.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Touch first: every button takes a finger on a 1024 × 768 screen.
+constexpr int ButtonWidth = 118;
+constexpr int ButtonHeight = 56;
+
+// The grid's columns in their order with their captions; an empty caption keeps the field's label.
+const QList<std::pair<QString, QString>>& gridColumns()
+{
+    static const QList<std::pair<QString, QString>> columns{
+        {QStringLiteral("Ol_Visningsvare"), QStringLiteral("V")},
+        {QStringLiteral("Ol_Va_Id"), QStringLiteral("Varenummer")},
+        {QStringLiteral("Ol_Vr_Id"), QStringLiteral("Varenummer alias")},
+        {QStringLiteral("Ol_Navn"), QStringLiteral("Beskrivelse")},
+        {QStringLiteral("Ol_Antall"), QStringLiteral("Antall")},
+        {QStringLiteral("Ol_Salgspris"), QStringLiteral("Pris")},
+        {QStringLiteral("Ol_PrisEksMva"), QStringLiteral("Pris eks.mva")},
+        {QStringLiteral("Ol_Rabatt"), QStringLiteral("%")},
+        {QStringLiteral("Ol_Dekningsbidrag"), QStringLiteral("DB")},
+        {QStringLiteral("Ol_Linjesum"), QStringLiteral("Sum linje")},
+        {QStringLiteral("Ol_LinjesumEksMva"), QStringLiteral("Sum eks. mva")},
+        {QStringLiteral("Ol_Mvasats"), QStringLiteral("Mva")}};
+    return columns;
+}
+
+// The grid's captions over the lines' model.
+class LineGridModel final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QHash<int, QString> captions;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && captions.contains(section))
+            return captions.value(section);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+} // namespace
+
+TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , screen_(std::move(screen))
+{
+    setObjectName(QStringLiteral("frmOrdre"));
+    setWindowTitle(QStringLiteral("Salg"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1024, 768);
+    screen_->setWindow(this);
+
+    for (const QString& name : screen_->actions().names()) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, name] { screen_->execute(name); });
+        actions_.insert(name, action);
+    }
+
+    auto* root = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildGrid(), 1);
+
+    auto* scanRow = new QHBoxLayout;
+    scanRow->addWidget(new QLabel(QStringLiteral("Scan eller tast"), this));
+    edVa_Id = new QLineEdit(this);
+    edVa_Id->setObjectName(QStringLiteral("edVa_Id"));
+    edVa_Id->setMinimumHeight(ButtonHeight - 16);
+    edVa_Id->installEventFilter(this);
+    connect(edVa_Id, &QLineEdit::returnPressed, this, &TfrmOrdre::productEntered);
+    scanRow->addWidget(edVa_Id, 1);
+    sBtnReturn = new QToolButton(this);
+    sBtnReturn->setObjectName(QStringLiteral("sBtnReturn"));
+    sBtnReturn->setText(QStringLiteral("Retur"));
+    sBtnReturn->setCheckable(true);
+    sBtnReturn->setMinimumSize(ButtonWidth, ButtonHeight);
+    connect(sBtnReturn, &QToolButton::toggled, this, [this](bool down) { screen_->returnDown = down; });
+    scanRow->addWidget(sBtnReturn);
+    left->addLayout(scanRow);
+    lblTotal = new QLabel(this);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setAlignment(Qt::AlignRight);
+    QFont big = lblTotal->font();
+    big.setPointSize(big.pointSize() * 2);
+    lblTotal->setFont(big);
+    left->addWidget(lblTotal);
+
+    left->addWidget(buildPanel("pnlButtons",
+                               {"actiPayment", "actiNewOrder", "actiVareSok", "actiParkOrder",
+                                "actiAbortOrder", "actiAmountDiscount", "actiOpenDrawer", "actiLogoff"},
+                               "btnPnlButtons2", nullptr));
+    left->addWidget(
+        buildPanel("pnlButtons2",
+                   {"actiSelectCustomer", "actiDiscountCard", "actiTakeAway", "actiOpprettBongFraLumoraOrdre",
+                    "actiBetalLumoraOrdre", "actiOppgiTilleggsinfo", "actiStdPaymentMethod", "actiSubtotal",
+                    "actiSubTotalRabatt", "actiTaxFree", "actiDirectPayment1", "actiDirectPayment2"},
+                   "btnPnlButtons3", "btnTilbake"));
+    left->addWidget(buildPanel("pnlButtons3",
+                               {"actiNiu", "actiSagioAmountLimit", "actiPrintCopy", "actiFindItem"}, nullptr,
+                               "btnTilbake3"));
+    body->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildPanel("pnlLineButtons",
+                                {"actiChangeQty", "actiNewPrice", "actiLineDiscount", "actiDeleteItem",
+                                 "actiDepositReason", "actiChangeProductSlip", "actiBack"},
+                                "SpeedButton1", nullptr));
+    right->addWidget(buildPanel("pnlLineButtons2",
+                                {"actiSelectVatRate", "actiPrintOrder", "actiNewCostprice", "actiProductInfo",
+                                 "actiPricePerCurrency", "actiShowStockItem"},
+                                nullptr, "BitBtn10"));
+    auto* keypad = new TfraTastatur(this);
+    keypad->setObjectName(QStringLiteral("fraTastatur"));
+    keypad->SetEditControl(edVa_Id);
+    keypad->SetClearValue(QString());
+    right->addWidget(keypad);
+    right->addStretch();
+    body->addLayout(right);
+    root->addLayout(body, 1);
+
+    auto* status = new QHBoxLayout;
+    lblClerk = new QLabel(this);
+    lblClerk->setObjectName(QStringLiteral("lblClerk"));
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    status->addWidget(lblClerk);
+    status->addWidget(lblMessage, 1);
+    root->addLayout(status);
+
+    timDiscountMsg = new QTimer(this);
+    timDiscountMsg->setObjectName(QStringLiteral("timDiscountMsg"));
+    timDiscountMsg->setInterval(5000);
+    connect(timDiscountMsg, &QTimer::timeout, this,
+            [this] { lblMessage->setVisible(!lblMessage->isVisible()); });
+}
+
+TfrmOrdre::~TfrmOrdre()
+{
+    screen_->setWindow(nullptr);
+    // The grid's models watch the receipt's tables, which go with the rules before Qt frees the children.
+    delete grdOrdrelinje;
+}
+
+QWidget* TfrmOrdre::buildGrid()
+{
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("pnlTop"));
+    auto* layout = new QHBoxLayout(top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grdOrdrelinje = new QTableView(top);
+    grdOrdrelinje->setObjectName(QStringLiteral("grdOrdrelinje"));
+    db::MemTable& lines = screen_->ordre().memOrdrelinje;
+    lines_ = new db::MemTableModel(lines, grdOrdrelinje);
+    auto* captions = new LineGridModel(grdOrdrelinje);
+    captions->setSourceModel(lines_);
+    grdOrdrelinje->setModel(captions);
+    grdOrdrelinje->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdOrdrelinje->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdOrdrelinje->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdOrdrelinje->verticalHeader()->hide();
+    connect(grdOrdrelinje, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { screen_->selectLine(index.row()); });
+    layout->addWidget(grdOrdrelinje, 1);
+
+    auto* arrows = new QVBoxLayout;
+    for (const auto& [name, caption, down] :
+         {std::tuple{"sBtnLinesUp", "Opp", false}, std::tuple{"sBtnLinesDown", "Ned", true}}) {
+        auto* button = new QToolButton(top);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(QString::fromUtf8(caption));
+        button->setMinimumSize(ButtonHeight, ButtonHeight);
+        connect(button, &QToolButton::clicked, this, [this, down = down] {
+            down ? screen_->sBtnLinesDownClick() : screen_->sBtnLinesUpClick();
+            grdOrdrelinje->setFocus();
+        });
+        arrows->addWidget(button);
+    }
+    arrows->addStretch();
+    layout->addLayout(arrows);
+    return top;
+}
+
+QWidget* TfrmOrdre::buildPanel(const char* name, const QStringList& actions, const char* forward,
+                               const char* back)
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QString::fromLatin1(name));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const int columns = QByteArray(name).startsWith("pnlLine") ? 2 : 6;
+    int index = 0;
+    for (const QString& action : actions) {
+        grid->addWidget(actionButton(actions_.value(action)), index / columns, index % columns);
+        ++index;
+    }
+    ButtonPaging& paging = screen_->paging();
+    const auto pager = [&](const char* buttonName, const char* caption) {
+        if (!buttonName)
+            return;
+        auto* button = new QToolButton(panel);
+        button->setObjectName(QString::fromLatin1(buttonName));
+        button->setText(QString::fromUtf8(caption));
+        button->setMinimumSize(ButtonWidth, ButtonHeight);
+        const QByteArray key(buttonName);
+        connect(button, &QToolButton::clicked, this, [this, key, &paging] {
+            if (key == "btnPnlButtons2")
+                paging.btnPnlButtons2Click();
+            else if (key == "btnPnlButtons3")
+                paging.btnPnlButtons3Click();
+            else if (key == "btnTilbake")
+                paging.btnTilbakeClick();
+            else if (key == "btnTilbake3")
+                paging.btnTilbake3Click();
+            else if (key == "SpeedButton1")
+                paging.SpeedButton1Click();
+            else
+                paging.BitBtn10Click();
+            Refresh();
+        });
+        grid->addWidget(button, index / columns, index % columns);
+        ++index;
+    };
+    pager(back, "Tilbake");
+    pager(forward, "Neste meny");
+    panels_.insert(panel->objectName(), panel);
+    return panel;
+}
+
+QToolButton* TfrmOrdre::actionButton(QAction* action)
+{
+    auto* button = new QToolButton(this);
+    button->setDefaultAction(action);
+    button->setMinimumSize(ButtonWidth, ButtonHeight);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+void TfrmOrdre::applyColumns()
+{
+    db::MemTable& lines = screen_->ordre().memOrdrelinje;
+    auto* captions = static_cast<LineGridModel*>(grdOrdrelinje->model());
+    QList<int> shown;
+    for (const auto& [field, caption] : gridColumns()) {
+        const int column = lines.fieldIndex(field);
+        shown.append(column);
+        captions->captions.insert(column, caption);
+    }
+    const SalesScreen& screen = *screen_;
+    const QHash<int, bool> optional{
+        {lines.fieldIndex(QStringLiteral("Ol_Visningsvare")),
+         screen.actions()[QStringLiteral("actiShowStockItem")].visible},
+        {lines.fieldIndex(QStringLiteral("Ol_Vr_Id")),
+         !screen.settings().fAliasNameOnReceipt.trimmed().isEmpty()},
+        {lines.fieldIndex(QStringLiteral("Ol_PrisEksMva")), screen.panels().pricesExclVat},
+        {lines.fieldIndex(QStringLiteral("Ol_LinjesumEksMva")), screen.panels().pricesExclVat},
+        {lines.fieldIndex(QStringLiteral("Ol_Dekningsbidrag")), false}};
+    for (int column = 0; column < lines.fieldCount(); ++column)
+        grdOrdrelinje->setColumnHidden(column, !shown.contains(column) || !optional.value(column, true));
+    if (!screen.settings().fAliasNameOnReceipt.trimmed().isEmpty())
+        captions->captions.insert(lines.fieldIndex(QStringLiteral("Ol_Vr_Id")),
+                                  screen.settings().fAliasNameOnReceipt.trimmed());
+    QHeaderView* header = grdOrdrelinje->horizontalHeader();
+    for (int i = 0; i < shown.size(); ++i)
+        header->moveSection(header->visualIndex(shown[i]), i);
+}
+
+bool TfrmOrdre::open()
+{
+    if (!screen_->FormCreate()) {
+        close();
+        return false;
+    }
+    applyColumns();
+    if (!screen_->FormShow()) {
+        close();
+        return false;
+    }
+    Refresh();
+    return true;
+}
+
+void TfrmOrdre::productEntered()
+{
+    const QString code = edVa_Id->text();
+    edVa_Id->clear();
+    screen_->codeEntered(code);
+}
+
+void TfrmOrdre::codeScanned(const QString& code)
+{
+    screen_->codeEntered(code);
+}
+
+void TfrmOrdre::FocusProductField()
+{
+    if (edVa_Id->isVisible() && edVa_Id->isEnabled())
+        edVa_Id->setFocus();
+}
+
+void TfrmOrdre::ClearProductField()
+{
+    edVa_Id->clear();
+    FocusProductField();
+}
+
+void TfrmOrdre::ShowStatus(const QString& clerk, const QString& message)
+{
+    lblClerk->setText(clerk);
+    lblMessage->setText(message);
+}
+
+void TfrmOrdre::SetHintBlinking(bool on)
+{
+    if (on)
+        timDiscountMsg->start();
+    else {
+        timDiscountMsg->stop();
+        lblMessage->setVisible(true);
+    }
+}
+
+void TfrmOrdre::Refresh()
+{
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        const SalesActionRow& row = screen_->actions()[it.key()];
+        it.value()->setText(row.caption);
+        it.value()->setEnabled(row.enabled);
+        it.value()->setVisible(row.visible);
+    }
+    const std::pair<const char*, ButtonPanel> panels[] = {{"pnlButtons", ButtonPanel::pnlButtons},
+                                                          {"pnlButtons2", ButtonPanel::pnlButtons2},
+                                                          {"pnlButtons3", ButtonPanel::pnlButtons3},
+                                                          {"pnlLineButtons", ButtonPanel::pnlLineButtons},
+                                                          {"pnlLineButtons2", ButtonPanel::pnlLineButtons2}};
+    for (const auto& [name, panel] : panels)
+        panels_.value(QString::fromLatin1(name))->setVisible(screen_->paging().isVisible(panel));
+    sBtnReturn->setChecked(screen_->returnDown);
+    lblTotal->setText(
+        QStringLiteral("Totalt: %1")
+            .arg(screen_->ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")).toString(locale(), 2)));
+    const int current = screen_->ordre().memOrdrelinje.recNo();
+    if (current >= 0 && current < lines_->rowCount())
+        grdOrdrelinje->selectRow(current);
+}
+
+void TfrmOrdre::SetScreenEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+void TfrmOrdre::CloseScreen()
+{
+    close();
+}
+
+void TfrmOrdre::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F4 && event->modifiers().testFlag(Qt::AltModifier)) {
+        event->accept();
+        screen_->refuseKeyboardClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TfrmOrdre::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edVa_Id && event->type() == QEvent::FocusIn)
+        screen_->edVa_IdEnter();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "sales/window/SalesScreen.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTimer;
+class QToolButton;
+namespace db {
+class MemTableModel;
+}
+
+// The sales screen's window: lays out the receipt's lines, the product field, the keypad and the button
+// panels, and binds them to the screen's rules.
+class TfrmOrdre : public QWidget, public ISalesScreenWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent = nullptr);
+    ~TfrmOrdre() override;
+
+    SalesScreen& screen() { return *screen_; }
+    // Creation and showing; false when the window closed itself.
+    bool open();
+
+    void FocusProductField() override;
+    void ClearProductField() override;
+    void ShowStatus(const QString& clerk, const QString& message) override;
+    void SetHintBlinking(bool on) override;
+    void Refresh() override;
+    void SetScreenEnabled(bool enabled) override;
+    void CloseScreen() override;
+
+public Q_SLOTS:
+    // A code from the scanner.
+    void codeScanned(const QString& code);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildGrid();
+    // The grid's columns as the screen's settings choose them.
+    void applyColumns();
+    QWidget* buildPanel(const char* name, const QStringList& actions, const char* forward, const char* back);
+    QToolButton* actionButton(QAction* action);
+    void productEntered();
+
+    std::unique_ptr<SalesScreen> screen_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QWidget*> panels_;
+    db::MemTableModel* lines_ = nullptr;
+    QTableView* grdOrdrelinje = nullptr;
+    QLineEdit* edVa_Id = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLabel* lblClerk = nullptr;
+    QLabel* lblMessage = nullptr;
+    QToolButton* sBtnReturn = nullptr;
+    QTimer* timDiscountMsg = nullptr;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "sales/window/SalesDialogs.h"
+
+#include <QQueue>
+#include <QStringList>
+
+// The sales screen's dialogs answered from a script; each dialog that opens is noted by its caption.
+struct ScriptedSalesDialogs final : SalesDialogs
+{
+    QStringList opened;
+    QQueue<std::optional<Quantity>> quantities;
+    QQueue<std::optional<NewPriceAnswer>> prices;
+    QQueue<std::optional<DiscountAnswer>> discounts;
+    QQueue<std::optional<qint64>> reasons;
+    QStringList notFound;
+    bool avbrytBong = false;
+
+    template <typename T> static std::optional<T> next(QQueue<std::optional<T>>& queue)
+    {
+        return queue.isEmpty() ? std::nullopt : queue.dequeue();
+    }
+
+    std::optional<Quantity> AskQuantity(Quantity, bool, bool) override
+    {
+        opened.append(QStringLiteral("Endre antall"));
+        return next(quantities);
+    }
+    std::optional<Quantity> AskWeight(Quantity) override
+    {
+        opened.append(QStringLiteral("Oppgi vekt"));
+        return std::nullopt;
+    }
+    std::optional<ItemText> EditItemText(const ItemText&, int, bool, const QString&) override
+    {
+        opened.append(QStringLiteral("Beskrivelse endring"));
+        return std::nullopt;
+    }
+    std::optional<NewPriceAnswer> AskNewPrice(Percent, Money) override
+    {
+        opened.append(QStringLiteral("Ny pris"));
+        return next(prices);
+    }
+    std::optional<NewPriceAnswer> AskPrice(const QString& message) override
+    {
+        opened.append(message);
+        return next(prices);
+    }
+    std::optional<int> ChooseProduct(const QList<ProductRecord>&) override
+    {
+        opened.append(QStringLiteral("Flere treff. Velg en av varene nedenfor"));
+        return 0;
+    }
+    bool ShowProductInfo(const QString&, bool) override
+    {
+        opened.append(QStringLiteral("Informasjon om vare"));
+        return false;
+    }
+    void AddNotFound(const QString& Va_Id, const QString&, const QString&) override
+    {
+        notFound.append(Va_Id);
+    }
+    int NotFoundCount() const override { return int(notFound.size()); }
+    void ShowNotFoundList() override { opened.append(QStringLiteral("Varer som ikke ble funnet")); }
+    void ClearNotFoundList() override { notFound.clear(); }
+    std::optional<AdditionalOrderInfo> AskAdditionalOrderInfo(const AdditionalOrderInfo&) override
+    {
+        opened.append(QStringLiteral("Tilleggsinformasjon på ordre"));
+        return std::nullopt;
+    }
+    bool AvbrytBong() override
+    {
+        opened.append(QStringLiteral("Avbryt bong"));
+        return avbrytBong;
+    }
+    std::optional<DiscountAnswer> AskLineDiscount(Money, Percent, Money, Percent) override
+    {
+        opened.append(QStringLiteral("Rabatt"));
+        return next(discounts);
+    }
+    std::optional<Money> AskAmountDiscount(Money) override
+    {
+        opened.append(QStringLiteral("Rabatt"));
+        return std::nullopt;
+    }
+    std::optional<SubTotalChoice> AskSubTotalDiscount(Money, Money, Money) override
+    {
+        opened.append(QStringLiteral("Total rabatt"));
+        return std::nullopt;
+    }
+    std::optional<qint64> AskReason(TGrunnType) override
+    {
+        opened.append(QStringLiteral("Oppgi grunn"));
+        return next(reasons);
+    }
+};
