@@ -48,8 +48,7 @@ QList<FieldDef> CardDispatch::bankInfoFields()
             {QStringLiteral("BBI_AUTH"), FieldType::String, 30}};
 }
 
-template <typename Call>
-auto CardDispatch::withScreenDisabled(Call call)
+template <typename Call> auto CardDispatch::withScreenDisabled(Call call)
 {
     struct Enabler
     {
@@ -81,8 +80,8 @@ void CardDispatch::RegisterTerminalTender(CardPaymentItem& item)
     if (amount.isZero())
         throw Exception(QStringLiteral("Beløpet kan ikke være 0"));
     if (!cardTender)
-        throw Exception(
-            QStringLiteral("Denne betalingsformen kan kun benyttes med betalingskort eller elektronisk gavekort"));
+        throw Exception(QStringLiteral(
+            "Denne betalingsformen kan kun benyttes med betalingskort eller elektronisk gavekort"));
     if (terminals_.BankTerminalType == bttBaxi && terminals_.fBaxiBankterminal)
         terminals_.fBaxiBankterminal->SetUseManualCardData(item.ManualCardDataInput);
 
@@ -110,12 +109,13 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
     case bttBaxi:
         if (!terminals_.fBaxiBankterminal)
             return false;
-        return terminals_.fBaxiBankterminal->SendBaxi(refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0,
-                                                      QString());
+        return terminals_.fBaxiBankterminal->SendBaxi(
+            refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0, QString());
     case bttBopos:
         // The payment screen sends this family no purchase and no refund.
         return false;
-    default: throw Exception(QStringLiteral("Terminalen er ikke klar"));
+    default:
+        throw Exception(QStringLiteral("Terminalen er ikke klar"));
     }
 }
 
@@ -159,7 +159,8 @@ void CardDispatch::Saldo()
             if (terminals_.fBaxiBankterminal)
                 terminals_.fBaxiBankterminal->SendBaxi(9, 0, 0, QString());
             break;
-        default: throw Exception(QStringLiteral("Terminalen er ikke klar"));
+        default:
+            throw Exception(QStringLiteral("Terminalen er ikke klar"));
         }
     });
 }

@@ -46,8 +46,7 @@ private:
     bool sendToTerminal(const CardPaymentItem& item);
     void recordCardData(const CardPaymentItem& item);
     QString receiptText() const;
-    template <typename Call>
-    auto withScreenDisabled(Call call);
+    template <typename Call> auto withScreenDisabled(Call call);
 
     CardTerminals terminals_;
     Prompter& prompter_;

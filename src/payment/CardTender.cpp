@@ -11,15 +11,20 @@
 #include <QVariant>
 
 namespace {
-const QStringList bankInfoColumns{QStringLiteral("BBI_ID"),          QStringLiteral("BBI_KO_ID"),
-                                  QStringLiteral("BBI_KORTDATA"),    QStringLiteral("BBI_TIDSSTEMPEL"),
-                                  QStringLiteral("BBI_LOJALITETSINFO"), QStringLiteral("BBI_AVSTEM_SESJONSNUMMER"),
-                                  QStringLiteral("PaymentItemID"),   QStringLiteral("BBI_TRANID"),
+const QStringList bankInfoColumns{QStringLiteral("BBI_ID"),
+                                  QStringLiteral("BBI_KO_ID"),
+                                  QStringLiteral("BBI_KORTDATA"),
+                                  QStringLiteral("BBI_TIDSSTEMPEL"),
+                                  QStringLiteral("BBI_LOJALITETSINFO"),
+                                  QStringLiteral("BBI_AVSTEM_SESJONSNUMMER"),
+                                  QStringLiteral("PaymentItemID"),
+                                  QStringLiteral("BBI_TRANID"),
                                   QStringLiteral("BBI_AUTH")};
 }
 
-CardTender::CardTender(CardDispatch& dispatch, db::NumberSeries& numbers, db::MemTable& memBetalingTransaksjon,
-                       db::MemTable& memBetalingBankInfo, Prompter& prompter, const Clock& clock)
+CardTender::CardTender(CardDispatch& dispatch, db::NumberSeries& numbers,
+                       db::MemTable& memBetalingTransaksjon, db::MemTable& memBetalingBankInfo,
+                       Prompter& prompter, const Clock& clock)
     : dispatch_(dispatch)
     , numbers_(numbers)
     , memBetalingTransaksjon_(memBetalingTransaksjon)

@@ -59,7 +59,8 @@ TfrmBankterminalTransaction::TfrmBankterminalTransaction(QObject* owner, Prompte
     layout->addWidget(cxGroupBox1, 1);
     layout->addLayout(right);
 
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { runShowingErrors([this] { CancelBtnClick(); }); });
+    connect(CancelBtn, &QPushButton::clicked, this,
+            [this] { runShowingErrors([this] { CancelBtnClick(); }); });
     connect(btnManualCardData, &QPushButton::clicked, this,
             [this] { runShowingErrors([this] { btnManualCardDataClick(); }); });
     SetBankTerminalType(bttBopos);
@@ -71,17 +72,32 @@ void TfrmBankterminalTransaction::SetBankTerminalType(TBankTerminalType type)
     fBankTerminalType = type;
     btnManualCardData->hide();
     switch (type) {
-    case bttBopos: logoName_ = QStringLiteral("steria_logo"); break;
-    case bttPoint: logoName_ = QStringLiteral("point_logo"); break;
-    case bttSteriaPAY: logoName_ = QStringLiteral("steriapay_logo"); break;
-    case bttBabsPaylink: logoName_ = QStringLiteral("babs_paylink_logo"); break;
+    case bttBopos:
+        logoName_ = QStringLiteral("steria_logo");
+        break;
+    case bttPoint:
+        logoName_ = QStringLiteral("point_logo");
+        break;
+    case bttSteriaPAY:
+        logoName_ = QStringLiteral("steriapay_logo");
+        break;
+    case bttBabsPaylink:
+        logoName_ = QStringLiteral("babs_paylink_logo");
+        break;
     case bttBaxi:
     case bttBaxiDotNet:
-    case bttBaxiDotNet_1_13: logoName_ = QStringLiteral("nets_logo"); break;
+    case bttBaxiDotNet_1_13:
+        logoName_ = QStringLiteral("nets_logo");
+        break;
     case bttPayPoint:
-    case bttVerifone: logoName_ = QStringLiteral("verifone_logo"); break;
-    case bttNone: logoName_.clear(); break;
-    case bttAutoDetect: break;
+    case bttVerifone:
+        logoName_ = QStringLiteral("verifone_logo");
+        break;
+    case bttNone:
+        logoName_.clear();
+        break;
+    case bttAutoDetect:
+        break;
     }
     imgBankTerminalLogo->setText(logoName_);
     if (type == bttBaxiDotNet || type == bttBaxiDotNet_1_13)
@@ -165,7 +181,8 @@ void TfrmBankterminalTransaction::CancelBtnClick()
 
 void TfrmBankterminalTransaction::cancelTerminal()
 {
-    const QString wrongOwner = QStringLiteral("Klassen TfrmBankterminalTransaction må eies av en THardware klasse");
+    const QString wrongOwner =
+        QStringLiteral("Klassen TfrmBankterminalTransaction må eies av en THardware klasse");
     switch (fBankTerminalType) {
     case bttBopos: {
         auto* driver = qobject_cast<TBankTerminal*>(owner_);
@@ -187,9 +204,12 @@ void TfrmBankterminalTransaction::cancelTerminal()
             driver->control().call(QStringLiteral("Administration"), {QString::number(12594)});
         break;
     }
-    case bttPoint: SetCancelled(true); break;
+    case bttPoint:
+        SetCancelled(true);
+        break;
     case bttNone:
-    case bttAutoDetect: break;
+    case bttAutoDetect:
+        break;
     default:
         // The drivers of these families are not part of this program yet.
         throw Exception(wrongOwner);

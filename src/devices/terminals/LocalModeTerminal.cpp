@@ -169,8 +169,9 @@ void LocalModeTerminal::askBackupProcedure()
 {
     UseBackupSolution_ = RecentDisplayText_.contains(QStringLiteral("RESERVELØSNING"));
     if (UseBackupSolution_)
-        UseBackupSolution_ = services_.prompter->confirm(QStringLiteral("Reserveløsning"),
-                                                         QStringLiteral("Ingen kontakt med BBS. Vil du bruke reserveløsning ?"));
+        UseBackupSolution_ = services_.prompter->confirm(
+            QStringLiteral("Reserveløsning"),
+            QStringLiteral("Ingen kontakt med BBS. Vil du bruke reserveløsning ?"));
     if (UseBackupSolution_)
         outcome_ = TerminalOutcome::BackupProcedure;
 }

@@ -49,15 +49,18 @@ public:
     // is shown.
     void setResultPause(int milliseconds) { resultPauseMs_ = milliseconds; }
     void setSettlePause(int milliseconds) { settlePauseMs_ = milliseconds; }
-    void setManualCardDataRequest(ManualCardDataRequest request) { manualCardDataRequest_ = std::move(request); }
+    void setManualCardDataRequest(ManualCardDataRequest request)
+    {
+        manualCardDataRequest_ = std::move(request);
+    }
     // Where "BankDisplayList.txt" is written when the driver ends; the working folder unless set.
     void setDisplayListFolder(const QString& folder) { displayListFolder_ = folder; }
 
     void controlEvent(const QString& name, const QStringList& args) override;
 
 protected:
-    LocalModeTerminal(TBankTerminalType family, DeviceServices services, std::unique_ptr<TerminalControl> control,
-                      QString minimumVersion);
+    LocalModeTerminal(TBankTerminalType family, DeviceServices services,
+                      std::unique_ptr<TerminalControl> control, QString minimumVersion);
 
     // One operation: the control call of transIndex, the wait and the outcome. True only for approval.
     bool runOperation(int transIndex, int Amount, int Cash, const QString& loyalityInfo);

@@ -84,7 +84,8 @@ TfrmManualCardData::TfrmManualCardData(QWidget* parent)
     grid->addLayout(buttons, 5, 0, 1, 3);
 
     connect(meKortnummer, &QLineEdit::textChanged, this, &TfrmManualCardData::refreshOk);
-    connect(meGyldigTil, &QLineEdit::textChanged, this, [this] { fraTastatur1->SetEditControl(meGyldigTil); });
+    connect(meGyldigTil, &QLineEdit::textChanged, this,
+            [this] { fraTastatur1->SetEditControl(meGyldigTil); });
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, [this] {

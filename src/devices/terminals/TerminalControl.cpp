@@ -14,7 +14,8 @@ TerminalControl::TerminalControl(QString host, quint16 port, QObject* parent)
         if (!inCall_)
             readLines();
     });
-    connect(&socket_, &QTcpSocket::disconnected, this, [this] { properties_.insert(QStringLiteral("Active"), QStringLiteral("0")); });
+    connect(&socket_, &QTcpSocket::disconnected, this,
+            [this] { properties_.insert(QStringLiteral("Active"), QStringLiteral("0")); });
 }
 
 bool TerminalControl::ensureConnected()

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using Sim = TerminalSimulator;
 
@@ -17,8 +18,10 @@ struct BaxiRig
 {
     BaxiRig()
     {
-        sim.on(QStringLiteral("Open"), {1, {Sim::prop(QStringLiteral("Active"), QStringLiteral("1")),
-                                            Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
+        sim.on(QStringLiteral("Open"),
+               {1,
+                {Sim::prop(QStringLiteral("Active"), QStringLiteral("1")),
+                 Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
         DeviceServices services;
         services.prompter = &prompter;
         driver = std::make_unique<TBaxiBankTerminal>(
@@ -34,12 +37,14 @@ struct BaxiRig
     void answer(const QString& method, int result, const QString& display, int issuer = 3, int delayMs = 0)
     {
         sim.on(method, {1,
-                        {Sim::prop(QStringLiteral("DisplayText"), display, delayMs), Sim::event(QStringLiteral("DisplayText")),
+                        {Sim::prop(QStringLiteral("DisplayText"), display, delayMs),
+                         Sim::event(QStringLiteral("DisplayText")),
                          Sim::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
                          Sim::event(QStringLiteral("PrinterText")),
                          Sim::prop(QStringLiteral("CardData"), QStringLiteral("4925000012345678")),
                          Sim::prop(QStringLiteral("Timestamp"), QStringLiteral("20250314101500")),
-                         Sim::event(QStringLiteral("LocalMode"), {QString::number(result), QString::number(issuer)})}});
+                         Sim::event(QStringLiteral("LocalMode"),
+                                    {QString::number(result), QString::number(issuer)})}});
     }
 
     QTemporaryDir folder;
@@ -83,7 +88,8 @@ void TestBaxiTerminal::approvedPurchaseKeepsMaskedCardData()
     QVERIFY(rig.open());
     rig.answer(QStringLiteral("Purchase"), 0, QStringLiteral("GODKJENT"));
     QVERIFY(rig.driver->SendBaxi(1, 12550, 0, QString()));
-    QCOMPARE(rig.sim.callsOf(QStringLiteral("Purchase")), (QList<QStringList>{{QStringLiteral("Purchase"), QStringLiteral("12550")}}));
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("Purchase")),
+             (QList<QStringList>{{QStringLiteral("Purchase"), QStringLiteral("12550")}}));
     QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Approved);
     QCOMPARE(rig.driver->IssuerID(), 3);
     QCOMPARE(rig.driver->AccountNumber(), QStringLiteral("492500******5678"));
@@ -166,11 +172,13 @@ void TestBaxiTerminal::errorTexts()
     BaxiRig rig;
     QVERIFY(rig.open());
     rig.prompter.expectMessage(text);
-    rig.sim.on(QStringLiteral("Purchase"),
-               {1,
-                {Sim::prop(QStringLiteral("LastError"), QString::number(code)), Sim::event(QStringLiteral("Error")),
-                 Sim::prop(QStringLiteral("DisplayText"), QStringLiteral("GODKJENT"), 50),
-                 Sim::event(QStringLiteral("DisplayText")), Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("0"), QStringLiteral("3")})}});
+    rig.sim.on(
+        QStringLiteral("Purchase"),
+        {1,
+         {Sim::prop(QStringLiteral("LastError"), QString::number(code)), Sim::event(QStringLiteral("Error")),
+          Sim::prop(QStringLiteral("DisplayText"), QStringLiteral("GODKJENT"), 50),
+          Sim::event(QStringLiteral("DisplayText")),
+          Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("0"), QStringLiteral("3")})}});
     QVERIFY(rig.driver->SendBaxi(1, 100, 0, QString()));
     QCOMPARE(rig.prompter.problems(), QString());
 }
@@ -203,7 +211,9 @@ void TestBaxiTerminal::sessionNumberOfAnAdministration()
     QStringList hooked;
     rig.driver->OnSessionNumberAssigned = [&](const QString& number) { hooked.append(number); };
     rig.sim.on(QStringLiteral("Administration"),
-               {1, {Sim::prop(QStringLiteral("SessionNumber"), session), Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
+               {1,
+                {Sim::prop(QStringLiteral("SessionNumber"), session),
+                 Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
     QVERIFY(rig.driver->SendBaxi(6, 0, 0, QString()));
     QCOMPARE(rig.sim.callsOf(QStringLiteral("Administration")).value(0).value(1), QStringLiteral("12592"));
     QCOMPARE(hooked, QStringList{assigned});
@@ -215,8 +225,10 @@ void TestBaxiTerminal::lateResultAfterACancel()
     QVERIFY(rig.open());
     rig.sim.on(QStringLiteral("Purchase"), {1, {}});
     rig.sim.on(QStringLiteral("Administration"),
-               {1, {Sim::prop(QStringLiteral("DisplayText"), QStringLiteral("AVBRUTT"), 100), Sim::event(QStringLiteral("DisplayText")),
-                    Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("2"), QStringLiteral("0")})}});
+               {1,
+                {Sim::prop(QStringLiteral("DisplayText"), QStringLiteral("AVBRUTT"), 100),
+                 Sim::event(QStringLiteral("DisplayText")),
+                 Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("2"), QStringLiteral("0")})}});
     rig.prompter.expectMessage(QStringLiteral("Transaction rejected: AVBRUTT"));
     TfrmBankterminalTransaction& window = rig.driver->BankterminalTransaction();
     QTimer::singleShot(0, &window, [&window] {

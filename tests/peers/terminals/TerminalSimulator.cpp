@@ -14,8 +14,8 @@ public:
     explicit SimulatorServer(TerminalSimulator& owner)
         : owner_(owner)
     {
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        connect(server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) {
                 client_ = socket;
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
             }
@@ -24,8 +24,8 @@ public:
 
     quint16 listen()
     {
-        server_.listen(QHostAddress::LocalHost);
-        return server_.serverPort();
+        server_->listen(QHostAddress::LocalHost);
+        return server_->serverPort();
     }
 
     void play(const QList<TerminalSimulator::Step>& steps)
@@ -57,7 +57,8 @@ private:
             }
             send({QStringLiteral("ret"), QString::number(reaction.result)});
             QList<TerminalSimulator::Step> rest = reaction.steps;
-            while (!rest.isEmpty() && rest.first().delayMs == 0 && rest.first().line.value(0) == QLatin1String("prop"))
+            while (!rest.isEmpty() && rest.first().delayMs == 0 &&
+                   rest.first().line.value(0) == QLatin1String("prop"))
                 rest.removeFirst();
             play(rest);
         }
@@ -70,7 +71,7 @@ private:
     }
 
     TerminalSimulator& owner_;
-    QTcpServer server_;
+    QTcpServer* server_ = new QTcpServer(this);
     QPointer<QTcpSocket> client_;
 };
 
@@ -91,12 +92,14 @@ TerminalSimulator::TerminalSimulator()
     thread_.start();
     server_ = new SimulatorServer(*this);
     server_->moveToThread(&thread_);
-    QMetaObject::invokeMethod(server_, [this] { port_ = server_->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server_, [this] { port_ = server_->listen(); }, Qt::BlockingQueuedConnection);
 }
 
 TerminalSimulator::~TerminalSimulator()
 {
-    QMetaObject::invokeMethod(server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }
@@ -109,7 +112,8 @@ void TerminalSimulator::on(const QString& method, Reaction reaction)
 
 void TerminalSimulator::push(const QList<Step>& steps)
 {
-    QMetaObject::invokeMethod(server_, [this, steps] { server_->play(steps); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server_, [this, steps] { server_->play(steps); }, Qt::BlockingQueuedConnection);
 }
 
 QList<QStringList> TerminalSimulator::calls() const
