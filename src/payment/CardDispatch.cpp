@@ -4,10 +4,10 @@
 #include "devices/terminals/BoposBankTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/MemTable.h"
-#include "frame/db/NumberSeries.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "payment/CardAmount.h"
+#include "sales/SaleServices.h"
 
 using db::FieldDef;
 using db::FieldType;
@@ -23,7 +23,7 @@ CardTenderLimits CardTenderLimits::read(const IniAccess& ini)
             ini.ReadInteger(section, QStringLiteral("RefundWarningAmount"), 5000)};
 }
 
-CardDispatch::CardDispatch(CardTerminals terminals, Prompter& prompter, db::NumberSeries& numbers,
+CardDispatch::CardDispatch(CardTerminals terminals, Prompter& prompter, IReceiptNumberSeries& numbers,
                            db::MemTable& memBetalingBankInfo, CardTenderLimits limits,
                            std::function<void(bool)> setScreenEnabled, QLocale locale)
     : terminals_(terminals)
@@ -112,8 +112,14 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
         return terminals_.fBaxiBankterminal->SendBaxi(
             refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0, QString());
     case bttBopos:
-        // The payment screen sends this family no purchase and no refund.
+    case bttNone:
+    case bttAutoDetect:
+        // The payment screen sends these families no purchase and no refund.
         return false;
+    case bttBabsPaylink:
+        if (refund)
+            return false;
+        throw Exception(QStringLiteral("Terminalen er ikke klar"));
     default:
         throw Exception(QStringLiteral("Terminalen er ikke klar"));
     }

@@ -8,10 +8,10 @@
 #include <QLocale>
 
 class IniAccess;
+class IReceiptNumberSeries;
 class Prompter;
 namespace db {
 class MemTable;
-class NumberSeries;
 struct FieldDef;
 } // namespace db
 
@@ -29,7 +29,7 @@ struct CardTenderLimits
 class CardDispatch
 {
 public:
-    CardDispatch(CardTerminals terminals, Prompter& prompter, db::NumberSeries& numbers,
+    CardDispatch(CardTerminals terminals, Prompter& prompter, IReceiptNumberSeries& numbers,
                  db::MemTable& memBetalingBankInfo, CardTenderLimits limits,
                  std::function<void(bool enabled)> setScreenEnabled, QLocale locale = QLocale());
 
@@ -50,7 +50,7 @@ private:
 
     CardTerminals terminals_;
     Prompter& prompter_;
-    db::NumberSeries& numbers_;
+    IReceiptNumberSeries& numbers_;
     db::MemTable& memBetalingBankInfo_;
     CardTenderLimits limits_;
     std::function<void(bool)> setScreenEnabled_;

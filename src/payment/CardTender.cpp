@@ -1,56 +1,46 @@
 #include "payment/CardTender.h"
 
-#include "frame/Clock.h"
-#include "frame/db/MemTable.h"
-#include "frame/db/NumberSeries.h"
 #include "frame/Exception.h"
-#include "frame/Prompter.h"
-#include "payment/CardDispatch.h"
 #include "payment/CardPaymentItem.h"
+#include "payment/PaymentRounding.h"
 
 #include <QVariant>
 
-namespace {
-const QStringList bankInfoColumns{QStringLiteral("BBI_ID"),
-                                  QStringLiteral("BBI_KO_ID"),
-                                  QStringLiteral("BBI_KORTDATA"),
-                                  QStringLiteral("BBI_TIDSSTEMPEL"),
-                                  QStringLiteral("BBI_LOJALITETSINFO"),
-                                  QStringLiteral("BBI_AVSTEM_SESJONSNUMMER"),
-                                  QStringLiteral("PaymentItemID"),
-                                  QStringLiteral("BBI_TRANID"),
-                                  QStringLiteral("BBI_AUTH")};
-}
-
-CardTender::CardTender(CardDispatch& dispatch, db::NumberSeries& numbers,
-                       db::MemTable& memBetalingTransaksjon, db::MemTable& memBetalingBankInfo,
-                       Prompter& prompter, const Clock& clock)
-    : dispatch_(dispatch)
-    , numbers_(numbers)
-    , memBetalingTransaksjon_(memBetalingTransaksjon)
-    , memBetalingBankInfo_(memBetalingBankInfo)
-    , prompter_(prompter)
-    , clock_(clock)
+CardTender::CardTender(CardTerminals terminals, Prompter& prompter, IReceiptNumberSeries& numbers,
+                       CardTenderLimits limits, std::function<void(bool)> setScreenEnabled, QLocale locale)
+    : memBetalingBankInfo_(QStringLiteral("memBetalingBankInfo"), CardDispatch::bankInfoFields())
+    , dispatch_(terminals, prompter, numbers, memBetalingBankInfo_, limits, std::move(setScreenEnabled),
+                std::move(locale))
 {}
 
-PaymentTenderResult CardTender::tender(const PaymentTenderRow& row, Money amount)
+void CardTender::registerIn(QHash<qint64, PaymentTender*>& handlers)
+{
+    handlers.insert(2, this);
+    handlers.insert(10, this);
+}
+
+TenderResult CardTender::pay(TenderPayment& payment)
 {
     CardPaymentItem item;
-    item.BF_ID = row.BF_ID;
-    item.BF_NAVN = row.BF_NAVN;
-    item.ManualCardDataInput = row.BF_MANUELL;
-    item.CollectedAmount = amount;
-    item.CollectedCurrencyAmount = amount;
+    item.BF_ID = int(payment.row.Bf_Id);
+    item.BF_NAVN = payment.row.Bf_Navn;
+    item.ManualCardDataInput = payment.row.ManualCardDataInput;
+    item.CollectedAmount = payment.CollectedAmount;
+    item.CollectedCurrencyAmount = TenderCurrency(payment.row.Bf_Vu_Kurs, payment.row.Bf_Vu_Enhet)
+                                       .toTender(payment.CollectedAmount)
+                                       .roundedTo(2, RoundingMode::HalfToEven);
     item.PaymentItemID = nextPaymentItemId_++;
-    PaymentTenderResult result;
+    item.ReceiptText = payment.ReceiptText;
+    TenderResult result;
     try {
         dispatch_.RegisterTerminalTender(item);
-        writePaymentRow(item);
-        result.kind = PaymentTenderResult::Kind::Done;
+        payment.ReceiptText = item.ReceiptText;
+        payment.MessageToUser = item.MessageToUser;
+        payment.BankInfo = lastBankInformation();
     } catch (const EAbort&) {
-        result.kind = PaymentTenderResult::Kind::Cancelled;
+        result = TenderResult::cancelled();
     } catch (const Exception& e) {
-        result = {PaymentTenderResult::Kind::Refused, e.message()};
+        result = TenderResult::refused(e.message());
     }
     if (memBetalingBankInfo_.active())
         memBetalingBankInfo_.emptyTable();
@@ -62,29 +52,22 @@ void CardTender::Saldo()
     dispatch_.Saldo();
 }
 
-void CardTender::writePaymentRow(const CardPaymentItem& item)
+std::optional<BankInformation> CardTender::lastBankInformation()
 {
-    QVariant btId;
-    try {
-        btId = numbers_.GetID(QStringLiteral("BT_ID"));
-    } catch (const Exception& e) {
-        // The money is taken: the row is kept without its number, which the save draws again.
-        prompter_.showMessage(e.message(), TMsgDlgType::mtConfirmation);
-    }
-    if (!memBetalingTransaksjon_.active())
-        memBetalingTransaksjon_.open();
-    memBetalingTransaksjon_.append();
-    memBetalingTransaksjon_.setValue(QStringLiteral("Bt_Id"), btId);
-    memBetalingTransaksjon_.setValue(QStringLiteral("Bf_Id"), item.BF_ID);
-    memBetalingTransaksjon_.setValue(QStringLiteral("Bf_Navn"), item.BF_NAVN);
-    memBetalingTransaksjon_.setValue(QStringLiteral("Tidspunkt"), clock_.now());
-    memBetalingTransaksjon_.setValue(QStringLiteral("Belop"), QVariant::fromValue(item.CollectedAmount));
-    memBetalingTransaksjon_.setValue(QStringLiteral("KvitteringTekst"), item.ReceiptText);
-    memBetalingTransaksjon_.setValue(QStringLiteral("MeldingTilBruker"), item.MessageToUser);
-    if (memBetalingBankInfo_.active() && !memBetalingBankInfo_.isEmpty()) {
-        memBetalingBankInfo_.last();
-        for (const QString& column : bankInfoColumns)
-            memBetalingTransaksjon_.setValue(column, memBetalingBankInfo_.value(column));
-    }
-    memBetalingTransaksjon_.post();
+    db::MemTable& records = memBetalingBankInfo_;
+    if (!records.active() || records.isEmpty())
+        return std::nullopt;
+    records.last();
+    BankInformation bank;
+    bank.BBI_ID = records.value(QStringLiteral("BBI_ID")).toLongLong();
+    if (const QVariant issuer = records.value(QStringLiteral("BBI_KO_ID")); !issuer.isNull())
+        bank.BBI_KO_ID = issuer.toLongLong();
+    bank.BBI_KORTDATA = records.value(QStringLiteral("BBI_KORTDATA")).toString();
+    bank.BBI_TIDSSTEMPEL = records.value(QStringLiteral("BBI_TIDSSTEMPEL")).toString();
+    bank.BBI_LOJALITETSINFO = records.value(QStringLiteral("BBI_LOJALITETSINFO")).toString();
+    bank.BBI_AVSTEM_SESJONSNUMMER = records.value(QStringLiteral("BBI_AVSTEM_SESJONSNUMMER")).toString();
+    bank.PaymentItemID = records.value(QStringLiteral("PaymentItemID")).toLongLong();
+    bank.BBI_TRANID = records.value(QStringLiteral("BBI_TRANID")).toString();
+    bank.BBI_AUTH = records.value(QStringLiteral("BBI_AUTH")).toString();
+    return bank;
 }

@@ -1,34 +1,30 @@
 #pragma once
 
+#include "frame/db/MemTable.h"
+#include "payment/CardDispatch.h"
 #include "payment/PaymentTender.h"
 
-class Clock;
-class CardDispatch;
-class Prompter;
-namespace db {
-class MemTable;
-class NumberSeries;
-} // namespace db
+#include <QHash>
 
-// The payment-card and centre-card tenders: the terminal's payment becomes one payment row of the
-// sale, with its bank-information fields from the last bank-information record.
-class CardTender : public PaymentTender
+// The payment-card and centre-card tenders: the terminal's payment with its receipt text and the card
+// data of the last bank-information record, for the payment screen to write as one payment row.
+class CardTender final : public PaymentTender
 {
 public:
-    CardTender(CardDispatch& dispatch, db::NumberSeries& numbers, db::MemTable& memBetalingTransaksjon,
-               db::MemTable& memBetalingBankInfo, Prompter& prompter, const Clock& clock);
+    CardTender(CardTerminals terminals, Prompter& prompter, IReceiptNumberSeries& numbers,
+               CardTenderLimits limits, std::function<void(bool enabled)> setScreenEnabled,
+               QLocale locale = QLocale());
 
-    PaymentTenderResult tender(const PaymentTenderRow& row, Money amount) override;
+    // Tenders 2 and 10 go to this tender.
+    void registerIn(QHash<qint64, PaymentTender*>& handlers);
+
+    TenderResult pay(TenderPayment& payment) override;
     void Saldo();
 
 private:
-    void writePaymentRow(const struct CardPaymentItem& item);
+    std::optional<BankInformation> lastBankInformation();
 
-    CardDispatch& dispatch_;
-    db::NumberSeries& numbers_;
-    db::MemTable& memBetalingTransaksjon_;
-    db::MemTable& memBetalingBankInfo_;
-    Prompter& prompter_;
-    const Clock& clock_;
+    db::MemTable memBetalingBankInfo_;
+    CardDispatch dispatch_;
     qint64 nextPaymentItemId_ = 1;
 };

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "frame/Clock.h"
+#include "frame/Money.h"
+#include "settlement/SettlementServices.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <QList>
+#include <QLocale>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+class IniAccess;
+class Prompter;
+class TLogger;
+class TapiCashHandlingClient;
+
+// One denomination of the shop currency: pieces left as change float and pieces counted for deposit.
+struct SettlementDenomination
+{
+    qint64 PE_ID = 0;
+    qint64 PE_BF_ID = 0;
+    QString Vu_Id;
+    QString Pe_Navn;
+    bool Pe_Mynt = false;
+    Money Pe_Verdi;
+    qint64 OPL_VEKSLEPENGER = 0;
+    qint64 OPL_OPPTALT = 0;
+    qint64 OPL_FAKTISK = 0;
+};
+
+// One tender of the settlement: what the till's records say it took, and what was counted.
+struct SettlementTender
+{
+    qint64 BF_ID = 0;
+    QString BF_NAVN;
+    QString BF_VU_ID;
+    bool active = false;
+    bool affectsSales = false;
+    bool countedByDenomination = false;
+    Money OB_BELOP;
+    Money OB_OPPTALT;
+};
+
+// The figures of one currency on the result page.
+struct SettlementCurrency
+{
+    QString memVu_Id;
+    Money memOp_Vekslepenger;
+    Money memOp_Kontant;
+    Money memOp_VekslepengerIB;
+    Money memOp_SumOpptalt;
+    Money memOp_SumKasse;
+    Money memOp_Differanse;
+    Money memOp_SumKasseInklVeksleIB;
+    Money memOp_TotalDifferanse;
+    Money memOp_VekslepengerDifferanse() const { return memOp_Vekslepenger - memOp_VekslepengerIB; }
+};
+
+struct KasseoppgjorServices
+{
+    db::Connection& connection;
+    const IniAccess& ini;
+    Prompter& prompter;
+    TLogger& logger;
+    const Clock& clock;
+    IXZReport& report;
+    ISettlementPrinter* printer = nullptr;                // none on a till without a receipt printer
+    ISettlementTerminal* terminal = nullptr;              // none without a card terminal
+    IBankAmountEntry* amountEntry = nullptr;              // none in the automatic run
+    const TapiCashHandlingClient* cashHandling = nullptr; // none while the back office is not configured
+    std::function<void(const QString&)> textLog;          // the program's text log
+    QString programFolder;
+};
+
+// The till settlement's rules: the counts live in memory while the clerk counts; the approval writes the
+// settlement, its count events and the stamps of the period in one short transaction.
+class TfrmKasseoppgjor
+{
+public:
+    static QString CommentPrompt()
+    {
+        return QStringLiteral("Skriv inn forklaring på hva som er gjort for å finne avviket på oppgjøret");
+    }
+
+    explicit TfrmKasseoppgjor(KasseoppgjorServices services);
+    ~TfrmKasseoppgjor();
+
+    // Opens the settlement for the employee (the automatic run finds "<POS>"): reads the period's book
+    // amounts and the denominations. False when there is no employee to settle for.
+    bool Open(const QString& An_Id, const QString& An_Navn, bool AAutoMode);
+    // The automatic run: open, complete and report a failure. True when settled.
+    bool ExecuteAutomatic();
+    // Ends an unapproved settlement: keeps the record of a report made from it. Raises the silent abort
+    // when no report was made.
+    void Cancel();
+
+    bool AutoMode() const { return fAutoMode; }
+    qint64 Op_Id() const { return FOp_Id; }
+    const QString& An_Id() const { return fAn_Id; }
+    const QString& LocalCurrencyCode() const { return fLocalCurrencyCode; }
+    bool ForeignCurrencyInUse() const { return fForeignCurrencyInUse; }
+
+    QList<SettlementDenomination>& denominations() { return fDenominations; }
+    QList<SettlementTender>& tenders() { return fTenders; }
+    const QList<SettlementCurrency>& currencies() const { return fCurrencies; }
+    SettlementTender* tender(qint64 BF_ID);
+
+    // Counting.
+    Money GetVekslepengerIB(const QString& currency);
+    Money GetCurrencySum(bool changeFloat, const QString& currency) const;
+    void UpdateCountedFromDenominations();
+    bool SetReconciliationByCurrency();
+    Money GetTotalDifference();
+    Money GetSalesExclGiftCards();
+    int GetCustomerCountMax();
+    // False when the employee did not confirm a reading outside its usual range.
+    bool CheckCustomerCount(int n);
+    // Leaving the customer-counter field; the stored text is empty after a refused reading.
+    void CustomerCountEntered(const QString& text);
+    const QString& CustomerCount() const { return fCustomerCount; }
+    // The night-safe fields as typed; AutoCash follows the first one's length.
+    void SetBankBag(const QString& first, const QString& second);
+    bool AutoCashMode() const { return fAutoCashMode; }
+    bool BankBagOkShown() const;
+    // The checks of leaving the change-float page; raises the silent abort where the clerk must stay.
+    void CheckChangeFloatPage(bool leavingChangeFloatPage);
+    // The result page: the figures again and the journal events of changed counts.
+    void ShowResultPage();
+    void SetOp_Kommentar(const QString& comment);
+    const QString& Op_Kommentar() const { return fOp_Kommentar; }
+    // "Kommentar": asks for the comment text.
+    std::function<std::optional<QString>(const QString& current)> askComment;
+
+    // Approval; raises the silent abort where the clerk stays in the dialog. True when committed.
+    bool ApproveSettlement(const QString& settlementType = QStringLiteral("NORMAL"));
+    bool CancelFlag() const { return fCancelFlag; }
+    bool reconcileButtonEnabled = true;
+
+    // Automatic settlement.
+    bool HasCashPayments();
+    bool CompleteAutomaticSettlement(QString& reason);
+    void ReportAutomaticSettlementFailure(const QString& reason);
+
+    // Bank terminal.
+    bool ReconcileBankTerminal();
+    void OppgiBankManuelt();
+    bool BankTerminalReconciled() const { return fBankTerminalReconciled; }
+    std::optional<Money> TotalBankAmount() const { return fTotalBankAmount; }
+    const QString& BankFileName() const { return fBankFileName; }
+    bool OppgiBankManueltVisible() const { return fOppgiBankManueltVisible; }
+    Money GetCountedBankAmount();
+    Money GetRegisteredBankAmount();
+    void SetCountedBankAmount(Money Amount);
+    void AddAttachment(const QString& FileName);
+    const QStringList& AttachmentsToSave() const { return fAttachmentsToSave; }
+
+private:
+    void loadSettlement();
+    void LoadCurrencies();
+    void LoadVekslepengerIB();
+    void LogCashCountChanges();
+    void compareBankAmounts();
+    void writeSettlement(const QString& settlementType);
+    void SaveAttachments(bool Approved);
+    void sendCashHandlingReport(const QString& bagNumber);
+    SettlementCurrency* currency(const QString& code);
+
+    KasseoppgjorServices s_;
+    QLocale locale_;
+    bool fAutoMode = false;
+    qint64 FOp_Id = -1;
+    QString fAn_Id;
+    QString fAn_Navn;
+    QString fLocalCurrencyCode;
+    bool fForeignCurrencyInUse = false;
+    QList<SettlementDenomination> fDenominations;
+    QList<SettlementTender> fTenders;
+    QList<SettlementCurrency> fCurrencies;
+    QString fOp_Kommentar;
+    QString fCustomerCount;
+    QString fBankBag;
+    QString fBankBag2;
+    bool fAutoCashMode = false;
+    int fCustomerCountMax = -1;
+    bool fCancelFlag = false;
+    bool fBankTerminalReconciled = false;
+    bool fReconcileButtonTag = false;
+    std::optional<Money> fTotalBankAmount = Money();
+    QString fBankFileName;
+    bool fOppgiBankManueltVisible = false;
+    QStringList fAttachmentsToSave;
+    std::unique_ptr<TXZReportResult> XZReportResult;
+    // Counts as of the last visit of the result page, per currency: cash, then change float.
+    QMap<QString, std::pair<Money, Money>> fLastLoggedCounts;
+    QStringList fPendingCountEvents;
+};
