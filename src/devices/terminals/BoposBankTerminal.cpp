@@ -77,7 +77,7 @@ bool TBankTerminal::resultOneOutsideAdministration()
 bool TBankTerminal::otherResult()
 {
     BankterminalTransaction().closeWith(mrCancel);
-    show(QStringLiteral("Transaksjon feilet: %1").arg(RecentDisplayText_));
+    reportAfterWait(QStringLiteral("Transaksjon feilet: %1").arg(RecentDisplayText_));
     return true;
 }
 

@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace {
+const QString lostText = QStringLiteral("Forbindelsen med betalingsterminalen ble brutt");
+}
+
 LocalModeTerminal::LocalModeTerminal(TBankTerminalType family, DeviceServices services,
                                      std::unique_ptr<TerminalControl> control, QString minimumVersion)
     : services_(std::move(services))
@@ -92,11 +96,15 @@ bool LocalModeTerminal::runOperation(int transIndex, int Amount, int Cash, const
         throw Exception(QStringLiteral("Connection rejected"));
 
     // A fast terminal answers before the window would show.
+    waiting_ = true;
     QEventLoop settle;
     QTimer::singleShot(settlePauseMs_, &settle, &QEventLoop::quit);
     settle.exec();
-    if (bShowTransactionDlg)
+    if (bShowTransactionDlg && control_->intProperty(QStringLiteral("Active")) == 1)
         BankterminalTransaction_->exec();
+    else if (bShowTransactionDlg)
+        reportAfterWait(lostText);
+    waiting_ = false;
 
     if (outcome_ == TerminalOutcome::None)
         outcome_ = bTransactionOK ? TerminalOutcome::Approved : TerminalOutcome::Declined;
@@ -117,6 +125,10 @@ void LocalModeTerminal::controlEvent(const QString& name, const QStringList& arg
         FstrPrintText += control_->property(QStringLiteral("PrintText"));
     } else if (name == QLatin1String("Error")) {
         show(errorText(control_->intProperty(QStringLiteral("LastError"))));
+    } else if (name == QLatin1String("ConnectionLost") && waiting_) {
+        bShowTransactionDlg = false;
+        reportAfterWait(lostText);
+        closeWindow(mrCancel);
     }
 }
 

@@ -108,6 +108,7 @@ private:
     QString AccountNumber_;
     QString TimeStamp_;
     QString reportAfterWait_;
+    bool waiting_ = false; // between the accepted call and its result
     int resultPauseMs_ = 1000;
     int settlePauseMs_ = 200;
     ManualCardDataRequest manualCardDataRequest_;

@@ -14,8 +14,20 @@ TerminalControl::TerminalControl(QString host, quint16 port, QObject* parent)
         if (!inCall_)
             readLines();
     });
-    connect(&socket_, &QTcpSocket::disconnected, this,
-            [this] { properties_.insert(QStringLiteral("Active"), QStringLiteral("0")); });
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+        properties_.insert(QStringLiteral("Active"), QStringLiteral("0"));
+        // Whoever waits for the terminal's result hears that none will come.
+        pending_.append({QStringLiteral("event"), QStringLiteral("ConnectionLost")});
+        if (!inCall_)
+            QTimer::singleShot(0, this, &TerminalControl::deliverPending);
+    });
+}
+
+TerminalControl::~TerminalControl()
+{
+    // The socket outlives the other members and says goodbye as it closes; no handler may hear it.
+    socket_.disconnect(this);
+    socket_.abort();
 }
 
 bool TerminalControl::ensureConnected()

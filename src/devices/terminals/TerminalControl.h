@@ -18,12 +18,14 @@ public:
 
 // Our own stand-in for a terminal vendor's control: its methods, properties and events carried over a
 // TCP line to the terminal's gateway. A method waits for its integer result; properties are the values
-// the gateway last pushed; events reach the sink on the main thread, never inside a method call.
+// the gateway last pushed; events reach the sink on the main thread, never inside a method call. A lost
+// line is the event "ConnectionLost".
 class TerminalControl : public QObject
 {
     Q_OBJECT
 public:
     TerminalControl(QString host, quint16 port, QObject* parent = nullptr);
+    ~TerminalControl() override;
 
     // 0 when the gateway cannot be reached or does not answer in time: the call was not accepted.
     int call(const QString& method, const QStringList& args = {});

@@ -3,6 +3,7 @@
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
+#include "WindowShown.h"
 
 #include <QFile>
 #include <QLabel>
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void sessionNumberOfAnAdministration_data();
     void sessionNumberOfAnAdministration();
     void lateResultAfterACancel();
+    void lostTerminalEndsTheWait_data();
+    void lostTerminalEndsTheWait();
     void displayListIsWrittenMasked();
 };
 
@@ -231,12 +234,32 @@ void TestBaxiTerminal::lateResultAfterACancel()
                  Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("2"), QStringLiteral("0")})}});
     rig.prompter.expectMessage(QStringLiteral("Transaction rejected: AVBRUTT"));
     TfrmBankterminalTransaction& window = rig.driver->BankterminalTransaction();
-    QTimer::singleShot(0, &window, [&window] {
-        QTRY_VERIFY(window.isVisible());
-        window.CancelBtn->click();
-    });
+    whenShown(window, [&window] { window.CancelBtn->click(); });
     QVERIFY(!rig.driver->SendBaxi(1, 100, 0, QString()));
     QCOMPARE(rig.sim.callsOf(QStringLiteral("Administration")).value(0).value(1), QStringLiteral("12594"));
+    QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestBaxiTerminal::lostTerminalEndsTheWait_data()
+{
+    QTest::addColumn<bool>("beforeTheWindow");
+    QTest::newRow("before the window shows") << true;
+    QTest::newRow("while the window shows") << false;
+}
+
+void TestBaxiTerminal::lostTerminalEndsTheWait()
+{
+    QFETCH(bool, beforeTheWindow);
+    BaxiRig rig;
+    QVERIFY(rig.open());
+    rig.sim.on(QStringLiteral("Purchase"), {1, {}});
+    rig.prompter.expectMessage(QStringLiteral("Forbindelsen med betalingsterminalen ble brutt"));
+    if (beforeTheWindow)
+        QTimer::singleShot(0, &rig.driver->BankterminalTransaction(), [&rig] { rig.sim.dropClient(); });
+    else
+        whenShown(rig.driver->BankterminalTransaction(), [&rig] { rig.sim.dropClient(); });
+    QVERIFY(!rig.driver->SendBaxi(1, 100, 0, QString()));
+    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
     QCOMPARE(rig.prompter.problems(), QString());
 }
 

@@ -40,6 +40,12 @@ public:
         }
     }
 
+    void dropClient()
+    {
+        if (client_)
+            client_->abort();
+    }
+
 private:
     void read(QTcpSocket* socket)
     {
@@ -114,6 +120,12 @@ void TerminalSimulator::push(const QList<Step>& steps)
 {
     QMetaObject::invokeMethod(
         server_, [this, steps] { server_->play(steps); }, Qt::BlockingQueuedConnection);
+}
+
+void TerminalSimulator::dropClient()
+{
+    QMetaObject::invokeMethod(
+        server_, [this] { server_->dropClient(); }, Qt::BlockingQueuedConnection);
 }
 
 QList<QStringList> TerminalSimulator::calls() const

@@ -36,6 +36,8 @@ public:
     void on(const QString& method, Reaction reaction);
     // Pushes steps now, as the terminal does on its own.
     void push(const QList<Step>& steps);
+    // Drops the till's line, as a terminal that lost power.
+    void dropClient();
 
     // Each call received: method, then its arguments.
     QList<QStringList> calls() const;
