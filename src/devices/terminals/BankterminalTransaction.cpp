@@ -144,11 +144,13 @@ void TfrmBankterminalTransaction::reject()
 void TfrmBankterminalTransaction::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    SetCancelled(false);
+    // Pending messages run in the modal loop that follows: run here, a result that closes the window
+    // would come before that loop and leave it waiting for good.
+    fCancelled = false;
+    lblTryAbort->hide();
     lblInfo->setText(StartupMessage.isEmpty() ? waitText : StartupMessage);
     StartupMessage.clear();
     lblInfo2->clear();
-    QCoreApplication::processEvents();
 }
 
 void TfrmBankterminalTransaction::keyPressEvent(QKeyEvent* event)
