@@ -3,6 +3,7 @@
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "devices/advert/FrmAdvertDisplay.h"
 #include "devices/FrmSigPlus.h"
+#include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "frame/config/IniFile.h"
 #include "frame/log/Logger.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
                 static const IniFile advertIni(iniFileName);
                 return std::make_unique<TfrmAdvertDisplay>(advertIni, SystemClock::instance());
             });
+            hardware->SetBankTerminalFactory(terminalDriverFactory(QCoreApplication::applicationName()));
             parts.signaturePad = [devices = hardware.get(), &deviceLog]() -> std::unique_ptr<ISignaturePad> {
                 if (!devices->ShopDatabase())
                     return std::make_unique<NoSignaturePad>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/BankTerminalDriver.h"
 #include "devices/DeviceServices.h"
 #include "devices/terminals/ManualCardEntry.h"
 #include "devices/terminals/TerminalControl.h"
@@ -17,7 +18,7 @@ class TfrmBankterminalTransaction;
 // the transaction window shown while the terminal works, the terminal's texts and the result data.
 // Event handlers only store the outcome and close the window; what goes wrong is reported after the
 // window's modal loop returned, so nothing is raised through the event loop.
-class LocalModeTerminal : public QObject, public TerminalControlEvents
+class LocalModeTerminal : public QObject, public TerminalControlEvents, public IBankTerminalDriver
 {
     Q_OBJECT
 public:
@@ -67,7 +68,7 @@ protected:
 
     // The control call of a transIndex after its flags are set; nullopt for a code without a call.
     virtual std::optional<int> callFor(int transIndex, int Amount, int Cash) = 0;
-    virtual int OpenTerminal() = 0;
+    int OpenTerminal() override = 0;
     // Step 1 of a local-mode result 1 outside a balance or administration, and of a result above 1;
     // false when the result data is not to be taken.
     virtual bool resultOneOutsideAdministration() = 0;
