@@ -22,6 +22,7 @@ private Q_SLOTS:
     void saldoOnBopos();
     void laterFamiliesAreNotReady();
     void paymentScreenWritesTheCardRow();
+    void aFailingPaymentSeriesStopsBeforeTheTerminal();
 };
 
 void TestCardTender::limits_data()
@@ -237,6 +238,30 @@ void TestCardTender::paymentScreenWritesTheCardRow()
     QCOMPARE(t.asString("BBI_KORTDATA"), QStringLiteral("492500******5678"));
     QCOMPARE(t.asString("BBI_TIDSSTEMPEL"), QStringLiteral("20260305143015"));
     QCOMPARE(f.sale.prompter.problems(), QString());
+}
+
+void TestCardTender::aFailingPaymentSeriesStopsBeforeTheTerminal()
+{
+    PaymentFixture f;
+    f.tenders.add(2, "BANKKORT", 3);
+    CardBaxiRig rig(f.sale.prompter, f.sale.numbers);
+    rig.tender->registerIn(f.handlers);
+    f.total(10000);
+    f.surroundings.terminal = true;
+    PaymentSettings settings;
+    settings.BankTerminalIsActive = true;
+    FailingSeries failing(f.sale.numbers, QStringLiteral("BT_ID"));
+    BetalingServices services{f.tenders,      f.tenders,       failing,      f.surroundings, f.info,
+                              f.payoutDialog, f.sale.prompter, f.sale.clock, f.handlers};
+    f.screen = std::make_unique<TfrmBetaling>(services, settings,
+                                              QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    f.screen->setView(&f.view);
+    f.view.script = [&] {
+        QCOMPARE(f.press(2, "100,00"), QStringLiteral("Klarte ikke å hente nytt nummer for BT_ID"));
+    };
+    QVERIFY(!f.screen->Execute(*f.ordre, {}, kr(10000)));
+    QVERIFY(rig.sim.callsOf(QStringLiteral("Purchase")).isEmpty());
+    QVERIFY(f.payments().isEmpty());
 }
 
 LUMORA_TEST_MAIN(TestCardTender)
