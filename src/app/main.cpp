@@ -4,6 +4,7 @@
 #include "devices/advert/FrmAdvertDisplay.h"
 #include "devices/FrmSigPlus.h"
 #include "devices/Hardware.h"
+#include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "frame/config/IniFile.h"
 #include "frame/log/Logger.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
                 static const IniFile advertIni(iniFileName);
                 return std::make_unique<TfrmAdvertDisplay>(advertIni, SystemClock::instance());
             });
+            hardware->SetBankTerminalFactory(terminalDriverFactory(QCoreApplication::applicationName()));
             parts.signaturePad = [devices = hardware.get(), &deviceLog]() -> std::unique_ptr<ISignaturePad> {
                 if (!devices->ShopDatabase())
                     return std::make_unique<NoSignaturePad>();

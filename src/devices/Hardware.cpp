@@ -72,10 +72,22 @@ THardware::THardware(const QString& iniFileName, DeviceServices services, QObjec
 
 THardware::~THardware()
 {
+    BankTerminal_.reset();
     // The display may write through the printer's line: it goes first.
     delete CustomerDisplay_;
     delete SecondReceiptPrinter_;
     delete ReceiptPrinter_;
+}
+
+void THardware::CreateBankTerminal(const BankTerminalFactory& factory)
+{
+    if (BankTerminalConfig_ && factory)
+        BankTerminal_ = factory(*this);
+}
+
+int THardware::OpenBankTerminal()
+{
+    return BankTerminal_ ? BankTerminal_->OpenTerminal() : 1;
 }
 
 void THardware::LoadConfigurationFile(const QString& FileName, const QString& Section,

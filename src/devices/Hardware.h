@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/BankTerminalDriver.h"
 #include "devices/ConfigSection.h"
 #include "devices/DeviceServices.h"
 #include "devices/Peripheral.h"
@@ -37,6 +38,11 @@ public:
     const ConfigSection& Configuration() const { return Configuration_; }
     const std::optional<ConfigSection>& BankTerminalConfig() const { return BankTerminalConfig_; }
     TBankTerminalType BankTerminalType() const { return BankTerminalType_; }
+    // Makes the driver of the family when the bank terminal is active.
+    void CreateBankTerminal(const BankTerminalFactory& factory);
+    IBankTerminalDriver* BankTerminal() const { return BankTerminal_.get(); }
+    // The driver's opening result; 1 without a driver.
+    int OpenBankTerminal();
 
     TReceiptPrinter* ReceiptPrinter() const { return ReceiptPrinter_; }
     TReceiptPrinter* SecondReceiptPrinter() const { return SecondReceiptPrinter_; }
@@ -90,4 +96,5 @@ private:
     TLogg* Log_ = nullptr;
     TPeripherals EnabledPeripherals_{perDisplay};
     QSet<const ByteTransport*> failedLines_;
+    std::unique_ptr<IBankTerminalDriver> BankTerminal_; // last: it may use the devices as it ends
 };

@@ -77,8 +77,14 @@ THardware& TillHardware::devices()
             scanner_ = std::make_unique<Scanner>(*scanner);
         if (onPrinterState_)
             hardware_->ReceiptPrinter()->SetOnStatusWord(onPrinterState_);
+        hardware_->CreateBankTerminal(bankTerminalFactory_);
     }
     return *hardware_;
+}
+
+int TillHardware::OpenBankTerminal()
+{
+    return devices().OpenBankTerminal();
 }
 
 void TillHardware::SetJournal(TLogg* journal)

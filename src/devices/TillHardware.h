@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/BankTerminalDriver.h"
 #include "devices/DeviceServices.h"
 #include "frame/mainwindow/Hardware.h"
 
@@ -34,7 +35,9 @@ public:
     void ClearDisplay() override;
     void DisplayWelcomeText() override;
     void DisplayCloseText() override;
-    int OpenBankTerminal() override { return 1; }
+    // Before the start makes the devices.
+    void SetBankTerminalFactory(BankTerminalFactory factory) { bankTerminalFactory_ = std::move(factory); }
+    int OpenBankTerminal() override;
     bool BankTerminalLineFails() override { return false; }
     bool HasPointTerminal() const override { return false; }
     void RestartPointTerminal() override {}
@@ -54,6 +57,7 @@ private:
     QString iniFileName_;
     DeviceServices services_;
     AdvertFactory advertFactory_;
+    BankTerminalFactory bankTerminalFactory_;
     TLogg* journal_ = nullptr;
     std::function<void(const QString&)> onPrinterState_;
     std::unique_ptr<THardware> hardware_;

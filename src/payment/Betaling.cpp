@@ -332,11 +332,13 @@ void TfrmBetaling::OnPaymentBtnClick(int itemId)
         payment.CollectedAmount = pressed.CollectedAmount;
         payment.MessageToUser = pressed.MessageToUser;
         payment.ReimbursementInfo = pressed.ReimbursementInfo;
+        // Drawn before a tender takes money, so that a failing series cannot lose a card payment.
+        const qint64 btId = services_.numbers.GetID(QStringLiteral("BT_ID"));
         if (bfId == 13)
             payout(pressed, payment, pressedAmount);
         else
             runHandler(pressed, payment);
-        writePaymentRow(payment);
+        writePaymentRow(payment, btId);
         btnClearClick();
     } catch (...) {
         clearItems();
@@ -434,12 +436,11 @@ void TfrmBetaling::payout(TPaymentItem& item, TenderPayment& payment, Money pres
     payment.ReimbursementInfo = details;
 }
 
-void TfrmBetaling::writePaymentRow(const TenderPayment& payment)
+void TfrmBetaling::writePaymentRow(const TenderPayment& payment, qint64 btId)
 {
     db::MemTable& t = sale().tables.memBetalingTransaksjon;
     if (!t.active())
         t.open();
-    const qint64 btId = services_.numbers.GetID(QStringLiteral("BT_ID"));
     const TenderRow& row = payment.row;
     t.append();
     t.setValue(QStringLiteral("Bt_Id"), btId);
@@ -555,7 +556,7 @@ void TfrmBetaling::bookRounding()
     payment.row = roundingItem->row;
     payment.Or_Id = sale().memOrdre.asInteger(QStringLiteral("Or_Id"));
     payment.CollectedAmount = roundingItem->CollectedAmount;
-    writePaymentRow(payment);
+    writePaymentRow(payment, services_.numbers.GetID(QStringLiteral("BT_ID")));
 }
 
 void TfrmBetaling::PaymentComplete()

@@ -188,7 +188,7 @@ private:
     void runHandler(TPaymentItem& item, TenderPayment& payment);
     void plainTender(TPaymentItem& item, TenderPayment& payment);
     void payout(TPaymentItem& item, TenderPayment& payment, Money pressedAmount);
-    void writePaymentRow(const TenderPayment& payment);
+    void writePaymentRow(const TenderPayment& payment, qint64 btId);
     void clearItems();
     void autoAddCashChange(qint64 pressedBf_Id);
     void bookRounding();

@@ -1,0 +1,119 @@
+#include "devices/terminals/TerminalControl.h"
+
+#include "devices/terminals/TerminalLine.h"
+
+#include <QDeadlineTimer>
+#include <QTimer>
+
+TerminalControl::TerminalControl(QString host, quint16 port, QObject* parent)
+    : QObject(parent)
+    , host_(std::move(host))
+    , port_(port)
+{
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
+        if (!inCall_)
+            readLines();
+    });
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+        properties_.insert(QStringLiteral("Active"), QStringLiteral("0"));
+        // Whoever waits for the terminal's result hears that none will come.
+        pending_.append({QStringLiteral("event"), QStringLiteral("ConnectionLost")});
+        if (!inCall_)
+            QTimer::singleShot(0, this, &TerminalControl::deliverPending);
+    });
+}
+
+TerminalControl::~TerminalControl()
+{
+    // The socket outlives the other members and says goodbye as it closes; no handler may hear it.
+    socket_.disconnect(this);
+    socket_.abort();
+}
+
+bool TerminalControl::ensureConnected()
+{
+    if (socket_.state() == QAbstractSocket::ConnectedState)
+        return true;
+    socket_.abort();
+    socket_.connectToHost(host_, port_);
+    return socket_.waitForConnected(callTimeout_);
+}
+
+int TerminalControl::call(const QString& method, const QStringList& args)
+{
+    if (!ensureConnected())
+        return 0;
+    inCall_ = true;
+    result_.reset();
+    socket_.write(TerminalLine::encode(QStringList{QStringLiteral("call"), method} + args));
+    socket_.flush();
+    const QDeadlineTimer deadline(callTimeout_);
+    while (!result_ && socket_.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        if (!socket_.canReadLine() && !socket_.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        readLines();
+    }
+    inCall_ = false;
+    if (!pending_.isEmpty())
+        QTimer::singleShot(0, this, &TerminalControl::deliverPending);
+    if (socket_.bytesAvailable() > 0)
+        QTimer::singleShot(0, this, &TerminalControl::readLines);
+    return result_.value_or(0);
+}
+
+int TerminalControl::intProperty(const QString& name) const
+{
+    bool ok = false;
+    const int value = property(name).toInt(&ok);
+    return ok ? value : 0;
+}
+
+void TerminalControl::setProperty(const QString& name, const QString& value)
+{
+    properties_.insert(name, value);
+    if (ensureConnected())
+        socket_.write(TerminalLine::encode({QStringLiteral("set"), name, value}));
+}
+
+TerminalControlEvents* TerminalControl::setEventSink(TerminalControlEvents* sink)
+{
+    TerminalControlEvents* before = sink_;
+    sink_ = sink;
+    return before;
+}
+
+void TerminalControl::readLines()
+{
+    while (socket_.canReadLine()) {
+        handle(TerminalLine::decode(socket_.readLine()));
+        if (inCall_ && result_)
+            return;
+    }
+}
+
+void TerminalControl::handle(const QStringList& fields)
+{
+    const QString& kind = fields.value(0);
+    if (kind == QLatin1String("ret") && inCall_) {
+        result_ = fields.value(1).toInt();
+    } else if (kind == QLatin1String("prop") && fields.size() >= 3 && pending_.isEmpty()) {
+        properties_.insert(fields[1], fields[2]);
+    } else if ((kind == QLatin1String("prop") && fields.size() >= 3) ||
+               (kind == QLatin1String("event") && fields.size() >= 2)) {
+        // A value pushed after a waiting event is what a later event sees, not that one.
+        pending_.append(fields);
+        if (!inCall_)
+            deliverPending();
+    }
+}
+
+void TerminalControl::deliverPending()
+{
+    while (!pending_.isEmpty() && !inCall_) {
+        const QStringList line = pending_.takeFirst();
+        if (line[0] == QLatin1String("prop"))
+            properties_.insert(line[1], line[2]);
+        else if (sink_)
+            sink_->controlEvent(line[1], line.mid(2));
+    }
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "frame/Money.h"
+
+// A card terminal's amount: whole øre, halves to the even øre; a refund goes as its absolute value.
+int cardTerminalOre(Money amount);

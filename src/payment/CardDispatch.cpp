@@ -1,0 +1,172 @@
+#include "payment/CardDispatch.h"
+
+#include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BoposBankTerminal.h"
+#include "frame/config/IniAccess.h"
+#include "frame/db/MemTable.h"
+#include "frame/Exception.h"
+#include "frame/Prompter.h"
+#include "payment/CardAmount.h"
+#include "sales/SaleServices.h"
+
+using db::FieldDef;
+using db::FieldType;
+
+namespace {
+const QString notPerformed = QStringLiteral("Betaling med betalingsterminal ble ikke utført");
+}
+
+CardTenderLimits CardTenderLimits::read(const IniAccess& ini)
+{
+    const QString section = QStringLiteral("BankTerminal");
+    return {ini.ReadInteger(section, QStringLiteral("MaxRefundAmount"), 10000),
+            ini.ReadInteger(section, QStringLiteral("RefundWarningAmount"), 5000)};
+}
+
+CardDispatch::CardDispatch(CardTerminals terminals, Prompter& prompter, IReceiptNumberSeries& numbers,
+                           db::MemTable& memBetalingBankInfo, CardTenderLimits limits,
+                           std::function<void(bool)> setScreenEnabled, QLocale locale)
+    : terminals_(terminals)
+    , prompter_(prompter)
+    , numbers_(numbers)
+    , memBetalingBankInfo_(memBetalingBankInfo)
+    , limits_(limits)
+    , setScreenEnabled_(std::move(setScreenEnabled))
+    , locale_(std::move(locale))
+{}
+
+QList<FieldDef> CardDispatch::bankInfoFields()
+{
+    return {{QStringLiteral("BBI_ID"), FieldType::Integer},
+            {QStringLiteral("BBI_KO_ID"), FieldType::Integer},
+            {QStringLiteral("BBI_KORTDATA"), FieldType::String, 25},
+            {QStringLiteral("BBI_TIDSSTEMPEL"), FieldType::String, 14},
+            {QStringLiteral("BBI_LOJALITETSINFO"), FieldType::String, 100},
+            {QStringLiteral("BBI_AVSTEM_SESJONSNUMMER"), FieldType::String, 10},
+            {QStringLiteral("PaymentItemID"), FieldType::Integer},
+            {QStringLiteral("BBI_TRANID"), FieldType::String, 30},
+            {QStringLiteral("BBI_AUTH"), FieldType::String, 30}};
+}
+
+template <typename Call> auto CardDispatch::withScreenDisabled(Call call)
+{
+    struct Enabler
+    {
+        const std::function<void(bool)>& set;
+        ~Enabler()
+        {
+            if (set)
+                set(true);
+        }
+    } enabler{setScreenEnabled_};
+    if (setScreenEnabled_)
+        setScreenEnabled_(false);
+    return call();
+}
+
+void CardDispatch::RegisterTerminalTender(CardPaymentItem& item)
+{
+    const Money amount = item.CollectedAmount;
+    const bool cardTender = item.BF_ID == 2 || item.BF_ID == 10;
+    const Money maxRefund = Money::fromUnits(limits_.MaxRefundAmount).abs();
+    if (amount.isNegative() && cardTender && amount.abs() > maxRefund)
+        throw Exception(QStringLiteral("Du kan ikke betale ut høyre beløp enn %1 over terminalen")
+                            .arg(maxRefund.toString(locale_, 2)));
+    if (amount.isNegative() && amount.abs() > Money::fromUnits(limits_.RefundWarningAmount) &&
+        !prompter_.confirm(QStringLiteral("Utbetale stort beløp"),
+                           QStringLiteral("Vil du virkelig utbetale %1 over terminalen?")
+                               .arg(amount.abs().toString(locale_, 2))))
+        throw Exception(QStringLiteral("Utbetaling over bankterminal avbrutt"));
+    if (amount.isZero())
+        throw Exception(QStringLiteral("Beløpet kan ikke være 0"));
+    if (!cardTender)
+        throw Exception(QStringLiteral(
+            "Denne betalingsformen kan kun benyttes med betalingskort eller elektronisk gavekort"));
+    if (terminals_.BankTerminalType == bttBaxi && terminals_.fBaxiBankterminal)
+        terminals_.fBaxiBankterminal->SetUseManualCardData(item.ManualCardDataInput);
+
+    const bool approved = withScreenDisabled([&] { return sendToTerminal(item); });
+    item.ReceiptText += receiptText();
+    item.MessageToUser.clear();
+    item.BackupProcedure = terminals_.BankTerminalType == bttBaxi && terminals_.fBaxiBankterminal &&
+                           terminals_.fBaxiBankterminal->LastOutcome() == TerminalOutcome::BackupProcedure;
+    if (item.BackupProcedure)
+        item.MessageToUser = QStringLiteral("Reserveløsning");
+    if (!approved && !item.BackupProcedure)
+        throw Exception(notPerformed);
+    try {
+        recordCardData(item);
+    } catch (const Exception& e) {
+        // The terminal took the money: the payment stands with what is known.
+        prompter_.showMessage(e.message(), TMsgDlgType::mtConfirmation);
+    }
+}
+
+bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
+{
+    const bool refund = item.CollectedAmount.isNegative();
+    switch (terminals_.BankTerminalType) {
+    case bttBaxi:
+        if (!terminals_.fBaxiBankterminal)
+            return false;
+        return terminals_.fBaxiBankterminal->SendBaxi(
+            refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0, QString());
+    case bttBopos:
+    case bttNone:
+    case bttAutoDetect:
+        // The payment screen sends these families no purchase and no refund.
+        return false;
+    case bttBabsPaylink:
+        if (refund)
+            return false;
+        throw Exception(QStringLiteral("Terminalen er ikke klar"));
+    default:
+        throw Exception(QStringLiteral("Terminalen er ikke klar"));
+    }
+}
+
+QString CardDispatch::receiptText() const
+{
+    QString text;
+    if (terminals_.BankTerminal)
+        text = terminals_.BankTerminal->strPrintText();
+    if (terminals_.fBaxiBankterminal)
+        text = terminals_.fBaxiBankterminal->strPrintText();
+    return text;
+}
+
+void CardDispatch::recordCardData(const CardPaymentItem& item)
+{
+    const TBaxiBankTerminal* baxi = terminals_.fBaxiBankterminal;
+    if (!baxi || baxi->IssuerID() == 0)
+        return;
+    const qint64 bbiId = numbers_.GetID(QStringLiteral("BBI_ID"));
+    if (!memBetalingBankInfo_.active())
+        memBetalingBankInfo_.open();
+    memBetalingBankInfo_.append();
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_ID"), bbiId);
+    memBetalingBankInfo_.setValue(QStringLiteral("PaymentItemID"), item.PaymentItemID);
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_KO_ID"), baxi->IssuerID());
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_KORTDATA"), baxi->AccountNumber());
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_TIDSSTEMPEL"), baxi->TimeStamp());
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_AVSTEM_SESJONSNUMMER"), QString());
+    memBetalingBankInfo_.post();
+}
+
+void CardDispatch::Saldo()
+{
+    withScreenDisabled([this] {
+        switch (terminals_.BankTerminalType) {
+        case bttBopos:
+            if (terminals_.BankTerminal)
+                terminals_.BankTerminal->SendBopos(9, 0, 0, QString());
+            break;
+        case bttBaxi:
+            if (terminals_.fBaxiBankterminal)
+                terminals_.fBaxiBankterminal->SendBaxi(9, 0, 0, QString());
+            break;
+        default:
+            throw Exception(QStringLiteral("Terminalen er ikke klar"));
+        }
+    });
+}

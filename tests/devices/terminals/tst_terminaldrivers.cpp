@@ -1,0 +1,59 @@
+#include "DeviceRig.h"
+#include "devices/Hardware.h"
+#include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/TerminalDriverFactory.h"
+#include "support/main/TestMain.h"
+#include "TerminalSimulator.h"
+
+#include <QDir>
+#include <QTest>
+
+class TestTerminalDrivers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void driverOfTheFamily_data();
+    void driverOfTheFamily();
+};
+
+void TestTerminalDrivers::driverOfTheFamily_data()
+{
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<int>("opens");
+    QTest::newRow("BAXI") << QStringLiteral("1") << int(bttBaxi) << QStringLiteral("TBaxiBankTerminal") << 1;
+    QTest::newRow("BoPos") << QStringLiteral("1") << int(bttBopos) << QStringLiteral("TBankTerminal") << 1;
+    QTest::newRow("a later family") << QStringLiteral("1") << int(bttVerifone) << QString() << 0;
+    QTest::newRow("terminal not active") << QStringLiteral("0") << int(bttBaxi) << QString() << 0;
+}
+
+void TestTerminalDrivers::driverOfTheFamily()
+{
+    QFETCH(QString, active);
+    QFETCH(int, family);
+    QFETCH(QString, driver);
+    QFETCH(int, opens);
+    TerminalSimulator sim;
+    DeviceRig devices;
+    devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"), active);
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"), QString::number(family));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                   QString::number(sim.port()));
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(devices.folder()); // where the driver leaves its display list
+    {
+        std::unique_ptr<THardware> hardware = devices.hardware();
+        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        auto* made = dynamic_cast<QObject*>(hardware->BankTerminal());
+        QCOMPARE(made ? QString::fromLatin1(made->metaObject()->className()) : QString(), driver);
+        QCOMPARE(hardware->OpenBankTerminal(), 1);
+        QCOMPARE(sim.callsOf(QStringLiteral("Open")).size(), opens);
+    }
+    QDir::setCurrent(working);
+}
+
+LUMORA_TEST_MAIN(TestTerminalDrivers)
+#include "tst_terminaldrivers.moc"

@@ -1,0 +1,268 @@
+#include "CardTenderRig.h"
+#include "DeviceRig.h"
+#include "devices/Hardware.h"
+#include "devices/terminals/BoposBankTerminal.h"
+#include "support/main/TestMain.h"
+
+#include <QTest>
+
+class TestCardTender : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void limits_data();
+    void limits();
+    void onlyCardTendersGoToTheTerminal();
+    void declineRefusesTheTender();
+    void backupProcedurePaymentIsRecordedAndFlagged();
+    void approvedPaymentSurvivesAFailedNumberSeries();
+    void boposGetsNoPurchaseAndNoRefund_data();
+    void boposGetsNoPurchaseAndNoRefund();
+    void saldoOnBopos();
+    void laterFamiliesAreNotReady();
+    void paymentScreenWritesTheCardRow();
+    void aFailingPaymentSeriesStopsBeforeTheTerminal();
+};
+
+void TestCardTender::limits_data()
+{
+    QTest::addColumn<qint64>("ore");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("call");
+
+    const QString large10000 = QStringLiteral("Vil du virkelig utbetale 10000,00 over terminalen?");
+    QTest::newRow("refund 10000.00 asks, then the terminal")
+        << qint64(-1000000) << large10000 << true << QString() << QStringLiteral("Return 1000000");
+    QTest::newRow("refund 10000.01 refused before the terminal")
+        << qint64(-1000001) << QString() << false
+        << QStringLiteral("Du kan ikke betale ut høyre beløp enn 10000,00 over terminalen") << QString();
+    QTest::newRow("refund 5000.00 asks nothing")
+        << qint64(-500000) << QString() << false << QString() << QStringLiteral("Return 500000");
+    QTest::newRow("refund 5000.01 asks")
+        << qint64(-500001) << QStringLiteral("Vil du virkelig utbetale 5000,01 over terminalen?") << true
+        << QString() << QStringLiteral("Return 500001");
+    QTest::newRow("refund 5000.01 not confirmed")
+        << qint64(-500001) << QStringLiteral("Vil du virkelig utbetale 5000,01 over terminalen?") << false
+        << QStringLiteral("Utbetaling over bankterminal avbrutt") << QString();
+    QTest::newRow("0") << qint64(0) << QString() << false << QStringLiteral("Beløpet kan ikke være 0")
+                       << QString();
+    QTest::newRow("purchase 125.55 in øre")
+        << qint64(12555) << QString() << false << QString() << QStringLiteral("Purchase 12555");
+}
+
+void TestCardTender::limits()
+{
+    QFETCH(qint64, ore);
+    QFETCH(QString, question);
+    QFETCH(bool, answer);
+    QFETCH(QString, refusal);
+    QFETCH(QString, call);
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardBaxiRig rig(prompter, numbers);
+    QVERIFY(rig.ready);
+    if (!question.isEmpty())
+        prompter.expectQuestion(question, answer);
+    TenderPayment payment = cardPayment(2, Money::fromDecimal(ore, 2));
+    const TenderResult result = rig.tender->pay(payment);
+    QCOMPARE(result.text, refusal);
+    QCOMPARE(result.kind, refusal.isEmpty() ? TenderResult::Kind::Done : TenderResult::Kind::Refused);
+    QStringList calls;
+    for (const QStringList& made : rig.sim.calls())
+        if (made.value(0) != QLatin1String("Open"))
+            calls.append(made.join(QLatin1Char(' ')));
+    QCOMPARE(calls, call.isEmpty() ? QStringList() : QStringList{call});
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::onlyCardTendersGoToTheTerminal()
+{
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardBaxiRig rig(prompter, numbers);
+    TenderPayment centre = cardPayment(10, Money::fromUnits(50));
+    QCOMPARE(rig.tender->pay(centre).kind, TenderResult::Kind::Done);
+    TenderPayment other = cardPayment(3, Money::fromUnits(50));
+    QCOMPARE(rig.tender->pay(other).text,
+             QStringLiteral(
+                 "Denne betalingsformen kan kun benyttes med betalingskort eller elektronisk gavekort"));
+    QCOMPARE(rig.terminalCalls(), 1);
+    QHash<qint64, PaymentTender*> handlers;
+    rig.tender->registerIn(handlers);
+    QCOMPARE(handlers.keys().size(), 2);
+    QCOMPARE(handlers.value(2), rig.tender.get());
+    QCOMPARE(handlers.value(10), rig.tender.get());
+}
+
+void TestCardTender::declineRefusesTheTender()
+{
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardBaxiRig rig(prompter, numbers);
+    rig.answer(QStringLiteral("Purchase"), 2, QStringLiteral("AVVIST"));
+    prompter.expectMessage(QStringLiteral("Transaction rejected: AVVIST"));
+    TenderPayment payment = cardPayment(2, Money::fromUnits(100));
+    const TenderResult result = rig.tender->pay(payment);
+    QCOMPARE(result.kind, TenderResult::Kind::Refused);
+    QCOMPARE(result.text, QStringLiteral("Betaling med betalingsterminal ble ikke utført"));
+    QVERIFY(!payment.BankInfo);
+    QCOMPARE(numbers.count(QStringLiteral("BBI_ID")), 0);
+    QCOMPARE(rig.screenStates, (QList<bool>{false, true}));
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::backupProcedurePaymentIsRecordedAndFlagged()
+{
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardBaxiRig rig(prompter, numbers);
+    rig.sim.on(QStringLiteral("Purchase"),
+               {1,
+                {CardSim::prop(QStringLiteral("DisplayText"), QStringLiteral("RESERVELØSNING")),
+                 CardSim::event(QStringLiteral("DisplayText")),
+                 CardSim::prop(QStringLiteral("CardData"), QStringLiteral("4925000012345678")),
+                 CardSim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("3")})}});
+    prompter.expectQuestion(QStringLiteral("Ingen kontakt med BBS. Vil du bruke reserveløsning ?"), true);
+    TenderPayment payment = cardPayment(2, Money::fromUnits(100));
+    QCOMPARE(rig.tender->pay(payment).kind, TenderResult::Kind::Done);
+    QCOMPARE(payment.MessageToUser, QStringLiteral("Reserveløsning"));
+    QVERIFY(payment.BankInfo);
+    QCOMPARE(payment.BankInfo->BBI_KORTDATA, QStringLiteral("492500******5678"));
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::approvedPaymentSurvivesAFailedNumberSeries()
+{
+    SalesFakeNumberSeries inner;
+    FailingSeries numbers(inner, QStringLiteral("BBI_ID"));
+    ScriptedPrompter prompter;
+    CardBaxiRig rig(prompter, numbers);
+    prompter.expectMessage(QStringLiteral("Klarte ikke å hente nytt nummer for BBI_ID"));
+    TenderPayment payment = cardPayment(2, Money::fromUnits(100));
+    QCOMPARE(rig.tender->pay(payment).kind, TenderResult::Kind::Done);
+    QCOMPARE(payment.ReceiptText, QStringLiteral("NETS KVITTERING\n"));
+    QVERIFY(!payment.BankInfo);
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::boposGetsNoPurchaseAndNoRefund_data()
+{
+    QTest::addColumn<qint64>("ore");
+    QTest::newRow("purchase") << qint64(10000);
+    QTest::newRow("refund") << qint64(-10000);
+}
+
+void TestCardTender::boposGetsNoPurchaseAndNoRefund()
+{
+    QFETCH(qint64, ore);
+    CardSim sim;
+    DeviceRig devices;
+    std::unique_ptr<THardware> hardware = devices.hardware();
+    SalesFakeNumberSeries numbers;
+    DeviceServices services;
+    services.prompter = &devices.prompter;
+    TBankTerminal bopos(hardware.get(), services,
+                        std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port()),
+                        QStringLiteral("LumoraPos"));
+    bopos.setDisplayListFolder(devices.folder());
+    CardTender tender(CardTerminals{bttBopos, &bopos, nullptr}, devices.prompter, numbers, CardTenderLimits{},
+                      {});
+    TenderPayment payment = cardPayment(2, Money::fromDecimal(ore, 2));
+    QCOMPARE(tender.pay(payment).text, QStringLiteral("Betaling med betalingsterminal ble ikke utført"));
+    QVERIFY(sim.calls().isEmpty());
+}
+
+void TestCardTender::saldoOnBopos()
+{
+    CardSim sim;
+    DeviceRig devices;
+    std::unique_ptr<THardware> hardware = devices.hardware();
+    SalesFakeNumberSeries numbers;
+    DeviceServices services;
+    services.prompter = &devices.prompter;
+    TBankTerminal bopos(hardware.get(), services,
+                        std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port()),
+                        QStringLiteral("LumoraPos"));
+    bopos.setDisplayListFolder(devices.folder());
+    sim.on(QStringLiteral("Balance"),
+           {1, {CardSim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
+    QList<bool> screen;
+    CardTender tender(CardTerminals{bttBopos, &bopos, nullptr}, devices.prompter, numbers, CardTenderLimits{},
+                      [&screen](bool on) { screen.append(on); });
+    devices.prompter.expectMessage(QStringLiteral("Be kunden om å lese saldo på terminalen."));
+    tender.Saldo();
+    QCOMPARE(sim.callsOf(QStringLiteral("Balance")), (QList<QStringList>{{QStringLiteral("Balance")}}));
+    QCOMPARE(screen, (QList<bool>{false, true}));
+    QCOMPARE(devices.prompter.problems(), QString());
+}
+
+void TestCardTender::laterFamiliesAreNotReady()
+{
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardTender tender(CardTerminals{bttVerifone, nullptr, nullptr}, prompter, numbers, CardTenderLimits{},
+                      {});
+    TenderPayment payment = cardPayment(2, Money::fromUnits(10));
+    QCOMPARE(tender.pay(payment).text, QStringLiteral("Terminalen er ikke klar"));
+}
+
+void TestCardTender::paymentScreenWritesTheCardRow()
+{
+    PaymentFixture f;
+    f.tenders.add(1, "KONTANT").Bf_Skuff = 1;
+    f.tenders.add(2, "BANKKORT", 3);
+    f.sale.numbers.next.insert("BBI_ID", 77);
+    CardBaxiRig rig(f.sale.prompter, f.sale.numbers);
+    rig.tender->registerIn(f.handlers);
+    f.total(24990);
+    f.surroundings.terminal = true;
+    PaymentSettings settings;
+    settings.BankTerminalIsActive = true;
+    f.make(settings);
+    f.view.script = [&] {
+        QCOMPARE(f.press(2, "249,90"), QString());
+        f.screen->PaymentComplete();
+    };
+    QVERIFY(f.screen->Execute(*f.ordre, {}, kr(24990)));
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("Purchase")).value(0).value(1), QStringLiteral("24990"));
+    db::MemTable& t = f.ordre->tables.memBetalingTransaksjon;
+    QCOMPARE(t.recordCount(), 1);
+    t.first();
+    QCOMPARE(t.asInteger("Bf_Id"), qint64(2));
+    QCOMPARE(t.asString("KvitteringTekst"), QStringLiteral("NETS KVITTERING\n"));
+    QCOMPARE(t.asInteger("BBI_ID"), qint64(77));
+    QCOMPARE(t.asInteger("BBI_KO_ID"), qint64(3));
+    QCOMPARE(t.asString("BBI_KORTDATA"), QStringLiteral("492500******5678"));
+    QCOMPARE(t.asString("BBI_TIDSSTEMPEL"), QStringLiteral("20260305143015"));
+    QCOMPARE(f.sale.prompter.problems(), QString());
+}
+
+void TestCardTender::aFailingPaymentSeriesStopsBeforeTheTerminal()
+{
+    PaymentFixture f;
+    f.tenders.add(2, "BANKKORT", 3);
+    CardBaxiRig rig(f.sale.prompter, f.sale.numbers);
+    rig.tender->registerIn(f.handlers);
+    f.total(10000);
+    f.surroundings.terminal = true;
+    PaymentSettings settings;
+    settings.BankTerminalIsActive = true;
+    FailingSeries failing(f.sale.numbers, QStringLiteral("BT_ID"));
+    BetalingServices services{f.tenders,      f.tenders,       failing,      f.surroundings, f.info,
+                              f.payoutDialog, f.sale.prompter, f.sale.clock, f.handlers};
+    f.screen = std::make_unique<TfrmBetaling>(services, settings,
+                                              QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    f.screen->setView(&f.view);
+    f.view.script = [&] {
+        QCOMPARE(f.press(2, "100,00"), QStringLiteral("Klarte ikke å hente nytt nummer for BT_ID"));
+    };
+    QVERIFY(!f.screen->Execute(*f.ordre, {}, kr(10000)));
+    QVERIFY(rig.sim.callsOf(QStringLiteral("Purchase")).isEmpty());
+    QVERIFY(f.payments().isEmpty());
+}
+
+LUMORA_TEST_MAIN(TestCardTender)
+#include "tst_cardtender.moc"
