@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/actionhandlers/SettlementWindows.h"
 #include "frame/db/Connection.h"
 #include "settlement/JobPrinter.h"
 
@@ -11,12 +12,6 @@
 
 class IniAccess;
 class PrintJob;
-
-enum class TPrintType
-{
-    ptReceipt,
-    ptOppgjor
-};
 
 // The list's filter as the clerk filled it in.
 struct CopySearch
