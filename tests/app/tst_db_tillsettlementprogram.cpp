@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,7 +145,6 @@ private Q_SLOTS:
         till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
         // Time registration is on in the shipped ini, and the clerk has not clocked in.
         till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
-        till.prompter.expectMessage("Husk å skriv inn posenummeret til nattsafe posen");
         till.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
         till.prompter.expectQuestion("Bankterminalen er ikke avstemt. Vil du likevel fortsette ?", true);
         till.prompter.expectQuestion("Vil du skrive ut oppgjøret?", true);
@@ -152,6 +152,9 @@ private Q_SLOTS:
         QString shown;
         ModalDriver::onNextModal([&](QWidget* dialog) {
             shown = QString::fromLatin1(dialog->metaObject()->className());
+            // The night-safe bag number, typed twice.
+            for (const char* field : {"meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText("4711");
             ModalDriver::click(dialog, "btnOpptalt");
             ModalDriver::click(dialog, "btnOppgjor");
             ModalDriver::click(dialog, "OKBtn");
@@ -166,7 +169,10 @@ private Q_SLOTS:
         const qint64 id = settlement.first("OP_ID").toLongLong();
         QCOMPARE(till.count("SELECT COUNT(*) FROM ORDRE WHERE OR_OP_ID IS NULL"), 0);
         const QDir folder(till.database.folder());
-        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Z/%1.txt").arg(id))));
+        QFile zText(folder.filePath(QStringLiteral("Z/%1.txt").arg(id)));
+        QVERIFY(zText.open(QIODevice::ReadOnly));
+        // The report prints what was typed in the dialog.
+        QVERIFY(zText.readAll().contains("Nattsafe innkastnr: 4711"));
         QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Z/%1.xml").arg(id))));
         QCOMPARE(till.count("SELECT COUNT(*) FROM LOGG WHERE LO_LT_ID = 22 AND LO_XZR_ID IS NOT NULL"), 1);
         QTRY_VERIFY(till.printer.Received().contains(QStringLiteral("Rapport nr  : %1").arg(id).toLatin1()));
