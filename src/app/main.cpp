@@ -1,4 +1,5 @@
 // LumoraPos, the till program.
+#include "app/SettlementBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "devices/advert/FrmAdvertDisplay.h"
@@ -57,6 +58,8 @@ int main(int argc, char* argv[])
             parts.hardware = std::move(hardware);
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
             parts.userAuthenticator = &BackOfficeAuthenticator::ForApi;
+            BindTillSettlement(parts,
+                               {iniFileName, WidgetPrompter::instance(), Logger(), SystemClock::instance()});
             if (powerControlOff)
                 parts.power = std::make_unique<DisabledPowerControl>();
             return parts;

@@ -3,6 +3,27 @@
 #include "settlement/Kasseoppgjor.h"
 #include "settlement/KasseoppgjorWindow.h"
 
+namespace {
+
+// The report reads its figures from the rules, which are made with the report; so the rules are given a
+// report that hands on to the one made once they exist.
+class ReportOfRules final : public IXZReport
+{
+public:
+    std::unique_ptr<IXZReport> report;
+
+    std::unique_ptr<TXZReportResult> BuildXZReport(bool ZReport, bool& printed) override
+    {
+        return report->BuildXZReport(ZReport, printed);
+    }
+    void SaveXZReport(const TXZReportResult& result, const QString& An_Id) override
+    {
+        report->SaveXZReport(result, An_Id);
+    }
+};
+
+} // namespace
+
 TillSettlement::TillSettlement(TillSettlementParts parts)
     : parts_(std::move(parts))
 {}
@@ -15,10 +36,10 @@ bool TillSettlement::ExecuteAutomatic(IHardware& hardware)
 bool TillSettlement::Execute(IHardware& hardware, const QString& Default_An_Id, bool AAutoMode)
 {
     db::Connection* connection = parts_.connection ? parts_.connection() : nullptr;
-    const std::unique_ptr<IXZReport> report = parts_.report ? parts_.report() : nullptr;
     // Without the shop database or the report there is nothing to settle against.
-    if (!connection || !report)
+    if (!connection || !parts_.report)
         return false;
+    ReportOfRules report;
     ISettlementPrinter* printer = parts_.printer ? parts_.printer(hardware) : nullptr;
     SettlementBankAmountDialog amountDialog(nullptr, printer, parts_.prompter);
     const std::unique_ptr<ISettlementLogin> login = parts_.login && !AAutoMode ? parts_.login() : nullptr;
@@ -28,7 +49,7 @@ bool TillSettlement::Execute(IHardware& hardware, const QString& Default_An_Id, 
                                   parts_.prompter,
                                   parts_.logger,
                                   parts_.clock,
-                                  *report,
+                                  report,
                                   printer,
                                   parts_.terminal ? parts_.terminal(hardware) : nullptr,
                                   AAutoMode ? nullptr : &amountDialog,
@@ -42,6 +63,9 @@ bool TillSettlement::Execute(IHardware& hardware, const QString& Default_An_Id, 
                                   parts_.cashLess && parts_.cashLess(),
                                   parts_.activateCash};
     TfrmKasseoppgjor rules(services);
+    report.report = parts_.report(rules);
+    if (!report.report)
+        return false;
     if (AAutoMode)
         return rules.ExecuteAutomatic();
     return rules.Execute(Default_An_Id, [&] {

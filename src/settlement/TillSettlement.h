@@ -28,7 +28,8 @@ struct TillSettlementParts
     Prompter& prompter;
     TLogger& logger;
     const Clock& clock;
-    std::function<std::unique_ptr<IXZReport>()> report;
+    // The report of the settlement it reads its figures from.
+    std::function<std::unique_ptr<IXZReport>(TfrmKasseoppgjor& rules)> report;
     std::function<ISettlementPrinter*(IHardware&)> printer;
     std::function<ISettlementTerminal*(IHardware&)> terminal;
     std::function<const TapiCashHandlingClient*()> cashHandling;

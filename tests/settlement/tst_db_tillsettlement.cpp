@@ -66,30 +66,31 @@ private:
 
     TillSettlementParts parts(SettlementRig& rig, bool withConnection = true)
     {
-        TillSettlementParts p{withConnection ? std::function<db::Connection*()>([this] { return &c(); })
-                                             : std::function<db::Connection*()>(),
-                              rig.ini,
-                              rig.prompter,
-                              rig.logger,
-                              rig.clock,
-                              [&rig] { return std::make_unique<ForwardedReport>(rig.report); },
-                              {},
-                              {},
-                              {},
-                              [&rig] {
-                                  auto login = std::make_unique<ScriptedSettlementLogin>();
-                                  login->id = rig.login.id;
-                                  login->name = rig.login.name;
-                                  return login;
-                              },
-                              {},
-                              {},
-                              database_->folder(),
-                              {},
-                              {},
-                              {},
-                              {},
-                              {}};
+        TillSettlementParts p{
+            withConnection ? std::function<db::Connection*()>([this] { return &c(); })
+                           : std::function<db::Connection*()>(),
+            rig.ini,
+            rig.prompter,
+            rig.logger,
+            rig.clock,
+            [&rig](TfrmKasseoppgjor&) { return std::make_unique<ForwardedReport>(rig.report); },
+            {},
+            {},
+            {},
+            [&rig] {
+                auto login = std::make_unique<ScriptedSettlementLogin>();
+                login->id = rig.login.id;
+                login->name = rig.login.name;
+                return login;
+            },
+            {},
+            {},
+            database_->folder(),
+            {},
+            {},
+            {},
+            {},
+            {}};
         return p;
     }
 

@@ -980,6 +980,11 @@ LoginServices TfrmMain::loginServices()
     return loginServices_->Make(dataModule(), journal_.get(), parts_.hardware->SerialScanner());
 }
 
+LoginServices TfrmMain::LoginWindowServices()
+{
+    return loginServices();
+}
+
 void TfrmMain::SetInventoryControlMode(int mode)
 {
     fInventoryControlMode = mode;

@@ -92,6 +92,9 @@ public:
 
     // The data module exists from the program block's step after the database-server check.
     void SetDataModule(TdmMainForm* dataModule);
+    TdmMainForm* DataModule() const { return dataModule_; }
+    // What a login window of another subsystem is given; needs the open database.
+    LoginServices LoginWindowServices();
     void SetStartOptions(const StartOptions& options);
     // Places and sizes the window from "Appearance".
     void PlaceWindow(const QSize& screen);

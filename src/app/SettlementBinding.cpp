@@ -1,0 +1,274 @@
+#include "app/SettlementBinding.h"
+
+#include "backoffice/client/ApiWrapper.h"
+#include "devices/Hardware.h"
+#include "devices/ReceiptPrinter.h"
+#include "devices/TillHardware.h"
+#include "frame/config/IniFile.h"
+#include "frame/data/MainDataModule.h"
+#include "frame/fiscalsetup/CertificationHelper.h"
+#include "frame/log/Logger.h"
+#include "frame/login/Login.h"
+#include "frame/mainwindow/Main.h"
+#include "frame/mainwindow/MainWindowParts.h"
+#include "frame/ProgramFolder.h"
+#include "frame/ui/MainWindowLink.h"
+#include "settlement/JobPrinter.h"
+#include "settlement/KasseoppgjorWindow.h"
+#include "settlement/TillSettlement.h"
+#include "settlement/XZReport.h"
+
+#include <memory>
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+TfrmMain* mainWindow()
+{
+    return qobject_cast<TfrmMain*>(MainWindowLink::window());
+}
+
+db::Connection* shopConnection()
+{
+    TfrmMain* window = mainWindow();
+    TdmMainForm* dataModule = window ? window->DataModule() : nullptr;
+    if (!dataModule)
+        return nullptr;
+    try {
+        return &dataModule->adoMain();
+    } catch (const std::exception&) {
+        return nullptr; // not connected yet
+    }
+}
+
+// The receipt printer of the device manager; none before the devices are made or on other hardware.
+TReceiptPrinter* receiptPrinterOf(IHardware& hardware)
+{
+    auto* till = dynamic_cast<TillHardware*>(&hardware);
+    THardware* devices = till ? till->Devices() : nullptr;
+    return devices ? devices->ReceiptPrinter() : nullptr;
+}
+
+class SettlementReceiptPrinter final : public ISettlementPrinter
+{
+public:
+    explicit SettlementReceiptPrinter(TReceiptPrinter& printer)
+        : printer_(printer)
+    {}
+    TReceiptPrinter& printer() const { return printer_; }
+
+    void Print(const QString& line) override { printer_.Print(line); }
+    void FlushBuffer() override { printer_.FlushBuffer(); }
+    void CutPaper() override { printer_.CutPaper(); }
+    void ClearJob() override { printer_.ClearJob(); }
+    void OpenDrawer() override { printer_.OpenDrawer(); }
+
+private:
+    TReceiptPrinter& printer_;
+};
+
+// The settlement login through the main window's login window.
+class MainWindowSettlementLogin final : public ISettlementLogin
+{
+public:
+    bool Login(int level, const QString& Default_An_Id, QString& An_Id, QString& An_Navn) override
+    {
+        TfrmMain* window = mainWindow();
+        if (!window)
+            return false;
+        TfrmLogin login(window->LoginWindowServices(), window);
+        if (!login.Login(level, Default_An_Id))
+            return false;
+        An_Id = login.CurrentAn_Id();
+        An_Navn = login.CurrentAn_Navn();
+        return true;
+    }
+};
+
+// The signature through the main window's pad; the tax-free and coupon windows are not in the till yet, so
+// they only say so.
+class MainWindowSettlementPartners final : public ISettlementPartners
+{
+public:
+    explicit MainWindowSettlementPartners(TLogger& logger)
+        : logger_(logger)
+    {}
+
+    std::optional<qint64> CaptureSignature() override
+    {
+        TfrmMain* window = mainWindow();
+        if (!window)
+            return std::nullopt;
+        const qint64 id = window->GetAndSaveAndLinkSignature(
+            sitSalesRepSignedCashCount, 0, QStringLiteral("Vennligst signer kasseoppgjør"), false);
+        return id == -1 ? std::nullopt : std::optional<qint64>(id);
+    }
+    void SendTaxFree() override
+    {
+        logger_.LogWarning(
+            QStringLiteral("Tax-free files are not sent: the tax-free window is not in this till"));
+    }
+    void RedeemCouponBacklog(const QString&) override
+    {
+        logger_.LogWarning(
+            QStringLiteral("Coupon redemptions are not flagged: the loyalty window is not in this till"));
+    }
+
+private:
+    TLogger& logger_;
+};
+
+// What one program's settlement keeps between its parts: the ini, the printer adapter and the open dialog
+// whose fields the report prints.
+class SettlementBinding
+{
+public:
+    explicit SettlementBinding(const SettlementProgramServices& services)
+        : services_(services)
+        , ini_(services.iniFileName)
+    {}
+
+    TillSettlementParts parts()
+    {
+        return TillSettlementParts{
+            &shopConnection,
+            ini_,
+            services_.prompter,
+            services_.logger,
+            services_.clock,
+            [this](TfrmKasseoppgjor& rules) { return report(rules); },
+            [this](IHardware& hardware) { return printer(hardware); },
+            [](IHardware&) -> ISettlementTerminal* { return nullptr; }, // no bank terminal driver yet
+            []() -> const TapiCashHandlingClient* {
+                TfrmMain* window = mainWindow();
+                TdmMainForm* dataModule = window ? window->DataModule() : nullptr;
+                const auto* api = dataModule ? dynamic_cast<const TapiWrapper*>(dataModule->Api()) : nullptr;
+                return api ? &api->CashHandling() : nullptr;
+            },
+            [] { return std::make_unique<MainWindowSettlementLogin>(); },
+            [this] { return std::make_unique<MainWindowSettlementPartners>(services_.logger); },
+            [](const QString& line) {
+                if (TfrmMain* window = mainWindow())
+                    window->AddToLogFile(line);
+            },
+            ProgramFolder::path(),
+            [] {
+                TfrmMain* window = mainWindow();
+                if (!window)
+                    return;
+                TCertificationHelper& helper = window->CertificationHelper();
+                if (helper.CertificationType() == TCertificationType::certSweden &&
+                    !helper.IsTaxSwedenControlUnitExempt() && helper.fTaxSwedenPosId.isEmpty())
+                    helper.CheckGreenGateAvailable(false);
+            },
+            [] {
+                TfrmMain* window = mainWindow();
+                auto* action = window ? window->findChild<QAction*>(QStringLiteral("actiTimereg")) : nullptr;
+                return action && action->isEnabled() && action->isVisible();
+            },
+            [] {
+                TfrmMain* window = mainWindow();
+                return window && window->CashLess();
+            },
+            [] {
+                if (TfrmMain* window = mainWindow())
+                    window->SetCashLess(false);
+            },
+            [this](TfrmKasseoppgjor& rules) { return showDialog(rules); }};
+    }
+
+private:
+    std::unique_ptr<IXZReport> report(TfrmKasseoppgjor& rules)
+    {
+        db::Connection* connection = shopConnection();
+        if (!connection)
+            return nullptr;
+        TfrmMain* window = mainWindow();
+        std::optional<QString> taxSwedenPosId;
+        if (window && !window->CertificationHelper().fTaxSwedenPosId.isEmpty())
+            taxSwedenPosId = window->CertificationHelper().fTaxSwedenPosId;
+        reportPrinter_.reset();
+        if (printer_)
+            reportPrinter_ = std::make_unique<ReceiptPrinterPlayer>(printer_->printer());
+        return std::make_unique<XZReport>(
+            XZReportServices{*connection, ini_, services_.prompter, services_.clock, services_.logger,
+                             reportPrinter_.get(), taxSwedenPosId, ProgramFolder::path(), QLocale(),
+                             [this, &rules, connection](bool) {
+                                 return XZReportInputsFrom(rules, *connection, ini_, windowFields());
+                             },
+                             [](const QString& line) {
+                                 if (TfrmMain* w = mainWindow())
+                                     w->AddToLogFile(line);
+                             }});
+    }
+
+    // One adapter per receipt printer; the settlement asks before it makes its report.
+    ISettlementPrinter* printer(IHardware& hardware)
+    {
+        TReceiptPrinter* device = receiptPrinterOf(hardware);
+        if (!device) {
+            printer_.reset();
+            return nullptr;
+        }
+        if (!printer_ || &printer_->printer() != device)
+            printer_ = std::make_unique<SettlementReceiptPrinter>(*device);
+        return printer_.get();
+    }
+
+    bool showDialog(TfrmKasseoppgjor& rules)
+    {
+        TfrmKasseoppgjorWindow window(rules, services_.prompter, mainWindow());
+        dialog_ = &window;
+        const bool approved = window.ShowModal();
+        dialog_ = nullptr;
+        return approved;
+    }
+
+    XZReportWindowFields windowFields() const
+    {
+        XZReportWindowFields fields;
+        if (dialog_) {
+            fields.meNattsafeInnkastnummer = dialog_->meNattsafeInnkastnummer->text();
+            fields.cbVisAntSolgtPrVare = dialog_->cbVisAntallSolgt->isChecked();
+            fields.cbAntEkspPrTime = dialog_->cbVisEkspederinger->isChecked();
+        }
+        return fields;
+    }
+
+    SettlementProgramServices services_;
+    IniFile ini_;
+    std::unique_ptr<SettlementReceiptPrinter> printer_;
+    std::unique_ptr<ReceiptPrinterPlayer> reportPrinter_;
+    QPointer<TfrmKasseoppgjorWindow> dialog_;
+};
+
+// The settlement with the binding it is made from, so both live as long as the main window's part.
+class BoundTillSettlement final : public ISettlement
+{
+public:
+    explicit BoundTillSettlement(const SettlementProgramServices& services)
+        : binding_(services)
+        , settlement_(binding_.parts())
+    {}
+    TillSettlement& settlement() { return settlement_; }
+    bool ExecuteAutomatic(IHardware& hardware) override { return settlement_.ExecuteAutomatic(hardware); }
+
+private:
+    SettlementBinding binding_;
+    TillSettlement settlement_;
+};
+
+} // namespace
+
+void BindTillSettlement(MainWindowParts& parts, const SettlementProgramServices& services)
+{
+    auto settlement = std::make_unique<BoundTillSettlement>(services);
+    TillSettlement& bound = settlement->settlement();
+    parts.settlement = std::move(settlement);
+    parts.settlementWindows = [&bound](std::unique_ptr<ISettlementWindows> standIn) {
+        return std::make_unique<TillSettlementWindows>(bound, std::move(standIn));
+    };
+}

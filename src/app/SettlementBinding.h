@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class Clock;
+class Prompter;
+class TLogger;
+struct MainWindowParts;
+
+// What the program gives the till settlement besides the main window's own pieces.
+struct SettlementProgramServices
+{
+    QString iniFileName;
+    Prompter& prompter;
+    TLogger& logger;
+    const Clock& clock;
+};
+
+// Puts the real till settlement into the main window's parts: its dialog behind the settlement action and
+// its automatic run behind the main timer. The settlement reaches the main window, its shop database and
+// its devices each time it runs, as they are then.
+void BindTillSettlement(MainWindowParts& parts, const SettlementProgramServices& services);

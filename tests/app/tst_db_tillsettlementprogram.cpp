@@ -1,0 +1,220 @@
+#include "app/SettlementBinding.h"
+#include "devices/DeviceServices.h"
+#include "devices/TillHardware.h"
+#include "frame/config/IniFile.h"
+#include "frame/config/IniTemplate.h"
+#include "frame/config/Registry.h"
+#include "frame/data/MainDataModule.h"
+#include "frame/db/Connection.h"
+#include "frame/log/Logger.h"
+#include "frame/login/Identity.h"
+#include "frame/mainwindow/Main.h"
+#include "frame/ProgramFolder.h"
+#include "PtyDevice.h"
+#include "support/main/TestMain.h"
+#include "support/ManualClock.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The demo shop's rows, as the demo tool lays them out.
+void seedDemoShop(db::Connection& connection)
+{
+    QFile seed(qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/resources/demo/DemoShop.sql"));
+    if (!seed.open(QIODevice::ReadOnly))
+        qFatal("The demo shop cannot be read");
+    QString text = QString::fromUtf8(seed.readAll());
+    text.remove(QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
+    for (const QString& statement : text.split(QRegularExpression(QStringLiteral(";\\s*\n"))))
+        if (!statement.trimmed().isEmpty())
+            connection.exec(statement.trimmed());
+}
+
+// The till program's main window on a demo shop, with its receipt printer on a pseudo-terminal and the real
+// settlement bound in as the program binds it.
+struct DemoTill
+{
+    DemoTill()
+    {
+        // The registry of this till only: the receipt printer on COM1.
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        Registry registry(Registry::defaultFileName());
+        if (registry.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Hardware\\Printer"), true))
+            registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
+        ProgramFolder::setPath(database.folder());
+        database.writeDataLinkFile();
+        upgradeToProgramSchema(database.connection());
+        seedDemoShop(database.connection());
+        const QString link = QDir(database.folder()).filePath(QStringLiteral("com0"));
+        if (!QFile::link(printer.SlavePath(), link))
+            qFatal("The receipt printer cannot be linked");
+        IniTemplate::writeIfMissing(iniFileName());
+        IniFile ini(iniFileName());
+        ini.WriteString(QStringLiteral("Database"), QStringLiteral("SkipSQLServerRunningTest"),
+                        QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"),
+                        database.folder() + QStringLiteral("/com%d"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutomaticReconciliationTime"),
+                        QStringLiteral("23:00"));
+    }
+    ~DemoTill()
+    {
+        window.reset();
+        dataModule.reset();
+        ProgramFolder::setPath({});
+    }
+
+    QString iniFileName() const { return QDir(database.folder()).filePath(QStringLiteral("LumoraPOS.ini")); }
+
+    void start()
+    {
+        MainWindowParts parts;
+        parts.prompter = &prompter;
+        parts.logger = &logger;
+        parts.clock = &clock;
+        parts.terminate = [] {};
+        parts.pauseWithEvents = [](int) {};
+        DeviceServices devices;
+        devices.prompter = &prompter;
+        devices.clock = &clock;
+        parts.hardware = std::make_unique<TillHardware>(iniFileName(), devices);
+        BindTillSettlement(parts, {iniFileName(), prompter, logger, clock});
+        window = std::make_unique<TfrmMain>(std::move(parts));
+        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
+                                                   database.folder(), [] {});
+        window->SetDataModule(dataModule.get());
+        window->DoAfterShow();
+    }
+    void logIn(const QString& An_Id, const QString& An_Navn)
+    {
+        TIdentityItemDetails details;
+        details.An_Id = An_Id;
+        details.An_Navn = An_Navn;
+        details.An_Nivaa = 2;
+        details.Partial_An_Id = An_Id;
+        window->Identity().CurrentIdentityItem().SetIdentityDetails(details);
+    }
+    // A receipt of the period paid with the tender.
+    void addReceipt(int id, int tender, const char* amount)
+    {
+        database.connection().exec(
+            "INSERT INTO ORDRE (OR_ID, OR_STATUS, OR_AN_ID, OR_TIDSPUNKT) VALUES (?, 0, '1', ?)",
+            {id, clock.now()});
+        database.connection().exec("INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID, "
+                                   "BT_VU_KURS) VALUES (?, ?, ?, ?, 'NOK', 1)",
+                                   {id, id, tender, amount});
+    }
+    qint64 count(const QString& sql) { return database.connection().query(sql).value(0, 0).toLongLong(); }
+
+    QTemporaryDir config;
+    TestDatabase database;
+    PtyDevice printer;
+    ScriptedPrompter prompter;
+    TLogger logger;
+    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(18, 0))};
+    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<TdmMainForm> dataModule;
+};
+
+} // namespace
+
+// The program's main window runs the real settlement: from its settlement action and from its timer.
+class TestDbTillSettlementProgram : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theSettlementActionApprovesASettlementWithItsZReport()
+    {
+        DemoTill till;
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
+        // Time registration is on in the shipped ini, and the clerk has not clocked in.
+        till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
+        till.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+        till.prompter.expectQuestion("Bankterminalen er ikke avstemt. Vil du likevel fortsette ?", true);
+        till.prompter.expectQuestion("Vil du skrive ut oppgjøret?", true);
+        till.prompter.expectQuestion("Er utskriften i orden ?", true);
+        QString shown;
+        ModalDriver::onNextModal([&](QWidget* dialog) {
+            shown = QString::fromLatin1(dialog->metaObject()->className());
+            // The night-safe bag number, typed twice.
+            for (const char* field : {"meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText("4711");
+            ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::click(dialog, "btnOppgjor");
+            ModalDriver::click(dialog, "OKBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QCOMPARE(shown, QStringLiteral("TfrmKasseoppgjorWindow"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        const db::Rows settlement =
+            till.database.connection().query("SELECT OP_ID, OP_AN_ID FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'");
+        QCOMPARE(settlement.size(), 1);
+        QCOMPARE(settlement.first("OP_AN_ID").toString().trimmed(), QStringLiteral("1"));
+        const qint64 id = settlement.first("OP_ID").toLongLong();
+        QCOMPARE(till.count("SELECT COUNT(*) FROM ORDRE WHERE OR_OP_ID IS NULL"), 0);
+        const QDir folder(till.database.folder());
+        QFile zText(folder.filePath(QStringLiteral("Z/%1.txt").arg(id)));
+        QVERIFY(zText.open(QIODevice::ReadOnly));
+        // The report prints what was typed in the dialog.
+        QVERIFY(zText.readAll().contains("Nattsafe innkastnr: 4711"));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Z/%1.xml").arg(id))));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM LOGG WHERE LO_LT_ID = 22 AND LO_XZR_ID IS NOT NULL"), 1);
+        QTRY_VERIFY(till.printer.Received().contains(QStringLiteral("Rapport nr  : %1").arg(id).toLatin1()));
+    }
+
+    void theMainTimerSettlesByItselfAtTheSetTime()
+    {
+        DemoTill till;
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.clock.advanceSecs(5 * 3600 + 3); // 23:00:03
+        till.window->timMainTimer();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        const db::Rows settlement =
+            till.database.connection().query("SELECT OP_ID, OP_AN_ID FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'");
+        QCOMPARE(settlement.size(), 1);
+        QCOMPARE(settlement.first("OP_AN_ID").toString().trimmed(), QStringLiteral("<POS>"));
+        QVERIFY(QFileInfo::exists(
+            QDir(till.database.folder())
+                .filePath(QStringLiteral("Z/%1.txt").arg(settlement.first("OP_ID").toLongLong()))));
+        QVERIFY(till.window->isEnabled());
+    }
+
+    void aCashPaymentStopsTheAutomaticRunAndLeavesTheNotice()
+    {
+        DemoTill till;
+        till.start();
+        till.addReceipt(1, 1, "50");
+        till.clock.advanceSecs(5 * 3600 + 3); // 23:00:03
+        till.window->timMainTimer();
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
+        const db::Rows notice = till.database.connection().query(
+            "SELECT ME_TITTEL, ME_TEKST FROM MELDING WHERE ME_VISNINGSVALG = 99");
+        QCOMPARE(notice.size(), 1);
+        QCOMPARE(notice.first("ME_TITTEL").toString(), QStringLiteral("Dagsoppgjør er ikke utført"));
+        QVERIFY(
+            notice.first("ME_TEKST")
+                .toString()
+                .contains(QStringLiteral("Cash Payments exists. Cannot perform automatic reconciliation")));
+        QVERIFY(till.window->isEnabled());
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbTillSettlementProgram)
+#include "tst_db_tillsettlementprogram.moc"
