@@ -9,8 +9,8 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
-#include "sales/window/TfrmOrdre.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
+#include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetSalesDialogs.h"
 
 #include <QApplication>
@@ -164,7 +164,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     auto dialogs = std::make_unique<WidgetSalesDialogs>(
         c.connection, c.ini, c.prompter, c.clock, [this](const PrintJob& job) {
             if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
-                TfrmVareIkkeFunnetListe::onReceiptPrinter(*printer)(job);
+                TfrmVareIkkeFunnetListe::onReceiptPrinter (*printer)(job);
         });
     auto login = std::make_unique<MainWindowSaleLogin>(c);
     SaveOrderSettings save;
@@ -199,7 +199,8 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         },
         c.requestNewOrder,
         QLocale()};
-    auto* window = new SalesWindow(std::move(dialogs), std::make_unique<SalesScreen>(std::move(parts)), std::move(login));
+    auto* window = new SalesWindow(std::move(dialogs), std::make_unique<SalesScreen>(std::move(parts)),
+                                   std::move(login));
     window->setObjectName(settings.name);
     window->setWindowTitle(settings.name);
     window->screen().clerk().DefaultAn_Id = settings.defaultAnId;

@@ -164,7 +164,8 @@ void WidgetSalesDialogs::ClearNotFoundList()
         notFound_->ClearAndHide();
 }
 
-std::optional<AdditionalOrderInfo> WidgetSalesDialogs::AskAdditionalOrderInfo(const AdditionalOrderInfo& current)
+std::optional<AdditionalOrderInfo>
+WidgetSalesDialogs::AskAdditionalOrderInfo(const AdditionalOrderInfo& current)
 {
     ScopedWindow<TfrmOrdreTilleggsinfo> window(parent());
     window->setPrompter(&prompter_);
@@ -201,8 +202,8 @@ std::optional<Money> WidgetSalesDialogs::AskAmountDiscount(Money amount)
     return window->SelectedAmount();
 }
 
-std::optional<SubTotalChoice> WidgetSalesDialogs::AskSubTotalDiscount(Money subTotalBefore, Money subTotalAfter,
-                                                                      Money total)
+std::optional<SubTotalChoice> WidgetSalesDialogs::AskSubTotalDiscount(Money subTotalBefore,
+                                                                      Money subTotalAfter, Money total)
 {
     ScopedWindow<TfrmSubTotalRabatt> window(parent());
     window->setPrompter(&prompter_);

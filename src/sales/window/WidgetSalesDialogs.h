@@ -22,8 +22,9 @@ class WidgetSalesDialogs final : public SalesDialogs
 {
 public:
     // printNotFound: where the not-found list's "Utskrift" goes.
-    WidgetSalesDialogs(db::Connection& connection, const IniAccess& ini, Prompter& prompter, const Clock& clock,
-                       TfrmVareIkkeFunnetListe::PrintSink printNotFound, QLocale locale = QLocale());
+    WidgetSalesDialogs(db::Connection& connection, const IniAccess& ini, Prompter& prompter,
+                       const Clock& clock, TfrmVareIkkeFunnetListe::PrintSink printNotFound,
+                       QLocale locale = QLocale());
     ~WidgetSalesDialogs() override;
     WidgetSalesDialogs(const WidgetSalesDialogs&) = delete;
     WidgetSalesDialogs& operator=(const WidgetSalesDialogs&) = delete;

@@ -13,8 +13,10 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QTest>
 
@@ -32,16 +34,19 @@ struct UnusedPaymentView final : IBetalingView
 struct DialogTill
 {
     db::Connection& connection;
-    IniDocument ini = IniDocument::fromBytes("[General]\r\nUseSameOrderInstance=1\r\n");
+    IniDocument ini;
     ScriptedPrompter prompter;
     ScriptedSaleLogin login;
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
     TLogg journal{connection};
-    WidgetSalesDialogs dialogs{connection, ini, prompter, clock, [](const PrintJob&) {}};
+    QStringList printed;
+    WidgetSalesDialogs dialogs{connection, ini, prompter, clock,
+                               [this](const PrintJob& job) { printed.append(job.lines().join('\n')); }};
     QPointer<TfrmOrdre> window;
 
-    DialogTill(db::Connection& c, const QString& folder)
+    DialogTill(db::Connection& c, const QString& folder, const QByteArray& general = QByteArray())
         : connection(c)
+        , ini(IniDocument::fromBytes("[General]\r\nUseSameOrderInstance=1\r\n" + general))
     {
         ProgramFolder::setPath(folder);
         login.employee = clerkWith("7", "Kari", 15);
@@ -79,12 +84,13 @@ struct DialogTill
     db::MemTable& lines() { return window->screen().ordre().memOrdrelinje; }
     Money total() { return window->screen().ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")); }
     void trigger(const QString& action) { window->findChild<QAction*>(action)->trigger(); }
-    void sellKaffe()
+    void type(const QString& code)
     {
         auto* field = window->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
-        QTest::keyClicks(field, QStringLiteral("7001"));
+        QTest::keyClicks(field, code);
         QTest::keyClick(field, Qt::Key_Return);
     }
+    void sellKaffe() { type(QStringLiteral("7001")); }
 };
 
 // Replaces the dialog field's text as a clerk does: all of it selected, then typed over.
@@ -103,9 +109,18 @@ void lineDialogRows()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<qint64>("totalKr");
-    QTest::newRow("Endre antall") << "actiChangeQty" << "Endre antall" << "edAntall" << "3" << 300LL;
-    QTest::newRow("Ny pris") << "actiNewPrice" << "Ny pris" << "edPris" << "90" << 90LL;
-    QTest::newRow("Rabatt") << "actiLineDiscount" << "Rabatt" << "meRabatt" << "10" << 90LL;
+    QTest::newRow("Endre antall") << "actiChangeQty"
+                                  << "Endre antall"
+                                  << "edAntall"
+                                  << "3" << 300LL;
+    QTest::newRow("Ny pris") << "actiNewPrice"
+                             << "Ny pris"
+                             << "edPris"
+                             << "90" << 90LL;
+    QTest::newRow("Rabatt") << "actiLineDiscount"
+                            << "Rabatt"
+                            << "meRabatt"
+                            << "10" << 90LL;
 }
 
 } // namespace
@@ -125,6 +140,9 @@ private Q_SLOTS:
         upgradeToProgramSchema(c);
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                "('7001', 'Kaffe', 100, 100, 15)");
+        if (c.query("SELECT GT_ID FROM GRUNNTYPE WHERE GT_ID = 3").size() == 0)
+            c.exec("INSERT INTO GRUNNTYPE (GT_ID, GT_NAVN) VALUES (3, 'ny pris')");
+        c.exec("INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_NAVN, GR_AKTIV) VALUES (9031, 3, 'Prismatch', 1)");
         c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
     }
     void cleanupTestCase() { database_.reset(); }
@@ -202,6 +220,59 @@ private Q_SLOTS:
         QVERIFY(stayedOpen);
         QCOMPARE(till.lines().asQuantity(QStringLiteral("Ol_Antall")), Quantity::fromUnits(12));
         QCOMPARE(till.total(), Money::fromUnits(1200));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aPriceBelowTheClerksMaximumAsksTheShopsReason()
+    {
+        DialogTill till(database_->connection(), database_->folder());
+        QVERIFY(till.window->open());
+        till.sellKaffe();
+        till.login.logins.enqueue(clerkWith("1", "Sjef", 100));
+
+        QString pickerTitle;
+        QWidget* pickerOver = nullptr;
+        ModalDriver::onNextModal([&](QWidget* price) {
+            typeInto(price, QStringLiteral("edPris"), QStringLiteral("80"));
+            ModalDriver::click(price, "OKBtn");
+            ModalDriver::onNextModal([&](QWidget* picker) {
+                pickerTitle = picker->windowTitle();
+                pickerOver = picker->parentWidget();
+                QAbstractButton* reason = ModalDriver::buttonWithText(picker, QStringLiteral("Prismatch"));
+                QVERIFY(reason);
+                QTest::mouseClick(reason, Qt::LeftButton);
+            });
+        });
+        till.trigger(QStringLiteral("actiNewPrice"));
+        QCOMPARE(pickerTitle, QStringLiteral("Årsak"));
+        QCOMPARE(pickerOver, till.window.data());
+        QCOMPARE(till.total(), Money::fromUnits(80));
+        db::MemTable& reasons = till.window->screen().ordre().tables.memOrdrelinjeGrunn;
+        QCOMPARE(reasons.recordCount(), 1);
+        QCOMPARE(reasons.asInteger(QStringLiteral("Olg_Gr_Id")), 9031);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void anUnknownNumberLandsInTheWindowsNotFoundList()
+    {
+        DialogTill till(database_->connection(), database_->folder(),
+                        "ProductNotFoundNotificationMode=4\r\n");
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("999"));
+        QCOMPARE(till.dialogs.NotFoundCount(), 1);
+        auto* list = till.window->findChild<TfrmVareIkkeFunnetListe*>();
+        QVERIFY(list);
+        QVERIFY(list->isVisible());
+        QVERIFY(list->lbVarer->item(0)->text().endsWith(QStringLiteral(" 999")));
+
+        ModalDriver::click(list, "btnUtskrift");
+        QCOMPARE(till.printed.size(), 1);
+        QVERIFY(till.printed.constFirst().contains(QStringLiteral("* * * VARER SOM IKKE BLE FUNNET * * *")));
+        QVERIFY(till.printed.constFirst().contains(QStringLiteral("Kasse nr. 3")));
+
+        till.dialogs.ClearNotFoundList();
+        QCOMPARE(till.dialogs.NotFoundCount(), 0);
+        QVERIFY(!list->isVisible());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 };
