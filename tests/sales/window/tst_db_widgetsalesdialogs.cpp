@@ -3,6 +3,7 @@
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
+#include "frame/ui/TastaturFull.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetSalesDialogs.h"
@@ -10,6 +11,7 @@
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
@@ -131,10 +133,12 @@ class TestDbWidgetSalesDialogs : public QObject
 
 private:
     std::unique_ptr<TestDatabase> database_;
+    SeededKeyboardLayouts layouts_;
 
 private Q_SLOTS:
     void initTestCase()
     {
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts_);
         database_ = std::make_unique<TestDatabase>();
         db::Connection& c = database_->connection();
         upgradeToProgramSchema(c);
@@ -145,7 +149,11 @@ private Q_SLOTS:
         c.exec("INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_NAVN, GR_AKTIV) VALUES (9031, 3, 'Prismatch', 1)");
         c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
     }
-    void cleanupTestCase() { database_.reset(); }
+    void cleanupTestCase()
+    {
+        TfraTastaturFull::setDefaultServices(nullptr, nullptr);
+        database_.reset();
+    }
 
     void theDialogChangesTheLine_data() { lineDialogRows(); }
     void theDialogChangesTheLine()
@@ -274,6 +282,36 @@ private Q_SLOTS:
         QCOMPARE(till.dialogs.NotFoundCount(), 0);
         QVERIFY(!list->isVisible());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theItemTextKeepsItsExtraLinesOneALine_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("OK") << "OKBtn" << true;
+        QTest::newRow("Avbryt") << "CancelBtn" << false;
+    }
+    void theItemTextKeepsItsExtraLinesOneALine()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, accepted);
+        DialogTill till(database_->connection(), database_->folder());
+        QStringList shownLines;
+        ModalDriver::onNextModal([&](QWidget* shown) {
+            for (int line = 1; line <= 4; ++line)
+                shownLines.append(
+                    shown->findChild<QLineEdit*>(QStringLiteral("edLinje%1").arg(line))->text());
+            typeInto(shown, QStringLiteral("edLinje4"), QStringLiteral("Stor"));
+            ModalDriver::click(shown, button.toLatin1().constData());
+        });
+        const std::optional<ItemText> edited = till.dialogs.EditItemText(
+            ItemText{QStringLiteral("Kaffe"), QStringLiteral("Sterk\r\nFersk\r\n")}, 40, true, QString());
+        QCOMPARE(shownLines, QStringList({"Kaffe", "Sterk", "Fersk", ""}));
+        QCOMPARE(edited.has_value(), accepted);
+        if (accepted) {
+            QCOMPARE(edited->text, QStringLiteral("Kaffe"));
+            QCOMPARE(edited->extraLines, QStringLiteral("Sterk\r\nFersk\r\nStor"));
+        }
     }
 };
 
