@@ -163,8 +163,10 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     SalesScreenContext c = context_();
     auto dialogs = std::make_unique<WidgetSalesDialogs>(
         c.connection, c.ini, c.prompter, c.clock, [this](const PrintJob& job) {
-            if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
-                TfrmVareIkkeFunnetListe::onReceiptPrinter (*printer)(job);
+            if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr) {
+                const auto print = TfrmVareIkkeFunnetListe::onReceiptPrinter(*printer);
+                print(job);
+            }
         });
     auto login = std::make_unique<MainWindowSaleLogin>(c);
     SaveOrderSettings save;
