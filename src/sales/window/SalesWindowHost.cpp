@@ -9,16 +9,11 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
+#include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/TfrmOrdre.h"
-#include "sales/window/UnavailableSalesDialogs.h"
+#include "sales/window/WidgetSalesDialogs.h"
 
 #include <QApplication>
-
-template <typename T> std::optional<T> UnavailableSalesDialogs::tell()
-{
-    TellUnavailable(prompter_);
-    return std::nullopt;
-}
 
 namespace {
 
@@ -66,14 +61,24 @@ private:
     SalesScreenContext context_;
 };
 
+// The window's dialogs, a base of the window so that they outlive its rules and widgets.
+struct SalesWindowDialogs
+{
+    std::unique_ptr<WidgetSalesDialogs> dialogs;
+};
+
 // A sales window as the main window's rules see it.
-class SalesWindow final : public TfrmOrdre, public ISalesScreen
+class SalesWindow final : private SalesWindowDialogs, public TfrmOrdre, public ISalesScreen
 {
 public:
-    SalesWindow(std::unique_ptr<SalesScreen> screen, std::unique_ptr<ISaleLogin> login)
-        : TfrmOrdre(std::move(screen))
+    SalesWindow(std::unique_ptr<WidgetSalesDialogs> windowDialogs, std::unique_ptr<SalesScreen> screen,
+                std::unique_ptr<ISaleLogin> login)
+        : SalesWindowDialogs{std::move(windowDialogs)}
+        , TfrmOrdre(std::move(screen))
         , login_(std::move(login))
-    {}
+    {
+        dialogs->setParentWindow(this);
+    }
 
     QString Name() const override { return objectName(); }
     bool IsVisible() const override { return isVisible(); }
@@ -156,8 +161,13 @@ QList<ISalesScreen*> SalesWindowHost::SalesScreens()
 ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
 {
     SalesScreenContext c = context_();
-    if (!dialogs_)
-        dialogs_ = std::make_unique<UnavailableSalesDialogs>(c.prompter);
+    auto dialogs = std::make_unique<WidgetSalesDialogs>(
+        c.connection, c.ini, c.prompter, c.clock, [this](const PrintJob& job) {
+            if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr) {
+                const auto print = TfrmVareIkkeFunnetListe::onReceiptPrinter(*printer);
+                print(job);
+            }
+        });
     auto login = std::make_unique<MainWindowSaleLogin>(c);
     SaveOrderSettings save;
     save.departmentNumber = c.settingsRow(QStringLiteral("IN_AVDNR"));
@@ -170,7 +180,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         c.connection,
         c.ini,
         c.prompter,
-        *dialogs_,
+        *dialogs,
         *login,
         c.clock,
         c.journal,
@@ -191,7 +201,8 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         },
         c.requestNewOrder,
         QLocale()};
-    auto* window = new SalesWindow(std::make_unique<SalesScreen>(std::move(parts)), std::move(login));
+    auto* window = new SalesWindow(std::move(dialogs), std::make_unique<SalesScreen>(std::move(parts)),
+                                   std::move(login));
     window->setObjectName(settings.name);
     window->setWindowTitle(settings.name);
     window->screen().clerk().DefaultAn_Id = settings.defaultAnId;

@@ -4,9 +4,7 @@
 #include "frame/mainwindow/SalesScreenContext.h"
 
 #include <functional>
-#include <memory>
 
-class SalesDialogs;
 class TReceiptPrinter;
 
 // Where the program's sales windows live: among the application's windows, each over the main window's
@@ -25,5 +23,4 @@ public:
 private:
     Context context_;
     std::function<TReceiptPrinter*()> printer_;
-    std::unique_ptr<SalesDialogs> dialogs_;
 };

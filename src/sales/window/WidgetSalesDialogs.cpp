@@ -1,0 +1,223 @@
+#include "sales/window/WidgetSalesDialogs.h"
+
+#include "frame/config/IniAccess.h"
+#include "frame/ui/OppgiGrunn.h"
+#include "frame/ui/ScopedWindow.h"
+#include "frame/ui/ShopReasons.h"
+#include "frame/ui/WindowClassValues.h"
+#include "sales/dialogs/AvbrytBongDlg.h"
+#include "sales/dialogs/EndreAntall.h"
+#include "sales/dialogs/FlereVareSammeNr.h"
+#include "sales/dialogs/InfoVedSalg.h"
+#include "sales/dialogs/NyPris.h"
+#include "sales/dialogs/NyVaretekst.h"
+#include "sales/dialogs/OppgiVekt.h"
+#include "sales/dialogs/OrdreTilleggsinfo.h"
+#include "sales/dialogs/Rabatt.h"
+#include "sales/dialogs/SubTotalRabatt.h"
+
+#include <QDialog>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace {
+
+// The shop's reasons in the order the clerk chose for the reason buttons.
+ShopReasons orderedShopReasons(db::Connection& connection)
+{
+    return ShopReasons(connection, WindowClassValues(QStringLiteral("TfrmOppgiGrunn"))
+                                       .readString(QStringLiteral("ButtonOrderFieldNames")));
+}
+
+QStringList splitExtraLines(const QString& text)
+{
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+WidgetSalesDialogs::WidgetSalesDialogs(db::Connection& connection, const IniAccess& ini, Prompter& prompter,
+                                       const Clock& clock, TfrmVareIkkeFunnetListe::PrintSink printNotFound,
+                                       QLocale locale)
+    : connection_(connection)
+    , ini_(ini)
+    , prompter_(prompter)
+    , clock_(clock)
+    , printNotFound_(std::move(printNotFound))
+    , locale_(std::move(locale))
+{}
+
+WidgetSalesDialogs::~WidgetSalesDialogs()
+{
+    // Without a parent window nobody else deletes the list.
+    delete notFound_.data();
+}
+
+void WidgetSalesDialogs::setParentWindow(QWidget* window)
+{
+    parent_ = window;
+}
+
+std::optional<Quantity> WidgetSalesDialogs::AskQuantity(Quantity oldQty, bool SignChangeAllowed,
+                                                        bool ZeroAllowed)
+{
+    ScopedWindow<TfrmEndreAntall> window(nullptr, parent(), locale_);
+    window->setPrompter(&prompter_);
+    window->SignChangeAllowed = SignChangeAllowed;
+    window->ZeroAllowed = ZeroAllowed;
+    if (!window->Execute(oldQty))
+        return std::nullopt;
+    return window->NewQty;
+}
+
+std::optional<Quantity> WidgetSalesDialogs::AskWeight(Quantity qty)
+{
+    ScopedWindow<TfrmOppgiVekt> window(nullptr, parent(), locale_);
+    window->setPrompter(&prompter_);
+    const Quantity weight = window->Execute(qty);
+    if (weight.isNegative())
+        return std::nullopt;
+    return weight;
+}
+
+std::optional<ItemText> WidgetSalesDialogs::EditItemText(const ItemText& current, int maxLength,
+                                                         bool CanChangeItemName,
+                                                         const QString& CertificationMessage)
+{
+    ScopedWindow<TfrmNyVaretekst> window(parent());
+    window->CanChangeItemName = CanChangeItemName;
+    window->CertificationMessage = CertificationMessage;
+    QStringList extraLines = splitExtraLines(current.extraLines);
+    const QString text = window->Execute(current.text, extraLines, maxLength);
+    if (window->result() != QDialog::Accepted)
+        return std::nullopt;
+    return ItemText{text, extraLines.join(QStringLiteral("\r\n"))};
+}
+
+std::optional<NewPriceAnswer> WidgetSalesDialogs::askPrice(const std::function<bool(TfrmNyPris&)>& execute)
+{
+    ShopReasons reasons = orderedShopReasons(connection_);
+    ScopedWindow<TfrmNyPris> window(
+        ini_.ReadBool(QStringLiteral("General"), QStringLiteral("RequireReasonOnNewPrice"), false), &reasons,
+        parent(), locale_);
+    window->setPrompter(&prompter_);
+    if (!execute(*window))
+        return std::nullopt;
+    return NewPriceAnswer{window->NewPrice(), window->PriceRemoved, window->SelectedGr_Id};
+}
+
+std::optional<NewPriceAnswer> WidgetSalesDialogs::AskNewPrice(Percent vatRate, Money oldPrice)
+{
+    return askPrice([&](TfrmNyPris& window) { return window.Execute(vatRate, oldPrice); });
+}
+
+std::optional<NewPriceAnswer> WidgetSalesDialogs::AskPrice(const QString& message)
+{
+    return askPrice([&](TfrmNyPris& window) { return window.Execute(message); });
+}
+
+std::optional<int> WidgetSalesDialogs::ChooseProduct(const QList<ProductRecord>& rows)
+{
+    ScopedWindow<TfrmFlereVareSammeNr> window(parent());
+    if (!window->Execute(rows))
+        return std::nullopt;
+    return window->ChosenRow();
+}
+
+bool WidgetSalesDialogs::ShowProductInfo(const QString& Va_Id, bool printBoxVisible)
+{
+    ScopedWindow<TfrmInfoVedSalg> window(connection_, parent());
+    window->SetPrintBoxVisible(printBoxVisible);
+    return window->Execute(Va_Id);
+}
+
+void WidgetSalesDialogs::AddNotFound(const QString& Va_Id, const QString& An_Navn, const QString& KasseNr)
+{
+    if (!notFound_) {
+        notFound_ = new TfrmVareIkkeFunnetListe(clock_, printNotFound_, parent());
+        notFound_->setPrompter(&prompter_);
+    }
+    notFound_->fAn_Navn = An_Navn;
+    notFound_->fKasseNr = KasseNr.trimmed();
+    notFound_->AddItem(Va_Id);
+}
+
+int WidgetSalesDialogs::NotFoundCount() const
+{
+    return notFound_ ? notFound_->NotFoundCount() : 0;
+}
+
+void WidgetSalesDialogs::ShowNotFoundList()
+{
+    if (!notFound_)
+        return;
+    const QPoint topLeft = parent() ? parent()->geometry().topLeft() : QPoint();
+    notFound_->Show(topLeft.y(), topLeft.x());
+}
+
+void WidgetSalesDialogs::ClearNotFoundList()
+{
+    if (notFound_)
+        notFound_->ClearAndHide();
+}
+
+std::optional<AdditionalOrderInfo>
+WidgetSalesDialogs::AskAdditionalOrderInfo(const AdditionalOrderInfo& current)
+{
+    ScopedWindow<TfrmOrdreTilleggsinfo> window(parent());
+    window->setPrompter(&prompter_);
+    if (!window->Execute(current))
+        return std::nullopt;
+    return window->Info();
+}
+
+bool WidgetSalesDialogs::AvbrytBong()
+{
+    ScopedWindow<TfrmAvbrytBongDlg> window(parent());
+    return window->Execute();
+}
+
+std::optional<DiscountAnswer> WidgetSalesDialogs::AskLineDiscount(Money amount, Percent defaultDiscount,
+                                                                  Money amountExclVat, Percent An_Maks_Rabatt)
+{
+    ShopReasons reasons = orderedShopReasons(connection_);
+    ScopedWindow<TfrmRabatt> window(DiscountDialogSettings::read(ini_), &reasons, parent());
+    window->setPrompter(&prompter_);
+    if (!window->Execute(amount, defaultDiscount, amountExclVat, An_Maks_Rabatt))
+        return std::nullopt;
+    return DiscountAnswer{window->SelectedDiscount(), window->fApplyOnAllItems(), window->CustomerGroupMode,
+                          window->SelectedGr_Id};
+}
+
+std::optional<Money> WidgetSalesDialogs::AskAmountDiscount(Money amount)
+{
+    ShopReasons reasons = orderedShopReasons(connection_);
+    ScopedWindow<TfrmRabatt> window(DiscountDialogSettings::read(ini_), &reasons, parent());
+    window->setPrompter(&prompter_);
+    if (!window->ExecuteWithAmount(amount))
+        return std::nullopt;
+    return window->SelectedAmount();
+}
+
+std::optional<SubTotalChoice> WidgetSalesDialogs::AskSubTotalDiscount(Money subTotalBefore,
+                                                                      Money subTotalAfter, Money total)
+{
+    ScopedWindow<TfrmSubTotalRabatt> window(parent());
+    window->setPrompter(&prompter_);
+    if (!window->Execute(subTotalBefore, subTotalAfter, total))
+        return std::nullopt;
+    return SubTotalChoice{window->SubTotalSelected(), window->SelectedDiscount()};
+}
+
+std::optional<qint64> WidgetSalesDialogs::AskReason(TGrunnType kind)
+{
+    ShopReasons reasons = orderedShopReasons(connection_);
+    ScopedWindow<TfrmOppgiGrunn> window(reasons, parent());
+    const int chosen = window->Execute(kind);
+    if (chosen < 0)
+        return std::nullopt;
+    return chosen;
+}
