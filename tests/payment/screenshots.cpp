@@ -2,30 +2,15 @@
 #include "payment/BetalingWindow.h"
 #include "payment/OppgiBetalingInfo.h"
 #include "PaymentFakes.h"
+#include "support/WindowShots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTextStream>
 #include <QTimer>
 
 namespace {
-QString paymentShotFolder;
-int paymentShotFailures = 0;
-
-void saveShot(QWidget* window, const QString& name)
-{
-    QApplication::processEvents();
-    const QString path = QDir(paymentShotFolder).filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path)) {
-        QTextStream(stderr) << "could not write " << path << "\n";
-        ++paymentShotFailures;
-        return;
-    }
-    QTextStream(stdout) << path << "\n";
-}
-
 // The payment screen with a cash payment made, then its after-payment display with the change.
-void paymentScreen()
+void paymentScreen(WindowShots& shots)
 {
     PaymentFixture f;
     f.tenders.add(1, "KONTANT").Bf_Skuff = 1;
@@ -46,24 +31,24 @@ void paymentScreen()
     QTimer::singleShot(200, &window, [&] {
         f.press(1, "100");
         window.Refresh();
-        saveShot(&window, QStringLiteral("TfrmBetaling"));
+        shots.save(&window, QStringLiteral("TfrmBetaling"));
         f.press(1, "300");
         f.screen->PaymentComplete();
     });
     f.screen->Execute(*f.ordre, {}, kr(34960));
     QTimer::singleShot(200, &window, [&] {
-        saveShot(&window, QStringLiteral("TfrmBetaling_after_payment"));
+        shots.save(&window, QStringLiteral("TfrmBetaling_after_payment"));
         f.screen->scanFieldKey(true, QString());
     });
     f.screen->DisplayPayment();
 }
 
-void informationDialog()
+void informationDialog(WindowShots& shots)
 {
     ScriptedPrompter prompter;
     TfrmOppgiBetalingInfo window(prompter, QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
     QTimer::singleShot(200, &window, [&] {
-        saveShot(&window, QStringLiteral("TfrmOppgiBetalingInfo"));
+        shots.save(&window, QStringLiteral("TfrmOppgiBetalingInfo"));
         window.reject();
     });
     window.Execute(Money());
@@ -78,9 +63,8 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "usage: lumora_payment_screenshots <folder>\n";
         return 2;
     }
-    paymentShotFolder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(paymentShotFolder);
-    paymentScreen();
-    informationDialog();
-    return paymentShotFailures == 0 ? 0 : 1;
+    WindowShots shots(QString::fromLocal8Bit(argv[1]));
+    paymentScreen(shots);
+    informationDialog(shots);
+    return shots.exitCode();
 }

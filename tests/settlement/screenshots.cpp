@@ -7,31 +7,16 @@
 #include "SettlementRig.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
+#include "support/WindowShots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleFactory>
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
-QString outputFolder;
-int failures = 0;
-
-void save(QWidget* window, const QString& name)
-{
-    window->show();
-    QApplication::processEvents();
-    const QString path = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path)) {
-        QTextStream(stderr) << "could not write " << path << "\n";
-        ++failures;
-        return;
-    }
-    QTextStream(stdout) << path << "\n";
-}
+WindowShots* shots = nullptr;
 
 void sampleShop(db::Connection& c)
 {
@@ -51,8 +36,8 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-    outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(outputFolder);
+    WindowShots folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    shots = &folder;
     QWidget mainWindow;
     QFont font = QApplication::font();
     font.setPointSize(12);
@@ -78,19 +63,19 @@ int main(int argc, char** argv)
     window.meAntKunder->setText(QStringLiteral("1520"));
     window.meNattsafeInnkastnummer->setText(QStringLiteral("12345678"));
     window.meNattsafeInnkastnummer2->setText(QStringLiteral("12345678"));
-    save(&window, QStringLiteral("TfrmKasseoppgjor_vekslepenger"));
+    shots->save(&window, QStringLiteral("TfrmKasseoppgjor_vekslepenger"));
     window.btnOpptalt->click();
-    save(&window, QStringLiteral("TfrmKasseoppgjor_opptalt"));
+    shots->save(&window, QStringLiteral("TfrmKasseoppgjor_opptalt"));
     window.btnOppgjor->click();
-    save(&window, QStringLiteral("TfrmKasseoppgjor_oppgjor"));
+    shots->save(&window, QStringLiteral("TfrmKasseoppgjor_oppgjor"));
     window.hide();
 
     TfrmBankterminalOppgjorBelop amount(nullptr, rig.prompter);
     QTimer::singleShot(200, &amount, [&amount] {
-        save(&amount, QStringLiteral("TfrmBankterminalOppgjorBelop"));
+        shots->save(&amount, QStringLiteral("TfrmBankterminalOppgjorBelop"));
         amount.reject();
     });
     amount.Execute(QStringLiteral("Les av totalbeløpet på utskriften og tast beløpet i feltet nedenfor"),
                    QString());
-    return failures == 0 ? 0 : 1;
+    return folder.exitCode();
 }

@@ -24,47 +24,17 @@
 #include "support/MemoryLines.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/UpgradedDatabase.h"
+#include "support/WindowShots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleFactory>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
-QString outputFolder;
-int failures = 0;
-
-void save(QWidget* window, const QString& name)
-{
-    window->show();
-    QApplication::processEvents();
-    const QString path = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path)) {
-        QTextStream(stderr) << "could not write " << path << "\n";
-        ++failures;
-        return;
-    }
-    QTextStream(stdout) << path << "\n";
-}
-
-// A modal window is grabbed from inside its own event loop, then closed.
-void saveModal(const QString& name, const std::function<void()>& run)
-{
-    QTimer::singleShot(200, [name] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            save(modal, name);
-            modal->close();
-        }
-    });
-    run();
-}
+WindowShots* shots = nullptr;
 
 class SampleReasons final : public ReasonSource
 {
@@ -87,7 +57,7 @@ public:
     {
         if (!grabbed) {
             grabbed = true;
-            save(QApplication::activeModalWidget(), QStringLiteral("TfrmLumoraConnectDlg"));
+            shots->save(QApplication::activeModalWidget(), QStringLiteral("TfrmLumoraConnectDlg"));
         }
         throw Exception(QStringLiteral("Serveren svarer ikke"));
     }
@@ -96,28 +66,28 @@ public:
 
 void pickers()
 {
-    saveModal(QStringLiteral("TfrmVelgPeriode"), [] {
+    shots->saveModal(QStringLiteral("TfrmVelgPeriode"), [] {
         QDate from = QDate::currentDate().addDays(-6);
         QDate to = QDate::currentDate();
         Functions::VelgPeriode(QStringLiteral("Velg periode for timelisten"), from, to);
     });
-    saveModal(QStringLiteral("TfrmVelgTekst_keypad"), [] {
+    shots->saveModal(QStringLiteral("TfrmVelgTekst_keypad"), [] {
         Functions::VelgTekst(QStringLiteral("Antall kunder"), QStringLiteral("Oppgi antall kunder:"), false,
                              QStringLiteral("12"));
     });
-    saveModal(QStringLiteral("TfrmVelgTekst_keyboard"), [] {
+    shots->saveModal(QStringLiteral("TfrmVelgTekst_keyboard"), [] {
         Functions::VelgTekst(QStringLiteral("Navn"), QStringLiteral("Oppgi kundens navn:"), true,
                              QStringLiteral("Kari"));
     });
-    saveModal(QStringLiteral("TfrmOppgiTekst"), [] {
+    shots->saveModal(QStringLiteral("TfrmOppgiTekst"), [] {
         Functions::OppgiTekst(QStringLiteral("Merknad til ordren"), QStringLiteral("Hentes fredag"));
     });
-    saveModal(QStringLiteral("TfrmVelgFraTilTid"), [] {
+    shots->saveModal(QStringLiteral("TfrmVelgFraTilTid"), [] {
         QTime from(8, 0);
         QTime to(16, 30);
         Functions::VelgFraTilTid(QStringLiteral("Korriger arbeidstid"), from, to);
     });
-    saveModal(QStringLiteral("TfrmOppgiGrunn"), [] {
+    shots->saveModal(QStringLiteral("TfrmOppgiGrunn"), [] {
         SampleReasons reasons;
         TfrmOppgiGrunn window(reasons);
         window.Execute(7);
@@ -126,7 +96,7 @@ void pickers()
         TfrmArbeiderDlg window;
         window.setWindowTitle(QStringLiteral("Fullfører salg og betaling"));
         window.SetMessage(QStringLiteral("Fullfører salg og betaling"));
-        save(&window, QStringLiteral("TfrmArbeiderDlg"));
+        shots->save(&window, QStringLiteral("TfrmArbeiderDlg"));
     }
     {
         DownServer server;
@@ -142,7 +112,7 @@ void pickers()
         connection.exec(
             QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AVDNR, AN_AKTIV) VALUES (?, ?, '100', 1)"),
             {QString::number(id++), QString::fromUtf8(name)});
-    saveModal(QStringLiteral("TfrmVelgAnsatt"), [&connection] {
+    shots->saveModal(QStringLiteral("TfrmVelgAnsatt"), [&connection] {
         TfrmVelgAnsatt window(connection);
         window.Execute();
     });
@@ -151,7 +121,7 @@ void pickers()
          {std::pair{1, "25"}, std::pair{2, "15"}, std::pair{3, "12"}, std::pair{4, "0"}})
         connection.exec(QStringLiteral("INSERT INTO MVAKODE (MVA_ID, MVA_SATS) VALUES (?, ?)"),
                         {code, QString::fromLatin1(rate)});
-    saveModal(QStringLiteral("TfrmVelgMvaSats"), [&connection] {
+    shots->saveModal(QStringLiteral("TfrmVelgMvaSats"), [&connection] {
         MemoryLines lines(
             {QStringLiteral("Ol_Salgspris"), QStringLiteral("Ol_Mvasats"), QStringLiteral("Ol_Navn")});
         lines.append({{QStringLiteral("Ol_Salgspris"), 125.0},
@@ -180,7 +150,7 @@ void keyboards(SeededKeyboardLayouts& layouts)
         column->addWidget(field);
         column->addWidget(keyboard);
         host.resize(900, 420);
-        save(&host, QStringLiteral("TfraTastaturFull_") + QString::fromLatin1(name));
+        shots->save(&host, QStringLiteral("TfraTastaturFull_") + QString::fromLatin1(name));
     }
 }
 } // namespace
@@ -190,8 +160,8 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-    outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(outputFolder);
+    WindowShots folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    shots = &folder;
 
     QWidget mainWindow;
     QFont font = QApplication::font();
@@ -204,17 +174,17 @@ int main(int argc, char** argv)
     TfrmConfirmDialog::setCountdownClock(&clock);
     TfrmConfirmDialog::setCountdownInterval(50);
 
-    saveModal(QStringLiteral("TfrmConfirmDialog_question"), [] {
+    shots->saveModal(QStringLiteral("TfrmConfirmDialog_question"), [] {
         TfrmConfirmDialog dialog;
         dialog.Execute(QStringLiteral("Aksept"), QStringLiteral("Vil du akseptere oppgjøret ?"), mrOk,
                        TMsgDlgType::mtConfirmation, true);
     });
-    saveModal(QStringLiteral("TfrmConfirmDialog_message"), [] {
+    shots->saveModal(QStringLiteral("TfrmConfirmDialog_message"), [] {
         TfrmConfirmDialog dialog;
         dialog.ExecuteMsg(QStringLiteral("Du kan bare ha 3 ekspedisjoner samtidig"),
                           TMsgDlgType::mtInformation);
     });
-    saveModal(QStringLiteral("TfrmConfirmDialog_longmessage"), [] {
+    shots->saveModal(QStringLiteral("TfrmConfirmDialog_longmessage"), [] {
         TfrmConfirmDialog dialog;
         dialog.ExecuteMsg(
             QStringLiteral("På grunn av en feil ble ikke denne transaksjonen lagret/utført. Feil: "
@@ -222,13 +192,14 @@ int main(int argc, char** argv)
                            "prøv igjen eller kontakt support."),
             TMsgDlgType::mtError);
     });
-    saveModal(QStringLiteral("TfrmHjelp"), [] {
+    shots->saveModal(QStringLiteral("TfrmHjelp"), [] {
         TfrmHjelp help;
         help.Execute({QStringLiteral("Velg en ansatt"),
                       QStringLiteral("Trykk på en ansatt i listen og deretter OK.")});
     });
-    saveModal(QStringLiteral("TfraExceptionHandler"),
-              [] { TfraExceptionHandler::ShowError(QStringLiteral("Varenummer 12345 ble ikke funnet")); });
+    shots->saveModal(QStringLiteral("TfraExceptionHandler"), [] {
+        TfraExceptionHandler::ShowError(QStringLiteral("Varenummer 12345 ble ikke funnet"));
+    });
 
     {
         QWidget host;
@@ -241,12 +212,12 @@ int main(int argc, char** argv)
         column->addWidget(field);
         column->addWidget(keypad);
         host.resize(360, 420);
-        save(&host, QStringLiteral("TfraTastatur"));
+        shots->save(&host, QStringLiteral("TfraTastatur"));
     }
 
     SeededKeyboardLayouts layouts;
     keyboards(layouts);
     TfraTastaturFull::setDefaultServices(nullptr, &layouts);
     pickers();
-    return failures == 0 ? 0 : 1;
+    return folder.exitCode();
 }

@@ -18,43 +18,13 @@
 #include "support/ManualClock.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/UpgradedDatabase.h"
+#include "support/WindowShots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QStyleFactory>
-#include <QTextStream>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
-QString outputFolder;
-int failures = 0;
-
-void save(QWidget* window, const QString& name)
-{
-    window->show();
-    QApplication::processEvents();
-    const QString path = QDir(outputFolder).filePath(name + QStringLiteral(".png"));
-    if (!window->grab().save(path)) {
-        QTextStream(stderr) << "could not write " << path << "\n";
-        ++failures;
-        return;
-    }
-    QTextStream(stdout) << path << "\n";
-}
-
-// A modal window is grabbed from inside its own event loop, then closed.
-void saveModal(const QString& name, const std::function<void()>& run)
-{
-    QTimer::singleShot(300, [name] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            save(modal, name);
-            modal->close();
-        }
-    });
-    run();
-}
+WindowShots* shots = nullptr;
 
 ProductRecord product(const char* id, const char* name)
 {
@@ -70,8 +40,8 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-    outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(outputFolder);
+    WindowShots folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    shots = &folder;
 
     QWidget mainWindow;
     QFont font = QApplication::font();
@@ -82,44 +52,44 @@ int main(int argc, char** argv)
     SeededKeyboardLayouts layouts;
     TfraTastaturFull::setDefaultServices(nullptr, &layouts);
 
-    saveModal(QStringLiteral("TfrmRabatt"), [] {
+    shots->saveModal(QStringLiteral("TfrmRabatt"), [] {
         DiscountDialogSettings settings;
         settings.AllowDiscountOnAllItems = true;
         TfrmRabatt window(settings, nullptr);
         window.Execute(Money::fromUnits(249), Percent::fromWhole(10), Money::fromDecimal(19920, 2),
                        Percent::fromWhole(15));
     });
-    saveModal(QStringLiteral("TfrmRabatt_amount"), [] {
+    shots->saveModal(QStringLiteral("TfrmRabatt_amount"), [] {
         TfrmRabatt window(DiscountDialogSettings{}, nullptr);
         window.ExecuteWithAmount(Money::fromUnits(640));
     });
-    saveModal(QStringLiteral("TfrmSubTotalRabatt"), [] {
+    shots->saveModal(QStringLiteral("TfrmSubTotalRabatt"), [] {
         TfrmSubTotalRabatt window;
         window.Execute(Money::fromUnits(400), Money::fromUnits(380), Money::fromUnits(1249));
     });
-    saveModal(QStringLiteral("TfrmEndreAntall"), [] {
+    shots->saveModal(QStringLiteral("TfrmEndreAntall"), [] {
         TfrmEndreAntall window;
         window.Execute(Quantity::fromUnits(2));
     });
-    saveModal(QStringLiteral("TfrmOppgiVekt"), [] {
+    shots->saveModal(QStringLiteral("TfrmOppgiVekt"), [] {
         TfrmOppgiVekt window(nullptr);
         window.Execute(Quantity::fromUnits(2));
     });
-    saveModal(QStringLiteral("TfrmNyVaretekst"), [] {
+    shots->saveModal(QStringLiteral("TfrmNyVaretekst"), [] {
         QStringList extra{QStringLiteral("Gaveinnpakning")};
         Functions::NyVaretekst(QStringLiteral("Ullgenser str. M"), extra, true, 40, QString());
     });
-    saveModal(QStringLiteral("TfrmNyPris"), [] {
+    shots->saveModal(QStringLiteral("TfrmNyPris"), [] {
         TfrmNyPris window(false, nullptr);
         window.ShowRemovePrice(true);
         window.Execute(Percent::fromWhole(25), Money::fromUnits(299));
     });
-    saveModal(QStringLiteral("TfrmFlereVareSammeNr"), [] {
+    shots->saveModal(QStringLiteral("TfrmFlereVareSammeNr"), [] {
         TfrmFlereVareSammeNr window;
         window.Execute({product("7038010009457", "Melk 1 l"), product("7038010009457", "Melk lett 1 l"),
                         product("7038010009457", "Melk ekstra lett 1 l")});
     });
-    saveModal(QStringLiteral("TfrmOrdreTilleggsinfo"), [] {
+    shots->saveModal(QStringLiteral("TfrmOrdreTilleggsinfo"), [] {
         ReceiptTables tables;
         tables.memOrdre.append();
         tables.memOrdre.setValue(QStringLiteral("Or_Postnr"), QStringLiteral("0150"));
@@ -127,7 +97,7 @@ int main(int argc, char** argv)
         TfrmOrdreTilleggsinfo window;
         window.Execute(TfrmOrdreTilleggsinfo::ofReceipt(tables.memOrdre));
     });
-    saveModal(QStringLiteral("TfrmAvbrytBongDlg"), [] {
+    shots->saveModal(QStringLiteral("TfrmAvbrytBongDlg"), [] {
         TfrmAvbrytBongDlg window;
         window.Execute();
     });
@@ -139,7 +109,7 @@ int main(int argc, char** argv)
             clock.advanceSecs(42);
         }
         window.Show(80, 600);
-        save(&window, QStringLiteral("TfrmVareIkkeFunnetListe"));
+        shots->save(&window, QStringLiteral("TfrmVareIkkeFunnetListe"));
     }
     {
         UpgradedDatabase database;
@@ -147,11 +117,11 @@ int main(int argc, char** argv)
             "INSERT INTO vare (va_id, va_navn, va_infointern, va_infoekstern, va_inforegel) "
             "VALUES ('7040', 'Kaffe hele bønner 500 g', 'Kampanjevare uke 10: maks 4 per kunde.', "
             "'Oppbevares tørt og mørkt. Best før: se pakningen.', 1)"));
-        saveModal(QStringLiteral("TfrmInfoVedSalg"), [&database] {
+        shots->saveModal(QStringLiteral("TfrmInfoVedSalg"), [&database] {
             TfrmInfoVedSalg window(database.connection());
             window.SetPrintBoxVisible(true);
             window.Execute(QStringLiteral("7040"));
         });
     }
-    return failures == 0 ? 0 : 1;
+    return folder.exitCode();
 }
