@@ -367,7 +367,7 @@ private Q_SLOTS:
         ModalDriver::onNextModal([&](QWidget* shown) {
             auto* window = static_cast<TfrmNyVaretekst*>(shown);
             nameEnabled = window->edLinje[0]->isEnabled();
-            lineTwoFocused = window->edLinje[1]->hasFocus();
+            lineTwoFocused = window->focusWidget() == window->edLinje[1];
             certification = window->lblCertification->text();
             maxLength = window->edLinje[1]->maxLength();
             ModalDriver::click(shown, "CancelBtn");

@@ -115,7 +115,7 @@ private Q_SLOTS:
         ModalDriver::onNextModal([&](QWidget* dialog) {
             postcodeFirst = window.fraTastaturFull1->EditControl() == window.edPostnr;
             ModalDriver::click(dialog, "OKBtn");
-            addressFocused = window.edEpost->hasFocus();
+            addressFocused = window.focusWidget() == window.edEpost;
             window.edEpost->setText(QStringLiteral("kari@example.no"));
             window.edTelefon->setFocus();
             QTest::mouseClick(window.fraTastaturFull1->keyButton(3), Qt::LeftButton); // "4"
