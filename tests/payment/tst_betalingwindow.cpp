@@ -129,7 +129,7 @@ private Q_SLOTS:
             QVERIFY(!window.findChild<TfraTastatur*>()->isVisible());
             QVERIFY(!window.findChild<QLineEdit*>("edCurrentAmount")->isEnabled());
             auto* scan = window.findChild<QLineEdit*>("meDummeScanFieldAfterPayment");
-            QTRY_VERIFY(scan->hasFocus());
+            QTRY_COMPARE(window.focusWidget(), scan);
             QTest::keyClicks(scan, "7040000000001");
             QTest::keyClick(scan, Qt::Key_Return);
         });
@@ -256,7 +256,7 @@ private Q_SLOTS:
             QTest::keyClicks(amount, ",50");
             QVERIFY(ok->isEnabled());
             QTest::keyClick(amount, Qt::Key_Return);
-            QTRY_VERIFY(number->hasFocus());
+            QTRY_COMPARE(window->focusWidget(), number);
             QCOMPARE(number->selectedText(), QString("GK-77"));
             QTest::mouseClick(ok, Qt::LeftButton);
         });

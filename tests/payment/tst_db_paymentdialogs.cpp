@@ -241,7 +241,7 @@ private Q_SLOTS:
             last->setText("17948");
             QTest::mouseClick(dlg->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
             QVERIFY(dlg->isVisible());
-            QTRY_COMPARE(QApplication::focusWidget(), first);
+            QTRY_COMPARE(dlg->focusWidget(), first);
             last->setText("17947");
             QTest::mouseClick(dlg->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
         });

@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblMessage"))->text(),
                  QStringLiteral("Skann vare eller tast varenummer"));
         QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblClerk"))->text(), QStringLiteral("Kari"));
-        QTRY_VERIFY(till.productField()->hasFocus());
+        QTRY_COMPARE(till.window->focusWidget(), till.productField());
         QCOMPARE(till.prompter.problems(), QString());
     }
 
