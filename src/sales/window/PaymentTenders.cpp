@@ -20,7 +20,8 @@ PaymentTenders::PaymentTenders(CardTerminals terminals, Prompter& prompter, IRec
                                const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                                QLocale locale)
 {
-    if (terminals.BankTerminalType != bttNone) {
+    // Without a driver the payment screen offers no card tender.
+    if (terminals.BankTerminal || terminals.fBaxiBankterminal) {
         card_ = std::make_unique<CardTender>(terminals, prompter, numbers, CardTenderLimits::read(ini),
                                              std::move(setScreenEnabled), std::move(locale));
         card_->registerIn(handlers_);
