@@ -17,6 +17,7 @@
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/WebEngineBackgroundBrowser.h"
 #include "frame/ui/WidgetPrompter.h"
+#include "sales/window/PaymentTenders.h"
 #include "sales/window/SalesWindowHost.h"
 
 #include <QProcess>
@@ -51,9 +52,10 @@ int main(int argc, char* argv[])
                                                      &DeviceServices::systemPumpEvents);
             };
             parts.salesWindows = [devices = hardware.get()](std::function<SalesScreenContext()> context) {
-                return std::make_unique<SalesWindowHost>(std::move(context), [devices] {
-                    return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
-                });
+                return std::make_unique<SalesWindowHost>(
+                    std::move(context),
+                    [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
+                    [devices] { return CardTerminalsOf(devices->Devices()); });
             };
             parts.hardware = std::move(hardware);
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();

@@ -77,8 +77,12 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                                                           *discounts_, *this, *this, parts_.prompter},
                                          settings_.ConfirmPriceChange, parts_.locale);
 
+    tenderHandlers_ = std::make_unique<PaymentTenders>(
+        parts_.cardTerminals, parts_.prompter, static_cast<IReceiptNumberSeries&>(*this), parts_.ini,
+        [this](bool on) { SetScreenEnabled(on); }, parts_.locale);
     paymentScreen_ = std::make_unique<BetalingScreenPort>(
-        BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock, {}},
+        BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
+                         tenderHandlers_->handlers()},
         parts_.payment, parts_.paymentViews, parts_.locale);
     printing_ = MakeReceiptPrinting(
         ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});

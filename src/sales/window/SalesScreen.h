@@ -18,6 +18,7 @@
 #include "sales/window/BetalingScreenPort.h"
 #include "sales/window/ButtonPaging.h"
 #include "sales/window/NewPrice.h"
+#include "sales/window/PaymentTenders.h"
 #include "sales/window/ReceiptPrinting.h"
 #include "sales/window/SaleClerk.h"
 #include "sales/window/SalesActions.h"
@@ -71,6 +72,8 @@ struct SalesScreenParts
     // The main window opens the next sale.
     std::function<void()> requestNewOrder;
     QLocale locale;
+    // The bank terminal the card tenders pay at; none without one.
+    CardTerminals cardTerminals;
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -234,7 +237,10 @@ private:
     std::optional<Money> AskDiscountCardBonus(const QString&, Money) override { return std::nullopt; }
     // ---- IPaymentSurroundings ----
     void ShowOnCustomerDisplay(const QString&, const QString&) override {}
-    bool HasTerminalDriver() const override { return false; }
+    bool HasTerminalDriver() const override
+    {
+        return parts_.cardTerminals.BankTerminal || parts_.cardTerminals.fBaxiBankterminal;
+    }
     bool CashLess() const override { return parts_.flow.CashLess; }
     void SetLastLogoutTime() override {}
     void TouchLoggedInEmployee() override {}
@@ -307,6 +313,7 @@ private:
     std::unique_ptr<ReceiptCancellation> cancellation_;
     std::unique_ptr<class NewPrice> newPrice_;
     ShopTenders tenders_;
+    std::unique_ptr<PaymentTenders> tenderHandlers_;
     std::unique_ptr<BetalingScreenPort> paymentScreen_;
     OrderSaver saver_;
     std::unique_ptr<ISaleReceiptPrinting> printing_;

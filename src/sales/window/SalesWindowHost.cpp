@@ -142,9 +142,11 @@ SaleSettings saleSettings(const SalesScreenContext& c)
 
 } // namespace
 
-SalesWindowHost::SalesWindowHost(Context context, std::function<TReceiptPrinter*()> printer)
+SalesWindowHost::SalesWindowHost(Context context, std::function<TReceiptPrinter*()> printer,
+                                 std::function<CardTerminals()> terminals)
     : context_(std::move(context))
     , printer_(std::move(printer))
+    , terminals_(std::move(terminals))
 {}
 
 SalesWindowHost::~SalesWindowHost() = default;
@@ -200,7 +202,8 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                 printer->OpenDrawer();
         },
         c.requestNewOrder,
-        QLocale()};
+        QLocale(),
+        terminals_ ? terminals_() : CardTerminals{}};
     auto* window = new SalesWindow(std::move(dialogs), std::make_unique<SalesScreen>(std::move(parts)),
                                    std::move(login));
     window->setObjectName(settings.name);

@@ -2,6 +2,7 @@
 
 #include "frame/actions/SalesScreenHost.h"
 #include "frame/mainwindow/SalesScreenContext.h"
+#include "payment/CardTerminals.h"
 
 #include <functional>
 
@@ -13,8 +14,10 @@ class SalesWindowHost final : public ISalesScreenHost
 {
 public:
     using Context = std::function<SalesScreenContext()>;
-    // The receipt printer plays the sales' documents; none prints nothing.
-    SalesWindowHost(Context context, std::function<TReceiptPrinter*()> printer);
+    // The receipt printer plays the sales' documents; none prints nothing. The card tenders pay at the
+    // terminals as they stand when a window opens.
+    SalesWindowHost(Context context, std::function<TReceiptPrinter*()> printer,
+                    std::function<CardTerminals()> terminals = {});
     ~SalesWindowHost() override;
 
     QList<ISalesScreen*> SalesScreens() override;
@@ -23,4 +26,5 @@ public:
 private:
     Context context_;
     std::function<TReceiptPrinter*()> printer_;
+    std::function<CardTerminals()> terminals_;
 };

@@ -74,7 +74,8 @@ int main(int argc, char* argv[])
                            {},
                            {},
                            {},
-                           QLocale(QLocale::NorwegianBokmal, QLocale::Norway)};
+                           QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                           {}};
     TfrmOrdre window(std::make_unique<SalesScreen>(std::move(parts)));
     window.show();
     if (!window.open())

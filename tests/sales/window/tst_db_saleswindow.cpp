@@ -1,4 +1,8 @@
 #include "ClerkFakes.h"
+#include "DeviceRig.h"
+#include "devices/Hardware.h"
+#include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/TerminalDriverFactory.h"
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
@@ -11,6 +15,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
+#include "TerminalSimulator.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,19 +25,23 @@
 
 namespace {
 
-// The payment screen's window as a clerk at the till uses it: cash for what is left, then completion.
-struct CashPaymentView final : IBetalingView
+// The payment screen's window as a clerk at the till uses it: one tender for the amount, then completion.
+struct TenderPaymentView final : IBetalingView
 {
     TfrmBetaling& rules;
+    qint64 tender;
+    QString amount;
     std::optional<bool> closedWith;
-    explicit CashPaymentView(TfrmBetaling& r)
+    TenderPaymentView(TfrmBetaling& r, qint64 bfId, QString typed)
         : rules(r)
+        , tender(bfId)
+        , amount(std::move(typed))
     {}
     bool ShowModal() override
     {
         for (const TPaymentItem& item : rules.items())
-            if (item.row.Bf_Id == 1) {
-                rules.edCurrentAmount = QStringLiteral("500");
+            if (item.row.Bf_Id == tender) {
+                rules.edCurrentAmount = amount;
                 rules.runShown([&] { rules.OnPaymentBtnClick(item.id); });
                 break;
             }
@@ -58,11 +67,16 @@ struct WindowTill
     QStringList printed;
     QPointer<TfrmOrdre> window;
 
-    WindowTill(db::Connection& c, const QString& f)
+    // Paid in cash unless another tender and the terminal it pays at are given.
+    WindowTill(db::Connection& c, const QString& f, CardTerminals terminals = {}, qint64 tender = 1,
+               QString typed = QStringLiteral("500"))
         : connection(c)
         , folder(f)
     {
         ProgramFolder::setPath(folder);
+        if (terminals.BankTerminalType != bttNone)
+            ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                            QStringLiteral("1"));
         login.employee = clerkWith("7", "Kari", 100);
         login.lastLogout = clock.now();
         SaleSettings sale = SaleSettings::read(ini);
@@ -86,11 +100,14 @@ struct WindowTill
                                SalesScreenFacts{},
                                PaymentSettings::read(ini),
                                PaymentFlowSettings::read(ini),
-                               [](TfrmBetaling& rules) { return std::make_unique<CashPaymentView>(rules); },
+                               [tender, typed](TfrmBetaling& rules) {
+                                   return std::make_unique<TenderPaymentView>(rules, tender, typed);
+                               },
                                [this](const PrintJob& job) { printed.append(job.lines().join('\n')); },
                                {},
                                {},
-                               QLocale(QLocale::NorwegianBokmal, QLocale::Norway)};
+                               QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                               terminals};
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }
@@ -114,6 +131,26 @@ struct WindowTill
                 return;
             }
         QFAIL("no such line");
+    }
+};
+
+// A BAXI terminal's gateway that approves every purchase.
+struct ApprovingBaxi
+{
+    TerminalSimulator sim;
+    ApprovingBaxi()
+    {
+        sim.on(QStringLiteral("Open"),
+               {1,
+                {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
+                 TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                          {QStringLiteral("1"), QStringLiteral("0")})}});
+        sim.on(QStringLiteral("Purchase"),
+               {1,
+                {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
+                 TerminalSimulator::event(QStringLiteral("PrinterText")),
+                 TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                          {QStringLiteral("0"), QStringLiteral("3")})}});
     }
 };
 
@@ -209,6 +246,43 @@ private Q_SLOTS:
 
         till.type(QStringLiteral("7002"));
         QCOMPARE(till.total(), Money::fromUnits(50));
+    }
+
+    void aCardPaymentGoesToTheBaxiTerminalOfTheIni()
+    {
+        db::Connection& c = database_->connection();
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 2").isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (2, 'BANKKORT', 'NOK')");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 2");
+        ApprovingBaxi baxi;
+        DeviceRig devices;
+        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                       QStringLiteral("1"));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                       QString::number(bttBaxi));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                       QString::number(baxi.sim.port()));
+        std::unique_ptr<THardware> hardware = devices.hardware();
+        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        const CardTerminals terminals = CardTerminalsOf(hardware.get());
+        QVERIFY(terminals.fBaxiBankterminal);
+        terminals.fBaxiBankterminal->setResultPause(0);
+        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
+        QCOMPARE(hardware->OpenBankTerminal(), 1);
+        QTRY_VERIFY(terminals.fBaxiBankterminal->Initiated());
+
+        WindowTill till(c, database_->folder(), terminals, 2, QStringLiteral("100"));
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.action("actiPayment")->trigger();
+
+        const QList<QStringList> purchases = baxi.sim.callsOf(QStringLiteral("Purchase"));
+        QCOMPARE(purchases.size(), 1);
+        QVERIFY(purchases.first().contains(QStringLiteral("10000")));
+        const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 2");
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(Money::parse(paid.value(0, 0).toString(), QLocale::c()), Money::fromUnits(100));
+        QCOMPARE(till.prompter.problems(), QString());
     }
 };
 

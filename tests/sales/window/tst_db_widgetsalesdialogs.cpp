@@ -76,7 +76,8 @@ struct DialogTill
                                {},
                                {},
                                {},
-                               QLocale(QLocale::NorwegianBokmal, QLocale::Norway)};
+                               QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                               {}};
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         dialogs.setParentWindow(window);
         window->show();
