@@ -1,6 +1,8 @@
 #include "app/SettlementBinding.h"
 
+#include "app/SettlementTerminal.h"
 #include "backoffice/client/ApiWrapper.h"
+#include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "devices/TillHardware.h"
@@ -21,6 +23,7 @@
 #include <memory>
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -141,7 +144,7 @@ public:
             services_.clock,
             [this](TfrmKasseoppgjor& rules) { return report(rules); },
             [this](IHardware& hardware) { return printer(hardware); },
-            [](IHardware&) -> ISettlementTerminal* { return nullptr; }, // no bank terminal driver yet
+            [this](IHardware& hardware) { return terminal(hardware); },
             []() -> const TapiCashHandlingClient* {
                 TfrmMain* window = mainWindow();
                 TdmMainForm* dataModule = window ? window->DataModule() : nullptr;
@@ -218,6 +221,16 @@ private:
         return printer_.get();
     }
 
+    // Made anew for each settlement, so it never outlives a driver the devices replaced.
+    ISettlementTerminal* terminal(IHardware& hardware)
+    {
+        auto* till = dynamic_cast<TillHardware*>(&hardware);
+        THardware* devices = till ? till->Devices() : nullptr;
+        terminal_ = DriverSettlementTerminal::over(devices ? devices->BankTerminal() : nullptr,
+                                                   services_.terminalWait);
+        return terminal_.get();
+    }
+
     bool showDialog(TfrmKasseoppgjor& rules)
     {
         TfrmKasseoppgjorWindow window(rules, services_.prompter, mainWindow());
@@ -242,6 +255,7 @@ private:
     IniFile ini_;
     std::unique_ptr<SettlementReceiptPrinter> printer_;
     std::unique_ptr<ReceiptPrinterPlayer> reportPrinter_;
+    std::unique_ptr<DriverSettlementTerminal> terminal_;
     QPointer<TfrmKasseoppgjorWindow> dialog_;
 };
 
@@ -262,6 +276,12 @@ private:
 };
 
 } // namespace
+
+void SettlementProgramServices::pauseThenProcessEvents(int milliseconds)
+{
+    DeviceServices::systemPause(milliseconds);
+    QCoreApplication::processEvents();
+}
 
 void BindTillSettlement(MainWindowParts& parts, const SettlementProgramServices& services)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 
 class Clock;
@@ -14,6 +15,10 @@ struct SettlementProgramServices
     Prompter& prompter;
     TLogger& logger;
     const Clock& clock;
+    // The pause between the card terminal's end-of-day commands, with the window messages taken after it.
+    std::function<void(int milliseconds)> terminalWait = pauseThenProcessEvents;
+
+    static void pauseThenProcessEvents(int milliseconds);
 };
 
 // Puts the real till settlement into the main window's parts: its dialog behind the settlement action and

@@ -1,5 +1,8 @@
 #include "app/SettlementBinding.h"
 #include "devices/DeviceServices.h"
+#include "devices/Hardware.h"
+#include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/IniTemplate.h"
@@ -7,6 +10,7 @@
 #include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
 #include "frame/log/Logger.h"
+#include "frame/log/LogSink.h"
 #include "frame/login/Identity.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/ProgramFolder.h"
@@ -17,14 +21,20 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
+#include "TerminalSimulator.h"
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QList>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +89,23 @@ struct DemoTill
 
     QString iniFileName() const { return QDir(database.folder()).filePath(QStringLiteral("LumoraPOS.ini")); }
 
+    // The till's BAXI terminal behind the simulator, reconciled by the automatic settlement.
+    void useBaxiTerminal(quint16 port)
+    {
+        IniFile ini(iniFileName());
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                        QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                        QString::number(bttBaxi));
+        ini.WriteString(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"), QString::number(port));
+        baxiTerminal = true;
+    }
+    TBaxiBankTerminal* baxiDriver() const
+    {
+        THardware* devices = hardware ? hardware->Devices() : nullptr;
+        return devices ? dynamic_cast<TBaxiBankTerminal*>(devices->BankTerminal()) : nullptr;
+    }
+
     void start()
     {
         MainWindowParts parts;
@@ -90,8 +117,15 @@ struct DemoTill
         DeviceServices devices;
         devices.prompter = &prompter;
         devices.clock = &clock;
-        parts.hardware = std::make_unique<TillHardware>(iniFileName(), devices);
-        BindTillSettlement(parts, {iniFileName(), prompter, logger, clock});
+        auto till = std::make_unique<TillHardware>(iniFileName(), devices);
+        if (baxiTerminal)
+            till->SetBankTerminalFactory(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        hardware = till.get();
+        parts.hardware = std::move(till);
+        BindTillSettlement(parts, {iniFileName(), prompter, logger, clock, [this](int milliseconds) {
+                                       if (onTerminalWait)
+                                           onTerminalWait(milliseconds);
+                                   }});
         window = std::make_unique<TfrmMain>(std::move(parts));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});
@@ -127,7 +161,34 @@ struct DemoTill
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(18, 0))};
     std::unique_ptr<TfrmMain> window;
     std::unique_ptr<TdmMainForm> dataModule;
+    bool baxiTerminal = false;
+    TillHardware* hardware = nullptr;
+    std::function<void(int milliseconds)> onTerminalWait;
 };
+
+class SettlementLogLines final : public ILogSink
+{
+public:
+    QStringList lines;
+    void Write(const ILogEntryPtr& entry) override { lines.append(entry->FormatTemplate()); }
+    void SyncAndClose() override {}
+    bool has(const QString& text) const
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QString& line) { return line.contains(text); });
+    }
+};
+
+// The terminal's answer to an administrative command: its printout, the session and the result.
+TerminalSimulator::Reaction administrationPrinting(const QString& text)
+{
+    return {
+        1,
+        {TerminalSimulator::prop(QStringLiteral("PrintText"), text),
+         TerminalSimulator::event(QStringLiteral("PrinterText")),
+         TerminalSimulator::prop(QStringLiteral("SessionNumber"), QStringLiteral("42")),
+         TerminalSimulator::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}};
+}
 
 } // namespace
 
@@ -194,6 +255,83 @@ private Q_SLOTS:
             QDir(till.database.folder())
                 .filePath(QStringLiteral("Z/%1.txt").arg(settlement.first("OP_ID").toLongLong()))));
         QVERIFY(till.window->isEnabled());
+    }
+
+    void theAutomaticRunReconcilesTheBaxiTerminalAndKeepsItsText()
+    {
+        TerminalSimulator sim;
+        sim.on(QStringLiteral("Open"),
+               {1,
+                {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
+                 TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                          {QStringLiteral("1"), QStringLiteral("0")})}});
+        const QString xReport = QStringLiteral("X-RAPPORT\nKORT   ANTALL\n");
+        const QString endOfDay = QStringLiteral("DAGSOPPGJOR\n");
+        const QString reconciliation = QStringLiteral("AVSTEMMING\nINNSAMLET\nTOTAL :  1234.50\n");
+        sim.on(QStringLiteral("Administration"), administrationPrinting(xReport));
+        DemoTill till;
+        const auto log = std::make_shared<SettlementLogLines>();
+        till.logger.AddSink(log);
+        const QString working = QDir::currentPath();
+        QDir::setCurrent(till.database.folder()); // where the driver leaves its display list
+        QVERIFY(QDir(till.database.folder()).mkpath(QStringLiteral("Bank")));
+        till.useBaxiTerminal(sim.port());
+        // Each command's printout differs, as the terminal's do: the next answer is set in the pause.
+        QList<int> waits;
+        till.onTerminalWait = [&](int milliseconds) {
+            waits.append(milliseconds);
+            sim.on(QStringLiteral("Administration"),
+                   administrationPrinting(waits.size() == 1 ? endOfDay : reconciliation));
+        };
+        till.start();
+        QVERIFY(till.baxiDriver());
+        QTRY_VERIFY(till.baxiDriver()->Initiated());
+        till.addReceipt(1, 2, "100");
+        till.database.connection().exec("INSERT INTO BETALINGBANKINFO (BBI_ID, BBI_BT_ID) VALUES (1, 1)");
+        till.clock.advanceSecs(5 * 3600 + 3); // 23:00:03
+        till.window->timMainTimer();
+        QDir::setCurrent(working);
+
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QStringList codes;
+        for (const QStringList& call : sim.callsOf(QStringLiteral("Administration")))
+            codes.append(call.value(1));
+        // X report, end of day and, on till 1, the reconciliation.
+        QCOMPARE(codes,
+                 QStringList({QStringLiteral("12598"), QStringLiteral("12599"), QStringLiteral("12592")}));
+        QCOMPARE(waits, QList<int>({2000, 2000, 2000}));
+        const db::Rows settlement =
+            till.database.connection().query("SELECT OP_ID FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'");
+        QCOMPARE(settlement.size(), 1);
+        const qint64 id = settlement.first("OP_ID").toLongLong();
+        // The X report has no total, so the reconciliation's own text gives it: 1234.50 against 100
+        // registered.
+        QVERIFY2(log->has(QStringLiteral("Payment terminal total differs from the registered bank amount")),
+                 qPrintable(log->lines.filter(QStringLiteral("ayment")).join('\n')));
+        QVERIFY(log->has(QStringLiteral("Payment terminal reconciled")));
+        // Beside the Z report's print file, the terminal's text.
+        const db::Rows attachment = till.database.connection().query(
+            "SELECT VLG_FILNAVN, VLG_INNHOLD FROM VEDLEGG WHERE VLG_OP_ID = ? "
+            "AND VLG_FILNAVN LIKE ?",
+            {id, QStringLiteral("%/Bank/%")});
+        QCOMPARE(attachment.size(), 1);
+        const QString bankFile = attachment.first("VLG_FILNAVN").toString();
+        QCOMPARE(QFileInfo(bankFile).absolutePath(),
+                 QFileInfo(QDir(till.database.folder()).filePath(QStringLiteral("Bank"))).absoluteFilePath());
+        QFile file(bankFile);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(QString::fromLocal8Bit(file.readAll()), reconciliation + QLatin1Char('\n'));
+        QVERIFY(attachment.first("VLG_INNHOLD").toString().contains(QStringLiteral("TOTAL :  1234.50")));
+        // The session the reconciliation closed goes to the card payments of the settled period.
+        QCOMPARE(till.database.connection()
+                     .query("SELECT BBI_AVSTEM_SESJONSNUMMER FROM BETALINGBANKINFO WHERE BBI_ID = 1")
+                     .first("BBI_AVSTEM_SESJONSNUMMER")
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("41"));
+        QVERIFY(till.baxiDriver()->strPrintText().isEmpty());
+        QTRY_VERIFY(till.printer.Received().contains("X-RAPPORT") &&
+                    till.printer.Received().contains("AVSTEMMING"));
     }
 
     void aCashPaymentStopsTheAutomaticRunAndLeavesTheNotice()

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settlement/SettlementServices.h"
+
+#include <functional>
+#include <memory>
+#include <QString>
+
+class IBankTerminalDriver;
+class LocalModeTerminal;
+
+// The settlement's end of day on the till's BAXI or BoPos driver.
+class DriverSettlementTerminal final : public ISettlementTerminal
+{
+public:
+    // The pause after each BAXI command, before the next one goes out.
+    using Wait = std::function<void(int milliseconds)>;
+
+    // Null for no driver or a driver whose family has no end-of-day commands here.
+    static std::unique_ptr<DriverSettlementTerminal> over(IBankTerminalDriver* driver, Wait wait);
+
+    TBankTerminalType family() const override { return family_; }
+    void ClearPrintText() override;
+    bool Reconcile(bool sendReconciliation) override;
+    QString FirstText() const override { return first_; }
+    QString FinalText() const override { return final_; }
+    void OnSessionNumberAssigned(std::function<void(const QString& NumberAssigned)> handler) override;
+
+private:
+    using Send = std::function<bool(int transIndex)>;
+    DriverSettlementTerminal(LocalModeTerminal& driver, TBankTerminalType family, Send send, Wait wait);
+
+    bool reconcileBaxi(bool sendReconciliation);
+    bool sendAndWait(int transIndex);
+
+    LocalModeTerminal& driver_;
+    TBankTerminalType family_;
+    Send send_;
+    Wait wait_;
+    QString first_;
+    QString final_;
+};
