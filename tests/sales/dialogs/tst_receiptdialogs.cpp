@@ -117,6 +117,9 @@ private Q_SLOTS:
             ModalDriver::click(dialog, "OKBtn");
             addressFocused = window.focusWidget() == window.edEpost;
             window.edEpost->setText(QStringLiteral("kari@example.no"));
+            // The keyboard follows the application's focus, which moves only once the window is active again
+            // after the message closed.
+            QTRY_VERIFY(window.isActiveWindow());
             window.edTelefon->setFocus();
             QTest::mouseClick(window.fraTastaturFull1->keyButton(3), Qt::LeftButton); // "4"
             ModalDriver::click(dialog, "OKBtn");
