@@ -1,8 +1,11 @@
 #include "backoffice/model/ApiJsonParser.h"
 #include "backoffice/model/ApiJsonWriter.h"
 #include "backoffice/model/ApiMessage.h"
+#include "backoffice/model/IdentityMessageProperties.h"
 #include "backoffice/model/IdentityMessages.h"
+#include "backoffice/model/PaymentProviderMessageProperties.h"
 #include "backoffice/model/PaymentProviderMessages.h"
+#include "backoffice/model/StatusMessageProperties.h"
 #include "backoffice/model/StatusMessages.h"
 #include "support/main/TestMain.h"
 

@@ -1,6 +1,8 @@
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
+#include "backoffice/model/ShopOrderMessageProperties.h"
+#include "backoffice/model/ShopOrderQueryMessageProperties.h"
 #include "backoffice/model/ShopOrderQueryMessages.h"
 #include "frame/log/Logger.h"
 

@@ -1,5 +1,5 @@
 #include "backoffice/model/ApiLogText.h"
-#include "backoffice/model/BemberMessages.h"
+#include "backoffice/model/BemberMessageProperties.h"
 #include "frame/config/IniDocument.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"

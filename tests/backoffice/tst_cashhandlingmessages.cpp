@@ -1,4 +1,4 @@
-#include "backoffice/model/CashHandlingMessages.h"
+#include "backoffice/model/CashHandlingMessageProperties.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 

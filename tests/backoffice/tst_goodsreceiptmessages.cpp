@@ -1,4 +1,4 @@
-#include "backoffice/model/GoodsReceiptMessages.h"
+#include "backoffice/model/GoodsReceiptMessageProperties.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 

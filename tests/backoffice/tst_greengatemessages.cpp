@@ -1,4 +1,4 @@
-#include "backoffice/model/GreenGateMessages.h"
+#include "backoffice/model/GreenGateMessageProperties.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 

@@ -1,7 +1,9 @@
-#include "backoffice/model/CustomReplenishmentOrderMessages.h"
-#include "backoffice/model/ProductOrderMessages.h"
-#include "backoffice/model/ProductOrderReasonMessages.h"
-#include "backoffice/model/RegionMessages.h"
+#include "backoffice/model/CustomerRecordMessageProperties.h"
+#include "backoffice/model/CustomReplenishmentOrderMessageProperties.h"
+#include "backoffice/model/ProductOrderMessageProperties.h"
+#include "backoffice/model/ProductOrderPaymentMessageProperties.h"
+#include "backoffice/model/ProductOrderReasonMessageProperties.h"
+#include "backoffice/model/RegionMessageProperties.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 

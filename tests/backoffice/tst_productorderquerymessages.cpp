@@ -1,7 +1,7 @@
-#include "backoffice/model/ProductOrderCommandMessages.h"
-#include "backoffice/model/ProductOrderDeliveryMessages.h"
-#include "backoffice/model/ProductOrderHistoryMessages.h"
-#include "backoffice/model/ProductOrderQueryMessages.h"
+#include "backoffice/model/ProductOrderCommandMessageProperties.h"
+#include "backoffice/model/ProductOrderDeliveryMessageProperties.h"
+#include "backoffice/model/ProductOrderHistoryMessageProperties.h"
+#include "backoffice/model/ProductOrderQueryMessageProperties.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 

@@ -1,5 +1,5 @@
-#include "backoffice/model/ProductItemRecordMessages.h"
-#include "backoffice/model/ProductOrderLineRecordMessages.h"
+#include "backoffice/model/ProductItemRecordMessageProperties.h"
+#include "backoffice/model/ProductOrderLineRecordMessageProperties.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 

@@ -1,7 +1,10 @@
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
+#include "backoffice/model/ReconciliationDocumentMessageProperties.h"
+#include "backoffice/model/ShopReconciliationMessageProperties.h"
 #include "backoffice/model/ShopReconciliationMessages.h"
+#include "backoffice/model/ShopSignatureMessageProperties.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "backoffice/model/CustomReplenishmentOrderMessages.h"
-#include "backoffice/model/ReplenishmentMessages.h"
+#include "backoffice/model/CustomReplenishmentOrderMessageProperties.h"
+#include "backoffice/model/ReplenishmentMessageProperties.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 

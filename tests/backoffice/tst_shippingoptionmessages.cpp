@@ -1,4 +1,5 @@
-#include "backoffice/model/ShippingOptionMessages.h"
+#include "backoffice/model/AddressMessageProperties.h"
+#include "backoffice/model/ShippingOptionMessageProperties.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 

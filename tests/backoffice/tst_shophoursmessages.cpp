@@ -1,7 +1,7 @@
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
-#include "backoffice/model/ShopHoursMessages.h"
+#include "backoffice/model/ShopHoursMessageProperties.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,13 @@
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
+#include "backoffice/model/DiscountCardMessageProperties.h"
+#include "backoffice/model/ShopOrderLinkMessageProperties.h"
+#include "backoffice/model/ShopOrderMessageProperties.h"
+#include "backoffice/model/ShopOrderPaymentMessageProperties.h"
+#include "backoffice/model/ShopOrderQueryMessageProperties.h"
 #include "backoffice/model/ShopOrderQueryMessages.h"
+#include "backoffice/model/ShopReimbursementMessageProperties.h"
 
 #include <QDateTime>
 #include <QList>

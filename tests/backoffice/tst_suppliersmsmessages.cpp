@@ -1,8 +1,8 @@
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 
-#include "backoffice/model/SmsMessages.h"
-#include "backoffice/model/SupplierMessages.h"
+#include "backoffice/model/SmsMessageProperties.h"
+#include "backoffice/model/SupplierMessageProperties.h"
 
 #include <QTest>
 

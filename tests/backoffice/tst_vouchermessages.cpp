@@ -1,4 +1,4 @@
-#include "backoffice/model/VoucherMessages.h"
+#include "backoffice/model/VoucherMessageProperties.h"
 #include "MessageTesting.h"
 #include "support/main/TestMain.h"
 

@@ -1,4 +1,4 @@
-#include "backoffice/model/AddressMessages.h"
+#include "backoffice/model/AddressMessageProperties.h"
 
 template class TapiMessage<TapiPostAddress>;
 template class TapiMessage<TapiAddress>;

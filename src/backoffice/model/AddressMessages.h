@@ -11,18 +11,7 @@ struct TapiPostAddress final : TapiMessage<TapiPostAddress>
     TNullable<QString> Name;
     bool Closed = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiPostAddress;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("CountryCode", &M::CountryCode),
-            ApiProperty("CountyId", &M::CountyId),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("Closed", &M::Closed),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPostAddress>;
 using IapiPostAddress = std::shared_ptr<TapiPostAddress>;
@@ -46,28 +35,7 @@ struct TapiAddress final : TapiMessage<TapiAddress>
     bool IsPostAddress = false;
     bool IsInvoiceAddress = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiAddress;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("Address1", &M::Address1),
-            ApiProperty("Address2", &M::Address2),
-            ApiProperty("Address3", &M::Address3),
-            ApiProperty("Address4", &M::Address4),
-            ApiProperty("Address5", &M::Address5),
-            ApiProperty("Address6", &M::Address6),
-            ApiProperty("Address7", &M::Address7),
-            ApiProperty("AddressTypeId", &M::AddressTypeId),
-            ApiProperty("PostAddressId", &M::PostAddressId),
-            ApiProperty("CountryCode", &M::CountryCode),
-            ApiProperty("PostAddress", &M::PostAddress),
-            ApiProperty("IsVisitingAddres", &M::IsVisitingAddres),
-            ApiProperty("IsPostAddress", &M::IsPostAddress),
-            ApiProperty("IsInvoiceAddress", &M::IsInvoiceAddress),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAddress>;
 using IapiAddress = std::shared_ptr<TapiAddress>;
@@ -88,24 +56,7 @@ struct TapiAddressDto final : TapiMessage<TapiAddressDto>
     TNullable<QString> PostCity;
     TNullable<QString> CountryCode;
 
-    static const auto& Properties()
-    {
-        using M = TapiAddressDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("AddressType", &M::AddressType),
-            ApiProperty("Address1", &M::Address1),
-            ApiProperty("Address2", &M::Address2),
-            ApiProperty("Address3", &M::Address3),
-            ApiProperty("Address4", &M::Address4),
-            ApiProperty("Address5", &M::Address5),
-            ApiProperty("Address6", &M::Address6),
-            ApiProperty("PostCode", &M::PostCode),
-            ApiProperty("PostCity", &M::PostCity),
-            ApiProperty("CountryCode", &M::CountryCode),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAddressDto>;
 using IapiAddressDto = std::shared_ptr<TapiAddressDto>;

@@ -37,18 +37,24 @@ TapiProperty<Message, Value> ApiPropertyWithKey(const char* key, Value Message::
 //   {
 //       int Id = 0;
 //       TNullable<QString> Name;
-//       static const auto& Properties()
-//       {
-//           static const auto properties = std::tuple{ApiProperty("Id", &TapiExampleDto::Id),
-//                                                     ApiProperty("Name", &TapiExampleDto::Name)};
-//           return properties;
-//       }
+//       static const auto& Properties();
 //   };
 //   extern template class TapiMessage<TapiExampleDto>;
 //   using IapiExampleDto = std::shared_ptr<TapiExampleDto>;
 //
-// with `template class TapiMessage<TapiExampleDto>;` in the family's source file.
-// Serialize and Load then follow the rules of each property's kind (ApiFieldKinds.h), in that order.
+// with the list in the family's properties header (ExampleMessageProperties.h), which the family's source
+// file includes before `template class TapiMessage<TapiExampleDto>;`:
+//
+//   inline const auto& TapiExampleDto::Properties()
+//   {
+//       static const auto properties = std::tuple{ApiProperty("Id", &TapiExampleDto::Id),
+//                                                 ApiProperty("Name", &TapiExampleDto::Name)};
+//       return properties;
+//   }
+//
+// Only the family's source file and the field-list tests include it: the list costs much to compile, and a
+// file that only reads or writes a message needs none of it. Serialize and Load then follow the rules of each
+// property's kind (ApiFieldKinds.h), in that order.
 template <class Derived> class TapiMessage
 {
 public:

@@ -1,4 +1,4 @@
-#include "backoffice/model/BemberMessages.h"
+#include "backoffice/model/BemberMessageProperties.h"
 
 #include "backoffice/model/ApiTrim.h"
 #include "frame/config/IniAccess.h"

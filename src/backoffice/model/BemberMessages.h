@@ -10,12 +10,7 @@ struct TapiBemberApiItem final : TapiMessage<TapiBemberApiItem>
     TNullable<QString> Id; // the product number
     TNullable<QString> Label_;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty("Id", &TapiBemberApiItem::Id),
-                                                  ApiProperty("Label_", &TapiBemberApiItem::Label_)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiItem>;
 using IapiBemberApiItem = std::shared_ptr<TapiBemberApiItem>;
@@ -26,12 +21,7 @@ struct TapiBemberApiCategory final : TapiMessage<TapiBemberApiCategory>
     TNullable<QString> Id;
     TNullable<QString> Label_;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty("Id", &TapiBemberApiCategory::Id),
-                                                  ApiProperty("Label_", &TapiBemberApiCategory::Label_)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiCategory>;
 using IapiBemberApiCategory = std::shared_ptr<TapiBemberApiCategory>;
@@ -43,16 +33,7 @@ struct TapiBemberApiOrderLineData final : TapiMessage<TapiBemberApiOrderLineData
     TNullable<Percent> CurrentDiscount;
     TNullable<Percent> MaxDiscount;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiOrderLineData;
-        static const auto properties = std::tuple{
-            ApiProperty("NormalUnitPrice", &M::NormalUnitPrice),
-            ApiProperty("CurrentDiscount", &M::CurrentDiscount),
-            ApiProperty("MaxDiscount", &M::MaxDiscount),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiOrderLineData>;
 using IapiBemberApiOrderLineData = std::shared_ptr<TapiBemberApiOrderLineData>;
@@ -70,22 +51,7 @@ struct TapiBemberApiOrderLine final : TapiMessage<TapiBemberApiOrderLine>
     TapiList<IapiBemberApiCategory> Categories;
     IapiBemberApiOrderLineData OrderLineData;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiOrderLine;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderLineId", &M::OrderLineId),
-            ApiProperty("UnitPrice", &M::UnitPrice),
-            ApiProperty("NumberOfItems", &M::NumberOfItems),
-            ApiProperty("SalesTax", &M::SalesTax),
-            ApiProperty("Total", &M::Total),
-            ApiProperty("IsEligibleForDiscount", &M::IsEligibleForDiscount),
-            ApiProperty("Item", &M::Item),
-            ApiProperty("Categories", &M::Categories),
-            ApiProperty("OrderLineData", &M::OrderLineData),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiOrderLine>;
 using IapiBemberApiOrderLine = std::shared_ptr<TapiBemberApiOrderLine>;
@@ -96,13 +62,7 @@ struct TapiBemberApiBasket final : TapiMessage<TapiBemberApiBasket>
     Money Total;
     TapiList<IapiBemberApiOrderLine> OrderLines;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("Total", &TapiBemberApiBasket::Total),
-                       ApiProperty("OrderLines", &TapiBemberApiBasket::OrderLines)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiBasket>;
 using IapiBemberApiBasket = std::shared_ptr<TapiBemberApiBasket>;
@@ -122,24 +82,7 @@ struct TapiBemberApiApplyCouponsRequest final : TapiMessage<TapiBemberApiApplyCo
     TNullable<QString> OperatorName;
     IapiBemberApiBasket Basket;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiApplyCouponsRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("SessionId", &M::SessionId),
-            ApiProperty("IsFinalBasket", &M::IsFinalBasket),
-            ApiProperty("MerchantId", &M::MerchantId),
-            ApiProperty("TerminalId", &M::TerminalId),
-            ApiProperty("ShopId", &M::ShopId),
-            ApiProperty("Timestamp", &M::Timestamp),
-            ApiProperty("CustomerToken", &M::CustomerToken),
-            ApiProperty("Currency", &M::Currency),
-            ApiProperty("OperatorId", &M::OperatorId),
-            ApiProperty("OperatorName", &M::OperatorName),
-            ApiProperty("Basket", &M::Basket),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiApplyCouponsRequest>;
 using IapiBemberApiApplyCouponsRequest = std::shared_ptr<TapiBemberApiApplyCouponsRequest>;
@@ -156,21 +99,7 @@ struct TapiBemberApiOriginalOrderLine final : TapiMessage<TapiBemberApiOriginalO
     bool IsEligibleForDiscount = false;
     TapiList<IapiBemberApiCategory> Categories;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiOriginalOrderLine;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderLineId", &M::OrderLineId),
-            ApiProperty("UnitPrice", &M::UnitPrice),
-            ApiProperty("NumberOfItems", &M::NumberOfItems),
-            ApiProperty("Total", &M::Total),
-            ApiProperty("SalesTax", &M::SalesTax),
-            ApiProperty("Item", &M::Item),
-            ApiProperty("IsEligibleForDiscount", &M::IsEligibleForDiscount),
-            ApiProperty("Categories", &M::Categories),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiOriginalOrderLine>;
 using IapiBemberApiOriginalOrderLine = std::shared_ptr<TapiBemberApiOriginalOrderLine>;
@@ -183,17 +112,7 @@ struct TapiBemberApiUpdatedOrderLine final : TapiMessage<TapiBemberApiUpdatedOrd
     Money UpdatedUnitPrice;
     TNullable<QString> AppliedCouponId;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiUpdatedOrderLine;
-        static const auto properties = std::tuple{
-            ApiProperty("OriginalOrderline", &M::OriginalOrderline),
-            ApiProperty("OrderLineId", &M::OrderLineId),
-            ApiProperty("UpdatedUnitPrice", &M::UpdatedUnitPrice),
-            ApiProperty("AppliedCouponId", &M::AppliedCouponId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiUpdatedOrderLine>;
 using IapiBemberApiUpdatedOrderLine = std::shared_ptr<TapiBemberApiUpdatedOrderLine>;
@@ -204,15 +123,7 @@ struct TapiBemberApiAppliedCoupon final : TapiMessage<TapiBemberApiAppliedCoupon
     TNullable<QString> CouponId;
     TNullable<QString> CouponDescription;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiAppliedCoupon;
-        static const auto properties = std::tuple{
-            ApiProperty("CouponId", &M::CouponId),
-            ApiProperty("CouponDescription", &M::CouponDescription),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiAppliedCoupon>;
 using IapiBemberApiAppliedCoupon = std::shared_ptr<TapiBemberApiAppliedCoupon>;
@@ -224,16 +135,7 @@ struct TapiBemberApiUpdatedBasket final : TapiMessage<TapiBemberApiUpdatedBasket
     TapiList<IapiBemberApiUpdatedOrderLine> UpdatedOrderLines;
     TapiList<IapiBemberApiAppliedCoupon> AppliedCoupons;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiUpdatedBasket;
-        static const auto properties = std::tuple{
-            ApiProperty("Total", &M::Total),
-            ApiProperty("UpdatedOrderLines", &M::UpdatedOrderLines),
-            ApiProperty("AppliedCoupons", &M::AppliedCoupons),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiUpdatedBasket>;
 using IapiBemberApiUpdatedBasket = std::shared_ptr<TapiBemberApiUpdatedBasket>;
@@ -244,15 +146,7 @@ struct TapiBemberApiEnrollmentStatus final : TapiMessage<TapiBemberApiEnrollment
     TNullable<QString> EnrollmentStatus;
     bool ShouldBeAskedForEnrollment = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiEnrollmentStatus;
-        static const auto properties = std::tuple{
-            ApiProperty("EnrollmentStatus", &M::EnrollmentStatus),
-            ApiProperty("ShouldBeAskedForEnrollment", &M::ShouldBeAskedForEnrollment),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiEnrollmentStatus>;
 using IapiBemberApiEnrollmentStatus = std::shared_ptr<TapiBemberApiEnrollmentStatus>;
@@ -271,23 +165,7 @@ struct TapiBemberApiApplyCouponsResponse final : TapiMessage<TapiBemberApiApplyC
     TNullable<QDateTime> OriginalTimestamp;
     IapiBemberApiEnrollmentStatus EnrollmentStatus;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiApplyCouponsResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("OfferId", &M::OfferId),
-            ApiProperty("MerchantId", &M::MerchantId),
-            ApiProperty("TerminalId", &M::TerminalId),
-            ApiProperty("ShopId", &M::ShopId),
-            ApiProperty("Currency", &M::Currency),
-            ApiProperty("UpdatedBasket", &M::UpdatedBasket),
-            ApiProperty("CustomerToken", &M::CustomerToken),
-            ApiProperty("Timestamp", &M::Timestamp),
-            ApiProperty("OriginalTimestamp", &M::OriginalTimestamp),
-            ApiProperty("EnrollmentStatus", &M::EnrollmentStatus),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiApplyCouponsResponse>;
 using IapiBemberApiApplyCouponsResponse = std::shared_ptr<TapiBemberApiApplyCouponsResponse>;
@@ -299,16 +177,7 @@ struct TapiBemberApiEnrollCustomerRequest final : TapiMessage<TapiBemberApiEnrol
     TNullable<QString> Token;
     TNullable<QString> ShopId;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiEnrollCustomerRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("PhoneNumber", &M::PhoneNumber),
-            ApiProperty("Token", &M::Token),
-            ApiProperty("ShopId", &M::ShopId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiEnrollCustomerRequest>;
 using IapiBemberApiEnrollCustomerRequest = std::shared_ptr<TapiBemberApiEnrollCustomerRequest>;
@@ -324,20 +193,7 @@ struct TapiBemberApiConfirmPurchaseRequest final : TapiMessage<TapiBemberApiConf
     IapiBemberApiEnrollCustomerRequest AcceptEnrollment;
     IapiBemberApiEnrollCustomerRequest DeclineEnrollment;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiConfirmPurchaseRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("OfferId", &M::OfferId),
-            ApiProperty("Token", &M::Token),
-            ApiProperty("ShopId", &M::ShopId),
-            ApiProperty("OverrideBasket", &M::OverrideBasket),
-            ApiProperty("OverrideReason", &M::OverrideReason),
-            ApiProperty("AcceptEnrollment", &M::AcceptEnrollment),
-            ApiProperty("DeclineEnrollment", &M::DeclineEnrollment),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiConfirmPurchaseRequest>;
 using IapiBemberApiConfirmPurchaseRequest = std::shared_ptr<TapiBemberApiConfirmPurchaseRequest>;
@@ -349,16 +205,7 @@ struct TapiBemberApiEnrollmentCustomerResponse final : TapiMessage<TapiBemberApi
     TNullable<QString> EnrollmentStatus;
     TNullable<QString> TermsAndConditionsToken;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiEnrollmentCustomerResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("EnrollmentStatus", &M::EnrollmentStatus),
-            ApiProperty("TermsAndConditionsToken", &M::TermsAndConditionsToken),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiEnrollmentCustomerResponse>;
 using IapiBemberApiEnrollmentCustomerResponse = std::shared_ptr<TapiBemberApiEnrollmentCustomerResponse>;
@@ -369,15 +216,7 @@ struct TapiBemberApiConfirmPurchaseResponse final : TapiMessage<TapiBemberApiCon
     TNullable<QString> PurchaseStatus;
     IapiBemberApiEnrollmentCustomerResponse EnrollCustomerResponse;
 
-    static const auto& Properties()
-    {
-        using M = TapiBemberApiConfirmPurchaseResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("PurchaseStatus", &M::PurchaseStatus),
-            ApiProperty("EnrollCustomerResponse", &M::EnrollCustomerResponse),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBemberApiConfirmPurchaseResponse>;
 using IapiBemberApiConfirmPurchaseResponse = std::shared_ptr<TapiBemberApiConfirmPurchaseResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/CashHandlingMessages.h"
+#include "backoffice/model/CashHandlingMessageProperties.h"
 
 #include "backoffice/model/ApiTrim.h"
 

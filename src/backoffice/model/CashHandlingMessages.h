@@ -20,17 +20,7 @@ struct TapiCashHandlingLine final : TapiMessage<TapiCashHandlingLine>
     int Count = 0;
     Money CurrencyUnit; // one note or coin, or the cheque total
 
-    static const auto& Properties()
-    {
-        using M = TapiCashHandlingLine;
-        static const auto properties = std::tuple{
-            ApiProperty("CashHandlingType", &M::CashHandlingType),
-            ApiProperty("CurrencyId", &M::CurrencyId),
-            ApiProperty("Count", &M::Count),
-            ApiProperty("CurrencyUnit", &M::CurrencyUnit),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCashHandlingLine>;
 using IapiCashHandlingLine = std::shared_ptr<TapiCashHandlingLine>;
@@ -42,16 +32,7 @@ struct TapiCashHandlingRequest final : TapiMessage<TapiCashHandlingRequest>
     int ReconciliationId = 0; // the settlement
     TapiList<IapiCashHandlingLine> Lines;
 
-    static const auto& Properties()
-    {
-        using M = TapiCashHandlingRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("BagNumber", &M::BagNumber),
-            ApiProperty("ReconciliationId", &M::ReconciliationId),
-            ApiProperty("Lines", &M::Lines),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCashHandlingRequest>;
 using IapiCashHandlingRequest = std::shared_ptr<TapiCashHandlingRequest>;
@@ -61,11 +42,7 @@ struct TapiCashHandlingResponse final : TapiMessage<TapiCashHandlingResponse>
 {
     bool Success = false;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty("Success", &TapiCashHandlingResponse::Success)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCashHandlingResponse>;
 using IapiCashHandlingResponse = std::shared_ptr<TapiCashHandlingResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/CustomReplenishmentOrderMessages.h"
+#include "backoffice/model/CustomReplenishmentOrderMessageProperties.h"
 
 template class TapiMessage<TapiCreateCustomReplenishmentOrderRequestLine>;
 template class TapiMessage<TapiCreateCustomReplenishmentOrderRequest>;

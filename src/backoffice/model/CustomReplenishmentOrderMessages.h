@@ -16,15 +16,7 @@ struct TapiCreateCustomReplenishmentOrderRequestLine final
     TNullable<QString> ProductItemId;
     double Quantity = 0.0;
 
-    static const auto& Properties()
-    {
-        using M = TapiCreateCustomReplenishmentOrderRequestLine;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("Quantity", &M::Quantity),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCreateCustomReplenishmentOrderRequestLine>;
 using IapiCreateCustomReplenishmentOrderRequestLine =
@@ -38,16 +30,7 @@ struct TapiCreateCustomReplenishmentOrderRequest final
     TNullable<QString> Comment;
     TapiList<IapiCreateCustomReplenishmentOrderRequestLine> Lines;
 
-    static const auto& Properties()
-    {
-        using M = TapiCreateCustomReplenishmentOrderRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("CashierUserId", &M::CashierUserId),
-            ApiProperty("Comment", &M::Comment),
-            ApiProperty("Lines", &M::Lines),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCreateCustomReplenishmentOrderRequest>;
 using IapiCreateCustomReplenishmentOrderRequest = std::shared_ptr<TapiCreateCustomReplenishmentOrderRequest>;
@@ -61,16 +44,7 @@ struct TapiCreateCustomReplenishmentOrderValidationEvent final
     TNullable<QString> ProductItemId;
     TNullable<QString> Message;
 
-    static const auto& Properties()
-    {
-        using M = TapiCreateCustomReplenishmentOrderValidationEvent;
-        static const auto properties = std::tuple{
-            ApiProperty("EventType", &M::EventType),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("Message", &M::Message),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCreateCustomReplenishmentOrderValidationEvent>;
 using IapiCreateCustomReplenishmentOrderValidationEvent =
@@ -85,16 +59,7 @@ struct TapiCreateCustomReplenishmentOrderResponse final
     TapiList<IapiProductOrderDto> Orders;
     TapiList<int> PurchaseOrderIds;
 
-    static const auto& Properties()
-    {
-        using M = TapiCreateCustomReplenishmentOrderResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ValidationEvents", &M::ValidationEvents),
-            ApiProperty("Orders", &M::Orders),
-            ApiProperty("PurchaseOrderIds", &M::PurchaseOrderIds),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCreateCustomReplenishmentOrderResponse>;
 using IapiCreateCustomReplenishmentOrderResponse =

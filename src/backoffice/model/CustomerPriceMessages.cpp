@@ -1,4 +1,4 @@
-#include "backoffice/model/CustomerPriceMessages.h"
+#include "backoffice/model/CustomerPriceMessageProperties.h"
 
 #include "backoffice/model/ApiTrim.h"
 

@@ -9,12 +9,7 @@ struct TapiProductItemCustomerPriceRequestLine final : TapiMessage<TapiProductIt
 {
     TNullable<QString> ProductItemId;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("ProductItemId", &TapiProductItemCustomerPriceRequestLine::ProductItemId)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemCustomerPriceRequestLine>;
 using IapiProductItemCustomerPriceRequestLine = std::shared_ptr<TapiProductItemCustomerPriceRequestLine>;
@@ -26,16 +21,7 @@ struct TapiProductItemCustomerPriceRequest final : TapiMessage<TapiProductItemCu
     int CustomerId = 0;           // the sale's customer
     TapiList<IapiProductItemCustomerPriceRequestLine> Lines;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemCustomerPriceRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("DepartmentCustomerId", &M::DepartmentCustomerId),
-            ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("Lines", &M::Lines),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemCustomerPriceRequest>;
 using IapiProductItemCustomerPriceRequest = std::shared_ptr<TapiProductItemCustomerPriceRequest>;
@@ -48,17 +34,7 @@ struct TapiProductItemCustomerPriceResponseLine final : TapiMessage<TapiProductI
     Percent VatRate;
     TNullable<Money> PriceExVat;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemCustomerPriceResponseLine;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("PriceIncVat", &M::PriceIncVat),
-            ApiProperty("VatRate", &M::VatRate),
-            ApiProperty("PriceExVat", &M::PriceExVat),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemCustomerPriceResponseLine>;
 using IapiProductItemCustomerPriceResponseLine = std::shared_ptr<TapiProductItemCustomerPriceResponseLine>;
@@ -68,12 +44,7 @@ struct TapiProductItemCustomerPriceResponse final : TapiMessage<TapiProductItemC
 {
     TapiList<IapiProductItemCustomerPriceResponseLine> Lines;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("Lines", &TapiProductItemCustomerPriceResponse::Lines)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemCustomerPriceResponse>;
 using IapiProductItemCustomerPriceResponse = std::shared_ptr<TapiProductItemCustomerPriceResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/CustomerQueryMessages.h"
+#include "backoffice/model/CustomerQueryMessageProperties.h"
 
 template class TapiMessage<TapiCustomerAliasRequest>;
 template class TapiMessage<TapiCustomerQueryRequest>;

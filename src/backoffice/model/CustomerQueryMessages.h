@@ -9,15 +9,7 @@ struct TapiCustomerAliasRequest final : TapiMessage<TapiCustomerAliasRequest>
     TapiList<int> CustomerIds;
     TapiList<int> CustomerAliasTypeIds;
 
-    static const auto& Properties()
-    {
-        using M = TapiCustomerAliasRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("CustomerIds", &M::CustomerIds),
-            ApiProperty("CustomerAliasTypeIds", &M::CustomerAliasTypeIds),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCustomerAliasRequest>;
 using IapiCustomerAliasRequest = std::shared_ptr<TapiCustomerAliasRequest>;
@@ -33,20 +25,7 @@ struct TapiCustomerQueryRequest final : TapiMessage<TapiCustomerQueryRequest>
     TNullable<QString> DiscountCardId;
     IapiCustomerAliasRequest CustomerAliasRequest;
 
-    static const auto& Properties()
-    {
-        using M = TapiCustomerQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("CustomerIds", &M::CustomerIds),
-            ApiProperty("NameContains", &M::NameContains),
-            ApiProperty("Email", &M::Email),
-            ApiProperty("EmailContains", &M::EmailContains),
-            ApiProperty("MobilePhone", &M::MobilePhone),
-            ApiProperty("DiscountCardId", &M::DiscountCardId),
-            ApiProperty("CustomerAliasRequest", &M::CustomerAliasRequest),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCustomerQueryRequest>;
 using IapiCustomerQueryRequest = std::shared_ptr<TapiCustomerQueryRequest>;
@@ -56,12 +35,7 @@ struct TapiCustomerQueryResponse final : TapiMessage<TapiCustomerQueryResponse>
 {
     TapiList<IapiCustomerDto> Customers;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("Customers", &TapiCustomerQueryResponse::Customers)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCustomerQueryResponse>;
 using IapiCustomerQueryResponse = std::shared_ptr<TapiCustomerQueryResponse>;

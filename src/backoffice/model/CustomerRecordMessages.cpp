@@ -1,4 +1,4 @@
-#include "backoffice/model/CustomerRecordMessages.h"
+#include "backoffice/model/CustomerRecordMessageProperties.h"
 
 template class TapiMessage<TapiCustomerAliasDto>;
 template class TapiMessage<TapiCustomerDto>;

@@ -1,3 +1,3 @@
-#include "backoffice/model/DiscountCardMessages.h"
+#include "backoffice/model/DiscountCardMessageProperties.h"
 
 template class TapiMessage<TapiPosDiscountCardDto>;

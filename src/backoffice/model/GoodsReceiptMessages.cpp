@@ -1,4 +1,4 @@
-#include "backoffice/model/GoodsReceiptMessages.h"
+#include "backoffice/model/GoodsReceiptMessageProperties.h"
 
 namespace {
 

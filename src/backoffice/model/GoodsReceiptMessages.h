@@ -10,16 +10,7 @@ struct TapiQueryGoodsReceiptCandidatesRequest final : TapiMessage<TapiQueryGoods
     TNullable<int> SupplierId;
     TNullable<int> PurchaseOrderId;
 
-    static const auto& Properties()
-    {
-        using M = TapiQueryGoodsReceiptCandidatesRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-            ApiProperty("SupplierId", &M::SupplierId),
-            ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiQueryGoodsReceiptCandidatesRequest>;
 using IapiQueryGoodsReceiptCandidatesRequest = std::shared_ptr<TapiQueryGoodsReceiptCandidatesRequest>;
@@ -36,20 +27,7 @@ struct TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder final
     int CustomerId = 0;
     TNullable<QString> CustomerName;
 
-    static const auto& Properties()
-    {
-        using M = TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("ProductOrderDate", &M::ProductOrderDate),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("OrderedCount", &M::OrderedCount),
-            ApiProperty("DeliveredCount", &M::DeliveredCount),
-            ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("CustomerName", &M::CustomerName),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder>;
 using IapiPurchaseOrderGoodsReceiptCandidateCustomerOrder =
@@ -67,20 +45,7 @@ struct TapiPurchaseOrderGoodsReceiptCandidateLine final
     Quantity ReceivedCount;
     TapiList<IapiPurchaseOrderGoodsReceiptCandidateCustomerOrder> CustomerOrders;
 
-    static const auto& Properties()
-    {
-        using M = TapiPurchaseOrderGoodsReceiptCandidateLine;
-        static const auto properties = std::tuple{
-            ApiProperty("PurchaseOrderLineId", &M::PurchaseOrderLineId),
-            ApiProperty("PurchaseOrderGoodsReceiptLineId", &M::PurchaseOrderGoodsReceiptLineId),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("ProductItemName", &M::ProductItemName),
-            ApiProperty("ExpectedCount", &M::ExpectedCount),
-            ApiProperty("ReceivedCount", &M::ReceivedCount),
-            ApiProperty("CustomerOrders", &M::CustomerOrders),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateLine>;
 using IapiPurchaseOrderGoodsReceiptCandidateLine =
@@ -98,21 +63,7 @@ struct TapiPurchaseOrderGoodsReceiptCandidate final : TapiMessage<TapiPurchaseOr
     IapiSupplierDto Supplier;
     TapiList<IapiPurchaseOrderGoodsReceiptCandidateLine> Lines;
 
-    static const auto& Properties()
-    {
-        using M = TapiPurchaseOrderGoodsReceiptCandidate;
-        static const auto properties = std::tuple{
-            ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
-            ApiProperty("PurchaseOrderGoodsReceiptId", &M::PurchaseOrderGoodsReceiptId),
-            ApiProperty("DespatchAdviceNumber", &M::DespatchAdviceNumber),
-            ApiProperty("PurchaseOrderDate", &M::PurchaseOrderDate),
-            ApiProperty("ExpectedDeliveryDate", &M::ExpectedDeliveryDate),
-            ApiProperty("ExpectedTotalCount", &M::ExpectedTotalCount),
-            ApiProperty("Supplier", &M::Supplier),
-            ApiProperty("Lines", &M::Lines),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidate>;
 using IapiPurchaseOrderGoodsReceiptCandidate = std::shared_ptr<TapiPurchaseOrderGoodsReceiptCandidate>;
@@ -124,16 +75,7 @@ struct TapiGoodsReceiptCandidatesResponse final : TapiMessage<TapiGoodsReceiptCa
     TapiList<IapiPurchaseOrderGoodsReceiptCandidate> GoodsReceipts; // announced deliveries
     bool AcceptAutomaticGoodsReceipt = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiGoodsReceiptCandidatesResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("PurchaseOrders", &M::PurchaseOrders),
-            ApiProperty("GoodsReceipts", &M::GoodsReceipts),
-            ApiProperty("AcceptAutomaticGoodsReceipt", &M::AcceptAutomaticGoodsReceipt),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiGoodsReceiptCandidatesResponse>;
 using IapiGoodsReceiptCandidatesResponse = std::shared_ptr<TapiGoodsReceiptCandidatesResponse>;
@@ -149,20 +91,7 @@ struct TapiPostGoodsReceiptLine final : TapiMessage<TapiPostGoodsReceiptLine>
     Quantity ControlledCount;
     TNullable<QString> Comment;
 
-    static const auto& Properties()
-    {
-        using M = TapiPostGoodsReceiptLine;
-        static const auto properties = std::tuple{
-            ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
-            ApiProperty("PurchaseOrderLineId", &M::PurchaseOrderLineId),
-            ApiProperty("PurchasOrderGoodsReceiptLineId", &M::PurchasOrderGoodsReceiptLineId),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("ReceivedCount", &M::ReceivedCount),
-            ApiProperty("ControlledCount", &M::ControlledCount),
-            ApiProperty("Comment", &M::Comment),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPostGoodsReceiptLine>;
 using IapiPostGoodsReceiptLine = std::shared_ptr<TapiPostGoodsReceiptLine>;
@@ -172,11 +101,7 @@ struct TapiPostGoodsReceiptRequest final : TapiMessage<TapiPostGoodsReceiptReque
 {
     TapiList<IapiPostGoodsReceiptLine> Lines;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty("Lines", &TapiPostGoodsReceiptRequest::Lines)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPostGoodsReceiptRequest>;
 using IapiPostGoodsReceiptRequest = std::shared_ptr<TapiPostGoodsReceiptRequest>;
@@ -186,12 +111,7 @@ struct TapiPostGoodsReceiptResponse final : TapiMessage<TapiPostGoodsReceiptResp
 {
     bool Success = false;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("Success", &TapiPostGoodsReceiptResponse::Success)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPostGoodsReceiptResponse>;
 using IapiPostGoodsReceiptResponse = std::shared_ptr<TapiPostGoodsReceiptResponse>;

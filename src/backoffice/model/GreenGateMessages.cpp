@@ -1,4 +1,4 @@
-#include "backoffice/model/GreenGateMessages.h"
+#include "backoffice/model/GreenGateMessageProperties.h"
 
 #include "backoffice/model/ApiTrim.h"
 

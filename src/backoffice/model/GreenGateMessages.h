@@ -24,16 +24,7 @@ struct TapiCheckStatusRequest final : TapiMessage<TapiCheckStatusRequest>
     TNullable<QString> PosId;
     TNullable<QString> OrganisationNumber;
 
-    static const auto& Properties()
-    {
-        using M = TapiCheckStatusRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("PosId", &M::PosId),
-            ApiProperty("OrganisationNumber", &M::OrganisationNumber),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCheckStatusRequest>;
 using IapiCheckStatusRequest = std::shared_ptr<TapiCheckStatusRequest>;
@@ -46,17 +37,7 @@ struct TapiCheckStatusResponse final : TapiMessage<TapiCheckStatusResponse>
     bool Success = false;
     TNullable<QString> Message;
 
-    static const auto& Properties()
-    {
-        using M = TapiCheckStatusResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("TaxSwedenPosId", &M::TaxSwedenPosId),
-            ApiProperty("TaxSwedenUnitId", &M::TaxSwedenUnitId),
-            ApiProperty("Success", &M::Success),
-            ApiProperty("Message", &M::Message),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCheckStatusResponse>;
 using IapiCheckStatusResponse = std::shared_ptr<TapiCheckStatusResponse>;
@@ -67,13 +48,7 @@ struct TapiGreenGateReceiptVatEntryDto final : TapiMessage<TapiGreenGateReceiptV
     Percent Percentage;
     Money Amount;
 
-    static const auto& Properties()
-    {
-        using M = TapiGreenGateReceiptVatEntryDto;
-        static const auto properties =
-            std::tuple{ApiProperty("Percentage", &M::Percentage), ApiProperty("Amount", &M::Amount)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiGreenGateReceiptVatEntryDto>;
 using IapiGreenGateReceiptVatEntryDto = std::shared_ptr<TapiGreenGateReceiptVatEntryDto>;
@@ -93,24 +68,7 @@ struct TapiGreenGateReceiptDataDto final : TapiMessage<TapiGreenGateReceiptDataD
     IapiGreenGateReceiptVatEntryDto Vat3;
     IapiGreenGateReceiptVatEntryDto Vat4;
 
-    static const auto& Properties()
-    {
-        using M = TapiGreenGateReceiptDataDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ReceiptType", &M::ReceiptType),
-            ApiProperty("Date", &M::Date),
-            ApiProperty("ReceiptId", &M::ReceiptId),
-            ApiProperty("PosId", &M::PosId),
-            ApiProperty("OrganisationNumber", &M::OrganisationNumber),
-            ApiProperty("ReceiptTotal", &M::ReceiptTotal),
-            ApiProperty("NegativeTotal", &M::NegativeTotal),
-            ApiProperty("Vat1", &M::Vat1),
-            ApiProperty("Vat2", &M::Vat2),
-            ApiProperty("Vat3", &M::Vat3),
-            ApiProperty("Vat4", &M::Vat4),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiGreenGateReceiptDataDto>;
 using IapiGreenGateReceiptDataDto = std::shared_ptr<TapiGreenGateReceiptDataDto>;
@@ -120,11 +78,7 @@ struct TapiSendReceiptRequest final : TapiMessage<TapiSendReceiptRequest>
 {
     IapiGreenGateReceiptDataDto Receipt;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty("Receipt", &TapiSendReceiptRequest::Receipt)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSendReceiptRequest>;
 using IapiSendReceiptRequest = std::shared_ptr<TapiSendReceiptRequest>;
@@ -138,18 +92,7 @@ struct TapiGreenGateSendReceiptResultDto final : TapiMessage<TapiGreenGateSendRe
     TapiGreenGateUnitStatus UnitMainStatus{};
     TapiGreenGateUnitStatus UnitStorageStatus{};
 
-    static const auto& Properties()
-    {
-        using M = TapiGreenGateSendReceiptResultDto;
-        static const auto properties = std::tuple{
-            ApiProperty("UnitIdLength", &M::UnitIdLength),
-            ApiProperty("UnitId", &M::UnitId),
-            ApiProperty("Code", &M::Code),
-            ApiProperty("UnitMainStatus", &M::UnitMainStatus),
-            ApiProperty("UnitStorageStatus", &M::UnitStorageStatus),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiGreenGateSendReceiptResultDto>;
 using IapiGreenGateSendReceiptResultDto = std::shared_ptr<TapiGreenGateSendReceiptResultDto>;
@@ -161,16 +104,7 @@ struct TapiSendReceiptResponse final : TapiMessage<TapiSendReceiptResponse>
     TNullable<QString> Message;
     IapiGreenGateSendReceiptResultDto Result;
 
-    static const auto& Properties()
-    {
-        using M = TapiSendReceiptResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("Message", &M::Message),
-            ApiProperty("Result", &M::Result),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSendReceiptResponse>;
 using IapiSendReceiptResponse = std::shared_ptr<TapiSendReceiptResponse>;

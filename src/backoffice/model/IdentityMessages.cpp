@@ -1,4 +1,4 @@
-#include "backoffice/model/IdentityMessages.h"
+#include "backoffice/model/IdentityMessageProperties.h"
 
 template class TapiMessage<TapiAuthenticateUserRequest>;
 template class TapiMessage<TapiAuthenticateUserResponse>;

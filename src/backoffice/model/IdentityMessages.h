@@ -9,16 +9,7 @@ struct TapiAuthenticateUserRequest final : TapiMessage<TapiAuthenticateUserReque
     TNullable<QString> Password;
     TNullable<int> DtoVersion{1};
 
-    static const auto& Properties()
-    {
-        using M = TapiAuthenticateUserRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("Username", &M::Username),
-            ApiProperty("Password", &M::Password),
-            ApiProperty("DtoVersion", &M::DtoVersion),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAuthenticateUserRequest>;
 using IapiAuthenticateUserRequest = std::shared_ptr<TapiAuthenticateUserRequest>;
@@ -31,17 +22,7 @@ struct TapiAuthenticateUserResponse final : TapiMessage<TapiAuthenticateUserResp
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiAuthenticateUserResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId),
-            ApiProperty("Token", &M::Token),
-            ApiProperty("Success", &M::Success),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAuthenticateUserResponse>;
 using IapiAuthenticateUserResponse = std::shared_ptr<TapiAuthenticateUserResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/PartnerLookupMessages.h"
+#include "backoffice/model/PartnerLookupMessageProperties.h"
 
 template class TapiMessage<TapiPeppolParticipantRequest>;
 template class TapiMessage<TapiParticipantIDDto>;

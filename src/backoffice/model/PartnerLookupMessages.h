@@ -7,12 +7,7 @@ struct TapiPeppolParticipantRequest final : TapiMessage<TapiPeppolParticipantReq
 {
     TNullable<QString> PeppolId;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("PeppolId", &TapiPeppolParticipantRequest::PeppolId)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPeppolParticipantRequest>;
 using IapiPeppolParticipantRequest = std::shared_ptr<TapiPeppolParticipantRequest>;
@@ -23,12 +18,7 @@ struct TapiParticipantIDDto final : TapiMessage<TapiParticipantIDDto>
     TNullable<QString> scheme;
     TNullable<QString> value;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty("scheme", &TapiParticipantIDDto::scheme),
-                                                  ApiProperty("value", &TapiParticipantIDDto::value)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiParticipantIDDto>;
 using IapiParticipantIDDto = std::shared_ptr<TapiParticipantIDDto>;
@@ -40,16 +30,7 @@ struct TapiEntityDto final : TapiMessage<TapiEntityDto>
     TNullable<QString> CountryCode;
     TNullable<QString> GeoInfo;
 
-    static const auto& Properties()
-    {
-        using M = TapiEntityDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Name", &M::Name),
-            ApiProperty("CountryCode", &M::CountryCode),
-            ApiProperty("GeoInfo", &M::GeoInfo),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiEntityDto>;
 using IapiEntityDto = std::shared_ptr<TapiEntityDto>;
@@ -60,13 +41,7 @@ struct TapiParticipantMatchDto final : TapiMessage<TapiParticipantMatchDto>
     IapiParticipantIDDto ParticipantID;
     TapiList<IapiEntityDto> Entities;
 
-    static const auto& Properties()
-    {
-        using M = TapiParticipantMatchDto;
-        static const auto properties = std::tuple{ApiProperty("ParticipantID", &M::ParticipantID),
-                                                  ApiProperty("Entities", &M::Entities)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiParticipantMatchDto>;
 using IapiParticipantMatchDto = std::shared_ptr<TapiParticipantMatchDto>;
@@ -78,16 +53,7 @@ struct TapiPeppolParticipantResponse final : TapiMessage<TapiPeppolParticipantRe
     bool Valid = false;
     TapiList<IapiParticipantMatchDto> ParticipantMatches;
 
-    static const auto& Properties()
-    {
-        using M = TapiPeppolParticipantResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("Valid", &M::Valid),
-            ApiProperty("ParticipantMatches", &M::ParticipantMatches),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPeppolParticipantResponse>;
 using IapiPeppolParticipantResponse = std::shared_ptr<TapiPeppolParticipantResponse>;
@@ -99,16 +65,7 @@ struct TapiOrganizationalStructureRequest final : TapiMessage<TapiOrganizational
     TNullable<QString> CashPointId;
     TNullable<bool> VisibleInPOS;
 
-    static const auto& Properties()
-    {
-        using M = TapiOrganizationalStructureRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("VisibleInPOS", &M::VisibleInPOS),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiOrganizationalStructureRequest>;
 using IapiOrganizationalStructureRequest = std::shared_ptr<TapiOrganizationalStructureRequest>;
@@ -119,12 +76,7 @@ struct TapiOrganizationalStructureDto final : TapiMessage<TapiOrganizationalStru
     TNullable<QString> Id;
     TNullable<QString> Name;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty("Id", &TapiOrganizationalStructureDto::Id),
-                                                  ApiProperty("Name", &TapiOrganizationalStructureDto::Name)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiOrganizationalStructureDto>;
 using IapiOrganizationalStructureDto = std::shared_ptr<TapiOrganizationalStructureDto>;
@@ -134,12 +86,7 @@ struct TapiOrganizationalStructureResponse final : TapiMessage<TapiOrganizationa
 {
     TapiList<IapiOrganizationalStructureDto> OrganizationalStructures;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty(
-            "OrganizationalStructures", &TapiOrganizationalStructureResponse::OrganizationalStructures)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiOrganizationalStructureResponse>;
 using IapiOrganizationalStructureResponse = std::shared_ptr<TapiOrganizationalStructureResponse>;
@@ -149,11 +96,7 @@ struct TapiIntouchQueryRequest final : TapiMessage<TapiIntouchQueryRequest>
 {
     TNullable<QString> Query;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty("Query", &TapiIntouchQueryRequest::Query)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiIntouchQueryRequest>;
 using IapiIntouchQueryRequest = std::shared_ptr<TapiIntouchQueryRequest>;
@@ -170,17 +113,7 @@ struct TapiVCard final : TapiMessage<TapiVCard>
     TNullable<QString> Email;
     TNullable<QString> Url;
 
-    static const auto& Properties()
-    {
-        using M = TapiVCard;
-        static const auto properties = std::tuple{
-            ApiProperty("Name", &M::Name),       ApiProperty("Id", &M::Id),
-            ApiProperty("Address", &M::Address), ApiProperty("PostalCode", &M::PostalCode),
-            ApiProperty("City", &M::City),       ApiProperty("PhoneNumber", &M::PhoneNumber),
-            ApiProperty("Email", &M::Email),     ApiProperty("Url", &M::Url),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiVCard>;
 using IapiVCard = std::shared_ptr<TapiVCard>;
@@ -192,16 +125,7 @@ struct TapiIntouchSearchResponse final : TapiMessage<TapiIntouchSearchResponse>
     TNullable<QString> ErrorMessage;
     TapiList<IapiVCard> SearchResults;
 
-    static const auto& Properties()
-    {
-        using M = TapiIntouchSearchResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-            ApiProperty("SearchResults", &M::SearchResults),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiIntouchSearchResponse>;
 using IapiIntouchSearchResponse = std::shared_ptr<TapiIntouchSearchResponse>;

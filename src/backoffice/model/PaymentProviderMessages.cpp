@@ -1,4 +1,4 @@
-#include "backoffice/model/PaymentProviderMessages.h"
+#include "backoffice/model/PaymentProviderMessageProperties.h"
 
 template class TapiMessage<TapiPaymentProviderQueryRequest>;
 template class TapiMessage<TapiPaymentProviderResponse>;

@@ -7,12 +7,7 @@ struct TapiPaymentProviderQueryRequest final : TapiMessage<TapiPaymentProviderQu
 {
     int PaymentProviderId = 0;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("PaymentProviderId", &TapiPaymentProviderQueryRequest::PaymentProviderId)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPaymentProviderQueryRequest>;
 using IapiPaymentProviderQueryRequest = std::shared_ptr<TapiPaymentProviderQueryRequest>;
@@ -26,18 +21,7 @@ struct TapiPaymentProviderResponse final : TapiMessage<TapiPaymentProviderRespon
     TNullable<QString> Endpoint;
     int PaymentProviderId = 0;
 
-    static const auto& Properties()
-    {
-        using M = TapiPaymentProviderResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("PaymentProviderInstanceId", &M::PaymentProviderInstanceId),
-            ApiProperty("Username", &M::Username),
-            ApiProperty("Password", &M::Password),
-            ApiProperty("Endpoint", &M::Endpoint),
-            ApiProperty("PaymentProviderId", &M::PaymentProviderId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPaymentProviderResponse>;
 using IapiPaymentProviderResponse = std::shared_ptr<TapiPaymentProviderResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/PostCodeMessages.h"
+#include "backoffice/model/PostCodeMessageProperties.h"
 
 template class TapiMessage<TapiPostCodeQueryRequest>;
 template class TapiMessage<TapiPostCodeDto>;

@@ -8,13 +8,7 @@ struct TapiPostCodeQueryRequest final : TapiMessage<TapiPostCodeQueryRequest>
     TNullable<QString> PostCode;
     TNullable<QString> CountryCode;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("PostCode", &TapiPostCodeQueryRequest::PostCode),
-                       ApiProperty("CountryCode", &TapiPostCodeQueryRequest::CountryCode)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPostCodeQueryRequest>;
 using IapiPostCodeQueryRequest = std::shared_ptr<TapiPostCodeQueryRequest>;
@@ -26,16 +20,7 @@ struct TapiPostCodeDto final : TapiMessage<TapiPostCodeDto>
     TNullable<QString> PostCity;
     TNullable<QString> CountryCode;
 
-    static const auto& Properties()
-    {
-        using M = TapiPostCodeDto;
-        static const auto properties = std::tuple{
-            ApiProperty("PostCode", &M::PostCode),
-            ApiProperty("PostCity", &M::PostCity),
-            ApiProperty("CountryCode", &M::CountryCode),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPostCodeDto>;
 using IapiPostCodeDto = std::shared_ptr<TapiPostCodeDto>;
@@ -45,12 +30,7 @@ struct TapiPostCodeQueryResponse final : TapiMessage<TapiPostCodeQueryResponse>
 {
     TapiList<IapiPostCodeDto> PostCodes;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("PostCodes", &TapiPostCodeQueryResponse::PostCodes)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPostCodeQueryResponse>;
 using IapiPostCodeQueryResponse = std::shared_ptr<TapiPostCodeQueryResponse>;

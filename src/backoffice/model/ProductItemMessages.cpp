@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductItemMessages.h"
+#include "backoffice/model/ProductItemMessageProperties.h"
 
 Quantity ProductItemAvailableStock(const IapiProductItemDto& item)
 {

@@ -10,17 +10,7 @@ struct TapiProductItemStockRequestDto final : TapiMessage<TapiProductItemStockRe
     bool AggregateOrderCount = false;
     bool SubtractLiveSales = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemStockRequestDto;
-        static const auto properties = std::tuple{
-            ApiProperty("GetInternetStock", &M::GetInternetStock),
-            ApiProperty("GetExternalIncomingInOrderCount", &M::GetExternalIncomingInOrderCount),
-            ApiProperty("AggregateOrderCount", &M::AggregateOrderCount),
-            ApiProperty("SubtractLiveSales", &M::SubtractLiveSales),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemStockRequestDto>;
 using IapiProductItemStockRequestDto = std::shared_ptr<TapiProductItemStockRequestDto>;
@@ -36,20 +26,7 @@ struct TapiProductItemRequestDto final : TapiMessage<TapiProductItemRequestDto>
     TNullable<QDateTime> ValidProductItemCategoryDateRegular;
     TNullable<QDateTime> ValidProductItemCategoryDateInternet;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemRequestDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemIds", &M::ProductItemIds),
-            ApiProperty("Language", &M::Language),
-            ApiProperty("ProductItemStockRequest", &M::ProductItemStockRequest),
-            ApiProperty("ValidSeasonDateRegular", &M::ValidSeasonDateRegular),
-            ApiProperty("ValidSeasonDateInternet", &M::ValidSeasonDateInternet),
-            ApiProperty("ValidProductItemCategoryDateRegular", &M::ValidProductItemCategoryDateRegular),
-            ApiProperty("ValidProductItemCategoryDateInternet", &M::ValidProductItemCategoryDateInternet),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemRequestDto>;
 using IapiProductItemRequestDto = std::shared_ptr<TapiProductItemRequestDto>;
@@ -63,18 +40,7 @@ struct TapiProductItemDto final : TapiMessage<TapiProductItemDto>
     TNullable<Quantity> ExternalIncomingInOrderCount;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("AvailableInternetStock", &M::AvailableInternetStock),
-            ApiProperty("ExternalIncomingInOrderCount", &M::ExternalIncomingInOrderCount),
-            ApiProperty("DtoVersion", &M::DtoVersion),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemDto>;
 using IapiProductItemDto = std::shared_ptr<TapiProductItemDto>;
@@ -86,16 +52,7 @@ struct TapiProductItemResponseDto final : TapiMessage<TapiProductItemResponseDto
     TNullable<QString> ErrorMessage;
     TapiList<IapiProductItemDto> ProductItems;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemResponseDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-            ApiProperty("ProductItems", &M::ProductItems),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemResponseDto>;
 using IapiProductItemResponseDto = std::shared_ptr<TapiProductItemResponseDto>;
@@ -110,16 +67,7 @@ struct TapiProductItemDeleteCandidateDto final : TapiMessage<TapiProductItemDele
     TNullable<int> Priority;
     TNullable<QString> Message;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemDeleteCandidateDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemId", &M::ProductItemId), ApiProperty("UserId", &M::UserId),
-            ApiProperty("InsertedDate", &M::InsertedDate),   ApiProperty("DeletedDate", &M::DeletedDate),
-            ApiProperty("Priority", &M::Priority),           ApiProperty("Message", &M::Message),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemDeleteCandidateDto>;
 using IapiProductItemDeleteCandidateDto = std::shared_ptr<TapiProductItemDeleteCandidateDto>;
@@ -130,13 +78,7 @@ struct TapiProductItemDeleteCandidatesResponseDto final
 {
     TapiList<IapiProductItemDeleteCandidateDto> ProductItemDeleteCandidates;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("ProductItemDeleteCandidates",
-                                   &TapiProductItemDeleteCandidatesResponseDto::ProductItemDeleteCandidates)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemDeleteCandidatesResponseDto>;
 using IapiProductItemDeleteCandidatesResponseDto =
@@ -149,16 +91,7 @@ struct TapiProductItemDeleteStatusDto final : TapiMessage<TapiProductItemDeleteS
     TNullable<QString> Message;
     bool FailedValidation = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemDeleteStatusDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("Message", &M::Message),
-            ApiProperty("FailedValidation", &M::FailedValidation),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemDeleteStatusDto>;
 using IapiProductItemDeleteStatusDto = std::shared_ptr<TapiProductItemDeleteStatusDto>;
@@ -168,12 +101,7 @@ struct TapiProductItemDeleteStatusResponseDto final : TapiMessage<TapiProductIte
 {
     TapiList<IapiProductItemDeleteStatusDto> ProductItemDeleteStatuses;
 
-    static const auto& Properties()
-    {
-        static const auto properties = std::tuple{ApiProperty(
-            "ProductItemDeleteStatuses", &TapiProductItemDeleteStatusResponseDto::ProductItemDeleteStatuses)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemDeleteStatusResponseDto>;
 using IapiProductItemDeleteStatusResponseDto = std::shared_ptr<TapiProductItemDeleteStatusResponseDto>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductItemOfferMessages.h"
+#include "backoffice/model/ProductItemOfferMessageProperties.h"
 
 template class TapiMessage<TapiProductItemOfferLineDto>;
 template class TapiMessage<TapiProductItemOfferInternalCustomerDto>;

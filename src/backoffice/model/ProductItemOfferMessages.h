@@ -32,39 +32,7 @@ struct TapiProductItemOfferLineDto final : TapiMessage<TapiProductItemOfferLineD
     TNullable<Percent> FixedDiscountPercentage;
     TNullable<bool> IsDynamic;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemOfferLineDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemOfferId", &M::ProductItemOfferId),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("Price", &M::Price),
-            ApiProperty("InsertDate", &M::InsertDate),
-            ApiProperty("InsertUserId", &M::InsertUserId),
-            ApiProperty("UpdateDate", &M::UpdateDate),
-            ApiProperty("UpdateUserId", &M::UpdateUserId),
-            ApiProperty("IsPoster1", &M::IsPoster1),
-            ApiProperty("IsPoster2", &M::IsPoster2),
-            ApiProperty("CostPrice", &M::CostPrice),
-            ApiProperty("PurchaseQuantitySuggestion", &M::PurchaseQuantitySuggestion),
-            ApiProperty("DistributionMaxFactor", &M::DistributionMaxFactor),
-            ApiProperty("OrdinaryPrice", &M::OrdinaryPrice),
-            ApiProperty("MainProductItemGroup", &M::MainProductItemGroup),
-            ApiProperty("PlannedProductItemOfferCategoryId", &M::PlannedProductItemOfferCategoryId),
-            ApiProperty("FinalProductItemOfferCategoryId", &M::FinalProductItemOfferCategoryId),
-            ApiProperty("EstimatedSaleQuantity", &M::EstimatedSaleQuantity),
-            ApiProperty("Quantity", &M::Quantity),
-            ApiProperty("DistributionMinQuantity", &M::DistributionMinQuantity),
-            ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
-            ApiProperty("PageInCatalog", &M::PageInCatalog),
-            ApiProperty("DistributionRuleFactor", &M::DistributionRuleFactor),
-            ApiProperty("IntroductoryOffer", &M::IntroductoryOffer),
-            ApiProperty("CurrencyPrice", &M::CurrencyPrice),
-            ApiProperty("FixedDiscountPercentage", &M::FixedDiscountPercentage),
-            ApiProperty("IsDynamic", &M::IsDynamic),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemOfferLineDto>;
 using IapiProductItemOfferLineDto = std::shared_ptr<TapiProductItemOfferLineDto>;
@@ -75,15 +43,7 @@ struct TapiProductItemOfferInternalCustomerDto final : TapiMessage<TapiProductIt
     int InternalCustomerId = 0;
     int ProductItemOfferId = 0;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemOfferInternalCustomerDto;
-        static const auto properties = std::tuple{
-            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-            ApiProperty("ProductItemOfferId", &M::ProductItemOfferId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemOfferInternalCustomerDto>;
 using IapiProductItemOfferInternalCustomerDto = std::shared_ptr<TapiProductItemOfferInternalCustomerDto>;
@@ -133,54 +93,7 @@ struct TapiProductItemOfferDto final : TapiMessage<TapiProductItemOfferDto>
     TapiList<IapiProductItemOfferLineDto> Lines;
     TapiList<IapiProductItemOfferInternalCustomerDto> InternalCustomers;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemOfferDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("PriceCateoryId", &M::PriceCateoryId),
-            ApiProperty("StartDate", &M::StartDate),
-            ApiProperty("EndDate", &M::EndDate),
-            ApiProperty("InsertDate", &M::InsertDate),
-            ApiProperty("InsertUserId", &M::InsertUserId),
-            ApiProperty("UpdateDate", &M::UpdateDate),
-            ApiProperty("UpdateUserId", &M::UpdateUserId),
-            ApiProperty("Info", &M::Info),
-            ApiProperty("Permanent", &M::Permanent),
-            ApiProperty("DistributionAdjustStartDate", &M::DistributionAdjustStartDate),
-            ApiProperty("DistributionAdjustEndDate", &M::DistributionAdjustEndDate),
-            ApiProperty("UpdateProductItemExpired", &M::UpdateProductItemExpired),
-            ApiProperty("UpdateProductItemOnLists", &M::UpdateProductItemOnLists),
-            ApiProperty("UpdateProductItemCampaign", &M::UpdateProductItemCampaign),
-            ApiProperty("UpdateProductItemType", &M::UpdateProductItemType),
-            ApiProperty("Period", &M::Period),
-            ApiProperty("ProductItemOfferStatusId", &M::ProductItemOfferStatusId),
-            ApiProperty("StatisticsUpdateDate", &M::StatisticsUpdateDate),
-            ApiProperty("TotalRevenue", &M::TotalRevenue),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("ProductItemOfferType", &M::ProductItemOfferType),
-            ApiProperty("RevenueRequirement", &M::RevenueRequirement),
-            ApiProperty("PageCount", &M::PageCount),
-            ApiProperty("UseCampaignCode", &M::UseCampaignCode),
-            ApiProperty("CalculationAlgorithm", &M::CalculationAlgorithm),
-            ApiProperty("UpdatePriceOnPriceChange", &M::UpdatePriceOnPriceChange),
-            ApiProperty("FixedDiscountPercentage", &M::FixedDiscountPercentage),
-            ApiProperty("IncludeAllDepartments", &M::IncludeAllDepartments),
-            ApiProperty("DynamicFilter", &M::DynamicFilter),
-            ApiProperty("FixedPrice", &M::FixedPrice),
-            ApiProperty("CompetitorAnalysisSourceId", &M::CompetitorAnalysisSourceId),
-            ApiProperty("PriceBelowLowestCompetitor", &M::PriceBelowLowestCompetitor),
-            ApiProperty("PriceAboveLowestCompetitor", &M::PriceAboveLowestCompetitor),
-            ApiProperty("MinimumMargin", &M::MinimumMargin),
-            ApiProperty("CompetitorAnalysisActive", &M::CompetitorAnalysisActive),
-            ApiProperty("Rounding", &M::Rounding),
-            ApiProperty("ExternalLoyaltyProgram", &M::ExternalLoyaltyProgram),
-            ApiProperty("ProductItemOfferGroupId", &M::ProductItemOfferGroupId),
-            ApiProperty("Lines", &M::Lines),
-            ApiProperty("InternalCustomers", &M::InternalCustomers),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemOfferDto>;
 using IapiProductItemOfferDto = std::shared_ptr<TapiProductItemOfferDto>;
@@ -191,15 +104,7 @@ struct TapiProductItemOfferQueryResponse final : TapiMessage<TapiProductItemOffe
     TapiList<IapiProductItemOfferDto> ProductItemOffers;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemOfferQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemOffers", &M::ProductItemOffers),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemOfferQueryResponse>;
 using IapiProductItemOfferQueryResponse = std::shared_ptr<TapiProductItemOfferQueryResponse>;
@@ -211,15 +116,7 @@ struct TapiProductItemOfferQueryExternalResponse final
     TapiList<IapiProductItemOfferDto> ProductItemOffers;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemOfferQueryExternalResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemOffers", &M::ProductItemOffers),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemOfferQueryExternalResponse>;
 using IapiProductItemOfferQueryExternalResponse = std::shared_ptr<TapiProductItemOfferQueryExternalResponse>;
@@ -231,15 +128,7 @@ struct TapiProductItemOfferImportExternalResponse final
     int ProductItemOfferId = 0;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductItemOfferImportExternalResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemOfferId", &M::ProductItemOfferId),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductItemOfferImportExternalResponse>;
 using IapiProductItemOfferImportExternalResponse =

@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductItemRecordMessages.h"
+#include "backoffice/model/ProductItemRecordMessageProperties.h"
 
 template class TapiMessage<TapiProductItemCrud>;
 template class TapiMessage<TapiProductItemAliasCrud>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductOrderCommandMessages.h"
+#include "backoffice/model/ProductOrderCommandMessageProperties.h"
 
 template class TapiMessage<TapiProductOrderUpdateStatusRequest>;
 template class TapiMessage<TapiProductOrderUpdateStatusResponse>;

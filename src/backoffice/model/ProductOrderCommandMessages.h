@@ -14,21 +14,7 @@ struct TapiProductOrderUpdateStatusRequest final : TapiMessage<TapiProductOrderU
     TNullable<bool> IsSentToAccounting;
     TNullable<bool> IsOffer;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderUpdateStatusRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("IsPickupListPrinted", &M::IsPickupListPrinted),
-            ApiProperty("IsPacked", &M::IsPacked),
-            ApiProperty("IsEffected", &M::IsEffected),
-            ApiProperty("IsInvoiced", &M::IsInvoiced),
-            ApiProperty("IsJournaled", &M::IsJournaled),
-            ApiProperty("IsSentToAccounting", &M::IsSentToAccounting),
-            ApiProperty("IsOffer", &M::IsOffer),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderUpdateStatusRequest>;
 using IapiProductOrderUpdateStatusRequest = std::shared_ptr<TapiProductOrderUpdateStatusRequest>;
@@ -46,22 +32,7 @@ struct TapiProductOrderUpdateStatusResponse final : TapiMessage<TapiProductOrder
     bool IsSentToAccounting = false;
     bool IsOffer = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderUpdateStatusResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("StatusId", &M::StatusId),
-            ApiProperty("IsPickupListPrinted", &M::IsPickupListPrinted),
-            ApiProperty("IsPacked", &M::IsPacked),
-            ApiProperty("IsEffected", &M::IsEffected),
-            ApiProperty("IsInvoiced", &M::IsInvoiced),
-            ApiProperty("IsJournaled", &M::IsJournaled),
-            ApiProperty("IsSentToAccounting", &M::IsSentToAccounting),
-            ApiProperty("IsOffer", &M::IsOffer),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderUpdateStatusResponse>;
 using IapiProductOrderUpdateStatusResponse = std::shared_ptr<TapiProductOrderUpdateStatusResponse>;
@@ -74,17 +45,7 @@ struct TapiProductOrderPosPaymentRequest final : TapiMessage<TapiProductOrderPos
     Money Amount;
     TNullable<QString> Notes;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderPosPaymentRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("PosOrderId", &M::PosOrderId),
-            ApiProperty("Amount", &M::Amount),
-            ApiProperty("Notes", &M::Notes),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderPosPaymentRequest>;
 using IapiProductOrderPosPaymentRequest = std::shared_ptr<TapiProductOrderPosPaymentRequest>;
@@ -95,15 +56,7 @@ struct TapiProductOrderPosPaymentResponse final : TapiMessage<TapiProductOrderPo
     int ProductOrderId = 0;
     int ProductOrderStatusId = 0;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderPosPaymentResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("ProductOrderStatusId", &M::ProductOrderStatusId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderPosPaymentResponse>;
 using IapiProductOrderPosPaymentResponse = std::shared_ptr<TapiProductOrderPosPaymentResponse>;
@@ -116,17 +69,7 @@ struct TapiProductOrderCreditReferenceDto final : TapiMessage<TapiProductOrderCr
     TNullable<QString> Info;
     bool IsReturn = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderCreditReferenceDto;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("CreditOrderId", &M::CreditOrderId),
-            ApiProperty("Info", &M::Info),
-            ApiProperty("IsReturn", &M::IsReturn),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderCreditReferenceDto>;
 using IapiProductOrderCreditReferenceDto = std::shared_ptr<TapiProductOrderCreditReferenceDto>;
@@ -140,16 +83,7 @@ struct TapiClickAndCollectCompleteCancellationRequest final
     TNullable<QString> DepartmentEmployeeId;
     TNullable<QString> DepartmentNumber;
 
-    static const auto& Properties()
-    {
-        using M = TapiClickAndCollectCompleteCancellationRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
-            ApiProperty("DepartmentNumber", &M::DepartmentNumber),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiClickAndCollectCompleteCancellationRequest>;
 using IapiClickAndCollectCompleteCancellationRequest =
@@ -161,15 +95,7 @@ struct TapiProductOrderProcessPaymentResponse final : TapiMessage<TapiProductOrd
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderProcessPaymentResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderProcessPaymentResponse>;
 using IapiProductOrderProcessPaymentResponse = std::shared_ptr<TapiProductOrderProcessPaymentResponse>;
@@ -180,15 +106,7 @@ struct TapiExportProductOrderPicklistResponse final : TapiMessage<TapiExportProd
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiExportProductOrderPicklistResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiExportProductOrderPicklistResponse>;
 using IapiExportProductOrderPicklistResponse = std::shared_ptr<TapiExportProductOrderPicklistResponse>;

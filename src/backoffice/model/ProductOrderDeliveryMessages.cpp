@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductOrderDeliveryMessages.h"
+#include "backoffice/model/ProductOrderDeliveryMessageProperties.h"
 
 template class TapiMessage<TapiAddDeliveryRequestLine>;
 template class TapiMessage<TapiAddDeliveryRequest>;

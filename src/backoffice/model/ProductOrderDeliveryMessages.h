@@ -10,15 +10,7 @@ struct TapiAddDeliveryRequestLine final : TapiMessage<TapiAddDeliveryRequestLine
     int ProductOrderLineId = 0;
     double DeliveredQuantity = 0.0;
 
-    static const auto& Properties()
-    {
-        using M = TapiAddDeliveryRequestLine;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-            ApiProperty("DeliveredQuantity", &M::DeliveredQuantity),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAddDeliveryRequestLine>;
 using IapiAddDeliveryRequestLine = std::shared_ptr<TapiAddDeliveryRequestLine>;
@@ -32,18 +24,7 @@ struct TapiAddDeliveryRequest final : TapiMessage<TapiAddDeliveryRequest>
     TNullable<QString> DepartmentEmployeeId;
     TapiList<IapiAddDeliveryRequestLine> Lines;
 
-    static const auto& Properties()
-    {
-        using M = TapiAddDeliveryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("DeliveryDate", &M::DeliveryDate),
-            ApiProperty("SignatureJpg", &M::SignatureJpg),
-            ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
-            ApiProperty("Lines", &M::Lines),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAddDeliveryRequest>;
 using IapiAddDeliveryRequest = std::shared_ptr<TapiAddDeliveryRequest>;
@@ -55,16 +36,7 @@ struct TapiAddDeliveryResponse final : TapiMessage<TapiAddDeliveryResponse>
     bool Effected = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiAddDeliveryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("Effected", &M::Effected),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAddDeliveryResponse>;
 using IapiAddDeliveryResponse = std::shared_ptr<TapiAddDeliveryResponse>;
@@ -75,15 +47,7 @@ struct TapiProductOrderSetDeliveredRequest final : TapiMessage<TapiProductOrderS
     int ProductOrderId = 0;
     TNullable<QString> DepartmentEmployeeId;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderSetDeliveredRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderSetDeliveredRequest>;
 using IapiProductOrderSetDeliveredRequest = std::shared_ptr<TapiProductOrderSetDeliveredRequest>;
@@ -92,22 +56,14 @@ using IapiProductOrderSetDeliveredRequest = std::shared_ptr<TapiProductOrderSetD
 // the till reads: any object is accepted and "{}" is written.
 struct TapiProductOrderSetDeliveredResponse final : TapiMessage<TapiProductOrderSetDeliveredResponse>
 {
-    static const auto& Properties()
-    {
-        static const std::tuple<> properties;
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderSetDeliveredResponse>;
 using IapiProductOrderSetDeliveredResponse = std::shared_ptr<TapiProductOrderSetDeliveredResponse>;
 
 struct TapiProductOrderSendMessageResponse final : TapiMessage<TapiProductOrderSendMessageResponse>
 {
-    static const auto& Properties()
-    {
-        static const std::tuple<> properties;
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderSendMessageResponse>;
 using IapiProductOrderSendMessageResponse = std::shared_ptr<TapiProductOrderSendMessageResponse>;
@@ -119,15 +75,7 @@ struct TapiProductOrderSetDeliveryCompletedResponse final
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderSetDeliveryCompletedResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderSetDeliveryCompletedResponse>;
 using IapiProductOrderSetDeliveryCompletedResponse =
@@ -156,32 +104,7 @@ struct TapiProductOrderDeliveryCandidate final : TapiMessage<TapiProductOrderDel
     TNullable<QString> MobilePhone;
     TNullable<QString> Email;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderDeliveryCandidate;
-        static const auto properties = std::tuple{
-            ApiProperty("Order", &M::Order),
-            ApiProperty("History", &M::History),
-            ApiProperty("OrderAddresses", &M::OrderAddresses),
-            ApiProperty("OrderDeliveryType", &M::OrderDeliveryType),
-            ApiProperty("EmailsSent", &M::EmailsSent),
-            ApiProperty("TextsSent", &M::TextsSent),
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("OrderStatus", &M::OrderStatus),
-            ApiProperty("ParcelCount", &M::ParcelCount),
-            ApiProperty("PaymentOptionId", &M::PaymentOptionId),
-            ApiProperty("PaymentOptionName", &M::PaymentOptionName),
-            ApiProperty("CustomerName", &M::CustomerName),
-            ApiProperty("CustomerAddress", &M::CustomerAddress),
-            ApiProperty("CustomerPostCode", &M::CustomerPostCode),
-            ApiProperty("CustomerPostOffice", &M::CustomerPostOffice),
-            ApiProperty("CustomerCountryId", &M::CustomerCountryId),
-            ApiProperty("PhoneNumber", &M::PhoneNumber),
-            ApiProperty("MobilePhone", &M::MobilePhone),
-            ApiProperty("Email", &M::Email),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderDeliveryCandidate>;
 using IapiProductOrderDeliveryCandidate = std::shared_ptr<TapiProductOrderDeliveryCandidate>;
@@ -192,14 +115,7 @@ struct TapiProductOrderDeliveryCandidateResponse final
 {
     TapiList<IapiProductOrderDeliveryCandidate> Candidates;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderDeliveryCandidateResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Candidates", &M::Candidates),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderDeliveryCandidateResponse>;
 using IapiProductOrderDeliveryCandidateResponse = std::shared_ptr<TapiProductOrderDeliveryCandidateResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductOrderHistoryMessages.h"
+#include "backoffice/model/ProductOrderHistoryMessageProperties.h"
 
 bool IsHistoryOfType(const TapiProductOrderHistoryDto& entry, QLatin1StringView type)
 {

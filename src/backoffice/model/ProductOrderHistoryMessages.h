@@ -12,19 +12,7 @@ struct TapiProductOrderHistoryDto final : TapiMessage<TapiProductOrderHistoryDto
     TNullable<QString> User;
     TNullable<QString> Description;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderHistoryDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("HistoryType", &M::HistoryType),
-            ApiProperty("Date", &M::Date),
-            ApiProperty("User", &M::User),
-            ApiProperty("Description", &M::Description),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderHistoryDto>;
 using IapiProductOrderHistoryDto = std::shared_ptr<TapiProductOrderHistoryDto>;
@@ -38,18 +26,7 @@ struct TapiProductOrderHistoryRequest final : TapiMessage<TapiProductOrderHistor
     TNullable<QString> Type_;
     TapiList<TNullable<QString>> Types;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderHistoryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("ProductOrderIds", &M::ProductOrderIds),
-            ApiProperty("ReturnCount", &M::ReturnCount),
-            ApiProperty("Type_", &M::Type_),
-            ApiProperty("Types", &M::Types),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderHistoryRequest>;
 using IapiProductOrderHistoryRequest = std::shared_ptr<TapiProductOrderHistoryRequest>;
@@ -59,14 +36,7 @@ struct TapiProductOrderHistoryResponse final : TapiMessage<TapiProductOrderHisto
 {
     TapiList<IapiProductOrderHistoryDto> History;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderHistoryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("History", &M::History),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderHistoryResponse>;
 using IapiProductOrderHistoryResponse = std::shared_ptr<TapiProductOrderHistoryResponse>;
@@ -77,15 +47,7 @@ struct TapiQueryCustomerOrderResponseEntry final : TapiMessage<TapiQueryCustomer
     TNullable<QString> ProductItemId;
     TapiList<IapiProductOrderDto> CustomerOrders;
 
-    static const auto& Properties()
-    {
-        using M = TapiQueryCustomerOrderResponseEntry;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("CustomerOrders", &M::CustomerOrders),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiQueryCustomerOrderResponseEntry>;
 using IapiQueryCustomerOrderResponseEntry = std::shared_ptr<TapiQueryCustomerOrderResponseEntry>;
@@ -95,14 +57,7 @@ struct TapiQueryCustomerOrderResponse final : TapiMessage<TapiQueryCustomerOrder
 {
     TapiList<IapiQueryCustomerOrderResponseEntry> Entries;
 
-    static const auto& Properties()
-    {
-        using M = TapiQueryCustomerOrderResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Entries", &M::Entries),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiQueryCustomerOrderResponse>;
 using IapiQueryCustomerOrderResponse = std::shared_ptr<TapiQueryCustomerOrderResponse>;

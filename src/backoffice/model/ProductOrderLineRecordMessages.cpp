@@ -1,3 +1,3 @@
-#include "backoffice/model/ProductOrderLineRecordMessages.h"
+#include "backoffice/model/ProductOrderLineRecordMessageProperties.h"
 
 template class TapiMessage<TapiProductOrderLineCrud>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductOrderMessages.h"
+#include "backoffice/model/ProductOrderMessageProperties.h"
 
 namespace ProductOrderStatus {
 

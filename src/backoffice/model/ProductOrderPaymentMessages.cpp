@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductOrderPaymentMessages.h"
+#include "backoffice/model/ProductOrderPaymentMessageProperties.h"
 
 template class TapiMessage<TapiProductOrderPaymentDto>;
 template class TapiMessage<TapiShippingPackageDto>;

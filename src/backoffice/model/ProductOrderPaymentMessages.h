@@ -20,20 +20,7 @@ struct TapiProductOrderPaymentDto final : TapiMessage<TapiProductOrderPaymentDto
     QDateTime Inserted = ApiDateTime::zero();
     TNullable<QString> Notes;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderPaymentDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("Status", &M::Status),
-            ApiProperty("Amount", &M::Amount),
-            ApiProperty("ConfirmedAmount", &M::ConfirmedAmount),
-            ApiProperty("Inserted", &M::Inserted),
-            ApiProperty("Notes", &M::Notes),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderPaymentDto>;
 using IapiProductOrderPaymentDto = std::shared_ptr<TapiProductOrderPaymentDto>;
@@ -48,19 +35,7 @@ struct TapiShippingPackageDto final : TapiMessage<TapiShippingPackageDto>
     TNullable<int> CarrierId;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties()
-    {
-        using M = TapiShippingPackageDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("ShipmentId", &M::ShipmentId),
-            ApiProperty("Inserted", &M::Inserted),
-            ApiProperty("CarrierId", &M::CarrierId),
-            ApiProperty("DtoVersion", &M::DtoVersion),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShippingPackageDto>;
 using IapiShippingPackageDto = std::shared_ptr<TapiShippingPackageDto>;
@@ -74,18 +49,7 @@ struct TapiProductOrderReturnFeeResponseDto final : TapiMessage<TapiProductOrder
     Money CurrencyPriceIncVat;
     Percent Vat;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderReturnFeeResponseDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("CurrencyPriceExVat", &M::CurrencyPriceExVat),
-            ApiProperty("CurrencyPriceIncVat", &M::CurrencyPriceIncVat),
-            ApiProperty("Vat", &M::Vat),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderReturnFeeResponseDto>;
 using IapiProductOrderReturnFeeResponseDto = std::shared_ptr<TapiProductOrderReturnFeeResponseDto>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductOrderQueryMessages.h"
+#include "backoffice/model/ProductOrderQueryMessageProperties.h"
 
 template class TapiMessage<TapiProductOrderQueryRequest>;
 template class TapiMessage<TapiProductOrderQueryResponse>;

@@ -37,44 +37,7 @@ struct TapiProductOrderQueryRequest final : TapiMessage<TapiProductOrderQueryReq
     TapiList<int> ExcludeTypeExIds;
     TNullable<int> DtoVersion{4};
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("ProductOrderIds", &M::ProductOrderIds),
-            ApiProperty("OrderStartDate", &M::OrderStartDate),
-            ApiProperty("OrderEndDate", &M::OrderEndDate),
-            ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("CustomerNameContains", &M::CustomerNameContains),
-            ApiProperty("CustomerNameContainsIncludeAddress", &M::CustomerNameContainsIncludeAddress),
-            ApiProperty("InternalInfoContains", &M::InternalInfoContains),
-            ApiProperty("PickupDepartmentNumber", &M::PickupDepartmentNumber),
-            ApiProperty("PickupDepartmentCustomerId", &M::PickupDepartmentCustomerId),
-            ApiProperty("OwnerDepartmentNumber", &M::OwnerDepartmentNumber),
-            ApiProperty("CustomerFromId", &M::CustomerFromId),
-            ApiProperty("CustomerToId", &M::CustomerToId),
-            ApiProperty("CustomerIdRegisteredAt", &M::CustomerIdRegisteredAt),
-            ApiProperty("CreditNotesForProductOrderId", &M::CreditNotesForProductOrderId),
-            ApiProperty("IncludeCustomer", &M::IncludeCustomer),
-            ApiProperty("IncludeOrderLines", &M::IncludeOrderLines),
-            ApiProperty("IncludeAddresses", &M::IncludeAddresses),
-            ApiProperty("IncludePayments", &M::IncludePayments),
-            ApiProperty("IncludeShippingPackages", &M::IncludeShippingPackages),
-            ApiProperty("OrderTypeId", &M::OrderTypeId),
-            ApiProperty("IsOrderStatusPickupListPrinted", &M::IsOrderStatusPickupListPrinted),
-            ApiProperty("IsOrderStatusPacked", &M::IsOrderStatusPacked),
-            ApiProperty("IsOrderStatusEffected", &M::IsOrderStatusEffected),
-            ApiProperty("IsOrderStatusInvoiced", &M::IsOrderStatusInvoiced),
-            ApiProperty("IsOrderStatusJournaled", &M::IsOrderStatusJournaled),
-            ApiProperty("IsOrderStatusSentToAccounting", &M::IsOrderStatusSentToAccounting),
-            ApiProperty("IsOrderStatusOffer", &M::IsOrderStatusOffer),
-            ApiProperty("TypeExIds", &M::TypeExIds),
-            ApiProperty("ExcludeTypeExIds", &M::ExcludeTypeExIds),
-            ApiProperty("DtoVersion", &M::DtoVersion),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderQueryRequest>;
 using IapiProductOrderQueryRequest = std::shared_ptr<TapiProductOrderQueryRequest>;
@@ -84,14 +47,7 @@ struct TapiProductOrderQueryResponse final : TapiMessage<TapiProductOrderQueryRe
 {
     TapiList<IapiProductOrderDto> Orders;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Orders", &M::Orders),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderQueryResponse>;
 using IapiProductOrderQueryResponse = std::shared_ptr<TapiProductOrderQueryResponse>;
@@ -109,22 +65,7 @@ struct TapiClickAndCollectOrderQueryRequest final : TapiMessage<TapiClickAndColl
     bool IncludeShippingPackages = false;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties()
-    {
-        using M = TapiClickAndCollectOrderQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("DepartmentNumber", &M::DepartmentNumber),
-            ApiProperty("CashpointNumber", &M::CashpointNumber),
-            ApiProperty("UnPaidOnly", &M::UnPaidOnly),
-            ApiProperty("IncludeCustomer", &M::IncludeCustomer),
-            ApiProperty("IncludeOrderLines", &M::IncludeOrderLines),
-            ApiProperty("IncludeAddresses", &M::IncludeAddresses),
-            ApiProperty("IncludePayments", &M::IncludePayments),
-            ApiProperty("IncludeShippingPackages", &M::IncludeShippingPackages),
-            ApiProperty("DtoVersion", &M::DtoVersion),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiClickAndCollectOrderQueryRequest>;
 using IapiClickAndCollectOrderQueryRequest = std::shared_ptr<TapiClickAndCollectOrderQueryRequest>;
@@ -143,23 +84,7 @@ struct TapiCustomerOrderQueryRequest final : TapiMessage<TapiCustomerOrderQueryR
     bool IncludeShippingPackages = false;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties()
-    {
-        using M = TapiCustomerOrderQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("CustomerNameContains", &M::CustomerNameContains),
-            ApiProperty("DepartmentNumber", &M::DepartmentNumber),
-            ApiProperty("CashpointNumber", &M::CashpointNumber),
-            ApiProperty("IncludeCustomer", &M::IncludeCustomer),
-            ApiProperty("IncludeOrderLines", &M::IncludeOrderLines),
-            ApiProperty("IncludeAddresses", &M::IncludeAddresses),
-            ApiProperty("IncludePayments", &M::IncludePayments),
-            ApiProperty("IncludeShippingPackages", &M::IncludeShippingPackages),
-            ApiProperty("DtoVersion", &M::DtoVersion),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiCustomerOrderQueryRequest>;
 using IapiCustomerOrderQueryRequest = std::shared_ptr<TapiCustomerOrderQueryRequest>;
@@ -177,22 +102,7 @@ struct TapiShopInShopUnpaidOrderQueryRequest final : TapiMessage<TapiShopInShopU
     bool IncludeShippingPackages = false;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties()
-    {
-        using M = TapiShopInShopUnpaidOrderQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("DepartmentNumber", &M::DepartmentNumber),
-            ApiProperty("CashpointNumber", &M::CashpointNumber),
-            ApiProperty("CustomerNameContains", &M::CustomerNameContains),
-            ApiProperty("IncludeCustomer", &M::IncludeCustomer),
-            ApiProperty("IncludeOrderLines", &M::IncludeOrderLines),
-            ApiProperty("IncludeAddresses", &M::IncludeAddresses),
-            ApiProperty("IncludeShippingPackages", &M::IncludeShippingPackages),
-            ApiProperty("DtoVersion", &M::DtoVersion),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopInShopUnpaidOrderQueryRequest>;
 using IapiShopInShopUnpaidOrderQueryRequest = std::shared_ptr<TapiShopInShopUnpaidOrderQueryRequest>;
@@ -203,15 +113,7 @@ struct TapiProductOrderRelationQueryRequest final : TapiMessage<TapiProductOrder
     int ProductOrderId = 0;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderRelationQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("DtoVersion", &M::DtoVersion),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderRelationQueryRequest>;
 using IapiProductOrderRelationQueryRequest = std::shared_ptr<TapiProductOrderRelationQueryRequest>;
@@ -225,16 +127,7 @@ struct TapiProductOrderRelationDto final : TapiMessage<TapiProductOrderRelationD
     int OrderId2 = 0;
     TNullable<int> DtoVersion{1};
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderRelationDto;
-        static const auto properties = std::tuple{
-            ApiProperty("TypeId", &M::TypeId),         ApiProperty("TypeName", &M::TypeName),
-            ApiProperty("OrderId1", &M::OrderId1),     ApiProperty("OrderId2", &M::OrderId2),
-            ApiProperty("DtoVersion", &M::DtoVersion),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderRelationDto>;
 using IapiProductOrderRelationDto = std::shared_ptr<TapiProductOrderRelationDto>;
@@ -244,14 +137,7 @@ struct TapiProductOrderRelationQueryResponse final : TapiMessage<TapiProductOrde
 {
     TapiList<IapiProductOrderRelationDto> OrderRelations;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderRelationQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderRelations", &M::OrderRelations),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderRelationQueryResponse>;
 using IapiProductOrderRelationQueryResponse = std::shared_ptr<TapiProductOrderRelationQueryResponse>;
@@ -261,14 +147,7 @@ struct TapiClickAndCollectStatusQueryRequest final : TapiMessage<TapiClickAndCol
 {
     int CustomerPickupId = 0;
 
-    static const auto& Properties()
-    {
-        using M = TapiClickAndCollectStatusQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("CustomerPickupId", &M::CustomerPickupId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiClickAndCollectStatusQueryRequest>;
 using IapiClickAndCollectStatusQueryRequest = std::shared_ptr<TapiClickAndCollectStatusQueryRequest>;
@@ -280,16 +159,7 @@ struct TapiClickAndCollectStatusQueryResponse final : TapiMessage<TapiClickAndCo
     TNullable<QDateTime> LastOrderDate;
     int DepartmentCustomerId = 0;
 
-    static const auto& Properties()
-    {
-        using M = TapiClickAndCollectStatusQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderCount", &M::OrderCount),
-            ApiProperty("LastOrderDate", &M::LastOrderDate),
-            ApiProperty("DepartmentCustomerId", &M::DepartmentCustomerId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiClickAndCollectStatusQueryResponse>;
 using IapiClickAndCollectStatusQueryResponse = std::shared_ptr<TapiClickAndCollectStatusQueryResponse>;

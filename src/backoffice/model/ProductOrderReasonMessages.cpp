@@ -1,4 +1,4 @@
-#include "backoffice/model/ProductOrderReasonMessages.h"
+#include "backoffice/model/ProductOrderReasonMessageProperties.h"
 
 template class TapiMessage<TapiProductOrderReasonRequest>;
 template class TapiMessage<TapiProductOrderReasonDto>;

@@ -7,14 +7,7 @@ struct TapiProductOrderReasonRequest final : TapiMessage<TapiProductOrderReasonR
 {
     TapiList<int> ProductOrderIds;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderReasonRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderIds", &M::ProductOrderIds),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderReasonRequest>;
 using IapiProductOrderReasonRequest = std::shared_ptr<TapiProductOrderReasonRequest>;
@@ -25,15 +18,7 @@ struct TapiProductOrderReasonDto final : TapiMessage<TapiProductOrderReasonDto>
     int ProductOrderId = 0;
     int PosReasonId = 0;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderReasonDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("PosReasonId", &M::PosReasonId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderReasonDto>;
 using IapiProductOrderReasonDto = std::shared_ptr<TapiProductOrderReasonDto>;
@@ -44,15 +29,7 @@ struct TapiProductOrderLineReasonDto final : TapiMessage<TapiProductOrderLineRea
     int ProductOrderLineId = 0;
     int PosReasonId = 0;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderLineReasonDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-            ApiProperty("PosReasonId", &M::PosReasonId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderLineReasonDto>;
 using IapiProductOrderLineReasonDto = std::shared_ptr<TapiProductOrderLineReasonDto>;
@@ -63,15 +40,7 @@ struct TapiProductOrderReasonResponse final : TapiMessage<TapiProductOrderReason
     TapiList<IapiProductOrderReasonDto> ProductOrderReasons;
     TapiList<IapiProductOrderLineReasonDto> ProductOrderLineReasons;
 
-    static const auto& Properties()
-    {
-        using M = TapiProductOrderReasonResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderReasons", &M::ProductOrderReasons),
-            ApiProperty("ProductOrderLineReasons", &M::ProductOrderLineReasons),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiProductOrderReasonResponse>;
 using IapiProductOrderReasonResponse = std::shared_ptr<TapiProductOrderReasonResponse>;
@@ -81,14 +50,7 @@ struct TapiAddProductOrderLineReasonRequest final : TapiMessage<TapiAddProductOr
 {
     TapiList<IapiProductOrderLineReasonDto> productOrderLineReasonDtos;
 
-    static const auto& Properties()
-    {
-        using M = TapiAddProductOrderLineReasonRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("productOrderLineReasonDtos", &M::productOrderLineReasonDtos),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAddProductOrderLineReasonRequest>;
 using IapiAddProductOrderLineReasonRequest = std::shared_ptr<TapiAddProductOrderLineReasonRequest>;
@@ -99,15 +61,7 @@ struct TapiAddProductOrderLineReasonResponse final : TapiMessage<TapiAddProductO
     bool Success = false;
     TNullable<QString> Message;
 
-    static const auto& Properties()
-    {
-        using M = TapiAddProductOrderLineReasonResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("Message", &M::Message),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAddProductOrderLineReasonResponse>;
 using IapiAddProductOrderLineReasonResponse = std::shared_ptr<TapiAddProductOrderLineReasonResponse>;

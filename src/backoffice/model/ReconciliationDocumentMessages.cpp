@@ -1,4 +1,4 @@
-#include "backoffice/model/ReconciliationDocumentMessages.h"
+#include "backoffice/model/ReconciliationDocumentMessageProperties.h"
 
 template class TapiMessage<TapiShopExtraEmployeeReconciliationDto>;
 template class TapiMessage<TapiShopLogDto>;

@@ -14,21 +14,7 @@ struct TapiShopExtraEmployeeReconciliationDto final : TapiMessage<TapiShopExtraE
     TNullable<QString> Name;
     QDateTime Date = ApiDateTime::zero();
 
-    static const auto& Properties()
-    {
-        using M = TapiShopExtraEmployeeReconciliationDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("EmployeeId", &M::EmployeeId),
-            ApiProperty("ReconciliationId", &M::ReconciliationId),
-            ApiProperty("IssuingEmployeeId", &M::IssuingEmployeeId),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("Date", &M::Date),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopExtraEmployeeReconciliationDto>;
 using IapiShopExtraEmployeeReconciliationDto = std::shared_ptr<TapiShopExtraEmployeeReconciliationDto>;
@@ -45,21 +31,7 @@ struct TapiShopLogDto final : TapiMessage<TapiShopLogDto>
     QDateTime Date = ApiDateTime::zero();
     TNullable<QString> Remarks;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopLogDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("EmployeeId", &M::EmployeeId),
-            ApiProperty("LogTypeId", &M::LogTypeId),
-            ApiProperty("ReconciliationId", &M::ReconciliationId),
-            ApiProperty("Date", &M::Date),
-            ApiProperty("Remarks", &M::Remarks),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopLogDto>;
 using IapiShopLogDto = std::shared_ptr<TapiShopLogDto>;
@@ -74,19 +46,7 @@ struct TapiShopAttachmentDto final : TapiMessage<TapiShopAttachmentDto>
     TNullable<QString> Filename;
     TNullable<QString> Content;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopAttachmentDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("ReconciliationId", &M::ReconciliationId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("Filename", &M::Filename),
-            ApiProperty("Content", &M::Content),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopAttachmentDto>;
 using IapiShopAttachmentDto = std::shared_ptr<TapiShopAttachmentDto>;
@@ -104,22 +64,7 @@ struct TapiShopGoodsReceiptLineDto final : TapiMessage<TapiShopGoodsReceiptLineD
     TNullable<Money> Price;
     TNullable<Quantity> PackListAmount;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopGoodsReceiptLineDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("ShopGoodsReceiptId", &M::ShopGoodsReceiptId),
-            ApiProperty("ReconciliationId", &M::ReconciliationId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("Amount", &M::Amount),
-            ApiProperty("Price", &M::Price),
-            ApiProperty("PackListAmount", &M::PackListAmount),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopGoodsReceiptLineDto>;
 using IapiShopGoodsReceiptLineDto = std::shared_ptr<TapiShopGoodsReceiptLineDto>;
@@ -138,23 +83,7 @@ struct TapiShopGoodsReceiptDto final : TapiMessage<TapiShopGoodsReceiptDto>
     TNullable<int> Status;
     TapiList<IapiShopGoodsReceiptLineDto> ShopGoodsReceiptLineDtos;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopGoodsReceiptDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("EmployeeId", &M::EmployeeId),
-            ApiProperty("ReconciliationId", &M::ReconciliationId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("Date", &M::Date),
-            ApiProperty("Reference", &M::Reference),
-            ApiProperty("SetOffDate", &M::SetOffDate),
-            ApiProperty("Status", &M::Status),
-            ApiProperty("ShopGoodsReceiptLineDtos", &M::ShopGoodsReceiptLineDtos),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopGoodsReceiptDto>;
 using IapiShopGoodsReceiptDto = std::shared_ptr<TapiShopGoodsReceiptDto>;
@@ -170,20 +99,7 @@ struct TapiShopPurchaseOrderLineDto final : TapiMessage<TapiShopPurchaseOrderLin
     TNullable<int> OrderId;
     TNullable<Quantity> Amount;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopPurchaseOrderLineDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("ShopPurchaseOrderId", &M::ShopPurchaseOrderId),
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("Amount", &M::Amount),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopPurchaseOrderLineDto>;
 using IapiShopPurchaseOrderLineDto = std::shared_ptr<TapiShopPurchaseOrderLineDto>;
@@ -201,22 +117,7 @@ struct TapiShopPurchaseOrderDto final : TapiMessage<TapiShopPurchaseOrderDto>
     TNullable<int> Status;
     TapiList<IapiShopPurchaseOrderLineDto> ShopPurchaseOrderLineDtos;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopPurchaseOrderDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("ReconciliationId", &M::ReconciliationId),
-            ApiProperty("EmployeeId", &M::EmployeeId),
-            ApiProperty("Date", &M::Date),
-            ApiProperty("Reference", &M::Reference),
-            ApiProperty("Status", &M::Status),
-            ApiProperty("ShopPurchaseOrderLineDtos", &M::ShopPurchaseOrderLineDtos),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopPurchaseOrderDto>;
 using IapiShopPurchaseOrderDto = std::shared_ptr<TapiShopPurchaseOrderDto>;
@@ -233,20 +134,7 @@ struct TapiPosCashWithdrawalDto final : TapiMessage<TapiPosCashWithdrawalDto>
     QDateTime OrderDate = ApiDateTime::zero();
     Money Amount;
 
-    static const auto& Properties()
-    {
-        using M = TapiPosCashWithdrawalDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("ReconcileId", &M::ReconcileId),
-            ApiProperty("EmployeeId", &M::EmployeeId),
-            ApiProperty("OrderDate", &M::OrderDate),
-            ApiProperty("Amount", &M::Amount),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPosCashWithdrawalDto>;
 using IapiPosCashWithdrawalDto = std::shared_ptr<TapiPosCashWithdrawalDto>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/RegionMessages.h"
+#include "backoffice/model/RegionMessageProperties.h"
 
 template class TapiMessage<TapiRegionQueryRequest>;
 template class TapiMessage<TapiRegionDto>;

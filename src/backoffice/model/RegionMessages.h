@@ -8,15 +8,7 @@ struct TapiRegionQueryRequest final : TapiMessage<TapiRegionQueryRequest>
     bool IncludeActiveDepartments = false;
     bool ActiveDepartmentsOnly = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiRegionQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("IncludeActiveDepartments", &M::IncludeActiveDepartments),
-            ApiProperty("ActiveDepartmentsOnly", &M::ActiveDepartmentsOnly),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiRegionQueryRequest>;
 using IapiRegionQueryRequest = std::shared_ptr<TapiRegionQueryRequest>;
@@ -29,17 +21,7 @@ struct TapiRegionDto final : TapiMessage<TapiRegionDto>
     TNullable<QString> Code;
     TapiList<IapiDepartmentDto> Departments;
 
-    static const auto& Properties()
-    {
-        using M = TapiRegionDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("Code", &M::Code),
-            ApiProperty("Departments", &M::Departments),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiRegionDto>;
 using IapiRegionDto = std::shared_ptr<TapiRegionDto>;
@@ -49,14 +31,7 @@ struct TapiRegionQueryResponse final : TapiMessage<TapiRegionQueryResponse>
 {
     TapiList<IapiRegionDto> Regions;
 
-    static const auto& Properties()
-    {
-        using M = TapiRegionQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Regions", &M::Regions),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiRegionQueryResponse>;
 using IapiRegionQueryResponse = std::shared_ptr<TapiRegionQueryResponse>;

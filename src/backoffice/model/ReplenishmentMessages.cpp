@@ -1,4 +1,4 @@
-#include "backoffice/model/ReplenishmentMessages.h"
+#include "backoffice/model/ReplenishmentMessageProperties.h"
 
 QString ReplenishmentOrderStatusText(TapiPosReplenishmentOrderStatus status)
 {

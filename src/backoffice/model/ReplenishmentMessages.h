@@ -31,16 +31,7 @@ struct TapiGetReplenishmentRequest final : TapiMessage<TapiGetReplenishmentReque
     int internalCustomerId = 0;
     TapiPosReplenishmentOrderStatusFilter status = TapiPosReplenishmentOrderStatusFilter(0);
 
-    static const auto& Properties()
-    {
-        using M = TapiGetReplenishmentRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("productOrderId", &M::productOrderId),
-            ApiProperty("internalCustomerId", &M::internalCustomerId),
-            ApiProperty("status", &M::status),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiGetReplenishmentRequest>;
 using IapiGetReplenishmentRequest = std::shared_ptr<TapiGetReplenishmentRequest>;
@@ -52,15 +43,7 @@ struct TapiReplenishmentRequest final : TapiMessage<TapiReplenishmentRequest>
     int productOrderId = 0;
     int internalCustomerId = 0;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishmentRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("productOrderId", &M::productOrderId),
-            ApiProperty("internalCustomerId", &M::internalCustomerId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishmentRequest>;
 using IapiReplenishmentRequest = std::shared_ptr<TapiReplenishmentRequest>;
@@ -76,20 +59,7 @@ struct TapiReplenishmentParcel final : TapiMessage<TapiReplenishmentParcel>
     bool IsShipped = false;
     bool IsReceived = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishmentParcel;
-        static const auto properties = std::tuple{
-            ApiProperty("WmsParcelId", &M::WmsParcelId),
-            ApiProperty("ShipmentNumber", &M::ShipmentNumber),
-            ApiProperty("TrackingNumber", &M::TrackingNumber),
-            ApiProperty("ShippedDate", &M::ShippedDate),
-            ApiProperty("ReceivedDate", &M::ReceivedDate),
-            ApiProperty("IsShipped", &M::IsShipped),
-            ApiProperty("IsReceived", &M::IsReceived),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishmentParcel>;
 using IapiReplenishmentParcel = std::shared_ptr<TapiReplenishmentParcel>;
@@ -108,23 +78,7 @@ struct TapiReplenishment final : TapiMessage<TapiReplenishment>
     int ReceivedParcelCount = 0;
     TapiList<IapiReplenishmentParcel> Parcels;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishment;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("Status", &M::Status),
-            ApiProperty("OrderDate", &M::OrderDate),
-            ApiProperty("InvoiceDate", &M::InvoiceDate),
-            ApiProperty("FromDepartmentCustomerId", &M::FromDepartmentCustomerId),
-            ApiProperty("FromDepartmentNo", &M::FromDepartmentNo),
-            ApiProperty("FromDepartmentName", &M::FromDepartmentName),
-            ApiProperty("ShippedParcelCount", &M::ShippedParcelCount),
-            ApiProperty("ReceivedParcelCount", &M::ReceivedParcelCount),
-            ApiProperty("Parcels", &M::Parcels),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishment>;
 using IapiReplenishment = std::shared_ptr<TapiReplenishment>;
@@ -134,14 +88,7 @@ struct TapiReplenishmentResponse final : TapiMessage<TapiReplenishmentResponse>
 {
     TapiList<IapiReplenishment> PosReplenishments;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishmentResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("PosReplenishments", &M::PosReplenishments),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishmentResponse>;
 using IapiReplenishmentResponse = std::shared_ptr<TapiReplenishmentResponse>;
@@ -164,27 +111,7 @@ struct TapiPosReplenishmentOrderLineViewModel final : TapiMessage<TapiPosRepleni
     double CartonQuantity = 0.0;
     bool ReceivedAsDelivered = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiPosReplenishmentOrderLineViewModel;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderLine", &M::ProductOrderLine),
-            ApiProperty("ProductItem", &M::ProductItem),
-            ApiProperty("AliasModel", &M::AliasModel),
-            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("ProductItemAlias", &M::ProductItemAlias),
-            ApiProperty("ProductItemName", &M::ProductItemName),
-            ApiProperty("OrderedQuantity", &M::OrderedQuantity),
-            ApiProperty("PackedQuantity", &M::PackedQuantity),
-            ApiProperty("ReceivedQuantity", &M::ReceivedQuantity),
-            ApiProperty("InnerUnitQuantity", &M::InnerUnitQuantity),
-            ApiProperty("CartonQuantity", &M::CartonQuantity),
-            ApiProperty("ReceivedAsDelivered", &M::ReceivedAsDelivered),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPosReplenishmentOrderLineViewModel>;
 using IapiPosReplenishmentOrderLineViewModel = std::shared_ptr<TapiPosReplenishmentOrderLineViewModel>;
@@ -200,20 +127,7 @@ struct TapiPosReplenishmentOrderDiscrepancy final : TapiMessage<TapiPosReplenish
     double ReceivedQuantity = 0.0;
     double DiscrepancyQuantity = 0.0;
 
-    static const auto& Properties()
-    {
-        using M = TapiPosReplenishmentOrderDiscrepancy;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderLine", &M::OrderLine),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("ProductItemAlias", &M::ProductItemAlias),
-            ApiProperty("ProductItemName", &M::ProductItemName),
-            ApiProperty("PackedQuantity", &M::PackedQuantity),
-            ApiProperty("ReceivedQuantity", &M::ReceivedQuantity),
-            ApiProperty("DiscrepancyQuantity", &M::DiscrepancyQuantity),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPosReplenishmentOrderDiscrepancy>;
 using IapiPosReplenishmentOrderDiscrepancy = std::shared_ptr<TapiPosReplenishmentOrderDiscrepancy>;
@@ -225,15 +139,7 @@ struct TapiReplenishmentDiscrepanciesResponse final : TapiMessage<TapiReplenishm
     TapiList<IapiPosReplenishmentOrderDiscrepancy> PosReplenishmentOrderDiscrepancies;
     bool UseReceivedQuantity = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishmentDiscrepanciesResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("PosReplenishmentOrderDiscrepancies", &M::PosReplenishmentOrderDiscrepancies),
-            ApiProperty("UseReceivedQuantity", &M::UseReceivedQuantity),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishmentDiscrepanciesResponse>;
 using IapiReplenishmentDiscrepanciesResponse = std::shared_ptr<TapiReplenishmentDiscrepanciesResponse>;
@@ -244,15 +150,7 @@ struct TapiReplenishmentSuccessResponse final : TapiMessage<TapiReplenishmentSuc
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishmentSuccessResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishmentSuccessResponse>;
 using IapiReplenishmentSuccessResponse = std::shared_ptr<TapiReplenishmentSuccessResponse>;
@@ -264,16 +162,7 @@ struct TapiUpdateOrderReceivedRequest final : TapiMessage<TapiUpdateOrderReceive
     bool correctionOrder = false;
     int authenticatedUserId = 0;
 
-    static const auto& Properties()
-    {
-        using M = TapiUpdateOrderReceivedRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("productOrderId", &M::productOrderId),
-            ApiProperty("correctionOrder", &M::correctionOrder),
-            ApiProperty("authenticatedUserId", &M::authenticatedUserId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiUpdateOrderReceivedRequest>;
 using IapiUpdateOrderReceivedRequest = std::shared_ptr<TapiUpdateOrderReceivedRequest>;
@@ -285,16 +174,7 @@ struct TapiReceivedParcel final : TapiMessage<TapiReceivedParcel>
     TNullable<QString> ProductItemId;
     double Quantity = 0.0;
 
-    static const auto& Properties()
-    {
-        using M = TapiReceivedParcel;
-        static const auto properties = std::tuple{
-            ApiProperty("WmsParcelId", &M::WmsParcelId),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("Quantity", &M::Quantity),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReceivedParcel>;
 using IapiReceivedParcel = std::shared_ptr<TapiReceivedParcel>;
@@ -306,16 +186,7 @@ struct TapiUpdateOrderReceivedParcelRequest final : TapiMessage<TapiUpdateOrderR
     int InternalCustomerId = 0;
     TapiList<IapiReceivedParcel> Parcels;
 
-    static const auto& Properties()
-    {
-        using M = TapiUpdateOrderReceivedParcelRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-            ApiProperty("Parcels", &M::Parcels),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiUpdateOrderReceivedParcelRequest>;
 using IapiUpdateOrderReceivedParcelRequest = std::shared_ptr<TapiUpdateOrderReceivedParcelRequest>;
@@ -328,17 +199,7 @@ struct TapiUpdateReceivedQuanityRequest final : TapiMessage<TapiUpdateReceivedQu
     int productOrderLineId = 0;
     double ConfirmedQuantity = 0.0;
 
-    static const auto& Properties()
-    {
-        using M = TapiUpdateReceivedQuanityRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("productOrderId", &M::productOrderId),
-            ApiProperty("internalCustomerId", &M::internalCustomerId),
-            ApiProperty("productOrderLineId", &M::productOrderLineId),
-            ApiProperty("ConfirmedQuantity", &M::ConfirmedQuantity),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiUpdateReceivedQuanityRequest>;
 using IapiUpdateReceivedQuanityRequest = std::shared_ptr<TapiUpdateReceivedQuanityRequest>;
@@ -358,24 +219,7 @@ struct TapiReplenishmentDetailOrderLine final : TapiMessage<TapiReplenishmentDet
     double CartonQuantity = 0.0;
     bool ReceivedAsDelivered = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishmentDetailOrderLine;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-            ApiProperty("ProductOrderId", &M::ProductOrderId),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("ProductItemAlias", &M::ProductItemAlias),
-            ApiProperty("ProductItemName", &M::ProductItemName),
-            ApiProperty("OrderedQuantity", &M::OrderedQuantity),
-            ApiProperty("PackedQuantity", &M::PackedQuantity),
-            ApiProperty("ReceivedQuantity", &M::ReceivedQuantity),
-            ApiProperty("InnerUnitQuantity", &M::InnerUnitQuantity),
-            ApiProperty("CartonQuantity", &M::CartonQuantity),
-            ApiProperty("ReceivedAsDelivered", &M::ReceivedAsDelivered),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishmentDetailOrderLine>;
 using IapiReplenishmentDetailOrderLine = std::shared_ptr<TapiReplenishmentDetailOrderLine>;
@@ -388,17 +232,7 @@ struct TapiReplenishmentDetailParcelLine final : TapiMessage<TapiReplenishmentDe
     TNullable<QString> ProductItemName;
     double Quantity = 0.0;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishmentDetailParcelLine;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("ProductItemAlias", &M::ProductItemAlias),
-            ApiProperty("ProductItemName", &M::ProductItemName),
-            ApiProperty("Quantity", &M::Quantity),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishmentDetailParcelLine>;
 using IapiReplenishmentDetailParcelLine = std::shared_ptr<TapiReplenishmentDetailParcelLine>;
@@ -420,26 +254,7 @@ struct TapiReplenishmentDetailParcel final : TapiMessage<TapiReplenishmentDetail
     bool IsReceived = false;
     bool IsCarrierDeliveredDate = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishmentDetailParcel;
-        static const auto properties = std::tuple{
-            ApiProperty("WmsParcelId", &M::WmsParcelId),
-            ApiProperty("ProductOrderParcelIndex", &M::ProductOrderParcelIndex),
-            ApiProperty("ShipmentNumber", &M::ShipmentNumber),
-            ApiProperty("TrackingNumber", &M::TrackingNumber),
-            ApiProperty("ShippedDate", &M::ShippedDate),
-            ApiProperty("ReceivedDate", &M::ReceivedDate),
-            ApiProperty("CarrierStatusMessage", &M::CarrierStatusMessage),
-            ApiProperty("CarrierStatusDate", &M::CarrierStatusDate),
-            ApiProperty("CarrierDeliveredDate", &M::CarrierDeliveredDate),
-            ApiProperty("ParcelLines", &M::ParcelLines),
-            ApiProperty("IsShipped", &M::IsShipped),
-            ApiProperty("IsReceived", &M::IsReceived),
-            ApiProperty("IsCarrierDeliveredDate", &M::IsCarrierDeliveredDate),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishmentDetailParcel>;
 using IapiReplenishmentDetailParcel = std::shared_ptr<TapiReplenishmentDetailParcel>;
@@ -454,16 +269,7 @@ struct TapiReplenishmentDetailReponse final : TapiMessage<TapiReplenishmentDetai
     TapiList<IapiReplenishmentDetailOrderLine> OrderLines;
     TapiList<IapiReplenishmentDetailParcel> Parcels;
 
-    static const auto& Properties()
-    {
-        using M = TapiReplenishmentDetailReponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductOrderId", &M::ProductOrderId), ApiProperty("Status", &M::Status),
-            ApiProperty("InvoiceDate", &M::InvoiceDate),       ApiProperty("OrderDate", &M::OrderDate),
-            ApiProperty("OrderLines", &M::OrderLines),         ApiProperty("Parcels", &M::Parcels),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiReplenishmentDetailReponse>;
 using IapiReplenishmentDetailReponse = std::shared_ptr<TapiReplenishmentDetailReponse>;

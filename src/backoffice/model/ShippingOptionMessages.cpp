@@ -1,4 +1,4 @@
-#include "backoffice/model/ShippingOptionMessages.h"
+#include "backoffice/model/ShippingOptionMessageProperties.h"
 
 bool IsOfferedShippingOption(const TapiShippingOptionResponseLineDto& option)
 {

@@ -16,16 +16,7 @@ struct TapiShippingOptionRequestLineDto final : TapiMessage<TapiShippingOptionRe
     double OrderCount = 0.0;
     Money PriceIncVat;
 
-    static const auto& Properties()
-    {
-        using M = TapiShippingOptionRequestLineDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("OrderCount", &M::OrderCount),
-            ApiProperty("PriceIncVat", &M::PriceIncVat),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShippingOptionRequestLineDto>;
 using IapiShippingOptionRequestLineDto = std::shared_ptr<TapiShippingOptionRequestLineDto>;
@@ -41,20 +32,7 @@ struct TapiShippingOptionRequestDto final : TapiMessage<TapiShippingOptionReques
     TapiList<TNullable<QString>> ShippingOptionIds;
     TapiList<IapiShippingOptionRequestLineDto> ShippingOptionRequestLines;
 
-    static const auto& Properties()
-    {
-        using M = TapiShippingOptionRequestDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Address", &M::Address),
-            ApiProperty("DiscountCardId", &M::DiscountCardId),
-            ApiProperty("CurrencyId", &M::CurrencyId),
-            ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-            ApiProperty("ShippingOptionIds", &M::ShippingOptionIds),
-            ApiProperty("ShippingOptionRequestLines", &M::ShippingOptionRequestLines),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShippingOptionRequestDto>;
 using IapiShippingOptionRequestDto = std::shared_ptr<TapiShippingOptionRequestDto>;
@@ -66,16 +44,7 @@ struct TapiShippingOptionDropPoint final : TapiMessage<TapiShippingOptionDropPoi
     TNullable<QString> DepartmentId;
     IapiAddress Address;
 
-    static const auto& Properties()
-    {
-        using M = TapiShippingOptionDropPoint;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("Address", &M::Address),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShippingOptionDropPoint>;
 using IapiShippingOptionDropPoint = std::shared_ptr<TapiShippingOptionDropPoint>;
@@ -94,23 +63,7 @@ struct TapiShippingOptionResponseLineDto final : TapiMessage<TapiShippingOptionR
     TNullable<bool> ValidForInternet;
     TapiList<IapiShippingOptionDropPoint> ShippingOptionDropPoints;
 
-    static const auto& Properties()
-    {
-        using M = TapiShippingOptionResponseLineDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ShippingId", &M::ShippingId),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("PriceIncVat", &M::PriceIncVat),
-            ApiProperty("Vat", &M::Vat),
-            ApiProperty("ProductItemId", &M::ProductItemId),
-            ApiProperty("ExternalId", &M::ExternalId),
-            ApiProperty("Code", &M::Code),
-            ApiProperty("ShippingType", &M::ShippingType),
-            ApiProperty("ValidForInternet", &M::ValidForInternet),
-            ApiProperty("ShippingOptionDropPoints", &M::ShippingOptionDropPoints),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShippingOptionResponseLineDto>;
 using IapiShippingOptionResponseLineDto = std::shared_ptr<TapiShippingOptionResponseLineDto>;
@@ -122,16 +75,7 @@ struct TapiShippingOptionResponseDto final : TapiMessage<TapiShippingOptionRespo
     TNullable<QString> ErrorMessage;
     TapiList<IapiShippingOptionResponseLineDto> ShippingOptionResponseLines;
 
-    static const auto& Properties()
-    {
-        using M = TapiShippingOptionResponseDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-            ApiProperty("ShippingOptionResponseLines", &M::ShippingOptionResponseLines),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShippingOptionResponseDto>;
 using IapiShippingOptionResponseDto = std::shared_ptr<TapiShippingOptionResponseDto>;

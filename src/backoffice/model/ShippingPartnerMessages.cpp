@@ -1,4 +1,4 @@
-#include "backoffice/model/ShippingPartnerMessages.h"
+#include "backoffice/model/ShippingPartnerMessageProperties.h"
 
 template class TapiMessage<TapiConsignorShippingOption>;
 template class TapiMessage<TapiConsignorShippingOptionResponse>;

@@ -17,23 +17,7 @@ struct TapiConsignorShippingOption final : TapiMessage<TapiConsignorShippingOpti
     TNullable<QString> InfoFromCarrier;
     bool SupportsPickDropPoint = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiConsignorShippingOption;
-        static const auto properties = std::tuple{
-            ApiProperty("LumoraShippingOptionId", &M::LumoraShippingOptionId),
-            ApiProperty("WebShopProductId", &M::WebShopProductId),
-            ApiProperty("ConceptId", &M::ConceptId),
-            ApiProperty("Price", &M::Price),
-            ApiProperty("CurrencyCode", &M::CurrencyCode),
-            ApiProperty("DeliveryTime", &M::DeliveryTime),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("Description", &M::Description),
-            ApiProperty("InfoFromCarrier", &M::InfoFromCarrier),
-            ApiProperty("SupportsPickDropPoint", &M::SupportsPickDropPoint),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiConsignorShippingOption>;
 using IapiConsignorShippingOption = std::shared_ptr<TapiConsignorShippingOption>;
@@ -46,17 +30,7 @@ struct TapiConsignorShippingOptionResponse final : TapiMessage<TapiConsignorShip
     TapiList<IapiConsignorShippingOption> ShippingOptions;
     TNullable<QString> ParcelDescription;
 
-    static const auto& Properties()
-    {
-        using M = TapiConsignorShippingOptionResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Success", &M::Success),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-            ApiProperty("ShippingOptions", &M::ShippingOptions),
-            ApiProperty("ParcelDescription", &M::ParcelDescription),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiConsignorShippingOptionResponse>;
 using IapiConsignorShippingOptionResponse = std::shared_ptr<TapiConsignorShippingOptionResponse>;
@@ -68,16 +42,7 @@ struct TapiConfignorPickupPointDto final : TapiMessage<TapiConfignorPickupPointD
     TNullable<QString> DepartmentId;
     IapiAddressDto Address;
 
-    static const auto& Properties()
-    {
-        using M = TapiConfignorPickupPointDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("Address", &M::Address),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiConfignorPickupPointDto>;
 using IapiConfignorPickupPointDto = std::shared_ptr<TapiConfignorPickupPointDto>;
@@ -87,12 +52,7 @@ struct TapiConsignorPickupPointResponse final : TapiMessage<TapiConsignorPickupP
 {
     TapiList<IapiConfignorPickupPointDto> PickupPoints;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("PickupPoints", &TapiConsignorPickupPointResponse::PickupPoints)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiConsignorPickupPointResponse>;
 using IapiConsignorPickupPointResponse = std::shared_ptr<TapiConsignorPickupPointResponse>;
@@ -130,42 +90,7 @@ struct TapiBringPickupPointDto final : TapiMessage<TapiBringPickupPointDto>
     TNullable<QString> RouteMapsLink;
     TNullable<QString> LocationDescription;
 
-    static const auto& Properties()
-    {
-        using M = TapiBringPickupPointDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("UnitId", &M::UnitId),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("Address", &M::Address),
-            ApiProperty("PostalCode", &M::PostalCode),
-            ApiProperty("City", &M::City),
-            ApiProperty("CountryCode", &M::CountryCode),
-            ApiProperty("Municipality", &M::Municipality),
-            ApiProperty("County", &M::County),
-            ApiProperty("VisitingAddress", &M::VisitingAddress),
-            ApiProperty("VisitingPostalCode", &M::VisitingPostalCode),
-            ApiProperty("VisitingCity", &M::VisitingCity),
-            ApiProperty("OpeningHoursNorwegian", &M::OpeningHoursNorwegian),
-            ApiProperty("OpeningHoursEnglish", &M::OpeningHoursEnglish),
-            ApiProperty("OpeningHoursFinnish", &M::OpeningHoursFinnish),
-            ApiProperty("OpeningHoursDanish", &M::OpeningHoursDanish),
-            ApiProperty("OpeningHoursSwedish", &M::OpeningHoursSwedish),
-            ApiProperty("Latitude", &M::Latitude),
-            ApiProperty("Longitude", &M::Longitude),
-            ApiProperty("UtmX", &M::UtmX),
-            ApiProperty("UtmY", &M::UtmY),
-            ApiProperty("PostenMapsLink", &M::PostenMapsLink),
-            ApiProperty("GoogleMapsLink", &M::GoogleMapsLink),
-            ApiProperty("DistanceInKm", &M::DistanceInKm),
-            ApiProperty("DistanceType", &M::DistanceType),
-            ApiProperty("PickupPointType", &M::PickupPointType),
-            ApiProperty("AdditionalServiceCode", &M::AdditionalServiceCode),
-            ApiProperty("RouteMapsLink", &M::RouteMapsLink),
-            ApiProperty("LocationDescription", &M::LocationDescription),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBringPickupPointDto>;
 using IapiBringPickupPointDto = std::shared_ptr<TapiBringPickupPointDto>;
@@ -175,12 +100,7 @@ struct TapiBringPickupPointResponse final : TapiMessage<TapiBringPickupPointResp
 {
     TapiList<IapiBringPickupPointDto> PickupPoints;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("PickupPoints", &TapiBringPickupPointResponse::PickupPoints)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiBringPickupPointResponse>;
 using IapiBringPickupPointResponse = std::shared_ptr<TapiBringPickupPointResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/ShopHoursMessages.h"
+#include "backoffice/model/ShopHoursMessageProperties.h"
 
 template class TapiMessage<TapiShopHoursPerCodeDto>;
 template class TapiMessage<TapiShopHoursDto>;

@@ -11,18 +11,7 @@ struct TapiShopHoursPerCodeDto final : TapiMessage<TapiShopHoursPerCodeDto>
     int TimeCodeId = 0;
     TNullable<QDateTime> Time;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopHoursPerCodeDto;
-        static const auto properties = std::tuple{
-            ApiProperty("WorkHourId", &M::WorkHourId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("TimeCodeId", &M::TimeCodeId),
-            ApiProperty("Time", &M::Time),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopHoursPerCodeDto>;
 using IapiShopHoursPerCodeDto = std::shared_ptr<TapiShopHoursPerCodeDto>;
@@ -49,31 +38,7 @@ struct TapiShopHoursDto final : TapiMessage<TapiShopHoursDto>
     TNullable<double> TimebankFactor;
     TapiList<IapiShopHoursPerCodeDto> ShopHoursPerCodeDtos;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopHoursDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("EmployeeId", &M::EmployeeId),
-            ApiProperty("ApprovedReasonId", &M::ApprovedReasonId),
-            ApiProperty("TimeIn", &M::TimeIn),
-            ApiProperty("TimeOut", &M::TimeOut),
-            ApiProperty("Text", &M::Text),
-            ApiProperty("MethodIn", &M::MethodIn),
-            ApiProperty("MethodOut", &M::MethodOut),
-            ApiProperty("TimeInCorrected", &M::TimeInCorrected),
-            ApiProperty("TimeOutCorrected", &M::TimeOutCorrected),
-            ApiProperty("Status", &M::Status),
-            ApiProperty("ManualTimeCodeId", &M::ManualTimeCodeId),
-            ApiProperty("DeductBreak", &M::DeductBreak),
-            ApiProperty("SickReasonId", &M::SickReasonId),
-            ApiProperty("TimebankFactor", &M::TimebankFactor),
-            ApiProperty("ShopHoursPerCodeDtos", &M::ShopHoursPerCodeDtos),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopHoursDto>;
 using IapiShopHoursDto = std::shared_ptr<TapiShopHoursDto>;
@@ -85,16 +50,7 @@ struct TapiShopHoursQueryRequest final : TapiMessage<TapiShopHoursQueryRequest>
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopHoursQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopHoursQueryRequest>;
 using IapiShopHoursQueryRequest = std::shared_ptr<TapiShopHoursQueryRequest>;
@@ -104,14 +60,7 @@ struct TapiShopHoursQueryResponse final : TapiMessage<TapiShopHoursQueryResponse
 {
     TapiList<IapiShopHoursDto> ShopHours;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopHoursQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ShopHours", &M::ShopHours),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopHoursQueryResponse>;
 using IapiShopHoursQueryResponse = std::shared_ptr<TapiShopHoursQueryResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/ShopOrderLinkMessages.h"
+#include "backoffice/model/ShopOrderLinkMessageProperties.h"
 
 template class TapiMessage<TapiShopOrderSignatureDto>;
 template class TapiMessage<TapiShopPaymentSignatureDto>;

@@ -13,19 +13,7 @@ struct TapiShopOrderSignatureDto final : TapiMessage<TapiShopOrderSignatureDto>
     int SignatureTypeId = 0;
     IapiShopSignatureDto ShopSignature;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderSignatureDto;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("SignatureId", &M::SignatureId),
-            ApiProperty("SignatureTypeId", &M::SignatureTypeId),
-            ApiProperty("ShopSignature", &M::ShopSignature),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderSignatureDto>;
 using IapiShopOrderSignatureDto = std::shared_ptr<TapiShopOrderSignatureDto>;
@@ -40,19 +28,7 @@ struct TapiShopPaymentSignatureDto final : TapiMessage<TapiShopPaymentSignatureD
     int SignatureTypeId = 0;
     IapiShopSignatureDto ShopSignature;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopPaymentSignatureDto;
-        static const auto properties = std::tuple{
-            ApiProperty("PaymentId", &M::PaymentId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("SignatureId", &M::SignatureId),
-            ApiProperty("SignatureTypeId", &M::SignatureTypeId),
-            ApiProperty("ShopSignature", &M::ShopSignature),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopPaymentSignatureDto>;
 using IapiShopPaymentSignatureDto = std::shared_ptr<TapiShopPaymentSignatureDto>;
@@ -69,20 +45,7 @@ struct TapiShopOrderReturnDto final : TapiMessage<TapiShopOrderReturnDto>
     TNullable<QString> OriginalDepartmentNumber;
     TNullable<QString> OriginalCashPointId;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderReturnDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("ReturnOrderId", &M::ReturnOrderId),
-            ApiProperty("ReturnDepartmentId", &M::ReturnDepartmentId),
-            ApiProperty("ReturnCashPointId", &M::ReturnCashPointId),
-            ApiProperty("OriginalOrderId", &M::OriginalOrderId),
-            ApiProperty("OriginalDepartmentNumber", &M::OriginalDepartmentNumber),
-            ApiProperty("OriginalCashPointId", &M::OriginalCashPointId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderReturnDto>;
 using IapiShopOrderReturnDto = std::shared_ptr<TapiShopOrderReturnDto>;
@@ -95,17 +58,7 @@ struct TapiShopOrderReasonDto final : TapiMessage<TapiShopOrderReasonDto>
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderReasonDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderReasonDto>;
 using IapiShopOrderReasonDto = std::shared_ptr<TapiShopOrderReasonDto>;
@@ -119,18 +72,7 @@ struct TapiShopOrderConnectionDto final : TapiMessage<TapiShopOrderConnectionDto
     int LumoraOrderId = 0;
     TNullable<QString> Type_;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderConnectionDto;
-        static const auto properties = std::tuple{
-            ApiProperty("PosOrderId", &M::PosOrderId),
-            ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-            ApiProperty("PosPointId", &M::PosPointId),
-            ApiProperty("LumoraOrderId", &M::LumoraOrderId),
-            ApiProperty("Type_", &M::Type_),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderConnectionDto>;
 using IapiShopOrderConnectionDto = std::shared_ptr<TapiShopOrderConnectionDto>;

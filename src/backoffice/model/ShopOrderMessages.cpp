@@ -1,4 +1,4 @@
-#include "backoffice/model/ShopOrderMessages.h"
+#include "backoffice/model/ShopOrderMessageProperties.h"
 
 template class TapiMessage<TapiShopOrderLineReasonDto>;
 template class TapiMessage<TapiShopOrderLineTextDto>;

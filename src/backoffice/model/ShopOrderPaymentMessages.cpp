@@ -1,4 +1,4 @@
-#include "backoffice/model/ShopOrderPaymentMessages.h"
+#include "backoffice/model/ShopOrderPaymentMessageProperties.h"
 
 template class TapiMessage<TapiShopOrderPaymentBankInfoDto>;
 template class TapiMessage<TapiShopOrderVippsPaymentDto>;

@@ -19,25 +19,7 @@ struct TapiShopOrderPaymentBankInfoDto final : TapiMessage<TapiShopOrderPaymentB
     TNullable<QString> TransactionId;
     TNullable<QString> Auth;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderPaymentBankInfoDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("PosPointId", &M::PosPointId),
-            ApiProperty("PaymentId", &M::PaymentId),
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("CardIssuerId", &M::CardIssuerId),
-            ApiProperty("CardData", &M::CardData),
-            ApiProperty("Timestamp", &M::Timestamp),
-            ApiProperty("LoyaltyInfo", &M::LoyaltyInfo),
-            ApiProperty("ReconcileSessionId", &M::ReconcileSessionId),
-            ApiProperty("TransactionId", &M::TransactionId),
-            ApiProperty("Auth", &M::Auth),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderPaymentBankInfoDto>;
 using IapiShopOrderPaymentBankInfoDto = std::shared_ptr<TapiShopOrderPaymentBankInfoDto>;
@@ -51,16 +33,7 @@ struct TapiShopOrderVippsPaymentDto final : TapiMessage<TapiShopOrderVippsPaymen
     TNullable<QString> Reference;
     TNullable<QString> OrderNumber;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderVippsPaymentDto;
-        static const auto properties = std::tuple{
-            ApiProperty("PaymentId", &M::PaymentId),     ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("PosPointId", &M::PosPointId),   ApiProperty("Reference", &M::Reference),
-            ApiProperty("OrderNumber", &M::OrderNumber),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderVippsPaymentDto>;
 using IapiShopOrderVippsPaymentDto = std::shared_ptr<TapiShopOrderVippsPaymentDto>;
@@ -73,17 +46,7 @@ struct TapiShopOrderKlarnaPaymentDto final : TapiMessage<TapiShopOrderKlarnaPaym
     TNullable<QString> PosPointId;
     TNullable<QString> KlarnaOrderId;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderKlarnaPaymentDto;
-        static const auto properties = std::tuple{
-            ApiProperty("PaymentId", &M::PaymentId),
-            ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("PosPointId", &M::PosPointId),
-            ApiProperty("KlarnaOrderId", &M::KlarnaOrderId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderKlarnaPaymentDto>;
 using IapiShopOrderKlarnaPaymentDto = std::shared_ptr<TapiShopOrderKlarnaPaymentDto>;
@@ -97,16 +60,7 @@ struct TapiShopOrderSwishPaymentDto final : TapiMessage<TapiShopOrderSwishPaymen
     TNullable<QString> Reference;
     TNullable<QString> OrderNumber;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderSwishPaymentDto;
-        static const auto properties = std::tuple{
-            ApiProperty("PaymentId", &M::PaymentId),     ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("PosPointId", &M::PosPointId),   ApiProperty("Reference", &M::Reference),
-            ApiProperty("OrderNumber", &M::OrderNumber),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderSwishPaymentDto>;
 using IapiShopOrderSwishPaymentDto = std::shared_ptr<TapiShopOrderSwishPaymentDto>;
@@ -137,34 +91,7 @@ struct TapiShopOrderPaymentDto final : TapiMessage<TapiShopOrderPaymentDto>
     TapiList<IapiShopPaymentSignatureDto> ShopPaymentSignatureDtos;
     IapiShopReimbursementDto ShopReimbursementDto;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderPaymentDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("PosPointId", &M::PosPointId),
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("PaymentOptionId", &M::PaymentOptionId),
-            ApiProperty("PaymentOptionName", &M::PaymentOptionName),
-            ApiProperty("BasePaymentOptionId", &M::BasePaymentOptionId),
-            ApiProperty("Amount", &M::Amount),
-            ApiProperty("ExchangeRate", &M::ExchangeRate),
-            ApiProperty("CardIssuerId", &M::CardIssuerId),
-            ApiProperty("CardIssuerName", &M::CardIssuerName),
-            ApiProperty("BankTransactionRef", &M::BankTransactionRef),
-            ApiProperty("Info1", &M::Info1),
-            ApiProperty("ExternalGiftcardOriginalAmount", &M::ExternalGiftcardOriginalAmount),
-            ApiProperty("ExternalGiftcardNumber", &M::ExternalGiftcardNumber),
-            ApiProperty("BankInfoCollection", &M::BankInfoCollection),
-            ApiProperty("VippsPayment", &M::VippsPayment),
-            ApiProperty("KlarnaPayment", &M::KlarnaPayment),
-            ApiProperty("SwishPayment", &M::SwishPayment),
-            ApiProperty("ShopPaymentSignatureDtos", &M::ShopPaymentSignatureDtos),
-            ApiProperty("ShopReimbursementDto", &M::ShopReimbursementDto),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderPaymentDto>;
 using IapiShopOrderPaymentDto = std::shared_ptr<TapiShopOrderPaymentDto>;

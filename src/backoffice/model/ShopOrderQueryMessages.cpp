@@ -1,4 +1,4 @@
-#include "backoffice/model/ShopOrderQueryMessages.h"
+#include "backoffice/model/ShopOrderQueryMessageProperties.h"
 
 template class TapiMessage<TapiShopOrderQueryRequest>;
 template class TapiMessage<TapiShopOrderQueryReturnRequest>;

@@ -12,16 +12,7 @@ struct TapiShopOrderQueryRequest final : TapiMessage<TapiShopOrderQueryRequest>
     TNullable<QString> MobilePhone;
     TNullable<QString> BarCode;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderId", &M::OrderId),         ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId), ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("MobilePhone", &M::MobilePhone), ApiProperty("BarCode", &M::BarCode),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderQueryRequest>;
 using IapiShopOrderQueryRequest = std::shared_ptr<TapiShopOrderQueryRequest>;
@@ -33,16 +24,7 @@ struct TapiShopOrderQueryReturnRequest final : TapiMessage<TapiShopOrderQueryRet
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderQueryReturnRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderQueryReturnRequest>;
 using IapiShopOrderQueryReturnRequest = std::shared_ptr<TapiShopOrderQueryReturnRequest>;
@@ -52,14 +34,7 @@ struct TapiShopOrderQueryResponse final : TapiMessage<TapiShopOrderQueryResponse
 {
     TapiList<IapiShopOrderDto> ShopOrders;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ShopOrders", &M::ShopOrders),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderQueryResponse>;
 using IapiShopOrderQueryResponse = std::shared_ptr<TapiShopOrderQueryResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/ShopReconciliationMessages.h"
+#include "backoffice/model/ShopReconciliationMessageProperties.h"
 
 template class TapiMessage<TapiShopOrderIdDto>;
 template class TapiMessage<TapiShopReconciliationPaymentDto>;

@@ -10,16 +10,7 @@ struct TapiShopOrderIdDto final : TapiMessage<TapiShopOrderIdDto>
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopOrderIdDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopOrderIdDto>;
 using IapiShopOrderIdDto = std::shared_ptr<TapiShopOrderIdDto>;
@@ -36,21 +27,7 @@ struct TapiShopReconciliationPaymentDto final : TapiMessage<TapiShopReconciliati
     TNullable<Money> AmountInLocalCurrency;
     TNullable<Money> AmountCountedInLocalCurrency;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopReconciliationPaymentDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("PaymentOptionId", &M::PaymentOptionId),
-            ApiProperty("Amount", &M::Amount),
-            ApiProperty("AmountCounted", &M::AmountCounted),
-            ApiProperty("AmountInLocalCurrency", &M::AmountInLocalCurrency),
-            ApiProperty("AmountCountedInLocalCurrency", &M::AmountCountedInLocalCurrency),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopReconciliationPaymentDto>;
 using IapiShopReconciliationPaymentDto = std::shared_ptr<TapiShopReconciliationPaymentDto>;
@@ -67,21 +44,7 @@ struct TapiShopReconciliationLineDto final : TapiMessage<TapiShopReconciliationL
     Quantity CountedAmount;
     Quantity ActualAmount;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopReconciliationLineDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("ReconciliationId", &M::ReconciliationId),
-            ApiProperty("MonetaryUnitId", &M::MonetaryUnitId),
-            ApiProperty("ChangeAmount", &M::ChangeAmount),
-            ApiProperty("CountedAmount", &M::CountedAmount),
-            ApiProperty("ActualAmount", &M::ActualAmount),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopReconciliationLineDto>;
 using IapiShopReconciliationLineDto = std::shared_ptr<TapiShopReconciliationLineDto>;
@@ -96,19 +59,7 @@ struct TapiShopReconciliationSignatureDto final : TapiMessage<TapiShopReconcilia
     int SignatureTypeId = 0;
     IapiShopSignatureDto ShopSignature;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopReconciliationSignatureDto;
-        static const auto properties = std::tuple{
-            ApiProperty("ReconciliationId", &M::ReconciliationId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("SignatureId", &M::SignatureId),
-            ApiProperty("SignatureTypeId", &M::SignatureTypeId),
-            ApiProperty("ShopSignature", &M::ShopSignature),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopReconciliationSignatureDto>;
 using IapiShopReconciliationSignatureDto = std::shared_ptr<TapiShopReconciliationSignatureDto>;
@@ -140,36 +91,7 @@ struct TapiShopReconciliationDto final : TapiMessage<TapiShopReconciliationDto>
     TapiList<IapiShopPurchaseOrderDto> ShopPurchaseOrderDtos;
     TapiList<IapiPosCashWithdrawalDto> PosCashWitdrawalDtos;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopReconciliationDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("EmployeeId", &M::EmployeeId),
-            ApiProperty("StartTime", &M::StartTime),
-            ApiProperty("CollectedByLumoraTime", &M::CollectedByLumoraTime),
-            ApiProperty("SynchronizedDate", &M::SynchronizedDate),
-            ApiProperty("TypeOfReconciliation", &M::TypeOfReconciliation),
-            ApiProperty("Status", &M::Status),
-            ApiProperty("EndTime", &M::EndTime),
-            ApiProperty("CustomerCount", &M::CustomerCount),
-            ApiProperty("Comment", &M::Comment),
-            ApiProperty("CashBagId", &M::CashBagId),
-            ApiProperty("OrderIdList", &M::OrderIdList),
-            ApiProperty("ReconciliationPayments", &M::ReconciliationPayments),
-            ApiProperty("ReconciliationLines", &M::ReconciliationLines),
-            ApiProperty("ShopExtraEmployeeReconciliationDtos", &M::ShopExtraEmployeeReconciliationDtos),
-            ApiProperty("ShopLogDtos", &M::ShopLogDtos),
-            ApiProperty("ShopAttachmentDtos", &M::ShopAttachmentDtos),
-            ApiProperty("ShopReconciliationSignatureDtos", &M::ShopReconciliationSignatureDtos),
-            ApiProperty("ShopGoodsReceiptDtos", &M::ShopGoodsReceiptDtos),
-            ApiProperty("ShopPurchaseOrderDtos", &M::ShopPurchaseOrderDtos),
-            ApiProperty("PosCashWitdrawalDtos", &M::PosCashWitdrawalDtos),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopReconciliationDto>;
 using IapiShopReconciliationDto = std::shared_ptr<TapiShopReconciliationDto>;
@@ -181,16 +103,7 @@ struct TapiShopReconciliationQueryRequest final : TapiMessage<TapiShopReconcilia
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopReconciliationQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopReconciliationQueryRequest>;
 using IapiShopReconciliationQueryRequest = std::shared_ptr<TapiShopReconciliationQueryRequest>;
@@ -200,14 +113,7 @@ struct TapiShopReconciliationQueryResponse final : TapiMessage<TapiShopReconcili
 {
     TapiList<IapiShopReconciliationDto> ShopReconciliations;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopReconciliationQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ShopReconciliations", &M::ShopReconciliations),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopReconciliationQueryResponse>;
 using IapiShopReconciliationQueryResponse = std::shared_ptr<TapiShopReconciliationQueryResponse>;
@@ -215,11 +121,7 @@ using IapiShopReconciliationQueryResponse = std::shared_ptr<TapiShopReconciliati
 // The reply of "ShopReconciliation/AccumulatePosData", which carries nothing.
 struct TapiAccumulatePosDataResponse final : TapiMessage<TapiAccumulatePosDataResponse>
 {
-    static const auto& Properties()
-    {
-        static const std::tuple<> properties;
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiAccumulatePosDataResponse>;
 using IapiAccumulatePosDataResponse = std::shared_ptr<TapiAccumulatePosDataResponse>;

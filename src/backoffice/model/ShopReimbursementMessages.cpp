@@ -1,3 +1,3 @@
-#include "backoffice/model/ShopReimbursementMessages.h"
+#include "backoffice/model/ShopReimbursementMessageProperties.h"
 
 template class TapiMessage<TapiShopReimbursementDto>;

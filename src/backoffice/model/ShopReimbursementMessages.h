@@ -21,27 +21,7 @@ struct TapiShopReimbursementDto final : TapiMessage<TapiShopReimbursementDto>
     TNullable<int> TransactionNumber;
     TNullable<QDateTime> ReimbursementDate;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopReimbursementDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("ShipmentNumber", &M::ShipmentNumber),
-            ApiProperty("BatchNumber", &M::BatchNumber),
-            ApiProperty("CustomerName", &M::CustomerName),
-            ApiProperty("AccountNumber", &M::AccountNumber),
-            ApiProperty("VoucherNumber", &M::VoucherNumber),
-            ApiProperty("PhoneNumber", &M::PhoneNumber),
-            ApiProperty("Email", &M::Email),
-            ApiProperty("Address", &M::Address),
-            ApiProperty("Status", &M::Status),
-            ApiProperty("TransactionNumber", &M::TransactionNumber),
-            ApiProperty("ReimbursementDate", &M::ReimbursementDate),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopReimbursementDto>;
 using IapiShopReimbursementDto = std::shared_ptr<TapiShopReimbursementDto>;

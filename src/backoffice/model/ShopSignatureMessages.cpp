@@ -1,4 +1,4 @@
-#include "backoffice/model/ShopSignatureMessages.h"
+#include "backoffice/model/ShopSignatureMessageProperties.h"
 
 template class TapiMessage<TapiShopSignatureDto>;
 template class TapiMessage<TapiShopSignatureQueryResponse>;

@@ -10,17 +10,7 @@ struct TapiShopSignatureDto final : TapiMessage<TapiShopSignatureDto>
     int SignatureId = 0;
     QByteArray SignatureContent;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopSignatureDto;
-        static const auto properties = std::tuple{
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("SignatureId", &M::SignatureId),
-            ApiProperty("SignatureContent", &M::SignatureContent),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopSignatureDto>;
 using IapiShopSignatureDto = std::shared_ptr<TapiShopSignatureDto>;
@@ -30,14 +20,7 @@ struct TapiShopSignatureQueryResponse final : TapiMessage<TapiShopSignatureQuery
 {
     TapiList<IapiShopSignatureDto> ShopSignatures;
 
-    static const auto& Properties()
-    {
-        using M = TapiShopSignatureQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ShopSignatures", &M::ShopSignatures),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiShopSignatureQueryResponse>;
 using IapiShopSignatureQueryResponse = std::shared_ptr<TapiShopSignatureQueryResponse>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/SmsMessages.h"
+#include "backoffice/model/SmsMessageProperties.h"
 
 template class TapiMessage<TapiSmsRequest>;
 template class TapiMessage<TapiSmsResponse>;

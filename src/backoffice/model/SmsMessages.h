@@ -12,19 +12,7 @@ struct TapiSmsRequest final : TapiMessage<TapiSmsRequest>
     TNullable<QString> CashPointId;
     TNullable<QString> DepartmentEmployeeId;
 
-    static const auto& Properties()
-    {
-        using M = TapiSmsRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("Message", &M::Message),
-            ApiProperty("PhoneNumber", &M::PhoneNumber),
-            ApiProperty("OrderId", &M::OrderId),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("CashPointId", &M::CashPointId),
-            ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSmsRequest>;
 using IapiSmsRequest = std::shared_ptr<TapiSmsRequest>;
@@ -34,14 +22,7 @@ struct TapiSmsResponse final : TapiMessage<TapiSmsResponse>
 {
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties()
-    {
-        using M = TapiSmsResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSmsResponse>;
 using IapiSmsResponse = std::shared_ptr<TapiSmsResponse>;
@@ -52,15 +33,7 @@ struct TapiSmsNumberValidationRequest final : TapiMessage<TapiSmsNumberValidatio
     TNullable<QString> PhoneNumber;
     TNullable<int> OrderId;
 
-    static const auto& Properties()
-    {
-        using M = TapiSmsNumberValidationRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("PhoneNumber", &M::PhoneNumber),
-            ApiProperty("OrderId", &M::OrderId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSmsNumberValidationRequest>;
 using IapiSmsNumberValidationRequest = std::shared_ptr<TapiSmsNumberValidationRequest>;
@@ -72,16 +45,7 @@ struct TapiSmsNumberValidationResponse final : TapiMessage<TapiSmsNumberValidati
     TNullable<QString> ErrorMessage;
     TNullable<QString> NormalizedPhoneNumber;
 
-    static const auto& Properties()
-    {
-        using M = TapiSmsNumberValidationResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Result", &M::Result),
-            ApiProperty("ErrorMessage", &M::ErrorMessage),
-            ApiProperty("NormalizedPhoneNumber", &M::NormalizedPhoneNumber),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSmsNumberValidationResponse>;
 using IapiSmsNumberValidationResponse = std::shared_ptr<TapiSmsNumberValidationResponse>;
@@ -96,16 +60,7 @@ struct TapiSmsTemplateDto final : TapiMessage<TapiSmsTemplateDto>
     TNullable<QString> Code;
     TNullable<QString> LanguageId;
 
-    static const auto& Properties()
-    {
-        using M = TapiSmsTemplateDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),     ApiProperty("Title", &M::Title),
-            ApiProperty("Text", &M::Text), ApiProperty("Active", &M::Active),
-            ApiProperty("Code", &M::Code), ApiProperty("LanguageId", &M::LanguageId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSmsTemplateDto>;
 using IapiSmsTemplateDto = std::shared_ptr<TapiSmsTemplateDto>;
@@ -115,14 +70,7 @@ struct TapiSmsTemplateQueryResponse final : TapiMessage<TapiSmsTemplateQueryResp
 {
     TapiList<IapiSmsTemplateDto> SmsTemplates;
 
-    static const auto& Properties()
-    {
-        using M = TapiSmsTemplateQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("SmsTemplates", &M::SmsTemplates),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSmsTemplateQueryResponse>;
 using IapiSmsTemplateQueryResponse = std::shared_ptr<TapiSmsTemplateQueryResponse>;

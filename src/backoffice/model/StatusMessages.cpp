@@ -1,4 +1,4 @@
-#include "backoffice/model/StatusMessages.h"
+#include "backoffice/model/StatusMessageProperties.h"
 
 template class TapiMessage<TapiDepartmentDto>;
 template class TapiMessage<TapiLumoraSettingsDto>;

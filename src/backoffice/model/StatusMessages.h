@@ -34,42 +34,7 @@ struct TapiDepartmentDto final : TapiMessage<TapiDepartmentDto>
     TNullable<int> InternetResellerPriceCategoryId;
     TNullable<bool> PosCustomerOrderThroughInternetDepartment;
 
-    static const auto& Properties()
-    {
-        using M = TapiDepartmentDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("CustomerId", &M::CustomerId),
-            ApiProperty("RegionId", &M::RegionId),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("PosReceiptName1", &M::PosReceiptName1),
-            ApiProperty("PosReceiptName2", &M::PosReceiptName2),
-            ApiProperty("PosReceiptName3", &M::PosReceiptName3),
-            ApiProperty("PostStreet", &M::PostStreet),
-            ApiProperty("AddressInfo", &M::AddressInfo),
-            ApiProperty("CountryCode", &M::CountryCode),
-            ApiProperty("PostCode", &M::PostCode),
-            ApiProperty("PostCity", &M::PostCity),
-            ApiProperty("PhoneNumber", &M::PhoneNumber),
-            ApiProperty("MobilePhoneNumber", &M::MobilePhoneNumber),
-            ApiProperty("Email", &M::Email),
-            ApiProperty("MapUrl", &M::MapUrl),
-            ApiProperty("ShopName", &M::ShopName),
-            ApiProperty("StockLevelFactor", &M::StockLevelFactor),
-            ApiProperty("ShopType", &M::ShopType),
-            ApiProperty("IsFranchise", &M::IsFranchise),
-            ApiProperty("CustomerIdForStock", &M::CustomerIdForStock),
-            ApiProperty("ActiveForWorkPlan", &M::ActiveForWorkPlan),
-            ApiProperty("Timeimporttype", &M::Timeimporttype),
-            ApiProperty("PriceCategoryId", &M::PriceCategoryId),
-            ApiProperty("PosPriceCategoryId", &M::PosPriceCategoryId),
-            ApiProperty("InternetPriceCategoryId", &M::InternetPriceCategoryId),
-            ApiProperty("InternetResellerPriceCategoryId", &M::InternetResellerPriceCategoryId),
-            ApiProperty("PosCustomerOrderThroughInternetDepartment",
-                        &M::PosCustomerOrderThroughInternetDepartment),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiDepartmentDto>;
 using IapiDepartmentDto = std::shared_ptr<TapiDepartmentDto>;
@@ -89,23 +54,7 @@ struct TapiLumoraSettingsDto final : TapiMessage<TapiLumoraSettingsDto>
     TNullable<QString> InternetShippingIdDefault;
     TNullable<int> DisplayInternalCustomerId; // holds the display products
 
-    static const auto& Properties()
-    {
-        using M = TapiLumoraSettingsDto;
-        static const auto properties = std::tuple{
-            ApiProperty("MainInternalCustomerId", &M::MainInternalCustomerId),
-            ApiProperty("PostOrderInternalCustomerId", &M::PostOrderInternalCustomerId),
-            ApiProperty("TransitInternalCustomerId", &M::TransitInternalCustomerId),
-            ApiProperty("DefectProductsInternalCustomerId", &M::DefectProductsInternalCustomerId),
-            ApiProperty("ClickAndCollectCustomerId", &M::ClickAndCollectCustomerId),
-            ApiProperty("AnonymousCustomerId", &M::AnonymousCustomerId),
-            ApiProperty("PosCustomerOrderViaInternetDepartment", &M::PosCustomerOrderViaInternetDepartment),
-            ApiProperty("InternetPaymentTermsIdDefault", &M::InternetPaymentTermsIdDefault),
-            ApiProperty("InternetShippingIdDefault", &M::InternetShippingIdDefault),
-            ApiProperty("DisplayInternalCustomerId", &M::DisplayInternalCustomerId),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiLumoraSettingsDto>;
 using IapiLumoraSettingsDto = std::shared_ptr<TapiLumoraSettingsDto>;
@@ -121,19 +70,7 @@ struct TapiStatusDto final : TapiMessage<TapiStatusDto>
     IapiLumoraSettingsDto Settings;
     IapiDepartmentDto Department;
 
-    static const auto& Properties()
-    {
-        using M = TapiStatusDto;
-        static const auto properties = std::tuple{
-            ApiProperty("IsAvailable", &M::IsAvailable),
-            ApiProperty("IsPosAuthenticated", &M::IsPosAuthenticated),
-            ApiProperty("IsLumoraUser", &M::IsLumoraUser),
-            ApiProperty("PosInternalCustomerId", &M::PosInternalCustomerId),
-            ApiProperty("Settings", &M::Settings),
-            ApiProperty("Department", &M::Department),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiStatusDto>;
 using IapiStatusDto = std::shared_ptr<TapiStatusDto>;

@@ -1,4 +1,4 @@
-#include "backoffice/model/SupplierMessages.h"
+#include "backoffice/model/SupplierMessageProperties.h"
 
 template class TapiMessage<TapiSupplierQueryRequest>;
 template class TapiMessage<TapiSupplierDto>;

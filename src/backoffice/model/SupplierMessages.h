@@ -7,14 +7,7 @@ struct TapiSupplierQueryRequest final : TapiMessage<TapiSupplierQueryRequest>
 {
     TNullable<bool> CandidateForGoodsReceipt;
 
-    static const auto& Properties()
-    {
-        using M = TapiSupplierQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("CandidateForGoodsReceipt", &M::CandidateForGoodsReceipt),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSupplierQueryRequest>;
 using IapiSupplierQueryRequest = std::shared_ptr<TapiSupplierQueryRequest>;
@@ -25,15 +18,7 @@ struct TapiSupplierDto final : TapiMessage<TapiSupplierDto>
     int Id = 0;
     TNullable<QString> Name;
 
-    static const auto& Properties()
-    {
-        using M = TapiSupplierDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("Name", &M::Name),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSupplierDto>;
 using IapiSupplierDto = std::shared_ptr<TapiSupplierDto>;
@@ -43,14 +28,7 @@ struct TapiSupplierQueryResponse final : TapiMessage<TapiSupplierQueryResponse>
 {
     TapiList<IapiSupplierDto> Suppliers;
 
-    static const auto& Properties()
-    {
-        using M = TapiSupplierQueryResponse;
-        static const auto properties = std::tuple{
-            ApiProperty("Suppliers", &M::Suppliers),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiSupplierQueryResponse>;
 using IapiSupplierQueryResponse = std::shared_ptr<TapiSupplierQueryResponse>;

@@ -18,25 +18,7 @@ struct TapiPosVoucherDto final : TapiMessage<TapiPosVoucherDto>
     TNullable<int> ShopOrderPaymentId;
     TNullable<QDateTime> SynchonizationDate;
 
-    static const auto& Properties()
-    {
-        using M = TapiPosVoucherDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("PosNumber", &M::PosNumber),
-            ApiProperty("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId),
-            ApiProperty("ShopOrderId", &M::ShopOrderId),
-            ApiProperty("Amount", &M::Amount),
-            ApiProperty("ValidThrough", &M::ValidThrough),
-            ApiProperty("PaymentDepartmentId", &M::PaymentDepartmentId),
-            ApiProperty("PaymentPosNumber", &M::PaymentPosNumber),
-            ApiProperty("PaymentInternalCustomerEmployeeId", &M::PaymentInternalCustomerEmployeeId),
-            ApiProperty("ShopOrderPaymentId", &M::ShopOrderPaymentId),
-            ApiProperty("SynchonizationDate", &M::SynchonizationDate),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPosVoucherDto>;
 using IapiPosVoucherDto = std::shared_ptr<TapiPosVoucherDto>;
@@ -66,34 +48,7 @@ struct TapiPosGiftcardDto final : TapiMessage<TapiPosGiftcardDto>
     TNullable<QString> SenderName;
     TNullable<QString> TextOnCard;
 
-    static const auto& Properties()
-    {
-        using M = TapiPosGiftcardDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("DepartmentId", &M::DepartmentId),
-            ApiProperty("PosNumber", &M::PosNumber),
-            ApiProperty("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId),
-            ApiProperty("ShopOrderlineId", &M::ShopOrderlineId),
-            ApiProperty("Amount", &M::Amount),
-            ApiProperty("ValidThrough", &M::ValidThrough),
-            ApiProperty("PaymentDepartmentId", &M::PaymentDepartmentId),
-            ApiProperty("PaymentPosNumber", &M::PaymentPosNumber),
-            ApiProperty("PaymentInternalCustomerEmployeeId", &M::PaymentInternalCustomerEmployeeId),
-            ApiProperty("ShopOrderPaymentId", &M::ShopOrderPaymentId),
-            ApiProperty("SynchonizationDate", &M::SynchonizationDate),
-            ApiProperty("Password", &M::Password),
-            ApiProperty("HasTransactions", &M::HasTransactions),
-            ApiProperty("CurrencyId", &M::CurrencyId),
-            ApiProperty("CurrencyAmount", &M::CurrencyAmount),
-            ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-            ApiProperty("RecipientName", &M::RecipientName),
-            ApiProperty("RecipientEmail", &M::RecipientEmail),
-            ApiProperty("SenderName", &M::SenderName),
-            ApiProperty("TextOnCard", &M::TextOnCard),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPosGiftcardDto>;
 using IapiPosGiftcardDto = std::shared_ptr<TapiPosGiftcardDto>;
@@ -106,17 +61,7 @@ struct TapiPosReasonQueryRequest final : TapiMessage<TapiPosReasonQueryRequest>
     TNullable<bool> IsActivePos;
     bool IncludeTranslations = false;
 
-    static const auto& Properties()
-    {
-        using M = TapiPosReasonQueryRequest;
-        static const auto properties = std::tuple{
-            ApiProperty("PosReasonTypeIds", &M::PosReasonTypeIds),
-            ApiProperty("IsActiveECommerce", &M::IsActiveECommerce),
-            ApiProperty("IsActivePos", &M::IsActivePos),
-            ApiProperty("IncludeTranslations", &M::IncludeTranslations),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPosReasonQueryRequest>;
 using IapiPosReasonQueryRequest = std::shared_ptr<TapiPosReasonQueryRequest>;
@@ -128,16 +73,7 @@ struct TapiPosReasonTranslationDto final : TapiMessage<TapiPosReasonTranslationD
     TNullable<QString> LanguageId;
     TNullable<QString> Name;
 
-    static const auto& Properties()
-    {
-        using M = TapiPosReasonTranslationDto;
-        static const auto properties = std::tuple{
-            ApiProperty("PosReasonId", &M::PosReasonId),
-            ApiProperty("LanguageId", &M::LanguageId),
-            ApiProperty("Name", &M::Name),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPosReasonTranslationDto>;
 using IapiPosReasonTranslationDto = std::shared_ptr<TapiPosReasonTranslationDto>;
@@ -152,19 +88,7 @@ struct TapiPosReasonDto final : TapiMessage<TapiPosReasonDto>
     int IsActiveEcommerce = 0;
     TapiList<IapiPosReasonTranslationDto> Translations;
 
-    static const auto& Properties()
-    {
-        using M = TapiPosReasonDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Id", &M::Id),
-            ApiProperty("PosReasonTypeId", &M::PosReasonTypeId),
-            ApiProperty("Name", &M::Name),
-            ApiProperty("IsActivePos", &M::IsActivePos),
-            ApiProperty("IsActiveEcommerce", &M::IsActiveEcommerce),
-            ApiProperty("Translations", &M::Translations),
-        };
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPosReasonDto>;
 using IapiPosReasonDto = std::shared_ptr<TapiPosReasonDto>;
@@ -174,12 +98,7 @@ struct TapiPosReasonQueryResponse final : TapiMessage<TapiPosReasonQueryResponse
 {
     TapiList<IapiPosReasonDto> Reasons;
 
-    static const auto& Properties()
-    {
-        static const auto properties =
-            std::tuple{ApiProperty("Reasons", &TapiPosReasonQueryResponse::Reasons)};
-        return properties;
-    }
+    static const auto& Properties();
 };
 extern template class TapiMessage<TapiPosReasonQueryResponse>;
 using IapiPosReasonQueryResponse = std::shared_ptr<TapiPosReasonQueryResponse>;
