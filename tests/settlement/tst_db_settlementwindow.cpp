@@ -156,6 +156,8 @@ private Q_SLOTS:
     {
         c().exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID, BF_AKTIV, BF_PAAVIRKERSALG) VALUES "
                  "(50, 'EURO', 'EUR', 1, 1)");
+        c().exec("INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID, BT_VU_KURS) VALUES "
+                 "(2, 1, 2, 50, 'NOK', 1)");
         SettlementRig rig;
         TfrmKasseoppgjor& s = openSettlement(rig);
         QVERIFY(s.ForeignCurrencyInUse());
@@ -201,6 +203,8 @@ private Q_SLOTS:
         window.meOpptaltEdit->setText(QStringLiteral("12,5"));
         QCOMPARE(s.tender(50)->OB_OPPTALT, Money::fromDecimal(125, 1));
         QCOMPARE(window.dbgOpptalt2->item(0, 1)->text(), QStringLiteral("12,50"));
+        // The footer sums every total: 50 on the card and 12,50 in euro.
+        QCOMPARE(window.findChild<QLabel*>("lblSumOpptalt2")->text(), QStringLiteral("62,50"));
 
         QTest::mouseClick(window.btnOppgjor, Qt::LeftButton);
         QCOMPARE(window.dbgOppgjorBetaling->item(0, 0)->text(), QStringLiteral("Valuta: EUR"));
