@@ -493,6 +493,9 @@ void TfrmBetaling::writePaymentRow(const TenderPayment& payment, qint64 btId)
         if (!payment.Bt_ExternalGiftCardNo.trimmed().isEmpty())
             t.setValue(QStringLiteral("BT_EKSTERNT_GAVEKORT_NR"), payment.Bt_ExternalGiftCardNo.trimmed());
     }
+    // A payment the terminal took without the bank stays recognisable on the saved receipt.
+    if (payment.BackupProcedure)
+        t.setValue(QStringLiteral("Bf_Info1"), payment.Bt_Info1.trimmed());
     t.setValue(QStringLiteral("MeldingTilBruker"), payment.MessageToUser);
     db::MemTable& signatures = sale().tables.memSignatur;
     if (!signatures.active())
@@ -644,6 +647,12 @@ void TfrmBetaling::btnTaxFreeClick()
         Logger().LogError(e, QStringLiteral("Taxfree {Order Id}"),
                           {TLogValue(sale().memOrdre.asInteger(QStringLiteral("Or_Id")))});
     }
+}
+
+void TfrmBetaling::btnSaldoClick()
+{
+    if (services_.cardBalance)
+        services_.cardBalance->Saldo();
 }
 
 void TfrmBetaling::close(bool ok)

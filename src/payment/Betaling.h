@@ -5,6 +5,7 @@
 #include "frame/Exception.h"
 #include "frame/Money.h"
 #include "frame/Prompter.h"
+#include "payment/CardBalance.h"
 #include "payment/PaymentRounding.h"
 #include "payment/PaymentSaleActions.h"
 #include "payment/PaymentServices.h"
@@ -72,6 +73,8 @@ struct BetalingServices
     const Clock& clock;
     // The handlers of the tenders with a handling of their own; a special tender without one refuses.
     QHash<qint64, PaymentTender*> handlers;
+    // The balance request of the till's terminal; none without a terminal driver.
+    ICardBalance* cardBalance = nullptr;
 };
 
 // The payment screen's rules: takes the payment of one sale into its payment table and completes it.
@@ -154,6 +157,8 @@ public:
     void btnPrintDeliveryListClick();
     // Errors of the tax-free handling are not the payment's.
     void btnTaxFreeClick();
+    // "Saldo": the balance request of the till's terminal; nothing without one.
+    void btnSaldoClick();
 
     // A rule run from a button: its refusal is shown, a silent abort is not.
     template <typename Action> void runShown(Action&& action);

@@ -138,6 +138,7 @@ TfrmBetalingWindow::TfrmBetalingWindow(TfrmBetaling& rules, QWidget* parent)
     btnPrintDeliveryList =
         screenButton(QStringLiteral("Skriv utleveringsseddel"), QStringLiteral("btnPrintDeliveryList"), this);
     btnTaxFree = screenButton(QStringLiteral("Taxfree"), QStringLiteral("btnTaxFree"), this);
+    btnSaldo = screenButton(QStringLiteral("Saldo"), QStringLiteral("btnSaldo"), this);
     btnHelp = screenButton(QStringLiteral("Hjelp"), QStringLiteral("btnHelp"), this);
     BackBtn = screenButton(QStringLiteral("Tilbake"), QStringLiteral("BackBtn"), this);
     auto* right = new QVBoxLayout;
@@ -147,6 +148,7 @@ TfrmBetalingWindow::TfrmBetalingWindow(TfrmBetaling& rules, QWidget* parent)
     right->addWidget(btnPrint);
     right->addWidget(btnPrintDeliveryList);
     right->addWidget(btnTaxFree);
+    right->addWidget(btnSaldo);
     right->addStretch();
     right->addWidget(btnHelp);
     right->addWidget(BackBtn);
@@ -197,6 +199,10 @@ TfrmBetalingWindow::TfrmBetalingWindow(TfrmBetaling& rules, QWidget* parent)
     connect(btnPrintDeliveryList, &QPushButton::clicked, this,
             [this] { rules_.runShown([&] { rules_.btnPrintDeliveryListClick(); }); });
     connect(btnTaxFree, &QPushButton::clicked, this, [this] { rules_.btnTaxFreeClick(); });
+    connect(btnSaldo, &QPushButton::clicked, this, [this] {
+        rules_.runShown([&] { rules_.btnSaldoClick(); });
+        focusAmount();
+    });
     connect(btnHelp, &QPushButton::clicked, this, &TfrmBetalingWindow::btnHelpClick);
     connect(btnNextMethods, &QPushButton::clicked, this,
             [this] { showPage(pcPaymentButtons->currentIndex() + 1); });

@@ -73,6 +73,7 @@ private:
     QPushButton* btnPrint;
     QPushButton* btnPrintDeliveryList;
     QPushButton* btnTaxFree;
+    QPushButton* btnSaldo;
     QPushButton* btnHelp;
     QPushButton* BackBtn;
     QTimer* timAutoClick;

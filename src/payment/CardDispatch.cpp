@@ -165,6 +165,11 @@ void CardDispatch::Saldo()
             if (terminals_.fBaxiBankterminal)
                 terminals_.fBaxiBankterminal->SendBaxi(9, 0, 0, QString());
             break;
+        case bttNone:
+        case bttAutoDetect:
+        case bttBabsPaylink:
+            // These families have no balance request.
+            break;
         default:
             throw Exception(QStringLiteral("Terminalen er ikke klar"));
         }

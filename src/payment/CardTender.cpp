@@ -36,6 +36,9 @@ TenderResult CardTender::pay(TenderPayment& payment)
         dispatch_.RegisterTerminalTender(item);
         payment.ReceiptText = item.ReceiptText;
         payment.MessageToUser = item.MessageToUser;
+        payment.BackupProcedure = item.BackupProcedure;
+        if (item.BackupProcedure)
+            payment.Bt_Info1 = item.MessageToUser;
         payment.BankInfo = lastBankInformation();
     } catch (const EAbort&) {
         result = TenderResult::cancelled();

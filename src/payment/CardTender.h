@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/db/MemTable.h"
+#include "payment/CardBalance.h"
 #include "payment/CardDispatch.h"
 #include "payment/PaymentTender.h"
 
@@ -8,7 +9,7 @@
 
 // The payment-card and centre-card tenders: the terminal's payment with its receipt text and the card
 // data of the last bank-information record, for the payment screen to write as one payment row.
-class CardTender final : public PaymentTender
+class CardTender final : public PaymentTender, public ICardBalance
 {
 public:
     CardTender(CardTerminals terminals, Prompter& prompter, IReceiptNumberSeries& numbers,
@@ -19,7 +20,7 @@ public:
     void registerIn(QHash<qint64, PaymentTender*>& handlers);
 
     TenderResult pay(TenderPayment& payment) override;
-    void Saldo();
+    void Saldo() override;
 
 private:
     std::optional<BankInformation> lastBankInformation();

@@ -95,6 +95,8 @@ struct TenderPayment
     TReimbursementInfo ReimbursementInfo;
     QList<TSignatureItem> Signatures;
     std::optional<BankInformation> BankInfo;
+    // Taken by the terminal's backup procedure: the row keeps Bt_Info1 as its mark.
+    bool BackupProcedure = false;
 };
 
 struct TenderResult

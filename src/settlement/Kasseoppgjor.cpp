@@ -9,6 +9,7 @@
 #include "frame/Exception.h"
 #include "frame/Functions.h"
 #include "frame/log/Logger.h"
+#include "frame/login/SerialScanner.h"
 #include "frame/Prompter.h"
 #include "frame/Quantity.h"
 #include "frame/routines/CreateInstantMessage.h"
@@ -96,7 +97,11 @@ TfrmKasseoppgjor::TfrmKasseoppgjor(KasseoppgjorServices services)
     , locale_(QLocale())
 {}
 
-TfrmKasseoppgjor::~TfrmKasseoppgjor() = default;
+TfrmKasseoppgjor::~TfrmKasseoppgjor()
+{
+    if (fScannerHeld)
+        s_.scanner->SetEnabled(true);
+}
 
 SettlementTender* TfrmKasseoppgjor::tender(qint64 BF_ID)
 {
@@ -137,6 +142,11 @@ bool TfrmKasseoppgjor::Open(const QString& An_Id, const QString& An_Navn, bool A
         return false;
     if (s_.checkControlUnit)
         s_.checkControlUnit();
+    // No scanned code may start a sale while the till is settled.
+    if (s_.scanner) {
+        s_.scanner->SetEnabled(false);
+        fScannerHeld = true;
+    }
     if (!AAutoMode && s_.timeRegistrationActive && s_.timeRegistrationActive() &&
         !Functions::IsAnsattClockedIn(fAn_Id, s_.connection))
         s_.prompter.showMessage(QStringLiteral("Til orientering, så er du ikke stemplet inn"));
@@ -455,6 +465,12 @@ void TfrmKasseoppgjor::SetBankBag(const QString& first, const QString& second)
         d.OPL_OPPTALT = autoCash ? d.OPL_FAKTISK : 0;
         d.OPL_VEKSLEPENGER = 0;
     }
+}
+
+void TfrmKasseoppgjor::FirstBankBagFieldFocused(bool focused)
+{
+    if (fScannerHeld)
+        s_.scanner->SetEnabled(focused);
 }
 
 bool TfrmKasseoppgjor::BankBagOkShown() const

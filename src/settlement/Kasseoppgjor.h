@@ -17,6 +17,7 @@ namespace db {
 class Connection;
 }
 class IniAccess;
+class ISerialScanner;
 class Prompter;
 class TLogger;
 class TapiCashHandlingClient;
@@ -85,6 +86,7 @@ struct KasseoppgjorServices
     // The main window's cash-less state, and switching cash on there.
     bool cashLess = false;
     std::function<void()> activateCash{};
+    ISerialScanner* scanner = nullptr; // none on a till without a serial scanner
 };
 
 // Where the on-screen keypad of the settlement types, by the control that has the focus.
@@ -184,6 +186,8 @@ public:
     // Leaving the customer-counter field; the stored text is empty after a refused reading.
     void CustomerCountEntered(const QString& text);
     const QString& CustomerCount() const { return fCustomerCount; }
+    // The first night-safe field took or lost the focus: a barcode on the bag may be scanned into it.
+    void FirstBankBagFieldFocused(bool focused);
     // The night-safe fields as typed; AutoCash follows the first one's length.
     void SetBankBag(const QString& first, const QString& second);
     bool AutoCashMode() const { return fAutoCashMode; }
@@ -254,6 +258,7 @@ private:
     bool fAutoCashMode = false;
     int fCustomerCountMax = -1;
     bool fCancelFlag = false;
+    bool fScannerHeld = false;
     bool fBankTerminalReconciled = false;
     bool fReconcileButtonTag = false;
     std::optional<Money> fTotalBankAmount = Money();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -161,8 +162,12 @@ void TfrmKasseoppgjorWindow::buildCountedPage()
         grid(QStringLiteral("dbgOpptalt"), {QStringLiteral("Enhet"), QStringLiteral("Opptalt")}, page);
     dbgOpptalt2 = grid(QStringLiteral("dbgOpptalt2"),
                        {QStringLiteral("Betalingsform"), QStringLiteral("Opptalt")}, page);
+    lblSumOpptalt2 = new QLabel(page);
+    lblSumOpptalt2->setObjectName(QStringLiteral("lblSumOpptalt2"));
+    lblSumOpptalt2->setAlignment(Qt::AlignRight);
     v->addWidget(dbgOpptalt, 1);
     v->addWidget(dbgOpptalt2, 1);
+    v->addWidget(lblSumOpptalt2);
     meOpptaltEdit = field(QStringLiteral("meOpptaltEdit"), page);
     meOpptaltEdit->setFixedWidth(0);
     meOpptaltEdit->setFocusPolicy(Qt::NoFocus);
@@ -289,9 +294,11 @@ void TfrmKasseoppgjorWindow::bind()
         if (filling_)
             return;
         const int row = dbgOppgjor->currentRow();
-        rules_.ChangeFloatEntered(row, text);
-        if (row >= 0 && row < rules_.denominations().size())
-            setCell(dbgOppgjor, row, 1, QString::number(rules_.denominations()[row].OPL_VEKSLEPENGER), true);
+        const int item = itemAt(dbgOppgjor, row);
+        if (item < 0)
+            return;
+        rules_.ChangeFloatEntered(item, text);
+        showDenominationCount(dbgOppgjor, row);
         lblSumVekslepenger->setText(
             rules_.GetCurrencySum(true, rules_.LocalCurrencyCode()).toString(locale_));
     });
@@ -300,9 +307,9 @@ void TfrmKasseoppgjorWindow::bind()
             return;
         QTableWidget* target = opptaltControl_ == SettlementKeypadFocus::CountGrid ? dbgOpptalt : dbgOpptalt2;
         const int row = target->currentRow();
-        run([&] { rules_.HiddenEntryChanged(opptaltControl_, row, text); });
-        if (opptaltControl_ == SettlementKeypadFocus::CountGrid && row >= 0)
-            setCell(dbgOpptalt, row, 1, QString::number(rules_.denominations()[row].OPL_OPPTALT), true);
+        run([&] { rules_.HiddenEntryChanged(opptaltControl_, itemAt(target, row), text); });
+        if (opptaltControl_ == SettlementKeypadFocus::CountGrid)
+            showDenominationCount(dbgOpptalt, row);
         else if (opptaltControl_ == SettlementKeypadFocus::TenderGrid)
             fillCountedTenders();
     });
@@ -313,10 +320,12 @@ void TfrmKasseoppgjorWindow::bind()
     };
     connect(dbgOpptalt, &QTableWidget::currentCellChanged, this, emptyEntry);
     connect(dbgOpptalt2, &QTableWidget::currentCellChanged, this, emptyEntry);
+    connect(dbgOppgjor->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this] { toggleCurrentGroup(); });
     connect(dbgOppgjor, &QTableWidget::currentCellChanged, this, [this](int row) {
         filling_ = true;
-        if (row >= 0 && row < rules_.denominations().size())
-            edVekslepenger->setText(QString::number(rules_.denominations()[row].OPL_VEKSLEPENGER));
+        if (const int item = itemAt(dbgOppgjor, row); item >= 0)
+            edVekslepenger->setText(QString::number(rules_.denominations()[item].OPL_VEKSLEPENGER));
         filling_ = false;
         edVekslepenger->selectAll();
     });
@@ -328,7 +337,13 @@ void TfrmKasseoppgjorWindow::bind()
     connect(meNattsafeInnkastnummer, &QLineEdit::textChanged, this, [this] { bankBagChanged(); });
     connect(meNattsafeInnkastnummer2, &QLineEdit::textChanged, this, [this] { bankBagChanged(); });
     connect(grValuta, &QListWidget::currentRowChanged, this, [this](int row) { showCurrency(row); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { routeKeypad(now); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == meNattsafeInnkastnummer)
+            rules_.FirstBankBagFieldFocused(false);
+        if (now == meNattsafeInnkastnummer)
+            rules_.FirstBankBagFieldFocused(true);
+        routeKeypad(now);
+    });
 
     rules_.setTimer1 = [this](bool on) { on ? Timer1->start() : Timer1->stop(); };
     connect(Timer1, &QTimer::timeout, this, [this] {
@@ -391,8 +406,7 @@ void TfrmKasseoppgjorWindow::btnVekslepengerClick()
         return;
     }
     applyRoute(SettlementKeypadFocus::ChangeFloatGrid, edVekslepenger);
-    if (dbgOppgjor->rowCount() > 0 && dbgOppgjor->currentRow() < 0)
-        dbgOppgjor->setCurrentCell(0, 1);
+    selectFirstItem(dbgOppgjor);
     dbgOppgjor->setFocus();
     edVekslepenger->selectAll();
 }
@@ -417,8 +431,7 @@ void TfrmKasseoppgjorWindow::btnOpptaltClick()
         return;
     }
     applyRoute(SettlementKeypadFocus::CountGrid, meOpptaltEdit);
-    if (dbgOpptalt->rowCount() > 0 && dbgOpptalt->currentRow() < 0)
-        dbgOpptalt->setCurrentCell(0, 1);
+    selectFirstItem(dbgOpptalt);
     dbgOpptalt->setFocus();
 }
 
@@ -558,17 +571,101 @@ void TfrmKasseoppgjorWindow::bankBagChanged()
     applyCashLess();
 }
 
+void TfrmKasseoppgjorWindow::fillGrid(QTableWidget* table, const QStringList& itemCurrencies,
+                                      const std::function<void(int row, int item)>& itemCells,
+                                      const std::function<void(int row, const QString& currency)>& groupCells)
+{
+    const QList<SettlementGridRow> rows = SettlementGridRows(itemCurrencies, rules_.ForeignCurrencyInUse());
+    gridRows_.insert(table, rows);
+    table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        table->setRowHidden(r, false);
+        if (!rows[r].isGroup()) {
+            itemCells(r, rows[r].item);
+            continue;
+        }
+        for (int column = 0; column < table->columnCount(); ++column)
+            setCell(table, r, column, QString(), column > 0);
+        table->item(r, 0)->setText(QStringLiteral("Valuta: %1").arg(rows[r].currency));
+        groupCells(r, rows[r].currency);
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QTableWidgetItem* cell = table->item(r, column);
+            QFont font = cell->font();
+            font.setBold(true);
+            cell->setFont(font);
+            cell->setFlags(Qt::ItemIsEnabled);
+        }
+    }
+}
+
+int TfrmKasseoppgjorWindow::itemAt(const QTableWidget* table, int row) const
+{
+    const QList<SettlementGridRow> rows = gridRows_.value(table);
+    return row >= 0 && row < rows.size() ? rows[row].item : -1;
+}
+
+void TfrmKasseoppgjorWindow::selectFirstItem(QTableWidget* table)
+{
+    if (itemAt(table, table->currentRow()) >= 0)
+        return;
+    const QList<SettlementGridRow> rows = gridRows_.value(table);
+    const auto first =
+        std::find_if(rows.cbegin(), rows.cend(), [](const SettlementGridRow& r) { return !r.isGroup(); });
+    if (first != rows.cend())
+        table->setCurrentCell(int(first - rows.cbegin()), 1);
+}
+
+void TfrmKasseoppgjorWindow::showDenominationCount(QTableWidget* table, int row)
+{
+    const int item = itemAt(table, row);
+    if (item < 0)
+        return;
+    const bool changeFloat = table == dbgOppgjor;
+    const SettlementDenomination& unit = rules_.denominations()[item];
+    setCell(table, row, 1, QString::number(changeFloat ? unit.OPL_VEKSLEPENGER : unit.OPL_OPPTALT), true);
+    const QList<SettlementGridRow> rows = gridRows_.value(table);
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].isGroup() && rows[r].currency == unit.Vu_Id)
+            table->item(r, 1)->setText(rules_.GetCurrencySum(changeFloat, unit.Vu_Id).toString(locale_));
+}
+
+void TfrmKasseoppgjorWindow::toggleCurrentGroup()
+{
+    const QList<SettlementGridRow> rows = gridRows_.value(dbgOppgjor);
+    int group = dbgOppgjor->currentRow();
+    if (group < 0 || group >= rows.size())
+        return;
+    while (group >= 0 && !rows[group].isGroup())
+        --group;
+    if (group < 0 || group + 1 >= rows.size() || rows[group + 1].isGroup())
+        return;
+    const bool fold = !dbgOppgjor->isRowHidden(group + 1);
+    for (int r = group + 1; r < rows.size() && !rows[r].isGroup(); ++r)
+        dbgOppgjor->setRowHidden(r, fold);
+    if (fold)
+        dbgOppgjor->setCurrentCell(group, 0);
+}
+
 void TfrmKasseoppgjorWindow::fillDenominations()
 {
     filling_ = true;
     const QList<SettlementDenomination>& units = rules_.denominations();
-    for (QTableWidget* table : {dbgOppgjor, dbgOpptalt})
-        table->setRowCount(int(units.size()));
-    for (int r = 0; r < units.size(); ++r) {
-        setCell(dbgOppgjor, r, 0, units[r].Pe_Navn, false);
-        setCell(dbgOppgjor, r, 1, QString::number(units[r].OPL_VEKSLEPENGER), true);
-        setCell(dbgOpptalt, r, 0, units[r].Pe_Navn, false);
-        setCell(dbgOpptalt, r, 1, QString::number(units[r].OPL_OPPTALT), true);
+    QStringList currencies;
+    for (const SettlementDenomination& unit : units)
+        currencies.append(unit.Vu_Id);
+    for (QTableWidget* table : {dbgOppgjor, dbgOpptalt}) {
+        const bool changeFloat = table == dbgOppgjor;
+        fillGrid(
+            table, currencies,
+            [&](int row, int item) {
+                setCell(table, row, 0, units[item].Pe_Navn, false);
+                setCell(table, row, 1,
+                        QString::number(changeFloat ? units[item].OPL_VEKSLEPENGER : units[item].OPL_OPPTALT),
+                        true);
+            },
+            [&](int row, const QString& currency) {
+                table->item(row, 1)->setText(rules_.GetCurrencySum(changeFloat, currency).toString(locale_));
+            });
     }
     lblSumVekslepenger->setText(rules_.GetCurrencySum(true, rules_.LocalCurrencyCode()).toString(locale_));
     filling_ = false;
@@ -579,12 +676,27 @@ void TfrmKasseoppgjorWindow::fillCountedTenders()
     filling_ = true;
     const int current = dbgOpptalt2->currentRow();
     const QList<SettlementTender*> tenders = rules_.TendersCountedAsTotals();
-    dbgOpptalt2->setRowCount(int(tenders.size()));
-    for (int r = 0; r < tenders.size(); ++r) {
-        setCell(dbgOpptalt2, r, 0, tenders[r]->BF_NAVN, false);
-        setCell(dbgOpptalt2, r, 1, tenders[r]->OB_OPPTALT.toString(locale_), true);
+    QStringList currencies;
+    Money total;
+    for (const SettlementTender* t : tenders) {
+        currencies.append(t->BF_VU_ID);
+        total += t->OB_OPPTALT;
     }
-    if (current >= 0 && current < tenders.size())
+    fillGrid(
+        dbgOpptalt2, currencies,
+        [&](int row, int item) {
+            setCell(dbgOpptalt2, row, 0, tenders[item]->BF_NAVN, false);
+            setCell(dbgOpptalt2, row, 1, tenders[item]->OB_OPPTALT.toString(locale_), true);
+        },
+        [&](int row, const QString& currency) {
+            Money sum;
+            for (const SettlementTender* t : tenders)
+                if (t->BF_VU_ID == currency)
+                    sum += t->OB_OPPTALT;
+            dbgOpptalt2->item(row, 1)->setText(sum.toString(locale_));
+        });
+    lblSumOpptalt2->setText(total.toString(locale_));
+    if (current >= 0 && current < dbgOpptalt2->rowCount())
         dbgOpptalt2->setCurrentCell(current, 1);
     filling_ = false;
 }
@@ -594,12 +706,28 @@ void TfrmKasseoppgjorWindow::fillResult()
     for (auto [table, inSales] :
          {std::pair{dbgOppgjorBetaling, true}, std::pair{dbgOppgjorBetaling2, false}}) {
         const QList<const SettlementTender*> tenders = rules_.ResultTenders(inSales);
-        table->setRowCount(int(tenders.size()));
-        for (int r = 0; r < tenders.size(); ++r) {
-            setCell(table, r, 0, tenders[r]->BF_NAVN, false);
-            setCell(table, r, 1, tenders[r]->OB_OPPTALT.toString(locale_), true);
-            setCell(table, r, 2, tenders[r]->OB_BELOP.toString(locale_), true);
-        }
+        QStringList currencies;
+        for (const SettlementTender* t : tenders)
+            currencies.append(t->BF_VU_ID);
+        fillGrid(
+            table, currencies,
+            [&](int row, int item) {
+                setCell(table, row, 0, tenders[item]->BF_NAVN, false);
+                setCell(table, row, 1, tenders[item]->OB_OPPTALT.toString(locale_), true);
+                setCell(table, row, 2, tenders[item]->OB_BELOP.toString(locale_), true);
+            },
+            [&](int row, const QString& currency) {
+                Money counted;
+                Money booked;
+                for (const SettlementTender* t : tenders) {
+                    if (t->BF_VU_ID != currency)
+                        continue;
+                    counted += t->OB_OPPTALT;
+                    booked += t->OB_BELOP;
+                }
+                table->item(row, 1)->setText(counted.toString(locale_));
+                table->item(row, 2)->setText(booked.toString(locale_));
+            });
     }
     grValuta->clear();
     QStringList codes;

@@ -2,8 +2,10 @@
 
 #include "frame/ui/Generic.h"
 #include "settlement/Kasseoppgjor.h"
+#include "settlement/SettlementGridGroups.h"
 
 #include <functional>
+#include <QHash>
 
 class Prompter;
 class QCheckBox;
@@ -61,6 +63,7 @@ public:
     QLineEdit* meNattsafeInnkastnummer2;
     QLabel* lblNattsafe;
     QLabel* lblSumVekslepenger;
+    QLabel* lblSumOpptalt2; // the footer of dbgOpptalt2
     QLabel* AutoCashLogo;
     QCheckBox* cbVisAntallSolgt;
     QCheckBox* cbVisEkspederinger;
@@ -91,6 +94,17 @@ private:
     void fillDenominations();
     void fillCountedTenders();
     void fillResult();
+    // Lays out a count grid's rows, grouped by currency while a foreign currency is in use; the group rows
+    // are filled by groupCells, the others by itemCells.
+    void fillGrid(QTableWidget* table, const QStringList& itemCurrencies,
+                  const std::function<void(int row, int item)>& itemCells,
+                  const std::function<void(int row, const QString& currency)>& groupCells);
+    // The item a grid row stands for; -1 for a group row.
+    int itemAt(const QTableWidget* table, int row) const;
+    void selectFirstItem(QTableWidget* table);
+    void showDenominationCount(QTableWidget* table, int row);
+    // A click on a column header of the change-float grid: the current row's group folds or unfolds.
+    void toggleCurrentGroup();
     void applyCashLess();
     void setPage(int page);
     // Runs a button's step: the silent abort leaves the dialog as it is, an error is shown.
@@ -101,6 +115,7 @@ private:
     QLocale locale_;
     SettlementKeypadFocus opptaltControl_ = SettlementKeypadFocus::Other;
     QList<QLineEdit*> resultFields_;
+    QHash<const QTableWidget*, QList<SettlementGridRow>> gridRows_;
     bool filling_ = false;
 };
 

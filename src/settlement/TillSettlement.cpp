@@ -1,5 +1,6 @@
 #include "settlement/TillSettlement.h"
 
+#include "frame/mainwindow/Hardware.h"
 #include "settlement/Kasseoppgjor.h"
 #include "settlement/KasseoppgjorWindow.h"
 
@@ -61,7 +62,8 @@ bool TillSettlement::Execute(IHardware& hardware, const QString& Default_An_Id, 
                                   parts_.checkControlUnit,
                                   parts_.timeRegistrationActive,
                                   parts_.cashLess && parts_.cashLess(),
-                                  parts_.activateCash};
+                                  parts_.activateCash,
+                                  hardware.SerialScanner()};
     TfrmKasseoppgjor rules(services);
     report.report = parts_.report(rules);
     if (!report.report)

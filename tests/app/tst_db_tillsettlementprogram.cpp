@@ -2,6 +2,7 @@
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "frame/config/IniFile.h"
@@ -89,22 +90,24 @@ struct DemoTill
 
     QString iniFileName() const { return QDir(database.folder()).filePath(QStringLiteral("LumoraPOS.ini")); }
 
-    // The till's BAXI terminal behind the simulator, reconciled by the automatic settlement.
-    void useBaxiTerminal(quint16 port)
+    // The till's terminal of the family behind the simulator, reconciled by the automatic settlement.
+    void useTerminal(TBankTerminalType family, quint16 port)
     {
         IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
                         QStringLiteral("1"));
         ini.WriteString(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
-                        QString::number(bttBaxi));
+                        QString::number(family));
         ini.WriteString(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"), QString::number(port));
         baxiTerminal = true;
     }
-    TBaxiBankTerminal* baxiDriver() const
+    void useBaxiTerminal(quint16 port) { useTerminal(bttBaxi, port); }
+    IBankTerminalDriver* terminalDriver() const
     {
         THardware* devices = hardware ? hardware->Devices() : nullptr;
-        return devices ? dynamic_cast<TBaxiBankTerminal*>(devices->BankTerminal()) : nullptr;
+        return devices ? devices->BankTerminal() : nullptr;
     }
+    TBaxiBankTerminal* baxiDriver() const { return dynamic_cast<TBaxiBankTerminal*>(terminalDriver()); }
 
     void start()
     {
@@ -332,6 +335,63 @@ private Q_SLOTS:
         QVERIFY(till.baxiDriver()->strPrintText().isEmpty());
         QTRY_VERIFY(till.printer.Received().contains("X-RAPPORT") &&
                     till.printer.Received().contains("AVSTEMMING"));
+    }
+
+    void theAutomaticRunReconcilesTheBoposTerminalWithOneCommand()
+    {
+        TerminalSimulator sim;
+        sim.on(QStringLiteral("Open"),
+               {1, {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1"))}});
+        const QString reconciliation = QStringLiteral("BBS AVSTEMMING\nINNSAMLET\nTOTAL :  100.00\n");
+        sim.on(QStringLiteral("Administration"), administrationPrinting(reconciliation));
+        DemoTill till;
+        const auto log = std::make_shared<SettlementLogLines>();
+        till.logger.AddSink(log);
+        const QString working = QDir::currentPath();
+        QDir::setCurrent(till.database.folder()); // where the driver leaves its display list
+        QVERIFY(QDir(till.database.folder()).mkpath(QStringLiteral("Bank")));
+        till.useTerminal(bttBopos, sim.port());
+        QList<int> waits;
+        till.onTerminalWait = [&](int milliseconds) { waits.append(milliseconds); };
+        till.start();
+        auto* bopos = dynamic_cast<TBankTerminal*>(till.terminalDriver());
+        QVERIFY(bopos);
+        till.addReceipt(1, 2, "100");
+        till.database.connection().exec("INSERT INTO BETALINGBANKINFO (BBI_ID, BBI_BT_ID) VALUES (1, 1)");
+        till.clock.advanceSecs(5 * 3600 + 3); // 23:00:03
+        till.window->timMainTimer();
+        QDir::setCurrent(working);
+
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        // The reconciliation alone, and no pause after it.
+        QCOMPARE(sim.callsOf(QStringLiteral("Administration")),
+                 (QList<QStringList>{{QStringLiteral("Administration"), QStringLiteral("12592")}}));
+        QVERIFY(waits.isEmpty());
+        const db::Rows settlement =
+            till.database.connection().query("SELECT OP_ID FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'");
+        QCOMPARE(settlement.size(), 1);
+        QVERIFY(log->has(QStringLiteral("Payment terminal reconciled")));
+        QVERIFY(!log->has(QStringLiteral("Payment terminal total differs from the registered bank amount")));
+        // The total read from the terminal's text, equal to what the till registered, is the counted bank.
+        QCOMPARE(Money::fromSqlValue(till.database.connection()
+                                         .query("SELECT OB_OPPTALT FROM OPPGJORBETALING WHERE OB_OP_ID = ? "
+                                                "AND OB_BF_ID = 2",
+                                                {settlement.first("OP_ID")})
+                                         .first("OB_OPPTALT")),
+                 Money::fromUnits(100));
+        const db::Rows attachment = till.database.connection().query(
+            "SELECT VLG_INNHOLD FROM VEDLEGG WHERE VLG_OP_ID = ? AND VLG_FILNAVN LIKE ?",
+            {settlement.first("OP_ID"), QStringLiteral("%/Bank/%")});
+        QCOMPARE(attachment.size(), 1);
+        QVERIFY(attachment.first("VLG_INNHOLD").toString().contains(QStringLiteral("BBS AVSTEMMING")));
+        QCOMPARE(till.database.connection()
+                     .query("SELECT BBI_AVSTEM_SESJONSNUMMER FROM BETALINGBANKINFO WHERE BBI_ID = 1")
+                     .first("BBI_AVSTEM_SESJONSNUMMER")
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("41"));
+        QVERIFY(bopos->strPrintText().isEmpty());
+        QTRY_VERIFY(till.printer.Received().contains("BBS AVSTEMMING"));
     }
 
     void aCashPaymentStopsTheAutomaticRunAndLeavesTheNotice()

@@ -117,6 +117,7 @@ struct PaymentFixture
     std::unique_ptr<Ordre> ordre;
     std::unique_ptr<TfrmBetaling> screen;
     QHash<qint64, PaymentTender*> handlers;
+    ICardBalance* cardBalance = nullptr;
 
     PaymentFixture()
     {
@@ -128,7 +129,7 @@ struct PaymentFixture
     void make(PaymentSettings settings = {})
     {
         BetalingServices services{tenders,      tenders,       sale.numbers, surroundings, info,
-                                  payoutDialog, sale.prompter, sale.clock,   handlers};
+                                  payoutDialog, sale.prompter, sale.clock,   handlers,     cardBalance};
         screen = std::make_unique<TfrmBetaling>(services, settings,
                                                 QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         screen->setView(&view);

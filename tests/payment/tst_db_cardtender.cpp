@@ -128,6 +128,40 @@ private Q_SLOTS:
         QVERIFY(printedCardReceipt(sale.f.ordre->tables, {}).contains(QStringLiteral("NETS KVITTERING")));
         QCOMPARE(sale.f.sale.prompter.problems(), QString());
     }
+
+    void aBackupProcedurePaymentKeepsItsMarkThroughTheSave()
+    {
+        CardSale sale(7300);
+        CardBaxiRig rig(sale.f.sale.prompter, sale.f.sale.numbers);
+        QVERIFY(rig.ready);
+        rig.answer(QStringLiteral("Purchase"), 1, QStringLiteral("RESERVELØSNING"));
+        sale.f.sale.prompter.expectQuestion(
+            QStringLiteral("Ingen kontakt med BBS. Vil du bruke reserveløsning ?"), true);
+        QVERIFY(sale.pay(*rig.tender));
+        QVERIFY(save(*sale.f.ordre, sale.f.sale.prompter));
+
+        const db::Rows paid =
+            connection().query("SELECT b.BT_BF_ID, b.BT_BELOP, b.BT_INFO1, i.BBI_KORTDATA FROM BETALING b "
+                               "LEFT JOIN BETALINGBANKINFO i ON i.BBI_BT_ID = b.BT_ID WHERE b.BT_OR_ID = ?",
+                               {qint64(7300)});
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(paid.value(0, 0).toLongLong(), qint64(2));
+        QCOMPARE(Money::parse(paid.value(0, 1).toString(), QLocale::c()), kr(24990));
+        QCOMPARE(paid.value(0, 2).toString(), QStringLiteral("Reserveløsning"));
+        QCOMPARE(paid.value(0, 3).toString(), QStringLiteral("492500******5678"));
+        // An approved card payment carries no mark.
+        CardSale approved(7400);
+        CardBaxiRig approving(approved.f.sale.prompter, approved.f.sale.numbers);
+        QVERIFY(approving.ready);
+        QVERIFY(approved.pay(*approving.tender));
+        QVERIFY(save(*approved.f.ordre, approved.f.sale.prompter));
+        QVERIFY(connection()
+                    .query("SELECT BT_INFO1 FROM BETALING WHERE BT_OR_ID = ?", {qint64(7400)})
+                    .value(0, 0)
+                    .isNull());
+        QCOMPARE(sale.f.sale.prompter.problems(), QString());
+        QCOMPARE(approved.f.sale.prompter.problems(), QString());
+    }
 };
 
 LUMORA_TEST_MAIN(TestDbCardTender)

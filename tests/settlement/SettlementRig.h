@@ -117,6 +117,7 @@ struct SettlementRig
     std::function<bool()> timeRegistrationActive;
     bool cashLess = false;
     int cashActivations = 0;
+    ISerialScanner* scanner = nullptr;
     std::unique_ptr<TapiWrapper> api;
     std::unique_ptr<TfrmKasseoppgjor> settlement;
 
@@ -139,7 +140,8 @@ struct SettlementRig
                                checkControlUnit,
                                timeRegistrationActive,
                                cashLess,
-                               [this] { ++cashActivations; }};
+                               [this] { ++cashActivations; },
+                               scanner};
         settlement = std::make_unique<TfrmKasseoppgjor>(s);
         return *settlement;
     }

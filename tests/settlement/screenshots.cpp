@@ -70,6 +70,26 @@ int main(int argc, char** argv)
     shots->save(&window, QStringLiteral("TfrmKasseoppgjor_oppgjor"));
     window.hide();
 
+    // With a tender in euro the grids group their rows by currency.
+    database.connection().exec(
+        QStringLiteral("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID, BF_AKTIV, BF_PAAVIRKERSALG) "
+                       "VALUES (50, 'EURO', 'EUR', 1, 1)"));
+    database.connection().exec(
+        QStringLiteral("INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID, BT_VU_KURS) "
+                       "VALUES (3, 2, 50, 120, 'EUR', 10)"));
+    SettlementRig currencyRig;
+    TfrmKasseoppgjor& currencyRules = currencyRig.make(database.connection(), database.folder());
+    currencyRules.Open(QStringLiteral("K1"), QStringLiteral("Kari Hansen"), false);
+    TfrmKasseoppgjorWindow currencyWindow(currencyRules, currencyRig.prompter);
+    currencyWindow.resize(1024, 768);
+    currencyWindow.Prepare();
+    shots->save(&currencyWindow, QStringLiteral("TfrmKasseoppgjor_valuta_vekslepenger"));
+    currencyWindow.btnOpptalt->click();
+    shots->save(&currencyWindow, QStringLiteral("TfrmKasseoppgjor_valuta_opptalt"));
+    currencyWindow.btnOppgjor->click();
+    shots->save(&currencyWindow, QStringLiteral("TfrmKasseoppgjor_valuta_oppgjor"));
+    currencyWindow.hide();
+
     TfrmBankterminalOppgjorBelop amount(nullptr, rig.prompter);
     QTimer::singleShot(200, &amount, [&amount] {
         shots->save(&amount, QStringLiteral("TfrmBankterminalOppgjorBelop"));

@@ -1,4 +1,5 @@
 #include "frame/db/Connection.h"
+#include "frame/login/SerialScanner.h"
 #include "frame/ui/Tastatur.h"
 #include "settlement/BankterminalOppgjorBelop.h"
 #include "settlement/KasseoppgjorWindow.h"
@@ -7,8 +8,10 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +43,18 @@ void pressKeys(TfraTastatur* keypad, const QString& keys)
         QTest::mouseClick(button, Qt::LeftButton);
     }
 }
+
+// The till's serial scanner: whether codes get through, each switch recorded.
+struct SettlementWindowScanner final : ISerialScanner
+{
+    QList<bool> switched;
+    Handler BarcodeScanned() const override { return {}; }
+    void SetBarcodeScanned(Handler) override {}
+    bool HasBarcodes() const override { return false; }
+    QString GetNextBarcode() override { return {}; }
+    bool Enabled() const override { return switched.isEmpty() || switched.last(); }
+    void SetEnabled(bool enabled) override { switched.append(enabled); }
+};
 
 int rowOfValue(const QList<SettlementDenomination>& units, int value)
 {
@@ -81,6 +96,7 @@ private Q_SLOTS:
                                   "OPPGJOR_KONTANTRAPPORT", "OPPGJOR", "INNSTILLINGER"})
             c().exec(QStringLiteral("DELETE FROM %1").arg(table));
         c().exec("INSERT INTO INNSTILLINGER (IN_AVDNR, IN_KASSENR, IN_VU_ID) VALUES ('12', '1', 'NOK')");
+        c().exec("DELETE FROM BETALINGFORM WHERE BF_ID = 50");
         c().exec("DELETE FROM ANSATT WHERE AN_ID = 'K1'");
         c().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('K1', 'Kari')");
         c().exec("INSERT INTO ORDRE (OR_ID, OR_STATUS) VALUES (1, 0)");
@@ -136,6 +152,67 @@ private Q_SLOTS:
         QCOMPARE(line.first("OPL_OPPTALT").toInt(), 3);
     }
 
+    void aForeignTenderGroupsTheGridsByCurrency()
+    {
+        c().exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID, BF_AKTIV, BF_PAAVIRKERSALG) VALUES "
+                 "(50, 'EURO', 'EUR', 1, 1)");
+        c().exec("INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID, BT_VU_KURS) VALUES "
+                 "(2, 1, 2, 50, 'NOK', 1)");
+        SettlementRig rig;
+        TfrmKasseoppgjor& s = openSettlement(rig);
+        QVERIFY(s.ForeignCurrencyInUse());
+        TfrmKasseoppgjorWindow window(s, rig.prompter);
+        window.Prepare();
+        window.show();
+        // The denominations are the shop currency's: one group, its sum of the change float.
+        QCOMPARE(window.dbgOppgjor->item(0, 0)->text(), QStringLiteral("Valuta: NOK"));
+        QCOMPARE(window.dbgOppgjor->rowCount(), int(s.denominations().size()) + 1);
+        QCOMPARE(window.dbgOppgjor->currentRow(), 1);
+        const int hundred = rowOfValue(s.denominations(), 100) + 1;
+        window.dbgOppgjor->setCurrentCell(hundred, 1);
+        pressKeys(window.fraTastatur, "2");
+        QCOMPARE(s.denominations()[hundred - 1].OPL_VEKSLEPENGER, 2);
+        QCOMPARE(window.dbgOppgjor->item(hundred, 1)->text(), QStringLiteral("2"));
+        QCOMPARE(window.dbgOppgjor->item(0, 1)->text(), QStringLiteral("200,00"));
+        // A header click folds the current row's group, a second unfolds it.
+        QTest::mouseClick(window.dbgOppgjor->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(5, window.dbgOppgjor->horizontalHeader()->height() / 2));
+        QVERIFY(window.dbgOppgjor->isRowHidden(hundred));
+        QCOMPARE(window.dbgOppgjor->currentRow(), 0);
+        pressKeys(window.fraTastatur, "7"); // the group row takes no count
+        QCOMPARE(s.denominations()[hundred - 1].OPL_VEKSLEPENGER, 2);
+        QTest::mouseClick(window.dbgOppgjor->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(5, window.dbgOppgjor->horizontalHeader()->height() / 2));
+        QVERIFY(!window.dbgOppgjor->isRowHidden(hundred));
+
+        QTest::mouseClick(window.btnOpptalt, Qt::LeftButton);
+        QStringList tenders;
+        for (int r = 0; r < window.dbgOpptalt2->rowCount(); ++r)
+            tenders.append(window.dbgOpptalt2->item(r, 0)->text());
+        QCOMPARE(tenders.value(0), QStringLiteral("Valuta: EUR"));
+        QCOMPARE(tenders.value(1), QStringLiteral("EURO"));
+        QCOMPARE(tenders.value(2), QStringLiteral("Valuta: NOK"));
+        QCOMPARE(tenders.filter(QStringLiteral("Valuta: ")).size(), 2);
+        // A total typed on the foreign tender counts in its group.
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.dbgOpptalt2->setFocus();
+        QTRY_VERIFY(window.dbgOpptalt2->hasFocus());
+        window.dbgOpptalt2->setCurrentCell(1, 1);
+        QCOMPARE(s.tender(50)->OB_OPPTALT, Money());
+        window.meOpptaltEdit->setText(QStringLiteral("12,5"));
+        QCOMPARE(s.tender(50)->OB_OPPTALT, Money::fromDecimal(125, 1));
+        QCOMPARE(window.dbgOpptalt2->item(0, 1)->text(), QStringLiteral("12,50"));
+        // The footer sums every total: 50 on the card and 12,50 in euro.
+        QCOMPARE(window.findChild<QLabel*>("lblSumOpptalt2")->text(), QStringLiteral("62,50"));
+
+        QTest::mouseClick(window.btnOppgjor, Qt::LeftButton);
+        QCOMPARE(window.dbgOppgjorBetaling->item(0, 0)->text(), QStringLiteral("Valuta: EUR"));
+        QCOMPARE(window.dbgOppgjorBetaling->item(0, 1)->text(), QStringLiteral("12,50"));
+        QCOMPARE(window.dbgOppgjorBetaling->item(1, 0)->text(), QStringLiteral("EURO"));
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
     void differingBagNumbersKeepTheChangeFloatPage()
     {
         SettlementRig rig;
@@ -177,6 +254,36 @@ private Q_SLOTS:
         QVERIFY(!s.AutoCashMode());
         QVERIFY(window.dbgOppgjor->isVisible());
         QVERIFY(window.meNattsafeInnkastnummer2->isVisible());
+    }
+
+    void theScannerRestsWhileTheTillIsSettledButForTheBagNumber()
+    {
+        SettlementWindowScanner scanner;
+        SettlementRig rig;
+        rig.scanner = &scanner;
+        rig.make(c(), database_->folder());
+        QVERIFY(!rig.settlement->Execute(QString(), [] { return true; })); // the login was refused
+        QVERIFY(scanner.switched.isEmpty());
+
+        TfrmKasseoppgjor& s = openSettlement(rig);
+        QCOMPARE(scanner.switched, QList<bool>{false});
+        {
+            TfrmKasseoppgjorWindow window(s, rig.prompter);
+            window.Prepare();
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            window.meNattsafeInnkastnummer->setFocus();
+            QTRY_VERIFY(scanner.Enabled());
+            window.meNattsafeInnkastnummer2->setFocus();
+            QTRY_VERIFY(!scanner.Enabled());
+            window.meNattsafeInnkastnummer->setFocus();
+            QTRY_VERIFY(scanner.Enabled());
+            window.meAntKunder->setFocus();
+            QTRY_VERIFY(!scanner.Enabled());
+        }
+        rig.settlement.reset();
+        QCOMPARE(scanner.switched, (QList<bool>{false, true, false, true, false, true}));
     }
 
     void cancelClosesOnlyWhenConfirmed()

@@ -26,6 +26,8 @@ public:
                    QLocale locale = QLocale());
 
     const QHash<qint64, PaymentTender*>& handlers() const { return handlers_; }
+    // The terminal's "Saldo"; none without a driver.
+    ICardBalance* cardBalance() const { return card_.get(); }
 
 private:
     std::unique_ptr<CardTender> card_;

@@ -82,7 +82,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         [this](bool on) { SetScreenEnabled(on); }, parts_.locale);
     paymentScreen_ = std::make_unique<BetalingScreenPort>(
         BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
-                         tenderHandlers_->handlers()},
+                         tenderHandlers_->handlers(), tenderHandlers_->cardBalance()},
         parts_.payment, parts_.paymentViews, parts_.locale);
     printing_ = MakeReceiptPrinting(
         ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
