@@ -17,6 +17,8 @@
 #include "frame/ui/MainWindowLink.h"
 #include "settlement/JobPrinter.h"
 #include "settlement/KasseoppgjorWindow.h"
+#include "settlement/PrintCopyWindow.h"
+#include "settlement/ReceiptCopyRule.h"
 #include "settlement/TillSettlement.h"
 #include "settlement/XZReport.h"
 
@@ -180,7 +182,8 @@ public:
                 if (TfrmMain* window = mainWindow())
                     window->SetCashLess(false);
             },
-            [this](TfrmKasseoppgjor& rules) { return showDialog(rules); }};
+            [this](TfrmKasseoppgjor& rules) { return showDialog(rules); },
+            [this](TPrintType type) { printCopy(type); }};
     }
 
 private:
@@ -238,6 +241,26 @@ private:
         const bool approved = window.ShowModal();
         dialog_ = nullptr;
         return approved;
+    }
+
+    // "Kopi av bong.." and "Kopi oppgjør": the copy goes to the main window's receipt printer.
+    void printCopy(TPrintType type)
+    {
+        db::Connection* connection = shopConnection();
+        TfrmMain* window = mainWindow();
+        if (!connection || !window)
+            return;
+        TReceiptPrinter* device = receiptPrinterOf(window->Hardware());
+        std::unique_ptr<ReceiptPrinterPlayer> player =
+            device ? std::make_unique<ReceiptPrinterPlayer>(*device) : nullptr;
+        TfrmPrintCopy copies(
+            CopyReprintServices{*connection, ini_,
+                                ReceiptCopyRule(window->CertificationHelper().CertificationType() !=
+                                                TCertificationType::certNone),
+                                player.get(), ProgramFolder::path(), QLocale(),
+                                device ? device->GetCutPaperCommandString() : QByteArray()},
+            services_.prompter, window);
+        copies.Execute(type);
     }
 
     XZReportWindowFields windowFields() const
