@@ -15,6 +15,7 @@
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/MainWindowLink.h"
+#include "settlement/ArbeiderWaitNotice.h"
 #include "settlement/JobPrinter.h"
 #include "settlement/KasseoppgjorWindow.h"
 #include "settlement/PrintCopyWindow.h"
@@ -208,7 +209,8 @@ private:
                              [](const QString& line) {
                                  if (TfrmMain* w = mainWindow())
                                      w->AddToLogFile(line);
-                             }});
+                             },
+                             &waitNotice_});
     }
 
     // One adapter per receipt printer; the settlement asks before it makes its report.
@@ -280,6 +282,7 @@ private:
     std::unique_ptr<ReceiptPrinterPlayer> reportPrinter_;
     std::unique_ptr<DriverSettlementTerminal> terminal_;
     QPointer<TfrmKasseoppgjorWindow> dialog_;
+    ArbeiderWaitNotice waitNotice_{mainWindow()};
 };
 
 // The settlement with the binding it is made from, so both live as long as the main window's part.
