@@ -6,6 +6,8 @@
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "devices/TillHardware.h"
+#include "documents/PrintJob.h"
+#include "documents/TfrmChangeProductDays.h"
 #include "frame/config/IniFile.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/fiscalsetup/CertificationHelper.h"
@@ -16,6 +18,7 @@
 #include "frame/ProgramFolder.h"
 #include "frame/ui/MainWindowLink.h"
 #include "settlement/ArbeiderWaitNotice.h"
+#include "settlement/CopyChangeProductSlips.h"
 #include "settlement/JobPrinter.h"
 #include "settlement/KasseoppgjorWindow.h"
 #include "settlement/PrintCopyWindow.h"
@@ -262,6 +265,17 @@ private:
                                 player.get(), ProgramFolder::path(), QLocale(),
                                 device ? device->GetCutPaperCommandString() : QByteArray()},
             services_.prompter, window);
+        copies.printChangeProductSlips = [this, connection, device, &copies](qint64 Or_Id) {
+            CopyChangeProductSlips slips(CopySlipServices{*connection, ini_, services_.clock,
+                                                          services_.prompter, QLocale(),
+                                                          [device](const PrintJob& job) {
+                                                              if (device)
+                                                                  job.playOn(*device);
+                                                          }});
+            slips.Print(Or_Id, [&copies](ChangeProductDaysChoice& choice) {
+                return TfrmChangeProductDays(choice, &copies).ExecuteCopy();
+            });
+        };
         copies.Execute(type);
     }
 

@@ -1,5 +1,6 @@
 #include "settlement/PrintCopyWindow.h"
 
+#include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
 #include "frame/Money.h"
 #include "frame/Prompter.h"
@@ -94,6 +95,9 @@ TfrmPrintCopy::TfrmPrintCopy(CopyReprintServices services, Prompter& prompter, Q
 
     pnlSearch = buildSearch();
 
+    btnSkrivByttekort =
+        copyWindowButton(QStringLiteral("Byttelapp"), QStringLiteral("btnSkrivByttekort"), this);
+    btnSkrivByttekort->hide();
     OKBtn = copyWindowButton(QStringLiteral("Skriv ut"), QStringLiteral("OKBtn"), this);
     CancelBtn = copyWindowButton(QStringLiteral("Avbryt"), QStringLiteral("CancelBtn"), this);
 
@@ -107,10 +111,11 @@ TfrmPrintCopy::TfrmPrintCopy(CopyReprintServices services, Prompter& prompter, Q
     middle->addLayout(left, 1);
     middle->addLayout(right, 1);
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btnSkrivByttekort);
     bottom->addStretch(1);
     bottom->addWidget(OKBtn);
     bottom->addWidget(CancelBtn);
-    for (QPushButton* button : {OKBtn, CancelBtn})
+    for (QPushButton* button : {btnSkrivByttekort, OKBtn, CancelBtn})
         button->setMinimumWidth(160);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblCaption);
@@ -125,6 +130,17 @@ TfrmPrintCopy::TfrmPrintCopy(CopyReprintServices services, Prompter& prompter, Q
     connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
     connect(btnClearFilter, &QPushButton::clicked, this, [this] { btnClearFilterClick(); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(btnSkrivByttekort, &QPushButton::clicked, this, [this] {
+        const qint64 id = currentId();
+        if (id < 0 || !printChangeProductSlips)
+            return;
+        try {
+            printChangeProductSlips(id);
+        } catch (const EAbort&) {
+        } catch (const Exception& e) {
+            prompter_.showMessage(e.message(), TMsgDlgType::mtError);
+        }
+    });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(fraTastatur1->findChild<QPushButton*>(QStringLiteral("btnEnter")), &QPushButton::clicked, this,
             [this] {
@@ -298,6 +314,9 @@ qint64 TfrmPrintCopy::currentId() const
 void TfrmPrintCopy::ShowStoredText()
 {
     const qint64 id = currentId();
+    btnSkrivByttekort->setVisible(
+        rules_->CurrentPrintType() == ptReceipt && id >= 0 && printChangeProductSlips &&
+        services_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableChangeProductSlip"), false));
     const QString fileName = id < 0 ? QString() : rules_->GetCopyFileName(id);
     memFileContents->setPlainText(!fileName.isEmpty() && QFileInfo::exists(fileName)
                                       ? CopyReprint::ReadStoredText(fileName)

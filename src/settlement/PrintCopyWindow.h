@@ -3,6 +3,7 @@
 #include "frame/ui/Generic.h"
 #include "settlement/CopyReprint.h"
 
+#include <functional>
 #include <memory>
 
 class Prompter;
@@ -32,6 +33,8 @@ public:
     void Prepare(TPrintType PrintType);
 
     CopyReprint* rules() const { return rules_.get(); }
+    // "Byttelapp": the exchange slips of the saved receipt; the button is offered only with it.
+    std::function<void(qint64 Or_Id)> printChangeProductSlips;
 
     QLabel* lblCaption;
     QTableWidget* dbgPrints;
@@ -51,6 +54,7 @@ public:
     QPushButton* bbtnDown;
     QPushButton* bbtnPageUp;
     QPushButton* bbtnPageDown;
+    QPushButton* btnSkrivByttekort;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 

@@ -8,6 +8,7 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <functional>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ private:
     ScriptedPrompter prompter_;
     db::Connection& c() { return database_->connection(); }
 
-    std::unique_ptr<TfrmPrintCopy> window(TPrintType type)
+    std::unique_ptr<TfrmPrintCopy> window(TPrintType type, std::function<void(qint64)> slips = {})
     {
         CopyReprintServices services{c(),
                                      ini_,
@@ -58,6 +59,7 @@ private:
                                      QByteArray("\x1b"
                                                 "i")};
         auto w = std::make_unique<TfrmPrintCopy>(services, prompter_);
+        w->printChangeProductSlips = std::move(slips);
         w->Prepare(type);
         w->show();
         return w;
@@ -83,6 +85,7 @@ private Q_SLOTS:
         writeCopyWindowPrintFile(database_->folder(), 510, QStringLiteral("Butikken\r\nBrød     25,00\r\n"));
         printer_ = RecordingJobPrinter();
         prompter_ = ScriptedPrompter();
+        ini_ = IniDocument();
     }
 
     void theWindowFitsTheTouchScreen()
@@ -150,6 +153,31 @@ private Q_SLOTS:
         QCOMPARE(w->dbgPrints->rowCount(), 2);
         QVERIFY(w->OKBtn->isEnabled());
         QCOMPARE(prompter_.problems(), QString());
+    }
+
+    void exchangeSlipsAreOfferedWhereTheShopUsesThem_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("not set") << QString() << false;
+        QTest::newRow("off") << "0" << false;
+        QTest::newRow("on") << "1" << true;
+    }
+    void exchangeSlipsAreOfferedWhereTheShopUsesThem()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, offered);
+        ini_ = IniDocument();
+        if (!setting.isEmpty())
+            ini_.WriteString(QStringLiteral("General"), QStringLiteral("EnableChangeProductSlip"), setting);
+        QList<qint64> slipsOf;
+        const auto w = window(ptReceipt, [&](qint64 id) { slipsOf.append(id); });
+        QCOMPARE(w->btnSkrivByttekort->isVisible(), offered);
+        if (!offered)
+            return;
+        w->btnSkrivByttekort->click();
+        QCOMPARE(slipsOf, QList<qint64>{510});
+        QVERIFY(w->isVisible());
     }
 
     void settlementsAreListedWithoutSearchOrPreview()
