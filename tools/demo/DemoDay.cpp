@@ -5,7 +5,6 @@
 #include "DemoPrompter.h"
 #include "DemoSettlement.h"
 #include "DemoTill.h"
-#include "fiscal/Certification.h"
 #include "fiscal/SaftExport.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
@@ -13,6 +12,7 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "settlement/CopyReprint.h"
+#include "settlement/ReceiptCopyRule.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,11 +84,6 @@ IniDocument dayIni(const QString& iniFileName)
     return ini;
 }
 
-QString settingsValue(db::Connection& connection, const QString& column)
-{
-    return connection.query(QStringLiteral("SELECT * FROM INNSTILLINGER")).first(column).toString().trimmed();
-}
-
 } // namespace
 
 DemoDay::DemoDay(db::Connection& connection, QString programFolder, QString iniFileName)
@@ -124,18 +119,10 @@ QString DemoDay::Make()
     DemoSettlement settlement(DemoSettlementParts{connection_, ini, prompter, logger, clock, programFolder_});
     const QList<Clerk> clerks{{kari, QStringLiteral("Kari Nordmann")}, {ola, QStringLiteral("Ola Nordmann")}};
 
-    // A failing step names the sale and what the till said about it.
-    int step = 0;
-    const auto failed = [&](const Exception& e) {
-        return Exception(QStringLiteral("Demodagen stoppet ved salg %1: %2 %3")
-                             .arg(step + 1)
-                             .arg(e.message(), prompter.messages().join(QStringLiteral(" / "))));
-    };
     const int sales = 40;
     qint64 firstReceipt = 0;
     qint64 parked = 0;
     for (int sale = 0; sale < sales; ++sale) {
-        step = sale;
         try {
             if (sale == 0)
                 till.open(clerks.at(0).An_Id, clerks.at(0).An_Navn);
@@ -158,6 +145,7 @@ QString DemoDay::Make()
             if (sale == 30) {
                 till.scan(baskets().at(4));
                 till.cancel();
+                // The cancelled receipt stays on the screen until the next customer's is opened.
                 till.screen().actiNewOrderExecute();
             }
             till.scan(baskets().at(sale % baskets().size()));
@@ -166,17 +154,9 @@ QString DemoDay::Make()
                 firstReceipt = receipt;
             if (sale == 12) {
                 // The first customer comes back for a copy of the receipt.
-                TCertification certification{TCertificationType::certNorway};
-                TCertificationHelper fiscal;
-                CertificationSettings shop;
-                shop.IN_AVDNR = settingsValue(connection_, QStringLiteral("IN_AVDNR"));
-                shop.IN_KASSENR = settingsValue(connection_, QStringLiteral("IN_KASSENR"));
-                shop.IN_ORGNR = settingsValue(connection_, QStringLiteral("IN_ORGNR"));
-                shop.IN_VU_ID = settingsValue(connection_, QStringLiteral("IN_VU_ID"));
-                fiscal.Setup(certification, shop, nullptr, nullptr);
                 CopyReprint copies({connection_,
                                     ini,
-                                    [&fiscal] { fiscal.CheckCanPrintReceiptCopy(); },
+                                    ReceiptCopyRule(true),
                                     nullptr,
                                     programFolder_,
                                     QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
@@ -191,7 +171,10 @@ QString DemoDay::Make()
             if (sale == sales / 2)
                 settlement.xReport(kari, clerks.at(0).An_Navn);
         } catch (const Exception& e) {
-            throw failed(e);
+            // The sale that failed, and what the till said about it.
+            throw Exception(QStringLiteral("Demodagen stoppet ved salg %1: %2 %3")
+                                .arg(sale + 1)
+                                .arg(e.message(), prompter.messages().join(QStringLiteral(" / "))));
         }
     }
     settlement.zReport(kari, clerks.at(0).An_Navn);
