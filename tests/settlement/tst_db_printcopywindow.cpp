@@ -2,6 +2,7 @@
 
 #include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
+#include "frame/ui/Tastatur.h"
 #include "settlement/PrintCopyWindow.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
@@ -9,9 +10,11 @@
 #include "support/UpgradedSchema.h"
 
 #include <functional>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -153,6 +156,20 @@ private Q_SLOTS:
         QCOMPARE(w->dbgPrints->rowCount(), 2);
         QVERIFY(w->OKBtn->isEnabled());
         QCOMPARE(prompter_.problems(), QString());
+    }
+
+    void theKeypadStandsInForThePreviewWhileANumberIsTyped()
+    {
+        const auto w = window(ptReceipt);
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(w->meBongNummer, &in);
+        QCOMPARE(w->pnlRight->currentWidget(), static_cast<QWidget*>(w->fraTastatur1));
+        w->meBongNummer->setText(QStringLiteral("509"));
+        w->fraTastatur1->findChild<QPushButton*>(QStringLiteral("btnEnter"))->click();
+        QCOMPARE(w->dbgPrints->rowCount(), 1);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(w->meBongNummer, &out);
+        QCOMPARE(w->pnlRight->currentWidget()->findChild<QPlainTextEdit*>(), w->memFileContents);
     }
 
     void exchangeSlipsAreOfferedWhereTheShopUsesThem_data()
