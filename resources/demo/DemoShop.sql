@@ -1,5 +1,6 @@
 -- The demo shop: one till of department 1001 with a few employees, products with EAN codes and VAT,
--- the shop's tenders and the gift-card product. Each statement ends with a semicolon at the end of its line.
+-- the shop's tenders with a euro tender, the gift-card product, and reasons for a cancel and a return.
+-- Each statement ends with a semicolon at the end of its line.
 UPDATE INNSTILLINGER SET IN_AVDNR = '1001', IN_KASSENR = '1', IN_ORGNR = '987654321', IN_NAVN = 'Demobutikken',
     IN_ADR1 = 'Storgata 1', IN_ADR2 = '0155 Oslo', IN_TELEFON = '22 00 00 00', IN_VU_ID = 'NOK';
 
@@ -35,3 +36,9 @@ INSERT INTO GAVEKORTVARE (GAV_VA_ID, GAV_AKTIV) VALUES ('9000', 1);
 
 UPDATE BETALINGFORM SET BF_AKTIV = 1 WHERE BF_ID IN (1, 2, 3, 4, 19);
 UPDATE BETALINGFORM SET BF_AKTIV = 0 WHERE BF_ID IN (5, 7, 8);
+
+UPDATE VALUTA SET VU_KURS = 11.5, VU_ENHET = 1 WHERE VU_ID = 'EUR';
+INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_AKTIV, BF_SKUFF, BF_SYNLIG, BF_PAAVIRKERSALG, BF_OPPGI_INFO1, BF_ER_KONTANT, BF_VU_ID) VALUES (30, 'EURO', 1, 1, 3, 1, 0, 1, 'EUR');
+
+INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_AKTIV, GR_NAVN) VALUES (101, 1, 1, 'Kunden ombestemte seg');
+INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_AKTIV, GR_NAVN) VALUES (102, 8, 1, 'Angrerett');

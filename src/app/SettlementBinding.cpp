@@ -6,6 +6,8 @@
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "devices/TillHardware.h"
+#include "documents/PrintJob.h"
+#include "documents/TfrmChangeProductDays.h"
 #include "frame/config/IniFile.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/fiscalsetup/CertificationHelper.h"
@@ -15,8 +17,12 @@
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/MainWindowLink.h"
+#include "settlement/ArbeiderWaitNotice.h"
+#include "settlement/CopyChangeProductSlips.h"
 #include "settlement/JobPrinter.h"
 #include "settlement/KasseoppgjorWindow.h"
+#include "settlement/PrintCopyWindow.h"
+#include "settlement/ReceiptCopyRule.h"
 #include "settlement/TillSettlement.h"
 #include "settlement/XZReport.h"
 
@@ -180,7 +186,8 @@ public:
                 if (TfrmMain* window = mainWindow())
                     window->SetCashLess(false);
             },
-            [this](TfrmKasseoppgjor& rules) { return showDialog(rules); }};
+            [this](TfrmKasseoppgjor& rules) { return showDialog(rules); },
+            [this](TPrintType type) { printCopy(type); }};
     }
 
 private:
@@ -205,7 +212,8 @@ private:
                              [](const QString& line) {
                                  if (TfrmMain* w = mainWindow())
                                      w->AddToLogFile(line);
-                             }});
+                             },
+                             &waitNotice_});
     }
 
     // One adapter per receipt printer; the settlement asks before it makes its report.
@@ -240,6 +248,37 @@ private:
         return approved;
     }
 
+    // "Kopi av bong.." and "Kopi oppgjør": the copy goes to the main window's receipt printer.
+    void printCopy(TPrintType type)
+    {
+        db::Connection* connection = shopConnection();
+        TfrmMain* window = mainWindow();
+        if (!connection || !window)
+            return;
+        TReceiptPrinter* device = receiptPrinterOf(window->Hardware());
+        std::unique_ptr<ReceiptPrinterPlayer> player =
+            device ? std::make_unique<ReceiptPrinterPlayer>(*device) : nullptr;
+        TfrmPrintCopy copies(
+            CopyReprintServices{*connection, ini_,
+                                ReceiptCopyRule(window->CertificationHelper().CertificationType() !=
+                                                TCertificationType::certNone),
+                                player.get(), ProgramFolder::path(), QLocale(),
+                                device ? device->GetCutPaperCommandString() : QByteArray()},
+            services_.prompter, window);
+        copies.printChangeProductSlips = [this, connection, device, &copies](qint64 Or_Id) {
+            CopyChangeProductSlips slips(CopySlipServices{*connection, ini_, services_.clock,
+                                                          services_.prompter, QLocale(),
+                                                          [device](const PrintJob& job) {
+                                                              if (device)
+                                                                  job.playOn(*device);
+                                                          }});
+            slips.Print(Or_Id, [&copies](ChangeProductDaysChoice& choice) {
+                return TfrmChangeProductDays(choice, &copies).ExecuteCopy();
+            });
+        };
+        copies.Execute(type);
+    }
+
     XZReportWindowFields windowFields() const
     {
         XZReportWindowFields fields;
@@ -257,6 +296,7 @@ private:
     std::unique_ptr<ReceiptPrinterPlayer> reportPrinter_;
     std::unique_ptr<DriverSettlementTerminal> terminal_;
     QPointer<TfrmKasseoppgjorWindow> dialog_;
+    ArbeiderWaitNotice waitNotice_{mainWindow()};
 };
 
 // The settlement with the binding it is made from, so both live as long as the main window's part.

@@ -132,6 +132,20 @@ void StoreSummary::addOtherTill(TKasse& till, const QDateTime& dayStart, TillFig
 
 void StoreSummary::PrintStoreSummary(PrintJob& job, const StoreSummaryOwnTill& own, const QDateTime& now)
 {
+    // Closed whichever way the summary ends, and before a message, which it would otherwise cover.
+    struct ShownNotice
+    {
+        IWaitNotice* notice;
+        void close()
+        {
+            if (notice)
+                notice->Close();
+            notice = nullptr;
+        }
+        ~ShownNotice() { close(); }
+    } shown{waitNotice};
+    if (waitNotice)
+        waitNotice->Show(QStringLiteral("Summerer kasser, vennligst vent..."));
     job.emptyLine();
     job.emptyLine();
     job.print(QStringLiteral("DAGSKASSEOPPGJØR (ALLE KASSER)"));
@@ -154,6 +168,7 @@ void StoreSummary::PrintStoreSummary(PrintJob& job, const StoreSummaryOwnTill& o
             addOtherTill(till, dayStart, f);
     } catch (const Exception& e) {
         const QString& reason = e.message();
+        shown.close();
         prompter_.showMessage(reason);
         if (textLog_)
             textLog_(QStringLiteral("PrintStoreSummary (%1)").arg(reason));

@@ -15,6 +15,15 @@ class Connection;
 class PrintJob;
 class Prompter;
 
+// The program's wait dialog, shown without a modal loop while a long step runs.
+class IWaitNotice
+{
+public:
+    virtual ~IWaitNotice() = default;
+    virtual void Show(const QString& message) = 0;
+    virtual void Close() = 0;
+};
+
 // One other till of the department, as the back office keeps it.
 struct TKasse
 {
@@ -48,6 +57,8 @@ public:
     // The other active tills of the department named in the back office ("Lumora.UDL"); none without that
     // file. An error is shown and the tills read so far are returned.
     QList<TKasse> GetOtherTills();
+    // Stands while the tills are read; none in a run without a screen.
+    IWaitNotice* waitNotice = nullptr;
     // Never raises: a till that cannot be read turns the block into its error lines.
     void PrintStoreSummary(PrintJob& job, const StoreSummaryOwnTill& own, const QDateTime& now);
 

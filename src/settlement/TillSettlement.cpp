@@ -77,3 +77,11 @@ bool TillSettlement::Execute(IHardware& hardware, const QString& Default_An_Id, 
         return window.ShowModal();
     });
 }
+
+bool TillSettlement::ExecutePrintCopy(TPrintType PrintType)
+{
+    if (!parts_.printCopy)
+        return false;
+    parts_.printCopy(PrintType);
+    return true;
+}

@@ -44,6 +44,8 @@ struct TillSettlementParts
     // Shows the dialog over the rules and tells whether it closed approved; the settlement window when
     // empty.
     std::function<bool(TfrmKasseoppgjor& rules)> showDialog;
+    // The copy window of the kind; the stand-in's when empty.
+    std::function<void(TPrintType)> printCopy{};
 };
 
 // The till settlement as the main window runs it: by the clerk from its settlement action, by itself from
@@ -56,6 +58,8 @@ public:
     bool ExecuteAutomatic(IHardware& hardware) override;
     // TfrmKasseoppgjor.Execute.
     bool Execute(IHardware& hardware, const QString& Default_An_Id, bool AAutoMode);
+    // TfrmPrintCopy.Execute; false when the till has no copy window.
+    bool ExecutePrintCopy(TPrintType PrintType);
 
 private:
     TillSettlementParts parts_;
@@ -74,7 +78,11 @@ public:
     {
         return settlement_.Execute(Hardware, Default_An_Id, AAutoMode);
     }
-    void ExecutePrintCopy(TPrintType PrintType) override { others_->ExecutePrintCopy(PrintType); }
+    void ExecutePrintCopy(TPrintType PrintType) override
+    {
+        if (!settlement_.ExecutePrintCopy(PrintType))
+            others_->ExecutePrintCopy(PrintType);
+    }
     void ExecuteStatistikk() override { others_->ExecuteStatistikk(); }
     std::unique_ptr<IReportChooser> CreateRapportutvalg() override { return others_->CreateRapportutvalg(); }
     IFormPrintingWindow* CreateFormularUtskrift() override { return others_->CreateFormularUtskrift(); }

@@ -461,8 +461,9 @@ std::unique_ptr<TXZReportResult> XZReport::BuildXZReport(bool ZReport, bool& pri
             for (const SettlementCurrency& row : in.memOppgjor)
                 if (row.memVu_Id.trimmed() == shopCurrency)
                     own.VekslepengerUB = row.memOp_Vekslepenger;
-            StoreSummary(c, s_.prompter, s_.textLog, s_.programFolder, locale)
-                .PrintStoreSummary(job, own, now);
+            StoreSummary summary(c, s_.prompter, s_.textLog, s_.programFolder, locale);
+            summary.waitNotice = s_.waitNotice;
+            summary.PrintStoreSummary(job, own, now);
         }
 
         if (!in.Op_Kommentar.trimmed().isEmpty()) {

@@ -16,6 +16,7 @@ class Connection;
 }
 class Clock;
 class IniAccess;
+class IWaitNotice;
 class PrintJob;
 class Prompter;
 class TLogger;
@@ -71,6 +72,7 @@ struct XZReportServices
     QLocale locale;
     std::function<XZReportInputs(bool ZReport)> inputs;
     std::function<void(const QString&)> textLog; // the program's text log
+    IWaitNotice* waitNotice = nullptr;           // while the all-tills summary reads the other tills
 };
 
 // The X and Z report: printed, kept as "Z/<id>" or "X/<time>" text and event-report files, and stored with

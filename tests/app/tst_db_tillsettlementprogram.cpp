@@ -36,6 +36,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -240,6 +241,35 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Z/%1.xml").arg(id))));
         QCOMPARE(till.count("SELECT COUNT(*) FROM LOGG WHERE LO_LT_ID = 22 AND LO_XZR_ID IS NOT NULL"), 1);
         QTRY_VERIFY(till.printer.Received().contains(QStringLiteral("Rapport nr  : %1").arg(id).toLatin1()));
+    }
+
+    void theCopyActionPrintsACopyOfAReceiptOnTheReceiptPrinter()
+    {
+        DemoTill till;
+        till.start();
+        till.clock.set(QDateTime::currentDateTime());
+        till.addReceipt(510, 1, "100");
+        till.database.connection().exec("UPDATE ORDRE SET OR_KU_ID = 1, OR_TIDSPUNKT = ?",
+                                        {QDateTime::currentDateTime().addSecs(-60)});
+        const QString file = QDir(till.database.folder()).filePath(QStringLiteral("Receipt/2/510.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile print(file);
+        QVERIFY(print.open(QIODevice::WriteOnly));
+        print.write("Demobutikken\r\nKaffe 500 g     59,90\r\n");
+        print.close();
+        QString shown;
+        int listed = 0;
+        ModalDriver::onNextModal([&](QWidget* dialog) {
+            shown = QString::fromLatin1(dialog->metaObject()->className());
+            listed = dialog->findChild<QTableWidget*>(QStringLiteral("dbgPrints"))->rowCount();
+            ModalDriver::click(dialog, "OKBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("aciPrintCopy"))->trigger();
+        QCOMPARE(shown, QStringLiteral("TfrmPrintCopy"));
+        QCOMPARE(listed, 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QTRY_VERIFY(till.printer.Received().contains("*Kaffe 500 g     59,90"));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM ORDRE WHERE OR_KOPI_UTSKREVET IS NOT NULL"), 1);
     }
 
     void theMainTimerSettlesByItselfAtTheSetTime()

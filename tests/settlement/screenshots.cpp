@@ -4,12 +4,15 @@
 #include "frame/ui/MainWindowLink.h"
 #include "settlement/BankterminalOppgjorBelop.h"
 #include "settlement/KasseoppgjorWindow.h"
+#include "settlement/PrintCopyWindow.h"
 #include "SettlementRig.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 #include "support/WindowShots.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -97,5 +100,29 @@ int main(int argc, char** argv)
     });
     amount.Execute(QStringLiteral("Les av totalbeløpet på utskriften og tast beløpet i feltet nedenfor"),
                    QString());
+
+    // The copy window over two receipts of the last hour, the first with its print file.
+    database.connection().exec(QStringLiteral("UPDATE ORDRE SET OR_KU_ID = 1, OR_TIDSPUNKT = ?"),
+                               {QDateTime::currentDateTime().addSecs(-3600)});
+    QDir(database.folder()).mkpath(QStringLiteral("Receipt/0"));
+    QFile receipt(QDir(database.folder()).filePath(QStringLiteral("Receipt/0/2.txt")));
+    if (receipt.open(QIODevice::WriteOnly))
+        receipt.write(QByteArray("\xef\xbb\xbf") +
+                      QStringLiteral("Demobutikken\r\nStorgata 1\r\n\r\nKaffe 500 g           59,90\r\n"
+                                     "Paraply              199,00\r\n\r\nTOTALT               258,90\r\n")
+                          .toUtf8());
+    receipt.close();
+    IniDocument copyIni;
+    TfrmPrintCopy copies({database.connection(),
+                          copyIni,
+                          {},
+                          nullptr,
+                          database.folder(),
+                          QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                          {}},
+                         rig.prompter);
+    copies.Prepare(ptReceipt);
+    copies.show();
+    shots->save(&copies, QStringLiteral("TfrmPrintCopy"));
     return folder.exitCode();
 }

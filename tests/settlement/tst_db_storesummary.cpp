@@ -60,8 +60,17 @@ private:
         }
     };
 
+    // The wait dialog's life, as the summary opens and closes it.
+    struct RecordingWaitNotice final : IWaitNotice
+    {
+        QStringList events;
+        void Show(const QString& message) override { events.append(QStringLiteral("show ") + message); }
+        void Close() override { events.append(QStringLiteral("close")); }
+    };
+
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<TestDatabase> backOffice_;
+    RecordingWaitNotice notice_;
     SummaryMessages messages_;
     QStringList textLog_;
 
@@ -70,10 +79,11 @@ private:
     QStringList summary()
     {
         PrintJob job;
-        StoreSummary(
+        StoreSummary summary(
             c(), messages_, [this](const QString& line) { textLog_.append(line); }, database_->folder(),
-            QLocale(QLocale::NorwegianBokmal, QLocale::Norway))
-            .PrintStoreSummary(job, ownTill(), summaryMoment);
+            QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        summary.waitNotice = &notice_;
+        summary.PrintStoreSummary(job, ownTill(), summaryMoment);
         return job.lines();
     }
 
@@ -129,6 +139,7 @@ private Q_SLOTS:
         QFile::remove(QDir(database_->folder()).filePath("Lumora.UDL"));
         messages_.shown.clear();
         textLog_.clear();
+        notice_.events.clear();
     }
 
     void businessDayStart_data()
@@ -175,6 +186,7 @@ private Q_SLOTS:
                                      "Antall salg totalt: 4",
                                      QString(39, '=')}));
         QVERIFY(messages_.shown.isEmpty());
+        QCOMPARE(notice_.events, QStringList({"show Summerer kasser, vennligst vent...", "close"}));
     }
 
     void aTillThatDoesNotAnswerAbandonsTheSummary()
@@ -190,6 +202,7 @@ private Q_SLOTS:
         QVERIFY(textLog_.first().startsWith("PrintStoreSummary ("));
         QVERIFY(!textLog_.first().contains("hemmelig-passord"));
         QVERIFY(!messages_.shown.first().contains("hemmelig-passord"));
+        QCOMPARE(notice_.events, QStringList({"show Summerer kasser, vennligst vent...", "close"}));
     }
 
     void otherTillsOfTheDepartmentAreAdded()

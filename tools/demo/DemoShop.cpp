@@ -1,7 +1,9 @@
 // lumora_demo_shop <folder>: makes the folder a demo program folder of the till. It writes LumoraPOS.UDL
 // naming the SQLite database LumoraPOS.db, creates that database at the program's schema and fills in the
-// demo shop, and puts the receipt printer on COM1 (a pseudo-terminal that scripts/demo opens). A folder laid
-// out before is used as it is.
+// demo shop, and puts the receipt printer on COM1 (a pseudo-terminal that scripts/demo opens). Then the shop
+// has its first day of trade, settled and exported. A folder laid out before is used as it is, and a shop
+// that has traded gets no second day.
+#include "DemoDay.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/IniTemplate.h"
@@ -17,7 +19,7 @@
 #include "frame/Prompter.h"
 
 #include <cstdio>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -94,7 +96,9 @@ void layOutSigningKey(const QString& folder)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
+    // The day's sales run the till's rules, some of which make windows they never show here.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     if (application.arguments().size() != 2) {
         std::fprintf(stderr, "usage: lumora_demo_shop <folder>\n");
         return 2;
@@ -127,13 +131,20 @@ int main(int argc, char* argv[])
         db::SchemaUpgrade upgrade(connection, runner, series, prompter);
         upgrade.UpgradeDatabase();
         upgrade.ApplyDefaultsScript();
-        if (shopSeeded(connection))
+        if (!shopSeeded(connection)) {
+            db::Transaction transaction(connection);
+            for (const QString& statement : seedStatements())
+                connection.exec(statement);
+            transaction.commit();
+            std::printf("demo shop laid out in %s\n", qPrintable(folder));
+        }
+        DemoDay day(connection, folder, QDir(folder).filePath(QStringLiteral("LumoraPOS.ini")));
+        if (day.AlreadyMade())
             return 0;
-        db::Transaction transaction(connection);
-        for (const QString& statement : seedStatements())
-            connection.exec(statement);
-        transaction.commit();
-        std::printf("demo shop laid out in %s\n", qPrintable(folder));
+        const QString saftFile = day.Make();
+        for (const QString& remark : day.Remarks())
+            std::fprintf(stderr, "%s\n", qPrintable(remark));
+        std::printf("demo day of trade made, settled and exported to %s\n", qPrintable(saftFile));
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
