@@ -2,10 +2,12 @@
 #include "frame/ui/TastaturFull.h"
 #include "sales/lookup/MersalgVare.h"
 #include "sales/lookup/PrisIValuta.h"
+#include "sales/lookup/ProductSearchOpener.h"
 #include "sales/lookup/Varegruppesalg.h"
 #include "sales/lookup/Vareinfo.h"
 #include "sales/lookup/VareSok.h"
 #include "support/main/TestMain.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/UpgradedDatabase.h"
@@ -149,6 +151,90 @@ private Q_SLOTS:
         QTRY_VERIFY(window->OKBtn->isEnabled());
         QTest::keyClick(window->grdVare, Qt::Key_Return);
         QCOMPARE(window->result() == QDialog::Accepted, accepted);
+    }
+
+    void whichSearchWindow_data()
+    {
+        QTest::addColumn<bool>("backOffice");
+        QTest::addColumn<bool>("paymentMode");
+        QTest::addColumn<bool>("saleGetsApi");
+        QTest::addColumn<bool>("lookupGetsApi");
+        QTest::newRow("no back office") << false << true << false << false;
+        QTest::newRow("back office, ordinary sale") << true << false << false << true;
+        QTest::newRow("back office, order payment") << true << true << true << true;
+    }
+    void whichSearchWindow()
+    {
+        QFETCH(bool, backOffice);
+        QFETCH(bool, paymentMode);
+        QFETCH(bool, saleGetsApi);
+        QFETCH(bool, lookupGetsApi);
+        QCOMPARE(ProductSearchOpener::KindForSale(backOffice, paymentMode) == ProductSearchKind::BackOffice, saleGetsApi);
+        QCOMPARE(ProductSearchOpener::KindForLookup(backOffice) == ProductSearchKind::BackOffice, lookupGetsApi);
+    }
+
+    void theSaleBuysTheChosenProduct()
+    {
+        ProductSearchOpener opener([this] { return services(); }, [] { return false; });
+        qint64 customer = 0;
+        ModalDriver::onNextModal([&](QWidget* window) {
+            auto* search = qobject_cast<TfrmVareSok*>(window);
+            QVERIFY(search);
+            customer = search->CurrentKu_Id;
+            QCOMPARE(search->OKBtn->text(), QStringLiteral("KJØP"));
+            search->edSok->setText(QStringLiteral("te"));
+            search->SearchNow();
+            QTest::keyClick(search->edSok, Qt::Key_Down);
+            QTRY_VERIFY(search->OKBtn->isEnabled());
+            QTest::keyClick(search->grdVare, Qt::Key_Return);
+        });
+        QCOMPARE(opener.OpenForSale(5, false, nullptr), std::optional<QString>(QStringLiteral("T1")));
+        QCOMPARE(customer, qint64(5));
+
+        ModalDriver::onNextModal([](QWidget* window) { ModalDriver::click(window, "CancelBtn"); });
+        QCOMPARE(opener.OpenForSale(1, false, nullptr), std::optional<QString>());
+    }
+
+    void stockOnlyAndStockControl()
+    {
+        ProductSearchServices s = services();
+        s.settings.DisplayWithStockOnly = true;
+        s.LumoraInternetOrderStockControl = true;
+        QList<QStringList> asked;
+        s.productItems = [&](const IapiProductItemRequestDto& request) {
+            QStringList ids;
+            for (const TNullable<QString>& id : *request->ProductItemIds)
+                ids.append(id.GetValueOrDefault());
+            asked.append(ids);
+            auto reply = std::make_shared<TapiProductItemResponseDto>();
+            reply->Success = true;
+            auto dark = std::make_shared<TapiProductItemDto>();
+            dark->Id = QStringLiteral("K1");
+            dark->AvailableInternetStock = Quantity::fromUnits(3);
+            auto light = std::make_shared<TapiProductItemDto>();
+            light->Id = QStringLiteral("K2");
+            light->AvailableInternetStock = Quantity();
+            reply->ProductItems = QList<IapiProductItemDto>{dark, light};
+            return reply;
+        };
+        TfrmVareSokAPI window(s);
+        QVERIFY(window.lblKunBeholdning->isVisibleTo(&window));
+        window.show();
+        window.edSok->setText(QStringLiteral("kaffe"));
+        window.SearchNow();
+        QCOMPARE(asked, QList<QStringList>{(QStringList{"K1", "K2"})});
+        QCOMPARE(window.grdVare->model()->rowCount(), 1);
+        QCOMPARE(window.SelectedVa_Id(), QStringLiteral("K1"));
+
+        window.SetReplenishmentOrdering(true);
+        QVERIFY(!window.DisplayWithStockOnly());
+        window.SearchNow();
+        QCOMPARE(window.grdVare->model()->rowCount(), 2);
+        window.grdVare->setFocus();
+        window.grdVare->setCurrentIndex(window.grdVare->model()->index(1, 0));
+        QTRY_VERIFY(!window.OKBtn->isEnabled());
+        window.grdVare->setCurrentIndex(window.grdVare->model()->index(0, 0));
+        QTRY_VERIFY(window.OKBtn->isEnabled());
     }
 
     void currencyPage()
