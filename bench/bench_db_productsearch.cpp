@@ -19,16 +19,21 @@ TestDatabase& shopDatabase()
         db::Connection& c = made->connection();
         upgradeToProgramSchema(c);
         static const char* const kinds[] = {"Kaffe", "Te", "Saft", "Brus", "Melk", "Juice", "Vann", "Kakao"};
-        static const char* const tastes[] = {"mørk", "lys", "blåbær", "eple", "appelsin", "sitron", "bringebær"};
+        static const char* const tastes[] = {"mørk",     "lys",    "blåbær",   "eple",
+                                             "appelsin", "sitron", "bringebær"};
         c.beginTransaction();
         for (int n = 0; n < products; ++n) {
-            c.exec(QStringLiteral("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES (?, ?, ?, 25)"),
-                   {QStringLiteral("70%1").arg(n, 11, 10, QLatin1Char('0')),
-                    QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kinds[n % 8]), QString::fromUtf8(tastes[n % 7])).arg(n),
-                    10 + n % 90});
+            c.exec(
+                QStringLiteral("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES (?, ?, ?, 25)"),
+                {QStringLiteral("70%1").arg(n, 11, 10, QLatin1Char('0')),
+                 QStringLiteral("%1 %2 %3")
+                     .arg(QString::fromUtf8(kinds[n % 8]), QString::fromUtf8(tastes[n % 7]))
+                     .arg(n),
+                 10 + n % 90});
             if (n % 2 == 0)
-                c.exec(QStringLiteral("INSERT INTO VAREALIAS (VR_VA_ID, VR_ID) VALUES (?, ?)"),
-                       {QStringLiteral("70%1").arg(n, 11, 10, QLatin1Char('0')), QStringLiteral("A%1").arg(n)});
+                c.exec(
+                    QStringLiteral("INSERT INTO VAREALIAS (VR_VA_ID, VR_ID) VALUES (?, ?)"),
+                    {QStringLiteral("70%1").arg(n, 11, 10, QLatin1Char('0')), QStringLiteral("A%1").arg(n)});
         }
         c.commit();
         c.execBatch(QStringLiteral("ANALYZE"));
@@ -52,7 +57,8 @@ void BareLike(benchmark::State& state)
     db::Connection& connection = shopDatabase().connection();
     for (auto _ : state)
         benchmark::DoNotOptimize(connection.query(
-            QStringLiteral("SELECT * FROM VARE WHERE VA_NAVN LIKE ? ORDER BY VA_ID LIMIT 500"), {QStringLiteral("%blåbær%")}));
+            QStringLiteral("SELECT * FROM VARE WHERE VA_NAVN LIKE ? ORDER BY VA_ID LIMIT 500"),
+            {QStringLiteral("%blåbær%")}));
     state.SetItemsProcessed(state.iterations());
 }
 

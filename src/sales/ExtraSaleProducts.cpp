@@ -25,8 +25,8 @@ bool ExtraSaleProducts::contains(const QList<ExtraSaleRow>& rows, const QString&
 
 QList<ExtraSaleRow> ExtraSaleProducts::Rows() const
 {
-    const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT msv_va_id, va_navn FROM mersalgvare JOIN vare ON va_id = msv_va_id ORDER BY va_id"));
+    const db::Rows rows = connection_.query(QStringLiteral(
+        "SELECT msv_va_id, va_navn FROM mersalgvare JOIN vare ON va_id = msv_va_id ORDER BY va_id"));
     QList<ExtraSaleRow> result;
     for (int r = 0; r < rows.size(); ++r) {
         const QString id = rows.value(r, QStringLiteral("msv_va_id")).toString().trimmed();
@@ -46,7 +46,8 @@ void ExtraSaleProducts::Add(const QString& Va_Id)
     const QString id = Va_Id.trimmed();
     if (contains(Rows(), id))
         throw Exception(QStringLiteral("Denne vare er allerede lagt til"));
-    const db::Rows product = connection_.query(QStringLiteral("SELECT va_id, va_navn FROM vare WHERE va_id = ?"), {id});
+    const db::Rows product =
+        connection_.query(QStringLiteral("SELECT va_id, va_navn FROM vare WHERE va_id = ?"), {id});
     if (product.isEmpty())
         throw Exception(QStringLiteral("Varenummer %1 ble ikke funnet").arg(id));
     const QString stored = product.first(QStringLiteral("va_id")).toString().trimmed();
@@ -60,7 +61,8 @@ void ExtraSaleProducts::Add(const QString& Va_Id)
 bool ExtraSaleProducts::Delete(const QString& Va_Id)
 {
     const QString id = Va_Id.trimmed();
-    if (!prompter_.confirm(QStringLiteral("Fjern mersalgvare"), QStringLiteral("Vil du slette ekstrasalgvare %1").arg(id)))
+    if (!prompter_.confirm(QStringLiteral("Fjern mersalgvare"),
+                           QStringLiteral("Vil du slette ekstrasalgvare %1").arg(id)))
         return false;
     const auto pending = std::find_if(added_.begin(), added_.end(), [&](const ExtraSaleRow& row) {
         return row.Va_Id.compare(id, Qt::CaseInsensitive) == 0;
@@ -89,5 +91,6 @@ bool ExtraSaleProducts::ConfirmAndSave()
 
 bool ExtraSaleProducts::ConfirmCancel()
 {
-    return prompter_.confirm(QStringLiteral("Avbryte"), QStringLiteral("Vil du forkaste endringene som er gjort?"));
+    return prompter_.confirm(QStringLiteral("Avbryte"),
+                             QStringLiteral("Vil du forkaste endringene som er gjort?"));
 }

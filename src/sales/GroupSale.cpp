@@ -24,7 +24,8 @@ bool isWhole(Money amount)
 
 QString PricedCaption(const QString& name, Money price, const QString& floatFormat, const QLocale& locale)
 {
-    const QString priceText = isWhole(price) ? price.toString(locale, 0) : price.toString(locale, FloatFormatDecimals(floatFormat));
+    const QString priceText =
+        isWhole(price) ? price.toString(locale, 0) : price.toString(locale, FloatFormatDecimals(floatFormat));
     return QStringLiteral("%1 (%2)").arg(name, priceText);
 }
 
@@ -47,7 +48,8 @@ QString GroupCatalogue::SafeOrder(const QString& configured, const QStringList& 
         if (column == knownColumns.end())
             return fallback;
         const bool descending = match.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
-        order.append(*column + (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST")));
+        order.append(*column +
+                     (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST")));
     }
     return order.join(QStringLiteral(", "));
 }
@@ -69,7 +71,8 @@ QList<GroupItem> GroupCatalogue::LoadData(db::Connection& connection, const QStr
         item.Vg_Va_ID = rows.value(r, QStringLiteral("VG_VA_ID")).toString().trimmed();
         item.Vg_Hoved_Vg_Va_ID = rows.value(r, QStringLiteral("VG_HOVED_VG_VA_ID")).toString().trimmed();
         const QVariant groupName = rows.value(r, QStringLiteral("VG_NAVN"));
-        item.Caption = (groupName.isNull() ? rows.value(r, QStringLiteral("VA_NAVN")) : groupName).toString().trimmed();
+        item.Caption =
+            (groupName.isNull() ? rows.value(r, QStringLiteral("VA_NAVN")) : groupName).toString().trimmed();
         item.BrukVarePrisen = rows.value(r, QStringLiteral("VG_BRUKVAREPRISEN")).toInt() != 0;
         item.Pris = Money::fromSqlValue(rows.value(r, QStringLiteral("VA_PRIS")));
         item.VeilPris = Money::fromSqlValue(rows.value(r, QStringLiteral("VA_VEILPRIS")));
@@ -207,8 +210,8 @@ void GroupSale::SellGroupItem(const GroupItem& item)
     const QString anId = head.isNull(QStringLiteral("Or_Rabatt_An_Id"))
                              ? QStringLiteral("#")
                              : head.asString(QStringLiteral("Or_Rabatt_An_Id")).trimmed();
-    const QList<ProductRecord> rows = s_.catalogue.FindProducts(SelectedVa_Id, SelectedVa_Id,
-                                                                head.asInteger(QStringLiteral("Or_Ku_Id")), anId);
+    const QList<ProductRecord> rows = s_.catalogue.FindProducts(
+        SelectedVa_Id, SelectedVa_Id, head.asInteger(QStringLiteral("Or_Ku_Id")), anId);
     if (rows.isEmpty()) {
         throw Exception(QStringLiteral("Varegruppe %1 ble ikke funnet").arg(SelectedVa_Id));
     }
@@ -281,7 +284,8 @@ void GroupSale::SellGroupItem(const GroupItem& item)
     for (const QString& field : {Ol_Salgspris, Ol_Utgangspris, Ol_GjeldendePris})
         lines.setValue(field, v(SelectedPrice));
     const TNullable<Money> retail = row.money(QStringLiteral("Va_VeilPris"));
-    lines.setValue(Ol_VeilPris, v(retail.HasValue() && !retail.Value().isZero() ? retail.Value() : SelectedPrice));
+    lines.setValue(Ol_VeilPris,
+                   v(retail.HasValue() && !retail.Value().isZero() ? retail.Value() : SelectedPrice));
     if (row.has(QStringLiteral("Va_Rabatt")) && !sameProduct(SelectedVa_Id, sale.Gav_Va_Id))
         lines.setValue(Ol_Rabatt, v(row.percent(QStringLiteral("Va_Rabatt")).GetValueOrDefault()));
     if (reason > 0) {
@@ -318,14 +322,16 @@ void GroupSale::SellGroupItem(const GroupItem& item)
     lines.edit();
     const bool takeaway = head.asBoolean(QStringLiteral("Or_Takeaway"));
     const Percent normalRate = lines.asPercent(Ol_Mvasats2);
-    const Percent lineRate = takeaway && !lines.isNull(Ol_Mvasats3) ? lines.asPercent(Ol_Mvasats3) : normalRate;
+    const Percent lineRate =
+        takeaway && !lines.isNull(Ol_Mvasats3) ? lines.asPercent(Ol_Mvasats3) : normalRate;
     lines.setValue(Ol_Mvasats, v(lineRate));
     if (!handPriced) {
         const Money takeawayPrice = lines.asMoney(Ol_TaMedHjemPris);
         if (takeaway && takeawayPrice != Money::fromUnits(-1))
             lines.setValue(Ol_Salgspris, v(takeawayPrice));
         else
-            lines.setValue(Ol_Salgspris, v(LineAmounts::MovedToRate(lines.asMoney(Ol_Utgangspris), normalRate, lineRate)));
+            lines.setValue(Ol_Salgspris,
+                           v(LineAmounts::MovedToRate(lines.asMoney(Ol_Utgangspris), normalRate, lineRate)));
     }
     lines.post();
 

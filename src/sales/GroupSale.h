@@ -74,8 +74,8 @@ struct GroupSaleServices
     ISaleDiscountRules& discounts;
     IFindItemDialogs& dialogs;
     IFindItemScreen& screen;
-    ICardLoadChecks* cardLoads = nullptr;   // absent: no reader
-    SpecialButtonSet* specials = nullptr;   // absent: no special buttons
+    ICardLoadChecks* cardLoads = nullptr; // absent: no reader
+    SpecialButtonSet* specials = nullptr; // absent: no special buttons
     // Text of the scan field, typed before touching the button.
     QString typedText{};
     bool CanSellAndReturnOnSameOrder = true;

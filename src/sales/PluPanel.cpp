@@ -8,13 +8,13 @@ void PluPanel::LoadInitialData(db::Connection& connection, const QString& floatF
 {
     items_.clear();
     default_ = -1;
-    const db::Rows rows = connection.query(
-        QStringLiteral("SELECT plu.*, plumedlem.*, va_id, va_navn, va_pris, va_veilpris "
-                       "FROM plumedlem "
-                       "LEFT OUTER JOIN plu ON (plu_id = plm_plu_id) "
-                       "LEFT OUTER JOIN vare ON (plm_va_id = va_id) "
-                       "WHERE plu_aktiv = 1 OR plu_aktiv IS NULL "
-                       "ORDER BY plu_rangering NULLS FIRST, plu_id NULLS FIRST, plm_rangering NULLS FIRST, plm_id"));
+    const db::Rows rows = connection.query(QStringLiteral(
+        "SELECT plu.*, plumedlem.*, va_id, va_navn, va_pris, va_veilpris "
+        "FROM plumedlem "
+        "LEFT OUTER JOIN plu ON (plu_id = plm_plu_id) "
+        "LEFT OUTER JOIN vare ON (plm_va_id = va_id) "
+        "WHERE plu_aktiv = 1 OR plu_aktiv IS NULL "
+        "ORDER BY plu_rangering NULLS FIRST, plu_id NULLS FIRST, plm_rangering NULLS FIRST, plm_id"));
     for (int r = 0; r < rows.size(); ++r) {
         TPluItem member;
         const QVariant pluId = rows.value(r, QStringLiteral("PLU_ID"));
@@ -39,7 +39,8 @@ void PluPanel::LoadInitialData(db::Connection& connection, const QString& floatF
         }
         member.Id = int(items_.size());
         const QString name = rows.value(r, QStringLiteral("PLM_NAVN")).toString().trimmed();
-        member.Caption = name.isEmpty() ? rows.value(r, QStringLiteral("VA_NAVN")).toString().trimmed() : name;
+        member.Caption =
+            name.isEmpty() ? rows.value(r, QStringLiteral("VA_NAVN")).toString().trimmed() : name;
         member.Va_ID = rows.value(r, QStringLiteral("VA_ID")).toString().trimmed();
         member.Colour = rows.value(r, QStringLiteral("PLM_KNAPPFARGE")).toInt();
         member.BrukVarePrisen = rows.value(r, QStringLiteral("PLM_BRUKVAREPRISEN")).toInt() != 0;
@@ -75,7 +76,8 @@ QList<QPair<int, QRect>> PluPanel::ButtonPlaces(int buttonSize, int horzSpace) c
     return places;
 }
 
-QList<QPair<int, QRect>> PluPanel::MemberPlaces(int pluId, int buttonSize, int horzSpace, int clientWidth) const
+QList<QPair<int, QRect>> PluPanel::MemberPlaces(int pluId, int buttonSize, int horzSpace,
+                                                int clientWidth) const
 {
     QList<QPair<int, QRect>> places;
     const int startLeft = buttonSize + horzSpace;

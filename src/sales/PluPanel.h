@@ -37,7 +37,8 @@ class PluPanel
 {
 public:
     // Raises when the query fails.
-    void LoadInitialData(db::Connection& connection, const QString& floatFormat, const QLocale& locale = QLocale());
+    void LoadInitialData(db::Connection& connection, const QString& floatFormat,
+                         const QLocale& locale = QLocale());
 
     const QList<TPluItem>& Items() const { return items_; }
     // The first group loaded; -1 without groups.

@@ -28,7 +28,8 @@ QList<CurrencyRate> PriceInCurrency::Currencies(db::Connection& connection)
 
 QString PriceInCurrency::LocalCurrency(db::Connection& connection)
 {
-    return connection.query(QStringLiteral("SELECT in_vu_id FROM innstillinger")).first(QStringLiteral("in_vu_id"))
+    return connection.query(QStringLiteral("SELECT in_vu_id FROM innstillinger"))
+        .first(QStringLiteral("in_vu_id"))
         .toString()
         .trimmed();
 }
@@ -47,10 +48,12 @@ QList<CurrencyAmounts> PriceInCurrency::Total(const QList<CurrencyRate>& currenc
     return result;
 }
 
-QList<CurrencyAmounts> PriceInCurrency::Line(db::Connection& connection, const QList<CurrencyRate>& currencies,
-                                             const QString& Va_Id, Quantity qty, Money unitPrice, QString* productName)
+QList<CurrencyAmounts> PriceInCurrency::Line(db::Connection& connection,
+                                             const QList<CurrencyRate>& currencies, const QString& Va_Id,
+                                             Quantity qty, Money unitPrice, QString* productName)
 {
-    const db::Rows product = connection.query(QStringLiteral("SELECT va_navn FROM vare WHERE va_id = ?"), {Va_Id.trimmed()});
+    const db::Rows product =
+        connection.query(QStringLiteral("SELECT va_navn FROM vare WHERE va_id = ?"), {Va_Id.trimmed()});
     if (productName)
         *productName = product.first(QStringLiteral("va_navn")).toString();
     QList<CurrencyAmounts> result;

@@ -46,7 +46,8 @@ public:
     static QList<CurrencyAmounts> Total(const QList<CurrencyRate>& currencies, Money total);
     // "Markert bong linje"; the product's name goes to productName.
     static QList<CurrencyAmounts> Line(db::Connection& connection, const QList<CurrencyRate>& currencies,
-                                       const QString& Va_Id, Quantity qty, Money unitPrice, QString* productName);
+                                       const QString& Va_Id, Quantity qty, Money unitPrice,
+                                       QString* productName);
     // "Oppgi pris": the converted text, "N/A" when the text is no number or there is no currency.
     static QString ConvertedText(const QString& priceText, const CurrencyRate* currency, int decimals,
                                  const QLocale& locale = QLocale());

@@ -25,7 +25,8 @@ ProductSearchSettings ProductSearchSettings::read(const IniAccess& ini)
     s.numberTypes = NumberTypeFilter::parse(
         ini.ReadString(general, QStringLiteral("IncludedItemNumberTypes"), QStringLiteral("NULL")));
     for (const QString& name :
-         ini.ReadString(general, QStringLiteral("ProductSearchVisibleFieldNames"), QString()).split(QLatin1Char(',')))
+         ini.ReadString(general, QStringLiteral("ProductSearchVisibleFieldNames"), QString())
+             .split(QLatin1Char(',')))
         if (!name.trimmed().isEmpty())
             s.VisibleFieldNames.append(name.trimmed());
     s.AliasNameOnReceipt = ini.ReadString(general, QStringLiteral("AliasNameOnReceipt"), QString());
@@ -33,9 +34,11 @@ ProductSearchSettings ProductSearchSettings::read(const IniAccess& ini)
     s.LabelPrinterOPOSLogicalName =
         ini.ReadString(QStringLiteral("LabelPrinter"), QStringLiteral("OPOSLogicalName"), QString());
     s.UseRetailPrice = ini.ReadBool(QStringLiteral("LabelPrinter"), QStringLiteral("UseRetailPrice"), false);
-    s.ProductInfoURL = ini.ReadString(QStringLiteral("WebBrowser"), QStringLiteral("ProductInfoURL"), QString());
+    s.ProductInfoURL =
+        ini.ReadString(QStringLiteral("WebBrowser"), QStringLiteral("ProductInfoURL"), QString());
     s.WebBrowserType = ini.ReadInteger(QStringLiteral("WebBrowser"), QStringLiteral("Type"), 0);
-    s.DisplayWithStockOnly = ini.ReadBool(general, QStringLiteral("ProductSearchDisplayWithStockOnly"), false);
+    s.DisplayWithStockOnly =
+        ini.ReadBool(general, QStringLiteral("ProductSearchDisplayWithStockOnly"), false);
     s.EnableBuyFromProductSearch = ini.ReadBool(general, QStringLiteral("EnableBuyFromProductSearch"), true);
     return s;
 }
@@ -56,12 +59,14 @@ bool SearchDelay::Tick()
 QString ProductSearch::SafeSortField(const QString& SortFieldName)
 {
     // The sort field is written into the statement; only a bare column name gets there.
-    static const QRegularExpression column(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)(\\s+(ASC|DESC))?\\s*$"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression column(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)(\\s+(ASC|DESC))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = column.match(SortFieldName);
     if (!match.hasMatch())
         return QStringLiteral("VA_ID");
-    return match.captured(1) + (match.captured(3).isEmpty() ? QString() : QLatin1Char(' ') + match.captured(3).toUpper());
+    return match.captured(1) +
+           (match.captured(3).isEmpty() ? QString() : QLatin1Char(' ') + match.captured(3).toUpper());
 }
 
 SearchStatement ProductSearch::Build(const ProductSearchRequest& request, const db::SqlDialect& dialect,
@@ -75,10 +80,12 @@ SearchStatement ProductSearch::Build(const ProductSearchRequest& request, const 
     QVariantList nameParams;
     if (request.extendedSearch) {
         static const QRegularExpression blanks(QStringLiteral("[ \\t]"));
-        const QStringList words = request.mustBeginWith ? QStringList{text} : text.split(blanks, Qt::SkipEmptyParts);
+        const QStringList words =
+            request.mustBeginWith ? QStringList{text} : text.split(blanks, Qt::SkipEmptyParts);
         for (const QString& word : words) {
             nameConditions.append(QStringLiteral("va_navn LIKE ?"));
-            nameParams.append(request.mustBeginWith ? word + QLatin1Char('%') : QLatin1Char('%') + word + QLatin1Char('%'));
+            nameParams.append(request.mustBeginWith ? word + QLatin1Char('%')
+                                                    : QLatin1Char('%') + word + QLatin1Char('%'));
         }
     } else {
         nameConditions.append(QStringLiteral("va_navn LIKE ?"));
@@ -87,9 +94,10 @@ SearchStatement ProductSearch::Build(const ProductSearchRequest& request, const 
     if (nameConditions.isEmpty())
         nameConditions.append(QStringLiteral("1 = 0"));
 
-    QString where = QStringLiteral("(va_id LIKE ? OR EXISTS (SELECT 1 FROM varealias WHERE vr_va_id = va_id AND "
-                                   "vr_id LIKE ?) OR (%1)) AND (va_slettet = 0 OR va_slettet IS NULL)")
-                        .arg(nameConditions.join(QStringLiteral(" AND ")));
+    QString where =
+        QStringLiteral("(va_id LIKE ? OR EXISTS (SELECT 1 FROM varealias WHERE vr_va_id = va_id AND "
+                       "vr_id LIKE ?) OR (%1)) AND (va_slettet = 0 OR va_slettet IS NULL)")
+            .arg(nameConditions.join(QStringLiteral(" AND ")));
     QVariantList whereParams{number, number};
     whereParams += nameParams;
     if (request.onlyAssortment)
@@ -100,22 +108,26 @@ SearchStatement ProductSearch::Build(const ProductSearchRequest& request, const 
             marks.append(QStringLiteral("?"));
             whereParams.append(type);
         }
-        where += QStringLiteral(" AND (va_nummertype IS NULL OR va_nummertype IN (%1))").arg(marks.join(QStringLiteral(", ")));
+        where += QStringLiteral(" AND (va_nummertype IS NULL OR va_nummertype IN (%1))")
+                     .arg(marks.join(QStringLiteral(", ")));
     } else {
         where += QStringLiteral(" AND va_nummertype IS NOT NULL");
     }
 
-    const QString order = QStringLiteral(" ORDER BY ") + SafeSortField(request.SortFieldName) + dialect.limit(MaxRows);
+    const QString order =
+        QStringLiteral(" ORDER BY ") + SafeSortField(request.SortFieldName) + dialect.limit(MaxRows);
     if (hasPriceView) {
-        statement.sql = QStringLiteral("SELECT * FROM vPris WHERE ") + where + QStringLiteral(" AND ku_id = ?") + order;
+        statement.sql =
+            QStringLiteral("SELECT * FROM vPris WHERE ") + where + QStringLiteral(" AND ku_id = ?") + order;
         statement.params = whereParams;
         statement.params.append(request.Ku_Id);
     } else {
         statement.sql =
-            QStringLiteral("SELECT vare.*, le_navn, ((va_pris / (1 + (va_mvasats / 100)) - va_kostpris) * 100 / "
-                           "CASE WHEN va_pris = 0 THEN 1 ELSE va_pris / (1 + (va_mvasats / 100)) END) AS "
-                           "BruttoFortjeneste, (SELECT MIN(vr_id) FROM varealias WHERE vr_va_id = vare.va_id AND "
-                           "vr_navn = ?) AS Vr_Id FROM vare LEFT OUTER JOIN leverandor ON (va_le_id = le_id) WHERE ") +
+            QStringLiteral(
+                "SELECT vare.*, le_navn, ((va_pris / (1 + (va_mvasats / 100)) - va_kostpris) * 100 / "
+                "CASE WHEN va_pris = 0 THEN 1 ELSE va_pris / (1 + (va_mvasats / 100)) END) AS "
+                "BruttoFortjeneste, (SELECT MIN(vr_id) FROM varealias WHERE vr_va_id = vare.va_id AND "
+                "vr_navn = ?) AS Vr_Id FROM vare LEFT OUTER JOIN leverandor ON (va_le_id = le_id) WHERE ") +
             where + order;
         statement.params = QVariantList{request.AliasNameOnReceipt} + whereParams;
     }
@@ -135,7 +147,8 @@ db::Rows ProductSearch::Run(db::Connection& connection, const ProductSearchReque
     const SearchStatement statement = Build(request, connection.dialect(), HasPriceView(connection));
     db::Rows rows = connection.query(statement.sql, statement.params);
     if (journal)
-        journal->PriceLookup(QStringLiteral("<POS>"), QStringLiteral("Utvalg: %1").arg(request.typed + QLatin1Char('%')));
+        journal->PriceLookup(QStringLiteral("<POS>"),
+                             QStringLiteral("Utvalg: %1").arg(request.typed + QLatin1Char('%')));
     return rows;
 }
 
@@ -151,8 +164,8 @@ QString ProductSearch::CountText(int rows, bool* capped)
 
 db::Rows ProductSearch::Aliases(db::Connection& connection, const QString& Va_Id)
 {
-    return connection.query(QStringLiteral("SELECT * FROM varealias WHERE vr_va_id = ? ORDER BY vr_navn, vr_id"),
-                            {Va_Id});
+    return connection.query(
+        QStringLiteral("SELECT * FROM varealias WHERE vr_va_id = ? ORDER BY vr_navn, vr_id"), {Va_Id});
 }
 
 QList<ProductStockRow> ProductStock::FromRows(const db::Rows& rows)
@@ -173,7 +186,8 @@ QList<ProductStockRow> ProductStock::FromRows(const db::Rows& rows)
     return result;
 }
 
-IapiProductItemRequestDto ProductStock::Request(const QList<ProductStockRow>& rows, bool ReplenishmentOrdering)
+IapiProductItemRequestDto ProductStock::Request(const QList<ProductStockRow>& rows,
+                                                bool ReplenishmentOrdering)
 {
     auto stock = std::make_shared<TapiProductItemStockRequestDto>();
     stock->GetInternetStock = true;
@@ -224,7 +238,8 @@ ShelfLabelContent ShelfLabelContent::Compose(const db::Rows& row, int rowIndex, 
     ShelfLabelContent label;
     label.name = row.value(rowIndex, QStringLiteral("VA_NAVN")).toString();
     const bool retail = UseRetailPrice && row.columnIndex(QStringLiteral("VA_VEILPRIS")) >= 0;
-    label.price = Money::fromSqlValue(row.value(rowIndex, retail ? QStringLiteral("VA_VEILPRIS") : QStringLiteral("VA_PRIS")));
+    label.price = Money::fromSqlValue(
+        row.value(rowIndex, retail ? QStringLiteral("VA_VEILPRIS") : QStringLiteral("VA_PRIS")));
     for (int a = 0; a < aliases.size() && label.barcode.isEmpty(); ++a)
         if (aliases.value(a, QStringLiteral("VR_NAVN")).toString().trimmed() == QStringLiteral("EAN13"))
             label.barcode = aliases.value(a, QStringLiteral("VR_ID")).toString().trimmed();
@@ -237,7 +252,8 @@ ShelfLabelContent ShelfLabelContent::Compose(const db::Rows& row, int rowIndex, 
 QString ShelfLabelContent::NameLine() const
 {
     const QChar esc(27);
-    return QString(esc) + QStringLiteral("|bC") + name.left(60).leftJustified(60) + esc + QStringLiteral("|N\r\n");
+    return QString(esc) + QStringLiteral("|bC") + name.left(60).leftJustified(60) + esc +
+           QStringLiteral("|N\r\n");
 }
 
 QString ShelfLabelContent::PriceLine() const

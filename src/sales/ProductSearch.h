@@ -62,10 +62,10 @@ private:
 // What one search asks for.
 struct ProductSearchRequest
 {
-    QString typed;               // the search text as typed
-    bool onlyAssortment = true;  // "Kun sortiment (ikke utgått)"
-    bool mustBeginWith = false;  // "Må begynne med"
-    bool extendedSearch = true;  // word-wise name search
+    QString typed;              // the search text as typed
+    bool onlyAssortment = true; // "Kun sortiment (ikke utgått)"
+    bool mustBeginWith = false; // "Må begynne med"
+    bool extendedSearch = true; // word-wise name search
     qint64 Ku_Id = 1;
     QString AliasNameOnReceipt;
     NumberTypeFilter numberTypes;

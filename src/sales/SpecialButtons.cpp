@@ -16,7 +16,8 @@ Money TSpecialButtonItem::PricePerItem() const
     case TSpecialButtonType::spFixedForXItems:
         if (QuantityOfItems.thousandths() == 0)
             return Price;
-        return Price.multipliedByRatio(Quantity::ThousandthsPerUnit, QuantityOfItems.thousandths()).roundedTo(3);
+        return Price.multipliedByRatio(Quantity::ThousandthsPerUnit, QuantityOfItems.thousandths())
+            .roundedTo(3);
     default:
         return Money();
     }
@@ -48,8 +49,8 @@ QList<TSpecialButtonItem> SpecialButtonSet::Load(db::Connection& connection)
     return items;
 }
 
-QString SpecialButtonSet::CaptionOf(const QString& text, bool textIsNull, TSpecialButtonType type, Money price,
-                                    Percent discount, Quantity quantity)
+QString SpecialButtonSet::CaptionOf(const QString& text, bool textIsNull, TSpecialButtonType type,
+                                    Money price, Percent discount, Quantity quantity)
 {
     if (!textIsNull)
         return text.trimmed();
@@ -66,8 +67,8 @@ QString SpecialButtonSet::CaptionOf(const QString& text, bool textIsNull, TSpeci
     }
 }
 
-QList<QRect> SpecialButtonSet::Layout(int count, int clientWidth, int clientHeight, int horzSpace, int vertSpace,
-                                      int stdButtonHeight)
+QList<QRect> SpecialButtonSet::Layout(int count, int clientWidth, int clientHeight, int horzSpace,
+                                      int vertSpace, int stdButtonHeight)
 {
     const int rows = std::max(1, count / 2);
     int height = stdButtonHeight;

@@ -20,18 +20,20 @@ QString VareInfoQuery::StockSql()
         "WHERE or_status < 4 AND or_ku_id = bh_ik_ku_id AND ol_va_id = vare.va_id) AS IOrdre "
         "FROM vare, beholdning, kunde, internkunde "
         "WHERE (va_id = ? OR EXISTS (SELECT 1 FROM varealias WHERE vr_va_id = va_id AND vr_id = ?)) "
-        "AND bh_va_id = va_id AND bh_ik_ku_id = ik_ku_id AND ik_ku_id = ku_id AND rtrim(ik_avdelingsnummer) <> '' "
+        "AND bh_va_id = va_id AND bh_ik_ku_id = ik_ku_id AND ik_ku_id = ku_id AND rtrim(ik_avdelingsnummer) "
+        "<> '' "
         "ORDER BY ik_sortering, ik_avdelingsnummer");
 }
 
 QString VareInfoQuery::OrdersSql()
 {
-    return QStringLiteral("SELECT bl_forventetinndato AS Forventet_inn, "
-                          "COALESCE(bl_bestilt, 0) - COALESCE(bl_levert, 0) AS Antall_bestilt "
-                          "FROM bestilling, bestillingslinje "
-                          "WHERE bl_be_id = be_id AND be_status < 3 AND bl_levert <= bl_bestilt AND bl_status <> 3 "
-                          "AND (bl_va_id = ? OR bl_va_id IN (SELECT vr_va_id FROM varealias WHERE vr_id = ?)) "
-                          "ORDER BY bl_forventetinndato");
+    return QStringLiteral(
+        "SELECT bl_forventetinndato AS Forventet_inn, "
+        "COALESCE(bl_bestilt, 0) - COALESCE(bl_levert, 0) AS Antall_bestilt "
+        "FROM bestilling, bestillingslinje "
+        "WHERE bl_be_id = be_id AND be_status < 3 AND bl_levert <= bl_bestilt AND bl_status <> 3 "
+        "AND (bl_va_id = ? OR bl_va_id IN (SELECT vr_va_id FROM varealias WHERE vr_id = ?)) "
+        "ORDER BY bl_forventetinndato");
 }
 
 VareInfoResult VareInfoQuery::Run(db::Connection& connection, const QString& Va_Id)
@@ -89,7 +91,8 @@ QList<StockTab> VareInfoDisplay::Tabs(const db::Rows& stock, int decimals)
     QString lowest;
     QString highest;
     for (int r = 0; r < stock.size(); ++r) {
-        const QString rowGroup = hasGroup ? stock.value(r, QStringLiteral("Gruppe")).toString().trimmed() : QString();
+        const QString rowGroup =
+            hasGroup ? stock.value(r, QStringLiteral("Gruppe")).toString().trimmed() : QString();
         if (tabs.isEmpty() || tabs.last().rows.size() >= RowsPerTab || rowGroup != group) {
             tabs.append(StockTab());
             group = rowGroup;
@@ -100,7 +103,8 @@ QList<StockTab> VareInfoDisplay::Tabs(const db::Rows& stock, int decimals)
         StockTabRow row;
         row.Avd = stock.value(r, QStringLiteral("ik_avdelingsnummer")).toString().trimmed();
         row.Navn = stock.value(r, QStringLiteral("ku_adresse1")).toString().trimmed();
-        row.Beholdning = Quantity::fromSqlValue(stock.value(r, QStringLiteral("bh_antall"))).toString(locale, decimals);
+        row.Beholdning =
+            Quantity::fromSqlValue(stock.value(r, QStringLiteral("bh_antall"))).toString(locale, decimals);
         if (showOrders) {
             const Quantity ordered = Quantity::fromSqlValue(stock.value(r, QStringLiteral("IOrdre")));
             if (ordered.thousandths() != 0)
@@ -124,8 +128,9 @@ QList<QPair<QString, QString>> VareInfoDisplay::Orders(const db::Rows& orders)
         const QDateTime expected = orders.isNull(r, QStringLiteral("Forventet_inn"))
                                        ? QDateTime()
                                        : orders.dateTime(r, QStringLiteral("Forventet_inn"));
-        lines.append({expected.isValid() ? expected.toString(QStringLiteral("dd.MM.yy")) : QString(),
-                      Quantity::fromSqlValue(orders.value(r, QStringLiteral("Antall_bestilt"))).toString(locale, 2)});
+        lines.append(
+            {expected.isValid() ? expected.toString(QStringLiteral("dd.MM.yy")) : QString(),
+             Quantity::fromSqlValue(orders.value(r, QStringLiteral("Antall_bestilt"))).toString(locale, 2)});
     }
     return lines;
 }

@@ -78,7 +78,10 @@ public:
     static constexpr int RowsPerTab = 19;
     // A new tab at 19 rows or when the group changes.
     static QList<StockTab> Tabs(const db::Rows& stock, int decimals);
-    static bool ShowsIOrdre(const db::Rows& stock) { return stock.columnIndex(QStringLiteral("IOrdre")) >= 0; }
+    static bool ShowsIOrdre(const db::Rows& stock)
+    {
+        return stock.columnIndex(QStringLiteral("IOrdre")) >= 0;
+    }
     // "dd.mm.yy", empty for no date; the quantity as "0.00".
     static QList<QPair<QString, QString>> Orders(const db::Rows& orders);
     // The row of the asking department, -1 when it has none.

@@ -12,8 +12,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TfrmMersalgVare::TfrmMersalgVare(db::Connection& connection, Prompter& prompter, IExtraSaleLogin& login, int level,
-                                 std::function<std::optional<QString>()> chooseProduct, QWidget* parent)
+TfrmMersalgVare::TfrmMersalgVare(db::Connection& connection, Prompter& prompter, IExtraSaleLogin& login,
+                                 int level, std::function<std::optional<QString>()> chooseProduct,
+                                 QWidget* parent)
     : TModalForm(parent)
     , rules_(connection, prompter)
     , prompter_(prompter)
@@ -23,10 +24,11 @@ TfrmMersalgVare::TfrmMersalgVare(db::Connection& connection, Prompter& prompter,
 {
     setObjectName(QStringLiteral("frmMersalgVare"));
     setWindowTitle(QStringLiteral("Ekstrasalg varer"));
-    lblInfo = new QLabel(QStringLiteral("Varene som legges til i listen nedenfor blir betraktet som ekstrasalg. Dvs. at "
-                                        "de blir registrert som ekstrasalg på bongen, og kommer med på ekstrasalg "
-                                        "rapporten."),
-                         this);
+    lblInfo = new QLabel(
+        QStringLiteral("Varene som legges til i listen nedenfor blir betraktet som ekstrasalg. Dvs. at "
+                       "de blir registrert som ekstrasalg på bongen, og kommer med på ekstrasalg "
+                       "rapporten."),
+        this);
     lblInfo->setWordWrap(true);
     grdMersalgVare = new QTableWidget(0, 2, this);
     grdMersalgVare->setObjectName(QStringLiteral("grdMersalgVare"));

@@ -104,7 +104,8 @@ void TPlu::showGroup(int pluId)
         if (item.PLU_TYPE != TPluType::tpluGroupMember)
             continue;
         QPushButton* button = buttons_.at(item.Id);
-        const auto place = std::find_if(places.begin(), places.end(), [&](const auto& p) { return p.first == item.Id; });
+        const auto place =
+            std::find_if(places.begin(), places.end(), [&](const auto& p) { return p.first == item.Id; });
         if (place == places.end()) {
             if (button->isVisible())
                 button->hide();

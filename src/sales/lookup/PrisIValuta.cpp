@@ -53,8 +53,9 @@ TfrmPrisIValuta::TfrmPrisIValuta(db::Connection& shop, QString floatFormat, QWid
 
     tsAktivBong = new QWidget;
     tsAktivBong->setObjectName(QStringLiteral("tsAktivBong"));
-    grdAktivBong = grid({QStringLiteral("Valutakode"), QStringLiteral("Valuta"), QStringLiteral("Pris i valuta")},
-                        QStringLiteral("grdAktivBong"), tsAktivBong);
+    grdAktivBong =
+        grid({QStringLiteral("Valutakode"), QStringLiteral("Valuta"), QStringLiteral("Pris i valuta")},
+             QStringLiteral("grdAktivBong"), tsAktivBong);
     (new QVBoxLayout(tsAktivBong))->addWidget(grdAktivBong);
 
     tsOppgiPris = new QWidget;
@@ -66,7 +67,8 @@ TfrmPrisIValuta::TfrmPrisIValuta(db::Connection& shop, QString floatFormat, QWid
     edOmregnet->setObjectName(QStringLiteral("edOmregnet"));
     edOmregnet->setReadOnly(true);
     edOmregnet->setMinimumHeight(44);
-    grdValuta = grid({QStringLiteral("Kode"), QStringLiteral("Valuta")}, QStringLiteral("grdValuta"), tsOppgiPris);
+    grdValuta =
+        grid({QStringLiteral("Kode"), QStringLiteral("Valuta")}, QStringLiteral("grdValuta"), tsOppgiPris);
     btnVisPris = TouchControls::button(QStringLiteral("Vis pris"), QStringLiteral("btnVisPris"), tsOppgiPris);
     fraTastatur = new TfraTastatur(tsOppgiPris);
     fraTastatur->setObjectName(QStringLiteral("fraTastatur"));
@@ -126,7 +128,8 @@ TfrmPrisIValuta::TfrmPrisIValuta(db::Connection& shop, QString floatFormat, QWid
     connect(edPris, &QLineEdit::textChanged, this, &TfrmPrisIValuta::convert);
     connect(grdValuta, &QTableWidget::currentCellChanged, this, &TfrmPrisIValuta::convert);
     connect(btnVisPris, &QPushButton::clicked, this, &TfrmPrisIValuta::showPriceOnAdvert);
-    connect(grdAktivBong, &QTableWidget::currentCellChanged, this, [this](int row) { advertRow(total_, row); });
+    connect(grdAktivBong, &QTableWidget::currentCellChanged, this,
+            [this](int row) { advertRow(total_, row); });
     connect(grdLinje, &QTableWidget::currentCellChanged, this, [this](int row) { advertRow(line_, row); });
     FormCreate();
     convert();
@@ -218,7 +221,7 @@ void TfrmPrisIValuta::advertRow(const QList<CurrencyAmounts>& amounts, int row)
     if (!advert_ || row < 0 || row >= amounts.size())
         return;
     const CurrencyAmounts& a = amounts.at(row);
-    advert_->SetLines(PriceInCurrency::AdvertLabel(localCurrency_),
-                      a.EnhetsPrisLokalValuta.toString(QLocale(), decimals_),
-                      PriceInCurrency::AdvertLabel(a.currency.vu_id), a.Enhetspris.toString(QLocale(), decimals_));
+    advert_->SetLines(
+        PriceInCurrency::AdvertLabel(localCurrency_), a.EnhetsPrisLokalValuta.toString(QLocale(), decimals_),
+        PriceInCurrency::AdvertLabel(a.currency.vu_id), a.Enhetspris.toString(QLocale(), decimals_));
 }

@@ -24,7 +24,8 @@ public:
     virtual ~IAdvertLines() = default;
     virtual QString Line1() const = 0;
     virtual QString Line2() const = 0;
-    virtual void SetLines(const QString& left1, const QString& right1, const QString& left2, const QString& right2) = 0;
+    virtual void SetLines(const QString& left1, const QString& right1, const QString& left2,
+                          const QString& right2) = 0;
     virtual void RestoreLines(const QString& line1, const QString& line2) = 0;
 };
 

@@ -8,7 +8,8 @@ ProductSearchOpener::ProductSearchOpener(std::function<ProductSearchServices()> 
     , backOfficeAvailable_(std::move(backOfficeAvailable))
 {}
 
-ProductSearchKind ProductSearchOpener::KindForSale(bool backOfficeAvailable, bool LumoraInternetOrderPaymentMode)
+ProductSearchKind ProductSearchOpener::KindForSale(bool backOfficeAvailable,
+                                                   bool LumoraInternetOrderPaymentMode)
 {
     return backOfficeAvailable && LumoraInternetOrderPaymentMode ? ProductSearchKind::BackOffice
                                                                  : ProductSearchKind::Shop;
@@ -45,7 +46,8 @@ std::optional<QString> ProductSearchOpener::OpenForSale(qint64 Or_Ku_Id, bool Lu
 
 void ProductSearchOpener::OpenLookup(QWidget* parent)
 {
-    std::unique_ptr<TfrmVareSok> window = make(KindForLookup(backOfficeAvailable_ && backOfficeAvailable_()), parent);
+    std::unique_ptr<TfrmVareSok> window =
+        make(KindForLookup(backOfficeAvailable_ && backOfficeAvailable_()), parent);
     window->OKBtn->hide();
     window->exec();
 }

@@ -32,13 +32,15 @@ class ProductSearchOpener final : public IProductSearchOpener
 {
 public:
     // backOfficeAvailable: the data module's check of the back office, asked at each opening.
-    ProductSearchOpener(std::function<ProductSearchServices()> services, std::function<bool()> backOfficeAvailable);
+    ProductSearchOpener(std::function<ProductSearchServices()> services,
+                        std::function<bool()> backOfficeAvailable);
 
     static ProductSearchKind KindForSale(bool backOfficeAvailable, bool LumoraInternetOrderPaymentMode);
     static ProductSearchKind KindForLookup(bool backOfficeAvailable);
     static QString PurchaseCaption() { return QStringLiteral("KJØP"); }
 
-    std::optional<QString> OpenForSale(qint64 Or_Ku_Id, bool LumoraInternetOrderPaymentMode, QWidget* parent) override;
+    std::optional<QString> OpenForSale(qint64 Or_Ku_Id, bool LumoraInternetOrderPaymentMode,
+                                       QWidget* parent) override;
     void OpenLookup(QWidget* parent) override;
 
 private:

@@ -24,9 +24,11 @@ bool ShelfLabelPrinter::Print(const ShelfLabelContent& label)
     printer_->SetDeviceEnabled(true);
     bool ok = printer_->PrintNormal(PTR_S_RECEIPT, label.NameLine()) == OPOS_SUCCESS;
     ok = ok && printer_->PrintNormal(PTR_S_RECEIPT, label.PriceLine()) == OPOS_SUCCESS;
-    ok = ok && printer_->PrintBarCode(PTR_S_RECEIPT, label.barcode, label.ean13 ? PTR_BCS_EAN13 : PTR_BCS_Code39, 40,
-                                      10, PTR_BC_CENTER, PTR_BC_TEXT_BELOW) == OPOS_SUCCESS;
-    ok = ok && printer_->PrintNormal(PTR_S_RECEIPT, QString(QChar(27)) + QStringLiteral("|fP")) == OPOS_SUCCESS;
+    ok = ok &&
+         printer_->PrintBarCode(PTR_S_RECEIPT, label.barcode, label.ean13 ? PTR_BCS_EAN13 : PTR_BCS_Code39,
+                                40, 10, PTR_BC_CENTER, PTR_BC_TEXT_BELOW) == OPOS_SUCCESS;
+    ok = ok &&
+         printer_->PrintNormal(PTR_S_RECEIPT, QString(QChar(27)) + QStringLiteral("|fP")) == OPOS_SUCCESS;
     ok = ok && printer_->MarkFeed(PTR_MF_TO_NEXT_TOF) == OPOS_SUCCESS;
     printer_->SetDeviceEnabled(false);
     return ok;

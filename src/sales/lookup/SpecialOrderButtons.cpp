@@ -67,8 +67,8 @@ void TSpecialOrderButtons::resizeEvent(QResizeEvent* event)
 
 void TSpecialOrderButtons::layoutButtons()
 {
-    const QList<QRect> places = SpecialButtonSet::Layout(int(buttons_.size()), width(), height(), StdButtonHorzSpace,
-                                                         StdButtonVertSpace, StdButtonHeight);
+    const QList<QRect> places = SpecialButtonSet::Layout(
+        int(buttons_.size()), width(), height(), StdButtonHorzSpace, StdButtonVertSpace, StdButtonHeight);
     for (int i = 0; i < buttons_.size(); ++i)
         buttons_.at(i)->setGeometry(places.at(i));
 }

@@ -43,16 +43,19 @@ TfrmVareSok::TfrmVareSok(ProductSearchServices services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmVareSok"));
     setWindowTitle(QStringLiteral("Søk etter vare"));
-    FVareInfoExists = !s_.settings.ProductInfoURL.isEmpty() ||
-                      QFileInfo::exists(db::DataLink::findFile(s_.programFolder, QStringLiteral("Vareinfo.udl")));
+    FVareInfoExists =
+        !s_.settings.ProductInfoURL.isEmpty() ||
+        QFileInfo::exists(db::DataLink::findFile(s_.programFolder, QStringLiteral("Vareinfo.udl")));
 
     edSok = new QLineEdit(this);
     edSok->setObjectName(QStringLiteral("edSok"));
     edSok->setMinimumHeight(44);
     edSok->installEventFilter(this);
-    cbKunSortiment = touchCheckBox(QStringLiteral("Kun sortiment (ikke utgått)"), QStringLiteral("cbKunSortiment"), this);
+    cbKunSortiment =
+        touchCheckBox(QStringLiteral("Kun sortiment (ikke utgått)"), QStringLiteral("cbKunSortiment"), this);
     cbKunSortiment->setChecked(true);
-    cbMaaBegynneMed = touchCheckBox(QStringLiteral("Må begynne med"), QStringLiteral("cbMaaBegynneMed"), this);
+    cbMaaBegynneMed =
+        touchCheckBox(QStringLiteral("Må begynne med"), QStringLiteral("cbMaaBegynneMed"), this);
 
     model_ = new QStandardItemModel(this);
     grdVare = new QTableView(this);
@@ -132,7 +135,8 @@ TfrmVareSok::TfrmVareSok(ProductSearchServices services, QWidget* parent)
     connect(edSok, &QLineEdit::textChanged, this, &TfrmVareSok::restartDelay);
     connect(cbKunSortiment, &QCheckBox::clicked, this, &TfrmVareSok::restartDelay);
     connect(cbMaaBegynneMed, &QCheckBox::clicked, this, &TfrmVareSok::restartDelay);
-    connect(grdVare->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfrmVareSok::updateButtons);
+    connect(grdVare->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfrmVareSok::updateButtons);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
         if (currentRow() >= 0 && !delay_.Pending())
             accept();
@@ -214,7 +218,8 @@ void TfrmVareSok::fillGrid(const db::Rows& rows)
     const int decimals = FloatFormatDecimals(s_.floatFormat);
     const QLocale locale;
     QStringList headers{QStringLiteral("Varenummer")};
-    const bool alias = !s_.settings.AliasNameOnReceipt.isEmpty() && rows.columnIndex(QStringLiteral("Vr_Id")) >= 0;
+    const bool alias =
+        !s_.settings.AliasNameOnReceipt.isEmpty() && rows.columnIndex(QStringLiteral("Vr_Id")) >= 0;
     if (alias)
         headers.append(s_.settings.AliasNameOnReceipt);
     headers << QStringLiteral("Varenavn") << QStringLiteral("Pris");
@@ -231,8 +236,9 @@ void TfrmVareSok::fillGrid(const db::Rows& rows)
         if (alias)
             line.append(cell(rows.value(r, QStringLiteral("Vr_Id")).toString()));
         line.append(cell(rows.value(r, QStringLiteral("VA_NAVN")).toString()));
-        line.append(cell(Money::fromSqlValue(rows.value(r, QStringLiteral("VA_PRIS"))).toString(locale, decimals),
-                         Qt::AlignRight | Qt::AlignVCenter));
+        line.append(
+            cell(Money::fromSqlValue(rows.value(r, QStringLiteral("VA_PRIS"))).toString(locale, decimals),
+                 Qt::AlignRight | Qt::AlignVCenter));
         for (const QString& name : extra)
             line.append(cell(rows.value(r, name).toString()));
         model_->appendRow(line);
@@ -350,10 +356,11 @@ void TfrmVareSok::printLabel()
     if (row < 0 || !s_.opos || !s_.devices)
         return;
     if (!fLabelPrinter)
-        fLabelPrinter = std::make_unique<ShelfLabelPrinter>(*s_.opos, *s_.devices, s_.settings.LabelPrinterOPOSLogicalName);
+        fLabelPrinter = std::make_unique<ShelfLabelPrinter>(*s_.opos, *s_.devices,
+                                                            s_.settings.LabelPrinterOPOSLogicalName);
     const int r = searchRowOf(row);
-    fLabelPrinter->Print(ShelfLabelContent::Compose(rows_, r, ProductSearch::Aliases(s_.shop, SelectedVa_Id()),
-                                                    s_.settings.UseRetailPrice));
+    fLabelPrinter->Print(ShelfLabelContent::Compose(
+        rows_, r, ProductSearch::Aliases(s_.shop, SelectedVa_Id()), s_.settings.UseRetailPrice));
 }
 
 void TfrmVareSok::showCurrency()
@@ -362,7 +369,8 @@ void TfrmVareSok::showCurrency()
     if (row < 0)
         return;
     TfrmPrisIValuta window(s_.shop, s_.floatFormat, this);
-    window.Execute(SelectedVa_Id(), Money(), Money::fromSqlValue(rows_.value(searchRowOf(row), QStringLiteral("VA_PRIS"))),
+    window.Execute(SelectedVa_Id(), Money(),
+                   Money::fromSqlValue(rows_.value(searchRowOf(row), QStringLiteral("VA_PRIS"))),
                    Quantity::fromUnits(1));
     edSok->setFocus();
 }
@@ -380,7 +388,8 @@ void TfrmVareSok::moreInfo()
         setEnabled(false);
         try {
             if (s_.openPage)
-                s_.openPage(QString(s_.settings.ProductInfoURL).replace(QStringLiteral("%s"), QStringLiteral("%1"))
+                s_.openPage(QString(s_.settings.ProductInfoURL)
+                                .replace(QStringLiteral("%s"), QStringLiteral("%1"))
                                 .arg(vaId, s_.avdNr.trimmed()));
         } catch (const Exception& error) {
             if (s_.prompter)
@@ -396,14 +405,17 @@ void TfrmVareSok::moreInfo()
     if (!link)
         return;
     AVareInfo = new TVareInfo(*link, s_.avdNr, vaId, this);
-    connect(AVareInfo, &TVareInfo::Done, this, [this, info = AVareInfo](const VareInfoResult& result) {
-        info->wait();
-        info->deleteLater();
-        if (AVareInfo == info)
-            AVareInfo = nullptr;
-        TfrmVareinfo::Display(result, info->CurrentAvdNr, s_.floatFormat, s_.prompter, this);
-        EnableForNewInfo();
-    }, Qt::QueuedConnection);
+    connect(
+        AVareInfo, &TVareInfo::Done, this,
+        [this, info = AVareInfo](const VareInfoResult& result) {
+            info->wait();
+            info->deleteLater();
+            if (AVareInfo == info)
+                AVareInfo = nullptr;
+            TfrmVareinfo::Display(result, info->CurrentAvdNr, s_.floatFormat, s_.prompter, this);
+            EnableForNewInfo();
+        },
+        Qt::QueuedConnection);
     AVareInfo->start();
 }
 
@@ -441,17 +453,19 @@ void TfrmVareSokAPI::fillGrid(const db::Rows& rows)
     memVare_ = ProductStock::FromRows(rows);
     shown_.clear();
     if (!memVare_.isEmpty() && s_.productItems)
-        ProductStock::Apply(memVare_, s_.productItems(ProductStock::Request(memVare_, fReplenishmentOrdering)));
+        ProductStock::Apply(memVare_,
+                            s_.productItems(ProductStock::Request(memVare_, fReplenishmentOrdering)));
     const QLocale locale;
     const int decimals = FloatFormatDecimals(s_.floatFormat);
-    model_->setHorizontalHeaderLabels(
-        {QStringLiteral("Varenummer"), QStringLiteral("Varenavn"), QStringLiteral("Pris"), QStringLiteral("Disponibelt")});
+    model_->setHorizontalHeaderLabels({QStringLiteral("Varenummer"), QStringLiteral("Varenavn"),
+                                       QStringLiteral("Pris"), QStringLiteral("Disponibelt")});
     for (int r = 0; r < memVare_.size(); ++r) {
         const ProductStockRow& row = memVare_.at(r);
         if (!ProductStock::Shown(row, fDisplayWithStockOnly))
             continue;
         shown_.append(r);
-        model_->appendRow({cell(row.Va_Id), cell(row.Va_Navn), cell(row.Va_Pris.toString(locale, decimals), Qt::AlignRight | Qt::AlignVCenter),
+        model_->appendRow({cell(row.Va_Id), cell(row.Va_Navn),
+                           cell(row.Va_Pris.toString(locale, decimals), Qt::AlignRight | Qt::AlignVCenter),
                            cell(row.DispBeh.HasValue() ? row.DispBeh.Value().toString(locale) : QString(),
                                 Qt::AlignRight | Qt::AlignVCenter)});
     }

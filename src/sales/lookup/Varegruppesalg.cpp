@@ -34,7 +34,8 @@ TfrmVaregruppesalg::TfrmVaregruppesalg(QObject* AOwner, QWidget* AButtonParent, 
     setObjectName(QStringLiteral("TfrmVaregruppesalg"));
     Registry own;
     Registry& values = registry ? *registry : own;
-    if (values.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Classes\\TfrmVaregruppesalg"), false)) {
+    if (values.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Classes\\TfrmVaregruppesalg"),
+                       false)) {
         const auto integer = [&](const QString& name, int& target) {
             if (values.ValueExists(name)) {
                 bool ok = false;
@@ -102,10 +103,11 @@ void TfrmVaregruppesalg::ShowButtons(int item)
         if (group.Parent == item)
             shown.append(group.Id);
     const int count = int(shown.size()) + (item >= 0 ? 1 : 0);
-    const GroupLayout layout = GroupLayout::Compute(count, buttonParent_->contentsRect().width(),
-                                                    buttonParent_->contentsRect().height(), ButtonHeight, horzSpace_,
-                                                    vertSpace_);
-    const bool fontInstalled = !ButtonFontName.isEmpty() && QFontDatabase::families().contains(ButtonFontName);
+    const GroupLayout layout =
+        GroupLayout::Compute(count, buttonParent_->contentsRect().width(),
+                             buttonParent_->contentsRect().height(), ButtonHeight, horzSpace_, vertSpace_);
+    const bool fontInstalled =
+        !ButtonFontName.isEmpty() && QFontDatabase::families().contains(ButtonFontName);
     int place = 0;
     for (int i = 0; i < buttons_.size(); ++i) {
         QPushButton* button = buttons_.at(i);

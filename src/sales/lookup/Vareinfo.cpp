@@ -22,7 +22,8 @@ QString column(const db::Rows& rows, int row, const QString& name)
 
 } // namespace
 
-TfrmVareinfo::TfrmVareinfo(const VareInfoResult& result, QString avdNr, const QString& floatFormat, QWidget* parent)
+TfrmVareinfo::TfrmVareinfo(const VareInfoResult& result, QString avdNr, const QString& floatFormat,
+                           QWidget* parent)
     : QDialog(parent)
     , fIk_Avdelingsnummer(std::move(avdNr))
 {
@@ -51,8 +52,8 @@ TfrmVareinfo::TfrmVareinfo(const VareInfoResult& result, QString avdNr, const QS
         lblVaretype->setText(column(stock, own, QStringLiteral("Va_VareType")));
         lblButikktype->setText(column(stock, own, QStringLiteral("ik_butikktype")));
         if (stock.columnIndex(QStringLiteral("MinLager")) >= 0)
-            lblMinBeholdning->setText(
-                Quantity::fromSqlValue(stock.value(own, QStringLiteral("MinLager"))).toString(QLocale(), decimals));
+            lblMinBeholdning->setText(Quantity::fromSqlValue(stock.value(own, QStringLiteral("MinLager")))
+                                          .toString(QLocale(), decimals));
     }
 
     lvBestilling = new QTreeWidget(this);
@@ -105,7 +106,8 @@ void TfrmVareinfo::Display(const VareInfoResult& result, const QString& AvdNr, c
 {
     if (!result.error.isEmpty() || result.stock.isEmpty()) {
         if (prompter)
-            prompter->showMessage(result.error.isEmpty() ? QStringLiteral("Ingen data ble returnert") : result.error,
+            prompter->showMessage(result.error.isEmpty() ? QStringLiteral("Ingen data ble returnert")
+                                                         : result.error,
                                   TMsgDlgType::mtError);
         return;
     }

@@ -48,7 +48,8 @@ private Q_SLOTS:
         database_ = std::make_unique<UpgradedDatabase>();
         db::Connection& c = database_->connection();
         for (const char* id : {"A1", "B2", "C3"})
-            c.exec("INSERT INTO vare (va_id, va_navn) VALUES (?, ?)", {QString::fromLatin1(id), QStringLiteral("Vare")});
+            c.exec("INSERT INTO vare (va_id, va_navn) VALUES (?, ?)",
+                   {QString::fromLatin1(id), QStringLiteral("Vare")});
         c.exec("INSERT INTO mersalgvare (msv_va_id) VALUES ('A1')");
     }
     void cleanup() { database_.reset(); }
@@ -125,7 +126,8 @@ private Q_SLOTS:
         list.Add(QStringLiteral("B2"));
         list.Add(QStringLiteral("C3"));
         // Someone else lists C3 first: the whole save fails and nothing of it stays.
-        db::Connection(database_->connection().dataLink()).exec("INSERT INTO mersalgvare (msv_va_id) VALUES ('C3')");
+        db::Connection(database_->connection().dataLink())
+            .exec("INSERT INTO mersalgvare (msv_va_id) VALUES ('C3')");
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, list.ConfirmAndSave());
         QCOMPARE(stored(database_->connection()), (QStringList{"A1", "C3"}));
         QVERIFY(!database_->connection().inTransaction());

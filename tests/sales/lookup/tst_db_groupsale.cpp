@@ -24,7 +24,10 @@ struct GroupBareCatalogue final : IProductCatalogue
         row.set(QStringLiteral("Va_Navn"), QStringLiteral("Uten mva"));
         return {row};
     }
-    Percent GetDiscountFromDiscountMatrix(qint64, qint64, bool, const QString&, Quantity) override { return {}; }
+    Percent GetDiscountFromDiscountMatrix(qint64, qint64, bool, const QString&, Quantity) override
+    {
+        return {};
+    }
     QList<ComponentRow> ReadComponents(const QString&) override { return {}; }
     bool IsComplaintReason(qint64) override { return false; }
     QString GetVr_IdFromVa_Id(const QString&, const QString&) override { return {}; }
@@ -50,8 +53,8 @@ private Q_SLOTS:
     {
         database_ = std::make_unique<UpgradedDatabase>();
         db::Connection& c = database_->connection();
-        const auto product = [&](const QString& id, const QString& name, double price, QVariant takeawayRate = {},
-                                 int weighed = 0) {
+        const auto product = [&](const QString& id, const QString& name, double price,
+                                 QVariant takeawayRate = {}, int weighed = 0) {
             c.exec("INSERT INTO vare (va_id, va_navn, va_pris, va_mvasats, va_mvasats2, va_maaveies) "
                    "VALUES (?, ?, ?, 25, ?, ?)",
                    {id, name, price, takeawayRate, weighed});
@@ -67,9 +70,10 @@ private Q_SLOTS:
         product("X", "Uten mva", 10);
         const auto group = [&](const QString& id, const QVariant& parent, int usePrice, int active = 1,
                                QVariant name = {}) {
-            c.exec("INSERT INTO varegruppe (vg_va_id, vg_hoved_vg_va_id, vg_brukvareprisen, vg_aktiv, vg_navn) "
-                   "VALUES (?, ?, ?, ?, ?)",
-                   {id, parent, usePrice, active, name});
+            c.exec(
+                "INSERT INTO varegruppe (vg_va_id, vg_hoved_vg_va_id, vg_brukvareprisen, vg_aktiv, vg_navn) "
+                "VALUES (?, ?, ?, ?, ?)",
+                {id, parent, usePrice, active, name});
         };
         group("DRIKKE", {}, 0, 1, QStringLiteral("Drikkevarer"));
         group("TOM", {}, 0);
@@ -119,9 +123,8 @@ private Q_SLOTS:
 
     void orderFallsBackOnABadSetting()
     {
-        const QList<GroupItem> items = GroupCatalogue::LoadData(database_->connection(),
-                                                                QStringLiteral("vg_va_id; DROP TABLE vare"),
-                                                                QStringLiteral("0.00"));
+        const QList<GroupItem> items = GroupCatalogue::LoadData(
+            database_->connection(), QStringLiteral("vg_va_id; DROP TABLE vare"), QStringLiteral("0.00"));
         QCOMPARE(items.size(), items_.size());
         QVERIFY(!database_->connection().query("SELECT va_id FROM vare").isEmpty());
     }
@@ -134,10 +137,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price");
         QTest::addColumn<bool>("handPriced");
         QTest::addColumn<QString>("rate");
-        QTest::newRow("at the product's price") << "BRUS" << "" << false << "49.9" << false << "25";
-        QTest::newRow("typed price wins") << "BRUS" << "80" << false << "80" << true << "25";
-        QTest::newRow("take-away rate and price") << "MAT" << "" << true << "115" << false << "15";
-        QTest::newRow("take-away keeps a typed price") << "MAT" << "125" << true << "125" << true << "15";
+        QTest::newRow("at the product's price") << "BRUS"
+                                                << "" << false << "49.9" << false << "25";
+        QTest::newRow("typed price wins") << "BRUS"
+                                          << "80" << false << "80" << true << "25";
+        QTest::newRow("take-away rate and price") << "MAT"
+                                                  << "" << true << "115" << false << "15";
+        QTest::newRow("take-away keeps a typed price") << "MAT"
+                                                       << "125" << true << "125" << true << "15";
     }
     void sells()
     {
@@ -187,9 +194,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("returning");
         QTest::addColumn<bool>("saleLineFirst");
         QTest::addColumn<QString>("message");
-        QTest::newRow("return on a sale") << "BRUS" << true << true
-                                          << "Du kan ikke kombinere salg og retur på samme ordre";
-        QTest::newRow("gift card returned") << "GAVEKORT" << true << false << "Du kan ikke returnere gavekort";
+        QTest::newRow("return on a sale")
+            << "BRUS" << true << true << "Du kan ikke kombinere salg og retur på samme ordre";
+        QTest::newRow("gift card returned")
+            << "GAVEKORT" << true << false << "Du kan ikke returnere gavekort";
     }
     void refusals()
     {

@@ -56,14 +56,17 @@ private Q_SLOTS:
         c.exec("INSERT INTO vare (va_id, va_navn, va_pris) VALUES ('T1', 'Te', 29.9)");
         // Only the test's own currencies have active tenders.
         c.exec("UPDATE betalingform SET bf_aktiv = 0");
-        c.exec("INSERT INTO valuta (vu_id, vu_navn, vu_kurs, vu_enhet) VALUES ('ZZE', 'Testeuro', 98.5, 100)");
+        c.exec(
+            "INSERT INTO valuta (vu_id, vu_navn, vu_kurs, vu_enhet) VALUES ('ZZE', 'Testeuro', 98.5, 100)");
         c.exec("INSERT INTO valuta (vu_id, vu_navn, vu_kurs, vu_enhet) VALUES ('ZZU', 'Testdollar', 10, 1)");
         if (c.query("SELECT vu_id FROM valuta WHERE vu_id = 'NOK'").isEmpty())
             c.exec("INSERT INTO valuta (vu_id, vu_navn) VALUES ('NOK', 'Norske kroner')");
         c.exec("UPDATE innstillinger SET in_vu_id = 'NOK'");
         const QString local = c.query("SELECT in_vu_id FROM innstillinger").first("in_vu_id").toString();
-        const int tender = c.query("SELECT COALESCE(MAX(bf_id), 0) + 1 AS next FROM betalingform").first("next").toInt();
-        c.exec("INSERT INTO betalingform (bf_id, bf_navn, bf_aktiv, bf_vu_id) VALUES (?, 'Euro', 1, 'ZZE')", {tender});
+        const int tender =
+            c.query("SELECT COALESCE(MAX(bf_id), 0) + 1 AS next FROM betalingform").first("next").toInt();
+        c.exec("INSERT INTO betalingform (bf_id, bf_navn, bf_aktiv, bf_vu_id) VALUES (?, 'Euro', 1, 'ZZE')",
+               {tender});
         c.exec("INSERT INTO betalingform (bf_id, bf_navn, bf_aktiv, bf_vu_id) VALUES (?, 'Dollar', 0, 'ZZU')",
                {tender + 1});
         QVERIFY(!local.isEmpty());
@@ -73,7 +76,8 @@ private Q_SLOTS:
     void windowsFitTheScreen_data()
     {
         QTest::addColumn<MakeLookupWindow>("make");
-        QTest::newRow("TfrmVareSok") << MakeLookupWindow([this] { return std::unique_ptr<QWidget>(search()); });
+        QTest::newRow("TfrmVareSok") << MakeLookupWindow(
+            [this] { return std::unique_ptr<QWidget>(search()); });
         QTest::newRow("TfrmVareSokAPI") << MakeLookupWindow(
             [this] { return std::unique_ptr<QWidget>(std::make_unique<TfrmVareSokAPI>(services())); });
         QTest::newRow("TfrmPrisIValuta") << MakeLookupWindow([this] {
@@ -169,8 +173,10 @@ private Q_SLOTS:
         QFETCH(bool, paymentMode);
         QFETCH(bool, saleGetsApi);
         QFETCH(bool, lookupGetsApi);
-        QCOMPARE(ProductSearchOpener::KindForSale(backOffice, paymentMode) == ProductSearchKind::BackOffice, saleGetsApi);
-        QCOMPARE(ProductSearchOpener::KindForLookup(backOffice) == ProductSearchKind::BackOffice, lookupGetsApi);
+        QCOMPARE(ProductSearchOpener::KindForSale(backOffice, paymentMode) == ProductSearchKind::BackOffice,
+                 saleGetsApi);
+        QCOMPARE(ProductSearchOpener::KindForLookup(backOffice) == ProductSearchKind::BackOffice,
+                 lookupGetsApi);
     }
 
     void theSaleBuysTheChosenProduct()
@@ -252,7 +258,8 @@ private Q_SLOTS:
     {
         db::Connection& c = database_->connection();
         c.exec("INSERT INTO varegruppe (vg_va_id, vg_brukvareprisen) VALUES ('K1', 1)");
-        c.exec("INSERT INTO varegruppe (vg_va_id, vg_hoved_vg_va_id, vg_brukvareprisen) VALUES ('K2', 'K1', 1)");
+        c.exec(
+            "INSERT INTO varegruppe (vg_va_id, vg_hoved_vg_va_id, vg_brukvareprisen) VALUES ('K2', 'K1', 1)");
         QTemporaryDir folder;
         Registry registry(folder.filePath(QStringLiteral("registry.ini")));
         registry.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Classes\\TfrmVaregruppesalg"), true);

@@ -32,12 +32,15 @@ private Q_SLOTS:
         c.exec("INSERT INTO plu (plu_id, plu_tekst, plu_aktiv, plu_rangering) VALUES (2, 'Gammelt', 0, 2)");
         c.exec("INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen, plm_rangering) "
                "VALUES (1, 'P1', 1, 1, 1)");
-        c.exec("INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen, plm_rangering, plm_navn) "
+        c.exec("INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen, plm_rangering, "
+               "plm_navn) "
                "VALUES (2, 'P2', 1, 1, 2, 'Kake ')");
         c.exec("INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen, plm_rangering) "
                "VALUES (3, 'P3', 1, 0, 3)");
-        c.exec("INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen) VALUES (4, 'P1', 2, 1)");
-        c.exec("INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen) VALUES (5, 'P3', NULL, 0)");
+        c.exec("INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen) VALUES (4, 'P1', "
+               "2, 1)");
+        c.exec("INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen) VALUES (5, 'P3', "
+               "NULL, 0)");
         c.exec("INSERT INTO spesialknapp (spk_id, spk_navn, spk_type, spk_pris, spk_antall, spk_aktiv) "
                "VALUES (1, 'Tre', 3, 100, 3, 1)");
         c.exec("INSERT INTO spesialknapp (spk_id, spk_navn, spk_tekst, spk_type, spk_pris, spk_aktiv) "

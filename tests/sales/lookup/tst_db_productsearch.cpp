@@ -41,9 +41,10 @@ private Q_SLOTS:
         c.exec("INSERT INTO leverandor (le_id, le_navn) VALUES (1, 'Grossist')");
         const auto product = [&](const QString& id, const QString& name, double price, int utgaatt = 0,
                                  QVariant slettet = 0, QVariant type = QVariant()) {
-            c.exec("INSERT INTO vare (va_id, va_navn, va_pris, va_mvasats, va_kostpris, va_le_id, va_utgaatt, "
-                   "va_slettet, va_nummertype) VALUES (?, ?, ?, 25, 40, 1, ?, ?, ?)",
-                   {id, name, price, utgaatt, slettet, type});
+            c.exec(
+                "INSERT INTO vare (va_id, va_navn, va_pris, va_mvasats, va_kostpris, va_le_id, va_utgaatt, "
+                "va_slettet, va_nummertype) VALUES (?, ?, ?, 25, 40, 1, ?, ?, ?)",
+                {id, name, price, utgaatt, slettet, type});
         };
         product("1001", "BLÅBÆR SYLTETØY", 62.5);
         product("1002", "Syltetøy jordbær", 50);
@@ -67,16 +68,17 @@ private Q_SLOTS:
         QTest::newRow("Norwegian letters without case") << "blåbær" << false << true << QStringList{"1001"};
         QTest::newRow("two words in any order") << "syltetøy blåbær" << false << true << QStringList{"1001"};
         QTest::newRow("word anywhere") << "jordbær" << false << true << QStringList{"1002"};
-        QTest::newRow("must begin with the whole text") << "syltetøy j" << true << true << QStringList{"1002"};
-        QTest::newRow("must begin: words in another order miss") << "jordbær syltetøy" << true << true
-                                                                 << QStringList{};
+        QTest::newRow("must begin with the whole text")
+            << "syltetøy j" << true << true << QStringList{"1002"};
+        QTest::newRow("must begin: words in another order miss")
+            << "jordbær syltetøy" << true << true << QStringList{};
         QTest::newRow("start of an alias") << "704000" << false << true << QStringList{"1003"};
-        QTest::newRow("start of a product number") << "100" << false << true
-                                                   << QStringList{"1001", "1002", "1003", "1006"};
-        QTest::newRow("discontinued while the box is off") << "saft" << false << false
-                                                           << QStringList{"1003", "1004", "1006"};
-        QTest::newRow("20-character product number") << "12345678901234567890" << false << true
-                                                      << QStringList{"12345678901234567890"};
+        QTest::newRow("start of a product number")
+            << "100" << false << true << QStringList{"1001", "1002", "1003", "1006"};
+        QTest::newRow("discontinued while the box is off")
+            << "saft" << false << false << QStringList{"1003", "1004", "1006"};
+        QTest::newRow("20-character product number")
+            << "12345678901234567890" << false << true << QStringList{"12345678901234567890"};
         QTest::newRow("text with quotes") << "o'brien' or '1'='1" << false << true << QStringList{};
     }
     void finds()
@@ -110,7 +112,8 @@ private Q_SLOTS:
         request.AliasNameOnReceipt = QStringLiteral("EAN13");
         const db::Rows rows = ProductSearch::Run(database_->connection(), request, nullptr);
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.value(0, QStringLiteral("Vr_Id")).toString().trimmed(), QStringLiteral("7040000000017"));
+        QCOMPARE(rows.value(0, QStringLiteral("Vr_Id")).toString().trimmed(),
+                 QStringLiteral("7040000000017"));
         QCOMPARE(rows.value(0, QStringLiteral("Le_Navn")).toString(), QStringLiteral("Grossist"));
         // (30 / 1.25 - 40) * 100 / (30 / 1.25)
         QCOMPARE(qRound(rows.value(0, QStringLiteral("BruttoFortjeneste")).toDouble() * 100), -6667);
@@ -146,16 +149,18 @@ private Q_SLOTS:
         c.exec("DELETE FROM vare WHERE va_id LIKE 'M%'");
         for (int i = 0; i < products; ++i)
             c.exec("INSERT INTO vare (va_id, va_navn) VALUES (?, ?)",
-                   {QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Mengdevare %1").arg(i)});
+                   {QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')),
+                    QStringLiteral("Mengdevare %1").arg(i)});
         c.commit();
         ProductSearchRequest request;
         request.typed = QStringLiteral("mengdevare");
         const db::Rows found = ProductSearch::Run(c, request, nullptr);
         QCOMPARE(found.size(), rows);
         QCOMPARE(ProductSearch::CountText(found.size()),
-                 rows < 500 ? QStringLiteral("Søket viser %1 varer.").arg(rows)
-                            : QStringLiteral("Viser kun de 500 første varene. Søk mer spesifikt for å begrense "
-                                             "utvalget."));
+                 rows < 500
+                     ? QStringLiteral("Søket viser %1 varer.").arg(rows)
+                     : QStringLiteral("Viser kun de 500 første varene. Søk mer spesifikt for å begrense "
+                                      "utvalget."));
     }
 
 private:

@@ -27,7 +27,8 @@ void createProductInfoTables(db::Connection& c)
     c.exec("CREATE TABLE ordre (or_id int PRIMARY KEY, or_status int, or_ku_id int)");
     c.exec("CREATE TABLE ordrelinje (ol_or_id int, ol_va_id varchar(20), ol_bestilt float)");
     c.exec("CREATE TABLE bestilling (be_id int PRIMARY KEY, be_status int)");
-    c.exec("CREATE TABLE bestillingslinje (bl_be_id int, bl_va_id varchar(20), bl_bestilt float, bl_levert float, "
+    c.exec("CREATE TABLE bestillingslinje (bl_be_id int, bl_va_id varchar(20), bl_bestilt float, bl_levert "
+           "float, "
            "bl_status int, bl_forventetinndato timestamp)");
 }
 
@@ -49,7 +50,8 @@ private Q_SLOTS:
         c.exec("INSERT INTO varealias VALUES ('V1', 'LEV-1', 'LEV')");
         for (int shop = 1; shop <= 3; ++shop) {
             c.exec("INSERT INTO kunde VALUES (?, ?)", {shop, QStringLiteral("Butikk %1").arg(shop)});
-            c.exec("INSERT INTO internkunde VALUES (?, ?, ?, 1.5, ?)", {shop, QStringLiteral("10%1").arg(shop), shop - 1, shop});
+            c.exec("INSERT INTO internkunde VALUES (?, ?, ?, 1.5, ?)",
+                   {shop, QStringLiteral("10%1").arg(shop), shop - 1, shop});
             c.exec("INSERT INTO beholdning VALUES ('V1', ?, ?)", {shop, shop * 2.0});
         }
         c.exec("INSERT INTO ordre VALUES (1, 1, 2)");

@@ -14,8 +14,8 @@ db::Rows departments(int count, const QString& group = QString())
     QVector<QVariantList> rows;
     for (int i = 1; i <= count; ++i)
         rows.append({QStringLiteral("%1").arg(100 + i), QStringLiteral("Butikk %1").arg(i), 5.0, group});
-    return db::Rows({QStringLiteral("ik_avdelingsnummer"), QStringLiteral("ku_adresse1"), QStringLiteral("bh_antall"),
-                     QStringLiteral("Gruppe")},
+    return db::Rows({QStringLiteral("ik_avdelingsnummer"), QStringLiteral("ku_adresse1"),
+                     QStringLiteral("bh_antall"), QStringLiteral("Gruppe")},
                     rows);
 }
 
@@ -69,7 +69,8 @@ private Q_SLOTS:
     {
         QFETCH(qint64, priceOre);
         QFETCH(QString, caption);
-        QCOMPARE(PricedCaption(QStringLiteral("Brus"), Money::fromDecimal(priceOre, 2), QStringLiteral("0.00"), QLocale()),
+        QCOMPARE(PricedCaption(QStringLiteral("Brus"), Money::fromDecimal(priceOre, 2),
+                               QStringLiteral("0.00"), QLocale()),
                  caption);
     }
 
@@ -77,7 +78,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("configured");
         QTest::addColumn<QString>("order");
-        const QString fallback = QStringLiteral("vg_hoved_vg_va_id ASC NULLS FIRST, vg_va_id ASC NULLS FIRST");
+        const QString fallback =
+            QStringLiteral("vg_hoved_vg_va_id ASC NULLS FIRST, vg_va_id ASC NULLS FIRST");
         QTest::newRow("default") << "" << fallback;
         QTest::newRow("columns with directions") << "VG_NAVN desc, va_pris"
                                                  << "VG_NAVN DESC NULLS LAST, VA_PRIS ASC NULLS FIRST";
@@ -187,7 +189,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("capped");
-        QTest::newRow("500") << 500 << "Viser kun de 500 første varene. Søk mer spesifikt for å begrense utvalget."
+        QTest::newRow("500") << 500
+                             << "Viser kun de 500 første varene. Søk mer spesifikt for å begrense utvalget."
                              << true;
         QTest::newRow("499") << 499 << "Søket viser 499 varer." << false;
         QTest::newRow("0") << 0 << "Søket viser 0 varer." << false;
@@ -226,10 +229,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("used");
-        QTest::newRow("column") << "VA_NAVN" << "VA_NAVN";
-        QTest::newRow("descending") << "va_pris desc" << "va_pris DESC";
-        QTest::newRow("statement") << "VA_ID; DROP TABLE vare" << "VA_ID";
-        QTest::newRow("empty") << "" << "VA_ID";
+        QTest::newRow("column") << "VA_NAVN"
+                                << "VA_NAVN";
+        QTest::newRow("descending") << "va_pris desc"
+                                    << "va_pris DESC";
+        QTest::newRow("statement") << "VA_ID; DROP TABLE vare"
+                                   << "VA_ID";
+        QTest::newRow("empty") << ""
+                               << "VA_ID";
     }
     void sortField()
     {
@@ -291,9 +298,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("alias");
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<bool>("ean13");
-        QTest::newRow("13-digit EAN13 alias") << "EAN13" << " 7040000000017 " << "7040000000017" << true;
-        QTest::newRow("short EAN13 alias") << "EAN13" << "70400000" << "70400000" << false;
-        QTest::newRow("other alias kind") << "LEV" << "7040000000017" << "ABC-123" << false;
+        QTest::newRow("13-digit EAN13 alias") << "EAN13"
+                                              << " 7040000000017 "
+                                              << "7040000000017" << true;
+        QTest::newRow("short EAN13 alias") << "EAN13"
+                                           << "70400000"
+                                           << "70400000" << false;
+        QTest::newRow("other alias kind") << "LEV"
+                                          << "7040000000017"
+                                          << "ABC-123" << false;
     }
     void shelfLabelSymbology()
     {
@@ -320,10 +333,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("enhet");
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("converted");
-        QTest::newRow("98.5 per 100") << "98.5" << 100 << "197" << "200,00";
-        QTest::newRow("10.25 per 1") << "10.25" << 1 << "102,5" << "10,00";
-        QTest::newRow("not a number") << "98.5" << 100 << "abc" << "N/A";
-        QTest::newRow("no rate") << "0" << 100 << "197" << "N/A";
+        QTest::newRow("98.5 per 100") << "98.5" << 100 << "197"
+                                      << "200,00";
+        QTest::newRow("10.25 per 1") << "10.25" << 1 << "102,5"
+                                     << "10,00";
+        QTest::newRow("not a number") << "98.5" << 100 << "abc"
+                                      << "N/A";
+        QTest::newRow("no rate") << "0" << 100 << "197"
+                                 << "N/A";
     }
     void currencyConversion()
     {
@@ -331,7 +348,8 @@ private Q_SLOTS:
         QFETCH(int, enhet);
         QFETCH(QString, local);
         QFETCH(QString, converted);
-        const CurrencyRate rate{QStringLiteral("EUR"), QStringLiteral("Euro"), Money::parse(kurs, QLocale::c()), enhet};
+        const CurrencyRate rate{QStringLiteral("EUR"), QStringLiteral("Euro"),
+                                Money::parse(kurs, QLocale::c()), enhet};
         QCOMPARE(PriceInCurrency::ConvertedText(local, &rate, 2), converted);
     }
 
@@ -355,7 +373,8 @@ private Q_SLOTS:
 
     void groupChangeStartsATab()
     {
-        QVector<QVariantList> rows{{"101", "A", 1.0, "Nord"}, {"102", "B", 1.0, "Nord"}, {"103", "C", 1.0, "Sør"}};
+        QVector<QVariantList> rows{
+            {"101", "A", 1.0, "Nord"}, {"102", "B", 1.0, "Nord"}, {"103", "C", 1.0, "Sør"}};
         const db::Rows stock({"ik_avdelingsnummer", "ku_adresse1", "bh_antall", "Gruppe"}, rows);
         const QList<StockTab> tabs = VareInfoDisplay::Tabs(stock, 2);
         QCOMPARE(tabs.size(), 2);

@@ -48,13 +48,15 @@ private Q_SLOTS:
         const DeviceServices services = rig.services();
         ShelfLabelPrinter labels(directory, services, QStringLiteral("LabelPrinter"));
         QVERIFY(labels.Print(labelFor(barcode)));
-        const QByteArray code = escpos::bytes({escpos::GS, 'k', type}) + barcode.toLatin1() + escpos::bytes({0});
+        const QByteArray code =
+            escpos::bytes({escpos::GS, 'k', type}) + barcode.toLatin1() + escpos::bytes({0});
         QTRY_VERIFY(printer.Received().contains(code));
         const QByteArray& sent = printer.Received();
         QVERIFY(sent.contains("Kaffe"));
         QVERIFY(sent.contains(escpos::bytes({escpos::ESC, '!', 0x20}) + escpos::bytes({escpos::ESC, 'E', 1}) +
                               "KR. 49,90"));
-        QVERIFY2(sent.indexOf(code) < sent.indexOf(escpos::bytes({escpos::GS, 'V', 0})), "cut after the barcode");
+        QVERIFY2(sent.indexOf(code) < sent.indexOf(escpos::bytes({escpos::GS, 'V', 0})),
+                 "cut after the barcode");
         QVERIFY(sent.endsWith(escpos::bytes({escpos::GS, 12})));
         QCOMPARE(rig.prompter.problems(), QString());
     }
@@ -62,7 +64,8 @@ private Q_SLOTS:
     void printerThatCannotOpen()
     {
         DeviceRig rig;
-        rig.prompter.expectMessage(QStringLiteral("En feil oppstod ved åpning av OPOS driver (Navn:Hylle, feilkode:109)"));
+        rig.prompter.expectMessage(
+            QStringLiteral("En feil oppstod ved åpning av OPOS driver (Navn:Hylle, feilkode:109)"));
         const IniFile ini(rig.iniFileName());
         const OposDirectory directory(ini, PortMapping::fromIni(ini));
         const DeviceServices services = rig.services();
