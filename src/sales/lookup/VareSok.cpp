@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +37,18 @@ QStandardItem* cell(const QString& text, Qt::Alignment alignment = Qt::AlignLeft
 }
 
 } // namespace
+
+QString TfrmVareSok::ProductInfoUrl(const QString& format, const QString& Va_Id, const QString& AvdNr)
+{
+    // The two "%s" in order; the values are escaped so that a product number cannot change the address.
+    const QStringList values{QString::fromLatin1(QUrl::toPercentEncoding(Va_Id.trimmed())),
+                             QString::fromLatin1(QUrl::toPercentEncoding(AvdNr.trimmed()))};
+    const QStringList parts = format.split(QStringLiteral("%s"));
+    QString url = parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        url += values.value(i - 1) + parts.at(i);
+    return url;
+}
 
 TfrmVareSok::TfrmVareSok(ProductSearchServices services, QWidget* parent)
     : TModalForm(parent)
@@ -388,9 +401,7 @@ void TfrmVareSok::moreInfo()
         setEnabled(false);
         try {
             if (s_.openPage)
-                s_.openPage(QString(s_.settings.ProductInfoURL)
-                                .replace(QStringLiteral("%s"), QStringLiteral("%1"))
-                                .arg(vaId, s_.avdNr.trimmed()));
+                s_.openPage(ProductInfoUrl(s_.settings.ProductInfoURL, vaId, s_.avdNr));
         } catch (const Exception& error) {
             if (s_.prompter)
                 s_.prompter->showMessage(error.message(), TMsgDlgType::mtError);

@@ -64,6 +64,8 @@ public:
 
     // The chosen product's number, trimmed; empty without a current row.
     virtual QString SelectedVa_Id() const;
+    // "WebBrowser"/"ProductInfoURL" filled with the product number and the department.
+    static QString ProductInfoUrl(const QString& format, const QString& Va_Id, const QString& AvdNr);
     // Ends the searching state of "Mer info".
     void EnableForNewInfo();
     // Runs the pending search now (the timer's third tick).

@@ -6,6 +6,7 @@
 #include "sales/lookup/Varegruppesalg.h"
 #include "sales/lookup/Vareinfo.h"
 #include "sales/lookup/VareSok.h"
+#include "sales/PriceInCurrency.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
@@ -252,6 +253,41 @@ private Q_SLOTS:
         QCOMPARE(window.edOmregnet->text(), QStringLiteral("200,00"));
         window.edPris->setText(QStringLiteral("tolv"));
         QCOMPARE(window.edOmregnet->text(), QStringLiteral("N/A"));
+    }
+
+    void lineAndTotalInCurrency()
+    {
+        db::Connection& c = database_->connection();
+        const QList<CurrencyRate> currencies = PriceInCurrency::Currencies(c);
+        QString name;
+        const QList<CurrencyAmounts> line = PriceInCurrency::Line(
+            c, currencies, QStringLiteral("K1"), Quantity::fromUnits(2), Money::fromUnits(197), &name);
+        QCOMPARE(name, QStringLiteral("Kaffe mørk"));
+        QCOMPARE(line.size(), 1);
+        QCOMPARE(line.first().Enhetspris, Money::fromUnits(200));
+        QCOMPARE(line.first().LinjeSum, Money::fromUnits(400));
+        QCOMPARE(PriceInCurrency::Total(currencies, Money::fromUnits(394)).first().LinjeSum,
+                 Money::fromUnits(400));
+    }
+
+    void moreInfoOpensTheProductPage()
+    {
+        ProductSearchServices s = services();
+        s.settings.ProductInfoURL = QStringLiteral("http://127.0.0.1/vare?nr=%s&avd=%s");
+        s.avdNr = QStringLiteral(" 12 ");
+        QStringList opened;
+        s.openPage = [&](const QString& url) { opened.append(url); };
+        TfrmVareSok window(s);
+        QVERIFY(window.VareInfoExists());
+        window.edSok->setText(QStringLiteral("te"));
+        window.SearchNow();
+        QVERIFY(window.btnMerInfo->isEnabled());
+        window.btnMerInfo->click();
+        QCOMPARE(opened, QStringList{"http://127.0.0.1/vare?nr=T1&avd=12"});
+        QVERIFY2(window.edSok->isEnabled(), "the searching state ended");
+        QCOMPARE(TfrmVareSok::ProductInfoUrl(QStringLiteral("http://127.0.0.1/v/%s?a=%s&x=%20"),
+                                             QStringLiteral("A&B=1"), QStringLiteral("12")),
+                 QStringLiteral("http://127.0.0.1/v/A%26B%3D1?a=12&x=%20"));
     }
 
     void groupPanel()

@@ -94,6 +94,14 @@ private Q_SLOTS:
         QCOMPARE(ids(ProductSearch::Run(database_->connection(), request, nullptr)), found);
     }
 
+    void notExtendedTheNameBegins()
+    {
+        ProductSearchRequest request;
+        request.typed = QStringLiteral("syltetøy");
+        request.extendedSearch = false;
+        QCOMPARE(ids(ProductSearch::Run(database_->connection(), request, nullptr)), QStringList{"1002"});
+    }
+
     void numberTypes()
     {
         ProductSearchRequest request;
