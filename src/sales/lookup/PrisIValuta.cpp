@@ -1,6 +1,7 @@
 #include "sales/lookup/PrisIValuta.h"
 #include "sales/FloatFormat.h"
 
+#include "devices/AdvertScreen.h"
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
 #include "frame/ui/TouchControls.h"
@@ -135,7 +136,7 @@ TfrmPrisIValuta::TfrmPrisIValuta(db::Connection& shop, QString floatFormat, QWid
     convert();
 }
 
-void TfrmPrisIValuta::SetAdvert(IAdvertLines* advert, QString secondaryCurrencyCode)
+void TfrmPrisIValuta::SetAdvert(AdvertScreen* advert, QString secondaryCurrencyCode)
 {
     advert_ = advert;
     secondaryCurrencyCode_ = std::move(secondaryCurrencyCode);
@@ -153,8 +154,11 @@ int TfrmPrisIValuta::Execute(const QString& Va_Id, Money TotalPrice, Money UnitP
         pcValuta->setCurrentWidget(DefaultTabSheet);
     LoadActivePage();
     const int result = exec();
-    if (advert_)
-        advert_->RestoreLines(saved1, saved2);
+    if (advert_) {
+        // The right parts are not put back.
+        advert_->SetLine1(saved1);
+        advert_->SetLine2(saved2);
+    }
     return result;
 }
 
@@ -212,8 +216,17 @@ void TfrmPrisIValuta::showPriceOnAdvert()
                 TMsgDlgType::mtError);
         return;
     }
-    advert_->SetLines(PriceInCurrency::AdvertLabel(localCurrency_), edPris->text(),
-                      PriceInCurrency::AdvertLabel(currencies_.at(row).vu_id), edOmregnet->text());
+    showOnAdvert(PriceInCurrency::AdvertLabel(localCurrency_), edPris->text(),
+                 PriceInCurrency::AdvertLabel(currencies_.at(row).vu_id), edOmregnet->text());
+}
+
+void TfrmPrisIValuta::showOnAdvert(const QString& left1, const QString& right1, const QString& left2,
+                                   const QString& right2)
+{
+    advert_->SetLine1(left1);
+    advert_->SetLine1Right(right1);
+    advert_->SetLine2(left2);
+    advert_->SetLine2Right(right2);
 }
 
 void TfrmPrisIValuta::advertRow(const QList<CurrencyAmounts>& amounts, int row)
@@ -221,7 +234,7 @@ void TfrmPrisIValuta::advertRow(const QList<CurrencyAmounts>& amounts, int row)
     if (!advert_ || row < 0 || row >= amounts.size())
         return;
     const CurrencyAmounts& a = amounts.at(row);
-    advert_->SetLines(
-        PriceInCurrency::AdvertLabel(localCurrency_), a.EnhetsPrisLokalValuta.toString(QLocale(), decimals_),
-        PriceInCurrency::AdvertLabel(a.currency.vu_id), a.Enhetspris.toString(QLocale(), decimals_));
+    showOnAdvert(PriceInCurrency::AdvertLabel(localCurrency_),
+                 a.EnhetsPrisLokalValuta.toString(QLocale(), decimals_),
+                 PriceInCurrency::AdvertLabel(a.currency.vu_id), a.Enhetspris.toString(QLocale(), decimals_));
 }

@@ -5,7 +5,7 @@
 #include "frame/ui/ModalForms.h"
 #include "sales/PriceInCurrency.h"
 
-class IAdvertLines;
+class AdvertScreen;
 class Prompter;
 class QLabel;
 class QLineEdit;
@@ -17,18 +17,6 @@ namespace db {
 class Connection;
 }
 
-// The advert screen's two lines as the currency window uses them.
-class IAdvertLines
-{
-public:
-    virtual ~IAdvertLines() = default;
-    virtual QString Line1() const = 0;
-    virtual QString Line2() const = 0;
-    virtual void SetLines(const QString& left1, const QString& right1, const QString& left2,
-                          const QString& right2) = 0;
-    virtual void RestoreLines(const QString& line1, const QString& line2) = 0;
-};
-
 // "Pris i ulike valutaer".
 class TfrmPrisIValuta : public TModalForm
 {
@@ -37,7 +25,8 @@ class TfrmPrisIValuta : public TModalForm
 public:
     TfrmPrisIValuta(db::Connection& shop, QString floatFormat, QWidget* parent = nullptr);
 
-    void SetAdvert(IAdvertLines* advert, QString secondaryCurrencyCode);
+    // The advert screen, when the till has one, and "AdvertDisplay"/"SecondaryCurrencyCode".
+    void SetAdvert(AdvertScreen* advert, QString secondaryCurrencyCode);
     void SetPrompter(Prompter* prompter) { prompter_ = prompter; }
     // The page to open on; none keeps the first.
     QWidget* DefaultTabSheet = nullptr;
@@ -63,13 +52,15 @@ public:
 private:
     void convert();
     void showPriceOnAdvert();
+    void showOnAdvert(const QString& left1, const QString& right1, const QString& left2,
+                      const QString& right2);
     void advertRow(const QList<CurrencyAmounts>& amounts, int row);
 
     db::Connection& shop_;
     QString floatFormat_;
     int decimals_;
     Prompter* prompter_ = nullptr;
-    IAdvertLines* advert_ = nullptr;
+    AdvertScreen* advert_ = nullptr;
     QString secondaryCurrencyCode_;
     QString localCurrency_;
     QList<CurrencyRate> currencies_;

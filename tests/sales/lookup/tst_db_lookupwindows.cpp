@@ -1,3 +1,5 @@
+#include "devices/AdvertScreen.h"
+#include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
 #include "frame/ui/TastaturFull.h"
 #include "sales/lookup/MersalgVare.h"
@@ -8,6 +10,7 @@
 #include "sales/lookup/VareSok.h"
 #include "sales/PriceInCurrency.h"
 #include "support/main/TestMain.h"
+#include "support/ManualClock.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
@@ -253,6 +256,38 @@ private Q_SLOTS:
         QCOMPARE(window.edOmregnet->text(), QStringLiteral("200,00"));
         window.edPris->setText(QStringLiteral("tolv"));
         QCOMPARE(window.edOmregnet->text(), QStringLiteral("N/A"));
+    }
+
+    void priceOnTheAdvertScreen()
+    {
+        const IniDocument ini = IniDocument::fromBytes("[AdvertDisplay]\r\n");
+        ManualClock clock;
+        AdvertScreen advert(ini, clock);
+        QStringList shown;
+        advert.SetOverlay([&](AdvertScreen::Label, const QString& text) { shown.append(text); });
+        advert.SetLine1(QStringLiteral("Kaffe"));
+        advert.SetLine2(QStringLiteral("Totalt"));
+        TfrmPrisIValuta window(database_->connection(), QStringLiteral("0.00"));
+        window.SetPrompter(&prompter_);
+        window.SetAdvert(&advert, QString());
+        window.DefaultTabSheet = window.tsOppgiPris;
+        ModalDriver::onNextModal([&](QWidget*) {
+            window.edPris->setText(QStringLiteral("197"));
+            window.btnVisPris->click();
+            QCOMPARE(advert.Line1(), QStringLiteral("Unit price NOK :"));
+            QCOMPARE(advert.Line2(), QStringLiteral("Unit price ZZE :"));
+            QVERIFY(shown.contains(QStringLiteral("200,00")));
+            prompter_.expectMessage(
+                QStringLiteral("Klarte ikke å vise prisen til kunden. Sjekk tallet du har tastet inn."));
+            window.edPris->setText(QStringLiteral("x"));
+            window.btnVisPris->click();
+            QCOMPARE(advert.Line2(), QStringLiteral("Unit price ZZE :"));
+            window.btnLukk->click();
+        });
+        window.Execute(QStringLiteral("K1"), Money(), Money::fromUnits(197), Quantity::fromUnits(1));
+        QCOMPARE(advert.Line1(), QStringLiteral("Kaffe"));
+        QCOMPARE(advert.Line2(), QStringLiteral("Totalt"));
+        QCOMPARE(prompter_.problems(), QString());
     }
 
     void lineAndTotalInCurrency()
