@@ -1,7 +1,11 @@
+#include "DeviceRig.h"
 #include "devices/AdvertScreen.h"
+#include "devices/Opos.h"
 #include "frame/config/IniDocument.h"
+#include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
 #include "frame/ui/TastaturFull.h"
+#include "PtyDevice.h"
 #include "sales/lookup/MersalgVare.h"
 #include "sales/lookup/PrisIValuta.h"
 #include "sales/lookup/ProductSearchOpener.h"
@@ -288,6 +292,34 @@ private Q_SLOTS:
         QCOMPARE(advert.Line1(), QStringLiteral("Kaffe"));
         QCOMPARE(advert.Line2(), QStringLiteral("Totalt"));
         QCOMPARE(prompter_.problems(), QString());
+    }
+
+    void shelfLabelOfTheChosenRow()
+    {
+        database_->connection().exec(
+            "INSERT INTO varealias (vr_va_id, vr_id, vr_navn) VALUES ('K2', '7040000000024', 'EAN13')");
+        DeviceRig rig;
+        rig.setIni(QStringLiteral("OPOS"), QStringLiteral("Hylle"), QStringLiteral("COM6"));
+        PtyDevice& printer = rig.plug(6);
+        const IniFile ini(rig.iniFileName());
+        const OposDirectory directory(ini, PortMapping::fromIni(ini));
+        const DeviceServices devices = rig.services();
+        ProductSearchServices s = services();
+        s.settings.LabelPrinterOPOSLogicalName = QStringLiteral("Hylle");
+        s.opos = &directory;
+        s.devices = &devices;
+        TfrmVareSok window(s);
+        window.show();
+        QVERIFY(window.btnPrislapp->isVisibleTo(&window));
+        window.edSok->setText(QStringLiteral("kaffe lys"));
+        window.SearchNow();
+        QCOMPARE(window.SelectedVa_Id(), QStringLiteral("K2"));
+        window.btnPrislapp->click();
+        QTRY_VERIFY(printer.Received().contains(QByteArray("\x1dk\x02"
+                                                           "7040000000024",
+                                                           16)));
+        QVERIFY(printer.Received().contains("Kaffe lys"));
+        QVERIFY(printer.Received().contains("KR. 39,90"));
     }
 
     void lineAndTotalInCurrency()
