@@ -1,10 +1,18 @@
 #include "frame/db/Connection.h"
+#include "frame/ui/TastaturFull.h"
 #include "sales/lookup/Vareinfo.h"
+#include "sales/lookup/VareSok.h"
 #include "sales/VareInfo.h"
 #include "support/main/TestMain.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -113,6 +121,47 @@ private Q_SLOTS:
         auto* list = qobject_cast<QTreeWidget*>(window.pcBeholdning->widget(0));
         QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("4,00"));
         QCOMPARE(list->topLevelItem(0)->text(3), QString());
+    }
+
+    void moreInfoShowsTheWindowAndEndsSearching()
+    {
+        SeededKeyboardLayouts layouts;
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
+        TestDatabase shop;
+        upgradeToProgramSchema(shop.connection());
+        shop.connection().exec(
+            "INSERT INTO vare (va_id, va_navn) VALUES ('V1', 'Sykkel'), ('V9', 'Sykkelpumpe')");
+        ScriptedPrompter prompter;
+        ProductSearchServices services{shop.connection(), ProductSearchSettings()};
+        services.prompter = &prompter;
+        services.programFolder = info_->folder();
+        services.avdNr = QStringLiteral("102");
+        TfrmVareSok window(services);
+        QVERIFY(window.VareInfoExists());
+        window.show();
+        window.edSok->setText(QStringLiteral("V1"));
+        window.SearchNow();
+        QString shownName;
+        ModalDriver::onNextModal([&](QWidget* shown) {
+            auto* info = qobject_cast<TfrmVareinfo*>(shown);
+            QVERIFY(info);
+            shownName = info->lblNavn->text();
+            QVERIFY2(!window.edSok->isEnabled(), "searching while the window shows");
+            info->btnTilbake->click();
+        });
+        window.btnMerInfo->click();
+        QVERIFY(window.lblSoker->isVisibleTo(&window));
+        QTRY_COMPARE(shownName, QStringLiteral("Sykkel"));
+        QTRY_VERIFY(window.edSok->isEnabled());
+        QVERIFY(!window.lblSoker->isVisibleTo(&window));
+
+        // A product the information database does not know.
+        prompter.expectMessage(QStringLiteral("Ingen data ble returnert"));
+        window.edSok->setText(QStringLiteral("V9"));
+        window.SearchNow();
+        window.btnMerInfo->click();
+        QTRY_VERIFY(window.edSok->isEnabled());
+        QTRY_COMPARE(prompter.problems(), QString());
     }
 
     void brokenDatabaseReportsItsError()
