@@ -42,7 +42,6 @@ public:
     void Add(const QString& Va_Id);
     // Asks first; false when the clerk said no.
     bool Delete(const QString& Va_Id);
-    bool HasChanges() const { return !added_.isEmpty() || !removed_.isEmpty(); }
 
     // "OK": asks, then writes every change in one transaction (rolled back on an error, which raises).
     bool ConfirmAndSave();
@@ -50,7 +49,6 @@ public:
     bool ConfirmCancel();
 
 private:
-    QStringList stored() const;
     bool contains(const QList<ExtraSaleRow>& rows, const QString& Va_Id) const;
 
     db::Connection& connection_;

@@ -36,7 +36,6 @@ ProductSearchSettings ProductSearchSettings::read(const IniAccess& ini)
     s.UseRetailPrice = ini.ReadBool(QStringLiteral("LabelPrinter"), QStringLiteral("UseRetailPrice"), false);
     s.ProductInfoURL =
         ini.ReadString(QStringLiteral("WebBrowser"), QStringLiteral("ProductInfoURL"), QString());
-    s.WebBrowserType = ini.ReadInteger(QStringLiteral("WebBrowser"), QStringLiteral("Type"), 0);
     s.DisplayWithStockOnly =
         ini.ReadBool(general, QStringLiteral("ProductSearchDisplayWithStockOnly"), false);
     s.EnableBuyFromProductSearch = ini.ReadBool(general, QStringLiteral("EnableBuyFromProductSearch"), true);

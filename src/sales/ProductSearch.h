@@ -33,7 +33,6 @@ struct ProductSearchSettings
     QString LabelPrinterOPOSLogicalName;
     bool UseRetailPrice = false;
     QString ProductInfoURL;
-    int WebBrowserType = 0;
     bool DisplayWithStockOnly = false;
     bool EnableBuyFromProductSearch = true;
 

@@ -1,3 +1,4 @@
+#include "frame/config/IniDocument.h"
 #include "sales/GroupSale.h"
 #include "sales/PriceInCurrency.h"
 #include "sales/ProductSearch.h"
@@ -223,6 +224,25 @@ private Q_SLOTS:
         const NumberTypeFilter filter = NumberTypeFilter::parse(ini);
         QCOMPARE(filter.IncludeNummerTypeNull, includeNull);
         QCOMPARE(filter.Types, types);
+    }
+
+    void settingsOfTheIni()
+    {
+        const ProductSearchSettings defaults = ProductSearchSettings::read(IniDocument::fromBytes(""));
+        QVERIFY(defaults.numberTypes.IncludeNummerTypeNull);
+        QVERIFY(defaults.EnableBuyFromProductSearch);
+        QVERIFY(defaults.LabelPrinterOPOSLogicalName.isEmpty());
+        const ProductSearchSettings set = ProductSearchSettings::read(
+            IniDocument::fromBytes("[General]\r\nIncludedItemNumberTypes="
+                                   "EAN\r\nProductSearchVisibleFieldNames=VA_KATEGORI, VA_P_NAVN\r\n"
+                                   "EnableBuyFromProductSearch=0\r\nProductSearchDisplayWithStockOnly=1\r\n"
+                                   "[LabelPrinter]\r\nOPOSLogicalName=Hylle\r\nUseRetailPrice=1\r\n"));
+        QVERIFY(!set.numberTypes.IncludeNummerTypeNull);
+        QCOMPARE(set.VisibleFieldNames, (QStringList{"VA_KATEGORI", "VA_P_NAVN"}));
+        QVERIFY(!set.EnableBuyFromProductSearch);
+        QVERIFY(set.DisplayWithStockOnly);
+        QCOMPARE(set.LabelPrinterOPOSLogicalName, QStringLiteral("Hylle"));
+        QVERIFY(set.UseRetailPrice);
     }
 
     void sortField_data()
