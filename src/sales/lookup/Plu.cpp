@@ -1,6 +1,7 @@
 #include "sales/lookup/Plu.h"
 
 #include "frame/config/Registry.h"
+#include "frame/ui/ExceptionHandler.h"
 #include "frame/ui/Generic.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,8 @@ void TPlu::LoadInitialData()
             button->setFont(font);
         }
         const int tag = item.Id;
-        connect(button, &QPushButton::clicked, this, [this, tag] { DoOnClick(tag); });
+        connect(button, &QPushButton::clicked, this,
+                [this, tag] { TfraExceptionHandler::Guard([this, tag] { DoOnClick(tag); }); });
         buttons_.append(button);
     }
 }

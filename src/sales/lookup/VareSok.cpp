@@ -3,6 +3,7 @@
 
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "frame/ui/ExceptionHandler.h"
 #include "frame/ui/TastaturFull.h"
 #include "frame/ui/TouchControls.h"
 #include "sales/dialogs/TouchCheckBox.h"
@@ -144,7 +145,8 @@ TfrmVareSok::TfrmVareSok(ProductSearchServices services, QWidget* parent)
     resize(1024, 768);
 
     timer_.setInterval(SearchDelay::TickMs);
-    connect(&timer_, &QTimer::timeout, this, &TfrmVareSok::tick);
+    // A failing search is shown by the program's error window; the search window stays open.
+    connect(&timer_, &QTimer::timeout, this, [this] { TfraExceptionHandler::Guard([this] { tick(); }); });
     connect(edSok, &QLineEdit::textChanged, this, &TfrmVareSok::restartDelay);
     connect(cbKunSortiment, &QCheckBox::clicked, this, &TfrmVareSok::restartDelay);
     connect(cbMaaBegynneMed, &QCheckBox::clicked, this, &TfrmVareSok::restartDelay);
@@ -159,9 +161,12 @@ TfrmVareSok::TfrmVareSok(ProductSearchServices services, QWidget* parent)
     connect(btnNed, &QPushButton::clicked, this, [this] { moveRows(1, false); });
     connect(btnSideOpp, &QPushButton::clicked, this, [this] { moveRows(-1, true); });
     connect(btnSideNed, &QPushButton::clicked, this, [this] { moveRows(1, true); });
-    connect(btnPrislapp, &QPushButton::clicked, this, &TfrmVareSok::printLabel);
-    connect(btnValuta, &QPushButton::clicked, this, &TfrmVareSok::showCurrency);
-    connect(btnMerInfo, &QPushButton::clicked, this, &TfrmVareSok::moreInfo);
+    connect(btnPrislapp, &QPushButton::clicked, this,
+            [this] { TfraExceptionHandler::Guard([this] { printLabel(); }); });
+    connect(btnValuta, &QPushButton::clicked, this,
+            [this] { TfraExceptionHandler::Guard([this] { showCurrency(); }); });
+    connect(btnMerInfo, &QPushButton::clicked, this,
+            [this] { TfraExceptionHandler::Guard([this] { moreInfo(); }); });
 
     FormCreate();
     // Arms the delay with an empty text: nothing is searched.

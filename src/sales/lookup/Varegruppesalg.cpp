@@ -2,6 +2,7 @@
 
 #include "frame/config/Registry.h"
 #include "frame/Exception.h"
+#include "frame/ui/ExceptionHandler.h"
 #include "frame/ui/Generic.h"
 
 #include <QFontDatabase>
@@ -55,7 +56,8 @@ TfrmVaregruppesalg::TfrmVaregruppesalg(QObject* AOwner, QWidget* AButtonParent, 
     ReturnButton = groupButton(buttonParent_);
     ReturnButton->setObjectName(QStringLiteral("btnTilbake"));
     ReturnButton->setText(QStringLiteral("Tilbake"));
-    connect(ReturnButton, &QPushButton::clicked, this, &TfrmVaregruppesalg::ReturnButtonClick);
+    connect(ReturnButton, &QPushButton::clicked, this,
+            [this] { TfraExceptionHandler::Guard([this] { ReturnButtonClick(); }); });
 }
 
 void TfrmVaregruppesalg::LoadData()
@@ -84,7 +86,8 @@ void TfrmVaregruppesalg::LoadData()
             button->setStyleSheet(QStringLiteral("color: #0080FF"));
         }
         const int tag = item.Id;
-        connect(button, &QPushButton::clicked, this, [this, tag] { GroupButtonClick(tag); });
+        connect(button, &QPushButton::clicked, this,
+                [this, tag] { TfraExceptionHandler::Guard([this, tag] { GroupButtonClick(tag); }); });
         buttons_.append(button);
     }
 }

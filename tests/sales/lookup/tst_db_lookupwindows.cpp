@@ -4,6 +4,8 @@
 #include "frame/config/IniDocument.h"
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
+#include "frame/Exception.h"
+#include "frame/ui/ExceptionHandler.h"
 #include "frame/ui/TastaturFull.h"
 #include "PtyDevice.h"
 #include "sales/lookup/MersalgVare.h"
@@ -249,6 +251,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!window.OKBtn->isEnabled());
         window.grdVare->setCurrentIndex(window.grdVare->model()->index(0, 0));
         QTRY_VERIFY(window.OKBtn->isEnabled());
+    }
+
+    void aFailedStockRequestLeavesTheWindowOpen()
+    {
+        ProductSearchServices s = services();
+        s.productItems = [](const IapiProductItemRequestDto&) -> IapiProductItemResponseDto {
+            throw Exception(QStringLiteral("Lumora API svarer ikke"));
+        };
+        TfrmVareSokAPI window(s);
+        window.show();
+        QString shown;
+        ModalDriver::onNextModal([&](QWidget* error) {
+            auto* handler = qobject_cast<TfraExceptionHandler*>(error);
+            QVERIFY(handler);
+            shown = handler->Message();
+            handler->reject();
+        });
+        QTest::keyClicks(window.edSok, QStringLiteral("kaffe"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown, QStringLiteral("Lumora API svarer ikke"), 5000);
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.SearchPending());
     }
 
     void currencyPage()
