@@ -216,6 +216,10 @@ QByteArray OposPOSPrinter::Translate(const QString& data) const
                 out += bytes({ESC, '!', 0x30});
             else if (code == QStringLiteral("3C"))
                 out += bytes({ESC, '!', 0x10});
+            else if (code == QStringLiteral("2C"))
+                out += bytes({ESC, '!', 0x20});
+            else if (code == QStringLiteral("fP"))
+                out += bytes({GS, 'V', 0});
             else if (code == QStringLiteral("bC"))
                 out += bytes({ESC, 'E', 1});
             else if (code == QStringLiteral("1B"))
@@ -295,6 +299,12 @@ int OposPOSPrinter::TransactionPrint(int, int control)
     inTransaction_ = false;
     const QByteArray collected = std::exchange(transaction_, {});
     return collected.isEmpty() ? resultCode_ = OPOS_SUCCESS : send(collected);
+}
+
+int OposPOSPrinter::MarkFeed(int)
+{
+    // GS FF: marked paper to the print start.
+    return send(bytes({GS, 12}));
 }
 
 void OposPOSPrinter::askPaperStatus()

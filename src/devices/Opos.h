@@ -28,6 +28,7 @@ constexpr int PTR_BC_CENTER = -2;
 constexpr int PTR_BM_ASIS = -11;
 constexpr int PTR_BC_TEXT_NONE = -11;
 constexpr int PTR_BC_TEXT_BELOW = -13;
+constexpr int PTR_MF_TO_NEXT_TOF = 8;
 constexpr int PTR_TP_TRANSACTION = 11;
 constexpr int PTR_TP_NORMAL = 12;
 constexpr int PTR_SUE_REC_EMPTY = 24;
@@ -109,6 +110,8 @@ public:
     int PrintBarCode(int station, const QString& data, int symbology, int height, int width, int alignment,
                      int textPosition);
     int TransactionPrint(int station, int control);
+    // Feeds marked label paper to the next top of form.
+    int MarkFeed(int type);
 
     // The bytes a text with UnifiedPOS escape sequences stands for.
     QByteArray Translate(const QString& data) const;

@@ -283,6 +283,32 @@ void SalesScreen::codeEntered(const QString& code)
         scans_.codeArrived(code.trimmed());
 }
 
+void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
+{
+    runShown([&] {
+        ordre_->An_Id = clerk_.An_Id;
+        GroupSaleServices services{*ordre_, catalogue_, *discounts_, *this, *this};
+        services.typedText = typedText;
+        const LookupSettings& lookup = find_->settings();
+        services.CanSellAndReturnOnSameOrder = !lookup.ForbidSaleAndReturnOnOneReceipt;
+        services.RequireReasonOnReturnOfGoods = lookup.RequireReasonOnReturnOfGoods;
+        services.AskForProductStatusOnReturns = lookup.AskForProductStatusOnReturns;
+        services.ComplaintActionVisible = lookup.ComplaintActionVisible;
+        GroupSale(services).SellGroupItem(item);
+        keypadQuantity = Quantity::fromUnits(1);
+    });
+}
+
+void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
+{
+    runShown([&] {
+        ordre_->An_Id = clerk_.An_Id;
+        find_->Find(Va_Id, AskPrice);
+        ordre_->CalcTotals();
+        keypadQuantity = Quantity::fromUnits(1);
+    });
+}
+
 void SalesScreen::lookUp(const QString& code)
 {
     ordre_->An_Id = clerk_.An_Id;

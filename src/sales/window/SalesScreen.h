@@ -5,6 +5,7 @@
 #include "sales/ComponentProducts.h"
 #include "sales/DiscountRules.h"
 #include "sales/FindItem.h"
+#include "sales/GroupSale.h"
 #include "sales/LineEditing.h"
 #include "sales/OrderSaver.h"
 #include "sales/Ordre.h"
@@ -137,6 +138,10 @@ public:
     void sBtnLinesUpClick();
     void sBtnLinesDownClick();
     void edVa_IdEnter();
+    // The button panels: a product-group button without children, with the product field's text typed
+    // before it; a PLU button, asking the price unless it sells at the product's own.
+    void SellGroupItem(const GroupItem& item, const QString& typedText);
+    void FindPluItem(const QString& Va_Id, bool AskPrice);
 
     // Alt+F4 on the form.
     void refuseKeyboardClose();
