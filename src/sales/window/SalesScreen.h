@@ -23,6 +23,7 @@
 #include "sales/window/SaleClerk.h"
 #include "sales/window/SalesActions.h"
 #include "sales/window/SalesDialogs.h"
+#include "sales/window/SalesScreenLinks.h"
 #include "sales/window/SalesScreenSettings.h"
 #include "sales/window/ScanQueue.h"
 
@@ -31,6 +32,9 @@
 
 class IniAccess;
 class PrintJob;
+class SaleBackOfficeOrders;
+class SaleCustomer;
+class SaleOffers;
 class TLogg;
 
 // The window of a sales screen as its rules reach it.
@@ -47,6 +51,8 @@ public:
     virtual void Refresh() = 0;
     virtual void SetScreenEnabled(bool enabled) = 0;
     virtual void CloseScreen() = 0;
+    // Panel 2 of the status bar: the sale's customer, red and bold in stock-count mode.
+    virtual void ShowCustomer(const QString& /*text*/, bool /*stockCount*/) {}
 };
 
 // What the program gives a sales screen.
@@ -74,6 +80,7 @@ struct SalesScreenParts
     QLocale locale;
     // The bank terminal the card tenders pay at; none without one.
     CardTerminals cardTerminals;
+    SalesScreenLinks links = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -121,6 +128,11 @@ public:
     ButtonPaging& paging() { return paging_; }
     const SalesScreenSettings& settings() const { return settings_; }
     const SalesScreenPanels& panels() const { return panels_; }
+    SaleOffers& offers() { return *offers_; }
+    SaleCustomer& customer() { return *customer_; }
+    SaleBackOfficeOrders& backOfficeOrders() { return *backOfficeOrders_; }
+    // An unpaid shop-in-shop order loaded into the empty receipt; a refusal raises to the caller.
+    void ResumeShopInShopOrder(int Lumora_Or_Id);
     bool FormCreateSuccess = false;
     bool fFormDisplaySuccess = false;
     bool SameOrderInstanceInitiated = false;
@@ -187,8 +199,9 @@ private:
     // ---- IDiscountJournal ----
     void LineDiscountApplied(const QString& remark, const QString& An_Id) override;
     // ---- ICustomerCards ----
-    std::optional<QString> RecognizeCard(const QString&) override { return std::nullopt; }
-    void AssignCustomerCard(const QString&, bool, bool, int) override {}
+    std::optional<QString> RecognizeCard(const QString& code) override;
+    void AssignCustomerCard(const QString& cardNumber, bool autoCreate, bool silent,
+                            int overridingDiscount) override;
     // ---- ISaleJournal, ILineEditJournal ----
     void setMerknader(const QString& remark) override;
     void NewOrder(const QString& An_Id) override;
@@ -227,8 +240,8 @@ private:
     void MarkReadyForUpload() override;
     void CloseScreen() override;
     void RequestNewOrder() override;
-    void ResetCouponUse() override {}
-    void ApplyOffersAgain() override {}
+    void ResetCouponUse() override;
+    void ApplyOffersAgain() override;
     void ShowLineOnDisplay(const QString&, Money, Money) override {}
     // ---- INewPriceScreen ----
     void SetLineReason(TGrunnType kind, qint64 Gr_Id, qint64 Ol_Id) override;
@@ -256,8 +269,8 @@ private:
     void CheckCanSaveOrder() override {}
     QStringList NotFoundList() const override { return {}; }
     void ClearNotFoundList() override;
-    void GetAndSetOculosNo() override {}
-    void ApplyBemberDiscount() override {}
+    void GetAndSetOculosNo() override;
+    void ApplyBemberDiscount() override;
     bool HasMifareReader() const override { return false; }
     bool HasPurseCardReader() const override { return false; }
     void CheckSagioStatus() override {}
@@ -267,24 +280,24 @@ private:
     void MifareTopUp() override {}
     void CompleteLumoraInternetOrderPayment() override {}
     void PrintInternetOrderConfirmation() override {}
-    void AddLumoraOrderPayment(Money) override {}
-    void ReplaceLinesByOrderPayment() override {}
-    void BookRelatedOrderPayments() override {}
-    void SetPosEmployeeIdOnResumeOrders() override {}
+    void AddLumoraOrderPayment(Money amount) override;
+    void ReplaceLinesByOrderPayment() override;
+    void BookRelatedOrderPayments() override;
+    void SetPosEmployeeIdOnResumeOrders() override;
     void FetchRelatedOrders() override {}
-    void BookBackOfficeDatabasePayments() override {}
+    void BookBackOfficeDatabasePayments() override;
     void WriteStockTransactions(qint64) override {}
     void SetRecentOrId(qint64) override {}
     void ShowChangeOnDisplay(Money) override {}
-    void CloseBackOfficeOrder() override {}
-    void UpdateRequisitionUsage() override {}
+    void CloseBackOfficeOrder() override;
+    void UpdateRequisitionUsage() override;
     void HandleStickyStreet() override {}
     void ElectronicGiftCardDeposit(const QString&) override {}
     bool TaxFreeVisible() const override;
     void HandleTaxFree(bool) override {}
     void CompleteComplaint() override {}
-    void OculosFlagAsUsed() override {}
-    void ConfirmBemberDiscount() override {}
+    void OculosFlagAsUsed() override;
+    void ConfirmBemberDiscount() override;
     int ActiveSurveyCount() const override { return 0; }
     void ShowSurvey() override {}
     void NotifyClickAndCollectOrderHasBeenPickedUp() override {}
@@ -308,6 +321,9 @@ private:
     SaleClerk clerk_;
     std::unique_ptr<DiscountRules> discounts_;
     std::unique_ptr<Ordre> ordre_;
+    std::unique_ptr<SaleOffers> offers_;
+    std::unique_ptr<SaleBackOfficeOrders> backOfficeOrders_;
+    std::unique_ptr<SaleCustomer> customer_;
     std::unique_ptr<FindItem> find_;
     std::unique_ptr<LineEditing> lineEditing_;
     std::unique_ptr<ReceiptCancellation> cancellation_;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -142,7 +143,10 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     lblClerk->setObjectName(QStringLiteral("lblClerk"));
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    pnlMessagePanels2 = new QLabel(this);
+    pnlMessagePanels2->setObjectName(QStringLiteral("pnlMessagePanels2"));
     status->addWidget(lblClerk);
+    status->addWidget(pnlMessagePanels2);
     status->addWidget(lblMessage, 1);
     root->addLayout(status);
 
@@ -370,6 +374,17 @@ void TfrmOrdre::SetScreenEnabled(bool enabled)
 void TfrmOrdre::CloseScreen()
 {
     close();
+}
+
+void TfrmOrdre::ShowCustomer(const QString& text, bool stockCount)
+{
+    pnlMessagePanels2->setText(text);
+    QPalette palette = pnlMessagePanels2->palette();
+    palette.setColor(QPalette::WindowText, stockCount ? Qt::red : Qt::black);
+    pnlMessagePanels2->setPalette(palette);
+    QFont font = pnlMessagePanels2->font();
+    font.setBold(stockCount);
+    pnlMessagePanels2->setFont(font);
 }
 
 void TfrmOrdre::keyPressEvent(QKeyEvent* event)
