@@ -15,7 +15,7 @@ SaleBackOfficeOrders::SaleBackOfficeOrders(Ordre& ordre, db::Connection& connect
     , paymentLine_(ordre, connection)
 {
     if (links.api) {
-        api_.emplace(*links.api);
+        api_.emplace(*links.api, true);
         orders_.emplace(BackOfficeOrderServices{ordre, *api_, payments_, customers_, links.log});
     }
     if (links.delivery)

@@ -75,6 +75,10 @@ private:
         l.api = api;
         return l;
     }
+    int savedPaymentLines()
+    {
+        return connection().query("SELECT OL_ANTALL FROM ORDRELINJE WHERE OL_VA_ID = 'BETALING'").size();
+    }
     QStringList pathsAsked()
     {
         QStringList paths;
@@ -92,6 +96,7 @@ private Q_SLOTS:
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('BETALING', 'Betaling', 0, 0, 0), ('8101', 'Kopp', 100, 100, 25)");
+        connection().exec("UPDATE INNSTILLINGER SET IN_BETALING_VA_ID = 'BETALING'");
     }
     void init() { QVERIFY(peer_.reset()); }
     void cleanupTestCase() { database_.reset(); }
@@ -184,6 +189,43 @@ private Q_SLOTS:
             QCOMPARE(till.lines().recordCount(), 1);
             QVERIFY(!till.action("actiParkOrder")->isEnabled());
         }
+    }
+
+    void anInternetOrderNeedsTheStockOfItsLines_data()
+    {
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("one short")
+            << 1.0
+            << "Kan ikke fortsette: Kan ikke fortsette, fordi det er ikke nok beholdning av varenummer 8101";
+        QTest::newRow("enough") << 2.0 << "";
+    }
+    void anInternetOrderNeedsTheStockOfItsLines()
+    {
+        QFETCH(double, stock);
+        QFETCH(QString, refusal);
+        const QJsonObject item{
+            {"id", "8101"}, {"name", "Kopp"}, {"availableInternetStock", stock}, {"dtoVersion", 0}};
+        answer("Product/GetProductItems", QJsonObject{{"success", true}, {"productItems", QJsonArray{item}}});
+        SaleWindowRig till(connection(), database_->folder(),
+                           "[General]\r\nLumoraInternetOrderStockControl=1\r\nUseSameOrderInstance=1\r\n"
+                           "AutoNewOrder=1\r\n",
+                           links());
+        QVERIFY(till.window->open());
+        till.screen().ordre().LumoraInternetOrderPaymentMode = true;
+        till.type(QStringLiteral("8101"));
+        till.dialogs.quantities.enqueue(Quantity::fromUnits(2));
+        till.action("actiChangeQty")->trigger();
+        if (!refusal.isEmpty())
+            till.prompter.expectMessage(refusal);
+        const int paymentLinesBefore = savedPaymentLines();
+        till.action("actiPayment")->trigger();
+        QCOMPARE(till.prompter.problems(), QString());
+        QVERIFY(pathsAsked().join(' ').contains(QStringLiteral("Product/GetProductItems")));
+        // Refused, the sale stays as it was; paid, its lines became the one payment line and the next sale
+        // began.
+        QCOMPARE(till.lines().recordCount(), refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(savedPaymentLines(), paymentLinesBefore + (refusal.isEmpty() ? 1 : 0));
     }
 
     void withoutABackOfficeAResumeIsRefused()
