@@ -26,9 +26,16 @@ LoyaltySettings loyaltySettings(const IniAccess& ini)
 
 } // namespace
 
+std::optional<IapiBemberApiApplyCouponsResponse> SaleOffers::UnavailableBemberWindow::Execute()
+{
+    TellUnavailable(prompter_);
+    return std::nullopt;
+}
+
 SaleOffers::SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& connection, Prompter& prompter,
                        const IniAccess& ini, bool useRetailPriceAndDiscount, const SalesScreenLinks& links)
-    : source_(connection)
+    : bember_(prompter)
+    , source_(connection)
     , offers_(ordre, source_, prompter, offerSettings(ini, useRetailPriceAndDiscount),
               [&discounts] { return discounts.An_Maks_Rabatt; })
     , members_(LoyaltyServices{ordre,
@@ -39,7 +46,7 @@ SaleOffers::SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& c
                                [](const QString&) -> std::unique_ptr<IOculosMemberWindow> {
                                    throw Exception(UnavailableFunctionText());
                                },
-                               nullptr,
+                               &bember_,
                                links.textLog,
                                links.logLevel,
                                {}},

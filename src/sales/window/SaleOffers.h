@@ -23,6 +23,21 @@ public:
     LoyaltyMembers& members() { return members_; }
 
 private:
+    // "Bember Kundeklubb" is not in this till yet: it tells so and applies nothing.
+    class UnavailableBemberWindow final : public IBemberWindow
+    {
+    public:
+        explicit UnavailableBemberWindow(Prompter& prompter)
+            : prompter_(prompter)
+        {}
+        std::optional<IapiBemberApiApplyCouponsResponse> Execute() override;
+        QString ConfirmCoupons(const IapiBemberApiApplyCouponsResponse&) override { return {}; }
+
+    private:
+        Prompter& prompter_;
+    };
+
+    UnavailableBemberWindow bember_;
     ShopOffers source_;
     PriceOffers offers_;
     LoyaltyMembers members_;

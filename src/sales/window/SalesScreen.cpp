@@ -61,6 +61,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                                            parts_.ini, settings_.fUseRetailPriceAndDiscount, parts_.links);
     backOfficeOrders_ =
         std::make_unique<SaleBackOfficeOrders>(*ordre_, parts_.connection, parts_.prompter, parts_.links);
+    memberButtonVisible_ = parts_.ini.ReadBool(QStringLiteral("Oculos"), QStringLiteral("Enabled"), false) ||
+                           parts_.ini.ReadBool(QStringLiteral("Bember"), QStringLiteral("Enabled"), false);
     customer_ = std::make_unique<SaleCustomer>(*ordre_, parts_.connection, *discounts_, parts_.clock,
                                                parts_.ini, parts_.links, backOfficeOrders_->delivery());
     find_ = std::make_unique<FindItem>(
@@ -671,4 +673,30 @@ void SalesScreen::CloseBackOfficeOrder()
 void SalesScreen::UpdateRequisitionUsage()
 {
     backOfficeOrders_->bookings().UpdateRequisitionUsage();
+}
+
+bool SalesScreen::MemberButtonEnabled() const
+{
+    return memberButtonVisible_ && ordre_->memOrdre.isNull(QStringLiteral("Or_Rabatt_An_Id"));
+}
+
+bool SalesScreen::CouponButtonEnabled() const
+{
+    return !ordre_->memOrdre.isNull(QStringLiteral("Or_Fordelskort1"));
+}
+
+void SalesScreen::bbtnMedlemClick()
+{
+    runShown([&] {
+        SetScreenEnabled(false);
+        const auto enableAgain = qScopeGuard([this] { SetScreenEnabled(true); });
+        offers_->members().bbtnMedlemClick();
+    });
+    FocusProductField();
+}
+
+void SalesScreen::btnKupongerClick()
+{
+    runShown([&] { offers_->members().btnKupongerClick(); });
+    FocusProductField();
 }

@@ -133,6 +133,12 @@ public:
     SaleBackOfficeOrders& backOfficeOrders() { return *backOfficeOrders_; }
     // An unpaid shop-in-shop order loaded into the empty receipt; a refusal raises to the caller.
     void ResumeShopInShopOrder(int Lumora_Or_Id);
+    // "Medlem" and "Kuponger": shown while a member service is in use.
+    bool MemberButtonVisible() const { return memberButtonVisible_; }
+    bool MemberButtonEnabled() const;
+    bool CouponButtonEnabled() const;
+    void bbtnMedlemClick();
+    void btnKupongerClick();
     bool FormCreateSuccess = false;
     bool fFormDisplaySuccess = false;
     bool SameOrderInstanceInitiated = false;
@@ -247,7 +253,9 @@ private:
     void SetLineReason(TGrunnType kind, qint64 Gr_Id, qint64 Ol_Id) override;
     // ---- IPaymentCheckDialogs ----
     std::optional<AdditionalOrderInfo> AskAdditionalOrderInfo() override;
-    std::optional<Money> AskDiscountCardBonus(const QString&, Money) override { return std::nullopt; }
+    // "Rabattkort bonus" is not in this till yet: no bonus is used, so a card on the receipt never stops its
+    // payment.
+    std::optional<Money> AskDiscountCardBonus(const QString&, Money) override { return Money(); }
     // ---- IPaymentSurroundings ----
     void ShowOnCustomerDisplay(const QString&, const QString&) override {}
     bool HasTerminalDriver() const override
@@ -324,6 +332,7 @@ private:
     std::unique_ptr<SaleOffers> offers_;
     std::unique_ptr<SaleBackOfficeOrders> backOfficeOrders_;
     std::unique_ptr<SaleCustomer> customer_;
+    bool memberButtonVisible_ = false;
     std::unique_ptr<FindItem> find_;
     std::unique_ptr<LineEditing> lineEditing_;
     std::unique_ptr<ReceiptCancellation> cancellation_;

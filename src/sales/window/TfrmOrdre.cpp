@@ -96,6 +96,16 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     sBtnReturn->setMinimumSize(ButtonWidth, ButtonHeight);
     connect(sBtnReturn, &QToolButton::toggled, this, [this](bool down) { screen_->returnDown = down; });
     scanRow->addWidget(sBtnReturn);
+    for (auto [button, name, caption] : {std::tuple{&bbtnMedlem, "bbtnMedlem", "Medlem"},
+                                         std::tuple{&btnKuponger, "btnKuponger", "Kuponger"}}) {
+        *button = new QToolButton(this);
+        (*button)->setObjectName(QString::fromLatin1(name));
+        (*button)->setText(QString::fromLatin1(caption));
+        (*button)->setMinimumSize(ButtonWidth, ButtonHeight);
+        scanRow->addWidget(*button);
+    }
+    connect(bbtnMedlem, &QToolButton::clicked, this, [this] { screen_->bbtnMedlemClick(); });
+    connect(btnKuponger, &QToolButton::clicked, this, [this] { screen_->btnKupongerClick(); });
     left->addLayout(scanRow);
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
@@ -358,6 +368,10 @@ void TfrmOrdre::Refresh()
     for (const auto& [name, panel] : panels)
         panels_.value(QString::fromLatin1(name))->setVisible(screen_->paging().isVisible(panel));
     sBtnReturn->setChecked(screen_->returnDown);
+    bbtnMedlem->setVisible(screen_->MemberButtonVisible());
+    bbtnMedlem->setEnabled(screen_->MemberButtonEnabled());
+    btnKuponger->setVisible(screen_->MemberButtonVisible());
+    btnKuponger->setEnabled(screen_->CouponButtonEnabled());
     lblTotal->setText(
         QStringLiteral("Totalt: %1")
             .arg(screen_->ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")).toString(locale(), 2)));

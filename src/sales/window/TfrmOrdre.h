@@ -65,5 +65,7 @@ private:
     QLabel* lblMessage = nullptr;
     QLabel* pnlMessagePanels2 = nullptr;
     QToolButton* sBtnReturn = nullptr;
+    QToolButton* bbtnMedlem = nullptr;
+    QToolButton* btnKuponger = nullptr;
     QTimer* timDiscountMsg = nullptr;
 };

@@ -67,6 +67,7 @@ struct SaleWindowRig
         sale.IN_AVDNR = QStringLiteral("12");
         sale.IN_KASSENR = QStringLiteral("3");
         sale.IN_BETALING_VA_ID = QStringLiteral("BETALING");
+        sale.IN_BONUS_VA_ID = QStringLiteral("BONUS");
         ShopTexts shop;
         shop.IN_NAVN = QStringLiteral("Butikken AS");
         shop.IN_VU_ID = QStringLiteral("NOK");

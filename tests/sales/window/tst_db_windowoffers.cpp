@@ -9,12 +9,16 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
 // Cards are scanned as 13 digits: the prefix 2000, the eight-digit card number and a check digit.
-const QByteArray offerTillIni = "[General]\r\nSelectCustomerEnabled=1\r\n[CustomerCard]\r\nMinLength="
-                                "13\r\nMaxLength=13\r\nPrefixes=2000\r\n";
+QByteArray offerIni(const QByteArray& general = {})
+{
+    return "[General]\r\nSelectCustomerEnabled=1\r\n" + general +
+           "[CustomerCard]\r\nMinLength=13\r\nMaxLength=13\r\nPrefixes=2000\r\n";
+}
 
 QString cardCode(const char* cardNumber)
 {
@@ -107,7 +111,7 @@ private Q_SLOTS:
         QFETCH(int, quantityOfFirst);
         QFETCH(QList<Percent>, discounts);
         QFETCH(QString, shownTotal);
-        SaleWindowRig till(connection(), database_->folder(), offerTillIni);
+        SaleWindowRig till(connection(), database_->folder(), offerIni());
         QVERIFY(till.window->open());
         for (const QString& code : codes)
             till.type(code);
@@ -123,7 +127,7 @@ private Q_SLOTS:
 
     void aScannedCustomerCardSetsCustomerDiscountAndPrices()
     {
-        SaleWindowRig till(connection(), database_->folder(), offerTillIni);
+        SaleWindowRig till(connection(), database_->folder(), offerIni());
         QVERIFY(till.window->open());
         till.type(QStringLiteral("8003"));
         QCOMPARE(till.total(), Money::fromUnits(100));
@@ -141,6 +145,21 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    void aCardOnTheReceiptIsPaidWithoutBonus()
+    {
+        SaleWindowRig till(connection(), database_->folder(),
+                           offerIni("EnableBonus=1\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n"));
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("8003"));
+        till.type(cardCode("10000001"));
+        const int before = connection().query("SELECT OR_ID FROM ORDRE WHERE OR_RA_ID = '10000001'").size();
+        till.action("actiPayment")->trigger();
+        QCOMPARE(connection().query("SELECT OR_ID FROM ORDRE WHERE OR_RA_ID = '10000001'").size(),
+                 before + 1);
+        QCOMPARE(till.lines().recordCount(), 0);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
     void aChosenCustomerBringsPricesAndLoyaltyBalance()
     {
         ChosenInSearch search;
@@ -150,7 +169,7 @@ private Q_SLOTS:
         SalesScreenLinks links;
         links.customerSearch = &search;
         links.loyalty = &loyalty;
-        SaleWindowRig till(connection(), database_->folder(), offerTillIni, links);
+        SaleWindowRig till(connection(), database_->folder(), offerIni(), links);
         QVERIFY(till.window->open());
         till.type(QStringLiteral("8003"));
         till.action("actiSelectCustomer")->trigger();
@@ -166,11 +185,40 @@ private Q_SLOTS:
 
     void withoutTheCustomerSearchTheChoiceIsRefused()
     {
-        SaleWindowRig till(connection(), database_->folder(), offerTillIni);
+        SaleWindowRig till(connection(), database_->folder(), offerIni());
         QVERIFY(till.window->open());
         till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
         till.action("actiSelectCustomer")->trigger();
         QCOMPARE(till.head().asInteger(QStringLiteral("Or_Ku_Id")), 1);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void theMemberButtonsShowWithTheirService_data()
+    {
+        QTest::addColumn<QByteArray>("service");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("none") << QByteArray() << false;
+        QTest::newRow("Oculos") << QByteArray("[Oculos]\r\nEnabled=1\r\nParseMethod=2\r\n") << true;
+        QTest::newRow("Bember") << QByteArray("[Bember]\r\nEnabled=1\r\n") << true;
+    }
+    void theMemberButtonsShowWithTheirService()
+    {
+        QFETCH(QByteArray, service);
+        QFETCH(bool, shown);
+        SaleWindowRig till(connection(), database_->folder(), offerIni() + service);
+        QVERIFY(till.window->open());
+        auto* member = till.window->findChild<QToolButton*>(QStringLiteral("bbtnMedlem"));
+        auto* coupons = till.window->findChild<QToolButton*>(QStringLiteral("btnKuponger"));
+        QCOMPARE(member->isVisible(), shown);
+        QCOMPARE(coupons->isVisible(), shown);
+        QVERIFY(!coupons->isEnabled());
+        if (!shown)
+            return;
+        QVERIFY(member->isEnabled());
+        // The member services' own windows are not in this till yet.
+        till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
+        QTest::mouseClick(member, Qt::LeftButton);
+        QVERIFY(till.window->isEnabled());
         QCOMPARE(till.prompter.problems(), QString());
     }
 
@@ -189,7 +237,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, card);
         QFETCH(QString, refusal);
-        SaleWindowRig till(connection(), database_->folder(), offerTillIni);
+        SaleWindowRig till(connection(), database_->folder(), offerIni());
         QVERIFY(till.window->open());
         till.type(QStringLiteral("8003"));
         till.prompter.expectMessage(refusal);
