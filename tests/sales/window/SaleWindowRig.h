@@ -56,7 +56,7 @@ struct SaleWindowRig
     QPointer<TfrmOrdre> window;
 
     SaleWindowRig(db::Connection& c, const QString& folder, const QByteArray& iniText,
-                  SalesScreenLinks links = {})
+                  SalesScreenLinks links = {}, SalesScreenFacts facts = {})
         : connection(c)
         , ini(IniDocument::fromBytes(iniText))
     {
@@ -84,7 +84,7 @@ struct SaleWindowRig
                                sale,
                                saveSettings(folder),
                                shop,
-                               SalesScreenFacts{},
+                               facts,
                                PaymentSettings::read(ini),
                                PaymentFlowSettings::read(ini),
                                [](TfrmBetaling& rules) { return std::make_unique<RigCashView>(rules); },

@@ -7,17 +7,19 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QColor>
 #include <QLabel>
+#include <QPalette>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
 // Cards are scanned as 13 digits: the prefix 2000, the eight-digit card number and a check digit.
-QByteArray offerIni(const QByteArray& general = {})
+QByteArray offerIni(const QByteArray& general = {}, const QByteArray& customerCard = {})
 {
     return "[General]\r\nSelectCustomerEnabled=1\r\n" + general +
-           "[CustomerCard]\r\nMinLength=13\r\nMaxLength=13\r\nPrefixes=2000\r\n";
+           "[CustomerCard]\r\nMinLength=13\r\nMaxLength=13\r\nPrefixes=2000\r\n" + customerCard;
 }
 
 QString cardCode(const char* cardNumber)
@@ -220,6 +222,40 @@ private Q_SLOTS:
         QTest::mouseClick(member, Qt::LeftButton);
         QVERIFY(till.window->isEnabled());
         QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCardUnknownHereIsFetchedFromTheBackOfficeDatabase()
+    {
+        TestDatabase backOffice;
+        backOffice.connection().execBatch(QStringLiteral(
+            "CREATE TABLE KUNDE (KU_ID int PRIMARY KEY, KU_NAVN varchar(50));\n"
+            "CREATE TABLE POSRABATTKORT (POS_RA_ID varchar(20) PRIMARY KEY, POS_RA_NAVN varchar(50), "
+            "POS_RA_GYLDIGTIL timestamp(3), POS_RA_RABATT double precision, POS_RA_AKTIV smallint, "
+            "POS_RA_KUNPAAORDPRIS smallint, POS_RA_KU_ID int);\n"
+            "INSERT INTO KUNDE VALUES (60, 'Lumora-kunde');\n"
+            "INSERT INTO POSRABATTKORT VALUES ('30000001', 'Fra Lumora', NULL, 15, 1, 0, 60);"));
+        backOffice.writeDataLinkFile(QStringLiteral("Lumora.UDL"));
+        SaleWindowRig till(connection(), backOffice.folder(), offerIni({}, "AllowCreationFromLumora=1\r\n"));
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("8001"));
+        till.type(cardCode("30000001"));
+        QCOMPARE(till.head().asInteger(QStringLiteral("Or_Ku_Id")), 60);
+        QCOMPARE(till.head().asPercent(QStringLiteral("Or_Ra_Rabatt")), Percent::fromWhole(15));
+        QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("pnlMessagePanels2"))->text(),
+                 QStringLiteral("Kunde: Lumora-kunde"));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void stockCountPaintsTheCustomerPanelRed()
+    {
+        SalesScreenFacts facts;
+        facts.inventoryControlMode = true;
+        SaleWindowRig till(connection(), database_->folder(), offerIni(), {}, facts);
+        QVERIFY(till.window->open());
+        const auto* panel = till.window->findChild<QLabel*>(QStringLiteral("pnlMessagePanels2"));
+        QCOMPARE(panel->text(), QStringLiteral("Du registrerer varetelling (ikke salg)"));
+        QCOMPARE(panel->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(panel->font().bold());
     }
 
     void aCardThatMayNotBeUsedIsRefused_data()
