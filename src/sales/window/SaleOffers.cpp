@@ -33,23 +33,18 @@ std::optional<IapiBemberApiApplyCouponsResponse> SaleOffers::UnavailableBemberWi
 }
 
 SaleOffers::SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& connection, Prompter& prompter,
-                       const IniAccess& ini, bool useRetailPriceAndDiscount, const SalesScreenLinks& links)
+                       const IniAccess& ini, bool useRetailPriceAndDiscount, const SalesScreenLinks& links,
+                       std::function<void(bool member)> showMemberMark)
     : bember_(prompter)
     , source_(connection)
     , offers_(ordre, source_, prompter, offerSettings(ini, useRetailPriceAndDiscount),
               [&discounts] { return discounts.An_Maks_Rabatt; })
-    , members_(LoyaltyServices{ordre,
-                               offers_,
-                               connection,
-                               prompter,
+    , members_(LoyaltyServices{ordre, offers_, connection, prompter,
                                // The coupon service's member window is not in this till yet.
                                [](const QString&) -> std::unique_ptr<IOculosMemberWindow> {
                                    throw Exception(UnavailableFunctionText());
                                },
-                               &bember_,
-                               links.textLog,
-                               links.logLevel,
-                               {}},
+                               &bember_, links.textLog, links.logLevel, std::move(showMemberMark)},
                loyaltySettings(ini))
 {
     discounts.OffersAfterPass = [this] { offers_.Apply(); };

@@ -14,7 +14,8 @@ class SaleOffers
 {
 public:
     SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& connection, Prompter& prompter,
-               const IniAccess& ini, bool useRetailPriceAndDiscount, const SalesScreenLinks& links);
+               const IniAccess& ini, bool useRetailPriceAndDiscount, const SalesScreenLinks& links,
+               std::function<void(bool member)> showMemberMark);
 
     // Whether a two-for-one offer is valid is asked once, when the screen is made.
     void FormCreate() { offers_.DetectTwoForOne(); }

@@ -58,7 +58,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     ordre_ = std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels{}, parts_.locale);
     discounts_->attach(*ordre_);
     offers_ = std::make_unique<SaleOffers>(*ordre_, *discounts_, parts_.connection, parts_.prompter,
-                                           parts_.ini, settings_.fUseRetailPriceAndDiscount, parts_.links);
+                                           parts_.ini, settings_.fUseRetailPriceAndDiscount, parts_.links,
+                                           [this](bool) { refresh(); });
     backOfficeOrders_ =
         std::make_unique<SaleBackOfficeOrders>(*ordre_, parts_.connection, parts_.prompter, parts_.links);
     memberButtonVisible_ = parts_.ini.ReadBool(QStringLiteral("Oculos"), QStringLiteral("Enabled"), false) ||

@@ -3,16 +3,19 @@
 #include "frame/db/MemTableModel.h"
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
+#include "sales/window/SaleOffers.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -369,6 +372,10 @@ void TfrmOrdre::Refresh()
         panels_.value(QString::fromLatin1(name))->setVisible(screen_->paging().isVisible(panel));
     sBtnReturn->setChecked(screen_->returnDown);
     bbtnMedlem->setVisible(screen_->MemberButtonVisible());
+    // The member mark: a member of the customer club is on the sale.
+    bbtnMedlem->setIcon(screen_->offers().members().BemberMemberId().isEmpty()
+                            ? QIcon()
+                            : style()->standardIcon(QStyle::SP_DialogYesButton));
     bbtnMedlem->setEnabled(screen_->MemberButtonEnabled());
     btnKuponger->setVisible(screen_->MemberButtonVisible());
     btnKuponger->setEnabled(screen_->CouponButtonEnabled());

@@ -2,6 +2,7 @@
 #include "sales/CustomerChoice.h"
 #include "sales/DiscountRules.h"
 #include "sales/window/CustomerCardCode.h"
+#include "sales/window/SaleOffers.h"
 #include "SaleWindowRig.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
@@ -127,6 +128,22 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    void aDeletedLineUndoesItsPair()
+    {
+        SaleWindowRig till(connection(), database_->folder(), offerIni());
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("8001"));
+        till.type(QStringLiteral("8002"));
+        QCOMPARE(till.total().roundedTo(2), Money::fromUnits(200));
+        till.screen().selectLine(1);
+        till.action("actiDeleteItem")->trigger();
+        QCOMPARE(till.lineValue(0, "Ol_Rabatt").value<Percent>(), Percent());
+        QVERIFY(!till.lineValue(0, "Ol_TwoForOneApplied").toBool());
+        QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(),
+                 QStringLiteral("Totalt: 200,00"));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
     void aScannedCustomerCardSetsCustomerDiscountAndPrices()
     {
         SaleWindowRig till(connection(), database_->folder(), offerIni());
@@ -221,6 +238,11 @@ private Q_SLOTS:
         till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
         QTest::mouseClick(member, Qt::LeftButton);
         QVERIFY(till.window->isEnabled());
+        QVERIFY(member->icon().isNull());
+        till.screen().offers().members().SetBemberMemberId(QStringLiteral("M-17"));
+        QVERIFY(!member->icon().isNull());
+        till.screen().offers().members().SetBemberMemberId(QString());
+        QVERIFY(member->icon().isNull());
         QCOMPARE(till.prompter.problems(), QString());
     }
 
