@@ -237,7 +237,7 @@ void SalesScreen::execute(const QString& action)
         else if (action == QLatin1String("actiDepositReason"))
             actiDepositReasonExecute();
         else if (action == QLatin1String("actiSelectCustomer"))
-            customer_->actiSelectCustomerExecute();
+            actiSelectCustomerExecute();
         else if (action == QLatin1String("actiBack") || action == QLatin1String("actiFindItem"))
             FocusProductField();
         else if (action == QLatin1String("actiOpprettBongFraLumoraOrdre") &&
@@ -674,6 +674,12 @@ void SalesScreen::CloseBackOfficeOrder()
 void SalesScreen::UpdateRequisitionUsage()
 {
     backOfficeOrders_->bookings().UpdateRequisitionUsage();
+}
+
+void SalesScreen::actiSelectCustomerExecute()
+{
+    const auto focusBack = qScopeGuard([this] { FocusProductField(); });
+    customer_->actiSelectCustomerExecute();
 }
 
 bool SalesScreen::MemberButtonEnabled() const

@@ -176,6 +176,7 @@ private:
     void actiAmountDiscountExecute();
     void actiOpenDrawerExecute();
     void actiDepositReasonExecute();
+    void actiSelectCustomerExecute();
     void actiLogoffExecute();
     void refresh();
 
