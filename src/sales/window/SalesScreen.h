@@ -129,7 +129,6 @@ public:
     const SalesScreenSettings& settings() const { return settings_; }
     const SalesScreenPanels& panels() const { return panels_; }
     SaleOffers& offers() { return *offers_; }
-    SaleCustomer& customer() { return *customer_; }
     SaleBackOfficeOrders& backOfficeOrders() { return *backOfficeOrders_; }
     // An unpaid shop-in-shop order loaded into the empty receipt; a refusal raises to the caller.
     void ResumeShopInShopOrder(int Lumora_Or_Id);
