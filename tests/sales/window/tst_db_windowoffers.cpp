@@ -77,10 +77,15 @@ private Q_SLOTS:
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         c.exec(
             "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-            "('8001', 'Kopp', 200, 200, 25), ('8002', 'Skål', 100, 100, 25), ('8003', 'Pute', 100, 100, 25)");
+            "('8001', 'Kopp', 200, 200, 25), ('8002', 'Skål', 100, 100, 25), ('8003', 'Pute', 100, 100, 25), "
+            "('8201', 'Vase', 100, 100, 25), ('8202', 'Lys', 80, 80, 25), ('8203', 'Serviett', 50, 50, 25)");
         c.exec("INSERT INTO PRISTILBUD (PR_ID, PR_FRADATO, PR_TILDATO, PR_TYPE, PR_BEREGNINGSMETODE) VALUES "
                "(41, '2000-01-01 00:00:00.000', '2100-01-01 00:00:00.000', 1, 4)");
         c.exec("INSERT INTO PRISTILBUDLINJE (PL_VA_ID, PL_PR_ID) VALUES ('8001', 41), ('8002', 41)");
+        c.exec("INSERT INTO PRISTILBUD (PR_ID, PR_FRADATO, PR_TILDATO, PR_TYPE, PR_BEREGNINGSMETODE) VALUES "
+               "(42, '2000-01-01 00:00:00.000', '2100-01-01 00:00:00.000', 5, 0)");
+        c.exec("INSERT INTO PRISTILBUDLINJE (PL_VA_ID, PL_PR_ID) VALUES ('8201', 42), ('8202', 42), ('8203', "
+               "42)");
         c.exec("INSERT INTO PRISKATEGORI (PI_ID, PI_NAVN, PI_INKLMVA) VALUES (3, 'Storkunde', 1)");
         c.exec("INSERT INTO PRIS (PS_VA_ID, PS_PI_ID, PS_PRISEN) VALUES ('8003', 3, 80)");
         c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN, KU_PI_ID) VALUES (50, 'Ola Nordmann', 3)");
@@ -125,6 +130,25 @@ private Q_SLOTS:
         }
         QCOMPARE(offerDiscountsOf(till), discounts);
         QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(), shownTotal);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aMembersThreeForTwoCouponRepricesTheGrid()
+    {
+        SaleWindowRig till(connection(), database_->folder(),
+                           offerIni() + "[Oculos]\r\nEnabled=1\r\nParseMethod=2\r\n");
+        QVERIFY(till.window->open());
+        till.screen().offers().offers().AddCoupon(QStringLiteral("K1"), 42, QStringLiteral("555"),
+                                                  QStringLiteral("Tre for to"), Quantity::fromUnits(3));
+        for (const char* code : {"8201", "8202", "8203"})
+            till.type(QString::fromLatin1(code));
+        const Percent each = ratioPercent(Money::fromUnits(50), Money::fromUnits(230));
+        QCOMPARE(offerDiscountsOf(till), (QList<Percent>{each, each, each}));
+        QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblTotal"))->text(),
+                 QStringLiteral("Totalt: 180,00"));
+        db::MemTable& coupons = till.screen().ordre().tables.memKupong;
+        coupons.first();
+        QCOMPARE(coupons.asQuantity(QStringLiteral("Pr_Antall")), Quantity());
         QCOMPARE(till.prompter.problems(), QString());
     }
 
