@@ -70,6 +70,10 @@ IapiCustomerQueryResponse ApiOrderService::QueryCustomers(const IapiCustomerQuer
 
 IapiProductItemResponseDto ApiOrderService::GetProductItems(const IapiProductItemRequestDto& request)
 {
-    return callAndWait<IapiProductItemResponseDto>(settings_, QStringLiteral("Product/GetProductItems"),
-                                                   request);
+    const QString operation = QStringLiteral("Product/GetProductItems");
+    if (!productItemsBehindWaitDialog_)
+        return callAndWait<IapiProductItemResponseDto>(settings_, operation, request);
+    auto thread = StartApiRequest<OrderServiceCall<IapiProductItemResponseDto, IapiProductItemRequestDto>>(
+        settings_, operation, request, false);
+    return thread->WaitForResultWithDialog();
 }

@@ -10,8 +10,11 @@ class ApiOrderService final : public IBackOfficeOrderService
 public:
     static constexpr int WaitMs = 30000;
 
-    explicit ApiOrderService(TapiClientSettings settings)
+    // The stock of the products waits behind the wait dialog where a window can show it, else with the
+    // event loop running.
+    explicit ApiOrderService(TapiClientSettings settings, bool productItemsBehindWaitDialog = false)
         : settings_(std::move(settings))
+        , productItemsBehindWaitDialog_(productItemsBehindWaitDialog)
     {}
 
     IapiProductOrderRelationQueryResponse GetRelatedOrders(int productOrderId) override;
@@ -22,4 +25,5 @@ public:
 
 private:
     TapiClientSettings settings_;
+    bool productItemsBehindWaitDialog_ = false;
 };

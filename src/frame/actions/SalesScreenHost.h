@@ -28,6 +28,9 @@ public:
     virtual void SetReadyForScan() = 0;
     // Writes the fields into the receipt head in one edit.
     virtual void SetReceiptHead(const ReceiptHeadValues& values) = 0;
+    // Loads the unpaid shop-in-shop order of the back office into this empty sale for payment; a refusal
+    // raises.
+    virtual void ResumeShopInShopOrder(int Lumora_Or_Id) = 0;
 };
 
 // How a new sales screen starts.

@@ -21,6 +21,15 @@ namespace db {
 namespace {
 
 constexpr int kSqliteBusyTimeoutMs = 10000;
+constexpr int kConnectTimeoutSeconds = 10;
+
+// A time-out in seconds the data link gives ("Connect Timeout", "Command Timeout"); 0 when it gives none.
+int dataLinkSeconds(const DataLink& link, const QString& key)
+{
+    bool ok = false;
+    const int seconds = link.value(key).trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : 0;
+}
 
 QString uniqueConnectionName()
 {
@@ -213,7 +222,12 @@ void Connection::openDatabase()
         db.setDatabaseName(link_.database());
         db.setUserName(link_.user());
         db.setPassword(link_.password());
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        const int connectSeconds = dataLinkSeconds(link_, QStringLiteral("Connect Timeout"));
+        QString options = QStringLiteral("connect_timeout=%1")
+                              .arg(connectSeconds > 0 ? connectSeconds : kConnectTimeoutSeconds);
+        if (const int commandSeconds = dataLinkSeconds(link_, QStringLiteral("Command Timeout")))
+            options += QStringLiteral(";options='-c statement_timeout=%1'").arg(commandSeconds * 1000);
+        db.setConnectOptions(options);
     }
     if (!db.open())
         throw DatabaseError(
@@ -234,7 +248,8 @@ void Connection::configureSqlite()
     auto* handle = static_cast<sqlite3*>(nativeHandle());
     if (!handle || !installSqliteTextRules(handle))
         throw DatabaseError(QStringLiteral("Klarte ikke å sette opp databasen %1").arg(link_.sqliteFile()));
-    sqlite3_busy_timeout(handle, kSqliteBusyTimeoutMs);
+    const int commandSeconds = dataLinkSeconds(link_, QStringLiteral("Command Timeout"));
+    sqlite3_busy_timeout(handle, commandSeconds > 0 ? commandSeconds * 1000 : kSqliteBusyTimeoutMs);
     execBatch(
         QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"));
 }

@@ -972,7 +972,9 @@ SalesScreenContext TfrmMain::salesScreenContext()
             LastLogoutTime(),
             [this](const QString& column) { return settingsRow_->Trimmed(column); },
             loginServices(),
-            [this] { RunAction(QStringLiteral("actiEkspedere")); }};
+            [this] { RunAction(QStringLiteral("actiEkspedere")); },
+            dataModule().Api(),
+            [this](const QString& line) { AddToLogFile(line); }};
 }
 
 LoginServices TfrmMain::loginServices()

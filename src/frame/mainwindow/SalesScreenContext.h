@@ -7,6 +7,7 @@
 #include <QString>
 
 class Clock;
+class IApiFacade;
 class IdentityEmployee;
 class IniAccess;
 class Prompter;
@@ -32,4 +33,8 @@ struct SalesScreenContext
     LoginServices login;
     // The main window opens the next sale.
     std::function<void()> requestNewOrder;
+    // The back office's REST API; none until the connection opened it.
+    IApiFacade* api = nullptr;
+    // The main window's text log.
+    std::function<void(const QString& line)> textLog = {};
 };

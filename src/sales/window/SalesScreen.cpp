@@ -7,6 +7,11 @@
 #include "sales/LineAmounts.h"
 #include "sales/ReceiptValues.h"
 #include "sales/UploadMark.h"
+#include "sales/window/SaleBackOfficeOrders.h"
+#include "sales/window/SaleCustomer.h"
+#include "sales/window/SaleOffers.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -52,6 +57,15 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                            *discounts_, nullptr, *this, parts_.prompter, parts_.clock};
     ordre_ = std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels{}, parts_.locale);
     discounts_->attach(*ordre_);
+    offers_ = std::make_unique<SaleOffers>(*ordre_, *discounts_, parts_.connection, parts_.prompter,
+                                           parts_.ini, settings_.fUseRetailPriceAndDiscount, parts_.links,
+                                           [this](bool) { refresh(); });
+    backOfficeOrders_ =
+        std::make_unique<SaleBackOfficeOrders>(*ordre_, parts_.connection, parts_.prompter, parts_.links);
+    memberButtonVisible_ = parts_.ini.ReadBool(QStringLiteral("Oculos"), QStringLiteral("Enabled"), false) ||
+                           parts_.ini.ReadBool(QStringLiteral("Bember"), QStringLiteral("Enabled"), false);
+    customer_ = std::make_unique<SaleCustomer>(*ordre_, parts_.connection, *discounts_, parts_.clock,
+                                               parts_.ini, parts_.links, backOfficeOrders_->delivery());
     find_ = std::make_unique<FindItem>(
         FindItemServices{*ordre_, catalogue_, *discounts_, *this, *this, *this, *this, parts_.prompter},
         lookup);
@@ -87,7 +101,10 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     printing_ = MakeReceiptPrinting(
         ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
     checks_ = std::make_unique<PaymentChecks>(
-        PaymentCheckServices{*ordre_, *this, parts_.prompter, nullptr, {}, false});
+        PaymentCheckServices{*ordre_, *this, parts_.prompter, backOfficeOrders_->api(),
+                             [this](const QString& Va_Id) { return backOfficeOrders_->vatRateOf(Va_Id); },
+                             parts_.ini.ReadBool(QStringLiteral("General"),
+                                                 QStringLiteral("LumoraInternetOrderStockControl"), false)});
     save_ = std::make_unique<OrderSaverSave>(saver_, ordre_->tables, clerk_.An_Id);
     flow_ = std::make_unique<PaymentFlow>(PaymentFlowServices{*ordre_, *checks_, *paymentScreen_, *save_,
                                                               *printing_, *this, parts_.prompter, nullptr},
@@ -127,6 +144,7 @@ bool SalesScreen::FormCreate()
         ordre_->LumoraInternetOrderPaymentOnly = false;
         ordre_->LumoraInternetOrderResume = false;
         keypadQuantity = Quantity::fromUnits(1);
+        offers_->FormCreate();
         FormCreateSuccess = true;
     } catch (const Exception& e) {
         parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
@@ -218,6 +236,8 @@ void SalesScreen::execute(const QString& action)
             actiOpenDrawerExecute();
         else if (action == QLatin1String("actiDepositReason"))
             actiDepositReasonExecute();
+        else if (action == QLatin1String("actiSelectCustomer"))
+            actiSelectCustomerExecute();
         else if (action == QLatin1String("actiBack") || action == QLatin1String("actiFindItem"))
             FocusProductField();
         else if (action == QLatin1String("actiOpprettBongFraLumoraOrdre") &&
@@ -394,6 +414,8 @@ void SalesScreen::refresh()
 {
     if (window_) {
         window_->ShowStatus(clerk_.An_Navn, ordre_->Message());
+        window_->ShowCustomer(customer_->StatusText(parts_.facts.inventoryControlMode, parts_.locale),
+                              parts_.facts.inventoryControlMode);
         window_->Refresh();
     }
 }
@@ -588,4 +610,126 @@ bool SalesScreen::PaymentMethodUsed(int Bf_Id) const
         if (payments.valueAt(row, field).toLongLong() == Bf_Id)
             return true;
     return false;
+}
+
+// ---- offers, the customer and back-office orders ----------------------------------------------------------
+
+void SalesScreen::ResumeShopInShopOrder(int Lumora_Or_Id)
+{
+    SetScreenEnabled(false);
+    const auto enableAgain = qScopeGuard([this] {
+        SetScreenEnabled(true);
+        updateActions();
+        refresh();
+    });
+    backOfficeOrders_->ResumeShopInShopOrder(Lumora_Or_Id);
+}
+
+std::optional<QString> SalesScreen::RecognizeCard(const QString& code)
+{
+    return customer_->cards().RecognizeCard(code);
+}
+
+void SalesScreen::AssignCustomerCard(const QString& cardNumber, bool autoCreate, bool silent,
+                                     int overridingDiscount)
+{
+    customer_->cards().AssignCustomerCard(cardNumber, autoCreate, silent, overridingDiscount);
+}
+
+void SalesScreen::ResetCouponUse()
+{
+    offers_->offers().ResetCouponUse();
+}
+
+void SalesScreen::ApplyOffersAgain()
+{
+    offers_->offers().Apply();
+}
+
+void SalesScreen::GetAndSetOculosNo()
+{
+    offers_->members().GetAndSetOculosNo();
+}
+
+void SalesScreen::ApplyBemberDiscount()
+{
+    offers_->members().ApplyBemberDiscount();
+}
+
+void SalesScreen::OculosFlagAsUsed()
+{
+    offers_->members().OculosFlagAsUsed();
+}
+
+void SalesScreen::ConfirmBemberDiscount()
+{
+    offers_->members().ConfirmBemberDiscount();
+}
+
+void SalesScreen::AddLumoraOrderPayment(Money amount)
+{
+    backOfficeOrders_->AddLumoraOrderPayment(amount);
+}
+
+void SalesScreen::ReplaceLinesByOrderPayment()
+{
+    backOfficeOrders_->ReplaceLinesByOrderPayment();
+}
+
+void SalesScreen::BookRelatedOrderPayments()
+{
+    backOfficeOrders_->BookRelatedOrderPayments();
+}
+
+void SalesScreen::SetPosEmployeeIdOnResumeOrders()
+{
+    backOfficeOrders_->SetPosEmployeeIdOnResumeOrders(clerk_.An_Id);
+}
+
+void SalesScreen::BookBackOfficeDatabasePayments()
+{
+    if (actions_[QStringLiteral("actiBetalLumoraOrdre")].visible)
+        backOfficeOrders_->bookings().BookOrderPaymentsInBackOffice();
+}
+
+void SalesScreen::CloseBackOfficeOrder()
+{
+    backOfficeOrders_->bookings().CloseBackOfficeOrder(settings_.fEnableLoadLumoraOrderMode == 1);
+}
+
+void SalesScreen::UpdateRequisitionUsage()
+{
+    backOfficeOrders_->bookings().UpdateRequisitionUsage();
+}
+
+void SalesScreen::actiSelectCustomerExecute()
+{
+    const auto focusBack = qScopeGuard([this] { FocusProductField(); });
+    customer_->actiSelectCustomerExecute();
+}
+
+bool SalesScreen::MemberButtonEnabled() const
+{
+    return memberButtonVisible_ && ordre_->memOrdre.isNull(QStringLiteral("Or_Rabatt_An_Id"));
+}
+
+bool SalesScreen::CouponButtonEnabled() const
+{
+    return !ordre_->memOrdre.isNull(QStringLiteral("Or_Fordelskort1"));
+}
+
+void SalesScreen::bbtnMedlemClick()
+{
+    runShown([&] {
+        SetScreenEnabled(false);
+        const auto enableAgain = qScopeGuard([this] { SetScreenEnabled(true); });
+        offers_->members().bbtnMedlemClick();
+    });
+    FocusProductField();
+}
+
+void SalesScreen::btnKupongerClick()
+{
+    runShown([&] { offers_->members().btnKupongerClick(); });
+    FocusProductField();
 }

@@ -24,6 +24,7 @@
 #include "sales/window/SaleClerk.h"
 #include "sales/window/SalesActions.h"
 #include "sales/window/SalesDialogs.h"
+#include "sales/window/SalesScreenLinks.h"
 #include "sales/window/SalesScreenSettings.h"
 #include "sales/window/ScanQueue.h"
 
@@ -32,6 +33,9 @@
 
 class IniAccess;
 class PrintJob;
+class SaleBackOfficeOrders;
+class SaleCustomer;
+class SaleOffers;
 class TLogg;
 
 // The window of a sales screen as its rules reach it.
@@ -48,6 +52,8 @@ public:
     virtual void Refresh() = 0;
     virtual void SetScreenEnabled(bool enabled) = 0;
     virtual void CloseScreen() = 0;
+    // Panel 2 of the status bar: the sale's customer, red and bold in stock-count mode.
+    virtual void ShowCustomer(const QString& /*text*/, bool /*stockCount*/) {}
 };
 
 // What the program gives a sales screen.
@@ -75,6 +81,7 @@ struct SalesScreenParts
     QLocale locale;
     // The bank terminal the card tenders pay at; none without one.
     CardTerminals cardTerminals;
+    SalesScreenLinks links = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -122,6 +129,16 @@ public:
     ButtonPaging& paging() { return paging_; }
     const SalesScreenSettings& settings() const { return settings_; }
     const SalesScreenPanels& panels() const { return panels_; }
+    SaleOffers& offers() { return *offers_; }
+    SaleBackOfficeOrders& backOfficeOrders() { return *backOfficeOrders_; }
+    // An unpaid shop-in-shop order loaded into the empty receipt; a refusal raises to the caller.
+    void ResumeShopInShopOrder(int Lumora_Or_Id);
+    // "Medlem" and "Kuponger": shown while a member service is in use.
+    bool MemberButtonVisible() const { return memberButtonVisible_; }
+    bool MemberButtonEnabled() const;
+    bool CouponButtonEnabled() const;
+    void bbtnMedlemClick();
+    void btnKupongerClick();
     bool FormCreateSuccess = false;
     bool fFormDisplaySuccess = false;
     bool SameOrderInstanceInitiated = false;
@@ -163,6 +180,7 @@ private:
     void actiAmountDiscountExecute();
     void actiOpenDrawerExecute();
     void actiDepositReasonExecute();
+    void actiSelectCustomerExecute();
     void actiLogoffExecute();
     void refresh();
 
@@ -192,8 +210,9 @@ private:
     // ---- IDiscountJournal ----
     void LineDiscountApplied(const QString& remark, const QString& An_Id) override;
     // ---- ICustomerCards ----
-    std::optional<QString> RecognizeCard(const QString&) override { return std::nullopt; }
-    void AssignCustomerCard(const QString&, bool, bool, int) override {}
+    std::optional<QString> RecognizeCard(const QString& code) override;
+    void AssignCustomerCard(const QString& cardNumber, bool autoCreate, bool silent,
+                            int overridingDiscount) override;
     // ---- ISaleJournal, ILineEditJournal ----
     void setMerknader(const QString& remark) override;
     void NewOrder(const QString& An_Id) override;
@@ -232,14 +251,16 @@ private:
     void MarkReadyForUpload() override;
     void CloseScreen() override;
     void RequestNewOrder() override;
-    void ResetCouponUse() override {}
-    void ApplyOffersAgain() override {}
+    void ResetCouponUse() override;
+    void ApplyOffersAgain() override;
     void ShowLineOnDisplay(const QString&, Money, Money) override {}
     // ---- INewPriceScreen ----
     void SetLineReason(TGrunnType kind, qint64 Gr_Id, qint64 Ol_Id) override;
     // ---- IPaymentCheckDialogs ----
     std::optional<AdditionalOrderInfo> AskAdditionalOrderInfo() override;
-    std::optional<Money> AskDiscountCardBonus(const QString&, Money) override { return std::nullopt; }
+    // "Rabattkort bonus" is not in this till yet: no bonus is used, so a card on the receipt never stops its
+    // payment.
+    std::optional<Money> AskDiscountCardBonus(const QString&, Money) override { return Money(); }
     // ---- IPaymentSurroundings ----
     void ShowOnCustomerDisplay(const QString&, const QString&) override {}
     bool HasTerminalDriver() const override
@@ -261,8 +282,8 @@ private:
     void CheckCanSaveOrder() override {}
     QStringList NotFoundList() const override { return {}; }
     void ClearNotFoundList() override;
-    void GetAndSetOculosNo() override {}
-    void ApplyBemberDiscount() override {}
+    void GetAndSetOculosNo() override;
+    void ApplyBemberDiscount() override;
     bool HasMifareReader() const override { return false; }
     bool HasPurseCardReader() const override { return false; }
     void CheckSagioStatus() override {}
@@ -272,24 +293,24 @@ private:
     void MifareTopUp() override {}
     void CompleteLumoraInternetOrderPayment() override {}
     void PrintInternetOrderConfirmation() override {}
-    void AddLumoraOrderPayment(Money) override {}
-    void ReplaceLinesByOrderPayment() override {}
-    void BookRelatedOrderPayments() override {}
-    void SetPosEmployeeIdOnResumeOrders() override {}
+    void AddLumoraOrderPayment(Money amount) override;
+    void ReplaceLinesByOrderPayment() override;
+    void BookRelatedOrderPayments() override;
+    void SetPosEmployeeIdOnResumeOrders() override;
     void FetchRelatedOrders() override {}
-    void BookBackOfficeDatabasePayments() override {}
+    void BookBackOfficeDatabasePayments() override;
     void WriteStockTransactions(qint64) override {}
     void SetRecentOrId(qint64) override {}
     void ShowChangeOnDisplay(Money) override {}
-    void CloseBackOfficeOrder() override {}
-    void UpdateRequisitionUsage() override {}
+    void CloseBackOfficeOrder() override;
+    void UpdateRequisitionUsage() override;
     void HandleStickyStreet() override {}
     void ElectronicGiftCardDeposit(const QString&) override {}
     bool TaxFreeVisible() const override;
     void HandleTaxFree(bool) override {}
     void CompleteComplaint() override {}
-    void OculosFlagAsUsed() override {}
-    void ConfirmBemberDiscount() override {}
+    void OculosFlagAsUsed() override;
+    void ConfirmBemberDiscount() override;
     int ActiveSurveyCount() const override { return 0; }
     void ShowSurvey() override {}
     void NotifyClickAndCollectOrderHasBeenPickedUp() override {}
@@ -313,6 +334,10 @@ private:
     SaleClerk clerk_;
     std::unique_ptr<DiscountRules> discounts_;
     std::unique_ptr<Ordre> ordre_;
+    std::unique_ptr<SaleOffers> offers_;
+    std::unique_ptr<SaleBackOfficeOrders> backOfficeOrders_;
+    std::unique_ptr<SaleCustomer> customer_;
+    bool memberButtonVisible_ = false;
     std::unique_ptr<FindItem> find_;
     std::unique_ptr<LineEditing> lineEditing_;
     std::unique_ptr<ReceiptCancellation> cancellation_;

@@ -1,10 +1,12 @@
 #include "sales/window/SalesWindowHost.h"
 
+#include "backoffice/client/ApiWrapper.h"
 #include "devices/ReceiptPrinter.h"
 #include "documents/PrintJob.h"
 #include "fiscal/SigningKey.h"
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
+#include "frame/log/Logger.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
@@ -106,6 +108,7 @@ public:
             head.setValue(field, value);
         head.post();
     }
+    void ResumeShopInShopOrder(int Lumora_Or_Id) override { screen().ResumeShopInShopOrder(Lumora_Or_Id); }
 
 private:
     std::unique_ptr<ISaleLogin> login_;
@@ -124,6 +127,21 @@ ShopTexts shopTexts(const SalesScreenContext& c)
     shop.IN_KASSENR = c.settingsRow(QStringLiteral("IN_KASSENR"));
     shop.IN_BETALING_VA_ID = c.settingsRow(QStringLiteral("IN_BETALING_VA_ID"));
     return shop;
+}
+
+// The back office as the main window holds it: the REST API once the connection opened it, the database of
+// Lumora.UDL, the logs.
+SalesScreenLinks salesLinks(const SalesScreenContext& c)
+{
+    SalesScreenLinks links;
+    const auto* wrapper = dynamic_cast<const TapiWrapper*>(c.api);
+    if (wrapper && !wrapper->ClientSettings().BaseUrl.trimmed().isEmpty())
+        links.api = wrapper->ClientSettings();
+    links.apiFacade = c.api;
+    links.log = [](const QString& line) { Logger().LogError(line); };
+    links.textLog = c.textLog;
+    links.logLevel = c.ini.ReadInteger(QStringLiteral("Debug"), QStringLiteral("LogLevel"), 0);
+    return links;
 }
 
 SaleSettings saleSettings(const SalesScreenContext& c)
@@ -203,7 +221,8 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         },
         c.requestNewOrder,
         QLocale(),
-        terminals_ ? terminals_() : CardTerminals{}};
+        terminals_ ? terminals_() : CardTerminals{},
+        salesLinks(c)};
     auto* window = new SalesWindow(std::move(dialogs), std::make_unique<SalesScreen>(std::move(parts)),
                                    std::move(login));
     window->setObjectName(settings.name);

@@ -3,15 +3,19 @@
 #include "frame/db/MemTableModel.h"
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
+#include "sales/window/SaleOffers.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -95,6 +99,16 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     sBtnReturn->setMinimumSize(ButtonWidth, ButtonHeight);
     connect(sBtnReturn, &QToolButton::toggled, this, [this](bool down) { screen_->returnDown = down; });
     scanRow->addWidget(sBtnReturn);
+    for (auto [button, name, caption] : {std::tuple{&bbtnMedlem, "bbtnMedlem", "Medlem"},
+                                         std::tuple{&btnKuponger, "btnKuponger", "Kuponger"}}) {
+        *button = new QToolButton(this);
+        (*button)->setObjectName(QString::fromLatin1(name));
+        (*button)->setText(QString::fromLatin1(caption));
+        (*button)->setMinimumSize(ButtonWidth, ButtonHeight);
+        scanRow->addWidget(*button);
+    }
+    connect(bbtnMedlem, &QToolButton::clicked, this, [this] { screen_->bbtnMedlemClick(); });
+    connect(btnKuponger, &QToolButton::clicked, this, [this] { screen_->btnKupongerClick(); });
     left->addLayout(scanRow);
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
@@ -142,7 +156,10 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     lblClerk->setObjectName(QStringLiteral("lblClerk"));
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    pnlMessagePanels2 = new QLabel(this);
+    pnlMessagePanels2->setObjectName(QStringLiteral("pnlMessagePanels2"));
     status->addWidget(lblClerk);
+    status->addWidget(pnlMessagePanels2);
     status->addWidget(lblMessage, 1);
     root->addLayout(status);
 
@@ -354,6 +371,14 @@ void TfrmOrdre::Refresh()
     for (const auto& [name, panel] : panels)
         panels_.value(QString::fromLatin1(name))->setVisible(screen_->paging().isVisible(panel));
     sBtnReturn->setChecked(screen_->returnDown);
+    bbtnMedlem->setVisible(screen_->MemberButtonVisible());
+    // The member mark: a member of the customer club is on the sale.
+    bbtnMedlem->setIcon(screen_->offers().members().BemberMemberId().isEmpty()
+                            ? QIcon()
+                            : style()->standardIcon(QStyle::SP_DialogYesButton));
+    bbtnMedlem->setEnabled(screen_->MemberButtonEnabled());
+    btnKuponger->setVisible(screen_->MemberButtonVisible());
+    btnKuponger->setEnabled(screen_->CouponButtonEnabled());
     lblTotal->setText(
         QStringLiteral("Totalt: %1")
             .arg(screen_->ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")).toString(locale(), 2)));
@@ -370,6 +395,17 @@ void TfrmOrdre::SetScreenEnabled(bool enabled)
 void TfrmOrdre::CloseScreen()
 {
     close();
+}
+
+void TfrmOrdre::ShowCustomer(const QString& text, bool stockCount)
+{
+    pnlMessagePanels2->setText(text);
+    QPalette palette = pnlMessagePanels2->palette();
+    palette.setColor(QPalette::WindowText, stockCount ? Qt::red : Qt::black);
+    pnlMessagePanels2->setPalette(palette);
+    QFont font = pnlMessagePanels2->font();
+    font.setBold(stockCount);
+    pnlMessagePanels2->setFont(font);
 }
 
 void TfrmOrdre::keyPressEvent(QKeyEvent* event)

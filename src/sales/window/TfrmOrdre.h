@@ -36,6 +36,7 @@ public:
     void Refresh() override;
     void SetScreenEnabled(bool enabled) override;
     void CloseScreen() override;
+    void ShowCustomer(const QString& text, bool stockCount) override;
 
 public Q_SLOTS:
     // A code from the scanner.
@@ -62,6 +63,9 @@ private:
     QLabel* lblTotal = nullptr;
     QLabel* lblClerk = nullptr;
     QLabel* lblMessage = nullptr;
+    QLabel* pnlMessagePanels2 = nullptr;
     QToolButton* sBtnReturn = nullptr;
+    QToolButton* bbtnMedlem = nullptr;
+    QToolButton* btnKuponger = nullptr;
     QTimer* timDiscountMsg = nullptr;
 };

@@ -28,6 +28,7 @@ public:
     void Park() override {}
     void SetReadyForScan() override {}
     void SetReceiptHead(const ReceiptHeadValues&) override {}
+    void ResumeShopInShopOrder(int) override {}
 
     const NewSalesScreen& Settings() const { return settings_; }
 

@@ -214,6 +214,19 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(file));
     }
 
+    void theDataLinksCommandTimeoutBoundsEachStatement()
+    {
+        db::DataLink link = database_->dataLink();
+        link.setValue(QStringLiteral("Connect Timeout"), QStringLiteral("3"));
+        link.setValue(QStringLiteral("Command Timeout"), QStringLiteral("3"));
+        Connection bounded(link);
+        if (bounded.engine() == db::Engine::SQLite)
+            QCOMPARE(bounded.query(QStringLiteral("PRAGMA busy_timeout")).value(0, 0).toInt(), 3000);
+        else
+            QCOMPARE(bounded.query(QStringLiteral("SHOW statement_timeout")).value(0, 0).toString(),
+                     QStringLiteral("3s"));
+    }
+
     void wrongPasswordGivesAClearErrorWithoutThePassword()
     {
         if (connection().engine() != db::Engine::PostgreSQL)

@@ -44,6 +44,10 @@ public:
     }
     void SetReadyForScan() override {}
     void SetReceiptHead(const ReceiptHeadValues& values) override { receiptHead += values; }
+    void ResumeShopInShopOrder(int Lumora_Or_Id) override
+    {
+        events_ << QStringLiteral("resume %1 in %2").arg(Lumora_Or_Id).arg(settings.name);
+    }
 
     NewSalesScreen settings;
     bool visible;

@@ -1,0 +1,51 @@
+#include "sales/window/SaleOffers.h"
+
+#include "frame/actionhandlers/Unavailable.h"
+#include "frame/config/IniAccess.h"
+#include "frame/Exception.h"
+#include "sales/DiscountRules.h"
+#include "sales/window/SalesScreenLinks.h"
+
+namespace {
+
+PriceOfferSettings offerSettings(const IniAccess& ini, bool useRetailPriceAndDiscount)
+{
+    PriceOfferSettings s = PriceOfferSettings::read(ini);
+    s.UseRetailPriceAndDiscount = useRetailPriceAndDiscount;
+    return s;
+}
+
+LoyaltySettings loyaltySettings(const IniAccess& ini)
+{
+    LoyaltySettings s;
+    s.OculosEnabled = ini.ReadBool(QStringLiteral("Oculos"), QStringLiteral("Enabled"), false);
+    s.OculosParseMethod = ini.ReadInteger(QStringLiteral("Oculos"), QStringLiteral("ParseMethod"), 1);
+    s.BemberEnabled = ini.ReadBool(QStringLiteral("Bember"), QStringLiteral("Enabled"), false);
+    return s;
+}
+
+} // namespace
+
+std::optional<IapiBemberApiApplyCouponsResponse> SaleOffers::UnavailableBemberWindow::Execute()
+{
+    TellUnavailable(prompter_);
+    return std::nullopt;
+}
+
+SaleOffers::SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& connection, Prompter& prompter,
+                       const IniAccess& ini, bool useRetailPriceAndDiscount, const SalesScreenLinks& links,
+                       std::function<void(bool member)> showMemberMark)
+    : bember_(prompter)
+    , source_(connection)
+    , offers_(ordre, source_, prompter, offerSettings(ini, useRetailPriceAndDiscount),
+              [&discounts] { return discounts.An_Maks_Rabatt; })
+    , members_(LoyaltyServices{ordre, offers_, connection, prompter,
+                               // The coupon service's member window is not in this till yet.
+                               [](const QString&) -> std::unique_ptr<IOculosMemberWindow> {
+                                   throw Exception(UnavailableFunctionText());
+                               },
+                               &bember_, links.textLog, links.logLevel, std::move(showMemberMark)},
+               loyaltySettings(ini))
+{
+    discounts.OffersAfterPass = [this] { offers_.Apply(); };
+}

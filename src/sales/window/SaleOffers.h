@@ -1,0 +1,45 @@
+#pragma once
+
+#include "sales/LoyaltyMembers.h"
+#include "sales/PriceOffers.h"
+#include "sales/ShopOffers.h"
+
+class DiscountRules;
+class IniAccess;
+struct SalesScreenLinks;
+
+// The price offers of one sales screen and the member with its coupons: two-for-one and the coupon pass run
+// at the end of every discount pass, the coupons are redeemed and confirmed after payment.
+class SaleOffers
+{
+public:
+    SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& connection, Prompter& prompter,
+               const IniAccess& ini, bool useRetailPriceAndDiscount, const SalesScreenLinks& links,
+               std::function<void(bool member)> showMemberMark);
+
+    // Whether a two-for-one offer is valid is asked once, when the screen is made.
+    void FormCreate() { offers_.DetectTwoForOne(); }
+
+    PriceOffers& offers() { return offers_; }
+    LoyaltyMembers& members() { return members_; }
+
+private:
+    // "Bember Kundeklubb" is not in this till yet: it tells so and applies nothing.
+    class UnavailableBemberWindow final : public IBemberWindow
+    {
+    public:
+        explicit UnavailableBemberWindow(Prompter& prompter)
+            : prompter_(prompter)
+        {}
+        std::optional<IapiBemberApiApplyCouponsResponse> Execute() override;
+        QString ConfirmCoupons(const IapiBemberApiApplyCouponsResponse&) override { return {}; }
+
+    private:
+        Prompter& prompter_;
+    };
+
+    UnavailableBemberWindow bember_;
+    ShopOffers source_;
+    PriceOffers offers_;
+    LoyaltyMembers members_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "backoffice/client/ApiClientSettings.h"
+#include "sales/BackOfficeBookings.h"
+#include "sales/window/BackOfficeDatabase.h"
+
+#include <functional>
+#include <optional>
+#include <QString>
+
+class IApiFacade;
+class ICustomerSearch;
+class IDeliveryDialog;
+class ILoyaltyService;
+
+// What a sales screen reaches beyond the shop database: the back office and the windows of the customer
+// and order functions. Whatever is absent leaves its functions refusing or out.
+struct SalesScreenLinks
+{
+    // The back office's REST API; none when none is configured.
+    std::optional<TapiClientSettings> api;
+    IApiFacade* apiFacade = nullptr;
+    // The back-office database named by Lumora.UDL; it gives no connection without that file.
+    BackOfficeBookings::ConnectionFactory backOfficeDatabase = BackOfficeBookings::FromProgramFolder();
+    // The same database for the discount cards a scan fetches, which may keep the clerk waiting 3 seconds
+    // at most.
+    BackOfficeBookings::ConnectionFactory discountCardDatabase = BackOfficeDatabaseWithin(3);
+    // "Velg kunde" (the customer search) and the loyalty service of "StickyStreet".
+    ICustomerSearch* customerSearch = nullptr;
+    ILoyaltyService* loyalty = nullptr;
+    // "Leveringsdetaljer" of an internet order.
+    IDeliveryDialog* delivery = nullptr;
+    // The structured log's errors and the main window's text log.
+    std::function<void(const QString& line)> log;
+    std::function<void(const QString& line)> textLog;
+    int logLevel = 0; // "Debug"/"LogLevel" of the text log
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ClerkFakes.h"
+#include "documents/PrintJob.h"
+#include "frame/config/IniDocument.h"
+#include "frame/data/Logg.h"
+#include "frame/ProgramFolder.h"
+#include "payment/Betaling.h"
+#include "sales/SaveFixture.h"
+#include "sales/window/TfrmOrdre.h"
+#include "ScriptedSalesDialogs.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+// The payment screen as a clerk uses it: the amount in cash, then completion.
+struct RigCashView final : IBetalingView
+{
+    TfrmBetaling& rules;
+    std::optional<bool> closedWith;
+    explicit RigCashView(TfrmBetaling& r)
+        : rules(r)
+    {}
+    bool ShowModal() override
+    {
+        for (const TPaymentItem& item : rules.items())
+            if (item.row.Bf_Id == 1) {
+                rules.edCurrentAmount = QStringLiteral("1000");
+                rules.runShown([&] { rules.OnPaymentBtnClick(item.id); });
+                break;
+            }
+        if (!closedWith)
+            rules.runShown([&] { rules.PaymentComplete(); });
+        return closedWith.value_or(false);
+    }
+    void Close(bool ok) override { closedWith = ok; }
+    void Refresh() override {}
+};
+
+// A till of department 12, till 3, with its shop database, the clerk Kari logged in, the sales window over
+// it and what the test gives it of the back office.
+struct SaleWindowRig
+{
+    db::Connection& connection;
+    IniDocument ini;
+    ScriptedPrompter prompter;
+    ScriptedSalesDialogs dialogs;
+    ScriptedSaleLogin login;
+    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
+    TLogg journal{connection};
+    QStringList printed;
+    QPointer<TfrmOrdre> window;
+
+    SaleWindowRig(db::Connection& c, const QString& folder, const QByteArray& iniText,
+                  SalesScreenLinks links = {}, SalesScreenFacts facts = {})
+        : connection(c)
+        , ini(IniDocument::fromBytes(iniText))
+    {
+        ProgramFolder::setPath(folder);
+        login.employee = clerkWith("7", "Kari", 100);
+        login.lastLogout = clock.now();
+        SaleSettings sale = SaleSettings::read(ini);
+        sale.IN_AVDNR = QStringLiteral("12");
+        sale.IN_KASSENR = QStringLiteral("3");
+        sale.IN_BETALING_VA_ID = QStringLiteral("BETALING");
+        sale.IN_BONUS_VA_ID = QStringLiteral("BONUS");
+        ShopTexts shop;
+        shop.IN_NAVN = QStringLiteral("Butikken AS");
+        shop.IN_VU_ID = QStringLiteral("NOK");
+        shop.IN_AVDNR = QStringLiteral("12");
+        shop.IN_KASSENR = QStringLiteral("3");
+        shop.IN_BETALING_VA_ID = QStringLiteral("BETALING");
+        SalesScreenParts parts{connection,
+                               ini,
+                               prompter,
+                               dialogs,
+                               login,
+                               clock,
+                               journal,
+                               sale,
+                               saveSettings(folder),
+                               shop,
+                               facts,
+                               PaymentSettings::read(ini),
+                               PaymentFlowSettings::read(ini),
+                               [](TfrmBetaling& rules) { return std::make_unique<RigCashView>(rules); },
+                               [this](const PrintJob& job) { printed.append(job.lines().join('\n')); },
+                               {},
+                               {},
+                               QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                               {},
+                               std::move(links)};
+        window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
+        window->show();
+    }
+    ~SaleWindowRig() { delete window.data(); }
+
+    SalesScreen& screen() { return window->screen(); }
+    QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QLineEdit* productField() { return window->findChild<QLineEdit*>(QStringLiteral("edVa_Id")); }
+    void type(const QString& code)
+    {
+        QTest::keyClicks(productField(), code);
+        QTest::keyClick(productField(), Qt::Key_Return);
+    }
+    db::MemTable& head() { return screen().ordre().memOrdre; }
+    db::MemTable& lines() { return screen().ordre().memOrdrelinje; }
+    Money total() { return head().asMoney(QStringLiteral("Or_TotalInklMva")); }
+    QVariant lineValue(int row, const char* field)
+    {
+        return lines().valueAt(row, lines().fieldIndex(QString::fromLatin1(field)));
+    }
+};
