@@ -972,7 +972,15 @@ SalesScreenContext TfrmMain::salesScreenContext()
             LastLogoutTime(),
             [this](const QString& column) { return settingsRow_->Trimmed(column); },
             loginServices(),
-            [this] { RunAction(QStringLiteral("actiEkspedere")); }};
+            [this] { RunAction(QStringLiteral("actiEkspedere")); },
+            dataModule().Api(),
+            actions_->States()[QStringLiteral("actiTimereg")].enabled &&
+                actions_->States()[QStringLiteral("actiTimereg")].visible,
+            [this](bool visible) {
+                ActionStates states = actions_->States();
+                states[QStringLiteral("actiUnPark")].visible = visible;
+                actions_->Apply(states);
+            }};
 }
 
 LoginServices TfrmMain::loginServices()

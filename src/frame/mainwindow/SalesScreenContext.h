@@ -7,6 +7,7 @@
 #include <QString>
 
 class Clock;
+class IApiFacade;
 class IdentityEmployee;
 class IniAccess;
 class Prompter;
@@ -32,4 +33,10 @@ struct SalesScreenContext
     LoginServices login;
     // The main window opens the next sale.
     std::function<void()> requestNewOrder;
+    // The back office; none before the shop database is open.
+    IApiFacade* api = nullptr;
+    // The time-registration action is enabled and visible.
+    bool timeRegistrationActive = false;
+    // Shows or hides the main window's "Hent parkert".
+    std::function<void(bool visible)> setUnParkVisible;
 };
