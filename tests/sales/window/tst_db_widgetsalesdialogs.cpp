@@ -362,6 +362,34 @@ private Q_SLOTS:
         QCOMPARE(till.dialogs.AskWeight(Quantity::fromUnits(1)), Quantity::fromThousandths(1250));
         QCOMPARE(till.prompter.problems(), QString());
     }
+
+    void kundegrpPutsTheChosenGroupOnTheReceipt()
+    {
+        db::Connection& c = database_->connection();
+        c.exec("DELETE FROM KUNDEGRUPPE");
+        c.exec("INSERT INTO KUNDEGRUPPE (KG_ID, KG_NAVN) VALUES (6, 'Skoler')");
+        DialogTill till(c, database_->folder());
+        till.dialogs.setReceiptHead(&till.window->screen().ordre().memOrdre);
+        QVERIFY(till.window->open());
+        till.sellKaffe();
+
+        QString chooserTitle;
+        ModalDriver::onNextModal([&](QWidget* discount) {
+            ModalDriver::onNextModal([&](QWidget* groups) {
+                chooserTitle = groups->windowTitle();
+                groups->findChild<QListWidget*>(QStringLiteral("lstGroups"))->setCurrentRow(1);
+                ModalDriver::click(groups, "OKBtn");
+            });
+            ModalDriver::click(discount, "btnKundegrp");
+        });
+        till.trigger(QStringLiteral("actiLineDiscount"));
+
+        QCOMPARE(chooserTitle, QStringLiteral("Kundegruppe"));
+        QCOMPARE(till.window->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Kg_Id")), 6);
+        QCOMPARE(till.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        c.exec("DELETE FROM KUNDEGRUPPE");
+    }
 };
 
 LUMORA_TEST_MAIN(TestDbWidgetSalesDialogs)
