@@ -251,7 +251,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     if (mainWindow)
         window->move(mainWindow->geometry().topLeft());
     if (!settings.hidden)
-        window->show();
+        window->Show();
     if (!window->open())
         throw EAbort();
     return window;

@@ -25,7 +25,7 @@
 namespace {
 
 // Touch first: every button takes a finger on a 1024 × 768 screen.
-constexpr int ButtonWidth = 118;
+constexpr int ButtonWidth = 104;
 constexpr int ButtonHeight = 56;
 
 // The grid's columns in their order with their captions; an empty caption keeps the field's label.
@@ -174,6 +174,9 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     timDiscountMsg->setInterval(5000);
     connect(timDiscountMsg, &QTimer::timeout, this,
             [this] { lblMessage->setVisible(!lblMessage->isVisible()); });
+    // One panel of each kind from the start: the window shows (behind the login) at the size of a till's
+    // screen.
+    Refresh();
 }
 
 TfrmOrdre::~TfrmOrdre()
@@ -510,9 +513,9 @@ void TfrmOrdre::Refresh()
         button->setVisible(button->defaultAction()->isVisible());
     sBtnReturn->setChecked(screen_->returnDown);
     applyModeView();
-    lblTotal->setText(
-        QStringLiteral("Totalt: %1")
-            .arg(screen_->ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")).toString(locale(), 2)));
+    const db::MemTable& head = screen_->ordre().memOrdre;
+    const Money total = head.isEmpty() ? Money() : head.asMoney(QStringLiteral("Or_TotalInklMva"));
+    lblTotal->setText(QStringLiteral("Totalt: %1").arg(total.toString(locale(), 2)));
     const int current = screen_->ordre().memOrdrelinje.recNo();
     if (current >= 0 && current < lines_->rowCount())
         grdOrdrelinje->selectRow(current);

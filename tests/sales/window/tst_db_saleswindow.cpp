@@ -222,6 +222,10 @@ private Q_SLOTS:
         QVERIFY(!till.action("actiDeleteItem")->isEnabled());
         QVERIFY(!till.action("actiNiu")->isVisible());
         QVERIFY(!till.shown("btnNiu"));
+        // Touch first: the whole window fits a till's 1024 x 768 screen.
+        const QSize least = till.window->minimumSizeHint();
+        QVERIFY2(least.width() <= 1024 && least.height() <= 768,
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
         QVERIFY(till.shown("btnPayment"));
         QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblMessage"))->text(),
                  QStringLiteral("Skann vare eller tast varenummer"));
