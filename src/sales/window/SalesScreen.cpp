@@ -306,11 +306,9 @@ bool SalesScreen::actiParkOrderExecute(bool newOrderAfter)
     facts.internetOrderPaymentOrResume =
         ordre_->LumoraInternetOrderPaymentMode || ordre_->LumoraInternetOrderResume;
     parkNewOrderRequested_ = false;
-    const qint64 orId = ordre_->memOrdre.asInteger(QStringLiteral("Or_Id"));
     if (!park_->actiParkOrderExecute(ordre_->tables, facts))
         return false;
-    // The parked receipt now lives in the table only: nothing of it may stay on this screen.
-    (parts_.fetchedParked ? *parts_.fetchedParked : ownFetched_).remove(orId);
+    // Codes scanned for this receipt must not land on the next one.
     scans_.clear();
     CloseScreen();
     if (newOrderAfter && parkNewOrderRequested_)

@@ -118,6 +118,8 @@ private Q_SLOTS:
             addressFocused = window.focusWidget() == window.edEpost;
             window.edEpost->setText(QStringLiteral("kari@example.no"));
             window.edTelefon->setFocus();
+            // The keyboard follows the focus once the window is active, which offscreen comes later.
+            QTRY_COMPARE(window.fraTastaturFull1->EditControl(), window.edTelefon);
             QTest::mouseClick(window.fraTastaturFull1->keyButton(3), Qt::LeftButton); // "4"
             ModalDriver::click(dialog, "OKBtn");
         });
