@@ -16,6 +16,8 @@ bool BetalingScreenPort::Execute(const PaymentScreenRequest& request)
     screen_->setView(view_.get());
     screen_->CreditSaleAllowed = request.CreditSaleAllowed;
     screen_->AutoClickOnExecute = request.AutoClickOnExecute;
+    if (onScreen)
+        onScreen(screen_.get());
     QList<ReversingPayment> reversing;
     if (const db::MemTable* paid = request.PaymentsToReverse) {
         const int tender = paid->fieldIndex(QStringLiteral("BT_BF_ID"));
@@ -43,6 +45,8 @@ void BetalingScreenPort::DisplayPayment()
 
 void BetalingScreenPort::Release()
 {
+    if (screen_ && onScreen)
+        onScreen(nullptr);
     if (screen_)
         screen_->setView(nullptr);
     view_.reset();

@@ -21,6 +21,8 @@ public:
 
     // The rules of the screen while it exists.
     TfrmBetaling* screen() const { return screen_.get(); }
+    // Told of each new screen before it runs, and of none when it goes.
+    std::function<void(TfrmBetaling* screen)> onScreen;
 
 private:
     BetalingServices services_;

@@ -3,6 +3,78 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "frame/config/IniAccess.h"
+#include "payment/GiftCardTender.h"
+#include "payment/ShopInvoiceFeeProduct.h"
+#include "sales/Ordre.h"
+#include "sales/StoredValueTerminal.h"
+
+namespace {
+
+// Without a signature pad the note goes unsigned.
+class UnsignedCreditSlips final : public ICreditSlipSignature
+{
+public:
+    qint64 SignCreditSlip(const QString&) override { return -1; }
+};
+
+// No terminal loads credit notes here, so it prints none of their slips.
+class NoTerminalSlips final : public ITerminalSlipPrinter
+{
+public:
+    bool HasReceiptPrinter() const override { return false; }
+    void PrintTerminalSlip(const QString&) override {}
+};
+
+// Tender 3 for the clerk of the sale at the time of the press.
+class SaleCreditNoteTender final : public PaymentTender
+{
+public:
+    SaleCreditNoteTender(SaleTenderParts parts, CreditNoteSettings settings)
+        : parts_(std::move(parts))
+        , settings_(std::move(settings))
+    {}
+
+    TenderResult pay(TenderPayment& payment) override
+    {
+        const auto [anId, name] = parts_.clerk ? parts_.clerk() : std::pair<QString, QString>();
+        CreditNoteServices services{*parts_.windows.creditNotes,
+                                    parts_.numbers,
+                                    parts_.issued,
+                                    signature_,
+                                    nullptr,
+                                    slips_,
+                                    parts_.prompter,
+                                    parts_.clock};
+        CreditNoteTender tender(services, {parts_.sale.tables.memBetalingTransaksjon, anId, name}, settings_,
+                                parts_.locale);
+        return tender.pay(payment);
+    }
+
+private:
+    SaleTenderParts parts_;
+    CreditNoteSettings settings_;
+    UnsignedCreditSlips signature_;
+    NoTerminalSlips slips_;
+};
+
+CreditNoteSettings creditNoteSettings(const SaleTenderParts& parts)
+{
+    const IniAccess& ini = parts.ini;
+    CreditNoteSettings s;
+    s.IN_AVDNR = parts.sale.settings().IN_AVDNR;
+    s.IN_KASSENR = parts.sale.settings().IN_KASSENR;
+    s.UseEAN13OnGiftVoucherAndCreditSlip =
+        ini.ReadBool(QStringLiteral("General"), QStringLiteral("UseEAN13OnGiftVoucherAndCreditSlip"), false);
+    s.EnableElectronicCreditSlipDeposit = ini.ReadInteger(
+        QStringLiteral("Bankterminal"), QStringLiteral("EnableElectronicCreditSlipDeposit"), 0);
+    s.CreditSlipValidDays =
+        ini.ReadInteger(QStringLiteral("General"), QStringLiteral("CreditSlipValidDays"), 365);
+    s.SignaturePadEnabled = ini.ReadBool(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), false);
+    return s;
+}
+
+} // namespace
 
 CardTerminals CardTerminalsOf(const THardware* devices)
 {
@@ -25,5 +97,31 @@ PaymentTenders::PaymentTenders(CardTerminals terminals, Prompter& prompter, IRec
         card_ = std::make_unique<CardTender>(terminals, prompter, numbers, CardTenderLimits::read(ini),
                                              std::move(setScreenEnabled), std::move(locale));
         card_->registerIn(handlers_);
+    }
+}
+
+void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
+{
+    if (parts.windows.giftCards) {
+        tenders_.push_back(std::make_unique<GiftCardTender>(*parts.windows.giftCards,
+                                                            parts.sale.tables.memBetalingTransaksjon));
+        handlers_.insert(4, tenders_.back().get());
+    }
+    if (parts.windows.creditNotes) {
+        CreditNoteSettings settings = creditNoteSettings(parts);
+        tenders_.push_back(std::make_unique<SaleCreditNoteTender>(parts, std::move(settings)));
+        handlers_.insert(3, tenders_.back().get());
+    }
+    if (parts.windows.requisitions) {
+        auto fee = std::make_unique<ShopInvoiceFeeProduct>(parts.shop);
+        CreditSaleSettings settings;
+        settings.AskForRequisitionOnCredit =
+            parts.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("AskForRequisitionOnCredit"), 1);
+        settings.IN_FAKTURAGEBYR = fee->Fee();
+        credit_ = std::make_unique<CreditSale>(parts.sale, parts.prompter, *parts.windows.requisitions, *fee,
+                                               settings, parts.locale);
+        fee_ = std::move(fee);
+        handlers_.insert(6, credit_.get());
+        handlers_.insert(12, credit_.get());
     }
 }

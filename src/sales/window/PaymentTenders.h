@@ -2,19 +2,55 @@
 
 #include "payment/CardTender.h"
 #include "payment/CardTerminals.h"
+#include "payment/CreditNoteTender.h"
+#include "payment/CreditSale.h"
 
 #include <functional>
 #include <memory>
 #include <QHash>
 #include <QLocale>
+#include <vector>
 
+class Clock;
+class IHentGavekort;
+class IHentTilgodelapp;
 class IniAccess;
 class IReceiptNumberSeries;
+class IssuedCreditNotes;
+class Ordre;
 class Prompter;
 class THardware;
+namespace db {
+class Connection;
+}
 
 // The till's terminal family and its driver as the device manager made them; none before it has.
 CardTerminals CardTerminalsOf(const THardware* devices);
+
+// The windows the voucher and credit tenders ask through; a tender without its window stays unregistered.
+struct TenderWindows
+{
+    IHentGavekort* giftCards = nullptr;
+    IHentTilgodelapp* creditNotes = nullptr;
+    IRequisitionDialog* requisitions = nullptr;
+};
+
+// What the voucher and credit tenders need of the sale and the shop.
+struct SaleTenderParts
+{
+    Ordre& sale;
+    db::Connection& shop;
+    const IniAccess& ini;
+    Prompter& prompter;
+    IReceiptNumberSeries& numbers;
+    const Clock& clock;
+    TenderWindows windows;
+    // The paper credit notes issued on the sale, for its save.
+    IssuedCreditNotes& issued;
+    // The clerk of the sale: id and name.
+    std::function<std::pair<QString, QString>()> clerk;
+    QLocale locale;
+};
 
 // The tenders with a handling of their own that this till can run, for the payment screen of one sales
 // window. The others stay unregistered and refuse.
@@ -25,9 +61,17 @@ public:
                    const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                    QLocale locale = QLocale());
 
+    // Gift card 4, credit note 3 and credit sale 6 and 12, each where its window is given.
+    void AddSaleTenders(SaleTenderParts parts);
+
     const QHash<qint64, PaymentTender*>& handlers() const { return handlers_; }
+    // The credit-sale buttons' handler, none without one.
+    CreditSale* creditSale() const { return credit_.get(); }
 
 private:
     std::unique_ptr<CardTender> card_;
+    std::vector<std::unique_ptr<PaymentTender>> tenders_;
+    std::unique_ptr<IInvoiceFeeProduct> fee_;
+    std::unique_ptr<CreditSale> credit_;
     QHash<qint64, PaymentTender*> handlers_;
 };

@@ -1,7 +1,11 @@
 #include "sales/window/ReceiptPrinting.h"
 
+#include "documents/CreditSlip.h"
 #include "documents/ReceiptDocuments.h"
 #include "documents/SalePrintPlan.h"
+#include "frame/config/IniAccess.h"
+#include "frame/Functions.h"
+#include "frame/ProgramFolder.h"
 #include "sales/ReceiptTables.h"
 
 namespace {
@@ -38,6 +42,17 @@ public:
     void SetPrinterDisabled(bool disabled) override { disabled_ = disabled; }
     void SetClerkName(const QString& An_Navn) override { facts_.An_Navn = An_Navn; }
     void PrintReceipt() override { documents_->PrintReceipt(true, true, false, false); }
+    void PrintCreditSlips(const QList<IssuedCreditNote>& notes) override
+    {
+        if (notes.isEmpty())
+            return;
+        CreditSlip::Settings settings;
+        settings.PrintZReportOrdersPaidWithCreditSlip = setup_.ini.ReadBool(
+            QStringLiteral("General"), QStringLiteral("PrintZReportOrdersPaidWithCreditSlip"), true);
+        settings.signaturePicture = ProgramFolder::filePath(QStringLiteral("signature.jpg"));
+        settings.printFile = [](qint64 orId) { return Functions::GetCreditslipFileName(int(orId)); };
+        CreditSlip(*documents_, settings).PrintIssued(notes, setup_.prompter, {});
+    }
 
     QString PrintSaleDocuments() override
     {

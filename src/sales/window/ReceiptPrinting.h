@@ -1,9 +1,11 @@
 #pragma once
 
+#include "documents/IssuedCreditNotes.h"
 #include "sales/SalePrintPort.h"
 
 #include <functional>
 #include <memory>
+#include <QList>
 #include <QLocale>
 #include <QString>
 
@@ -34,6 +36,8 @@ public:
     virtual void SetClerkName(const QString& An_Navn) = 0;
     // The receipt alone, as a cancelled sale prints it.
     virtual void PrintReceipt() = 0;
+    // The slips of the paper credit notes a saved sale issued.
+    virtual void PrintCreditSlips(const QList<IssuedCreditNote>& notes) = 0;
 };
 
 struct ReceiptPrintingSetup

@@ -16,17 +16,26 @@ const QString Ol_Deleted = QStringLiteral("Ol_Deleted");
 class OrderSaverSave final : public ReceiptSavePort
 {
 public:
-    OrderSaverSave(OrderSaver& saver, ReceiptTables& tables, const QString& An_Id)
+    OrderSaverSave(OrderSaver& saver, ReceiptTables& tables, const QString& An_Id,
+                   std::function<void()> committed)
         : saver_(saver)
         , tables_(tables)
         , anId_(An_Id)
+        , committed_(std::move(committed))
     {}
-    bool SaveOrder() override { return saver_.SaveOrder(tables_, anId_, true); }
+    bool SaveOrder() override
+    {
+        if (!saver_.SaveOrder(tables_, anId_, true))
+            return false;
+        committed_();
+        return true;
+    }
 
 private:
     OrderSaver& saver_;
     ReceiptTables& tables_;
     const QString& anId_;
+    std::function<void()> committed_;
 };
 
 } // namespace
@@ -80,15 +89,36 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     tenderHandlers_ = std::make_unique<PaymentTenders>(
         parts_.cardTerminals, parts_.prompter, static_cast<IReceiptNumberSeries&>(*this), parts_.ini,
         [this](bool on) { SetScreenEnabled(on); }, parts_.locale);
+    tenderHandlers_->AddSaleTenders({*ordre_, parts_.connection, parts_.ini, parts_.prompter,
+                                     static_cast<IReceiptNumberSeries&>(*this), parts_.clock,
+                                     parts_.tenderWindows, issuedNotes_,
+                                     [this] {
+                                         return std::pair{clerk_.An_Id, clerk_.An_Navn};
+                                     },
+                                     parts_.locale});
     paymentScreen_ = std::make_unique<BetalingScreenPort>(
         BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
                          tenderHandlers_->handlers()},
         parts_.payment, parts_.paymentViews, parts_.locale);
+    if (CreditSale* credit = tenderHandlers_->creditSale())
+        paymentScreen_->onScreen = [credit](TfrmBetaling* screen) {
+            credit->setScreen(screen);
+            if (screen)
+                for (const qint64 bfId : {6, 12})
+                    screen->buttonHandlers.insert(bfId, [credit](int itemId) { credit->Execute(itemId); });
+        };
+    saver_.AddToSave = [this](SaveOrderBatch& batch) {
+        storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
+    };
     printing_ = MakeReceiptPrinting(
         ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
     checks_ = std::make_unique<PaymentChecks>(
         PaymentCheckServices{*ordre_, *this, parts_.prompter, nullptr, {}, false});
-    save_ = std::make_unique<OrderSaverSave>(saver_, ordre_->tables, clerk_.An_Id);
+    save_ = std::make_unique<OrderSaverSave>(saver_, ordre_->tables, clerk_.An_Id, [this] {
+        // The notes' slips print once the sale that stores them is committed.
+        printing_->PrintCreditSlips(std::exchange(storedNotes_, {}));
+        issuedNotes_.clear();
+    });
     flow_ = std::make_unique<PaymentFlow>(PaymentFlowServices{*ordre_, *checks_, *paymentScreen_, *save_,
                                                               *printing_, *this, parts_.prompter, nullptr},
                                           parts_.flow);
@@ -164,6 +194,7 @@ bool SalesScreen::FormShow()
 
 void SalesScreen::actiNewOrderExecute()
 {
+    issuedNotes_.clear();
     ordre_->NewReceipt();
     ordre_->DiscountMessage.clear();
     scans_.clear();

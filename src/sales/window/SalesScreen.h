@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/IssuedCreditNotes.h"
 #include "frame/db/NumberSeries.h"
 #include "payment/ShopTenders.h"
 #include "sales/ComponentProducts.h"
@@ -74,6 +75,8 @@ struct SalesScreenParts
     QLocale locale;
     // The bank terminal the card tenders pay at; none without one.
     CardTerminals cardTerminals;
+    // The windows of the voucher and credit tenders; a tender without its window is not offered.
+    TenderWindows tenderWindows = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -313,6 +316,8 @@ private:
     std::unique_ptr<ReceiptCancellation> cancellation_;
     std::unique_ptr<class NewPrice> newPrice_;
     ShopTenders tenders_;
+    IssuedCreditNotes issuedNotes_;
+    QList<IssuedCreditNote> storedNotes_;
     std::unique_ptr<PaymentTenders> tenderHandlers_;
     std::unique_ptr<BetalingScreenPort> paymentScreen_;
     OrderSaver saver_;

@@ -5,6 +5,7 @@
 #include "fiscal/SigningKey.h"
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
+#include "frame/log/TextLog.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
@@ -12,6 +13,7 @@
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetSalesDialogs.h"
+#include "sales/window/WidgetTenderWindows.h"
 
 #include <QApplication>
 
@@ -65,15 +67,17 @@ private:
 struct SalesWindowDialogs
 {
     std::unique_ptr<WidgetSalesDialogs> dialogs;
+    std::unique_ptr<WidgetTenderWindows> tenderWindows;
 };
 
 // A sales window as the main window's rules see it.
 class SalesWindow final : private SalesWindowDialogs, public TfrmOrdre, public ISalesScreen
 {
 public:
-    SalesWindow(std::unique_ptr<WidgetSalesDialogs> windowDialogs, std::unique_ptr<SalesScreen> screen,
+    SalesWindow(std::unique_ptr<WidgetSalesDialogs> windowDialogs,
+                std::unique_ptr<WidgetTenderWindows> windowTenders, std::unique_ptr<SalesScreen> screen,
                 std::unique_ptr<ISaleLogin> login)
-        : SalesWindowDialogs{std::move(windowDialogs)}
+        : SalesWindowDialogs{std::move(windowDialogs), std::move(windowTenders)}
         , TfrmOrdre(std::move(screen))
         , login_(std::move(login))
     {
@@ -204,8 +208,13 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         c.requestNewOrder,
         QLocale(),
         terminals_ ? terminals_() : CardTerminals{}};
-    auto* window = new SalesWindow(std::move(dialogs), std::make_unique<SalesScreen>(std::move(parts)),
-                                   std::move(login));
+    auto textLog = std::make_shared<TextLog>(ProgramFolder::filePath(QStringLiteral("Log")));
+    auto tenderWindows = std::make_unique<WidgetTenderWindows>(
+        c.connection, c.ini, c.prompter, c.clock,
+        [textLog](const QString& line) { textLog->AddToLogFile(line); }, mainWindow);
+    parts.tenderWindows = tenderWindows->windows();
+    auto* window = new SalesWindow(std::move(dialogs), std::move(tenderWindows),
+                                   std::make_unique<SalesScreen>(std::move(parts)), std::move(login));
     window->setObjectName(settings.name);
     window->setWindowTitle(settings.name);
     window->screen().clerk().DefaultAn_Id = settings.defaultAnId;

@@ -7,8 +7,10 @@
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
+#include "payment/HentVoucher.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/TfrmOrdre.h"
+#include "sales/window/WidgetTenderWindows.h"
 #include "ScriptedSalesDialogs.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
@@ -17,11 +19,17 @@
 #include "support/UpgradedSchema.h"
 #include "TerminalSimulator.h"
 
+#include <functional>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +73,7 @@ struct WindowTill
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
     TLogg journal{connection};
     QStringList printed;
+    std::unique_ptr<WidgetTenderWindows> tenderWindows;
     QPointer<TfrmOrdre> window;
 
     // Paid in cash unless another tender and the terminal it pays at are given.
@@ -108,6 +117,10 @@ struct WindowTill
                                {},
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                                terminals};
+        tenderWindows =
+            std::make_unique<WidgetTenderWindows>(connection, ini, prompter, clock, nullptr, nullptr,
+                                                  QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        parts.tenderWindows = tenderWindows->windows();
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }
@@ -153,6 +166,34 @@ struct ApprovingBaxi
                                           {QStringLiteral("0"), QStringLiteral("3")})}});
     }
 };
+
+// Types the voucher's number (and its confirmation when it is short) into the look-up window once it shows,
+// and confirms it.
+void onTillVoucherWindow(const QString& number, const QString& confirmation)
+{
+    QTimer::singleShot(0, [number, confirmation] {
+        auto* window = qobject_cast<TfrmHentVoucher*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        const auto closeOnFailure = qScopeGuard([window] {
+            if (window->isVisible())
+                window->reject();
+        });
+        const QList<QLineEdit*> fields =
+            window->findChildren<QLineEdit*>(QRegularExpression("^ed_(Ga|Tg)_ID2?$"));
+        QCOMPARE(fields.size(), 2);
+        QLineEdit* numberField = fields.at(0)->objectName().endsWith('2') ? fields.at(1) : fields.at(0);
+        QLineEdit* confirmationField = numberField == fields.at(0) ? fields.at(1) : fields.at(0);
+        QTest::keyClicks(numberField, number);
+        QTest::keyClick(numberField, Qt::Key_Return);
+        if (!confirmation.isEmpty()) {
+            QTest::keyClicks(confirmationField, confirmation);
+            QTest::keyClick(confirmationField, Qt::Key_Return);
+        }
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+}
 
 } // namespace
 
@@ -282,6 +323,55 @@ private Q_SLOTS:
         const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 2");
         QCOMPARE(paid.size(), 1);
         QCOMPARE(Money::parse(paid.value(0, 0).toString(), QLocale::c()), Money::fromUnits(100));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aVoucherOfTheChainPaysTheSaleWithItsWholeValue_data()
+    {
+        QTest::addColumn<qint64>("tender");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("confirmation");
+        QTest::newRow("gift card, its number alone") << qint64(4) << "GAVEKORT"
+                                                     << "0001231000456"
+                                                     << "";
+        QTest::newRow("credit note, department, till and number") << qint64(3) << "TILGODELAPP"
+                                                                  << "12345"
+                                                                  << "12345";
+    }
+    void aVoucherOfTheChainPaysTheSaleWithItsWholeValue()
+    {
+        QFETCH(qint64, tender);
+        QFETCH(QString, table);
+        QFETCH(QString, number);
+        QFETCH(QString, confirmation);
+        db::Connection& c = database_->connection();
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = ?", {tender}).isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (?, 'VERDIBEVIS', 'NOK')",
+                   {tender});
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = ?", {tender});
+        const QString p = tender == 4 ? "GA" : "TG";
+        const QString id = tender == 4 ? number : "45";
+        c.exec(QString("INSERT INTO %1 (%2_ID, %2_AVDNR, %2_KASSENR, %2_AN_ID, %2_BELOP) VALUES (?, '12', "
+                       "'3', '7', 500)")
+                   .arg(table, p),
+               {id});
+
+        WindowTill till(c, database_->folder(), {}, tender, QStringLiteral("300"));
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.type(QStringLiteral("7003"));
+        QCOMPARE(till.total(), Money::fromUnits(300));
+        onTillVoucherWindow(number, confirmation);
+        till.action("actiPayment")->trigger();
+
+        const db::Rows paid = c.query("SELECT BT_ID, BT_BELOP FROM BETALING WHERE BT_BF_ID = ?", {tender});
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(Money::parse(paid.value(0, "BT_BELOP").toString(), QLocale::c()), Money::fromUnits(500));
+        const db::Rows voucher =
+            c.query(QString("SELECT %1_BT_ID FROM %2 WHERE %1_ID = ?").arg(p, table), {id});
+        QCOMPARE(voucher.value(0, 0).toLongLong(), paid.value(0, "BT_ID").toLongLong());
+        QCOMPARE(till.lines().recordCount(), 0);
         QCOMPARE(till.prompter.problems(), QString());
     }
 };
