@@ -24,7 +24,10 @@ QLineEdit* voucherField(const QString& name, QWidget* parent)
     field->setObjectName(name);
     field->setMinimumHeight(TouchControls::ButtonHeight - 16);
     QFont font = field->font();
-    font.setPointSize(font.pointSize() * 3 / 2);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+    else
+        font.setPixelSize(font.pixelSize() * 3 / 2);
     field->setFont(font);
     return field;
 }

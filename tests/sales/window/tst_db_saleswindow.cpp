@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -372,6 +373,36 @@ private Q_SLOTS:
             c.query(QString("SELECT %1_BT_ID FROM %2 WHERE %1_ID = ?").arg(p, table), {id});
         QCOMPARE(voucher.value(0, 0).toLongLong(), paid.value(0, "BT_ID").toLongLong());
         QCOMPARE(till.lines().recordCount(), 0);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aReturnPaidWithACreditNoteStoresItWithTheSaleAndPrintsItsSlip()
+    {
+        db::Connection& c = database_->connection();
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 3").isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (3, 'TILGODELAPP', 'NOK')");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 3");
+        WindowTill till(c, database_->folder(), {}, 3, QStringLiteral("-100"));
+        QVERIFY(till.window->open());
+        till.dialogs.reasons.enqueue(1);
+        till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn"))->click();
+        till.type(QStringLiteral("7001"));
+        QCOMPARE(till.total(), Money::fromUnits(-100));
+        till.action("actiPayment")->trigger();
+
+        const db::Rows notes = c.query("SELECT t.TG_ID, t.TG_AVDNR, t.TG_KASSENR, t.TG_AN_ID, t.TG_BELOP, t.TG_OR_ID "
+                                       "FROM TILGODELAPP t JOIN BETALING b ON b.BT_OR_ID = t.TG_OR_ID "
+                                       "WHERE b.BT_BF_ID = 3 AND b.BT_BELOP < 0");
+        QCOMPARE(notes.size(), 1);
+        // Without EAN-13 the printed number is department, till and series id; the row keeps the id.
+        QCOMPARE(notes.value(0, "TG_AVDNR").toString(), QStringLiteral("12"));
+        QCOMPARE(notes.value(0, "TG_KASSENR").toString(), QStringLiteral("3"));
+        const QString seriesId = notes.value(0, "TG_ID").toString();
+        QCOMPARE(notes.value(0, "TG_AN_ID").toString(), QStringLiteral("7"));
+        QCOMPARE(Money::fromSqlValue(notes.value(0, "TG_BELOP")), Money::fromUnits(100));
+        const QString slips = till.printed.join('\n');
+        QVERIFY(slips.contains(QStringLiteral("Tilgodelapp nr. 123%1").arg(seriesId)));
+        QVERIFY(slips.contains(QStringLiteral("KASSEKOPI")));
         QCOMPARE(till.prompter.problems(), QString());
     }
 };
