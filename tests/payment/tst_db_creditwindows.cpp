@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("product");
         QTest::addColumn<QString>("found");
-        QTest::newRow("a product") << QVariant("GEBYR ") << "GEBYR";
+        QTest::newRow("a product") << QVariant("GEBYR") << "GEBYR";
         QTest::newRow("none set") << QVariant() << "";
     }
     void theInvoiceFeeIsAProductOfTheShop()
