@@ -26,7 +26,10 @@ bool BetalingScreenPort::Execute(const PaymentScreenRequest& request)
             reversing.append(
                 {paid->valueAt(row, tender).toLongLong(), Money::fromSqlValue(paid->valueAt(row, amount))});
     }
-    return screen_->Execute(request.ordre, reversing, request.total);
+    const bool completed = screen_->Execute(request.ordre, reversing, request.total);
+    if (completed && onCompleted)
+        onCompleted(*screen_);
+    return completed;
 }
 
 PaymentScreenTotals BetalingScreenPort::Totals() const

@@ -112,6 +112,18 @@ void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
         tenders_.push_back(std::make_unique<SaleCreditNoteTender>(parts, std::move(settings)));
         handlers_.insert(3, tenders_.back().get());
     }
+    if (parts.windows.cardKeyboard) {
+        ChainCardSettings settings;
+        settings.ExtractPattern =
+            parts.ini.ReadString(QStringLiteral("Preh"), QStringLiteral("ExtractPattern"), {});
+        settings.ExtractLength =
+            parts.ini.ReadInteger(QStringLiteral("Preh"), QStringLiteral("ExtractLength"), 0);
+        settings.CardDataLength =
+            parts.ini.ReadInteger(QStringLiteral("Preh"), QStringLiteral("CardDataLength"), 16);
+        tenders_.push_back(std::make_unique<ChainCardTender>(
+            parts.sale, parts.shop, *parts.windows.cardKeyboard, parts.prompter, settings, parts.locale));
+        handlers_.insert(9, tenders_.back().get());
+    }
     if (parts.windows.requisitions) {
         auto fee = std::make_unique<ShopInvoiceFeeProduct>(parts.shop);
         CreditSaleSettings settings;

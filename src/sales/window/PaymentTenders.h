@@ -2,6 +2,7 @@
 
 #include "payment/CardTender.h"
 #include "payment/CardTerminals.h"
+#include "payment/ChainCardTender.h"
 #include "payment/CreditNoteTender.h"
 #include "payment/CreditSale.h"
 
@@ -33,6 +34,7 @@ struct TenderWindows
     IHentGavekort* giftCards = nullptr;
     IHentTilgodelapp* creditNotes = nullptr;
     IRequisitionDialog* requisitions = nullptr;
+    ICardKeyboard* cardKeyboard = nullptr; // the card keyboard's reader of the chain card
 };
 
 // What the voucher and credit tenders need of the sale and the shop.
@@ -61,7 +63,7 @@ public:
                    const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                    QLocale locale = QLocale());
 
-    // Gift card 4, credit note 3 and credit sale 6 and 12, each where its window is given.
+    // Gift card 4, credit note 3, credit sale 6 and 12 and chain card 9, each where its window is given.
     void AddSaleTenders(SaleTenderParts parts);
 
     const QHash<qint64, PaymentTender*>& handlers() const { return handlers_; }

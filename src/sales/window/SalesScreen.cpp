@@ -3,7 +3,11 @@
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/Logg.h"
+#include "frame/db/DataLink.h"
 #include "frame/Exception.h"
+#include "frame/ProgramFolder.h"
+#include "payment/BonusBookings.h"
+#include "sales/BackOfficeBookings.h"
 #include "sales/LineAmounts.h"
 #include "sales/ReceiptValues.h"
 #include "sales/UploadMark.h"
@@ -107,8 +111,14 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                 for (const qint64 bfId : {6, 12})
                     screen->buttonHandlers.insert(bfId, [credit](int itemId) { credit->Execute(itemId); });
         };
+    bookings_ = std::make_unique<LumoraBookings>(
+        parts_.connection, static_cast<IReceiptNumberSeries&>(*this), BackOfficeBookings::FromProgramFolder(),
+        bonusProcedures_, parts_.saleSettings.IN_AVDNR, parts_.saleSettings.IN_KASSENR,
+        db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")));
+    paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.GiveBack()); };
     saver_.AddToSave = [this](SaveOrderBatch& batch) {
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
+        bookings_->AddToSave(batch);
     };
     printing_ = MakeReceiptPrinting(
         ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
@@ -118,6 +128,10 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         // The notes' slips print once the sale that stores them is committed.
         printing_->PrintCreditSlips(std::exchange(storedNotes_, {}));
         issuedNotes_.clear();
+        const bool owesBookings = !bookings_->pending().isEmpty();
+        bookings_->clear();
+        if (owesBookings)
+            sendBookings();
     });
     flow_ = std::make_unique<PaymentFlow>(PaymentFlowServices{*ordre_, *checks_, *paymentScreen_, *save_,
                                                               *printing_, *this, parts_.prompter, nullptr},
@@ -192,9 +206,36 @@ bool SalesScreen::FormShow()
     return fFormDisplaySuccess;
 }
 
+void SalesScreen::RecordBonus(Money giveBack)
+{
+    // A payment completed again after a failed save books its bonus once.
+    const QList<LumoraBooking> earlier = bookings_->pending();
+    bookings_->clear();
+    for (const LumoraBooking& booking : earlier)
+        if (booking.type == LumoraBooking::Type::MifarePayment)
+            bookings_->add(booking);
+    if (!parts_.flow.EnableBonus || ordre_->memOrdre.asString(QStringLiteral("Or_Ra_Id")).trimmed().isEmpty())
+        return;
+    Money applied = Money::fromUnits(-1);
+    try {
+        applied = checks_->GetAppliedBonus();
+    } catch (const Exception& e) {
+        parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
+    }
+    BonusBookings::Record(*bookings_, *ordre_, true, applied, giveBack);
+}
+
+void SalesScreen::sendBookings()
+{
+    // A booking that fails stays recorded with its sale and goes again after the next sale that books.
+    for (const QString& error : bookings_->SendPending())
+        parts_.prompter.showMessage(error, TMsgDlgType::mtError);
+}
+
 void SalesScreen::actiNewOrderExecute()
 {
     issuedNotes_.clear();
+    bookings_->clear();
     ordre_->NewReceipt();
     ordre_->DiscountMessage.clear();
     scans_.clear();

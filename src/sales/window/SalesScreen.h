@@ -2,6 +2,7 @@
 
 #include "documents/IssuedCreditNotes.h"
 #include "frame/db/NumberSeries.h"
+#include "payment/LumoraBonusProcedures.h"
 #include "payment/ShopTenders.h"
 #include "sales/ComponentProducts.h"
 #include "sales/DiscountRules.h"
@@ -155,6 +156,9 @@ public:
 
 private:
     template <typename Action> void runShown(Action&& action);
+    // The bonus of a completed sale with a discount card, for its save.
+    void RecordBonus(Money giveBack);
+    void sendBookings();
     void updateActions();
     void lookUp(const QString& code);
     void actiLineDiscountExecute();
@@ -318,6 +322,8 @@ private:
     ShopTenders tenders_;
     IssuedCreditNotes issuedNotes_;
     QList<IssuedCreditNote> storedNotes_;
+    LumoraBonusProcedures bonusProcedures_;
+    std::unique_ptr<LumoraBookings> bookings_;
     std::unique_ptr<PaymentTenders> tenderHandlers_;
     std::unique_ptr<BetalingScreenPort> paymentScreen_;
     OrderSaver saver_;

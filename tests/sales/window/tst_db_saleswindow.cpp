@@ -390,9 +390,10 @@ private Q_SLOTS:
         QCOMPARE(till.total(), Money::fromUnits(-100));
         till.action("actiPayment")->trigger();
 
-        const db::Rows notes = c.query("SELECT t.TG_ID, t.TG_AVDNR, t.TG_KASSENR, t.TG_AN_ID, t.TG_BELOP, t.TG_OR_ID "
-                                       "FROM TILGODELAPP t JOIN BETALING b ON b.BT_OR_ID = t.TG_OR_ID "
-                                       "WHERE b.BT_BF_ID = 3 AND b.BT_BELOP < 0");
+        const db::Rows notes =
+            c.query("SELECT t.TG_ID, t.TG_AVDNR, t.TG_KASSENR, t.TG_AN_ID, t.TG_BELOP, t.TG_OR_ID "
+                    "FROM TILGODELAPP t JOIN BETALING b ON b.BT_OR_ID = t.TG_OR_ID "
+                    "WHERE b.BT_BF_ID = 3 AND b.BT_BELOP < 0");
         QCOMPARE(notes.size(), 1);
         // Without EAN-13 the printed number is department, till and series id; the row keeps the id.
         QCOMPARE(notes.value(0, "TG_AVDNR").toString(), QStringLiteral("12"));

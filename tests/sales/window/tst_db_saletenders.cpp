@@ -29,6 +29,11 @@ struct IdleRequisitionWindow final : IRequisitionDialog
 {
     std::optional<RequisitionAnswer> Execute(const RequisitionRequest&) override { return std::nullopt; }
 };
+struct IdleCardKeyboard final : ICardKeyboard
+{
+    QString Execute(int, Money) override { return {}; }
+    void DisplayText(const QString&) override {}
+};
 
 } // namespace
 
@@ -43,16 +48,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("giftCards");
         QTest::addColumn<bool>("creditNotes");
         QTest::addColumn<bool>("requisitions");
+        QTest::addColumn<bool>("cardKeyboard");
         QTest::addColumn<QList<qint64>>("registered");
-        QTest::newRow("every window") << true << true << true << QList<qint64>{3, 4, 6, 12};
-        QTest::newRow("the gift-card window") << true << false << false << QList<qint64>{4};
-        QTest::newRow("no window") << false << false << false << QList<qint64>{};
+        QTest::newRow("every window") << true << true << true << true << QList<qint64>{3, 4, 6, 9, 12};
+        QTest::newRow("the gift-card window") << true << false << false << false << QList<qint64>{4};
+        QTest::newRow("the card keyboard") << false << false << false << true << QList<qint64>{9};
+        QTest::newRow("no window") << false << false << false << false << QList<qint64>{};
     }
     void eachTenderNeedsItsWindow()
     {
         QFETCH(bool, giftCards);
         QFETCH(bool, creditNotes);
         QFETCH(bool, requisitions);
+        QFETCH(bool, cardKeyboard);
         QFETCH(QList<qint64>, registered);
         TestDatabase shop;
         upgradeToProgramSchema(shop.connection());
@@ -62,13 +70,21 @@ private Q_SLOTS:
         IdleGiftCardWindow giftCardWindow;
         IdleCreditNoteWindow creditNoteWindow;
         IdleRequisitionWindow requisitionWindow;
+        IdleCardKeyboard keyboard;
         IssuedCreditNotes issued;
         PaymentTenders tenders({}, f.prompter, f.numbers, ini, [](bool) {});
-        tenders.AddSaleTenders({*ordre, shop.connection(), ini, f.prompter, f.numbers, f.clock,
-                                TenderWindows{giftCards ? &giftCardWindow : nullptr,
-                                              creditNotes ? &creditNoteWindow : nullptr,
-                                              requisitions ? &requisitionWindow : nullptr},
-                                issued, {}, QLocale()});
+        tenders.AddSaleTenders(
+            {*ordre,
+             shop.connection(),
+             ini,
+             f.prompter,
+             f.numbers,
+             f.clock,
+             TenderWindows{giftCards ? &giftCardWindow : nullptr, creditNotes ? &creditNoteWindow : nullptr,
+                           requisitions ? &requisitionWindow : nullptr, cardKeyboard ? &keyboard : nullptr},
+             issued,
+             {},
+             QLocale()});
         QList<qint64> found = tenders.handlers().keys();
         std::sort(found.begin(), found.end());
         QCOMPARE(found, registered);
