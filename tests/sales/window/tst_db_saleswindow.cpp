@@ -8,6 +8,7 @@
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
 #include "payment/HentVoucher.h"
+#include "payment/OppgiRekvisisjonsnummer.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetTenderWindows.h"
@@ -51,7 +52,7 @@ struct TenderPaymentView final : IBetalingView
         for (const TPaymentItem& item : rules.items())
             if (item.row.Bf_Id == tender) {
                 rules.edCurrentAmount = amount;
-                rules.runShown([&] { rules.OnPaymentBtnClick(item.id); });
+                rules.runShown([&] { rules.TenderButtonClick(item.id); });
                 break;
             }
         if (!closedWith)
@@ -373,6 +374,46 @@ private Q_SLOTS:
             c.query(QString("SELECT %1_BT_ID FROM %2 WHERE %1_ID = ?").arg(p, table), {id});
         QCOMPARE(voucher.value(0, 0).toLongLong(), paid.value(0, "BT_ID").toLongLong());
         QCOMPARE(till.lines().recordCount(), 0);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCreditSaleTakesTheRequisitionAndPutsTheWholeSaleOnTheAccount()
+    {
+        db::Connection& c = database_->connection();
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 6").isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (6, 'KREDITT', 'NOK')");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 6");
+        if (c.query("SELECT KU_ID FROM KUNDE WHERE KU_ID = 60").isEmpty())
+            c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (60, 'Bedrift AS')");
+        WindowTill till(c, database_->folder(), {}, 6, QString());
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        db::MemTable& head = till.screen().ordre().memOrdre;
+        head.edit();
+        head.setValue(QStringLiteral("Or_Ku_Id"), 60);
+        head.setValue(QStringLiteral("Or_Ku_Navn"), QStringLiteral("Bedrift AS"));
+        head.post();
+        QTimer::singleShot(0, [] {
+            auto* window = qobject_cast<TfrmOppgiRekvisisjonsnummer*>(QApplication::activeModalWidget());
+            QVERIFY(window);
+            window->findChild<QLineEdit*>(QStringLiteral("meRekvisisjonsnummer"))
+                ->setText(QStringLiteral("R-17"));
+            window->findChild<QLineEdit*>(QStringLiteral("meKundenavn"))
+                ->setText(QStringLiteral("Ola Hansen"));
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        till.prompter.expectQuestion(
+            QStringLiteral("Vil du fullføre kredittsalg til kunde Bedrift AS på kroner 100,00 ?"), true);
+        till.action("actiPayment")->trigger();
+
+        const db::Rows paid = c.query(
+            "SELECT b.BT_BELOP, o.OR_KU_ID, o.OR_REKVISISJONSNUMMER, o.OR_REKVISISJONSNAVN FROM BETALING b "
+            "JOIN ORDRE o ON o.OR_ID = b.BT_OR_ID WHERE b.BT_BF_ID = 6");
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(Money::fromSqlValue(paid.value(0, "BT_BELOP")), Money::fromUnits(100));
+        QCOMPARE(paid.value(0, "OR_KU_ID").toLongLong(), qint64(60));
+        QCOMPARE(paid.value(0, "OR_REKVISISJONSNUMMER").toString(), QStringLiteral("R-17"));
+        QCOMPARE(paid.value(0, "OR_REKVISISJONSNAVN").toString(), QStringLiteral("Ola Hansen"));
         QCOMPARE(till.prompter.problems(), QString());
     }
 
