@@ -5,6 +5,7 @@
 #include "documents/SalePrintPlan.h"
 #include "frame/config/IniAccess.h"
 #include "frame/Functions.h"
+#include "frame/log/Logger.h"
 #include "frame/ProgramFolder.h"
 #include "sales/ReceiptTables.h"
 
@@ -51,7 +52,9 @@ public:
             QStringLiteral("General"), QStringLiteral("PrintZReportOrdersPaidWithCreditSlip"), true);
         settings.signaturePicture = ProgramFolder::filePath(QStringLiteral("signature.jpg"));
         settings.printFile = [](qint64 orId) { return Functions::GetCreditslipFileName(int(orId)); };
-        CreditSlip(*documents_, settings).PrintIssued(notes, setup_.prompter, {});
+        CreditSlip(*documents_, settings).PrintIssued(notes, setup_.prompter, [](const QString& error) {
+            Logger().LogError(QStringLiteral("{Error}"), {TLogValue(error)});
+        });
     }
 
     QString PrintSaleDocuments() override
