@@ -4,6 +4,7 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "frame/config/IniAccess.h"
+#include "payment/BaxiStoredValue.h"
 #include "payment/GiftCardTender.h"
 #include "payment/ShopInvoiceFeeProduct.h"
 #include "sales/Ordre.h"
@@ -18,22 +19,18 @@ public:
     qint64 SignCreditSlip(const QString&) override { return -1; }
 };
 
-// No terminal loads credit notes here, so it prints none of their slips.
-class NoTerminalSlips final : public ITerminalSlipPrinter
-{
-public:
-    bool HasReceiptPrinter() const override { return false; }
-    void PrintTerminalSlip(const QString&) override {}
-};
-
 // Tender 3 for the clerk of the sale at the time of the press.
 class SaleCreditNoteTender final : public PaymentTender
 {
 public:
-    SaleCreditNoteTender(SaleTenderParts parts, CreditNoteSettings settings)
+    SaleCreditNoteTender(SaleTenderParts parts, CreditNoteSettings settings, TBaxiBankTerminal* baxi)
         : parts_(std::move(parts))
         , settings_(std::move(settings))
-    {}
+        , slips_(parts_.play)
+    {
+        if (baxi)
+            terminal_ = std::make_unique<BaxiStoredValueTerminal>(*baxi);
+    }
 
     TenderResult pay(TenderPayment& payment) override
     {
@@ -42,7 +39,7 @@ public:
                                     parts_.numbers,
                                     parts_.issued,
                                     signature_,
-                                    nullptr,
+                                    terminal_.get(),
                                     slips_,
                                     parts_.prompter,
                                     parts_.clock};
@@ -55,7 +52,9 @@ private:
     SaleTenderParts parts_;
     CreditNoteSettings settings_;
     UnsignedCreditSlips signature_;
-    NoTerminalSlips slips_;
+    ReceiptPrinterSlips slips_;
+    // Loads electronic notes; none without a terminal that can.
+    std::unique_ptr<IStoredValueTerminal> terminal_;
 };
 
 CreditNoteSettings creditNoteSettings(const SaleTenderParts& parts)
@@ -91,6 +90,7 @@ CardTerminals CardTerminalsOf(const THardware* devices)
 PaymentTenders::PaymentTenders(CardTerminals terminals, Prompter& prompter, IReceiptNumberSeries& numbers,
                                const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                                QLocale locale)
+    : terminals_(terminals)
 {
     // Without a driver the payment screen offers no card tender.
     if (terminals.BankTerminal || terminals.fBaxiBankterminal) {
@@ -109,7 +109,8 @@ void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
     }
     if (parts.windows.creditNotes) {
         CreditNoteSettings settings = creditNoteSettings(parts);
-        tenders_.push_back(std::make_unique<SaleCreditNoteTender>(parts, std::move(settings)));
+        tenders_.push_back(
+            std::make_unique<SaleCreditNoteTender>(parts, std::move(settings), terminals_.fBaxiBankterminal));
         handlers_.insert(3, tenders_.back().get());
     }
     if (parts.windows.cardKeyboard) {

@@ -19,6 +19,7 @@ class IniAccess;
 class IReceiptNumberSeries;
 class IssuedCreditNotes;
 class Ordre;
+class PrintJob;
 class Prompter;
 class THardware;
 namespace db {
@@ -52,6 +53,8 @@ struct SaleTenderParts
     // The clerk of the sale: id and name.
     std::function<std::pair<QString, QString>()> clerk;
     QLocale locale;
+    // Plays the terminal's slips on the receipt printer.
+    std::function<void(const PrintJob& job)> play = {};
 };
 
 // The tenders with a handling of their own that this till can run, for the payment screen of one sales
@@ -71,6 +74,7 @@ public:
     CreditSale* creditSale() const { return credit_.get(); }
 
 private:
+    CardTerminals terminals_;
     std::unique_ptr<CardTender> card_;
     std::vector<std::unique_ptr<PaymentTender>> tenders_;
     std::unique_ptr<IInvoiceFeeProduct> fee_;

@@ -99,7 +99,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                                      [this] {
                                          return std::pair{clerk_.An_Id, clerk_.An_Navn};
                                      },
-                                     parts_.locale});
+                                     parts_.locale, parts_.play});
     paymentScreen_ = std::make_unique<BetalingScreenPort>(
         BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
                          tenderHandlers_->handlers()},

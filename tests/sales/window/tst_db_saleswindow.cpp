@@ -80,10 +80,12 @@ struct WindowTill
 
     // Paid in cash unless another tender and the terminal it pays at are given.
     WindowTill(db::Connection& c, const QString& f, CardTerminals terminals = {}, qint64 tender = 1,
-               QString typed = QStringLiteral("500"))
+               QString typed = QStringLiteral("500"), const QList<QStringList>& settings = {})
         : connection(c)
         , folder(f)
     {
+        for (const QStringList& setting : settings)
+            ini.WriteString(setting.at(0), setting.at(1), setting.at(2));
         ProgramFolder::setPath(folder);
         if (terminals.BankTerminalType != bttNone)
             ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
@@ -160,6 +162,12 @@ struct ApprovingBaxi
                 {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
                  TerminalSimulator::event(QStringLiteral("LocalMode"),
                                           {QStringLiteral("1"), QStringLiteral("0")})}});
+        sim.on(QStringLiteral("Deposit"),
+               {1,
+                {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS INNSKUDD\n")),
+                 TerminalSimulator::event(QStringLiteral("PrinterText")),
+                 TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                          {QStringLiteral("0"), QStringLiteral("3")})}});
         sim.on(QStringLiteral("Purchase"),
                {1,
                 {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
@@ -414,6 +422,48 @@ private Q_SLOTS:
         QCOMPARE(paid.value(0, "OR_KU_ID").toLongLong(), qint64(60));
         QCOMPARE(paid.value(0, "OR_REKVISISJONSNUMMER").toString(), QStringLiteral("R-17"));
         QCOMPARE(paid.value(0, "OR_REKVISISJONSNAVN").toString(), QStringLiteral("Ola Hansen"));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void anElectronicCreditNoteIsLoadedAtTheBaxiTerminal()
+    {
+        db::Connection& c = database_->connection();
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 3").isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (3, 'TILGODELAPP', 'NOK')");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 3");
+        ApprovingBaxi baxi;
+        DeviceRig devices;
+        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                       QStringLiteral("1"));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                       QString::number(bttBaxi));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                       QString::number(baxi.sim.port()));
+        std::unique_ptr<THardware> hardware = devices.hardware();
+        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        const CardTerminals terminals = CardTerminalsOf(hardware.get());
+        terminals.fBaxiBankterminal->setResultPause(0);
+        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
+        QCOMPARE(hardware->OpenBankTerminal(), 1);
+        QTRY_VERIFY(terminals.fBaxiBankterminal->Initiated());
+
+        const qint64 notesBefore = c.query("SELECT COUNT(*) FROM TILGODELAPP").value(0, 0).toLongLong();
+        WindowTill till(c, database_->folder(), terminals, 3, QStringLiteral("-50"),
+                        {{"Bankterminal", "EnableElectronicCreditSlipDeposit", "1"}});
+        QVERIFY(till.window->open());
+        till.dialogs.reasons.enqueue(1);
+        till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn"))->click();
+        till.type(QStringLiteral("7002"));
+        till.prompter.expectMessage(QStringLiteral("Sett inn tilgodelapp kort som skal lades med kr. 50,00"));
+        till.action("actiPayment")->trigger();
+
+        const QList<QStringList> deposits = baxi.sim.callsOf(QStringLiteral("Deposit"));
+        QCOMPARE(deposits.size(), 1);
+        QVERIFY(deposits.first().contains(QStringLiteral("5000")));
+        const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 3 AND BT_BELOP = -50");
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(c.query("SELECT COUNT(*) FROM TILGODELAPP").value(0, 0).toLongLong(), notesBefore);
+        QVERIFY(till.printed.join('\n').contains(QStringLiteral("NETS INNSKUDD")));
         QCOMPARE(till.prompter.problems(), QString());
     }
 
