@@ -5,6 +5,7 @@
 #include "payment/ChainCardTender.h"
 #include "payment/CreditNoteTender.h"
 #include "payment/CreditSale.h"
+#include "sales/ElectronicGiftCardDeposit.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@ struct TenderWindows
     IHentTilgodelapp* creditNotes = nullptr;
     IRequisitionDialog* requisitions = nullptr;
     ICardKeyboard* cardKeyboard = nullptr; // the card keyboard's reader of the chain card
+    // The pause between two cards loaded at the terminal.
+    ITerminalWaitWindow* terminalWait = nullptr;
 };
 
 // What the voucher and credit tenders need of the sale and the shop.

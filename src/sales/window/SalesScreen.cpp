@@ -5,9 +5,12 @@
 #include "frame/data/Logg.h"
 #include "frame/db/DataLink.h"
 #include "frame/Exception.h"
+#include "frame/log/Logger.h"
 #include "frame/ProgramFolder.h"
+#include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
 #include "sales/BackOfficeBookings.h"
+#include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LineAmounts.h"
 #include "sales/ReceiptValues.h"
 #include "sales/UploadMark.h"
@@ -116,6 +119,24 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         bonusProcedures_, parts_.saleSettings.IN_AVDNR, parts_.saleSettings.IN_KASSENR,
         db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")));
     paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.GiveBack()); };
+    if (parts_.cardTerminals.fBaxiBankterminal && parts_.tenderWindows.terminalWait) {
+        storedValue_ = std::make_unique<BaxiStoredValueTerminal>(*parts_.cardTerminals.fBaxiBankterminal);
+        terminalSlips_ = std::make_unique<ReceiptPrinterSlips>(parts_.play);
+        unloaded_ = std::make_unique<UnloadedStoredValue>(parts_.connection,
+                                                          static_cast<IReceiptNumberSeries&>(*this));
+        GiftCardDepositSettings deposit;
+        deposit.EnableElectronicGiftCardDeposit = parts_.ini.ReadBool(
+            QStringLiteral("BankTerminal"), QStringLiteral("EnableElectronicGiftCardDeposit"), false);
+        deposit.SecondsBetweenMultipleCardPayments = parts_.ini.ReadInteger(
+            QStringLiteral("BankTerminal"), QStringLiteral("SecondsBetweenMultipleCardPayments"), 5);
+        giftCardDeposit_ = std::make_unique<class ElectronicGiftCardDeposit>(
+            *ordre_, *storedValue_, *terminalSlips_, parts_.prompter, parts_.clock,
+            *parts_.tenderWindows.terminalWait, deposit, parts_.locale);
+        giftCardDeposit_->Unloaded = unloaded_.get();
+        giftCardDeposit_->ErrorLog = [](const QString& text) {
+            Logger().LogError(QStringLiteral("{Error}"), {TLogValue(text)});
+        };
+    }
     saver_.AddToSave = [this](SaveOrderBatch& batch) {
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
         bookings_->AddToSave(batch);
@@ -223,6 +244,12 @@ void SalesScreen::RecordBonus(Money giveBack)
         parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
     }
     BonusBookings::Record(*bookings_, *ordre_, true, applied, giveBack);
+}
+
+void SalesScreen::ElectronicGiftCardDeposit(const QString&)
+{
+    if (giftCardDeposit_)
+        giftCardDeposit_->DepositElectronicGiftCards();
 }
 
 void SalesScreen::sendBookings()

@@ -17,6 +17,7 @@
 #include "sales/SalePrintPort.h"
 #include "sales/ShopCatalogue.h"
 #include "sales/Sound.h"
+#include "sales/UnloadedStoredValue.h"
 #include "sales/window/BetalingScreenPort.h"
 #include "sales/window/ButtonPaging.h"
 #include "sales/window/NewPrice.h"
@@ -286,7 +287,7 @@ private:
     void CloseBackOfficeOrder() override {}
     void UpdateRequisitionUsage() override {}
     void HandleStickyStreet() override {}
-    void ElectronicGiftCardDeposit(const QString&) override {}
+    void ElectronicGiftCardDeposit(const QString& printFileName) override;
     bool TaxFreeVisible() const override;
     void HandleTaxFree(bool) override {}
     void CompleteComplaint() override {}
@@ -324,6 +325,10 @@ private:
     QList<IssuedCreditNote> storedNotes_;
     LumoraBonusProcedures bonusProcedures_;
     std::unique_ptr<LumoraBookings> bookings_;
+    std::unique_ptr<IStoredValueTerminal> storedValue_;
+    std::unique_ptr<ITerminalSlipPrinter> terminalSlips_;
+    std::unique_ptr<UnloadedStoredValue> unloaded_;
+    std::unique_ptr<class ElectronicGiftCardDeposit> giftCardDeposit_;
     std::unique_ptr<PaymentTenders> tenderHandlers_;
     std::unique_ptr<BetalingScreenPort> paymentScreen_;
     OrderSaver saver_;

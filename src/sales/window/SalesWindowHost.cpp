@@ -5,6 +5,7 @@
 #include "fiscal/SigningKey.h"
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
+#include "frame/db/Connection.h"
 #include "frame/log/TextLog.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
@@ -141,6 +142,11 @@ SaleSettings saleSettings(const SalesScreenContext& c)
     s.IN_ZAZUDEDI_RABATT_VA_ID = c.settingsRow(QStringLiteral("IN_ZAZUDEDI_RABATT_VA_ID"));
     s.IN_FAKTURAGEBYR_VA_ID = c.settingsRow(QStringLiteral("IN_FAKTURAGEBYR_VA_ID"));
     s.IN_BONUS_VA_ID = c.settingsRow(QStringLiteral("IN_BONUS_VA_ID"));
+    // The product gift cards are sold under: the first active one, none when the shop has none.
+    s.Gav_Va_Id = c.connection.query(QStringLiteral("SELECT Gav_Va_Id FROM GavekortVare WHERE Gav_Aktiv = 1"))
+                      .first(QStringLiteral("Gav_Va_Id"))
+                      .toString()
+                      .trimmed();
     return s;
 }
 

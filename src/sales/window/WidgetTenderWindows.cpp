@@ -5,6 +5,7 @@
 #include "frame/ProgramFolder.h"
 #include "payment/BackOfficeVoucherFetch.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
+#include "payment/TerminalWait.h"
 #include "payment/VelgVoucher.h"
 #include "payment/VoucherLookupWindows.h"
 #include "sales/BackOfficeBookings.h"
@@ -22,11 +23,12 @@ WidgetTenderWindows::WidgetTenderWindows(db::Connection& shop, const IniAccess& 
     creditNotes_ = std::make_unique<CreditNoteLookupWindow>(services);
     requisitions_ = std::make_unique<RequisitionDialogWindow>(
         prompter, clock, BackOfficeBookings::FromProgramFolder(), parent);
+    terminalWait_ = std::make_unique<TerminalWaitWindow>(clock, parent);
 }
 
 WidgetTenderWindows::~WidgetTenderWindows() = default;
 
 TenderWindows WidgetTenderWindows::windows() const
 {
-    return {giftCards_.get(), creditNotes_.get(), requisitions_.get()};
+    return {giftCards_.get(), creditNotes_.get(), requisitions_.get(), nullptr, terminalWait_.get()};
 }

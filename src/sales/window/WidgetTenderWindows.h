@@ -14,6 +14,7 @@ class IniAccess;
 class Prompter;
 class QWidget;
 class RequisitionDialogWindow;
+class TerminalWaitWindow;
 class VoucherChooserWindow;
 namespace db {
 class Connection;
@@ -37,4 +38,5 @@ private:
     std::unique_ptr<GiftCardLookupWindow> giftCards_;
     std::unique_ptr<CreditNoteLookupWindow> creditNotes_;
     std::unique_ptr<RequisitionDialogWindow> requisitions_;
+    std::unique_ptr<TerminalWaitWindow> terminalWait_;
 };

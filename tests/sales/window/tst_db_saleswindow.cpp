@@ -9,6 +9,7 @@
 #include "frame/ProgramFolder.h"
 #include "payment/HentVoucher.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
+#include "payment/TerminalWait.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetTenderWindows.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -95,6 +97,7 @@ struct WindowTill
         SaleSettings sale = SaleSettings::read(ini);
         sale.IN_AVDNR = QStringLiteral("12");
         sale.IN_KASSENR = QStringLiteral("3");
+        sale.Gav_Va_Id = QStringLiteral("7009");
         ShopTexts shop;
         shop.IN_NAVN = QStringLiteral("Butikken AS");
         shop.IN_VU_ID = QStringLiteral("NOK");
@@ -223,7 +226,8 @@ private Q_SLOTS:
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         c.exec(
             "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-            "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15), ('7003', 'Kakao', 200, 200, 25)");
+            "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15), ('7003', 'Kakao', 200, 200, 25), "
+            "('7009', 'Gavekort', 100, 100, 0)");
         c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
     }
     void cleanupTestCase() { database_.reset(); }
@@ -464,6 +468,53 @@ private Q_SLOTS:
         QCOMPARE(paid.size(), 1);
         QCOMPARE(c.query("SELECT COUNT(*) FROM TILGODELAPP").value(0, 0).toLongLong(), notesBefore);
         QVERIFY(till.printed.join('\n').contains(QStringLiteral("NETS INNSKUDD")));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void giftCardsSoldAreLoadedAtTheTerminalOneByOne()
+    {
+        db::Connection& c = database_->connection();
+        ApprovingBaxi baxi;
+        DeviceRig devices;
+        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                       QStringLiteral("1"));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                       QString::number(bttBaxi));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                       QString::number(baxi.sim.port()));
+        std::unique_ptr<THardware> hardware = devices.hardware();
+        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        const CardTerminals terminals = CardTerminalsOf(hardware.get());
+        terminals.fBaxiBankterminal->setResultPause(0);
+        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
+        QCOMPARE(hardware->OpenBankTerminal(), 1);
+        QTRY_VERIFY(terminals.fBaxiBankterminal->Initiated());
+
+        WindowTill till(c, database_->folder(), terminals, 1, QStringLiteral("200"),
+                        {{"BankTerminal", "EnableElectronicGiftCardDeposit", "1"},
+                         {"BankTerminal", "SecondsBetweenMultipleCardPayments", "5"}});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7009"));
+        till.type(QStringLiteral("7009"));
+        QCOMPARE(till.total(), Money::fromUnits(200));
+        till.prompter.expectMessage(QStringLiteral("Sett inn gavekort 1 av 1 som skal lades med kr. 100,00"));
+        till.prompter.expectMessage(QStringLiteral("Sett inn gavekort 1 av 1 som skal lades med kr. 100,00"));
+        // The terminal's pause between the cards passes while its window is up.
+        QSet<QObject*> pauses;
+        QTimer clockWhileWaiting;
+        clockWhileWaiting.setInterval(10);
+        QObject::connect(&clockWhileWaiting, &QTimer::timeout, [&] {
+            if (auto* wait = qobject_cast<TfrmTerminalWait*>(QApplication::activeModalWidget())) {
+                pauses.insert(wait);
+                till.clock.advanceSecs(5);
+            }
+        });
+        clockWhileWaiting.start();
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(baxi.sim.callsOf(QStringLiteral("Deposit")).size(), 2);
+        QVERIFY(baxi.sim.callsOf(QStringLiteral("Deposit")).last().contains(QStringLiteral("10000")));
+        QCOMPARE(pauses.size(), 1);
         QCOMPARE(till.prompter.problems(), QString());
     }
 
