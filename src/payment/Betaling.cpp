@@ -287,6 +287,22 @@ void TfrmBetaling::setCollectedAmount(TPaymentItem& item, Money amount)
         toOre(TenderCurrency(item.row.Bf_Vu_Kurs, item.row.Bf_Vu_Enhet).toTender(item.CollectedAmount));
 }
 
+void TfrmBetaling::SetTenderPagesEnabled(bool enabled)
+{
+    TenderPagesEnabled = enabled;
+    if (view_)
+        view_->Refresh();
+}
+
+void TfrmBetaling::TenderButtonClick(int itemId)
+{
+    const auto handler = buttonHandlers.constFind(item(itemId).row.Bf_Id);
+    if (handler != buttonHandlers.cend())
+        (*handler)(itemId);
+    else
+        OnPaymentBtnClick(itemId);
+}
+
 void TfrmBetaling::OnPaymentBtnClick(int itemId)
 {
     TPaymentItem& pressed = item(itemId);

@@ -11,6 +11,7 @@
 #include "payment/PaymentServices.h"
 #include "payment/PaymentTender.h"
 
+#include <functional>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -148,6 +149,12 @@ public:
     void SetAndDisplayTotals(bool CreateButtons, Money TotalInclVat);
     // Raises the refusal of the press (EAbort for a silent one).
     void OnPaymentBtnClick(int itemId);
+    // A tender button: its own handler where it has one (the credit sale), else the ordinary press.
+    void TenderButtonClick(int itemId);
+    QHash<qint64, std::function<void(int itemId)>> buttonHandlers;
+    // The tender pages and "Tilbake" while a tender works at a reader that must not be interrupted.
+    bool TenderPagesEnabled = true;
+    void SetTenderPagesEnabled(bool enabled);
     void btnClearClick();
     // Raises on a refusal.
     void PaymentComplete();

@@ -340,7 +340,7 @@ void TfrmBetalingWindow::showPage(int index)
 void TfrmBetalingWindow::pressTender(int itemId)
 {
     rules_.edCurrentAmount = edCurrentAmount->text();
-    rules_.runShown([&] { rules_.OnPaymentBtnClick(itemId); });
+    rules_.runShown([&] { rules_.TenderButtonClick(itemId); });
     Refresh();
     focusAmount();
 }
@@ -467,9 +467,10 @@ void TfrmBetalingWindow::Refresh()
     edCurrentAmount->setEnabled(!after);
     fraTastatur->setVisible(!after);
     Panel1->setEnabled(!after);
-    pcPaymentButtons->setEnabled(!after);
-    btnNextMethods->setEnabled(!after);
-    btnPriorMethods->setEnabled(!after);
+    pcPaymentButtons->setEnabled(!after && rules_.TenderPagesEnabled);
+    btnNextMethods->setEnabled(!after && rules_.TenderPagesEnabled);
+    btnPriorMethods->setEnabled(!after && rules_.TenderPagesEnabled);
+    BackBtn->setEnabled(rules_.TenderPagesEnabled);
     btnComplete->setEnabled(rules_.btnCompleteEnabled);
     btnComplete->setVisible(!rules_.autoCloseVisible);
     lblCompletePaymentInformation->setVisible(rules_.lblCompletePaymentInformationVisible);

@@ -3,6 +3,8 @@
 #include "frame/Percent.h"
 #include "sales/Ordre.h"
 
+#include <QScopeGuard>
+
 SagioCardTender::SagioCardTender(Ordre& sale, ISagioWindow* window)
     : sale_(sale)
     , window_(window)
@@ -25,18 +27,18 @@ TenderResult SagioCardTender::pay(TenderPayment& payment)
 {
     if (!window_)
         return TenderResult::refused(QStringLiteral("Sagio er ikke tilgjengelig"));
+    if (SetTenderPagesEnabled)
+        SetTenderPagesEnabled(false);
     window_->OnSagioCallbackForSplitPayment = [this, &payment](Money& a, const QString&) {
         SplitPayment(payment, a);
     };
-    bool paid = false;
-    try {
-        paid = window_->Purchase(sale_.memOrdre.asString(QStringLiteral("Or_SagioKort")),
-                                 payment.CollectedAmount);
-    } catch (...) {
+    const auto restore = qScopeGuard([this] {
         window_->OnSagioCallbackForSplitPayment = nullptr;
-        throw;
-    }
-    window_->OnSagioCallbackForSplitPayment = nullptr;
+        if (SetTenderPagesEnabled)
+            SetTenderPagesEnabled(true);
+    });
+    const bool paid =
+        window_->Purchase(sale_.memOrdre.asString(QStringLiteral("Or_SagioKort")), payment.CollectedAmount);
     return paid ? TenderResult::done()
                 : TenderResult::refused(QStringLiteral("Betaling med Sagio-kort ble avbrutt"));
 }

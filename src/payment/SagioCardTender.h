@@ -28,6 +28,8 @@ public:
     SagioCardTender(Ordre& sale, ISagioWindow* window);
 
     TenderResult pay(TenderPayment& payment) override;
+    // The payment screen's tender pages and "Tilbake", off while the purse is charged.
+    std::function<void(bool enabled)> SetTenderPagesEnabled;
     // The split handler: a is the amount the window is about to charge.
     void SplitPayment(TenderPayment& payment, Money& a) const;
 

@@ -87,6 +87,37 @@ private Q_SLOTS:
         QCOMPARE(f.payments().size(), 1);
     }
 
+    // The credit sale's button runs its own handler; a reader that must not be interrupted holds the pages.
+    void aTenderButtonWithAHandlerOfItsOwn()
+    {
+        PaymentFixture f;
+        f.tenders.add(1, "KONTANT");
+        f.tenders.add(6, "KREDITT");
+        f.total(9960);
+        f.make();
+        f.screen->CreditSaleAllowed = true;
+        QList<int> pressed;
+        f.screen->buttonHandlers.insert(6, [&](int itemId) {
+            pressed.append(itemId);
+            f.screen->SetTenderPagesEnabled(false);
+        });
+        TfrmBetalingWindow window(*f.screen);
+        QTimer::singleShot(0, &window, [&] {
+            auto* pages = window.findChild<QWidget*>("pcPaymentButtons");
+            auto* back = window.findChild<QPushButton*>("BackBtn");
+            QVERIFY(pages->isEnabled());
+            QTest::mouseClick(window.findChild<QPushButton*>("btnTender6"), Qt::LeftButton);
+            QCOMPARE(pressed, QList<int>{f.itemOf(6)});
+            QVERIFY(!pages->isEnabled());
+            QVERIFY(!back->isEnabled());
+            f.screen->SetTenderPagesEnabled(true);
+            QVERIFY(pages->isEnabled());
+            QTest::mouseClick(back, Qt::LeftButton);
+        });
+        QVERIFY(!f.screen->Execute(*f.ordre, {}, kr(9960)));
+        QVERIFY(f.payments().isEmpty());
+    }
+
     void cashWithChangeOnTheKeypadThenAScanClosesTheDisplay()
     {
         PaymentFixture f;

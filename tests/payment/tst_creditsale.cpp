@@ -120,6 +120,23 @@ private Q_SLOTS:
         QVERIFY(c.requisition.requests.isEmpty());
     }
 
+    // The screen's credit button goes to the credit sale, not to the ordinary press.
+    void theCreditButtonRunsTheCreditSale()
+    {
+        Credit c(60000, noRequisition());
+        c.customer(1);
+        c.f.screen->buttonHandlers.insert(6, [&c](int itemId) { c.credit->Execute(itemId); });
+        try {
+            c.f.screen->TenderButtonClick(c.f.itemOf(6));
+            QFAIL("no refusal");
+        } catch (const Exception& e) {
+            QCOMPARE(e.message(),
+                     QString("Du må gå tilbake til bongen og velge kunde først, fordi valg av kunde "
+                             "kan påvirke sluttprisen"));
+        }
+        QVERIFY(c.f.payments().isEmpty());
+    }
+
     void balanceExceeded()
     {
         Credit c(60000, noRequisition());

@@ -2,6 +2,7 @@
 #include "PaymentFakes.h"
 #include "support/main/TestMain.h"
 
+#include <functional>
 #include <QTest>
 
 namespace {
@@ -12,8 +13,11 @@ struct ScriptedSagioWindow final : ISagioWindow
     bool approve = true;
     QList<Money> charged;
     QStringList cards;
+    std::function<void()> charging;
     bool Purchase(const QString& card, Money amount) override
     {
+        if (charging)
+            charging();
         if (OnSagioCallbackForSplitPayment)
             OnSagioCallbackForSplitPayment(amount, "SERIAL-1");
         cards.append(card);
@@ -82,6 +86,25 @@ private Q_SLOTS:
         QVERIFY(declined.f.payments().isEmpty());
         Purse none(false);
         QCOMPARE(none.f.press(14, "100"), QString("Sagio er ikke tilgjengelig"));
+    }
+
+    void thePagesAreOffWhileThePurseIsCharged_data()
+    {
+        QTest::addColumn<bool>("approve");
+        QTest::newRow("approved") << true;
+        QTest::newRow("declined") << false;
+    }
+    void thePagesAreOffWhileThePurseIsCharged()
+    {
+        QFETCH(bool, approve);
+        Purse p;
+        p.window.approve = approve;
+        p.tender->SetTenderPagesEnabled = [&p](bool on) { p.f.screen->SetTenderPagesEnabled(on); };
+        QList<bool> during;
+        p.window.charging = [&] { during.append(p.f.screen->TenderPagesEnabled); };
+        p.f.press(14, "100");
+        QCOMPARE(during, QList<bool>{false});
+        QVERIFY(p.f.screen->TenderPagesEnabled);
     }
 };
 

@@ -16,6 +16,8 @@ bool BetalingScreenPort::Execute(const PaymentScreenRequest& request)
     screen_->setView(view_.get());
     screen_->CreditSaleAllowed = request.CreditSaleAllowed;
     screen_->AutoClickOnExecute = request.AutoClickOnExecute;
+    if (onScreen)
+        onScreen(screen_.get());
     QList<ReversingPayment> reversing;
     if (const db::MemTable* paid = request.PaymentsToReverse) {
         const int tender = paid->fieldIndex(QStringLiteral("BT_BF_ID"));
@@ -24,7 +26,10 @@ bool BetalingScreenPort::Execute(const PaymentScreenRequest& request)
             reversing.append(
                 {paid->valueAt(row, tender).toLongLong(), Money::fromSqlValue(paid->valueAt(row, amount))});
     }
-    return screen_->Execute(request.ordre, reversing, request.total);
+    const bool completed = screen_->Execute(request.ordre, reversing, request.total);
+    if (completed && onCompleted)
+        onCompleted(*screen_);
+    return completed;
 }
 
 PaymentScreenTotals BetalingScreenPort::Totals() const
@@ -43,6 +48,8 @@ void BetalingScreenPort::DisplayPayment()
 
 void BetalingScreenPort::Release()
 {
+    if (screen_ && onScreen)
+        onScreen(nullptr);
     if (screen_)
         screen_->setView(nullptr);
     view_.reset();

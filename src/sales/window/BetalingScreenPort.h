@@ -21,6 +21,10 @@ public:
 
     // The rules of the screen while it exists.
     TfrmBetaling* screen() const { return screen_.get(); }
+    // Told of each new screen before it runs, and of none when it goes.
+    std::function<void(TfrmBetaling* screen)> onScreen;
+    // Told when a screen has completed the payment, before the sale is saved.
+    std::function<void(TfrmBetaling& screen)> onCompleted;
 
 private:
     BetalingServices services_;

@@ -3,6 +3,77 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "frame/config/IniAccess.h"
+#include "payment/BaxiStoredValue.h"
+#include "payment/GiftCardTender.h"
+#include "payment/ShopInvoiceFeeProduct.h"
+#include "sales/Ordre.h"
+#include "sales/StoredValueTerminal.h"
+
+namespace {
+
+// Without a signature pad the note goes unsigned.
+class UnsignedCreditSlips final : public ICreditSlipSignature
+{
+public:
+    qint64 SignCreditSlip(const QString&) override { return -1; }
+};
+
+// Tender 3 for the clerk of the sale at the time of the press.
+class SaleCreditNoteTender final : public PaymentTender
+{
+public:
+    SaleCreditNoteTender(SaleTenderParts parts, CreditNoteSettings settings, TBaxiBankTerminal* baxi)
+        : parts_(std::move(parts))
+        , settings_(std::move(settings))
+        , slips_(parts_.play)
+    {
+        if (baxi)
+            terminal_ = std::make_unique<BaxiStoredValueTerminal>(*baxi);
+    }
+
+    TenderResult pay(TenderPayment& payment) override
+    {
+        const auto [anId, name] = parts_.clerk ? parts_.clerk() : std::pair<QString, QString>();
+        CreditNoteServices services{*parts_.windows.creditNotes,
+                                    parts_.numbers,
+                                    parts_.issued,
+                                    signature_,
+                                    terminal_.get(),
+                                    slips_,
+                                    parts_.prompter,
+                                    parts_.clock};
+        CreditNoteTender tender(services, {parts_.sale.tables.memBetalingTransaksjon, anId, name}, settings_,
+                                parts_.locale);
+        return tender.pay(payment);
+    }
+
+private:
+    SaleTenderParts parts_;
+    CreditNoteSettings settings_;
+    UnsignedCreditSlips signature_;
+    ReceiptPrinterSlips slips_;
+    // Loads electronic notes; none without a terminal that can.
+    std::unique_ptr<IStoredValueTerminal> terminal_;
+};
+
+CreditNoteSettings creditNoteSettings(const SaleTenderParts& parts)
+{
+    const IniAccess& ini = parts.ini;
+    CreditNoteSettings s;
+    s.IN_AVDNR = parts.sale.settings().IN_AVDNR;
+    s.IN_KASSENR = parts.sale.settings().IN_KASSENR;
+    s.UseEAN13OnGiftVoucherAndCreditSlip =
+        ini.ReadBool(QStringLiteral("General"), QStringLiteral("UseEAN13OnGiftVoucherAndCreditSlip"), false);
+    s.EnableElectronicCreditSlipDeposit = ini.ReadInteger(
+        QStringLiteral("Bankterminal"), QStringLiteral("EnableElectronicCreditSlipDeposit"), 0);
+    s.CreditSlipValidDays =
+        ini.ReadInteger(QStringLiteral("General"), QStringLiteral("CreditSlipValidDays"), 365);
+    s.SignaturePadEnabled = ini.ReadBool(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), false);
+    return s;
+}
+
+} // namespace
 
 CardTerminals CardTerminalsOf(const THardware* devices)
 {
@@ -19,11 +90,51 @@ CardTerminals CardTerminalsOf(const THardware* devices)
 PaymentTenders::PaymentTenders(CardTerminals terminals, Prompter& prompter, IReceiptNumberSeries& numbers,
                                const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                                QLocale locale)
+    : terminals_(terminals)
 {
     // Without a driver the payment screen offers no card tender.
     if (terminals.BankTerminal || terminals.fBaxiBankterminal) {
         card_ = std::make_unique<CardTender>(terminals, prompter, numbers, CardTenderLimits::read(ini),
                                              std::move(setScreenEnabled), std::move(locale));
         card_->registerIn(handlers_);
+    }
+}
+
+void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
+{
+    if (parts.windows.giftCards) {
+        tenders_.push_back(std::make_unique<GiftCardTender>(*parts.windows.giftCards,
+                                                            parts.sale.tables.memBetalingTransaksjon));
+        handlers_.insert(4, tenders_.back().get());
+    }
+    if (parts.windows.creditNotes) {
+        CreditNoteSettings settings = creditNoteSettings(parts);
+        tenders_.push_back(
+            std::make_unique<SaleCreditNoteTender>(parts, std::move(settings), terminals_.fBaxiBankterminal));
+        handlers_.insert(3, tenders_.back().get());
+    }
+    if (parts.windows.cardKeyboard) {
+        ChainCardSettings settings;
+        settings.ExtractPattern =
+            parts.ini.ReadString(QStringLiteral("Preh"), QStringLiteral("ExtractPattern"), {});
+        settings.ExtractLength =
+            parts.ini.ReadInteger(QStringLiteral("Preh"), QStringLiteral("ExtractLength"), 0);
+        settings.CardDataLength =
+            parts.ini.ReadInteger(QStringLiteral("Preh"), QStringLiteral("CardDataLength"), 16);
+        tenders_.push_back(std::make_unique<ChainCardTender>(
+            parts.sale, parts.shop, *parts.windows.cardKeyboard, parts.prompter, settings, parts.locale));
+        handlers_.insert(9, tenders_.back().get());
+    }
+    if (parts.windows.requisitions) {
+        auto fee = std::make_unique<ShopInvoiceFeeProduct>(parts.shop);
+        CreditSaleSettings settings;
+        settings.AskForRequisitionOnCredit =
+            parts.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("AskForRequisitionOnCredit"), 1);
+        settings.IN_FAKTURAGEBYR = fee->Fee();
+        credit_ = std::make_unique<CreditSale>(parts.sale, parts.prompter, *parts.windows.requisitions, *fee,
+                                               settings, parts.locale);
+        fee_ = std::move(fee);
+        handlers_.insert(6, credit_.get());
+        handlers_.insert(12, credit_.get());
     }
 }

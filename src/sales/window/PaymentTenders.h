@@ -2,19 +2,63 @@
 
 #include "payment/CardTender.h"
 #include "payment/CardTerminals.h"
+#include "payment/ChainCardTender.h"
+#include "payment/CreditNoteTender.h"
+#include "payment/CreditSale.h"
+#include "sales/ElectronicGiftCardDeposit.h"
 
 #include <functional>
 #include <memory>
 #include <QHash>
 #include <QLocale>
+#include <vector>
 
+class Clock;
+class IHentGavekort;
+class IHentTilgodelapp;
 class IniAccess;
 class IReceiptNumberSeries;
+class IssuedCreditNotes;
+class Ordre;
+class PrintJob;
 class Prompter;
 class THardware;
+namespace db {
+class Connection;
+}
 
 // The till's terminal family and its driver as the device manager made them; none before it has.
 CardTerminals CardTerminalsOf(const THardware* devices);
+
+// The windows the voucher and credit tenders ask through; a tender without its window stays unregistered.
+struct TenderWindows
+{
+    IHentGavekort* giftCards = nullptr;
+    IHentTilgodelapp* creditNotes = nullptr;
+    IRequisitionDialog* requisitions = nullptr;
+    ICardKeyboard* cardKeyboard = nullptr; // the card keyboard's reader of the chain card
+    // The pause between two cards loaded at the terminal.
+    ITerminalWaitWindow* terminalWait = nullptr;
+};
+
+// What the voucher and credit tenders need of the sale and the shop.
+struct SaleTenderParts
+{
+    Ordre& sale;
+    db::Connection& shop;
+    const IniAccess& ini;
+    Prompter& prompter;
+    IReceiptNumberSeries& numbers;
+    const Clock& clock;
+    TenderWindows windows;
+    // The paper credit notes issued on the sale, for its save.
+    IssuedCreditNotes& issued;
+    // The clerk of the sale: id and name.
+    std::function<std::pair<QString, QString>()> clerk;
+    QLocale locale;
+    // Plays the terminal's slips on the receipt printer.
+    std::function<void(const PrintJob& job)> play = {};
+};
 
 // The tenders with a handling of their own that this till can run, for the payment screen of one sales
 // window. The others stay unregistered and refuse.
@@ -25,11 +69,20 @@ public:
                    const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                    QLocale locale = QLocale());
 
+    // Gift card 4, credit note 3, credit sale 6 and 12 and chain card 9, each where its window is given.
+    void AddSaleTenders(SaleTenderParts parts);
+
     const QHash<qint64, PaymentTender*>& handlers() const { return handlers_; }
     // The terminal's "Saldo"; none without a driver.
     ICardBalance* cardBalance() const { return card_.get(); }
+    // The credit-sale buttons' handler, none without one.
+    CreditSale* creditSale() const { return credit_.get(); }
 
 private:
+    CardTerminals terminals_;
     std::unique_ptr<CardTender> card_;
+    std::vector<std::unique_ptr<PaymentTender>> tenders_;
+    std::unique_ptr<IInvoiceFeeProduct> fee_;
+    std::unique_ptr<CreditSale> credit_;
     QHash<qint64, PaymentTender*> handlers_;
 };

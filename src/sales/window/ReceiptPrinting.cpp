@@ -1,8 +1,13 @@
 #include "sales/window/ReceiptPrinting.h"
 
 #include "documents/ChangeProductSlips.h"
+#include "documents/CreditSlip.h"
 #include "documents/ReceiptDocuments.h"
 #include "documents/SalePrintPlan.h"
+#include "frame/config/IniAccess.h"
+#include "frame/Functions.h"
+#include "frame/log/Logger.h"
+#include "frame/ProgramFolder.h"
 #include "sales/ReceiptTables.h"
 
 namespace {
@@ -44,6 +49,20 @@ public:
         for (const PrintJob& job : ::PrintChangeProductSlips(*documents_, CurrentOnly))
             if (!disabled_ && setup_.play)
                 setup_.play(job);
+    }
+
+    void PrintCreditSlips(const QList<IssuedCreditNote>& notes) override
+    {
+        if (notes.isEmpty())
+            return;
+        CreditSlip::Settings settings;
+        settings.PrintZReportOrdersPaidWithCreditSlip = setup_.ini.ReadBool(
+            QStringLiteral("General"), QStringLiteral("PrintZReportOrdersPaidWithCreditSlip"), true);
+        settings.signaturePicture = ProgramFolder::filePath(QStringLiteral("signature.jpg"));
+        settings.printFile = [](qint64 orId) { return Functions::GetCreditslipFileName(int(orId)); };
+        CreditSlip(*documents_, settings).PrintIssued(notes, setup_.prompter, [](const QString& error) {
+            Logger().LogError(QStringLiteral("{Error}"), {TLogValue(error)});
+        });
     }
 
     QString PrintSaleDocuments() override

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "documents/IssuedCreditNotes.h"
 #include "sales/SalePrintPort.h"
 
 #include <functional>
 #include <memory>
+#include <QList>
 #include <QLocale>
 #include <QString>
 
@@ -36,6 +38,8 @@ public:
     virtual void PrintReceipt() = 0;
     // The exchange slips of the lines marked for one; CurrentOnly: of the current line alone.
     virtual void PrintChangeProductSlips(bool CurrentOnly) = 0;
+    // The slips of the paper credit notes a saved sale issued.
+    virtual void PrintCreditSlips(const QList<IssuedCreditNote>& notes) = 0;
 };
 
 struct ReceiptPrintingSetup

@@ -7,7 +7,14 @@
 #include "frame/data/ApiFacade.h"
 #include "frame/data/Logg.h"
 #include "frame/data/Lookups.h"
+#include "frame/db/DataLink.h"
 #include "frame/Exception.h"
+#include "frame/log/Logger.h"
+#include "frame/ProgramFolder.h"
+#include "payment/BaxiStoredValue.h"
+#include "payment/BonusBookings.h"
+#include "sales/BackOfficeBookings.h"
+#include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LineAmounts.h"
 #include "sales/ReceiptValues.h"
 #include "sales/SaleSavePath.h"
@@ -22,6 +29,27 @@
 namespace {
 
 const QString Ol_Deleted = QStringLiteral("Ol_Deleted");
+
+// The receipt saved through the till's save path; once committed, what waits for the commit runs.
+class CommittedSave final : public ReceiptSavePort
+{
+public:
+    CommittedSave(std::unique_ptr<ReceiptSavePort> save, std::function<void()> committed)
+        : save_(std::move(save))
+        , committed_(std::move(committed))
+    {}
+    bool SaveOrder() override
+    {
+        if (!save_->SaveOrder())
+            return false;
+        committed_();
+        return true;
+    }
+
+private:
+    std::unique_ptr<ReceiptSavePort> save_;
+    std::function<void()> committed_;
+};
 
 } // namespace
 
@@ -84,10 +112,51 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     tenderHandlers_ = std::make_unique<PaymentTenders>(
         parts_.cardTerminals, parts_.prompter, static_cast<IReceiptNumberSeries&>(*this), parts_.ini,
         [this](bool on) { SetScreenEnabled(on); }, parts_.locale);
+    tenderHandlers_->AddSaleTenders({*ordre_, parts_.connection, parts_.ini, parts_.prompter,
+                                     static_cast<IReceiptNumberSeries&>(*this), parts_.clock,
+                                     parts_.tenderWindows, issuedNotes_,
+                                     [this] {
+                                         return std::pair{clerk_.An_Id, clerk_.An_Navn};
+                                     },
+                                     parts_.locale, parts_.play});
     paymentScreen_ = std::make_unique<BetalingScreenPort>(
         BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
                          tenderHandlers_->handlers(), tenderHandlers_->cardBalance()},
         parts_.payment, parts_.paymentViews, parts_.locale);
+    if (CreditSale* credit = tenderHandlers_->creditSale())
+        paymentScreen_->onScreen = [credit](TfrmBetaling* screen) {
+            credit->setScreen(screen);
+            if (screen)
+                for (const qint64 bfId : {6, 12})
+                    screen->buttonHandlers.insert(bfId, [credit](int itemId) { credit->Execute(itemId); });
+        };
+    bookings_ = std::make_unique<LumoraBookings>(
+        parts_.connection, static_cast<IReceiptNumberSeries&>(*this), BackOfficeBookings::FromProgramFolder(),
+        bonusProcedures_, parts_.saleSettings.IN_AVDNR, parts_.saleSettings.IN_KASSENR,
+        db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")));
+    paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.GiveBack()); };
+    if (parts_.cardTerminals.fBaxiBankterminal && parts_.tenderWindows.terminalWait) {
+        storedValue_ = std::make_unique<BaxiStoredValueTerminal>(*parts_.cardTerminals.fBaxiBankterminal);
+        terminalSlips_ = std::make_unique<ReceiptPrinterSlips>(parts_.play);
+        unloaded_ = std::make_unique<UnloadedStoredValue>(parts_.connection,
+                                                          static_cast<IReceiptNumberSeries&>(*this));
+        GiftCardDepositSettings deposit;
+        deposit.EnableElectronicGiftCardDeposit = parts_.ini.ReadBool(
+            QStringLiteral("BankTerminal"), QStringLiteral("EnableElectronicGiftCardDeposit"), false);
+        deposit.SecondsBetweenMultipleCardPayments = parts_.ini.ReadInteger(
+            QStringLiteral("BankTerminal"), QStringLiteral("SecondsBetweenMultipleCardPayments"), 5);
+        giftCardDeposit_ = std::make_unique<class ElectronicGiftCardDeposit>(
+            *ordre_, *storedValue_, *terminalSlips_, parts_.prompter, parts_.clock,
+            *parts_.tenderWindows.terminalWait, deposit, parts_.locale);
+        giftCardDeposit_->Unloaded = unloaded_.get();
+        giftCardDeposit_->ErrorLog = [](const QString& text) {
+            Logger().LogError(QStringLiteral("{Error}"), {TLogValue(text)});
+        };
+    }
+    saver_.AddToSave = [this](SaveOrderBatch& batch) {
+        storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
+        bookings_->AddToSave(batch);
+    };
     printing_ = MakeReceiptPrinting(
         ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
     checks_ = std::make_unique<PaymentChecks>(
@@ -109,7 +178,16 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     savePath_ = std::make_unique<TSaleSavePath>(
         *fiscalRules_, parts_.fiscal ? parts_.fiscal->controlUnit() : nullptr, saver_,
         parts_.fiscal ? parts_.fiscal->organisationNumber() : QString());
-    save_ = std::make_unique<SavePathSave>(*savePath_, ordre_->tables, clerk_.An_Id);
+    save_ = std::make_unique<CommittedSave>(
+        std::make_unique<SavePathSave>(*savePath_, ordre_->tables, clerk_.An_Id), [this] {
+            // The notes' slips print once the sale that stores them is committed.
+            printing_->PrintCreditSlips(std::exchange(storedNotes_, {}));
+            issuedNotes_.clear();
+            const bool owesBookings = !bookings_->pending().isEmpty();
+            bookings_->clear();
+            if (owesBookings)
+                sendBookings();
+        });
     flow_ = std::make_unique<PaymentFlow>(PaymentFlowServices{*ordre_, *checks_, *paymentScreen_, *save_,
                                                               *printing_, *this, parts_.prompter, nullptr},
                                           parts_.flow);
@@ -190,8 +268,42 @@ bool SalesScreen::FormShow()
     return fFormDisplaySuccess;
 }
 
+void SalesScreen::RecordBonus(Money giveBack)
+{
+    // A payment completed again after a failed save books its bonus once.
+    const QList<LumoraBooking> earlier = bookings_->pending();
+    bookings_->clear();
+    for (const LumoraBooking& booking : earlier)
+        if (booking.type == LumoraBooking::Type::MifarePayment)
+            bookings_->add(booking);
+    if (!parts_.flow.EnableBonus || ordre_->memOrdre.asString(QStringLiteral("Or_Ra_Id")).trimmed().isEmpty())
+        return;
+    Money applied = Money::fromUnits(-1);
+    try {
+        applied = checks_->GetAppliedBonus();
+    } catch (const Exception& e) {
+        parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
+    }
+    BonusBookings::Record(*bookings_, *ordre_, true, applied, giveBack);
+}
+
+void SalesScreen::ElectronicGiftCardDeposit(const QString&)
+{
+    if (giftCardDeposit_)
+        giftCardDeposit_->DepositElectronicGiftCards();
+}
+
+void SalesScreen::sendBookings()
+{
+    // A booking that fails stays recorded with its sale and goes again after the next sale that books.
+    for (const QString& error : bookings_->SendPending())
+        parts_.prompter.showMessage(error, TMsgDlgType::mtError);
+}
+
 void SalesScreen::actiNewOrderExecute()
 {
+    issuedNotes_.clear();
+    bookings_->clear();
     ordre_->NewReceipt();
     ordre_->DiscountMessage.clear();
     scans_.clear();

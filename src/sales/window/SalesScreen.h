@@ -1,6 +1,8 @@
 #pragma once
 
+#include "documents/IssuedCreditNotes.h"
 #include "frame/db/NumberSeries.h"
+#include "payment/LumoraBonusProcedures.h"
 #include "payment/ShopTenders.h"
 #include "sales/ComponentProducts.h"
 #include "sales/DiscountRules.h"
@@ -19,6 +21,7 @@
 #include "sales/SalePrintPort.h"
 #include "sales/ShopCatalogue.h"
 #include "sales/Sound.h"
+#include "sales/UnloadedStoredValue.h"
 #include "sales/window/BetalingScreenPort.h"
 #include "sales/window/ButtonPaging.h"
 #include "sales/window/NewPrice.h"
@@ -103,6 +106,8 @@ struct SalesScreenParts
     // The country's rules and the control unit every save goes through; none: no country's rules.
     SaleFiscalRules* fiscal = nullptr;
     SalesScreenLinks links = {};
+    // The windows of the voucher and credit tenders; a tender without its window is not offered.
+    TenderWindows tenderWindows = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -224,6 +229,9 @@ public:
 
 private:
     template <typename Action> void runShown(Action&& action);
+    // The bonus of a completed sale with a discount card, for its save.
+    void RecordBonus(Money giveBack);
+    void sendBookings();
     void updateActions();
     void lookUp(const QString& code);
     void actiLineDiscountExecute();
@@ -360,7 +368,7 @@ private:
     void CloseBackOfficeOrder() override;
     void UpdateRequisitionUsage() override;
     void HandleStickyStreet() override {}
-    void ElectronicGiftCardDeposit(const QString&) override {}
+    void ElectronicGiftCardDeposit(const QString& printFileName) override;
     bool TaxFreeVisible() const override;
     void HandleTaxFree(bool) override {}
     void CompleteComplaint() override {}
@@ -410,6 +418,14 @@ private:
     std::unique_ptr<ReceiptCancellation> cancellation_;
     std::unique_ptr<class NewPrice> newPrice_;
     ShopTenders tenders_;
+    IssuedCreditNotes issuedNotes_;
+    QList<IssuedCreditNote> storedNotes_;
+    LumoraBonusProcedures bonusProcedures_;
+    std::unique_ptr<LumoraBookings> bookings_;
+    std::unique_ptr<IStoredValueTerminal> storedValue_;
+    std::unique_ptr<ITerminalSlipPrinter> terminalSlips_;
+    std::unique_ptr<UnloadedStoredValue> unloaded_;
+    std::unique_ptr<class ElectronicGiftCardDeposit> giftCardDeposit_;
     std::unique_ptr<PaymentTenders> tenderHandlers_;
     std::unique_ptr<BetalingScreenPort> paymentScreen_;
     OrderSaver saver_;

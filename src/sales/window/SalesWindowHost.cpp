@@ -5,6 +5,7 @@
 #include "documents/PrintJob.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniAccess.h"
+#include "frame/db/Connection.h"
 #include "frame/log/Logger.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
@@ -14,6 +15,7 @@
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetSalesDialogs.h"
+#include "sales/window/WidgetTenderWindows.h"
 
 #include <QApplication>
 
@@ -69,6 +71,7 @@ struct SalesWindowDialogs
     std::unique_ptr<WidgetSalesDialogs> dialogs;
     std::unique_ptr<ReceiptPrinterDrawer> drawer;
     std::unique_ptr<SaleFiscalRules> fiscal;
+    std::unique_ptr<WidgetTenderWindows> tenderWindows;
 };
 
 // A sales window as the main window's rules see it.
@@ -179,6 +182,11 @@ SaleSettings saleSettings(const SalesScreenContext& c)
     s.IN_ZAZUDEDI_RABATT_VA_ID = c.settingsRow(QStringLiteral("IN_ZAZUDEDI_RABATT_VA_ID"));
     s.IN_FAKTURAGEBYR_VA_ID = c.settingsRow(QStringLiteral("IN_FAKTURAGEBYR_VA_ID"));
     s.IN_BONUS_VA_ID = c.settingsRow(QStringLiteral("IN_BONUS_VA_ID"));
+    // The product gift cards are sold under: the first active one, none when the shop has none.
+    s.Gav_Va_Id = c.connection.query(QStringLiteral("SELECT Gav_Va_Id FROM GavekortVare WHERE Gav_Aktiv = 1"))
+                      .first(QStringLiteral("Gav_Va_Id"))
+                      .toString()
+                      .trimmed();
     return s;
 }
 
@@ -259,6 +267,9 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         &toldNotClockedIn_,
         owned.fiscal.get(),
         salesLinks(c)};
+    owned.tenderWindows = std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock,
+                                                                c.textLog, mainWindow);
+    parts.tenderWindows = owned.tenderWindows->windows();
     auto* window =
         new SalesWindow(std::move(owned), std::make_unique<SalesScreen>(std::move(parts)), std::move(login));
     window->setObjectName(settings.name);

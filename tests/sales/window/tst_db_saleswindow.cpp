@@ -8,10 +8,14 @@
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
+#include "payment/HentVoucher.h"
+#include "payment/OppgiRekvisisjonsnummer.h"
+#include "payment/TerminalWait.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TfrmOrdre.h"
+#include "sales/window/WidgetTenderWindows.h"
 #include "ScriptedSalesDialogs.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
@@ -20,15 +24,22 @@
 #include "support/UpgradedSchema.h"
 #include "TerminalSimulator.h"
 
+#include <functional>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -51,9 +62,17 @@ struct TenderPaymentView final : IBetalingView
             if (item.row.Bf_Id == tender) {
                 if (!amount.isEmpty())
                     rules.edCurrentAmount = amount;
-                rules.runShown([&] { rules.OnPaymentBtnClick(item.id); });
+                rules.runShown([&] { rules.TenderButtonClick(item.id); });
                 break;
             }
+        // What the tender paid above the total goes back in cash.
+        if (!rules.FullyPaid() && rules.RemainingCollect().isNegative())
+            for (const TPaymentItem& item : rules.items())
+                if (item.row.Bf_Id == 1) {
+                    rules.edCurrentAmount = rules.RemainingCollect().toString(QLocale(), 2);
+                    rules.runShown([&] { rules.TenderButtonClick(item.id); });
+                    break;
+                }
         if (!closedWith)
             rules.runShown([&] { rules.PaymentComplete(); });
         return closedWith.value_or(false);
@@ -78,6 +97,7 @@ struct WindowTill
     int newOrderRequests = 0;
     FetchedParkedReceipts fetched;
     QSet<QString> toldNotClockedIn;
+    std::unique_ptr<WidgetTenderWindows> tenderWindows;
     QPointer<TfrmOrdre> window;
 
     // Paid in cash unless another tender and the terminal it pays at are given, with the amount typed or the
@@ -103,6 +123,7 @@ struct WindowTill
         SaleSettings sale = SaleSettings::read(ini);
         sale.IN_AVDNR = QStringLiteral("12");
         sale.IN_KASSENR = QStringLiteral("3");
+        sale.Gav_Va_Id = QStringLiteral("7009");
         ShopTexts shop;
         shop.IN_NAVN = QStringLiteral("Butikken AS");
         shop.IN_VU_ID = QStringLiteral("NOK");
@@ -134,6 +155,10 @@ struct WindowTill
                                nullptr,
                                &toldNotClockedIn,
                                fiscal};
+        tenderWindows =
+            std::make_unique<WidgetTenderWindows>(connection, ini, prompter, clock, nullptr, nullptr,
+                                                  QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        parts.tenderWindows = tenderWindows->windows();
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }
@@ -181,6 +206,12 @@ struct ApprovingBaxi
                 {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
                  TerminalSimulator::event(QStringLiteral("LocalMode"),
                                           {QStringLiteral("1"), QStringLiteral("0")})}});
+        sim.on(QStringLiteral("Deposit"),
+               {1,
+                {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS INNSKUDD\n")),
+                 TerminalSimulator::event(QStringLiteral("PrinterText")),
+                 TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                          {QStringLiteral("0"), QStringLiteral("3")})}});
         sim.on(QStringLiteral("Purchase"),
                {1,
                 {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
@@ -189,6 +220,34 @@ struct ApprovingBaxi
                                           {QStringLiteral("0"), QStringLiteral("3")})}});
     }
 };
+
+// Types the voucher's number (and its confirmation when it is short) into the look-up window once it shows,
+// and confirms it.
+void onTillVoucherWindow(const QString& number, const QString& confirmation)
+{
+    QTimer::singleShot(0, [number, confirmation] {
+        auto* window = qobject_cast<TfrmHentVoucher*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        const auto closeOnFailure = qScopeGuard([window] {
+            if (window->isVisible())
+                window->reject();
+        });
+        const QList<QLineEdit*> fields =
+            window->findChildren<QLineEdit*>(QRegularExpression("^ed_(Ga|Tg)_ID2?$"));
+        QCOMPARE(fields.size(), 2);
+        QLineEdit* numberField = fields.at(0)->objectName().endsWith('2') ? fields.at(1) : fields.at(0);
+        QLineEdit* confirmationField = numberField == fields.at(0) ? fields.at(1) : fields.at(0);
+        QTest::keyClicks(numberField, number);
+        QTest::keyClick(numberField, Qt::Key_Return);
+        if (!confirmation.isEmpty()) {
+            QTest::keyClicks(confirmationField, confirmation);
+            QTest::keyClick(confirmationField, Qt::Key_Return);
+        }
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+}
 
 } // namespace
 
@@ -208,7 +267,8 @@ private Q_SLOTS:
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         c.exec(
             "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-            "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15), ('7003', 'Kakao', 200, 200, 25)");
+            "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15), ('7003', 'Kakao', 200, 200, 25), "
+            "('7009', 'Gavekort', 100, 100, 0)");
         c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
     }
     void cleanupTestCase() { database_.reset(); }
@@ -697,6 +757,215 @@ private Q_SLOTS:
         const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 2");
         QCOMPARE(paid.size(), 1);
         QCOMPARE(Money::parse(paid.value(0, 0).toString(), QLocale::c()), Money::fromUnits(100));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aVoucherOfTheChainPaysTheSaleWithItsWholeValue_data()
+    {
+        QTest::addColumn<qint64>("tender");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("confirmation");
+        QTest::newRow("gift card, its number alone") << qint64(4) << "GAVEKORT"
+                                                     << "0001231000456"
+                                                     << "";
+        QTest::newRow("credit note, department, till and number") << qint64(3) << "TILGODELAPP"
+                                                                  << "12345"
+                                                                  << "12345";
+    }
+    void aVoucherOfTheChainPaysTheSaleWithItsWholeValue()
+    {
+        QFETCH(qint64, tender);
+        QFETCH(QString, table);
+        QFETCH(QString, number);
+        QFETCH(QString, confirmation);
+        db::Connection& c = database_->connection();
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = ?", {tender}).isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (?, 'VERDIBEVIS', 'NOK')",
+                   {tender});
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = ?", {tender});
+        const QString p = tender == 4 ? "GA" : "TG";
+        const QString id = tender == 4 ? number : "45";
+        c.exec(QString("INSERT INTO %1 (%2_ID, %2_AVDNR, %2_KASSENR, %2_AN_ID, %2_BELOP) VALUES (?, '12', "
+                       "'3', '7', 500)")
+                   .arg(table, p),
+               {id});
+
+        WindowTill till(c, database_->folder(), {}, tender, QStringLiteral("300"));
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.type(QStringLiteral("7003"));
+        QCOMPARE(till.total(), Money::fromUnits(300));
+        onTillVoucherWindow(number, confirmation);
+        till.action("actiPayment")->trigger();
+
+        const db::Rows paid = c.query("SELECT BT_ID, BT_BELOP FROM BETALING WHERE BT_BF_ID = ?", {tender});
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(Money::parse(paid.value(0, "BT_BELOP").toString(), QLocale::c()), Money::fromUnits(500));
+        const db::Rows voucher =
+            c.query(QString("SELECT %1_BT_ID FROM %2 WHERE %1_ID = ?").arg(p, table), {id});
+        QCOMPARE(voucher.value(0, 0).toLongLong(), paid.value(0, "BT_ID").toLongLong());
+        QCOMPARE(till.lines().recordCount(), 0);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCreditSaleTakesTheRequisitionAndPutsTheWholeSaleOnTheAccount()
+    {
+        db::Connection& c = database_->connection();
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 6").isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (6, 'KREDITT', 'NOK')");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 6");
+        if (c.query("SELECT KU_ID FROM KUNDE WHERE KU_ID = 60").isEmpty())
+            c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (60, 'Bedrift AS')");
+        WindowTill till(c, database_->folder(), {}, 6, QString());
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        db::MemTable& head = till.screen().ordre().memOrdre;
+        head.edit();
+        head.setValue(QStringLiteral("Or_Ku_Id"), 60);
+        head.setValue(QStringLiteral("Or_Ku_Navn"), QStringLiteral("Bedrift AS"));
+        head.post();
+        QTimer::singleShot(0, [] {
+            auto* window = qobject_cast<TfrmOppgiRekvisisjonsnummer*>(QApplication::activeModalWidget());
+            QVERIFY(window);
+            window->findChild<QLineEdit*>(QStringLiteral("meRekvisisjonsnummer"))
+                ->setText(QStringLiteral("R-17"));
+            window->findChild<QLineEdit*>(QStringLiteral("meKundenavn"))
+                ->setText(QStringLiteral("Ola Hansen"));
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        till.prompter.expectQuestion(
+            QStringLiteral("Vil du fullføre kredittsalg til kunde Bedrift AS på kroner 100,00 ?"), true);
+        till.action("actiPayment")->trigger();
+
+        const db::Rows paid = c.query(
+            "SELECT b.BT_BELOP, o.OR_KU_ID, o.OR_REKVISISJONSNUMMER, o.OR_REKVISISJONSNAVN FROM BETALING b "
+            "JOIN ORDRE o ON o.OR_ID = b.BT_OR_ID WHERE b.BT_BF_ID = 6");
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(Money::fromSqlValue(paid.value(0, "BT_BELOP")), Money::fromUnits(100));
+        QCOMPARE(paid.value(0, "OR_KU_ID").toLongLong(), qint64(60));
+        QCOMPARE(paid.value(0, "OR_REKVISISJONSNUMMER").toString(), QStringLiteral("R-17"));
+        QCOMPARE(paid.value(0, "OR_REKVISISJONSNAVN").toString(), QStringLiteral("Ola Hansen"));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void anElectronicCreditNoteIsLoadedAtTheBaxiTerminal()
+    {
+        db::Connection& c = database_->connection();
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 3").isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (3, 'TILGODELAPP', 'NOK')");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 3");
+        ApprovingBaxi baxi;
+        DeviceRig devices;
+        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                       QStringLiteral("1"));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                       QString::number(bttBaxi));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                       QString::number(baxi.sim.port()));
+        std::unique_ptr<THardware> hardware = devices.hardware();
+        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        const CardTerminals terminals = CardTerminalsOf(hardware.get());
+        terminals.fBaxiBankterminal->setResultPause(0);
+        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
+        QCOMPARE(hardware->OpenBankTerminal(), 1);
+        QTRY_VERIFY(terminals.fBaxiBankterminal->Initiated());
+
+        const qint64 notesBefore = c.query("SELECT COUNT(*) FROM TILGODELAPP").value(0, 0).toLongLong();
+        WindowTill till(c, database_->folder(), terminals, 3, QStringLiteral("-50"),
+                        {QStringLiteral("Bankterminal/EnableElectronicCreditSlipDeposit=1")});
+        QVERIFY(till.window->open());
+        till.dialogs.reasons.enqueue(1);
+        till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn"))->click();
+        till.type(QStringLiteral("7002"));
+        till.prompter.expectMessage(QStringLiteral("Sett inn tilgodelapp kort som skal lades med kr. 50,00"));
+        till.action("actiPayment")->trigger();
+
+        const QList<QStringList> deposits = baxi.sim.callsOf(QStringLiteral("Deposit"));
+        QCOMPARE(deposits.size(), 1);
+        QVERIFY(deposits.first().contains(QStringLiteral("5000")));
+        const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 3 AND BT_BELOP = -50");
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(c.query("SELECT COUNT(*) FROM TILGODELAPP").value(0, 0).toLongLong(), notesBefore);
+        QVERIFY(till.printed.join('\n').contains(QStringLiteral("NETS INNSKUDD")));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void giftCardsSoldAreLoadedAtTheTerminalOneByOne()
+    {
+        db::Connection& c = database_->connection();
+        ApprovingBaxi baxi;
+        DeviceRig devices;
+        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                       QStringLiteral("1"));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                       QString::number(bttBaxi));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                       QString::number(baxi.sim.port()));
+        std::unique_ptr<THardware> hardware = devices.hardware();
+        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        const CardTerminals terminals = CardTerminalsOf(hardware.get());
+        terminals.fBaxiBankterminal->setResultPause(0);
+        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
+        QCOMPARE(hardware->OpenBankTerminal(), 1);
+        QTRY_VERIFY(terminals.fBaxiBankterminal->Initiated());
+
+        WindowTill till(c, database_->folder(), terminals, 1, QStringLiteral("200"),
+                        {QStringLiteral("BankTerminal/EnableElectronicGiftCardDeposit=1"),
+                         QStringLiteral("BankTerminal/SecondsBetweenMultipleCardPayments=5")});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7009"));
+        till.type(QStringLiteral("7009"));
+        QCOMPARE(till.total(), Money::fromUnits(200));
+        till.prompter.expectMessage(QStringLiteral("Sett inn gavekort 1 av 1 som skal lades med kr. 100,00"));
+        till.prompter.expectMessage(QStringLiteral("Sett inn gavekort 1 av 1 som skal lades med kr. 100,00"));
+        // The terminal's pause between the cards passes while its window is up.
+        QSet<QObject*> pauses;
+        QTimer clockWhileWaiting;
+        clockWhileWaiting.setInterval(10);
+        QObject::connect(&clockWhileWaiting, &QTimer::timeout, [&] {
+            if (auto* wait = qobject_cast<TfrmTerminalWait*>(QApplication::activeModalWidget())) {
+                pauses.insert(wait);
+                till.clock.advanceSecs(5);
+            }
+        });
+        clockWhileWaiting.start();
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(baxi.sim.callsOf(QStringLiteral("Deposit")).size(), 2);
+        QVERIFY(baxi.sim.callsOf(QStringLiteral("Deposit")).last().contains(QStringLiteral("10000")));
+        QCOMPARE(pauses.size(), 1);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aReturnPaidWithACreditNoteStoresItWithTheSaleAndPrintsItsSlip()
+    {
+        db::Connection& c = database_->connection();
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 3").isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (3, 'TILGODELAPP', 'NOK')");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 3");
+        WindowTill till(c, database_->folder(), {}, 3, QStringLiteral("-100"));
+        QVERIFY(till.window->open());
+        till.dialogs.reasons.enqueue(1);
+        till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn"))->click();
+        till.type(QStringLiteral("7001"));
+        QCOMPARE(till.total(), Money::fromUnits(-100));
+        till.action("actiPayment")->trigger();
+
+        const db::Rows notes =
+            c.query("SELECT t.TG_ID, t.TG_AVDNR, t.TG_KASSENR, t.TG_AN_ID, t.TG_BELOP, t.TG_OR_ID "
+                    "FROM TILGODELAPP t JOIN BETALING b ON b.BT_OR_ID = t.TG_OR_ID "
+                    "WHERE b.BT_BF_ID = 3 AND b.BT_BELOP < 0");
+        QCOMPARE(notes.size(), 1);
+        // Without EAN-13 the printed number is department, till and series id; the row keeps the id.
+        QCOMPARE(notes.value(0, "TG_AVDNR").toString(), QStringLiteral("12"));
+        QCOMPARE(notes.value(0, "TG_KASSENR").toString(), QStringLiteral("3"));
+        const QString seriesId = notes.value(0, "TG_ID").toString();
+        QCOMPARE(notes.value(0, "TG_AN_ID").toString(), QStringLiteral("7"));
+        QCOMPARE(Money::fromSqlValue(notes.value(0, "TG_BELOP")), Money::fromUnits(100));
+        const QString slips = till.printed.join('\n');
+        QVERIFY(slips.contains(QStringLiteral("Tilgodelapp nr. 123%1").arg(seriesId)));
+        QVERIFY(slips.contains(QStringLiteral("KASSEKOPI")));
         QCOMPARE(till.prompter.problems(), QString());
     }
 };

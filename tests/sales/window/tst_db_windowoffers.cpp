@@ -9,6 +9,7 @@
 #include "support/UpgradedSchema.h"
 
 #include <QColor>
+#include <QDir>
 #include <QLabel>
 #include <QPalette>
 #include <QTest>
@@ -196,6 +197,10 @@ private Q_SLOTS:
         till.type(QStringLiteral("8003"));
         till.type(cardCode("10000001"));
         const int before = connection().query("SELECT OR_ID FROM ORDRE WHERE OR_RA_ID = '10000001'").size();
+        // The bonus the card earned is booked after the save, in the back-office database this till lacks.
+        till.prompter.expectMessage(
+            QStringLiteral("Filen %1 finnes ikke. Kan ikke oppdatere opptjening av bonus!")
+                .arg(QDir(database_->folder()).filePath(QStringLiteral("Lumora.UDL"))));
         till.action("actiPayment")->trigger();
         QCOMPARE(connection().query("SELECT OR_ID FROM ORDRE WHERE OR_RA_ID = '10000001'").size(),
                  before + 1);

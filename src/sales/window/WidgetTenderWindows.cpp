@@ -1,0 +1,34 @@
+#include "sales/window/WidgetTenderWindows.h"
+
+#include "frame/db/Connection.h"
+#include "frame/db/DataLink.h"
+#include "frame/ProgramFolder.h"
+#include "payment/BackOfficeVoucherFetch.h"
+#include "payment/OppgiRekvisisjonsnummer.h"
+#include "payment/TerminalWait.h"
+#include "payment/VelgVoucher.h"
+#include "payment/VoucherLookupWindows.h"
+#include "sales/BackOfficeBookings.h"
+
+WidgetTenderWindows::WidgetTenderWindows(db::Connection& shop, const IniAccess& ini, Prompter& prompter,
+                                         const Clock& clock, std::function<void(const QString&)> textLog,
+                                         QWidget* parent, QLocale locale)
+    : chooser_(std::make_unique<VoucherChooserWindow>(locale, parent))
+    , fetch_(std::make_unique<BackOfficeVoucherFetch>(
+          shop.dataLink(), db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")),
+          textLog))
+{
+    const VoucherWindowServices services{shop, prompter, *chooser_, *fetch_, ini, textLog, locale, parent};
+    giftCards_ = std::make_unique<GiftCardLookupWindow>(services);
+    creditNotes_ = std::make_unique<CreditNoteLookupWindow>(services);
+    requisitions_ = std::make_unique<RequisitionDialogWindow>(
+        prompter, clock, BackOfficeBookings::FromProgramFolder(), parent);
+    terminalWait_ = std::make_unique<TerminalWaitWindow>(clock, parent);
+}
+
+WidgetTenderWindows::~WidgetTenderWindows() = default;
+
+TenderWindows WidgetTenderWindows::windows() const
+{
+    return {giftCards_.get(), creditNotes_.get(), requisitions_.get(), nullptr, terminalWait_.get()};
+}

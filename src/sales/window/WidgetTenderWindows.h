@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sales/window/PaymentTenders.h"
+
+#include <functional>
+#include <memory>
+#include <QLocale>
+
+class BackOfficeVoucherFetch;
+class Clock;
+class CreditNoteLookupWindow;
+class GiftCardLookupWindow;
+class IniAccess;
+class Prompter;
+class QWidget;
+class RequisitionDialogWindow;
+class TerminalWaitWindow;
+class VoucherChooserWindow;
+namespace db {
+class Connection;
+}
+
+// The real windows of the voucher and credit tenders of one sales window, over the shop database and the
+// back-office database named by Lumora.UDL.
+class WidgetTenderWindows
+{
+public:
+    WidgetTenderWindows(db::Connection& shop, const IniAccess& ini, Prompter& prompter, const Clock& clock,
+                        std::function<void(const QString&)> textLog, QWidget* parent,
+                        QLocale locale = QLocale());
+    ~WidgetTenderWindows();
+
+    TenderWindows windows() const;
+
+private:
+    std::unique_ptr<VoucherChooserWindow> chooser_;
+    std::unique_ptr<BackOfficeVoucherFetch> fetch_;
+    std::unique_ptr<GiftCardLookupWindow> giftCards_;
+    std::unique_ptr<CreditNoteLookupWindow> creditNotes_;
+    std::unique_ptr<RequisitionDialogWindow> requisitions_;
+    std::unique_ptr<TerminalWaitWindow> terminalWait_;
+};
