@@ -70,6 +70,8 @@ struct SalesScreenFacts
     int purseCardPort2 = 0;
     bool contactlessReader = false;
     bool copyPrintVisible = false;
+    // The main window's "General"/"RestaurantMode".
+    bool restaurantMode = false;
     // BETALINGFORM.Bf_Navn of a tender.
     std::function<QString(int Bf_Id)> tenderName;
 };

@@ -4,6 +4,7 @@
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
 #include "sales/window/SaleOffers.h"
+#include "sales/window/SalesLookupPanels.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -92,6 +93,8 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     edVa_Id->installEventFilter(this);
     connect(edVa_Id, &QLineEdit::returnPressed, this, &TfrmOrdre::productEntered);
     scanRow->addWidget(edVa_Id, 1);
+    lookupPanels_ = new SalesLookupPanels(*screen_, *this, *edVa_Id, ButtonHeight);
+    scanRow->insertWidget(0, lookupPanels_->imgBarcode());
     sBtnReturn = new QToolButton(this);
     sBtnReturn->setObjectName(QStringLiteral("sBtnReturn"));
     sBtnReturn->setText(QStringLiteral("Retur"));
@@ -132,6 +135,7 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
                                {"actiNiu", "actiSagioAmountLimit", "actiPrintCopy", "actiFindItem"}, nullptr,
                                "btnTilbake3"));
     body->addLayout(left, 1);
+    body->addWidget(lookupPanels_->pnlClient(), 1);
 
     auto* right = new QVBoxLayout;
     right->addWidget(buildPanel("pnlLineButtons",
@@ -147,6 +151,7 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     keypad->SetEditControl(edVa_Id);
     keypad->SetClearValue(QString());
     right->addWidget(keypad);
+    right->addWidget(lookupPanels_->pnlSpecialButtons());
     right->addStretch();
     body->addLayout(right);
     root->addLayout(body, 1);
@@ -173,6 +178,8 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
 TfrmOrdre::~TfrmOrdre()
 {
     screen_->setWindow(nullptr);
+    // The panels hand the screen their special buttons: they go while the rules are still there.
+    delete lookupPanels_;
     // The grid's models watch the receipt's tables, which go with the rules before Qt frees the children.
     delete grdOrdrelinje;
 }
@@ -311,6 +318,7 @@ bool TfrmOrdre::open()
         close();
         return false;
     }
+    lookupPanels_->create();
     Refresh();
     return true;
 }

@@ -11,6 +11,7 @@ class QLineEdit;
 class QTableView;
 class QTimer;
 class QToolButton;
+class SalesLookupPanels;
 namespace db {
 class MemTableModel;
 }
@@ -68,4 +69,5 @@ private:
     QToolButton* bbtnMedlem = nullptr;
     QToolButton* btnKuponger = nullptr;
     QTimer* timDiscountMsg = nullptr;
+    SalesLookupPanels* lookupPanels_ = nullptr;
 };
