@@ -564,6 +564,9 @@ void TfrmBetaling::bookRounding()
 
 void TfrmBetaling::PaymentComplete()
 {
+    // The rounding booked below would otherwise cover any unpaid rest and the sale would count as paid.
+    if (!FullyPaid())
+        return;
     const bool clearWasEnabled = btnClearEnabled;
     btnClearEnabled = false;
     try {

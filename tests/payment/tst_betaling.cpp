@@ -99,10 +99,12 @@ private Q_SLOTS:
             QCOMPARE(f.press(1, "99,50"), QString());
             QVERIFY(!f.screen->btnCompleteEnabled);
             QCOMPARE(f.screen->edCurrentAmount, QString("0,50"));
+            f.screen->PaymentComplete(); // not offered, and no rounding may cover the rest
+            QVERIFY(!f.screen->PaymentCompleted);
             f.screen->BackBtnClick();
         };
         QVERIFY(!f.screen->Execute(*f.ordre, {}, kr(10000)));
-        QCOMPARE(f.payments().size(), 1); // the cash stays on the sale
+        QCOMPARE(f.payments().size(), 1); // the cash stays on the sale, without a rounding row
     }
 
     void withoutRoundingTenderEveryOreCounts()

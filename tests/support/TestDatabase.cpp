@@ -9,13 +9,6 @@
 
 namespace {
 
-db::DataLink maintenanceLink()
-{
-    return db::DataLink::postgres(TestEnvironment::postgresHost(), TestEnvironment::postgresPort(),
-                                  QStringLiteral("postgres"), TestEnvironment::postgresUser(),
-                                  TestEnvironment::postgresPassword());
-}
-
 QString uniqueDatabaseName()
 {
     static std::atomic<int> counter{0};
@@ -35,11 +28,10 @@ TestDatabase::TestDatabase()
         return;
     }
     const QString name = uniqueDatabaseName();
-    db::Connection maintenance(maintenanceLink());
+    db::Connection maintenance(postgresLink(QStringLiteral("postgres")));
     maintenance.execBatch(
         QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(name));
-    link_ = db::DataLink::postgres(TestEnvironment::postgresHost(), TestEnvironment::postgresPort(), name,
-                                   TestEnvironment::postgresUser(), TestEnvironment::postgresPassword());
+    link_ = postgresLink(name);
 }
 
 TestDatabase::~TestDatabase()
@@ -48,7 +40,7 @@ TestDatabase::~TestDatabase()
     if (link_.engine() != db::Engine::PostgreSQL)
         return;
     try {
-        db::Connection maintenance(maintenanceLink());
+        db::Connection maintenance(postgresLink(QStringLiteral("postgres")));
         maintenance.execBatch(
             QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(link_.database()));
     } catch (const std::exception& error) {
@@ -73,4 +65,10 @@ db::Connection& TestDatabase::connection()
 std::unique_ptr<db::Connection> TestDatabase::connect(db::ErrorReporter* reporter) const
 {
     return std::make_unique<db::Connection>(link_, reporter);
+}
+
+db::DataLink TestDatabase::postgresLink(const QString& database)
+{
+    return db::DataLink::postgres(TestEnvironment::postgresHost(), TestEnvironment::postgresPort(), database,
+                                  TestEnvironment::postgresUser(), TestEnvironment::postgresPassword());
 }

@@ -34,6 +34,9 @@ public:
     // A connection of its own, for another thread or a second session.
     std::unique_ptr<db::Connection> connect(db::ErrorReporter* reporter = nullptr) const;
 
+    // A database of the private PostgreSQL cluster; "postgres" is the one for creating and dropping others.
+    static db::DataLink postgresLink(const QString& database);
+
 private:
     QTemporaryDir folder_;
     db::DataLink link_;

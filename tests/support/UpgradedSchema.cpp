@@ -10,8 +10,14 @@
 #include "frame/routines/RoutineInstaller.h"
 #include "frame/routines/SqlFunctions.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
 
-void upgradeToProgramSchema(db::Connection& connection)
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+namespace {
+
+void upgradeInPlace(db::Connection& connection)
 {
     TLogger logger;
     db::ResourceScriptSource scripts;
@@ -30,4 +36,59 @@ void upgradeToProgramSchema(db::Connection& connection)
     upgrade.ApplyDefaultsScript();
     routines::RoutineInstaller(connection).install();
     routines::installSqlFunctions(connection);
+}
+
+// Upgrading takes PostgreSQL seconds, so the cluster keeps one upgraded database, made by the first test that
+// needs it, and the others start as copies of it. Tests racing to make it each build their own under a name
+// of their own; the first rename wins and the others drop theirs.
+const QString programSchemaTemplate = QStringLiteral("lumora_program_schema");
+
+bool templateExists(db::Connection& maintenance)
+{
+    return !maintenance
+                .query(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {programSchemaTemplate})
+                .isEmpty();
+}
+
+void makeTemplate(db::Connection& maintenance)
+{
+    if (templateExists(maintenance))
+        return;
+    const QString building = QStringLiteral("lumora_schema_%1_%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::global()->bounded(1000000));
+    maintenance.execBatch(
+        QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(building));
+    {
+        db::Connection connection(TestDatabase::postgresLink(building));
+        upgradeInPlace(connection);
+    }
+    try {
+        maintenance.execBatch(
+            QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(building, programSchemaTemplate));
+    } catch (const std::exception&) {
+        maintenance.execBatch(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(building));
+        if (!templateExists(maintenance))
+            throw;
+    }
+}
+
+} // namespace
+
+void upgradeToProgramSchema(db::Connection& connection)
+{
+    if (connection.engine() != db::Engine::PostgreSQL) {
+        upgradeInPlace(connection);
+        return;
+    }
+    const QString database = connection.dataLink().database();
+    connection.close();
+    {
+        db::Connection maintenance(TestDatabase::postgresLink(QStringLiteral("postgres")));
+        makeTemplate(maintenance);
+        maintenance.execBatch(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(database));
+        maintenance.execBatch(
+            QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(database, programSchemaTemplate));
+    }
+    connection.open();
 }

@@ -24,6 +24,7 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
 
 #include <memory>
 #include <QAction>
@@ -330,6 +331,8 @@ struct Till
 {
     explicit Till(const QByteArray& ini = {})
     {
+        // The till's database as it stands after its first start; the start then finds nothing to upgrade.
+        upgradeToProgramSchema(database.connection());
         ProgramFolder::setPath(database.folder());
         database.writeDataLinkFile();
         if (!ini.isEmpty()) {

@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QTest>
 
-// The payment screen as a clerk uses it: the amount in cash, then completion.
+// The payment screen as a clerk uses it: the rest it offers paid in cash, then completion.
 struct RigCashView final : IBetalingView
 {
     TfrmBetaling& rules;
@@ -29,7 +29,6 @@ struct RigCashView final : IBetalingView
     {
         for (const TPaymentItem& item : rules.items())
             if (item.row.Bf_Id == 1) {
-                rules.edCurrentAmount = QStringLiteral("1000");
                 rules.runShown([&] { rules.OnPaymentBtnClick(item.id); });
                 break;
             }

@@ -41,7 +41,8 @@ struct TenderPaymentView final : IBetalingView
     {
         for (const TPaymentItem& item : rules.items())
             if (item.row.Bf_Id == tender) {
-                rules.edCurrentAmount = amount;
+                if (!amount.isEmpty())
+                    rules.edCurrentAmount = amount;
                 rules.runShown([&] { rules.OnPaymentBtnClick(item.id); });
                 break;
             }
@@ -67,9 +68,10 @@ struct WindowTill
     QStringList printed;
     QPointer<TfrmOrdre> window;
 
-    // Paid in cash unless another tender and the terminal it pays at are given.
+    // Paid in cash unless another tender and the terminal it pays at are given; with the amount typed, or the
+    // rest the payment screen offers.
     WindowTill(db::Connection& c, const QString& f, CardTerminals terminals = {}, qint64 tender = 1,
-               QString typed = QStringLiteral("500"))
+               QString typed = {})
         : connection(c)
         , folder(f)
     {
