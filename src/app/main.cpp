@@ -53,10 +53,12 @@ int main(int argc, char* argv[])
                                                      &DeviceServices::systemPumpEvents);
             };
             parts.salesWindows = [devices = hardware.get()](std::function<SalesScreenContext()> context) {
-                return std::make_unique<SalesWindowHost>(
+                auto host = std::make_unique<SalesWindowHost>(
                     std::move(context),
                     [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
                     [devices] { return CardTerminalsOf(devices->Devices()); });
+                host->setDevices([devices] { return devices->Devices(); });
+                return host;
             };
             parts.saleLookupWindows = [](std::unique_ptr<ISalesWindows> standIn,
                                          std::function<SalesScreenContext()> context) {

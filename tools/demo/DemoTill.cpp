@@ -60,6 +60,13 @@ public:
     }
     std::optional<Money> AskAmountDiscount(Money) override { return std::nullopt; }
     std::optional<SubTotalChoice> AskSubTotalDiscount(Money, Money, Money) override { return std::nullopt; }
+    std::optional<QString> SearchProduct(const ProductSearchRequest&) override { return std::nullopt; }
+    bool ChooseChangeProductSlips(ChangeProductDaysChoice&) override { return false; }
+    // The clerk takes what the till proposes.
+    QString AskText(const QString&, const QString&, const QString& proposal, bool, bool) override
+    {
+        return proposal;
+    }
     std::optional<qint64> AskReason(TGrunnType kind) override
     {
         const db::Rows reasons = connection_.query(

@@ -977,7 +977,14 @@ SalesScreenContext TfrmMain::salesScreenContext()
             loginServices(),
             [this] { RunAction(QStringLiteral("actiEkspedere")); },
             dataModule().Api(),
-            [this](const QString& line) { AddToLogFile(line); }};
+            [this](const QString& line) { AddToLogFile(line); },
+            actions_->States()[QStringLiteral("actiTimereg")].enabled &&
+                actions_->States()[QStringLiteral("actiTimereg")].visible,
+            [this](bool visible) {
+                ActionStates states = actions_->States();
+                states[QStringLiteral("actiUnPark")].visible = visible;
+                actions_->Apply(states);
+            }};
 }
 
 LoginServices TfrmMain::loginServices()

@@ -37,4 +37,8 @@ struct SalesScreenContext
     IApiFacade* api = nullptr;
     // The main window's text log.
     std::function<void(const QString& line)> textLog = {};
+    // The time-registration action is enabled and visible.
+    bool timeRegistrationActive = false;
+    // Shows or hides the main window's "Hent parkert".
+    std::function<void(bool visible)> setUnParkVisible;
 };

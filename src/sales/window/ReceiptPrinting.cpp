@@ -1,5 +1,6 @@
 #include "sales/window/ReceiptPrinting.h"
 
+#include "documents/ChangeProductSlips.h"
 #include "documents/ReceiptDocuments.h"
 #include "documents/SalePrintPlan.h"
 #include "sales/ReceiptTables.h"
@@ -38,6 +39,12 @@ public:
     void SetPrinterDisabled(bool disabled) override { disabled_ = disabled; }
     void SetClerkName(const QString& An_Navn) override { facts_.An_Navn = An_Navn; }
     void PrintReceipt() override { documents_->PrintReceipt(true, true, false, false); }
+    void PrintChangeProductSlips(bool CurrentOnly) override
+    {
+        for (const PrintJob& job : ::PrintChangeProductSlips(*documents_, CurrentOnly))
+            if (!disabled_ && setup_.play)
+                setup_.play(job);
+    }
 
     QString PrintSaleDocuments() override
     {
@@ -52,7 +59,8 @@ public:
         QString file;
         plan.run(
             {{SaleDocument::Receipt, [&](int) { file = documents_->PrintReceipt(true, true, false, false); }},
-             {SaleDocument::Copy, [&](int) { documents_->PrintReceipt(false, false, false, true); }}},
+             {SaleDocument::Copy, [&](int) { documents_->PrintReceipt(false, false, false, true); }},
+             {SaleDocument::ChangeProductSlips, [&](int) { PrintChangeProductSlips(false); }}},
             tables_.memOrdre.asInteger(QStringLiteral("Or_Id")), nullptr, setup_.prompter);
         return file;
     }

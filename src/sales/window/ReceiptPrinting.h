@@ -34,6 +34,8 @@ public:
     virtual void SetClerkName(const QString& An_Navn) = 0;
     // The receipt alone, as a cancelled sale prints it.
     virtual void PrintReceipt() = 0;
+    // The exchange slips of the lines marked for one; CurrentOnly: of the current line alone.
+    virtual void PrintChangeProductSlips(bool CurrentOnly) = 0;
 };
 
 struct ReceiptPrintingSetup

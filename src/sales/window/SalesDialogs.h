@@ -9,6 +9,8 @@
 #include "sales/PaymentChecks.h"
 #include "sales/ProductCatalogue.h"
 
+class ChangeProductDaysChoice;
+
 #include <optional>
 #include <QList>
 #include <QString>
@@ -28,6 +30,14 @@ struct DiscountAnswer
     bool fApplyOnAllItems = false;
     bool CustomerGroupMode = false;
     qint64 SelectedGr_Id = -1;
+};
+
+// "Vareoppslag": which search window and what it offers.
+struct ProductSearchRequest
+{
+    bool backOffice = false; // the back office's search with its stock, else the shop database's
+    qint64 Or_Ku_Id = 1;
+    bool buyVisible = true; // "KJØP"
 };
 
 // The small windows the sales screen opens; each cancel is std::nullopt (or false).
@@ -72,4 +82,11 @@ public:
                                                               Money total) = 0;
     // The reason picker of a kind; none when no reason was chosen.
     virtual std::optional<qint64> AskReason(TGrunnType kind) = 0;
+    // "Søk etter vare": the product number chosen with "KJØP"; none otherwise.
+    virtual std::optional<QString> SearchProduct(const ProductSearchRequest& request) = 0;
+    // The exchange-slip choice of the sale in progress, started; true when closed with a print button.
+    virtual bool ChooseChangeProductSlips(ChangeProductDaysChoice& choice) = 0;
+    // One line of text on the numeric keypad ("Parkering av bong"); empty when cancelled.
+    virtual QString AskText(const QString& caption, const QString& prompt, const QString& proposal,
+                            bool mustHaveValue, bool minusVisible) = 0;
 };

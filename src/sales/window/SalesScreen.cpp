@@ -1,38 +1,27 @@
 #include "sales/window/SalesScreen.h"
 
+#include "documents/ChangeProductDaysChoice.h"
+#include "fiscal/Certification.h"
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
+#include "frame/data/ApiFacade.h"
 #include "frame/data/Logg.h"
+#include "frame/data/Lookups.h"
 #include "frame/Exception.h"
 #include "sales/LineAmounts.h"
 #include "sales/ReceiptValues.h"
+#include "sales/SaleSavePath.h"
 #include "sales/UploadMark.h"
 #include "sales/window/SaleBackOfficeOrders.h"
 #include "sales/window/SaleCustomer.h"
 #include "sales/window/SaleOffers.h"
 
+#include "sales/window/SaleFiscalRules.h"
 #include <QScopeGuard>
 
 namespace {
 
 const QString Ol_Deleted = QStringLiteral("Ol_Deleted");
-
-// The receipt saved in one transaction by the till's saver.
-class OrderSaverSave final : public ReceiptSavePort
-{
-public:
-    OrderSaverSave(OrderSaver& saver, ReceiptTables& tables, const QString& An_Id)
-        : saver_(saver)
-        , tables_(tables)
-        , anId_(An_Id)
-    {}
-    bool SaveOrder() override { return saver_.SaveOrder(tables_, anId_, true); }
-
-private:
-    OrderSaver& saver_;
-    ReceiptTables& tables_;
-    const QString& anId_;
-};
 
 } // namespace
 
@@ -48,6 +37,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
           parts_.clock)
     , tenders_(parts_.connection)
     , saver_(parts_.connection, *this, parts_.prompter, parts_.saveSettings)
+    , parked_(parts_.connection)
     , scans_([this](const QString& code) { runShown([&] { lookUp(code); }); })
 {
     const LookupSettings lookup = LookupSettings::read(parts_.ini);
@@ -105,7 +95,21 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                              [this](const QString& Va_Id) { return backOfficeOrders_->vatRateOf(Va_Id); },
                              parts_.ini.ReadBool(QStringLiteral("General"),
                                                  QStringLiteral("LumoraInternetOrderStockControl"), false)});
-    save_ = std::make_unique<OrderSaverSave>(saver_, ordre_->tables, clerk_.An_Id);
+    ParkingSettings parking;
+    parking.MaxParkCount = settings_.MaxParkCount;
+    parking.AskForInfoOnParkOrderCaption = settings_.AskForInfoOnParkOrderCaption;
+    parking.AutoNewOrderOnPark = settings_.AutoNewOrderOnPark;
+    park_ = std::make_unique<TParkOrder>(
+        ParkOrderServices{parked_, parts_.fetchedParked ? *parts_.fetchedParked : ownFetched_, *this, *this,
+                          *this, *this, parts_.clock},
+        parking);
+    if (!parts_.fiscal)
+        noCountry_ = std::make_unique<TCertificationHelper>();
+    fiscalRules_ = parts_.fiscal ? &parts_.fiscal->rules() : noCountry_.get();
+    savePath_ = std::make_unique<TSaleSavePath>(
+        *fiscalRules_, parts_.fiscal ? parts_.fiscal->controlUnit() : nullptr, saver_,
+        parts_.fiscal ? parts_.fiscal->organisationNumber() : QString());
+    save_ = std::make_unique<SavePathSave>(*savePath_, ordre_->tables, clerk_.An_Id);
     flow_ = std::make_unique<PaymentFlow>(PaymentFlowServices{*ordre_, *checks_, *paymentScreen_, *save_,
                                                               *printing_, *this, parts_.prompter, nullptr},
                                           parts_.flow);
@@ -145,6 +149,8 @@ bool SalesScreen::FormCreate()
         ordre_->LumoraInternetOrderResume = false;
         keypadQuantity = Quantity::fromUnits(1);
         offers_->FormCreate();
+        if (ordre_->LumoraInternetOrderPaymentMode)
+            SetLumoraInternetOrderPaymentMode(true);
         FormCreateSuccess = true;
     } catch (const Exception& e) {
         parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
@@ -163,6 +169,10 @@ bool SalesScreen::FormShow()
     try {
         if (!clerk_.HasLoggedIn() && !clerk_.DoLogin())
             throw EAbort();
+        tellWhenNotClockedIn();
+        showProfit_ = parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("ShowProfit"), false) &&
+                      clerk_.CurrentAn_Nivaa >= parts_.ini.ReadInteger(QStringLiteral("Security"),
+                                                                       QStringLiteral("ShowProfitLevel"), 0);
         discounts_->An_Maks_Rabatt = clerk_.An_Maks_Rabatt;
         ordre_->An_Id = clerk_.An_Id;
         printing_->SetClerkName(clerk_.An_Navn);
@@ -218,6 +228,8 @@ void SalesScreen::execute(const QString& action)
             flow_->actiPaymentExecute(start);
         } else if (action == QLatin1String("actiNewOrder"))
             actiNewOrderExecute();
+        else if (action == QLatin1String("actiParkOrder"))
+            actiParkOrderExecute(true);
         else if (action == QLatin1String("actiNewPrice"))
             newPrice_->actiNewPriceExecute();
         else if (action == QLatin1String("actiAbortOrder"))
@@ -238,6 +250,10 @@ void SalesScreen::execute(const QString& action)
             actiDepositReasonExecute();
         else if (action == QLatin1String("actiSelectCustomer"))
             actiSelectCustomerExecute();
+        else if (action == QLatin1String("actiChangeProductSlip"))
+            actiChangeProductSlipExecute();
+        else if (action == QLatin1String("actiVareSok"))
+            actiVareSokExecute();
         else if (action == QLatin1String("actiBack") || action == QLatin1String("actiFindItem"))
             FocusProductField();
         else if (action == QLatin1String("actiOpprettBongFraLumoraOrdre") &&
@@ -246,6 +262,113 @@ void SalesScreen::execute(const QString& action)
         else
             throw Exception(UnavailableFunctionText());
     });
+}
+
+void SalesScreen::tellWhenNotClockedIn()
+{
+    QSet<QString>& told = parts_.toldNotClockedIn ? *parts_.toldNotClockedIn : ownToldNotClockedIn_;
+    if (!parts_.facts.timeRegistrationActive || told.contains(clerk_.An_Id) ||
+        Functions::IsAnsattClockedIn(clerk_.An_Id, parts_.connection))
+        return;
+    told.insert(clerk_.An_Id);
+    parts_.prompter.showMessage(QStringLiteral("Til orientering, så er du ikke stemplet inn."),
+                                TMsgDlgType::mtInformation);
+}
+
+// ---- back-office order modes ------------------------------------------------------------------------------
+
+void SalesScreen::SetLumoraInternetOrderPaymentMode(bool on)
+{
+    ordre_->LumoraInternetOrderPaymentMode = on;
+    if (!on)
+        return;
+    for (const char* name : {"actiShowStockItem", "actiDepositReason", "actiOppgiTilleggsinfo",
+                             "actiSagioAmountLimit", "actiTaxFree"})
+        actions_.setVisible(QString::fromLatin1(name), false);
+    actions_.setEnabled(QStringLiteral("actiOpprettBongFraLumoraOrdre"), false);
+    modeView_.returnVisible = false;
+    refresh();
+}
+
+void SalesScreen::SetLumoraInternetOrderPaymentOnly(bool on)
+{
+    ordre_->LumoraInternetOrderPaymentOnly = on;
+    if (!on)
+        return;
+    for (const char* name : {"actiSelectCustomer", "actiSelectVatRate", "actiVareSok", "actiDiscountCard"})
+        actions_.setVisible(QString::fromLatin1(name), false);
+    modeHidesPark_ = true;
+    modeView_.returnVisible = false;
+    modeView_.nextMenuVisible = false;
+    modeView_.keypadVisible = false;
+    modeView_.groupsVisible = false;
+    modeView_.topPanelVisible = false;
+    updateActions();
+    refresh();
+}
+
+void SalesScreen::SetLumoraInternetOrderResume(bool on)
+{
+    ordre_->LumoraInternetOrderResume = on;
+    if (!on)
+        return;
+    modeHidesPark_ = true;
+    modeView_.returnVisible = true;
+    updateActions();
+    refresh();
+}
+
+// ---- parking ----------------------------------------------------------------------------------------------
+
+bool SalesScreen::actiParkOrderExecute(bool newOrderAfter)
+{
+    ParkingFacts facts;
+    facts.internetOrderPaymentOrResume =
+        ordre_->LumoraInternetOrderPaymentMode || ordre_->LumoraInternetOrderResume;
+    parkNewOrderRequested_ = false;
+    if (!park_->actiParkOrderExecute(ordre_->tables, facts))
+        return false;
+    // Codes scanned for this receipt must not land on the next one.
+    scans_.clear();
+    CloseScreen();
+    if (newOrderAfter && parkNewOrderRequested_)
+        RequestNewOrder();
+    return true;
+}
+
+void SalesScreen::Park()
+{
+    if (!actions_[QStringLiteral("actiParkOrder")].enabled)
+        throw EAbort();
+    if (!actiParkOrderExecute(false))
+        throw EAbort();
+}
+
+void SalesScreen::OrderParked(const QString& An_Id)
+{
+    parts_.journal.OrderParked(An_Id);
+}
+
+void SalesScreen::OrderUnParked(const QString& An_Id)
+{
+    parts_.journal.OrderUnParked(An_Id);
+}
+
+QString SalesScreen::VelgTekst(const QString& caption, const QString& prompt, const QString& defaultValue,
+                               bool mustHaveValue, bool minusVisible)
+{
+    return parts_.dialogs.AskText(caption, prompt, defaultValue, mustHaveValue, minusVisible);
+}
+
+void SalesScreen::SetUnParkVisible(bool visible)
+{
+    if (parts_.setUnParkVisible)
+        parts_.setUnParkVisible(visible);
+}
+
+bool SalesScreen::SeparateOrderNoSequenceForCancelledReceipts() const
+{
+    return fiscalRules_->SeparateOrderNoSequenceForCancelledReceipts();
 }
 
 void SalesScreen::actiLogoffExecute()
@@ -265,6 +388,12 @@ void SalesScreen::actiLineDiscountExecute()
         before, lines.asPercent(QStringLiteral("Ol_Rabatt")), beforeExclVat, clerk_.An_Maks_Rabatt);
     if (!answer)
         throw EAbort();
+    if (answer->CustomerGroupMode) {
+        // The chosen group is on the receipt head: its discounts apply to every line.
+        discounts_->ApplyDiscount(false);
+        ordre_->CalcTotals();
+        return;
+    }
     discounts_->LineDiscount(answer->SelectedDiscount, answer->fApplyOnAllItems, answer->SelectedGr_Id);
     ordre_->CalcTotals();
 }
@@ -295,6 +424,35 @@ void SalesScreen::actiDepositReasonExecute()
     const std::optional<qint64> reason = parts_.dialogs.AskReason(gtDeposit);
     if (reason && *reason > 0)
         SetLineReason(gtDeposit, *reason, ordre_->memOrdrelinje.asInteger(QStringLiteral("Ol_Id")));
+}
+
+void SalesScreen::actiChangeProductSlipExecute()
+{
+    if (ordre_->IsLumoraOrderPaymentLine())
+        throw Exception(QStringLiteral("Funksjonen kan ikke benyttes på denne linjen"));
+    ChangeProductDaysChoice choice(ordre_->memOrdrelinje, parts_.clock, parts_.prompter,
+                                   [this] { printing_->PrintChangeProductSlips(false); });
+    choice.Start();
+    parts_.dialogs.ChooseChangeProductSlips(choice);
+    FocusProductField();
+}
+
+void SalesScreen::actiVareSokExecute()
+{
+    ProductSearchRequest request;
+    if (parts_.api)
+        parts_.api->StartCheckAvailable();
+    request.backOffice = ordre_->LumoraInternetOrderPaymentMode && parts_.api && parts_.api->Available();
+    request.Or_Ku_Id = ordre_->memOrdre.asInteger(QStringLiteral("Or_Ku_Id"));
+    request.buyVisible =
+        parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableBuyFromProductSearch"), true);
+    const std::optional<QString> bought = parts_.dialogs.SearchProduct(request);
+    FocusProductField();
+    if (bought && !bought->trimmed().isEmpty()) {
+        codeEntered(*bought);
+        return;
+    }
+    returnDown = false;
 }
 
 void SalesScreen::codeEntered(const QString& code)
@@ -390,12 +548,14 @@ void SalesScreen::SetPrevMessage()
 void SalesScreen::updateActions()
 {
     SaleScreenFacts facts;
-    facts.canParkOrder = ordre_->memOrdrelinje.recordCount() > 0;
+    facts.canParkOrder = park_->CanParkOrder(ordre_->tables);
+    facts.betalTilKontoVisible = actions_[QStringLiteral("actiBetalLumoraOrdre")].visible;
     facts.inventoryControlMode = parts_.facts.inventoryControlMode;
     const SaleActionStates states = ordre_->ActionStates(facts);
     const bool paying = flow_ && flow_->PaidAndUnsaved();
     actions_.setEnabled(QStringLiteral("actiPayment"), states.Betale);
-    actions_.setEnabled(QStringLiteral("actiParkOrder"), states.Parkere && !paying);
+    actions_.setVisible(QStringLiteral("actiParkOrder"), states.ParkereVisible && !modeHidesPark_);
+    actions_.setEnabled(QStringLiteral("actiParkOrder"), states.Parkere && !modeHidesPark_ && !paying);
     actions_.setEnabled(QStringLiteral("actiNewPrice"), states.NyPris && !paying);
     actions_.setEnabled(QStringLiteral("actiNewCostprice"), states.NyKostpris && !paying);
     actions_.setEnabled(QStringLiteral("actiChangeQty"), states.EndreAntall && !paying);
@@ -711,12 +871,13 @@ void SalesScreen::actiSelectCustomerExecute()
 
 bool SalesScreen::MemberButtonEnabled() const
 {
-    return memberButtonVisible_ && ordre_->memOrdre.isNull(QStringLiteral("Or_Rabatt_An_Id"));
+    return memberButtonVisible_ && !ordre_->memOrdre.isEmpty() &&
+           ordre_->memOrdre.isNull(QStringLiteral("Or_Rabatt_An_Id"));
 }
 
 bool SalesScreen::CouponButtonEnabled() const
 {
-    return !ordre_->memOrdre.isNull(QStringLiteral("Or_Fordelskort1"));
+    return !ordre_->memOrdre.isEmpty() && !ordre_->memOrdre.isNull(QStringLiteral("Or_Fordelskort1"));
 }
 
 void SalesScreen::bbtnMedlemClick()

@@ -9,6 +9,9 @@
 #include "sales/LineEditing.h"
 #include "sales/OrderSaver.h"
 #include "sales/Ordre.h"
+#include "sales/ParkedReceipts.h"
+#include "sales/ParkingServices.h"
+#include "sales/ParkOrder.h"
 #include "sales/PaymentChecks.h"
 #include "sales/PaymentFlow.h"
 #include "sales/PaymentFlowHost.h"
@@ -30,13 +33,18 @@
 
 #include <functional>
 #include <memory>
+#include <QSet>
 
+class IApiFacade;
 class IniAccess;
 class PrintJob;
 class SaleBackOfficeOrders;
 class SaleCustomer;
 class SaleOffers;
+class SaleFiscalRules;
+class TCertificationHelper;
 class TLogg;
+class TSaleSavePath;
 
 // The window of a sales screen as its rules reach it.
 class ISalesScreenWindow
@@ -81,6 +89,19 @@ struct SalesScreenParts
     QLocale locale;
     // The bank terminal the card tenders pay at; none without one.
     CardTerminals cardTerminals;
+    // ---- parking ----
+    // Parked receipts fetched onto a screen of this program; none: the screen keeps a list of its own.
+    FetchedParkedReceipts* fetchedParked = nullptr;
+    // The main window's "Hent parkert".
+    std::function<void(bool visible)> setUnParkVisible;
+    // The back office; none without one.
+    IApiFacade* api = nullptr;
+    // ---- clerk ----
+    // Clerks told since the program started that they are not clocked in; none: the screen keeps its own.
+    QSet<QString>* toldNotClockedIn = nullptr;
+    // ---- saving ----
+    // The country's rules and the control unit every save goes through; none: no country's rules.
+    SaleFiscalRules* fiscal = nullptr;
     SalesScreenLinks links = {};
 };
 
@@ -105,7 +126,11 @@ class SalesScreen final : private ISaleView,
                           private IPayoutDialog,
                           private IReceiptNumberSeries,
                           private IReceiptFiscalRules,
-                          private PaymentFlowHost
+                          private PaymentFlowHost,
+                          private IParkingJournal,
+                          private IParkingDisplay,
+                          private IParkingTextEntry,
+                          private IParkingHost
 {
 public:
     explicit SalesScreen(SalesScreenParts parts);
@@ -139,6 +164,8 @@ public:
     bool CouponButtonEnabled() const;
     void bbtnMedlemClick();
     void btnKupongerClick();
+    // The ini file the window reads its layout keys from.
+    const IniAccess& ini() const { return parts_.ini; }
     bool FormCreateSuccess = false;
     bool fFormDisplaySuccess = false;
     bool SameOrderInstanceInitiated = false;
@@ -162,7 +189,6 @@ public:
     // "Pris neste vare" of this screen; none while the shop has no active special button.
     SpecialButtonSet* specialButtons = nullptr;
     db::Connection& connection() { return parts_.connection; }
-    bool RestaurantMode() const { return parts_.facts.restaurantMode; }
 
     // Alt+F4 on the form.
     void refuseKeyboardClose();
@@ -171,6 +197,29 @@ public:
     void SetMessage(const QString& Msg);
     void SetPrevMessage();
     QString Message() const { return ordre_->Message(); }
+
+    // What the back-office order modes hide beside the actions.
+    struct ModeView
+    {
+        bool returnVisible = true;   // sBtnReturn "Retur"
+        bool nextMenuVisible = true; // the "Neste meny" buttons
+        bool keypadVisible = true;   // the right keypad panel
+        bool groupsVisible = true;   // the product-group panel
+        bool topPanelVisible = true; // the receipt's top panel
+    };
+    const ModeView& modeView() const { return modeView_; }
+    // The back-office order modes; true adjusts the buttons, false only clears the flag.
+    void SetLumoraInternetOrderPaymentMode(bool on);
+    void SetLumoraInternetOrderPaymentOnly(bool on);
+    void SetLumoraInternetOrderResume(bool on);
+
+    // The profit column "DB": "General"/"ShowProfit" and a clerk of at least "Security"/"ShowProfitLevel".
+    bool ShowProfitColumn() const { return showProfit_; }
+    bool RestaurantMode() const { return parts_.facts.restaurantMode; }
+
+    // "Parkere" for the main window, which fetches a parked sale next: parks and closes without opening a
+    // new sale. A refusal raises with its text, a parking the clerk gave up with the silent abort.
+    void Park();
 
     // The clerk reset and a new receipt on the same screen.
     void InitNewOrder() override;
@@ -186,6 +235,11 @@ private:
     void actiDepositReasonExecute();
     void actiSelectCustomerExecute();
     void actiLogoffExecute();
+    void tellWhenNotClockedIn();
+    void actiChangeProductSlipExecute();
+    void actiVareSokExecute();
+    // True when the receipt was parked and the screen closed.
+    bool actiParkOrderExecute(bool newOrderAfter);
     void refresh();
 
     // ---- ISaleView ----
@@ -281,7 +335,7 @@ private:
     std::optional<TReimbursementInfo> Execute(const PayoutRequest&) override { return std::nullopt; }
     // ---- IReceiptNumberSeries, IReceiptFiscalRules ----
     qint64 GetID(const QString& series) override { return numberSeries_.GetID(series); }
-    bool SeparateOrderNoSequenceForCancelledReceipts() const override { return false; }
+    bool SeparateOrderNoSequenceForCancelledReceipts() const override;
     // ---- PaymentFlowHost ----
     void CheckCanSaveOrder() override {}
     QStringList NotFoundList() const override { return {}; }
@@ -325,6 +379,18 @@ private:
     bool PaymentMethodUsed(int Bf_Id) const override;
     void ClosePurseCardReader() override {}
     void SetReadyForScan() override { FocusProductField(); }
+    // ---- IParkingJournal (setMerknader above), IParkingDisplay, IParkingTextEntry, IParkingHost ----
+    void OrderParked(const QString& An_Id) override;
+    void OrderUnParked(const QString& An_Id) override;
+    void GetWelcomeMsg(QString&, QString&) const override {}
+    void DisplayText(const QString&, const QString&) override {}
+    void DisplayText(const QString&, const QString&, const QDateTime&) override {}
+    QString VelgTekst(const QString& caption, const QString& prompt, const QString& defaultValue,
+                      bool mustHaveValue, bool minusVisible) override;
+    void SetUnParkVisible(bool visible) override;
+    void AutoNewOrderRequested() override { parkNewOrderRequested_ = true; }
+    void HideRightPanel() override {}
+    ReceiptTables* NewOrder(const QString&, const QString&) override { return nullptr; }
 
     SalesScreenParts parts_;
     ISalesScreenWindow* window_ = nullptr;
@@ -350,6 +416,19 @@ private:
     std::unique_ptr<PaymentTenders> tenderHandlers_;
     std::unique_ptr<BetalingScreenPort> paymentScreen_;
     OrderSaver saver_;
+    ParkedReceipts parked_;
+    FetchedParkedReceipts ownFetched_;
+    std::unique_ptr<TParkOrder> park_;
+    bool parkNewOrderRequested_ = false;
+    // The rules of no country, where the program gives none.
+    std::unique_ptr<TCertificationHelper> noCountry_;
+    TCertificationHelper* fiscalRules_ = nullptr;
+    // A back-office order mode hides "Parkere" whatever the receipt allows.
+    bool modeHidesPark_ = false;
+    ModeView modeView_;
+    bool showProfit_ = false;
+    QSet<QString> ownToldNotClockedIn_;
+    std::unique_ptr<TSaleSavePath> savePath_;
     std::unique_ptr<ISaleReceiptPrinting> printing_;
     std::unique_ptr<PaymentChecks> checks_;
     std::unique_ptr<ReceiptSavePort> save_;

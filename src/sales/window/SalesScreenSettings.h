@@ -72,6 +72,8 @@ struct SalesScreenFacts
     bool copyPrintVisible = false;
     // The main window's "General"/"RestaurantMode".
     bool restaurantMode = false;
+    // The main window's time-registration action is enabled and visible.
+    bool timeRegistrationActive = false;
     // BETALINGFORM.Bf_Navn of a tender.
     std::function<QString(int Bf_Id)> tenderName;
 };

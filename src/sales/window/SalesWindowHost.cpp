@@ -4,7 +4,6 @@
 #include "devices/ReceiptPrinter.h"
 #include "documents/PrintJob.h"
 #include "fiscal/SigningKey.h"
-#include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
 #include "frame/log/Logger.h"
 #include "frame/login/Login.h"
@@ -12,6 +11,7 @@
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
+#include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetSalesDialogs.h"
 
@@ -63,23 +63,26 @@ private:
     SalesScreenContext context_;
 };
 
-// The window's dialogs, a base of the window so that they outlive its rules and widgets.
+// The window's dialogs and fiscal rules, a base of the window so that they outlive its rules and widgets.
 struct SalesWindowDialogs
 {
     std::unique_ptr<WidgetSalesDialogs> dialogs;
+    std::unique_ptr<ReceiptPrinterDrawer> drawer;
+    std::unique_ptr<SaleFiscalRules> fiscal;
 };
 
 // A sales window as the main window's rules see it.
 class SalesWindow final : private SalesWindowDialogs, public TfrmOrdre, public ISalesScreen
 {
 public:
-    SalesWindow(std::unique_ptr<WidgetSalesDialogs> windowDialogs, std::unique_ptr<SalesScreen> screen,
+    SalesWindow(SalesWindowDialogs windowDialogs, std::unique_ptr<SalesScreen> screen,
                 std::unique_ptr<ISaleLogin> login)
-        : SalesWindowDialogs{std::move(windowDialogs)}
+        : SalesWindowDialogs(std::move(windowDialogs))
         , TfrmOrdre(std::move(screen))
         , login_(std::move(login))
     {
         dialogs->setParentWindow(this);
+        dialogs->setReceiptHead(&TfrmOrdre::screen().ordre().memOrdre);
     }
 
     QString Name() const override { return objectName(); }
@@ -92,13 +95,13 @@ public:
     }
     void SetLumoraInternetOrderPaymentMode(bool on) override
     {
-        screen().ordre().LumoraInternetOrderPaymentMode = on;
+        screen().SetLumoraInternetOrderPaymentMode(on);
     }
     bool ParkActionVisible() const override
     {
         return const_cast<SalesWindow*>(this)->screen().actions()[QStringLiteral("actiParkOrder")].enabled;
     }
-    void Park() override { throw Exception(UnavailableFunctionText()); }
+    void Park() override { screen().Park(); }
     void SetReadyForScan() override { FocusProductField(); }
     void SetReceiptHead(const ReceiptHeadValues& values) override
     {
@@ -144,6 +147,27 @@ SalesScreenLinks salesLinks(const SalesScreenContext& c)
     return links;
 }
 
+SalesScreenFacts facts(const SalesScreenContext& c)
+{
+    SalesScreenFacts f;
+    f.restaurantMode = c.ini.ReadBool(QStringLiteral("General"), QStringLiteral("RestaurantMode"), false);
+    f.timeRegistrationActive = c.timeRegistrationActive;
+    return f;
+}
+
+CertificationSettings certificationSettings(const SalesScreenContext& c)
+{
+    CertificationSettings s;
+    s.IN_KASSENR = c.settingsRow(QStringLiteral("IN_KASSENR"));
+    s.IN_AVDNR = c.settingsRow(QStringLiteral("IN_AVDNR"));
+    s.IN_ORGNR = c.settingsRow(QStringLiteral("IN_ORGNR"));
+    s.IN_LA_ID = c.settingsRow(QStringLiteral("IN_LA_ID"));
+    if (const QString currency = c.settingsRow(QStringLiteral("IN_VU_ID")); !currency.isEmpty())
+        s.IN_VU_ID = currency;
+    s.IN_NAVN = c.settingsRow(QStringLiteral("IN_NAVN"));
+    return s;
+}
+
 SaleSettings saleSettings(const SalesScreenContext& c)
 {
     SaleSettings s = SaleSettings::read(c.ini);
@@ -181,13 +205,15 @@ QList<ISalesScreen*> SalesWindowHost::SalesScreens()
 ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
 {
     SalesScreenContext c = context_();
-    auto dialogs = std::make_unique<WidgetSalesDialogs>(
+    SalesWindowDialogs owned;
+    owned.dialogs = std::make_unique<WidgetSalesDialogs>(
         c.connection, c.ini, c.prompter, c.clock, [this](const PrintJob& job) {
             if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr) {
                 const auto print = TfrmVareIkkeFunnetListe::onReceiptPrinter(*printer);
                 print(job);
             }
         });
+    owned.dialogs->setDevices(devices_);
     auto login = std::make_unique<MainWindowSaleLogin>(c);
     SaveOrderSettings save;
     save.departmentNumber = c.settingsRow(QStringLiteral("IN_AVDNR"));
@@ -196,20 +222,25 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         c.ini.ReadString(SigningKey::IniSection, SigningKey::IniKey, SigningKey::DefaultFileName).trimmed());
     save.recoveryFolder = ProgramFolder::filePath(QStringLiteral("Log"));
     QWidget* mainWindow = c.mainWindow;
+    owned.drawer = std::make_unique<ReceiptPrinterDrawer>([this] { return printer_ ? printer_() : nullptr; });
+    owned.fiscal = std::make_unique<SaleFiscalRules>(
+        certificationSettings(c), dynamic_cast<TapiWrapper*>(c.api), owned.drawer.get(), c.prompter);
+    const PaymentFlowSettings flow = PaymentFlowSettings::read(c.ini);
+    owned.fiscal->rules().CashLess = flow.CashLess;
     SalesScreenParts parts{
         c.connection,
         c.ini,
         c.prompter,
-        *dialogs,
+        *owned.dialogs,
         *login,
         c.clock,
         c.journal,
         saleSettings(c),
         save,
         shopTexts(c),
-        SalesScreenFacts{},
+        facts(c),
         PaymentSettings::read(c.ini),
-        PaymentFlowSettings::read(c.ini),
+        flow,
         [mainWindow](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules, mainWindow); },
         [this](const PrintJob& job) {
             if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
@@ -222,9 +253,14 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         c.requestNewOrder,
         QLocale(),
         terminals_ ? terminals_() : CardTerminals{},
+        &fetched_,
+        c.setUnParkVisible,
+        c.api,
+        &toldNotClockedIn_,
+        owned.fiscal.get(),
         salesLinks(c)};
-    auto* window = new SalesWindow(std::move(dialogs), std::make_unique<SalesScreen>(std::move(parts)),
-                                   std::move(login));
+    auto* window =
+        new SalesWindow(std::move(owned), std::make_unique<SalesScreen>(std::move(parts)), std::move(login));
     window->setObjectName(settings.name);
     window->setWindowTitle(settings.name);
     window->screen().clerk().DefaultAn_Id = settings.defaultAnId;
@@ -233,7 +269,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     if (mainWindow)
         window->move(mainWindow->geometry().topLeft());
     if (!settings.hidden)
-        window->show();
+        window->Show();
     if (!window->open())
         throw EAbort();
     return window;

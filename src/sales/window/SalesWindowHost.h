@@ -3,9 +3,12 @@
 #include "frame/actions/SalesScreenHost.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "payment/CardTerminals.h"
+#include "sales/ParkingServices.h"
 
 #include <functional>
+#include <QSet>
 
+class THardware;
 class TReceiptPrinter;
 
 // Where the program's sales windows live: among the application's windows, each over the main window's
@@ -18,6 +21,8 @@ public:
     // terminals as they stand when a window opens.
     SalesWindowHost(Context context, std::function<TReceiptPrinter*()> printer,
                     std::function<CardTerminals()> terminals = {});
+    // The scanner and the scale the sales dialogs use; none: the dialogs work without them.
+    void setDevices(std::function<THardware*()> devices) { devices_ = std::move(devices); }
     ~SalesWindowHost() override;
 
     QList<ISalesScreen*> SalesScreens() override;
@@ -27,4 +32,9 @@ private:
     Context context_;
     std::function<TReceiptPrinter*()> printer_;
     std::function<CardTerminals()> terminals_;
+    std::function<THardware*()> devices_;
+    // Parked receipts fetched onto one of this program's windows and not yet saved or parked again.
+    FetchedParkedReceipts fetched_;
+    // Clerks told since the program started that they are not clocked in.
+    QSet<QString> toldNotClockedIn_;
 };

@@ -1,12 +1,16 @@
 #include "sales/window/TfrmOrdre.h"
 
+#include "frame/config/IniAccess.h"
 #include "frame/db/MemTableModel.h"
+#include "frame/log/Logger.h"
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
 #include "sales/window/SaleOffers.h"
 #include "sales/window/SalesLookupPanels.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -25,7 +30,7 @@
 namespace {
 
 // Touch first: every button takes a finger on a 1024 × 768 screen.
-constexpr int ButtonWidth = 118;
+constexpr int ButtonWidth = 104;
 constexpr int ButtonHeight = 56;
 
 // The grid's columns in their order with their captions; an empty caption keeps the field's label.
@@ -86,7 +91,9 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     left->addWidget(buildGrid(), 1);
 
     auto* scanRow = new QHBoxLayout;
-    scanRow->addWidget(new QLabel(QStringLiteral("Scan eller tast"), this));
+    lblScan = new QLabel(QStringLiteral("Scan eller tast"), this);
+    lblScan->setObjectName(QStringLiteral("lblScan"));
+    scanRow->addWidget(lblScan);
     edVa_Id = new QLineEdit(this);
     edVa_Id->setObjectName(QStringLiteral("edVa_Id"));
     edVa_Id->setMinimumHeight(ButtonHeight - 16);
@@ -146,14 +153,19 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
                                 {"actiSelectVatRate", "actiPrintOrder", "actiNewCostprice", "actiProductInfo",
                                  "actiPricePerCurrency", "actiShowStockItem"},
                                 nullptr, "BitBtn10"));
-    auto* keypad = new TfraTastatur(this);
-    keypad->setObjectName(QStringLiteral("fraTastatur"));
-    keypad->SetEditControl(edVa_Id);
-    keypad->SetClearValue(QString());
-    right->addWidget(keypad);
+    fraTastatur = new TfraTastatur(this);
+    fraTastatur->setObjectName(QStringLiteral("fraTastatur"));
+    fraTastatur->SetEditControl(edVa_Id);
+    fraTastatur->SetClearValue(QString());
+    right->addWidget(fraTastatur);
     right->addWidget(lookupPanels_->pnlSpecialButtons());
     right->addStretch();
     body->addLayout(right);
+    pnlDirectButtons = new QWidget(this);
+    pnlDirectButtons->setObjectName(QStringLiteral("pnlDirectButtons"));
+    new QVBoxLayout(pnlDirectButtons);
+    pnlDirectButtons->hide();
+    body->addWidget(pnlDirectButtons);
     root->addLayout(body, 1);
 
     auto* status = new QHBoxLayout;
@@ -173,6 +185,9 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     timDiscountMsg->setInterval(5000);
     connect(timDiscountMsg, &QTimer::timeout, this,
             [this] { lblMessage->setVisible(!lblMessage->isVisible()); });
+    // One panel of each kind from the start: the window shows (behind the login) at the size of a till's
+    // screen.
+    Refresh();
 }
 
 TfrmOrdre::~TfrmOrdre()
@@ -188,6 +203,7 @@ QWidget* TfrmOrdre::buildGrid()
 {
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop = top;
     auto* layout = new QHBoxLayout(top);
     layout->setContentsMargins(0, 0, 0, 0);
     grdOrdrelinje = new QTableView(top);
@@ -262,6 +278,8 @@ QWidget* TfrmOrdre::buildPanel(const char* name, const QStringList& actions, con
         });
         grid->addWidget(button, index / columns, index % columns);
         ++index;
+        if (QByteArray(caption) == "Neste meny")
+            nextMenuButtons_.append(button);
     };
     pager(back, "Tilbake");
     pager(forward, "Neste meny");
@@ -272,8 +290,11 @@ QWidget* TfrmOrdre::buildPanel(const char* name, const QStringList& actions, con
 QToolButton* TfrmOrdre::actionButton(QAction* action)
 {
     auto* button = new QToolButton(this);
+    // "actiPayment" stands on "btnPayment": the name the direct-button list finds it by.
+    button->setObjectName(QStringLiteral("btn") + action->objectName().mid(4));
     button->setDefaultAction(action);
     button->setMinimumSize(ButtonWidth, ButtonHeight);
+    actionButtons_.append(button);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
 }
@@ -318,9 +339,133 @@ bool TfrmOrdre::open()
         close();
         return false;
     }
+    if (!laidOut_) {
+        applyRestaurantLayout();
+        applyDirectButtons();
+        applyMemberButton();
+        laidOut_ = true;
+    }
+    applyProfitColumn();
     lookupPanels_->create();
     Refresh();
     return true;
+}
+
+// ---- profit column ----------------------------------------------------------------------------------------
+
+void TfrmOrdre::applyProfitColumn()
+{
+    db::MemTable& lines = screen_->ordre().memOrdrelinje;
+    const bool shown = screen_->ShowProfitColumn();
+    grdOrdrelinje->setColumnHidden(lines.fieldIndex(QStringLiteral("Ol_Dekningsbidrag")), !shown);
+    const int quantity = lines.fieldIndex(QStringLiteral("Ol_Antall"));
+    if (shown && grdOrdrelinje->columnWidth(quantity) >= 100)
+        grdOrdrelinje->setColumnWidth(quantity, qRound(grdOrdrelinje->columnWidth(quantity) * 0.7));
+}
+
+// ---- restaurant layout ------------------------------------------------------------------------------------
+
+void TfrmOrdre::applyRestaurantLayout()
+{
+    if (!screen_->RestaurantMode())
+        return;
+    db::MemTable& lines = screen_->ordre().memOrdrelinje;
+    for (const char* field : {"Ol_Antall", "Ol_Salgspris", "Ol_PrisEksMva", "Ol_Rabatt"})
+        grdOrdrelinje->setColumnHidden(lines.fieldIndex(QString::fromLatin1(field)), true);
+    grdOrdrelinje->horizontalHeader()->hide();
+    grdOrdrelinje->setColumnWidth(lines.fieldIndex(QStringLiteral("Ol_Linjesum")), 193);
+
+    // The keypad moves beside the lines, without the keys the scan field needs.
+    auto* topLayout = static_cast<QHBoxLayout*>(pnlTop->layout());
+    topLayout->addWidget(fraTastatur);
+    fraTastatur->setFixedWidth(250);
+    for (const char* key : {"btnEnter", "bBtnBackSpace", "btnMinus"})
+        if (auto* button = fraTastatur->findChild<QWidget*>(QString::fromLatin1(key)))
+            button->hide();
+    // The up and down buttons go to the left of the lines.
+    if (QLayoutItem* arrows = topLayout->takeAt(1))
+        topLayout->insertItem(0, arrows);
+
+    lblScan->hide();
+    const bool scanFieldVisible = screen_->settings().ScanFieldInRestaurantModeVisible;
+    edVa_Id->setVisible(scanFieldVisible);
+    if (scanFieldVisible)
+        if (auto* enter = fraTastatur->findChild<QWidget*>(QStringLiteral("btnEnter")))
+            enter->show();
+    // Take-away and park stand in the keypad's place.
+    auto* restaurantButtons = new QWidget(this);
+    restaurantButtons->setObjectName(QStringLiteral("pnlRestaurantButtons"));
+    auto* column = new QVBoxLayout(restaurantButtons);
+    const std::pair<const char*, const char*> moved[] = {{"bbtnPark", "actiTakeAway"},
+                                                         {"bbtnPark2", "actiParkOrder"}};
+    for (const auto& [name, action] : moved) {
+        QToolButton* button = actionButton(actions_.value(QString::fromLatin1(action)));
+        button->setObjectName(QString::fromLatin1(name));
+        column->addWidget(button);
+    }
+    topLayout->addWidget(restaurantButtons);
+    restaurantButtons->show();
+}
+
+// ---- direct buttons ---------------------------------------------------------------------------------------
+
+void TfrmOrdre::applyDirectButtons()
+{
+    const QStringList names =
+        screen_->ini()
+            .ReadString(QStringLiteral("OrderDirectButtons"), QStringLiteral("ButtonNames"), QString())
+            .split(QLatin1Char(','));
+    auto* column = static_cast<QVBoxLayout*>(pnlDirectButtons->layout());
+    for (const QString& name : names) {
+        if (name.trimmed().isEmpty())
+            continue;
+        if (auto* button = findChild<QAbstractButton*>(name.trimmed())) {
+            column->addWidget(button);
+            // A new parent hides it; Refresh hides it again where its action is hidden.
+            button->show();
+        }
+    }
+    column->addStretch();
+    pnlDirectButtons->setVisible(column->count() > 1);
+}
+
+// ---- member button ----------------------------------------------------------------------------------------
+
+void TfrmOrdre::applyMemberButton()
+{
+    const bool shown = screen_->panels().memberButton;
+    bbtnMedlem->setVisible(shown);
+    btnKuponger->setVisible(shown);
+    if (!shown)
+        return;
+    bbtnMedlem->setText(QStringLiteral("Medlem"));
+    const QString fileName =
+        screen_->ini().ReadString(QStringLiteral("Oculos"), QStringLiteral("MainIconFileName"), QString());
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return;
+    const QPixmap glyph(fileName);
+    if (glyph.isNull()) {
+        Logger().LogError(QStringLiteral("Error setting Oculos icon {FileName}"), {TLogValue(fileName)});
+        return;
+    }
+    bbtnMedlem->setIcon(glyph);
+    bbtnMedlem->setIconSize(glyph.size());
+    bbtnMedlem->setText(QString());
+    bbtnMedlem->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bbtnMedlem->setMinimumSize(glyph.width() + 4, ButtonHeight);
+    bbtnMedlem->setFixedWidth(glyph.width() + 4);
+}
+
+// ---- back-office order modes ------------------------------------------------------------------------------
+
+void TfrmOrdre::applyModeView()
+{
+    const SalesScreen::ModeView& view = screen_->modeView();
+    sBtnReturn->setVisible(view.returnVisible);
+    for (QToolButton* button : std::as_const(nextMenuButtons_))
+        button->setVisible(view.nextMenuVisible);
+    fraTastatur->setVisible(view.keypadVisible);
+    pnlTop->setVisible(view.topPanelVisible);
 }
 
 void TfrmOrdre::productEntered()
@@ -378,18 +523,22 @@ void TfrmOrdre::Refresh()
                                                           {"pnlLineButtons2", ButtonPanel::pnlLineButtons2}};
     for (const auto& [name, panel] : panels)
         panels_.value(QString::fromLatin1(name))->setVisible(screen_->paging().isVisible(panel));
+    for (QToolButton* button : std::as_const(actionButtons_))
+        button->setVisible(button->defaultAction()->isVisible());
     sBtnReturn->setChecked(screen_->returnDown);
+    applyModeView();
     bbtnMedlem->setVisible(screen_->MemberButtonVisible());
-    // The member mark: a member of the customer club is on the sale.
-    bbtnMedlem->setIcon(screen_->offers().members().BemberMemberId().isEmpty()
-                            ? QIcon()
-                            : style()->standardIcon(QStyle::SP_DialogYesButton));
+    // The member mark: a member of the customer club is on the sale; a shop's own icon stays.
+    if (!bbtnMedlem->text().isEmpty())
+        bbtnMedlem->setIcon(screen_->offers().members().BemberMemberId().isEmpty()
+                                ? QIcon()
+                                : style()->standardIcon(QStyle::SP_DialogYesButton));
     bbtnMedlem->setEnabled(screen_->MemberButtonEnabled());
     btnKuponger->setVisible(screen_->MemberButtonVisible());
     btnKuponger->setEnabled(screen_->CouponButtonEnabled());
-    lblTotal->setText(
-        QStringLiteral("Totalt: %1")
-            .arg(screen_->ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")).toString(locale(), 2)));
+    const db::MemTable& head = screen_->ordre().memOrdre;
+    const Money total = head.isEmpty() ? Money() : head.asMoney(QStringLiteral("Or_TotalInklMva"));
+    lblTotal->setText(QStringLiteral("Totalt: %1").arg(total.toString(locale(), 2)));
     const int current = screen_->ordre().memOrdrelinje.recNo();
     if (current >= 0 && current < lines_->rowCount())
         grdOrdrelinje->selectRow(current);

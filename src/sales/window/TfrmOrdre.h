@@ -12,6 +12,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class SalesLookupPanels;
+class TfraTastatur;
 namespace db {
 class MemTableModel;
 }
@@ -54,6 +55,12 @@ private:
     QWidget* buildPanel(const char* name, const QStringList& actions, const char* forward, const char* back);
     QToolButton* actionButton(QAction* action);
     void productEntered();
+    // ---- what the settings and the clerk choose, after the screen showed ----
+    void applyProfitColumn();
+    void applyRestaurantLayout();
+    void applyDirectButtons();
+    void applyMemberButton();
+    void applyModeView();
 
     std::unique_ptr<SalesScreen> screen_;
     QHash<QString, QAction*> actions_;
@@ -70,4 +77,13 @@ private:
     QToolButton* btnKuponger = nullptr;
     QTimer* timDiscountMsg = nullptr;
     SalesLookupPanels* lookupPanels_ = nullptr;
+    QWidget* pnlTop = nullptr;
+    QWidget* pnlDirectButtons = nullptr;
+    QLabel* lblScan = nullptr;
+    TfraTastatur* fraTastatur = nullptr;
+    QList<QToolButton*> nextMenuButtons_;
+    // A tool button shows and hides with its action only through Refresh.
+    QList<QToolButton*> actionButtons_;
+    // The layout is made once per window; a window that serves one receipt after another keeps it.
+    bool laidOut_ = false;
 };

@@ -1,11 +1,17 @@
 #include "sales/window/WidgetSalesDialogs.h"
 
+#include "devices/Hardware.h"
+#include "documents/TfrmChangeProductDays.h"
+#include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
+#include "frame/Exception.h"
 #include "frame/ui/OppgiGrunn.h"
 #include "frame/ui/ScopedWindow.h"
 #include "frame/ui/ShopReasons.h"
+#include "frame/ui/VelgTekst.h"
 #include "frame/ui/WindowClassValues.h"
 #include "sales/dialogs/AvbrytBongDlg.h"
+#include "sales/dialogs/CustomerGroupDialog.h"
 #include "sales/dialogs/EndreAntall.h"
 #include "sales/dialogs/FlereVareSammeNr.h"
 #include "sales/dialogs/InfoVedSalg.h"
@@ -64,7 +70,8 @@ void WidgetSalesDialogs::setParentWindow(QWidget* window)
 std::optional<Quantity> WidgetSalesDialogs::AskQuantity(Quantity oldQty, bool SignChangeAllowed,
                                                         bool ZeroAllowed)
 {
-    ScopedWindow<TfrmEndreAntall> window(nullptr, parent(), locale_);
+    THardware* devices = devices_ ? devices_() : nullptr;
+    ScopedWindow<TfrmEndreAntall> window(devices ? devices->SerialScanner() : nullptr, parent(), locale_);
     window->setPrompter(&prompter_);
     window->SignChangeAllowed = SignChangeAllowed;
     window->ZeroAllowed = ZeroAllowed;
@@ -75,7 +82,11 @@ std::optional<Quantity> WidgetSalesDialogs::AskQuantity(Quantity oldQty, bool Si
 
 std::optional<Quantity> WidgetSalesDialogs::AskWeight(Quantity qty)
 {
-    ScopedWindow<TfrmOppgiVekt> window(nullptr, parent(), locale_);
+    THardware* devices = devices_ ? devices_() : nullptr;
+    std::optional<TillScale> scale;
+    if (devices && devices->Weight())
+        scale.emplace(*devices->Weight());
+    ScopedWindow<TfrmOppgiVekt> window(scale ? &*scale : nullptr, parent(), locale_);
     window->setPrompter(&prompter_);
     const Quantity weight = window->Execute(qty);
     if (weight.isNegative())
@@ -186,6 +197,9 @@ std::optional<DiscountAnswer> WidgetSalesDialogs::AskLineDiscount(Money amount, 
     ShopReasons reasons = orderedShopReasons(connection_);
     ScopedWindow<TfrmRabatt> window(DiscountDialogSettings::read(ini_), &reasons, parent());
     window->setPrompter(&prompter_);
+    TfrmVelgKundegruppe groups(connection_, window.get());
+    window->CurrentFrmOrdre = head_;
+    window->customerGroups = &groups;
     if (!window->Execute(amount, defaultDiscount, amountExclVat, An_Maks_Rabatt))
         return std::nullopt;
     return DiscountAnswer{window->SelectedDiscount(), window->fApplyOnAllItems(), window->CustomerGroupMode,
@@ -220,4 +234,27 @@ std::optional<qint64> WidgetSalesDialogs::AskReason(TGrunnType kind)
     if (chosen < 0)
         return std::nullopt;
     return chosen;
+}
+
+QString WidgetSalesDialogs::AskText(const QString& caption, const QString& prompt, const QString& proposal,
+                                    bool mustHaveValue, bool minusVisible)
+{
+    ScopedWindow<TfrmVelgTekst> window(parent());
+    QString result;
+    window->Execute(caption, prompt, result, minusVisible, mustHaveValue, proposal, false);
+    // The window gives its default back on cancel; a cancel here must end what asked.
+    return window->result() == QDialog::Accepted ? result : QString();
+}
+
+bool WidgetSalesDialogs::ChooseChangeProductSlips(ChangeProductDaysChoice& choice)
+{
+    ScopedWindow<TfrmChangeProductDays> window(choice, parent());
+    return window->Execute();
+}
+
+std::optional<QString> WidgetSalesDialogs::SearchProduct(const ProductSearchRequest& request)
+{
+    if (!productSearch_)
+        throw Exception(UnavailableFunctionText());
+    return productSearch_(request, parent());
 }

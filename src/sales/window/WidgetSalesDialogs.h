@@ -9,12 +9,14 @@
 
 class Clock;
 class IniAccess;
+class THardware;
 class Prompter;
 class QWidget;
 class TfrmNyPris;
 namespace db {
 class Connection;
-}
+class MemTable;
+} // namespace db
 
 // The sales screen's small windows, each opened over the sales window and answering through the
 // screen's prompter.
@@ -31,6 +33,11 @@ public:
 
     // The sales window, which exists only after its rules (and so these dialogs) were made.
     void setParentWindow(QWidget* window);
+    // The till's devices as they stand when a dialog opens: the serial scanner the quantity dialog holds
+    // back and the scale the weight dialog asks. None: neither.
+    void setDevices(std::function<THardware*()> devices) { devices_ = std::move(devices); }
+    // The receipt head "Kundegrp" writes the chosen customer group into; none hides the button.
+    void setReceiptHead(db::MemTable* head) { head_ = head; }
 
     std::optional<Quantity> AskQuantity(Quantity oldQty, bool SignChangeAllowed, bool ZeroAllowed) override;
     std::optional<Quantity> AskWeight(Quantity qty) override;
@@ -52,6 +59,13 @@ public:
     std::optional<SubTotalChoice> AskSubTotalDiscount(Money subTotalBefore, Money subTotalAfter,
                                                       Money total) override;
     std::optional<qint64> AskReason(TGrunnType kind) override;
+    // The product search windows; none: "Vareoppslag" tells the function is not available.
+    using ProductSearch = std::function<std::optional<QString>(const ProductSearchRequest&, QWidget* parent)>;
+    void setProductSearch(ProductSearch search) { productSearch_ = std::move(search); }
+    std::optional<QString> SearchProduct(const ProductSearchRequest& request) override;
+    bool ChooseChangeProductSlips(ChangeProductDaysChoice& choice) override;
+    QString AskText(const QString& caption, const QString& prompt, const QString& proposal,
+                    bool mustHaveValue, bool minusVisible) override;
 
 private:
     QWidget* parent() const { return parent_.data(); }
@@ -64,6 +78,9 @@ private:
     TfrmVareIkkeFunnetListe::PrintSink printNotFound_;
     QLocale locale_;
     QPointer<QWidget> parent_;
+    std::function<THardware*()> devices_;
+    ProductSearch productSearch_;
+    db::MemTable* head_ = nullptr;
     // Made on the first number not found; the sales window deletes it with its other children.
     QPointer<TfrmVareIkkeFunnetListe> notFound_;
 };

@@ -4,6 +4,7 @@
 #include "frame/ui/ReasonSource.h"
 #include "frame/ui/TastaturFull.h"
 #include "sales/dialogs/AvbrytBongDlg.h"
+#include "sales/dialogs/CustomerGroupDialog.h"
 #include "sales/dialogs/EndreAntall.h"
 #include "sales/dialogs/FlereVareSammeNr.h"
 #include "sales/dialogs/InfoVedSalg.h"
@@ -121,6 +122,12 @@ int main(int argc, char** argv)
             TfrmInfoVedSalg window(database.connection());
             window.SetPrintBoxVisible(true);
             window.Execute(QStringLiteral("7040"));
+        });
+        database.connection().exec(QStringLiteral("INSERT INTO KUNDEGRUPPE (KG_ID, KG_NAVN) VALUES (1, "
+                                                  "'Bedrifter'), (2, 'Skoler'), (3, 'Idrettslag')"));
+        shots->saveModal(QStringLiteral("TfrmVelgKundegruppe"), [&database] {
+            TfrmVelgKundegruppe window(database.connection());
+            window.Execute(1, 2);
         });
     }
     return folder.exitCode();

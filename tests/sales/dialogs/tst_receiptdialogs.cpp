@@ -121,6 +121,8 @@ private Q_SLOTS:
             // after the message closed.
             QTRY_VERIFY(window.isActiveWindow());
             window.edTelefon->setFocus();
+            // The keyboard follows the focus once the window is active, which offscreen comes later.
+            QTRY_COMPARE(window.fraTastaturFull1->EditControl(), window.edTelefon);
             QTest::mouseClick(window.fraTastaturFull1->keyButton(3), Qt::LeftButton); // "4"
             ModalDriver::click(dialog, "OKBtn");
         });

@@ -92,6 +92,11 @@ struct SaleWindowRig
                                {},
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                                {},
+                               nullptr,
+                               {},
+                               nullptr,
+                               nullptr,
+                               nullptr,
                                std::move(links)};
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();

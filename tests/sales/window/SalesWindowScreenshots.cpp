@@ -75,7 +75,12 @@ int main(int argc, char* argv[])
                            {},
                            {},
                            QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
-                           {}};
+                           {},
+                           nullptr,
+                           {},
+                           nullptr,
+                           nullptr,
+                           nullptr};
     TfrmOrdre window(std::make_unique<SalesScreen>(std::move(parts)));
     window.show();
     if (!window.open())

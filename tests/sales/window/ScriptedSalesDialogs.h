@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/ChangeProductDaysChoice.h"
 #include "sales/window/SalesDialogs.h"
 
 #include <QQueue>
@@ -15,6 +16,9 @@ struct ScriptedSalesDialogs final : SalesDialogs
     QQueue<std::optional<qint64>> reasons;
     QStringList notFound;
     bool avbrytBong = false;
+    QQueue<QString> texts;
+    QList<ProductSearchRequest> searches;
+    std::optional<QString> bought;
 
     template <typename T> static std::optional<T> next(QQueue<std::optional<T>>& queue)
     {
@@ -92,5 +96,22 @@ struct ScriptedSalesDialogs final : SalesDialogs
     {
         opened.append(QStringLiteral("Oppgi grunn"));
         return next(reasons);
+    }
+    std::optional<QString> SearchProduct(const ProductSearchRequest& request) override
+    {
+        opened.append(QStringLiteral("Søk etter vare"));
+        searches.append(request);
+        return bought;
+    }
+    bool ChooseChangeProductSlips(ChangeProductDaysChoice& choice) override
+    {
+        opened.append(QStringLiteral("Byttelapp"));
+        return choice.printNow();
+    }
+    QString AskText(const QString& caption, const QString& prompt, const QString& proposal, bool,
+                    bool) override
+    {
+        opened.append(QStringLiteral("%1|%2|%3").arg(caption, prompt, proposal));
+        return texts.isEmpty() ? QString() : texts.dequeue();
     }
 };

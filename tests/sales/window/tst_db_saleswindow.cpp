@@ -1,3 +1,4 @@
+#include "backoffice/client/ApiWrapper.h"
 #include "ClerkFakes.h"
 #include "DeviceRig.h"
 #include "devices/Hardware.h"
@@ -7,7 +8,9 @@
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
+#include "peers/backoffice/BackOfficePeer.h"
 #include "sales/SaveFixture.h"
+#include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TfrmOrdre.h"
 #include "ScriptedSalesDialogs.h"
 #include "support/main/TestMain.h"
@@ -18,10 +21,15 @@
 #include "TerminalSimulator.h"
 
 #include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -66,15 +74,26 @@ struct WindowTill
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
     TLogg journal{connection};
     QStringList printed;
+    QList<bool> unParkVisible;
+    int newOrderRequests = 0;
+    FetchedParkedReceipts fetched;
+    QSet<QString> toldNotClockedIn;
     QPointer<TfrmOrdre> window;
 
-    // Paid in cash unless another tender and the terminal it pays at are given; with the amount typed, or the
-    // rest the payment screen offers.
+    // Paid in cash unless another tender and the terminal it pays at are given, with the amount typed or the
+    // rest the payment screen offers; general: further keys of section "General" as key=value.
     WindowTill(db::Connection& c, const QString& f, CardTerminals terminals = {}, qint64 tender = 1,
-               QString typed = {})
+               QString typed = {}, const QStringList& general = {}, SaleFiscalRules* fiscal = nullptr,
+               SalesScreenFacts facts = {})
         : connection(c)
         , folder(f)
     {
+        // "Key=value" of section "General", or "Section/Key=value".
+        for (const QString& keyValue : general) {
+            const QString key = keyValue.section('=', 0, 0);
+            const QString section = key.contains('/') ? key.section('/', 0, 0) : QStringLiteral("General");
+            ini.WriteString(section, key.section('/', -1), keyValue.section('=', 1));
+        }
         ProgramFolder::setPath(folder);
         if (terminals.BankTerminalType != bttNone)
             ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
@@ -99,7 +118,7 @@ struct WindowTill
                                sale,
                                saveSettings(folder),
                                shop,
-                               SalesScreenFacts{},
+                               facts,
                                PaymentSettings::read(ini),
                                PaymentFlowSettings::read(ini),
                                [tender, typed](TfrmBetaling& rules) {
@@ -107,9 +126,14 @@ struct WindowTill
                                },
                                [this](const PrintJob& job) { printed.append(job.lines().join('\n')); },
                                {},
-                               {},
+                               [this] { ++newOrderRequests; },
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
-                               terminals};
+                               terminals,
+                               &fetched,
+                               [this](bool visible) { unParkVisible.append(visible); },
+                               nullptr,
+                               &toldNotClockedIn,
+                               fiscal};
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }
@@ -118,6 +142,16 @@ struct WindowTill
     SalesScreen& screen() { return window->screen(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     QLineEdit* productField() { return window->findChild<QLineEdit*>(QStringLiteral("edVa_Id")); }
+    QTableView* grid() { return window->findChild<QTableView*>(QStringLiteral("grdOrdrelinje")); }
+    bool columnShown(const char* field)
+    {
+        return !grid()->isColumnHidden(lines().fieldIndex(QString::fromLatin1(field)));
+    }
+    bool shown(const char* widget)
+    {
+        auto* w = window->findChild<QWidget*>(QString::fromLatin1(widget));
+        return w && w->isVisibleTo(window);
+    }
     void type(const QString& code)
     {
         QTest::keyClicks(productField(), code);
@@ -188,6 +222,12 @@ private Q_SLOTS:
         QCOMPARE(till.action("actiNewPrice")->text(), QStringLiteral("Ny pris"));
         QVERIFY(!till.action("actiDeleteItem")->isEnabled());
         QVERIFY(!till.action("actiNiu")->isVisible());
+        QVERIFY(!till.shown("btnNiu"));
+        // Touch first: the whole window fits a till's 1024 x 768 screen.
+        const QSize least = till.window->minimumSizeHint();
+        QVERIFY2(least.width() <= 1024 && least.height() <= 768,
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+        QVERIFY(till.shown("btnPayment"));
         QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblMessage"))->text(),
                  QStringLiteral("Skann vare eller tast varenummer"));
         QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblClerk"))->text(), QStringLiteral("Kari"));
@@ -248,6 +288,379 @@ private Q_SLOTS:
 
         till.type(QStringLiteral("7002"));
         QCOMPARE(till.total(), Money::fromUnits(50));
+    }
+
+    void parkingIsOfferedOnlyBelowTheLimit_data()
+    {
+        QTest::addColumn<QString>("maxParkCount");
+        QTest::addColumn<int>("alreadyParked");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("default 0: never") << QString() << 0 << false;
+        QTest::newRow("1 with none parked") << QStringLiteral("1") << 0 << true;
+        QTest::newRow("1 with one parked") << QStringLiteral("1") << 1 << false;
+    }
+    void parkingIsOfferedOnlyBelowTheLimit()
+    {
+        QFETCH(QString, maxParkCount);
+        QFETCH(int, alreadyParked);
+        QFETCH(bool, offered);
+        db::Connection& c = database_->connection();
+        c.exec("DELETE FROM PARKERTORDRE");
+        for (int i = 0; i < alreadyParked; ++i)
+            c.exec("INSERT INTO PARKERTORDRE (POR_OR_ID, POR_TABELLNAVN, POR_BINOBJEKT, POR_AN_ID) "
+                   "VALUES (?, 'memOrdre', ?, '7')",
+                   {900 + i, QByteArray("x")});
+        const QStringList general = maxParkCount.isEmpty()
+                                        ? QStringList()
+                                        : QStringList{QStringLiteral("MaxParkCount=") + maxParkCount};
+        WindowTill till(c, database_->folder(), {}, 1, QStringLiteral("500"), general);
+        QVERIFY(till.window->open());
+        QVERIFY(!till.action("actiParkOrder")->isVisible());
+
+        till.type(QStringLiteral("7001"));
+
+        QCOMPARE(till.action("actiParkOrder")->isVisible(), offered);
+        QCOMPARE(till.action("actiParkOrder")->isEnabled(), offered);
+        c.exec("DELETE FROM PARKERTORDRE");
+    }
+
+    void parkingStoresTheReceiptClosesAndOpensTheNextSale()
+    {
+        db::Connection& c = database_->connection();
+        c.exec("DELETE FROM PARKERTORDRE");
+        WindowTill till(
+            c, database_->folder(), {}, 1, QStringLiteral("500"),
+            {QStringLiteral("MaxParkCount=3"), QStringLiteral("AskForInfoOnParkOrderCaption=Bordnummer")});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.type(QStringLiteral("7002"));
+        const qint64 orId = till.screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id"));
+        till.dialogs.texts.enqueue(QStringLiteral("Bord 4"));
+
+        till.action("actiParkOrder")->trigger();
+
+        QCOMPARE(till.dialogs.opened.last(), QStringLiteral("Parkering av bong|Bordnummer|"));
+        const db::Rows head =
+            c.query("SELECT POR_PARKERINGINFO, POR_BESKRIVELSE, POR_AN_ID FROM PARKERTORDRE "
+                    "WHERE POR_OR_ID = ? AND POR_TABELLNAVN = 'memOrdre'",
+                    {orId});
+        QCOMPARE(head.size(), 1);
+        QCOMPARE(head.value(0, 0).toString(), QStringLiteral("Bord 4"));
+        QCOMPARE(head.value(0, 1).toString(), QStringLiteral("Kaffe, Te"));
+        QCOMPARE(head.value(0, 2).toString().trimmed(), QStringLiteral("7"));
+        QCOMPARE(c.query("SELECT COUNT(*) FROM LOGG WHERE LO_LT_ID = 2 AND LO_MERKNADER = ?",
+                         {QStringLiteral("Ordrenummer: %1").arg(orId)})
+                     .value(0, 0)
+                     .toInt(),
+                 1);
+        QCOMPARE(till.unParkVisible, QList<bool>{true});
+        QCOMPARE(till.newOrderRequests, 1);
+        QTRY_VERIFY(!till.window);
+        QCOMPARE(till.prompter.problems(), QString());
+        c.exec("DELETE FROM PARKERTORDRE");
+    }
+
+    void aParkingTextGivenUpLeavesTheSaleOpen()
+    {
+        db::Connection& c = database_->connection();
+        c.exec("DELETE FROM PARKERTORDRE");
+        WindowTill till(
+            c, database_->folder(), {}, 1, QStringLiteral("500"),
+            {QStringLiteral("MaxParkCount=3"), QStringLiteral("AskForInfoOnParkOrderCaption=Bordnummer")});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+
+        till.action("actiParkOrder")->trigger();
+
+        QVERIFY(c.query("SELECT 1 FROM PARKERTORDRE").isEmpty());
+        QVERIFY(till.window && till.window->isVisible());
+        QCOMPARE(till.lines().recordCount(), 1);
+        QVERIFY(till.screen().ordre().memOrdre.isNull(QStringLiteral("ParkertTidspunkt")));
+        QCOMPARE(till.newOrderRequests, 0);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void theMainWindowParksTheSaleWithoutANewOne()
+    {
+        db::Connection& c = database_->connection();
+        c.exec("DELETE FROM PARKERTORDRE");
+        WindowTill till(c, database_->folder(), {}, 1, QStringLiteral("500"),
+                        {QStringLiteral("MaxParkCount=3")});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7003"));
+
+        till.screen().Park();
+
+        QCOMPARE(c.query("SELECT COUNT(*) FROM PARKERTORDRE WHERE POR_TABELLNAVN = 'memOrdre'")
+                     .value(0, 0)
+                     .toInt(),
+                 1);
+        QCOMPARE(till.newOrderRequests, 0);
+        QTRY_VERIFY(!till.window);
+        c.exec("DELETE FROM PARKERTORDRE");
+    }
+
+    void aSwedishTillSavesWithTheControlUnitsCode()
+    {
+        BackOfficePeer peer;
+        QVERIFY(peer.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
+        TapiWrapperSettings api;
+        api.BaseUrl = peer.baseUrl();
+        api.DepartmentNumber = QStringLiteral("12");
+        api.TillNumber = QStringLiteral("3");
+        api.ApiPassword = QStringLiteral("hemmelig");
+        TapiWrapper backOffice(api);
+        QTRY_VERIFY_WITH_TIMEOUT(backOffice.Available(), 10000);
+        CertificationSettings sweden;
+        sweden.IN_KASSENR = QStringLiteral("3");
+        sweden.IN_AVDNR = QStringLiteral("12");
+        sweden.IN_ORGNR = QStringLiteral("556677-8899");
+        sweden.IN_LA_ID = QStringLiteral("SE");
+        sweden.IN_VU_ID = QStringLiteral("SEK");
+        sweden.IN_NAVN = QStringLiteral("Butikken");
+        ScriptedPrompter unitPrompter;
+        SaleFiscalRules fiscal(sweden, &backOffice, nullptr, unitPrompter);
+        db::Connection& c = database_->connection();
+        WindowTill till(c, database_->folder(), {}, 1, {}, {}, &fiscal);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7002"));
+
+        till.action("actiPayment")->trigger();
+
+        const db::Rows saved = c.query("SELECT OR_SE_TAX_UNIT_ID FROM ORDRE WHERE OR_SE_TAX_CONTROL_CODE = ?",
+                                       {QStringLiteral("ABCD1234")});
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.value(0, 0).toString(), QStringLiteral("UNIT1"));
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(unitPrompter.problems(), QString());
+        peer.stop();
+    }
+
+    void theBackOfficeOrderModesHideWhatWouldChangeTheReceipt_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<bool>("returnShown");
+        QTest::addColumn<bool>("keypadShown");
+        QTest::newRow("payment") << 0
+                                 << QStringList{"actiShowStockItem", "actiDepositReason",
+                                                "actiOppgiTilleggsinfo", "actiSagioAmountLimit",
+                                                "actiTaxFree"}
+                                 << false << true;
+        QTest::newRow("payment only") << 1
+                                      << QStringList{"actiParkOrder", "actiSelectCustomer",
+                                                     "actiSelectVatRate", "actiVareSok", "actiDiscountCard"}
+                                      << false << false;
+        QTest::newRow("resume") << 2 << QStringList{"actiParkOrder"} << true << true;
+    }
+    void theBackOfficeOrderModesHideWhatWouldChangeTheReceipt()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, hidden);
+        QFETCH(bool, returnShown);
+        QFETCH(bool, keypadShown);
+        WindowTill till(database_->connection(), database_->folder(), {}, 1, QStringLiteral("500"),
+                        {QStringLiteral("MaxParkCount=3"), QStringLiteral("EnableDepositReason=1")});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        QVERIFY(till.action("actiParkOrder")->isVisible());
+        QVERIFY(till.action("actiVareSok")->isVisible());
+
+        if (mode == 0)
+            till.screen().SetLumoraInternetOrderPaymentMode(true);
+        else if (mode == 1)
+            till.screen().SetLumoraInternetOrderPaymentOnly(true);
+        else
+            till.screen().SetLumoraInternetOrderResume(true);
+        till.type(QStringLiteral("7002"));
+
+        for (const QString& name : hidden)
+            QVERIFY2(!till.action(qPrintable(name))->isVisible(), qPrintable(name));
+        QVERIFY(till.action("actiPayment")->isVisible());
+        QCOMPARE(till.shown("sBtnReturn"), returnShown);
+        QCOMPARE(till.shown("fraTastatur"), keypadShown);
+        QCOMPARE(till.screen().actions()[QStringLiteral("actiOpprettBongFraLumoraOrdre")].enabled, mode != 0);
+    }
+
+    void aClerkNotClockedInIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("timeRegistration");
+        QTest::addColumn<bool>("clockedIn");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("not clocked in") << true << false << true;
+        QTest::newRow("clocked in") << true << true << false;
+        QTest::newRow("no time registration") << false << false << false;
+    }
+    void aClerkNotClockedInIsToldOnce()
+    {
+        QFETCH(bool, timeRegistration);
+        QFETCH(bool, clockedIn);
+        QFETCH(bool, told);
+        db::Connection& c = database_->connection();
+        c.exec("DELETE FROM TIMER");
+        if (clockedIn)
+            c.exec("INSERT INTO TIMER (TI_ID, TI_AN_ID, TI_TIDINN, TI_INNMETODE) VALUES (1, '7', ?, 1)",
+                   {QDateTime(QDate(2026, 3, 5), QTime(8, 0))});
+        SalesScreenFacts facts;
+        facts.timeRegistrationActive = timeRegistration;
+        WindowTill till(c, database_->folder(), {}, 1, QStringLiteral("500"), {}, nullptr, facts);
+        if (told)
+            till.prompter.expectMessage(QStringLiteral("Til orientering, så er du ikke stemplet inn."));
+        QVERIFY(till.window->open());
+        QCOMPARE(till.toldNotClockedIn.contains(QStringLiteral("7")), told);
+
+        till.screen().InitNewOrder();
+
+        QCOMPARE(till.prompter.problems(), QString());
+        c.exec("DELETE FROM TIMER");
+    }
+
+    void theProfitColumnShowsForAClerkOfTheLevel_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("default") << QStringList{} << false;
+        QTest::newRow("ShowProfit") << QStringList{QStringLiteral("ShowProfit=1")} << true;
+        QTest::newRow("level above the clerk's")
+            << QStringList{QStringLiteral("ShowProfit=1"), QStringLiteral("Security/ShowProfitLevel=5")}
+            << false;
+    }
+    void theProfitColumnShowsForAClerkOfTheLevel()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, shown);
+        WindowTill till(database_->connection(), database_->folder(), {}, 1, QStringLiteral("500"), keys);
+        QVERIFY(till.window->open());
+        QCOMPARE(till.columnShown("Ol_Dekningsbidrag"), shown);
+        QVERIFY(till.columnShown("Ol_Antall"));
+    }
+
+    void theDirectButtonsOfTheIniStandInTheirOwnPanel()
+    {
+        WindowTill plain(database_->connection(), database_->folder());
+        QVERIFY(plain.window->open());
+        QVERIFY(!plain.shown("pnlDirectButtons"));
+
+        WindowTill till(database_->connection(), database_->folder(), {}, 1, QStringLiteral("500"),
+                        {QStringLiteral("OrderDirectButtons/ButtonNames= sBtnReturn,btnPayment,nothing")});
+        QVERIFY(till.window->open());
+
+        QVERIFY(till.shown("pnlDirectButtons"));
+        for (const char* name : {"sBtnReturn", "btnPayment"})
+            QCOMPARE(
+                till.window->findChild<QWidget*>(QString::fromLatin1(name))->parentWidget()->objectName(),
+                QStringLiteral("pnlDirectButtons"));
+    }
+
+    void theRestaurantLayoutHidesThePriceColumnsAndTheScanField_data()
+    {
+        QTest::addColumn<bool>("scanFieldVisible");
+        QTest::newRow("scan field hidden") << false;
+        QTest::newRow("ScanFieldInRestaurantModeVisible") << true;
+    }
+    void theRestaurantLayoutHidesThePriceColumnsAndTheScanField()
+    {
+        QFETCH(bool, scanFieldVisible);
+        SalesScreenFacts facts;
+        facts.restaurantMode = true;
+        WindowTill till(database_->connection(), database_->folder(), {}, 1, QStringLiteral("500"),
+                        {QStringLiteral("ScanFieldInRestaurantModeVisible=%1").arg(int(scanFieldVisible)),
+                         QStringLiteral("MaxParkCount=3")},
+                        nullptr, facts);
+        QVERIFY(till.window->open());
+
+        for (const char* field : {"Ol_Antall", "Ol_Salgspris", "Ol_PrisEksMva", "Ol_Rabatt"})
+            QVERIFY2(!till.columnShown(field), field);
+        QVERIFY(till.columnShown("Ol_Linjesum"));
+        QVERIFY(till.grid()->horizontalHeader()->isHidden());
+        QCOMPARE(till.shown("edVa_Id"), scanFieldVisible);
+        QVERIFY(!till.shown("lblScan"));
+        QVERIFY(till.window->findChild<QToolButton*>(QStringLiteral("bbtnPark2")));
+        QCOMPARE(till.window->findChild<QWidget*>(QStringLiteral("fraTastatur"))->width(), 250);
+
+        till.window->codeScanned(QStringLiteral("7001"));
+        QCOMPARE(till.lines().recordCount(), 1);
+        QVERIFY(till.action("actiParkOrder")->isVisible());
+        QVERIFY(till.shown("bbtnPark2"));
+    }
+
+    void theMemberButtonTakesTheIconOfTheIni_data()
+    {
+        QTest::addColumn<bool>("iconFile");
+        QTest::newRow("icon") << true;
+        QTest::newRow("no such file") << false;
+    }
+    void theMemberButtonTakesTheIconOfTheIni()
+    {
+        QFETCH(bool, iconFile);
+        const QString file = database_->folder() + QStringLiteral("/medlem.png");
+        QFile::remove(file);
+        if (iconFile) {
+            QImage icon(40, 30, QImage::Format_RGB32);
+            icon.fill(Qt::blue);
+            QVERIFY(icon.save(file));
+        }
+        WindowTill till(
+            database_->connection(), database_->folder(), {}, 1, QStringLiteral("500"),
+            {QStringLiteral("Oculos/Enabled=1"), QStringLiteral("Oculos/MainIconFileName=") + file});
+        QVERIFY(till.window->open());
+
+        auto* member = till.window->findChild<QToolButton*>(QStringLiteral("bbtnMedlem"));
+        QVERIFY(till.shown("bbtnMedlem"));
+        QVERIFY(till.shown("btnKuponger"));
+        QCOMPARE(member->text(), iconFile ? QString() : QStringLiteral("Medlem"));
+        QCOMPARE(member->icon().isNull(), !iconFile);
+        if (iconFile)
+            QCOMPARE(member->width(), 44);
+    }
+
+    void theExchangeSlipPrintsForTheLine()
+    {
+        WindowTill till(
+            database_->connection(), database_->folder(), {}, 1, QStringLiteral("500"),
+            {QStringLiteral("EnableChangeProductSlip=1"), QStringLiteral("ChangeProductDays=30")});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+
+        till.action("actiChangeProductSlip")->trigger();
+
+        QCOMPARE(till.dialogs.opened.last(), QStringLiteral("Byttelapp"));
+        QVERIFY(!till.printed.isEmpty());
+        for (const QString& slip : std::as_const(till.printed))
+            QVERIFY(slip.contains(QStringLiteral("B Y T T E L A P P")));
+        QTRY_COMPARE(till.window->focusWidget(), till.productField());
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void productSearchBuysTheChosenProduct_data()
+    {
+        QTest::addColumn<QString>("bought");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("KJØP") << QStringLiteral("7003") << 1;
+        QTest::newRow("closed") << QString() << 0;
+    }
+    void productSearchBuysTheChosenProduct()
+    {
+        QFETCH(QString, bought);
+        QFETCH(int, lines);
+        WindowTill till(database_->connection(), database_->folder(), {}, 1, QStringLiteral("500"),
+                        {QStringLiteral("EnableBuyFromProductSearch=0")});
+        QVERIFY(till.window->open());
+        if (!bought.isEmpty())
+            till.dialogs.bought = bought;
+        else
+            till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn"))->setChecked(true);
+
+        till.action("actiVareSok")->trigger();
+
+        QCOMPARE(till.dialogs.searches.size(), 1);
+        QCOMPARE(till.dialogs.searches.first().Or_Ku_Id, 1);
+        QVERIFY(!till.dialogs.searches.first().buyVisible);
+        QVERIFY(!till.dialogs.searches.first().backOffice);
+        QCOMPARE(till.lines().recordCount(), lines);
+        QVERIFY(!till.screen().returnDown);
+        QTRY_COMPARE(till.window->focusWidget(), till.productField());
+        QCOMPARE(till.prompter.problems(), QString());
     }
 
     void aCardPaymentGoesToTheBaxiTerminalOfTheIni()

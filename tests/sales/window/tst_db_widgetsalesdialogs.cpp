@@ -1,9 +1,13 @@
 #include "ClerkFakes.h"
+#include "DeviceRig.h"
+#include "devices/Hardware.h"
+#include "devices/SerialScanner.h"
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/TastaturFull.h"
+#include "PtyDevice.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetSalesDialogs.h"
@@ -77,7 +81,12 @@ struct DialogTill
                                {},
                                {},
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
-                               {}};
+                               {},
+                               nullptr,
+                               {},
+                               nullptr,
+                               nullptr,
+                               nullptr};
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         dialogs.setParentWindow(window);
         window->show();
@@ -313,6 +322,73 @@ private Q_SLOTS:
             QCOMPARE(edited->text, QStringLiteral("Kaffe"));
             QCOMPARE(edited->extraLines, QStringLiteral("Sterk\r\nFersk\r\nStor"));
         }
+    }
+
+    void theQuantityDialogHoldsTheTillsScannerBackAndTheWeightDialogAsksItsScale()
+    {
+        DeviceRig rig;
+        PtyDevice& scannerLine = rig.plug(2);
+        PtyDevice& scaleLine = rig.plug(3);
+        rig.setIni(QStringLiteral("Scanner"), QStringLiteral("SerialScanner"), QStringLiteral("1"));
+        for (const auto& [key, value] : {std::pair{"Enabled", "1"},
+                                         {"Port", "3"},
+                                         {"Baudrate", "9600"},
+                                         {"Parity", "0"},
+                                         {"Databits", "8"},
+                                         {"Stopbits", "0"}})
+            rig.setIni(QStringLiteral("Scale"), QString::fromLatin1(key), QString::fromLatin1(value));
+        const std::unique_ptr<THardware> hardware = rig.hardware();
+        TSerialScanner* scanner = hardware->SerialScanner();
+        int announced = 0;
+        scanner->SetBarcodeScanned([&announced] { ++announced; });
+        DialogTill till(database_->connection(), database_->folder());
+        till.dialogs.setDevices([&hardware] { return hardware.get(); });
+
+        bool heldWhileOpen = false;
+        ModalDriver::onNextModal([&](QWidget* shown) {
+            heldWhileOpen = !scanner->BarcodeScanned();
+            scannerLine.Send(QByteArray("F5701234567892\r"));
+            QTRY_VERIFY(scanner->HasBarcodes());
+            ModalDriver::click(shown, "CancelBtn");
+        });
+        QCOMPARE(till.dialogs.AskQuantity(Quantity::fromUnits(1), true, false), std::nullopt);
+        QVERIFY(heldWhileOpen);
+        QCOMPARE(announced, 0);
+        scannerLine.Send(QByteArray("F5701234567892\r"));
+        QTRY_COMPARE(announced, 1);
+
+        scaleLine.AnswerOn(QByteArray(1, 5), QByteArray("1250\x1e"));
+        ModalDriver::onNextModal([](QWidget* shown) { ModalDriver::click(shown, "OKBtn"); });
+        QCOMPARE(till.dialogs.AskWeight(Quantity::fromUnits(1)), Quantity::fromThousandths(1250));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void kundegrpPutsTheChosenGroupOnTheReceipt()
+    {
+        db::Connection& c = database_->connection();
+        c.exec("DELETE FROM KUNDEGRUPPE");
+        c.exec("INSERT INTO KUNDEGRUPPE (KG_ID, KG_NAVN) VALUES (6, 'Skoler')");
+        DialogTill till(c, database_->folder());
+        till.dialogs.setReceiptHead(&till.window->screen().ordre().memOrdre);
+        QVERIFY(till.window->open());
+        till.sellKaffe();
+
+        QString chooserTitle;
+        ModalDriver::onNextModal([&](QWidget* discount) {
+            ModalDriver::onNextModal([&](QWidget* groups) {
+                chooserTitle = groups->windowTitle();
+                groups->findChild<QListWidget*>(QStringLiteral("lstGroups"))->setCurrentRow(1);
+                ModalDriver::click(groups, "OKBtn");
+            });
+            ModalDriver::click(discount, "btnKundegrp");
+        });
+        till.trigger(QStringLiteral("actiLineDiscount"));
+
+        QCOMPARE(chooserTitle, QStringLiteral("Kundegruppe"));
+        QCOMPARE(till.window->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Kg_Id")), 6);
+        QCOMPARE(till.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        c.exec("DELETE FROM KUNDEGRUPPE");
     }
 };
 
