@@ -41,7 +41,6 @@ SalesLookupPanels::SalesLookupPanels(SalesScreen& screen, QWidget& window, QLine
     client->setContentsMargins(0, 0, 0, 0);
     pnlGroups_ = new QWidget(pnlClient_);
     pnlGroups_->setObjectName(QStringLiteral("pnlGroups"));
-    pnlGroups_->setMinimumWidth(2 * buttonHeight);
     client->addWidget(pnlGroups_);
     pnlGroups_->installEventFilter(this);
 

@@ -142,7 +142,7 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
                                {"actiNiu", "actiSagioAmountLimit", "actiPrintCopy", "actiFindItem"}, nullptr,
                                "btnTilbake3"));
     body->addLayout(left, 1);
-    body->addWidget(lookupPanels_->pnlClient(), 1);
+    left->insertWidget(1, lookupPanels_->pnlClient(), 1);
 
     auto* right = new QVBoxLayout;
     right->addWidget(buildPanel("pnlLineButtons",
