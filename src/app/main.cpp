@@ -18,6 +18,7 @@
 #include "frame/sidewindows/WebEngineBackgroundBrowser.h"
 #include "frame/ui/WidgetPrompter.h"
 #include "sales/window/PaymentTenders.h"
+#include "sales/window/SalesLookupWindows.h"
 #include "sales/window/SalesWindowHost.h"
 
 #include <QProcess>
@@ -58,6 +59,10 @@ int main(int argc, char* argv[])
                     [devices] { return CardTerminalsOf(devices->Devices()); });
                 host->setDevices([devices] { return devices->Devices(); });
                 return host;
+            };
+            parts.saleLookupWindows = [](std::unique_ptr<ISalesWindows> standIn,
+                                         std::function<SalesScreenContext()> context) {
+                return std::make_unique<SalesLookupWindows>(std::move(standIn), std::move(context));
             };
             parts.hardware = std::move(hardware);
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();

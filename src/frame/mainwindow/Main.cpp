@@ -393,6 +393,9 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         prompter(), [this] { actiSystemInformasjonExecute(); }, configuredBankTerminal(*configuration_));
     if (parts_.settlementWindows)
         windows.settlement = parts_.settlementWindows(std::move(windows.settlement));
+    if (parts_.saleLookupWindows)
+        windows.sales =
+            parts_.saleLookupWindows(std::move(windows.sales), [this] { return salesScreenContext(); });
     actionHandlers_ = std::make_unique<ActionHandlerServices>(dm, *databaseBackup_, host, std::move(windows));
     return *actionHandlers_;
 }

@@ -29,6 +29,7 @@
 #include <memory>
 
 class IApiFacade;
+class ISalesWindows;
 class ISettlementWindows;
 class ISlipTemplate;
 class IUserAuthenticator;
@@ -85,6 +86,10 @@ struct MainWindowParts
     // The settlement's windows over the stand-in of those not in the till yet; the stand-in alone when null.
     std::function<std::unique_ptr<ISettlementWindows>(std::unique_ptr<ISettlementWindows> standIn)>
         settlementWindows;
+    // The sale's windows of the main window ("Mersalg") over the stand-in; the stand-in alone when null.
+    std::function<std::unique_ptr<ISalesWindows>(std::unique_ptr<ISalesWindows> standIn,
+                                                 std::function<SalesScreenContext()> context)>
+        saleLookupWindows;
     // Waits while the event loop runs; tests move their clock instead.
     std::function<void(int milliseconds)> pauseWithEvents;
 };

@@ -584,6 +584,7 @@ void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
         services.RequireReasonOnReturnOfGoods = lookup.RequireReasonOnReturnOfGoods;
         services.AskForProductStatusOnReturns = lookup.AskForProductStatusOnReturns;
         services.ComplaintActionVisible = lookup.ComplaintActionVisible;
+        services.specials = specialButtons;
         GroupSale(services).SellGroupItem(item);
         keypadQuantity = Quantity::fromUnits(1);
     });

@@ -191,6 +191,9 @@ public:
     // before it; a PLU button, asking the price unless it sells at the product's own.
     void SellGroupItem(const GroupItem& item, const QString& typedText);
     void FindPluItem(const QString& Va_Id, bool AskPrice);
+    // "Pris neste vare" of this screen; none while the shop has no active special button.
+    SpecialButtonSet* specialButtons = nullptr;
+    db::Connection& connection() { return parts_.connection; }
 
     // Alt+F4 on the form.
     void refuseKeyboardClose();

@@ -6,6 +6,7 @@
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
 #include "sales/window/SaleOffers.h"
+#include "sales/window/SalesLookupPanels.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -99,6 +100,8 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     edVa_Id->installEventFilter(this);
     connect(edVa_Id, &QLineEdit::returnPressed, this, &TfrmOrdre::productEntered);
     scanRow->addWidget(edVa_Id, 1);
+    lookupPanels_ = new SalesLookupPanels(*screen_, *this, *edVa_Id, ButtonHeight);
+    scanRow->insertWidget(0, lookupPanels_->imgBarcode());
     sBtnReturn = new QToolButton(this);
     sBtnReturn->setObjectName(QStringLiteral("sBtnReturn"));
     sBtnReturn->setText(QStringLiteral("Retur"));
@@ -139,6 +142,7 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
                                {"actiNiu", "actiSagioAmountLimit", "actiPrintCopy", "actiFindItem"}, nullptr,
                                "btnTilbake3"));
     body->addLayout(left, 1);
+    left->insertWidget(1, lookupPanels_->pnlClient(), 1);
 
     auto* right = new QVBoxLayout;
     right->addWidget(buildPanel("pnlLineButtons",
@@ -154,6 +158,7 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     fraTastatur->SetEditControl(edVa_Id);
     fraTastatur->SetClearValue(QString());
     right->addWidget(fraTastatur);
+    right->addWidget(lookupPanels_->pnlSpecialButtons());
     right->addStretch();
     body->addLayout(right);
     pnlDirectButtons = new QWidget(this);
@@ -188,6 +193,8 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
 TfrmOrdre::~TfrmOrdre()
 {
     screen_->setWindow(nullptr);
+    // The panels hand the screen their special buttons: they go while the rules are still there.
+    delete lookupPanels_;
     // The grid's models watch the receipt's tables, which go with the rules before Qt frees the children.
     delete grdOrdrelinje;
 }
@@ -339,6 +346,7 @@ bool TfrmOrdre::open()
         laidOut_ = true;
     }
     applyProfitColumn();
+    lookupPanels_->create();
     Refresh();
     return true;
 }

@@ -11,6 +11,7 @@ class QLineEdit;
 class QTableView;
 class QTimer;
 class QToolButton;
+class SalesLookupPanels;
 class TfraTastatur;
 namespace db {
 class MemTableModel;
@@ -75,6 +76,7 @@ private:
     QToolButton* bbtnMedlem = nullptr;
     QToolButton* btnKuponger = nullptr;
     QTimer* timDiscountMsg = nullptr;
+    SalesLookupPanels* lookupPanels_ = nullptr;
     QWidget* pnlTop = nullptr;
     QWidget* pnlDirectButtons = nullptr;
     QLabel* lblScan = nullptr;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "frame/actionhandlers/SalesWindows.h"
+#include "frame/mainwindow/SalesScreenContext.h"
+#include "sales/ExtraSaleProducts.h"
+
+#include <functional>
+#include <memory>
+
+class TfrmLogin;
+
+// The upsell list's login through the frame's login window, with the clerk at the till as suggestion.
+class LoginWindowExtraSaleLogin final : public IExtraSaleLogin
+{
+public:
+    LoginWindowExtraSaleLogin(TfrmLogin& window, QString suggestedAn_Id);
+    bool Login(int MinLevelNeeded, QString* An_Id, QString* An_Navn) override;
+
+private:
+    TfrmLogin& window_;
+    QString suggestedAn_Id_;
+};
+
+// The main window's windows of the sale that are in the till: the upsell list "Mersalg"; the others stay
+// with the stand-in.
+class SalesLookupWindows final : public ISalesWindows
+{
+public:
+    SalesLookupWindows(std::unique_ptr<ISalesWindows> standIn, std::function<SalesScreenContext()> context);
+
+    void ExecuteVareSok() override { standIn_->ExecuteVareSok(); }
+    void ExecuteVareSokAPI(bool okButtonVisible) override { standIn_->ExecuteVareSokAPI(okButtonVisible); }
+    void ExecuteMersalgVare() override;
+    void ExecuteTilbud() override { standIn_->ExecuteTilbud(); }
+
+private:
+    std::unique_ptr<ISalesWindows> standIn_;
+    std::function<SalesScreenContext()> context_;
+};
