@@ -96,7 +96,7 @@ struct SalesScreenParts
     // Parked receipts fetched onto a screen of this program; none: the screen keeps a list of its own.
     FetchedParkedReceipts* fetchedParked = nullptr;
     // The main window's "Hent parkert".
-    std::function<void(bool visible)> setUnParkVisible;
+    std::function<void(bool visible)> setUnParkVisible = {};
     // The back office; none without one.
     IApiFacade* api = nullptr;
     // ---- clerk ----
