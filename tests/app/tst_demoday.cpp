@@ -35,15 +35,18 @@ QStringList filesUnder(const QString& folder, const QString& pattern)
     return files;
 }
 
+QString saftSchemaFile()
+{
+    return TestEnvironment::standardsDir() +
+           QStringLiteral("/saft-cash-register/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd");
+}
+
 QString schemaErrors(const QString& file)
 {
     QProcess xmllint;
     xmllint.setProcessChannelMode(QProcess::MergedChannels);
     xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                   TestEnvironment::standardsDir() +
-                       QStringLiteral("/saft-cash-register/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd"),
-                   file});
+                  {QStringLiteral("--noout"), QStringLiteral("--schema"), saftSchemaFile(), file});
     xmllint.waitForFinished(60000);
     return xmllint.exitCode() == 0 ? QString() : QString::fromUtf8(xmllint.readAll());
 }
@@ -175,6 +178,8 @@ private Q_SLOTS:
         const QStringList files =
             filesUnder(folder_.filePath(QStringLiteral("SAF-T")), QStringLiteral("*.xml"));
         QCOMPARE(files.size(), 1);
+        if (!QFileInfo::exists(saftSchemaFile()))
+            QSKIP("the published schema is not installed");
         QCOMPARE(schemaErrors(files.first()), QString());
     }
 
