@@ -60,7 +60,7 @@ public:
     }
     std::optional<Money> AskAmountDiscount(Money) override { return std::nullopt; }
     std::optional<SubTotalChoice> AskSubTotalDiscount(Money, Money, Money) override { return std::nullopt; }
-    std::optional<QString> SearchProduct(const ProductSearchRequest&) override { return std::nullopt; }
+    std::optional<QString> SearchProduct(const ProductSearchOpening&) override { return std::nullopt; }
     bool ChooseChangeProductSlips(ChangeProductDaysChoice&) override { return false; }
     // The clerk takes what the till proposes.
     QString AskText(const QString&, const QString&, const QString& proposal, bool, bool) override

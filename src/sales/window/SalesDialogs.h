@@ -33,7 +33,7 @@ struct DiscountAnswer
 };
 
 // "Vareoppslag": which search window and what it offers.
-struct ProductSearchRequest
+struct ProductSearchOpening
 {
     bool backOffice = false; // the back office's search with its stock, else the shop database's
     qint64 Or_Ku_Id = 1;
@@ -83,7 +83,7 @@ public:
     // The reason picker of a kind; none when no reason was chosen.
     virtual std::optional<qint64> AskReason(TGrunnType kind) = 0;
     // "Søk etter vare": the product number chosen with "KJØP"; none otherwise.
-    virtual std::optional<QString> SearchProduct(const ProductSearchRequest& request) = 0;
+    virtual std::optional<QString> SearchProduct(const ProductSearchOpening& request) = 0;
     // The exchange-slip choice of the sale in progress, started; true when closed with a print button.
     virtual bool ChooseChangeProductSlips(ChangeProductDaysChoice& choice) = 0;
     // One line of text on the numeric keypad ("Parkering av bong"); empty when cancelled.

@@ -551,10 +551,11 @@ void SalesScreen::actiChangeProductSlipExecute()
 
 void SalesScreen::actiVareSokExecute()
 {
-    ProductSearchRequest request;
-    if (parts_.api)
-        parts_.api->StartCheckAvailable();
-    request.backOffice = ordre_->LumoraInternetOrderPaymentMode && parts_.api && parts_.api->Available();
+    ProductSearchOpening request;
+    IApiFacade* api = parts_.links.apiFacade;
+    if (api)
+        api->StartCheckAvailable();
+    request.backOffice = ordre_->LumoraInternetOrderPaymentMode && api && api->Available();
     request.Or_Ku_Id = ordre_->memOrdre.asInteger(QStringLiteral("Or_Ku_Id"));
     request.buyVisible =
         parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableBuyFromProductSearch"), true);

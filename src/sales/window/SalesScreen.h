@@ -97,8 +97,6 @@ struct SalesScreenParts
     FetchedParkedReceipts* fetchedParked = nullptr;
     // The main window's "Hent parkert".
     std::function<void(bool visible)> setUnParkVisible = {};
-    // The back office; none without one.
-    IApiFacade* api = nullptr;
     // ---- clerk ----
     // Clerks told since the program started that they are not clocked in; none: the screen keeps its own.
     QSet<QString>* toldNotClockedIn = nullptr;

@@ -263,7 +263,6 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         terminals_ ? terminals_() : CardTerminals{},
         &fetched_,
         c.setUnParkVisible,
-        c.api,
         &toldNotClockedIn_,
         owned.fiscal.get(),
         salesLinks(c)};

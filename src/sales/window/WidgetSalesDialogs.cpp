@@ -252,7 +252,7 @@ bool WidgetSalesDialogs::ChooseChangeProductSlips(ChangeProductDaysChoice& choic
     return window->Execute();
 }
 
-std::optional<QString> WidgetSalesDialogs::SearchProduct(const ProductSearchRequest& request)
+std::optional<QString> WidgetSalesDialogs::SearchProduct(const ProductSearchOpening& request)
 {
     if (!productSearch_)
         throw Exception(UnavailableFunctionText());

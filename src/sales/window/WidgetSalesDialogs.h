@@ -60,9 +60,9 @@ public:
                                                       Money total) override;
     std::optional<qint64> AskReason(TGrunnType kind) override;
     // The product search windows; none: "Vareoppslag" tells the function is not available.
-    using ProductSearch = std::function<std::optional<QString>(const ProductSearchRequest&, QWidget* parent)>;
+    using ProductSearch = std::function<std::optional<QString>(const ProductSearchOpening&, QWidget* parent)>;
     void setProductSearch(ProductSearch search) { productSearch_ = std::move(search); }
-    std::optional<QString> SearchProduct(const ProductSearchRequest& request) override;
+    std::optional<QString> SearchProduct(const ProductSearchOpening& request) override;
     bool ChooseChangeProductSlips(ChangeProductDaysChoice& choice) override;
     QString AskText(const QString& caption, const QString& prompt, const QString& proposal,
                     bool mustHaveValue, bool minusVisible) override;

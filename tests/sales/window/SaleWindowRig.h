@@ -96,7 +96,6 @@ struct SaleWindowRig
                                {},
                                nullptr,
                                nullptr,
-                               nullptr,
                                std::move(links)};
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();

@@ -79,7 +79,6 @@ int main(int argc, char* argv[])
                            nullptr,
                            {},
                            nullptr,
-                           nullptr,
                            nullptr};
     TfrmOrdre window(std::make_unique<SalesScreen>(std::move(parts)));
     window.show();

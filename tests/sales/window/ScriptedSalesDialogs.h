@@ -17,7 +17,7 @@ struct ScriptedSalesDialogs final : SalesDialogs
     QStringList notFound;
     bool avbrytBong = false;
     QQueue<QString> texts;
-    QList<ProductSearchRequest> searches;
+    QList<ProductSearchOpening> searches;
     std::optional<QString> bought;
 
     template <typename T> static std::optional<T> next(QQueue<std::optional<T>>& queue)
@@ -97,7 +97,7 @@ struct ScriptedSalesDialogs final : SalesDialogs
         opened.append(QStringLiteral("Oppgi grunn"));
         return next(reasons);
     }
-    std::optional<QString> SearchProduct(const ProductSearchRequest& request) override
+    std::optional<QString> SearchProduct(const ProductSearchOpening& request) override
     {
         opened.append(QStringLiteral("Søk etter vare"));
         searches.append(request);

@@ -152,7 +152,6 @@ struct WindowTill
                                terminals,
                                &fetched,
                                [this](bool visible) { unParkVisible.append(visible); },
-                               nullptr,
                                &toldNotClockedIn,
                                fiscal};
         tenderWindows =

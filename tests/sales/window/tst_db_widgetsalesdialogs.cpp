@@ -85,7 +85,6 @@ struct DialogTill
                                nullptr,
                                {},
                                nullptr,
-                               nullptr,
                                nullptr};
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         dialogs.setParentWindow(window);
