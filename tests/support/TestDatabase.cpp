@@ -29,8 +29,10 @@ TestDatabase::TestDatabase()
     }
     const QString name = uniqueDatabaseName();
     db::Connection maintenance(postgresLink(QStringLiteral("postgres")));
+    // The test cluster runs without fsync: copying the template's files is quicker than logging each block.
     maintenance.execBatch(
-        QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(name));
+        QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0 STRATEGY FILE_COPY")
+            .arg(name));
     link_ = postgresLink(name);
 }
 

@@ -58,7 +58,8 @@ void makeTemplate(db::Connection& maintenance)
                                  .arg(QCoreApplication::applicationPid())
                                  .arg(QRandomGenerator::global()->bounded(1000000));
     maintenance.execBatch(
-        QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(building));
+        QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0 STRATEGY FILE_COPY")
+            .arg(building));
     {
         db::Connection connection(TestDatabase::postgresLink(building));
         upgradeInPlace(connection);
@@ -87,8 +88,8 @@ void upgradeToProgramSchema(db::Connection& connection)
         db::Connection maintenance(TestDatabase::postgresLink(QStringLiteral("postgres")));
         makeTemplate(maintenance);
         maintenance.execBatch(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(database));
-        maintenance.execBatch(
-            QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\"").arg(database, programSchemaTemplate));
+        maintenance.execBatch(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY")
+                                  .arg(database, programSchemaTemplate));
     }
     connection.open();
 }

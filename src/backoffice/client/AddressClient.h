@@ -14,8 +14,5 @@ class TapiAddressClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiAddressQueryPostCodeThread> BeginQueryPostCode(IapiPostCodeQueryRequest request) const
-    {
-        return Begin<TapiAddressQueryPostCodeThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiAddressQueryPostCodeThread> BeginQueryPostCode(IapiPostCodeQueryRequest request) const;
 };

@@ -18,13 +18,7 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiBemberApplyCouponsThread>
-    BeginApplyCoupons(IapiBemberApiApplyCouponsRequest request) const
-    {
-        return Begin<TapiBemberApplyCouponsThread>(std::move(request));
-    }
+    BeginApplyCoupons(IapiBemberApiApplyCouponsRequest request) const;
     TapiThreadPtr<TapiBemberConfirmPurchaseThread>
-    BeginConfirmPurchase(IapiBemberApiConfirmPurchaseRequest request) const
-    {
-        return Begin<TapiBemberConfirmPurchaseThread>(std::move(request));
-    }
+    BeginConfirmPurchase(IapiBemberApiConfirmPurchaseRequest request) const;
 };

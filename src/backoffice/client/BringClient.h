@@ -15,8 +15,5 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiBringFindPickupPointsThread>
-    BeginFindPickupPoints(IapiBringPickupPointRequest request) const
-    {
-        return Begin<TapiBringFindPickupPointsThread>(std::move(request));
-    }
+    BeginFindPickupPoints(IapiBringPickupPointRequest request) const;
 };

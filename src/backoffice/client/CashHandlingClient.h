@@ -14,8 +14,5 @@ class TapiCashHandlingClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiCashHandlingSendReportThread> BeginSendReport(IapiCashHandlingRequest request) const
-    {
-        return Begin<TapiCashHandlingSendReportThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiCashHandlingSendReportThread> BeginSendReport(IapiCashHandlingRequest request) const;
 };

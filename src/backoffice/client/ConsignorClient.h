@@ -18,13 +18,7 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiConsignorFindShippingOptionsThread>
-    BeginFindShippingOptions(IapiConsignorShippingOptionRequest request) const
-    {
-        return Begin<TapiConsignorFindShippingOptionsThread>(std::move(request));
-    }
+    BeginFindShippingOptions(IapiConsignorShippingOptionRequest request) const;
     TapiThreadPtr<TapiConsignorFindPickupPointsThread>
-    BeginFindPickupPoints(IapiConsignorPickupPointRequest request) const
-    {
-        return Begin<TapiConsignorFindPickupPointsThread>(std::move(request));
-    }
+    BeginFindPickupPoints(IapiConsignorPickupPointRequest request) const;
 };

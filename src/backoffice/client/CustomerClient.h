@@ -22,20 +22,8 @@ class TapiCustomerClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiCustomerQueryThread> BeginQuery(IapiCustomerQueryRequest request) const
-    {
-        return Begin<TapiCustomerQueryThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiCustomerGetAvailableCreditThread> BeginGetAvailableCredit(int customerId) const
-    {
-        return Begin<TapiCustomerGetAvailableCreditThread>(customerId);
-    }
-    TapiThreadPtr<TapiCustomerCreateFromPosThread> BeginCreateFromPos(IapiCustomerDto request) const
-    {
-        return Begin<TapiCustomerCreateFromPosThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiCustomerUpdateThread> BeginUpdate(IapiCustomerDto request) const
-    {
-        return Begin<TapiCustomerUpdateThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiCustomerQueryThread> BeginQuery(IapiCustomerQueryRequest request) const;
+    TapiThreadPtr<TapiCustomerGetAvailableCreditThread> BeginGetAvailableCredit(int customerId) const;
+    TapiThreadPtr<TapiCustomerCreateFromPosThread> BeginCreateFromPos(IapiCustomerDto request) const;
+    TapiThreadPtr<TapiCustomerUpdateThread> BeginUpdate(IapiCustomerDto request) const;
 };

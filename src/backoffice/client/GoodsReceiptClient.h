@@ -18,13 +18,7 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiGoodsReceiptQueryGoodsReceiptCandidatesThread>
-    BeginQueryGoodsReceiptCandidates(IapiQueryGoodsReceiptCandidatesRequest request) const
-    {
-        return Begin<TapiGoodsReceiptQueryGoodsReceiptCandidatesThread>(std::move(request));
-    }
+    BeginQueryGoodsReceiptCandidates(IapiQueryGoodsReceiptCandidatesRequest request) const;
     TapiThreadPtr<TapiGoodsReceiptPostGoodsReceiptThread>
-    BeginPostGoodsReceipt(IapiPostGoodsReceiptRequest request) const
-    {
-        return Begin<TapiGoodsReceiptPostGoodsReceiptThread>(std::move(request));
-    }
+    BeginPostGoodsReceipt(IapiPostGoodsReceiptRequest request) const;
 };

@@ -15,12 +15,6 @@ class TapiGreenGateClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiGreenGateCheckStatusThread> BeginCheckStatus(IapiCheckStatusRequest request) const
-    {
-        return Begin<TapiGreenGateCheckStatusThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiGreenGateSendReceiptThread> BeginSendReceipt(IapiSendReceiptRequest request) const
-    {
-        return Begin<TapiGreenGateSendReceiptThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiGreenGateCheckStatusThread> BeginCheckStatus(IapiCheckStatusRequest request) const;
+    TapiThreadPtr<TapiGreenGateSendReceiptThread> BeginSendReceipt(IapiSendReceiptRequest request) const;
 };

@@ -15,8 +15,5 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiIdentityAuthenticateUserThread>
-    BeginAuthenticateUser(IapiAuthenticateUserRequest request) const
-    {
-        return Begin<TapiIdentityAuthenticateUserThread>(std::move(request));
-    }
+    BeginAuthenticateUser(IapiAuthenticateUserRequest request) const;
 };

@@ -13,8 +13,5 @@ class TapiIntouchClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiIntouchSearchThread> BeginSearch(IapiIntouchQueryRequest request) const
-    {
-        return Begin<TapiIntouchSearchThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiIntouchSearchThread> BeginSearch(IapiIntouchQueryRequest request) const;
 };

@@ -16,8 +16,5 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiOrganizationalStructureQueryThread>
-    BeginQuery(IapiOrganizationalStructureRequest request) const
-    {
-        return Begin<TapiOrganizationalStructureQueryThread>(std::move(request));
-    }
+    BeginQuery(IapiOrganizationalStructureRequest request) const;
 };

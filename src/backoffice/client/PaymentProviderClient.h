@@ -16,8 +16,5 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiPaymentProviderGetCredentialsThread>
-    BeginGetCredentials(IapiPaymentProviderQueryRequest request) const
-    {
-        return Begin<TapiPaymentProviderGetCredentialsThread>(std::move(request));
-    }
+    BeginGetCredentials(IapiPaymentProviderQueryRequest request) const;
 };

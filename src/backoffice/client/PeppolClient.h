@@ -14,8 +14,5 @@ class TapiPeppolClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiPeppolQueryThread> BeginQuery(IapiPeppolParticipantRequest request) const
-    {
-        return Begin<TapiPeppolQueryThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiPeppolQueryThread> BeginQuery(IapiPeppolParticipantRequest request) const;
 };

@@ -13,8 +13,5 @@ class TapiPosGiftcardClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiPosGiftcardSaveFromPosThread> BeginSaveFromPos(IapiPosGiftcardDto posGiftcardDto) const
-    {
-        return Begin<TapiPosGiftcardSaveFromPosThread>(std::move(posGiftcardDto));
-    }
+    TapiThreadPtr<TapiPosGiftcardSaveFromPosThread> BeginSaveFromPos(IapiPosGiftcardDto posGiftcardDto) const;
 };

@@ -13,8 +13,5 @@ class TapiPosReasonClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiPosReasonQueryThread> BeginQuery(IapiPosReasonQueryRequest request) const
-    {
-        return Begin<TapiPosReasonQueryThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiPosReasonQueryThread> BeginQuery(IapiPosReasonQueryRequest request) const;
 };

@@ -13,8 +13,5 @@ class TapiPosVoucherClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiPosVoucherSaveFromPosThread> BeginSaveFromPos(IapiPosVoucherDto posVoucherDto) const
-    {
-        return Begin<TapiPosVoucherSaveFromPosThread>(std::move(posVoucherDto));
-    }
+    TapiThreadPtr<TapiPosVoucherSaveFromPosThread> BeginSaveFromPos(IapiPosVoucherDto posVoucherDto) const;
 };

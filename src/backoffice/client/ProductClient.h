@@ -21,18 +21,9 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiProductGetMarkedForDeletionThread>
-    BeginGetMarkedForDeletion(const TNullable<int>& recordCount) const
-    {
-        return Begin<TapiProductGetMarkedForDeletionThread>(recordCount);
-    }
+    BeginGetMarkedForDeletion(const TNullable<int>& recordCount) const;
     TapiThreadPtr<TapiProductMarkForDeletionThread>
-    BeginMarkForDeletion(IapiProductItemDeleteStatusRequestDto productItemDeleteStatusRequestDto) const
-    {
-        return Begin<TapiProductMarkForDeletionThread>(std::move(productItemDeleteStatusRequestDto));
-    }
+    BeginMarkForDeletion(IapiProductItemDeleteStatusRequestDto productItemDeleteStatusRequestDto) const;
     TapiThreadPtr<TapiProductGetProductItemsThread>
-    BeginGetProductItems(IapiProductItemRequestDto productItemRequest) const
-    {
-        return Begin<TapiProductGetProductItemsThread>(std::move(productItemRequest));
-    }
+    BeginGetProductItems(IapiProductItemRequestDto productItemRequest) const;
 };

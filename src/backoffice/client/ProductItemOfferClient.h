@@ -22,18 +22,9 @@ class TapiProductItemOfferClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiProductItemOfferQueryThread> BeginQuery(IapiProductItemOfferQueryRequest request) const
-    {
-        return Begin<TapiProductItemOfferQueryThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiProductItemOfferQueryThread> BeginQuery(IapiProductItemOfferQueryRequest request) const;
     TapiThreadPtr<TapiProductItemOfferQueryExternalThread>
-    BeginQueryExternal(IapiProductItemOfferQueryExternalRequest request) const
-    {
-        return Begin<TapiProductItemOfferQueryExternalThread>(std::move(request));
-    }
+    BeginQueryExternal(IapiProductItemOfferQueryExternalRequest request) const;
     TapiThreadPtr<TapiProductItemOfferImportExternalThread>
-    BeginImportExternal(IapiProductItemOfferImportExternalRequest request) const
-    {
-        return Begin<TapiProductItemOfferImportExternalThread>(std::move(request));
-    }
+    BeginImportExternal(IapiProductItemOfferImportExternalRequest request) const;
 };

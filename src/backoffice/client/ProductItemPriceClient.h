@@ -16,8 +16,5 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiProductItemPriceGetCustomerAgreementPricesThread>
-    BeginGetCustomerAgreementPrices(IapiProductItemCustomerPriceRequest request) const
-    {
-        return Begin<TapiProductItemPriceGetCustomerAgreementPricesThread>(std::move(request));
-    }
+    BeginGetCustomerAgreementPrices(IapiProductItemCustomerPriceRequest request) const;
 };

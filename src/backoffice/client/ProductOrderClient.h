@@ -104,147 +104,56 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiProductOrderSaveDisplayProductOrderThread>
-    BeginSaveDisplayProductOrder(IapiDisplayProductOrderRequestDto displayProductOrderRequestDto) const
-    {
-        return Begin<TapiProductOrderSaveDisplayProductOrderThread>(std::move(displayProductOrderRequestDto));
-    }
+    BeginSaveDisplayProductOrder(IapiDisplayProductOrderRequestDto displayProductOrderRequestDto) const;
     TapiThreadPtr<TapiProductOrderCreateReturnThread>
-    BeginCreateReturn(IapiProductOrderReturnDto productOrderReturnDto) const
-    {
-        return Begin<TapiProductOrderCreateReturnThread>(std::move(productOrderReturnDto));
-    }
+    BeginCreateReturn(IapiProductOrderReturnDto productOrderReturnDto) const;
     TapiThreadPtr<TapiProductOrderGetProductOrderReturnFeeThread>
-    BeginGetProductOrderReturnFee(IapiProductOrderReturnFeeRequestDto productOrderReturnFeeRequestDto) const
-    {
-        return Begin<TapiProductOrderGetProductOrderReturnFeeThread>(
-            std::move(productOrderReturnFeeRequestDto));
-    }
-    TapiThreadPtr<TapiProductOrderQueryThread> BeginQuery(IapiProductOrderQueryRequest request) const
-    {
-        return Begin<TapiProductOrderQueryThread>(std::move(request));
-    }
+    BeginGetProductOrderReturnFee(IapiProductOrderReturnFeeRequestDto productOrderReturnFeeRequestDto) const;
+    TapiThreadPtr<TapiProductOrderQueryThread> BeginQuery(IapiProductOrderQueryRequest request) const;
     TapiThreadPtr<TapiProductOrderGetRelatedOrdersThread>
-    BeginGetRelatedOrders(IapiProductOrderRelationQueryRequest request) const
-    {
-        return Begin<TapiProductOrderGetRelatedOrdersThread>(std::move(request));
-    }
+    BeginGetRelatedOrders(IapiProductOrderRelationQueryRequest request) const;
     TapiThreadPtr<TapiProductOrderShopInShopUnpaidQueryThread>
-    BeginShopInShopUnpaidQuery(IapiShopInShopUnpaidOrderQueryRequest request) const
-    {
-        return Begin<TapiProductOrderShopInShopUnpaidQueryThread>(std::move(request));
-    }
+    BeginShopInShopUnpaidQuery(IapiShopInShopUnpaidOrderQueryRequest request) const;
     TapiThreadPtr<TapiProductOrderClickAndCollectOrderQueryThread>
-    BeginClickAndCollectOrderQuery(IapiClickAndCollectOrderQueryRequest request) const
-    {
-        return Begin<TapiProductOrderClickAndCollectOrderQueryThread>(std::move(request));
-    }
+    BeginClickAndCollectOrderQuery(IapiClickAndCollectOrderQueryRequest request) const;
     TapiThreadPtr<TapiProductOrderPickupInShopOrderQueryThread>
-    BeginPickupInShopOrderQuery(IapiCollectInShopOrderQueryRequest request) const
-    {
-        return Begin<TapiProductOrderPickupInShopOrderQueryThread>(std::move(request));
-    }
+    BeginPickupInShopOrderQuery(IapiCollectInShopOrderQueryRequest request) const;
     TapiThreadPtr<TapiProductOrderCustomerOrderQueryThread>
-    BeginCustomerOrderQuery(IapiCustomerOrderQueryRequest request) const
-    {
-        return Begin<TapiProductOrderCustomerOrderQueryThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiProductOrderInvoiceThread> BeginInvoice(int orderId) const
-    {
-        return Begin<TapiProductOrderInvoiceThread>(orderId);
-    }
+    BeginCustomerOrderQuery(IapiCustomerOrderQueryRequest request) const;
+    TapiThreadPtr<TapiProductOrderInvoiceThread> BeginInvoice(int orderId) const;
     TapiThreadPtr<TapiProductOrderClickAndCollectCompleteCancellationQueryThread>
     BeginClickAndCollectCompleteCancellationQuery(
-        IapiClickAndCollectCompleteCancellationQueryRequest request) const
-    {
-        return Begin<TapiProductOrderClickAndCollectCompleteCancellationQueryThread>(std::move(request));
-    }
+        IapiClickAndCollectCompleteCancellationQueryRequest request) const;
     TapiThreadPtr<TapiProductOrderClickAndCollectStatusQueryThread>
-    BeginClickAndCollectStatusQuery(IapiClickAndCollectStatusQueryRequest request) const
-    {
-        return Begin<TapiProductOrderClickAndCollectStatusQueryThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiProductOrderCreateThread> BeginCreate(IapiProductOrderDto request) const
-    {
-        return Begin<TapiProductOrderCreateThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiProductOrderCreateFromPOSThread> BeginCreateFromPOS(IapiProductOrderDto request) const
-    {
-        return Begin<TapiProductOrderCreateFromPOSThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiProductOrderUpdateThread> BeginUpdate(IapiProductOrderDto request) const
-    {
-        return Begin<TapiProductOrderUpdateThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiProductOrderUpdateFromPOSThread> BeginUpdateFromPOS(IapiProductOrderDto request) const
-    {
-        return Begin<TapiProductOrderUpdateFromPOSThread>(std::move(request));
-    }
+    BeginClickAndCollectStatusQuery(IapiClickAndCollectStatusQueryRequest request) const;
+    TapiThreadPtr<TapiProductOrderCreateThread> BeginCreate(IapiProductOrderDto request) const;
+    TapiThreadPtr<TapiProductOrderCreateFromPOSThread> BeginCreateFromPOS(IapiProductOrderDto request) const;
+    TapiThreadPtr<TapiProductOrderUpdateThread> BeginUpdate(IapiProductOrderDto request) const;
+    TapiThreadPtr<TapiProductOrderUpdateFromPOSThread> BeginUpdateFromPOS(IapiProductOrderDto request) const;
     TapiThreadPtr<TapiProductOrderUpdateStatusThread>
-    BeginUpdateStatus(IapiProductOrderUpdateStatusRequest request) const
-    {
-        return Begin<TapiProductOrderUpdateStatusThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiProductOrderDeleteOrderThread> BeginDeleteOrder(int productOrderId) const
-    {
-        return Begin<TapiProductOrderDeleteOrderThread>(productOrderId);
-    }
+    BeginUpdateStatus(IapiProductOrderUpdateStatusRequest request) const;
+    TapiThreadPtr<TapiProductOrderDeleteOrderThread> BeginDeleteOrder(int productOrderId) const;
     TapiThreadPtr<TapiProductOrderCancelOrderThread>
     BeginCancelOrder(int productOrderId, const TNullable<QString>& comment,
-                     const TNullable<QString>& historytype) const
-    {
-        return Begin<TapiProductOrderCancelOrderThread>(productOrderId, comment, historytype);
-    }
-    TapiThreadPtr<TapiProductOrderPaymentUpdatedThread> BeginPaymentUpdated(int productOrderId) const
-    {
-        return Begin<TapiProductOrderPaymentUpdatedThread>(productOrderId);
-    }
+                     const TNullable<QString>& historytype) const;
+    TapiThreadPtr<TapiProductOrderPaymentUpdatedThread> BeginPaymentUpdated(int productOrderId) const;
     TapiThreadPtr<TapiProductOrderProcessPaymentThread>
-    BeginProcessPayment(IapiProductOrderProcessPaymentRequest request) const
-    {
-        return Begin<TapiProductOrderProcessPaymentThread>(std::move(request));
-    }
+    BeginProcessPayment(IapiProductOrderProcessPaymentRequest request) const;
     TapiThreadPtr<TapiProductOrderExportProductOrderPicklistThread>
-    BeginExportProductOrderPicklist(int productOrderId) const
-    {
-        return Begin<TapiProductOrderExportProductOrderPicklistThread>(productOrderId);
-    }
+    BeginExportProductOrderPicklist(int productOrderId) const;
     TapiThreadPtr<TapiProductOrderClickAndCollectCompleteCancellationThread>
-    BeginClickAndCollectCompleteCancellation(IapiClickAndCollectCompleteCancellationRequest request) const
-    {
-        return Begin<TapiProductOrderClickAndCollectCompleteCancellationThread>(std::move(request));
-    }
+    BeginClickAndCollectCompleteCancellation(IapiClickAndCollectCompleteCancellationRequest request) const;
     TapiThreadPtr<TapiProductOrderAddPosPaymentThread>
-    BeginAddPosPayment(IapiProductOrderPosPaymentRequest request) const
-    {
-        return Begin<TapiProductOrderAddPosPaymentThread>(std::move(request));
-    }
+    BeginAddPosPayment(IapiProductOrderPosPaymentRequest request) const;
     TapiThreadPtr<TapiProductOrderCreateCreditReferenceThread>
-    BeginCreateCreditReference(IapiProductOrderCreditReferenceDto request) const
-    {
-        return Begin<TapiProductOrderCreateCreditReferenceThread>(std::move(request));
-    }
+    BeginCreateCreditReference(IapiProductOrderCreditReferenceDto request) const;
     TapiThreadPtr<TapiProductOrderCreateCustomReplenishmentOrderThread>
-    BeginCreateCustomReplenishmentOrder(IapiCreateCustomReplenishmentOrderRequest request) const
-    {
-        return Begin<TapiProductOrderCreateCustomReplenishmentOrderThread>(std::move(request));
-    }
+    BeginCreateCustomReplenishmentOrder(IapiCreateCustomReplenishmentOrderRequest request) const;
     TapiThreadPtr<TapiProductOrderTriggerOrderReadyForPickupEventThread>
-    BeginTriggerOrderReadyForPickupEvent(int productOrderId) const
-    {
-        return Begin<TapiProductOrderTriggerOrderReadyForPickupEventThread>(productOrderId);
-    }
+    BeginTriggerOrderReadyForPickupEvent(int productOrderId) const;
     TapiThreadPtr<TapiProductOrderTriggerOrderPickedUpEventThread>
-    BeginTriggerOrderPickedUpEvent(int productOrderId) const
-    {
-        return Begin<TapiProductOrderTriggerOrderPickedUpEventThread>(productOrderId);
-    }
+    BeginTriggerOrderPickedUpEvent(int productOrderId) const;
     TapiThreadPtr<TapiProductOrderTriggerOrderPickupCancelEventThread>
-    BeginTriggerOrderPickupCancelEvent(int productOrderId) const
-    {
-        return Begin<TapiProductOrderTriggerOrderPickupCancelEventThread>(productOrderId);
-    }
-    TapiThreadPtr<TapiProductOrderFinalizedOrderThread> BeginFinalizedOrder(int productOrderId) const
-    {
-        return Begin<TapiProductOrderFinalizedOrderThread>(productOrderId);
-    }
+    BeginTriggerOrderPickupCancelEvent(int productOrderId) const;
+    TapiThreadPtr<TapiProductOrderFinalizedOrderThread> BeginFinalizedOrder(int productOrderId) const;
 };

@@ -36,38 +36,17 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiProductOrderDeliverySetDeliveredThread>
-    BeginSetDelivered(IapiProductOrderSetDeliveredRequest request) const
-    {
-        return Begin<TapiProductOrderDeliverySetDeliveredThread>(std::move(request));
-    }
+    BeginSetDelivered(IapiProductOrderSetDeliveredRequest request) const;
     TapiThreadPtr<TapiProductOrderDeliveryAddDeliveryThread>
-    BeginAddDelivery(IapiAddDeliveryRequest request) const
-    {
-        return Begin<TapiProductOrderDeliveryAddDeliveryThread>(std::move(request));
-    }
+    BeginAddDelivery(IapiAddDeliveryRequest request) const;
     TapiThreadPtr<TapiProductOrderDeliveryAddDeliveryFromOMSThread>
-    BeginAddDeliveryFromOMS(IapiAddDeliveryRequest request) const
-    {
-        return Begin<TapiProductOrderDeliveryAddDeliveryFromOMSThread>(std::move(request));
-    }
+    BeginAddDeliveryFromOMS(IapiAddDeliveryRequest request) const;
     TapiThreadPtr<TapiProductOrderDeliverySetDeliveryCompletedThread>
-    BeginSetDeliveryCompleted(IapiProductOrderSetDeliveryCompletedRequest request) const
-    {
-        return Begin<TapiProductOrderDeliverySetDeliveryCompletedThread>(std::move(request));
-    }
+    BeginSetDeliveryCompleted(IapiProductOrderSetDeliveryCompletedRequest request) const;
     TapiThreadPtr<TapiProductOrderDeliverySendMessageThread>
-    BeginSendMessage(IapiProductOrderSendMessageRequest request) const
-    {
-        return Begin<TapiProductOrderDeliverySendMessageThread>(std::move(request));
-    }
+    BeginSendMessage(IapiProductOrderSendMessageRequest request) const;
     TapiThreadPtr<TapiProductOrderDeliveryQueryDeliveryCandidatesThread>
-    BeginQueryDeliveryCandidates(IapiProductOrderDeliveryCandidateRequest request) const
-    {
-        return Begin<TapiProductOrderDeliveryQueryDeliveryCandidatesThread>(std::move(request));
-    }
+    BeginQueryDeliveryCandidates(IapiProductOrderDeliveryCandidateRequest request) const;
     TapiThreadPtr<TapiProductOrderDeliveryQueryCustomerOrdersThread>
-    BeginQueryCustomerOrders(IapiQueryCustomerOrderRequest request) const
-    {
-        return Begin<TapiProductOrderDeliveryQueryCustomerOrdersThread>(std::move(request));
-    }
+    BeginQueryCustomerOrders(IapiQueryCustomerOrderRequest request) const;
 };

@@ -18,12 +18,7 @@ class TapiProductOrderHistoryClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiProductOrderHistoryQueryThread> BeginQuery(IapiProductOrderHistoryRequest request) const
-    {
-        return Begin<TapiProductOrderHistoryQueryThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiProductOrderHistoryCreateThread> BeginCreate(IapiProductOrderHistoryDto request) const
-    {
-        return Begin<TapiProductOrderHistoryCreateThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiProductOrderHistoryQueryThread>
+    BeginQuery(IapiProductOrderHistoryRequest request) const;
+    TapiThreadPtr<TapiProductOrderHistoryCreateThread> BeginCreate(IapiProductOrderHistoryDto request) const;
 };

@@ -18,13 +18,7 @@ class TapiProductOrderReasonClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiProductOrderReasonQueryThread> BeginQuery(IapiProductOrderReasonRequest request) const
-    {
-        return Begin<TapiProductOrderReasonQueryThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiProductOrderReasonQueryThread> BeginQuery(IapiProductOrderReasonRequest request) const;
     TapiThreadPtr<TapiProductOrderReasonAddProductOrderLineReasonsThread>
-    BeginAddProductOrderLineReasons(IapiAddProductOrderLineReasonRequest request) const
-    {
-        return Begin<TapiProductOrderReasonAddProductOrderLineReasonsThread>(std::move(request));
-    }
+    BeginAddProductOrderLineReasons(IapiAddProductOrderLineReasonRequest request) const;
 };

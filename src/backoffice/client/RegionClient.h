@@ -13,8 +13,5 @@ class TapiRegionClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiRegionQueryThread> BeginQuery(IapiRegionQueryRequest request) const
-    {
-        return Begin<TapiRegionQueryThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiRegionQueryThread> BeginQuery(IapiRegionQueryRequest request) const;
 };

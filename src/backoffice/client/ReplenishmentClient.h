@@ -34,38 +34,17 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiReplenishmentGetReplenishmentOrdersThread>
-    BeginGetReplenishmentOrders(IapiGetReplenishmentRequest request) const
-    {
-        return Begin<TapiReplenishmentGetReplenishmentOrdersThread>(std::move(request));
-    }
+    BeginGetReplenishmentOrders(IapiGetReplenishmentRequest request) const;
     TapiThreadPtr<TapiReplenishmentGetOrderDiscrepanciesThread>
-    BeginGetOrderDiscrepancies(IapiReplenishmentRequest request) const
-    {
-        return Begin<TapiReplenishmentGetOrderDiscrepanciesThread>(std::move(request));
-    }
+    BeginGetOrderDiscrepancies(IapiReplenishmentRequest request) const;
     TapiThreadPtr<TapiReplenishmentUpdateOrderReceivedThread>
-    BeginUpdateOrderReceived(IapiUpdateOrderReceivedRequest request) const
-    {
-        return Begin<TapiReplenishmentUpdateOrderReceivedThread>(std::move(request));
-    }
+    BeginUpdateOrderReceived(IapiUpdateOrderReceivedRequest request) const;
     TapiThreadPtr<TapiReplenishmentUpdateOrderReceivedParcelThread>
-    BeginUpdateOrderReceivedParcel(IapiUpdateOrderReceivedParcelRequest request) const
-    {
-        return Begin<TapiReplenishmentUpdateOrderReceivedParcelThread>(std::move(request));
-    }
+    BeginUpdateOrderReceivedParcel(IapiUpdateOrderReceivedParcelRequest request) const;
     TapiThreadPtr<TapiReplenishmentSetAllLinesReceivedThread>
-    BeginSetAllLinesReceived(IapiReplenishmentRequest request) const
-    {
-        return Begin<TapiReplenishmentSetAllLinesReceivedThread>(std::move(request));
-    }
+    BeginSetAllLinesReceived(IapiReplenishmentRequest request) const;
     TapiThreadPtr<TapiReplenishmentUpdateReceivedQuantityThread>
-    BeginUpdateReceivedQuantity(IapiUpdateReceivedQuanityRequest request) const
-    {
-        return Begin<TapiReplenishmentUpdateReceivedQuantityThread>(std::move(request));
-    }
+    BeginUpdateReceivedQuantity(IapiUpdateReceivedQuanityRequest request) const;
     TapiThreadPtr<TapiReplenishmentGetReplenishmentOrderDetailThread>
-    BeginGetReplenishmentOrderDetail(IapiReplenishmentRequest request) const
-    {
-        return Begin<TapiReplenishmentGetReplenishmentOrderDetailThread>(std::move(request));
-    }
+    BeginGetReplenishmentOrderDetail(IapiReplenishmentRequest request) const;
 };

@@ -16,8 +16,5 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiShippingOptionsGetShippingOptionsThread>
-    BeginGetShippingOptions(IapiShippingOptionRequestDto shippingOptionRequest) const
-    {
-        return Begin<TapiShippingOptionsGetShippingOptionsThread>(std::move(shippingOptionRequest));
-    }
+    BeginGetShippingOptions(IapiShippingOptionRequestDto shippingOptionRequest) const;
 };

@@ -15,12 +15,6 @@ class TapiShopHoursClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiShopHoursQueryThread> BeginQuery(IapiShopHoursQueryRequest request) const
-    {
-        return Begin<TapiShopHoursQueryThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiShopHoursCreateThread> BeginCreate(IapiShopHoursDto request) const
-    {
-        return Begin<TapiShopHoursCreateThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiShopHoursQueryThread> BeginQuery(IapiShopHoursQueryRequest request) const;
+    TapiThreadPtr<TapiShopHoursCreateThread> BeginCreate(IapiShopHoursDto request) const;
 };

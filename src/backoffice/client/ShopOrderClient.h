@@ -24,21 +24,9 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiShopOrderCreateShopOrderConnectionThread>
-    BeginCreateShopOrderConnection(IapiShopOrderConnectionDto shopOrderConnectionDto) const
-    {
-        return Begin<TapiShopOrderCreateShopOrderConnectionThread>(std::move(shopOrderConnectionDto));
-    }
-    TapiThreadPtr<TapiShopOrderQueryThread> BeginQuery(IapiShopOrderQueryRequest request) const
-    {
-        return Begin<TapiShopOrderQueryThread>(std::move(request));
-    }
+    BeginCreateShopOrderConnection(IapiShopOrderConnectionDto shopOrderConnectionDto) const;
+    TapiThreadPtr<TapiShopOrderQueryThread> BeginQuery(IapiShopOrderQueryRequest request) const;
     TapiThreadPtr<TapiShopOrderQueryReturnsThread>
-    BeginQueryReturns(IapiShopOrderQueryReturnRequest request) const
-    {
-        return Begin<TapiShopOrderQueryReturnsThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiShopOrderCreateThread> BeginCreate(IapiShopOrderDto request) const
-    {
-        return Begin<TapiShopOrderCreateThread>(std::move(request));
-    }
+    BeginQueryReturns(IapiShopOrderQueryReturnRequest request) const;
+    TapiThreadPtr<TapiShopOrderCreateThread> BeginCreate(IapiShopOrderDto request) const;
 };

@@ -22,17 +22,8 @@ public:
     using TapiBaseClient::TapiBaseClient;
 
     TapiThreadPtr<TapiShopReconciliationQueryThread>
-    BeginQuery(IapiShopReconciliationQueryRequest request) const
-    {
-        return Begin<TapiShopReconciliationQueryThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiShopReconciliationCreateThread> BeginCreate(IapiShopReconciliationDto request) const
-    {
-        return Begin<TapiShopReconciliationCreateThread>(std::move(request));
-    }
+    BeginQuery(IapiShopReconciliationQueryRequest request) const;
+    TapiThreadPtr<TapiShopReconciliationCreateThread> BeginCreate(IapiShopReconciliationDto request) const;
     TapiThreadPtr<TapiShopReconciliationAccumulatePosDataThread>
-    BeginAccumulatePosData(IapiAccumulatePosDataRequest request) const
-    {
-        return Begin<TapiShopReconciliationAccumulatePosDataThread>(std::move(request));
-    }
+    BeginAccumulatePosData(IapiAccumulatePosDataRequest request) const;
 };

@@ -17,12 +17,6 @@ class TapiShopSignatureClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiShopSignatureQueryThread> BeginQuery(IapiShopSignatureQueryRequest request) const
-    {
-        return Begin<TapiShopSignatureQueryThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiShopSignatureCreateThread> BeginCreate(IapiShopSignatureDto request) const
-    {
-        return Begin<TapiShopSignatureCreateThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiShopSignatureQueryThread> BeginQuery(IapiShopSignatureQueryRequest request) const;
+    TapiThreadPtr<TapiShopSignatureCreateThread> BeginCreate(IapiShopSignatureDto request) const;
 };

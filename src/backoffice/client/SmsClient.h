@@ -19,17 +19,8 @@ class TapiSmsClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiSmsSendSmsThread> BeginSendSms(IapiSmsRequest request) const
-    {
-        return Begin<TapiSmsSendSmsThread>(std::move(request));
-    }
-    TapiThreadPtr<TapiSmsGetTemplateListThread> BeginGetTemplateList(const TNullable<int>& orderId) const
-    {
-        return Begin<TapiSmsGetTemplateListThread>(orderId);
-    }
+    TapiThreadPtr<TapiSmsSendSmsThread> BeginSendSms(IapiSmsRequest request) const;
+    TapiThreadPtr<TapiSmsGetTemplateListThread> BeginGetTemplateList(const TNullable<int>& orderId) const;
     TapiThreadPtr<TapiSmsValidatePhoneNumberThread>
-    BeginValidatePhoneNumber(IapiSmsNumberValidationRequest request) const
-    {
-        return Begin<TapiSmsValidatePhoneNumberThread>(std::move(request));
-    }
+    BeginValidatePhoneNumber(IapiSmsNumberValidationRequest request) const;
 };

@@ -13,8 +13,5 @@ class TapiStatusClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiStatusGetStatusThread> BeginGetStatus() const
-    {
-        return Begin<TapiStatusGetStatusThread>();
-    }
+    TapiThreadPtr<TapiStatusGetStatusThread> BeginGetStatus() const;
 };

@@ -13,8 +13,5 @@ class TapiSupplierClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiSupplierQueryThread> BeginQuery(IapiSupplierQueryRequest request) const
-    {
-        return Begin<TapiSupplierQueryThread>(std::move(request));
-    }
+    TapiThreadPtr<TapiSupplierQueryThread> BeginQuery(IapiSupplierQueryRequest request) const;
 };

@@ -36,10 +36,7 @@ class TapiTestClient final : public TapiBaseClient
 public:
     using TapiBaseClient::TapiBaseClient;
 
-    TapiThreadPtr<TapiTestTestThread> BeginTest() const { return Begin<TapiTestTestThread>(); }
+    TapiThreadPtr<TapiTestTestThread> BeginTest() const;
     TapiThreadPtr<TapiTestPostThread> BeginPost(const TNullable<QString>& greet,
-                                                const TNullable<QString>& audience) const
-    {
-        return Begin<TapiTestPostThread>(greet, audience);
-    }
+                                                const TNullable<QString>& audience) const;
 };

@@ -1,0 +1,7 @@
+#include "backoffice/client/CashHandlingClient.h"
+
+TapiThreadPtr<TapiCashHandlingSendReportThread>
+TapiCashHandlingClient::BeginSendReport(IapiCashHandlingRequest request) const
+{
+    return Begin<TapiCashHandlingSendReportThread>(std::move(request));
+}

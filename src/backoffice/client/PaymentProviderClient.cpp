@@ -1,0 +1,7 @@
+#include "backoffice/client/PaymentProviderClient.h"
+
+TapiThreadPtr<TapiPaymentProviderGetCredentialsThread>
+TapiPaymentProviderClient::BeginGetCredentials(IapiPaymentProviderQueryRequest request) const
+{
+    return Begin<TapiPaymentProviderGetCredentialsThread>(std::move(request));
+}

@@ -1,0 +1,7 @@
+#include "backoffice/client/PosReasonClient.h"
+
+TapiThreadPtr<TapiPosReasonQueryThread>
+TapiPosReasonClient::BeginQuery(IapiPosReasonQueryRequest request) const
+{
+    return Begin<TapiPosReasonQueryThread>(std::move(request));
+}

@@ -1,0 +1,7 @@
+#include "backoffice/client/ProductItemPriceClient.h"
+
+TapiThreadPtr<TapiProductItemPriceGetCustomerAgreementPricesThread>
+TapiProductItemPriceClient::BeginGetCustomerAgreementPrices(IapiProductItemCustomerPriceRequest request) const
+{
+    return Begin<TapiProductItemPriceGetCustomerAgreementPricesThread>(std::move(request));
+}

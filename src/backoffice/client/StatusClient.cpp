@@ -1,0 +1,6 @@
+#include "backoffice/client/StatusClient.h"
+
+TapiThreadPtr<TapiStatusGetStatusThread> TapiStatusClient::BeginGetStatus() const
+{
+    return Begin<TapiStatusGetStatusThread>();
+}
