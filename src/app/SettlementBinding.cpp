@@ -10,7 +10,6 @@
 #include "documents/TfrmChangeProductDays.h"
 #include "frame/config/IniFile.h"
 #include "frame/data/MainDataModule.h"
-#include "frame/fiscalsetup/CertificationHelper.h"
 #include "frame/log/Logger.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/Main.h"
@@ -168,10 +167,9 @@ public:
                 TfrmMain* window = mainWindow();
                 if (!window)
                     return;
-                TCertificationHelper& helper = window->CertificationHelper();
-                if (helper.CertificationType() == TCertificationType::certSweden &&
-                    !helper.IsTaxSwedenControlUnitExempt() && helper.fTaxSwedenPosId.isEmpty())
-                    helper.CheckGreenGateAvailable(false);
+                IFiscalRules& rules = window->FiscalRules();
+                if (rules.IsGreenGateNeeded() && rules.TaxSwedenPosId().isEmpty())
+                    rules.CheckGreenGateAvailable(false);
             },
             [] {
                 TfrmMain* window = mainWindow();
@@ -198,8 +196,9 @@ private:
             return nullptr;
         TfrmMain* window = mainWindow();
         std::optional<QString> taxSwedenPosId;
-        if (window && !window->CertificationHelper().fTaxSwedenPosId.isEmpty())
-            taxSwedenPosId = window->CertificationHelper().fTaxSwedenPosId;
+        if (const QString posId = window ? window->FiscalRules().TaxSwedenPosId() : QString();
+            !posId.isEmpty())
+            taxSwedenPosId = posId;
         reportPrinter_.reset();
         if (printer_)
             reportPrinter_ = std::make_unique<ReceiptPrinterPlayer>(printer_->printer());
@@ -258,13 +257,11 @@ private:
         TReceiptPrinter* device = receiptPrinterOf(window->Hardware());
         std::unique_ptr<ReceiptPrinterPlayer> player =
             device ? std::make_unique<ReceiptPrinterPlayer>(*device) : nullptr;
-        TfrmPrintCopy copies(
-            CopyReprintServices{*connection, ini_,
-                                ReceiptCopyRule(window->CertificationHelper().CertificationType() !=
-                                                TCertificationType::certNone),
-                                player.get(), ProgramFolder::path(), QLocale(),
-                                device ? device->GetCutPaperCommandString() : QByteArray()},
-            services_.prompter, window);
+        TfrmPrintCopy copies(CopyReprintServices{*connection, ini_,
+                                                 ReceiptCopyRule(window->FiscalRules().CountryRulesApply()),
+                                                 player.get(), ProgramFolder::path(), QLocale(),
+                                                 device ? device->GetCutPaperCommandString() : QByteArray()},
+                             services_.prompter, window);
         copies.printChangeProductSlips = [this, connection, device, &copies](qint64 Or_Id) {
             CopyChangeProductSlips slips(CopySlipServices{*connection, ini_, services_.clock,
                                                           services_.prompter, QLocale(),

@@ -1,4 +1,5 @@
 // LumoraPos, the till program.
+#include "app/CountryFiscalRules.h"
 #include "app/SettlementBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[])
                 return std::make_unique<SalesLookupWindows>(std::move(standIn), std::move(context));
             };
             parts.hardware = std::move(hardware);
+            parts.fiscalRules = std::make_unique<CountryFiscalRules>();
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
             parts.userAuthenticator = &BackOfficeAuthenticator::ForApi;
             BindTillSettlement(parts,

@@ -31,7 +31,7 @@ QVariant chosenValue(const QVariantMap& row, const QString& name)
 
 } // namespace
 
-CustomerChoice::CustomerChoice(Ordre& ordre, ICustomerSearch& search, ILoyaltyService* loyalty,
+CustomerChoice::CustomerChoice(Ordre& ordre, ISaleCustomerSearch& search, ILoyaltyService* loyalty,
                                DeliveryDetails* delivery)
     : ordre_(ordre)
     , search_(search)

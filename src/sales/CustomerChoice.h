@@ -18,10 +18,11 @@ struct ChosenCustomer
     QVariantMap Row;              // the chosen customer's columns, each optional
 };
 
-class ICustomerSearch
+// The customer search window as the sale's "Velg kunde..." opens it.
+class ISaleCustomerSearch
 {
 public:
-    virtual ~ICustomerSearch() = default;
+    virtual ~ISaleCustomerSearch() = default;
     // Cancel is std::nullopt.
     virtual std::optional<ChosenCustomer> Select(Money purchaseAmount, bool cashCustomerButton,
                                                  const QString& discountCardId) = 0;
@@ -49,7 +50,7 @@ class CustomerChoice
 {
 public:
     // loyalty is absent unless "StickyStreet"/"Enabled"; delivery is absent without a back office.
-    CustomerChoice(Ordre& ordre, ICustomerSearch& search, ILoyaltyService* loyalty,
+    CustomerChoice(Ordre& ordre, ISaleCustomerSearch& search, ILoyaltyService* loyalty,
                    DeliveryDetails* delivery);
 
     void actiSelectCustomerExecute();
@@ -58,7 +59,7 @@ private:
     void fillDelivery(const ChosenCustomer& customer);
 
     Ordre& ordre_;
-    ICustomerSearch& search_;
+    ISaleCustomerSearch& search_;
     ILoyaltyService* loyalty_;
     DeliveryDetails* delivery_;
 };

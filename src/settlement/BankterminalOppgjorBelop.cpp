@@ -3,6 +3,7 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
+#include "frame/Windows1252.h"
 #include "settlement/SettlementServices.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ void BankterminalOppgjorBelopRules::PrintCopy(const QString& fileName)
     QFile file(fileName);
     if (!printer_ || fileName.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    const QStringList lines = QString::fromLocal8Bit(file.readAll()).split('\n');
+    const QStringList lines = Windows1252::decode(file.readAll()).split('\n');
     if (lines.size() == 1 && lines.first().isEmpty())
         return;
     for (const QString& line : lines)

@@ -13,6 +13,7 @@
 #include "frame/Prompter.h"
 #include "frame/Quantity.h"
 #include "frame/routines/CreateInstantMessage.h"
+#include "frame/Windows1252.h"
 #include "settlement/TerminalTotals.h"
 
 #include <algorithm>
@@ -720,7 +721,9 @@ void TfrmKasseoppgjor::SaveAttachments(bool Approved)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;
-        const QString text = QString::fromLocal8Bit(file.readAll());
+        // The Z report's print file and the terminal report are written in the ANSI code page, whatever
+        // the process locale.
+        const QString text = Windows1252::decode(file.readAll());
         s_.connection.exec(
             QStringLiteral(
                 "INSERT INTO VEDLEGG (VLG_ID, VLG_OP_ID, VLG_FILNAVN, VLG_INNHOLD) VALUES (?, ?, ?, ?)"),
@@ -1022,7 +1025,7 @@ bool TfrmKasseoppgjor::ReconcileBankTerminal()
     QFile file(fBankFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         throw Exception(QStringLiteral("Kan ikke skrive filen %1").arg(fBankFileName));
-    file.write((final + '\n').toLocal8Bit());
+    file.write(Windows1252::encode(final + '\n'));
     file.close();
     if (s_.printer)
         s_.printer->ClearJob();

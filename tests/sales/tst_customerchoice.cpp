@@ -9,7 +9,7 @@
 
 namespace {
 
-struct ScriptedCustomerSearch final : ICustomerSearch
+struct ScriptedCustomerSearch final : ISaleCustomerSearch
 {
     std::optional<ChosenCustomer> answer;
     QList<bool> cashButtons;

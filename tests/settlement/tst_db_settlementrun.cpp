@@ -219,6 +219,23 @@ private Q_SLOTS:
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
+    void theTerminalReportIsKeptInTheAnsiCodePage()
+    {
+        QVERIFY(QDir(database_->folder()).mkpath("Bank"));
+        receipt(1, 2, "100");
+        SettlementRig rig;
+        rig.terminal.text = QStringLiteral("KJØP NOK\nTOTAL :  100,00");
+        rig.amount.amount = Money::fromUnits(100);
+        rig.prompter.expectQuestion("Vil du avstemme bankterminalen", true);
+        TfrmKasseoppgjor& s = rig.make(c(), database_->folder());
+        QVERIFY(s.Open("K1", "Kari", false));
+        QVERIFY(s.ReconcileBankTerminal());
+        QFile report(s.BankFileName());
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll(), QByteArray("KJ\xD8P NOK\nTOTAL :  100,00\n"));
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
     void sessionNumberStampsTheOpenPeriodOnly()
     {
         QVERIFY(QDir(database_->folder()).mkpath("Bank"));

@@ -364,6 +364,18 @@ private Q_SLOTS:
         QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
     }
 
+    void copyOfTheTerminalReportReadsTheAnsiCodePage()
+    {
+        const QString file = QDir(database_->folder()).filePath("bankkopi-ansi.txt");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("KJ\xD8P NOK\n");
+        out.close();
+        SettlementWindowPrinter printer;
+        BankterminalOppgjorBelopRules(&printer).PrintCopy(file);
+        QCOMPARE(printer.lines.value(0), QStringLiteral("KJØP NOK"));
+    }
+
     void copyOfAMissingFilePrintsNothing()
     {
         SettlementWindowPrinter printer;

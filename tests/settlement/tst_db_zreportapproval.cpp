@@ -12,6 +12,7 @@
 #include "support/UpgradedSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -71,10 +72,11 @@ private Q_SLOTS:
     void cleanupTestCase() { database_.reset(); }
     void init()
     {
-        setUpSettlementShop(c());
+        // The settlement's own rows go before the settlements they point to.
         c().exec("DELETE FROM VEDLEGG");
         c().exec("DELETE FROM OPPGJORBETALING");
         c().exec("DELETE FROM OPPGJORLINJE");
+        setUpSettlementShop(c());
         addFixtureReceipt(c(), 1, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)),
                           {{"V1", "1", "100", "0", "15"}}, {{1, "100"}});
     }
@@ -105,6 +107,30 @@ private Q_SLOTS:
                      .first("VLG_OP_ID")
                      .toLongLong(),
                  id);
+    }
+
+    void theStoredZReportKeepsTheTendersLetters()
+    {
+        addFixtureReceipt(c(), 2, 0, QDateTime(QDate(2026, 3, 5), QTime(11, 0)),
+                          {{"V1", "1", "100.30", "0", "15"}}, {{1, "100"}, {100, "0.30"}});
+        Rig rig;
+        rig.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+        rig.prompter.expectQuestion("Er utskriften i orden ?", true);
+        TfrmKasseoppgjor& s = rig.make(c(), database_->folder());
+        s.reconcileButtonEnabled = false;
+        QVERIFY(s.Open("K1", "Kari", false));
+        s.ShowResultPage();
+        QVERIFY(s.ApproveSettlement());
+        QCOMPARE(rig.prompter.problems(), QString());
+        const QString text = QDir(database_->folder()).filePath(QStringLiteral("Z/%1.txt").arg(s.Op_Id()));
+        QFile printFile(text);
+        QVERIFY(printFile.open(QIODevice::ReadOnly));
+        QVERIFY(printFile.readAll().contains("\xD8REAVRUNDING"));
+        const QString stored = c().query("SELECT VLG_INNHOLD FROM VEDLEGG WHERE VLG_FILNAVN = ?", {text})
+                                   .first("VLG_INNHOLD")
+                                   .toString();
+        QVERIFY2(stored.contains(QStringLiteral("ØREAVRUNDING")), qPrintable(stored));
+        QVERIFY(!stored.contains(QChar::ReplacementCharacter));
     }
 };
 

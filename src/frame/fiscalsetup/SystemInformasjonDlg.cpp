@@ -1,6 +1,6 @@
 #include "frame/fiscalsetup/SystemInformasjonDlg.h"
 
-#include "frame/fiscalsetup/CertificationHelper.h"
+#include "frame/fiscalsetup/ControlUnitStatus.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/TouchControls.h"
 
@@ -82,24 +82,24 @@ TfrmSystemInformasjonDlg::TfrmSystemInformasjonDlg(QWidget* parent)
     resize(560, 360);
 }
 
-void TfrmSystemInformasjonDlg::Execute(TCertificationHelper& ACertificationHelper,
+void TfrmSystemInformasjonDlg::Execute(IControlUnitStatus& ACertificationHelper,
                                        const QString& ProgramVersion)
 {
     fill(ACertificationHelper, ProgramVersion);
     exec();
 }
 
-void TfrmSystemInformasjonDlg::fill(TCertificationHelper& helper, const QString& programVersion)
+void TfrmSystemInformasjonDlg::fill(IControlUnitStatus& helper, const QString& programVersion)
 {
     lblLumoraPOSversionValue->setText(programVersion);
-    const bool swedish = helper.CertificationType() == TCertificationType::certSweden;
+    const bool swedish = helper.Swedish();
     grpSkatteverket->setVisible(swedish);
     if (!swedish)
         return;
     helper.CheckGreenGateAvailable(true);
     // An id the control unit has not given keeps "Ukjent" rather than a blank.
-    if (!helper.fTaxSwedenPosId.isEmpty())
-        lblTillverkningsnummerValue->setText(helper.fTaxSwedenPosId);
-    if (!helper.fTaxSwedenUnitId.isEmpty())
-        lblKontrollenhetValue->setText(helper.fTaxSwedenUnitId);
+    if (const QString posId = helper.TaxSwedenPosId(); !posId.isEmpty())
+        lblTillverkningsnummerValue->setText(posId);
+    if (const QString unitId = helper.TaxSwedenUnitId(); !unitId.isEmpty())
+        lblKontrollenhetValue->setText(unitId);
 }

@@ -5,7 +5,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class TCertificationHelper;
+class IControlUnitStatus;
 
 // "Systeminformasjon": the program version and, for a Swedish shop, the ids of the control unit.
 class TfrmSystemInformasjonDlg : public TModalForm
@@ -15,10 +15,10 @@ class TfrmSystemInformasjonDlg : public TModalForm
 public:
     explicit TfrmSystemInformasjonDlg(QWidget* parent = nullptr);
 
-    void Execute(TCertificationHelper& ACertificationHelper, const QString& ProgramVersion);
+    void Execute(IControlUnitStatus& ACertificationHelper, const QString& ProgramVersion);
 
 private:
-    void fill(TCertificationHelper& helper, const QString& programVersion);
+    void fill(IControlUnitStatus& helper, const QString& programVersion);
 
     QGroupBox* grpSkatteverket;
     QLabel* lblTillverkningsnummerValue;

@@ -28,7 +28,6 @@
 #include "frame/db/SqlAgentScheduleFile.h"
 #include "frame/Environment.h"
 #include "frame/Exception.h"
-#include "frame/fiscalsetup/FiscalRulesSetup.h"
 #include "frame/fiscalsetup/PurseCardSale.h"
 #include "frame/fiscalsetup/SagioStatus.h"
 #include "frame/fiscalsetup/SignatureCapture.h"
@@ -659,16 +658,15 @@ void TfrmMain::DoAfterShow()
 
 void TfrmMain::setUpFiscalRules()
 {
-    TdmMainForm& dm = dataModule();
-    FiscalRulesSetup(Certification(), CertificationHelper())
-        .Apply(shopSettings(), dm.Api(), parts_.hardware.get(), [this] {
-            ActionStates states = actions_->States();
-            ActionState& quotes = states[QStringLiteral("actiTilbud")];
-            if (!quotes.visible)
-                return;
-            quotes.visible = false;
-            actions_->Apply(states);
-        });
+    parts_.fiscalRules->SetUp(shopSettings());
+    if (parts_.fiscalRules->QuotesAllowed())
+        return;
+    ActionStates states = actions_->States();
+    ActionState& quotes = states[QStringLiteral("actiTilbud")];
+    if (!quotes.visible)
+        return;
+    quotes.visible = false;
+    actions_->Apply(states);
 }
 
 void TfrmMain::openSideWindows()
@@ -1114,7 +1112,7 @@ void TfrmMain::CheckSagioStatus(QString& CardNumber)
 void TfrmMain::actiSystemInformasjonExecute()
 {
     TfrmSystemInformasjonDlg dialog(this);
-    dialog.Execute(CertificationHelper(), ProgramVersion());
+    dialog.Execute(*parts_.fiscalRules, ProgramVersion());
 }
 
 void TfrmMain::ClickAndCollectInfo(int openOrders, const QDateTime& newestOrder)

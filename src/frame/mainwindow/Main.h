@@ -177,8 +177,7 @@ public:
     double VerticalScale() const { return height() / 600.0; }
 
     // The fiscal rules of the shop's country, set up from the settings row once connected.
-    TCertification& Certification() { return parts_.fiscalRules->Certification(); }
-    TCertificationHelper& CertificationHelper() { return parts_.fiscalRules->CertificationHelper(); }
+    IFiscalRules& FiscalRules() { return *parts_.fiscalRules; }
     // The background picture shows exactly while the address is empty.
     QString BackgroundURL() const;
     void SetBackgroundURL(const QString& url);

@@ -7,7 +7,7 @@
 #include "frame/fiscalsetup/SignaturePad.h"
 #include "frame/mainwindow/BrowserStandIns.h"
 #include "frame/mainwindow/BrowserWindow.h"
-#include "frame/mainwindow/CertificationRules.h"
+#include "frame/mainwindow/FiscalRules.h"
 #include "frame/mainwindow/Hardware.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/MainWindowBrowsers.h"
@@ -43,7 +43,7 @@ class TLogger;
 struct MainWindowParts
 {
     std::unique_ptr<IHardware> hardware = std::make_unique<NoHardware>();
-    std::unique_ptr<IFiscalRules> fiscalRules = std::make_unique<CertificationRules>();
+    std::unique_ptr<IFiscalRules> fiscalRules = std::make_unique<NoFiscalRules>();
     std::unique_ptr<ISalesScreens> salesScreens = std::make_unique<ApplicationSalesScreens>();
     std::unique_ptr<ISalesScreenHost> salesScreenHost;
     // Makes the sales screens' host over what the main window lends them, when no host was given.

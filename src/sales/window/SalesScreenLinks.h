@@ -9,7 +9,7 @@
 #include <QString>
 
 class IApiFacade;
-class ICustomerSearch;
+class ISaleCustomerSearch;
 class IDeliveryDialog;
 class ILoyaltyService;
 
@@ -26,7 +26,7 @@ struct SalesScreenLinks
     // at most.
     BackOfficeBookings::ConnectionFactory discountCardDatabase = BackOfficeDatabaseWithin(3);
     // "Velg kunde" (the customer search) and the loyalty service of "StickyStreet".
-    ICustomerSearch* customerSearch = nullptr;
+    ISaleCustomerSearch* customerSearch = nullptr;
     ILoyaltyService* loyalty = nullptr;
     // "Leveringsdetaljer" of an internet order.
     IDeliveryDialog* delivery = nullptr;

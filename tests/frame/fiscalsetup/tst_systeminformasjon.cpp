@@ -1,4 +1,4 @@
-#include "frame/fiscalsetup/CertificationHelper.h"
+#include "frame/fiscalsetup/ControlUnitStatus.h"
 #include "frame/fiscalsetup/SystemInformasjonDlg.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
@@ -16,6 +16,30 @@ QString labelText(QWidget* window, const char* name)
     return label ? label->text() : QStringLiteral("<missing>");
 }
 
+// A control unit that reports a till id but no unit id when it is asked.
+class TillIdOnlyControlUnit final : public IControlUnitStatus
+{
+public:
+    explicit TillIdOnlyControlUnit(bool swedish)
+        : swedish_(swedish)
+    {}
+    bool Swedish() const override { return swedish_; }
+    bool IsGreenGateNeeded() const override { return swedish_; }
+    void CheckGreenGateAvailable(bool ASilent) override
+    {
+        silentChecks += ASilent ? 1 : 0;
+        posId_ = QStringLiteral("KASSA-7");
+    }
+    QString TaxSwedenPosId() const override { return posId_; }
+    QString TaxSwedenUnitId() const override { return {}; }
+
+    int silentChecks = 0;
+
+private:
+    bool swedish_;
+    QString posId_;
+};
+
 } // namespace
 
 class TestSystemInformasjon : public QObject
@@ -25,25 +49,17 @@ class TestSystemInformasjon : public QObject
 private Q_SLOTS:
     void swedishGroupOnlyUnderSwedishRules_data()
     {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<bool>("visible");
-        QTest::newRow("Sweden") << int(TCertificationType::certSweden) << true;
-        QTest::newRow("Norway") << int(TCertificationType::certNorway) << false;
-        QTest::newRow("Finland") << int(TCertificationType::certFinland) << false;
-        QTest::newRow("none") << int(TCertificationType::certNone) << false;
+        QTest::addColumn<bool>("swedish");
+        QTest::newRow("Sweden") << true;
+        QTest::newRow("elsewhere") << false;
     }
     void swedishGroupOnlyUnderSwedishRules()
     {
-        QFETCH(int, type);
-        QFETCH(bool, visible);
-        TCertification certification;
-        certification.fCertificationType = TCertificationType(type);
-        TCertificationHelper helper;
-        helper.fCertification = &certification;
-        helper.fTaxSwedenPosId = QStringLiteral("KASSA-7");
+        QFETCH(bool, swedish);
+        TillIdOnlyControlUnit helper(swedish);
 
         bool seen = false;
-        bool groupVisible = !visible;
+        bool groupVisible = !swedish;
         QString caption, version, posId, unitId;
         TfrmSystemInformasjonDlg dialog;
         ModalDriver::onNextModal([&](QWidget* window) {
@@ -60,15 +76,16 @@ private Q_SLOTS:
         QVERIFY(seen);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(caption, QStringLiteral("Systeminformasjon"));
-        QCOMPARE(groupVisible, visible);
+        QCOMPARE(groupVisible, swedish);
         QCOMPARE(version, QStringLiteral("1.0.284.0"));
-        QCOMPARE(posId, visible ? QStringLiteral("KASSA-7") : QStringLiteral("Ukjent"));
+        QCOMPARE(posId, swedish ? QStringLiteral("KASSA-7") : QStringLiteral("Ukjent"));
         QCOMPARE(unitId, QStringLiteral("Ukjent"));
+        QCOMPARE(helper.silentChecks, swedish ? 1 : 0);
     }
 
     void helpButtonShowsTheWindowsHelpText()
     {
-        TCertificationHelper helper;
+        TillIdOnlyControlUnit helper(false);
         QString helpTitle;
         TfrmSystemInformasjonDlg dialog;
         ModalDriver::onNextModal([&](QWidget* window) {

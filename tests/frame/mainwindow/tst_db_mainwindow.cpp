@@ -52,6 +52,35 @@
 
 namespace {
 
+// Fiscal rules that allow quotes in every country but Sweden, and keep the settings row they were set up
+// from.
+class SwedishQuotelessRules final : public IFiscalRules
+{
+public:
+    explicit SwedishQuotelessRules(QString& country)
+        : country_(country)
+    {}
+    void SetApi(IApiFacade*) override {}
+    void SetShopIdentity(const QString&, const QString&, const QString&) override {}
+    void SetHardware(IHardware*) override {}
+    void SetCashLess(bool) override {}
+    void SetUp(const ISettingsRow& settings) override
+    {
+        country_ = settings.Trimmed(QStringLiteral("IN_LA_ID"));
+    }
+    void CheckCanStartOrder() override {}
+    bool QuotesAllowed() const override { return !Swedish(); }
+    bool CountryRulesApply() const override { return true; }
+    bool Swedish() const override { return country_ == QLatin1String("SE"); }
+    bool IsGreenGateNeeded() const override { return false; }
+    void CheckGreenGateAvailable(bool) override {}
+    QString TaxSwedenPosId() const override { return {}; }
+    QString TaxSwedenUnitId() const override { return {}; }
+
+private:
+    QString& country_;
+};
+
 // Records the sales screens asked for; none is made.
 class RecordingSalesScreenHost final : public ISalesScreenHost
 {
@@ -1247,26 +1276,23 @@ private Q_SLOTS:
     void theShopsCountryDecidesOnQuotes_data()
     {
         QTest::addColumn<QString>("country");
-        QTest::addColumn<QString>("currency");
-        QTest::addColumn<int>("rules");
         QTest::addColumn<bool>("quotes");
-        QTest::newRow("Norway") << QStringLiteral("NO") << QStringLiteral("NOK")
-                                << int(TCertificationType::certNorway) << true;
-        QTest::newRow("Sweden") << QStringLiteral("SE") << QStringLiteral("SEK")
-                                << int(TCertificationType::certSweden) << false;
+        QTest::newRow("Norway") << QStringLiteral("NO") << true;
+        QTest::newRow("Sweden") << QStringLiteral("SE") << false;
     }
     void theShopsCountryDecidesOnQuotes()
     {
         QFETCH(QString, country);
-        QFETCH(QString, currency);
-        QFETCH(int, rules);
         QFETCH(bool, quotes);
+        QString setUpFor;
         Till till(iniWith("[General]\r\nEnableQuotation=1\r\n"));
+        till.customise = [&setUpFor](MainWindowParts& parts) {
+            parts.fiscalRules = std::make_unique<SwedishQuotelessRules>(setUpFor);
+        };
         till.start();
-        till.setCountryAndCurrency(country, currency);
+        till.setCountryAndCurrency(country, QStringLiteral("SEK"));
         till.restart();
-        QCOMPARE(int(till.window->CertificationHelper().CertificationType()), rules);
-        QCOMPARE(till.window->CertificationHelper().fCertification, &till.window->Certification());
+        QCOMPARE(setUpFor, country);
         QCOMPARE(till.action(QStringLiteral("actiTilbud"))->isVisible(), quotes);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }

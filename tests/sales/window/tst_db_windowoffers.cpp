@@ -30,7 +30,7 @@ QString cardCode(const char* cardNumber)
 }
 
 // "Velg kunde" closed on the customer the test names.
-struct ChosenInSearch final : ICustomerSearch
+struct ChosenInSearch final : ISaleCustomerSearch
 {
     std::optional<ChosenCustomer> answer;
     QList<Money> asked;
