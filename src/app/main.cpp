@@ -1,4 +1,5 @@
 // LumoraPos, the till program.
+#include "app/SalesLookupBinding.h"
 #include "app/SettlementBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
@@ -18,7 +19,6 @@
 #include "frame/sidewindows/WebEngineBackgroundBrowser.h"
 #include "frame/ui/WidgetPrompter.h"
 #include "sales/window/PaymentTenders.h"
-#include "sales/window/SalesLookupWindows.h"
 #include "sales/window/SalesWindowHost.h"
 
 #include <QProcess>
@@ -60,10 +60,7 @@ int main(int argc, char* argv[])
                 host->setDevices([devices] { return devices->Devices(); });
                 return host;
             };
-            parts.saleLookupWindows = [](std::unique_ptr<ISalesWindows> standIn,
-                                         std::function<SalesScreenContext()> context) {
-                return std::make_unique<SalesLookupWindows>(std::move(standIn), std::move(context));
-            };
+            BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
             parts.hardware = std::move(hardware);
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
             parts.userAuthenticator = &BackOfficeAuthenticator::ForApi;
