@@ -3,8 +3,10 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/client/ProductClient.h"
 #include "devices/Hardware.h"
+#include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/Logg.h"
+#include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/MainWindowLink.h"
 
@@ -33,6 +35,8 @@ ProductSearchServices TillProductSearch::Services()
     services.floatFormat = MainWindowLink::floatFormat();
     services.foreignCurrencyTenderActive = context_.foreignCurrencyInUse;
     services.textLog = context_.textLog;
+    // The till has no browser window for a product page yet.
+    services.openPage = [](const QString&) { throw Exception(UnavailableFunctionText()); };
     // The main thread waits behind the wait dialog while the back office looks up the stock.
     if (auto* api = dynamic_cast<TapiWrapper*>(context_.api))
         services.productItems = [api](const IapiProductItemRequestDto& request) {

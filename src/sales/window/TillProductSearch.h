@@ -32,6 +32,7 @@ public:
     // devices: none, no label printer.
     TillProductSearch(SalesScreenContext context, THardware* devices);
 
+    // Valid while this object lives.
     ProductSearchServices Services();
     // The sale's "Vareoppslag": the product bought with "KJØP", none when cancelled.
     std::optional<QString> OpenForSale(const ProductSearchOpening& opening, QWidget* parent);

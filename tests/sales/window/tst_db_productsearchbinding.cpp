@@ -29,6 +29,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -49,7 +50,7 @@ struct BindingMainWindow
 {
     db::Connection& connection;
     // Kari logged in a moment ago is the clerk of a new sale.
-    IniDocument ini = IniDocument::fromBytes("[General]\r\nAutoLogoutMilliSeconds=600000\r\n");
+    IniDocument ini;
     ScriptedPrompter prompter;
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
     TLogg journal{connection};
@@ -57,8 +58,9 @@ struct BindingMainWindow
     BindingNoAccessCards cards;
     IApiFacade* api = nullptr;
 
-    explicit BindingMainWindow(db::Connection& c)
+    explicit BindingMainWindow(db::Connection& c, const QByteArray& iniText = {})
         : connection(c)
+        , ini(IniDocument::fromBytes("[General]\r\nAutoLogoutMilliSeconds=600000\r\n" + iniText))
     {
         TIdentityItemDetails kari;
         kari.An_Id = QStringLiteral("7");
@@ -230,6 +232,24 @@ private Q_SLOTS:
         for (const QJsonValue& request : peer_.requests())
             asked = asked || request.toObject().value("path").toString().contains("Product/GetProductItems");
         QVERIFY(asked);
+    }
+
+    void aProductPageTellsItIsNotAvailable()
+    {
+        BindingMainWindow main(connection(), "[WebBrowser]\r\nProductInfoURL=https://info.example/%s/%s\r\n");
+        QStringList logged;
+        SalesScreenContext context = main.context();
+        context.textLog = [&logged](const QString& line) { logged.append(line); };
+        TillProductSearch search(context, nullptr);
+        TfrmVareSok window(search.Services());
+        window.show();
+        window.edSok->setText(QStringLiteral("kopp"));
+        window.SearchNow();
+        main.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
+        window.btnMerInfo->click();
+        QCOMPARE(main.prompter.problems(), QString());
+        QCOMPARE(logged, QStringList{QStringLiteral("Denne funksjonen er ikke tilgjengelig")});
+        QVERIFY(window.edSok->isEnabled());
     }
 };
 
