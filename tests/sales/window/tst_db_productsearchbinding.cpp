@@ -189,6 +189,32 @@ private Q_SLOTS:
         delete window;
     }
 
+    void withoutBuyingTheSearchOnlyLooksUp()
+    {
+        BindingMainWindow main(connection(), "EnableBuyFromProductSearch=0\r\n");
+        SalesWindowHost host([&main] { return main.context(); }, {});
+        auto* window = dynamic_cast<TfrmOrdre*>(
+            host.CreateSalesScreen(NewSalesScreen{.name = QStringLiteral("Salg"), .defaultAnId = {}}));
+        QVERIFY(window);
+        bool buyShown = true;
+        ModalDriver::onNextModal([&](QWidget* shown) {
+            auto* search = qobject_cast<TfrmVareSok*>(shown);
+            QVERIFY(search);
+            buyShown = search->OKBtn->isVisible();
+            search->edSok->setText(QStringLiteral("kopp"));
+            search->SearchNow();
+            QTest::keyClick(search->edSok, Qt::Key_Down);
+            QTest::keyClick(search->grdVare, Qt::Key_Return);
+            if (search->isVisible())
+                ModalDriver::click(search, "CancelBtn");
+        });
+        window->findChild<QAction*>(QStringLiteral("actiVareSok"))->trigger();
+        QVERIFY(!buyShown);
+        QCOMPARE(window->screen().ordre().memOrdrelinje.recordCount(), 0);
+        QCOMPARE(main.prompter.problems(), QString());
+        delete window;
+    }
+
     void theBackOfficesStockIsAwaitedBehindTheWaitDialog()
     {
         const QJsonObject item{
