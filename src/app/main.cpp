@@ -1,5 +1,6 @@
 // LumoraPos, the till program.
 #include "app/CountryFiscalRules.h"
+#include "app/SalesLookupBinding.h"
 #include "app/SettlementBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
@@ -19,7 +20,6 @@
 #include "frame/sidewindows/WebEngineBackgroundBrowser.h"
 #include "frame/ui/WidgetPrompter.h"
 #include "sales/window/PaymentTenders.h"
-#include "sales/window/SalesLookupWindows.h"
 #include "sales/window/SalesWindowHost.h"
 
 #include <QProcess>
@@ -61,10 +61,7 @@ int main(int argc, char* argv[])
                 host->setDevices([devices] { return devices->Devices(); });
                 return host;
             };
-            parts.saleLookupWindows = [](std::unique_ptr<ISalesWindows> standIn,
-                                         std::function<SalesScreenContext()> context) {
-                return std::make_unique<SalesLookupWindows>(std::move(standIn), std::move(context));
-            };
+            BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
             parts.hardware = std::move(hardware);
             parts.fiscalRules = std::make_unique<CountryFiscalRules>();
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();

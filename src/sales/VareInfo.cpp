@@ -78,7 +78,13 @@ void TVareInfo::run()
     } catch (const Exception& error) {
         result.error = error.message();
     }
+    error_ = result.error;
     Q_EMIT Done(result);
+}
+
+QStringList TVareInfo::Errors() const
+{
+    return error_.isEmpty() ? QStringList() : QStringList{error_};
 }
 
 QList<StockTab> VareInfoDisplay::Tabs(const db::Rows& stock, int decimals)

@@ -2,6 +2,7 @@
 
 #include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
+#include "frame/mainwindow/ThreadList.h"
 
 #include <functional>
 #include <optional>
@@ -31,12 +32,24 @@ public:
 };
 
 // TVareInfo: asks the product-information database on a connection of its own in a worker thread; Done
-// arrives on the thread that started it.
-class TVareInfo : public QThread
+// arrives on the thread that started it. As a worker of the main window's thread list it is "Vareinfo",
+// with the database's refusal as its one error.
+class TVareInfo : public QThread, public IWorkerThread
 {
     Q_OBJECT
 public:
     TVareInfo(db::DataLink link, QString AvdNr, QString Va_Id, QObject* parent = nullptr);
+
+    QString Description() const override { return QStringLiteral("Vareinfo"); }
+    // Read once the thread has ended.
+    QStringList Errors() const override;
+    int ThreadItemId() const override { return threadItemId_; }
+    void SetThreadItemId(int id) { threadItemId_ = id; }
+    bool IsLongRunning() const override { return false; }
+    // One query ends by itself.
+    void Cancel() override {}
+    bool Suspended() const override { return !isRunning() && !isFinished(); }
+    void Resume() override { start(); }
 
     // VareInfo.UDL beside the program, found without regard to case; none when missing (the log gets
     // "Ikke fullført. Filen %s mangler").
@@ -54,6 +67,8 @@ protected:
 
 private:
     db::DataLink link_;
+    QString error_;
+    int threadItemId_ = 0;
 };
 
 // One row of a stock tab of "Forespørsel på vare".

@@ -982,7 +982,10 @@ SalesScreenContext TfrmMain::salesScreenContext()
                 ActionStates states = actions_->States();
                 states[QStringLiteral("actiUnPark")].visible = visible;
                 actions_->Apply(states);
-            }};
+            },
+            &threadList_,
+            [this](IWorkerThread& thread) { SyncThreadDone(thread); },
+            ForeignCurrencyInUse()};
 }
 
 LoginServices TfrmMain::loginServices()

@@ -10,9 +10,11 @@ class Clock;
 class IApiFacade;
 class IdentityEmployee;
 class IniAccess;
+class IWorkerThread;
 class Prompter;
 class QWidget;
 class TLogg;
+class TThreadList;
 namespace db {
 class Connection;
 }
@@ -41,4 +43,10 @@ struct SalesScreenContext
     bool timeRegistrationActive = false;
     // Shows or hides the main window's "Hent parkert".
     std::function<void(bool visible)> setUnParkVisible;
+    // The main window's thread list, which a window's worker joins, and the end-of-thread handler it
+    // reports to.
+    TThreadList* threadList = nullptr;
+    std::function<void(IWorkerThread& thread)> syncThreadDone = {};
+    // An active tender is in a currency other than the shop's.
+    bool foreignCurrencyInUse = false;
 };

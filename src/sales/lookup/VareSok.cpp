@@ -2,6 +2,7 @@
 #include "sales/FloatFormat.h"
 
 #include "frame/Exception.h"
+#include "frame/mainwindow/ThreadList.h"
 #include "frame/Prompter.h"
 #include "frame/ui/ExceptionHandler.h"
 #include "frame/ui/TastaturFull.h"
@@ -10,7 +11,6 @@
 #include "sales/lookup/PrisIValuta.h"
 #include "sales/lookup/ShelfLabelPrinter.h"
 #include "sales/lookup/Vareinfo.h"
-#include "sales/VareInfo.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -420,19 +421,32 @@ void TfrmVareSok::moreInfo()
     const std::optional<db::DataLink> link = TVareInfo::DataLinkIn(s_.programFolder, s_.textLog);
     if (!link)
         return;
-    AVareInfo = new TVareInfo(*link, s_.avdNr, vaId, this);
+    // The thread outlives this window when the window closes first; it then ends without a window.
+    auto* info = new TVareInfo(*link, s_.avdNr, vaId);
+    AVareInfo = info;
+    if (s_.threadList)
+        info->SetThreadItemId(s_.threadList->Add(info));
     connect(
-        AVareInfo, &TVareInfo::Done, this,
-        [this, info = AVareInfo](const VareInfoResult& result) {
+        info, &TVareInfo::Done, info,
+        [window = QPointer<TfrmVareSok>(this), info,
+         threadDone = s_.threadDone](const VareInfoResult& result) {
             info->wait();
+            if (window)
+                TfraExceptionHandler::Guard([&] { window->vareInfoDone(*info, result); });
+            if (threadDone)
+                threadDone(*info);
             info->deleteLater();
-            if (AVareInfo == info)
-                AVareInfo = nullptr;
-            TfrmVareinfo::Display(result, info->CurrentAvdNr, s_.floatFormat, s_.prompter, this);
-            EnableForNewInfo();
         },
         Qt::QueuedConnection);
-    AVareInfo->start();
+    info->start();
+}
+
+void TfrmVareSok::vareInfoDone(TVareInfo& info, const VareInfoResult& result)
+{
+    if (AVareInfo == &info)
+        AVareInfo = nullptr;
+    TfrmVareinfo::Display(result, info.CurrentAvdNr, s_.floatFormat, s_.prompter, this);
+    EnableForNewInfo();
 }
 
 void TfrmVareSok::EnableForNewInfo()

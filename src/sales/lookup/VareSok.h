@@ -2,6 +2,7 @@
 
 #include "frame/ui/ModalForms.h"
 #include "sales/ProductSearch.h"
+#include "sales/VareInfo.h"
 
 #include <functional>
 #include <memory>
@@ -15,9 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
+class IWorkerThread;
 class ShelfLabelPrinter;
 class TfraTastaturFull;
-class TVareInfo;
+class TThreadList;
 struct DeviceServices;
 
 // What the product search reaches outside the shop database.
@@ -42,6 +44,10 @@ struct ProductSearchServices
     // "Product/GetProductItems" (the back-office variant).
     std::function<IapiProductItemResponseDto(const IapiProductItemRequestDto&)> productItems{};
     bool LumoraInternetOrderStockControl = false;
+    // The main window's thread list, which "Mer info"'s thread joins, and the end-of-thread handler it
+    // reports to once its window has closed; none: the thread runs on its own.
+    TThreadList* threadList = nullptr;
+    std::function<void(IWorkerThread&)> threadDone{};
 };
 
 // "Søk etter vare": the product search over the shop database.
@@ -115,6 +121,7 @@ private:
     void printLabel();
     void showCurrency();
     void moreInfo();
+    void vareInfoDone(TVareInfo& info, const VareInfoResult& result);
     void moveRows(int delta, bool page);
 
     bool fExtendedSearch = true;

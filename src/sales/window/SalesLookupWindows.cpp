@@ -5,6 +5,7 @@
 #include "frame/ProgramFolder.h"
 #include "sales/lookup/MersalgVare.h"
 #include "sales/lookup/ProductSearchOpener.h"
+#include "sales/window/TillProductSearch.h"
 
 LoginWindowExtraSaleLogin::LoginWindowExtraSaleLogin(TfrmLogin& window, QString suggestedAn_Id)
     : window_(window)
@@ -21,10 +22,25 @@ bool LoginWindowExtraSaleLogin::Login(int MinLevelNeeded, QString* An_Id, QStrin
 }
 
 SalesLookupWindows::SalesLookupWindows(std::unique_ptr<ISalesWindows> standIn,
-                                       std::function<SalesScreenContext()> context)
+                                       std::function<SalesScreenContext()> context,
+                                       std::function<THardware*()> devices)
     : standIn_(std::move(standIn))
     , context_(std::move(context))
+    , devices_(std::move(devices))
 {}
+
+void SalesLookupWindows::ExecuteVareSok()
+{
+    SalesScreenContext c = context_();
+    TillProductSearch(c, devices_ ? devices_() : nullptr).OpenLookup(ProductSearchKind::Shop, c.mainWindow);
+}
+
+void SalesLookupWindows::ExecuteVareSokAPI(bool)
+{
+    SalesScreenContext c = context_();
+    TillProductSearch(c, devices_ ? devices_() : nullptr)
+        .OpenLookup(ProductSearchKind::BackOffice, c.mainWindow);
+}
 
 void SalesLookupWindows::ExecuteMersalgVare()
 {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class TfrmLogin;
+class THardware;
 
 // The upsell list's login through the frame's login window, with the clerk at the till as suggestion.
 class LoginWindowExtraSaleLogin final : public IExtraSaleLogin
@@ -21,19 +22,23 @@ private:
     QString suggestedAn_Id_;
 };
 
-// The main window's windows of the sale that are in the till: the upsell list "Mersalg"; the others stay
-// with the stand-in.
+// The main window's windows of the sale that are in the till: the product search "Vareoppslag" and the
+// upsell list "Mersalg"; the others stay with the stand-in.
 class SalesLookupWindows final : public ISalesWindows
 {
 public:
-    SalesLookupWindows(std::unique_ptr<ISalesWindows> standIn, std::function<SalesScreenContext()> context);
+    // devices: the till's devices as they stand when a window opens; none, no label printer.
+    SalesLookupWindows(std::unique_ptr<ISalesWindows> standIn, std::function<SalesScreenContext()> context,
+                       std::function<THardware*()> devices = {});
 
-    void ExecuteVareSok() override { standIn_->ExecuteVareSok(); }
-    void ExecuteVareSokAPI(bool okButtonVisible) override { standIn_->ExecuteVareSokAPI(okButtonVisible); }
+    void ExecuteVareSok() override;
+    // The main window's look-up has no OK button: it asks with false.
+    void ExecuteVareSokAPI(bool) override;
     void ExecuteMersalgVare() override;
     void ExecuteTilbud() override { standIn_->ExecuteTilbud(); }
 
 private:
     std::unique_ptr<ISalesWindows> standIn_;
     std::function<SalesScreenContext()> context_;
+    std::function<THardware*()> devices_;
 };

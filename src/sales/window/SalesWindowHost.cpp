@@ -14,6 +14,7 @@
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TfrmOrdre.h"
+#include "sales/window/TillProductSearch.h"
 #include "sales/window/WidgetSalesDialogs.h"
 #include "sales/window/WidgetTenderWindows.h"
 
@@ -222,6 +223,10 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
             }
         });
     owned.dialogs->setDevices(devices_);
+    owned.dialogs->setProductSearch(
+        [context = context_, devices = devices_](const ProductSearchOpening& opening, QWidget* parent) {
+            return TillProductSearch(context(), devices ? devices() : nullptr).OpenForSale(opening, parent);
+        });
     auto login = std::make_unique<MainWindowSaleLogin>(c);
     SaveOrderSettings save;
     save.departmentNumber = c.settingsRow(QStringLiteral("IN_AVDNR"));

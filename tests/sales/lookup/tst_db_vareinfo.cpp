@@ -1,4 +1,6 @@
 #include "frame/db/Connection.h"
+#include "frame/log/TextLog.h"
+#include "frame/mainwindow/ThreadList.h"
 #include "frame/ui/TastaturFull.h"
 #include "sales/lookup/Vareinfo.h"
 #include "sales/lookup/VareSok.h"
@@ -10,11 +12,15 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -39,6 +45,33 @@ void createProductInfoTables(db::Connection& c)
            "float, "
            "bl_status int, bl_forventetinndato timestamp)");
 }
+
+// The text log's lines without their time.
+QStringList vareInfoLogLines(const TextLog& log)
+{
+    QFile file(log.LogFilename());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    for (const QString& line :
+         QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        texts.append(line.section(QStringLiteral("  : "), 1));
+    return texts;
+}
+
+// The main window's thread list and end-of-thread handler, over a text log of its own.
+struct VareInfoThreads
+{
+    QTemporaryDir logFolder;
+    TextLog textLog{logFolder.path()};
+    TThreadList list;
+
+    void lend(ProductSearchServices& services)
+    {
+        services.threadList = &list;
+        services.threadDone = [this](IWorkerThread& thread) { list.SyncThreadDone(thread, textLog); };
+    }
+};
 
 } // namespace
 
@@ -162,6 +195,86 @@ private Q_SLOTS:
         window.btnMerInfo->click();
         QTRY_VERIFY(window.edSok->isEnabled());
         QTRY_COMPARE(prompter.problems(), QString());
+    }
+
+    void theThreadIsInTheThreadListUntilItsWindowHasClosed()
+    {
+        SeededKeyboardLayouts layouts;
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
+        TestDatabase shop;
+        upgradeToProgramSchema(shop.connection());
+        shop.connection().exec("INSERT INTO vare (va_id, va_navn) VALUES ('V1', 'Sykkel')");
+        ScriptedPrompter prompter;
+        VareInfoThreads threads;
+        ProductSearchServices services{shop.connection(), ProductSearchSettings()};
+        services.prompter = &prompter;
+        services.programFolder = info_->folder();
+        services.avdNr = QStringLiteral("102");
+        threads.lend(services);
+        TfrmVareSok window(services);
+        window.show();
+        window.edSok->setText(QStringLiteral("V1"));
+        window.SearchNow();
+        int listedWhileShown = -1;
+        ModalDriver::onNextModal([&](QWidget* shown) {
+            listedWhileShown = threads.list.Count();
+            qobject_cast<TfrmVareinfo*>(shown)->btnTilbake->click();
+        });
+        window.btnMerInfo->click();
+        QCOMPARE(threads.list.Count(), 1);
+        QCOMPARE(threads.list.First()->thread->Description(), QStringLiteral("Vareinfo"));
+        QTRY_VERIFY(threads.list.IsEmpty());
+        QCOMPARE(listedWhileShown, 1);
+        QCOMPARE(vareInfoLogLines(threads.textLog), QStringList{"Fullført: Vareinfo"});
+    }
+
+    void aRefusedQueryIsLoggedBeforeTheEnd()
+    {
+        SeededKeyboardLayouts layouts;
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
+        TestDatabase shop;
+        upgradeToProgramSchema(shop.connection());
+        shop.connection().exec("INSERT INTO vare (va_id, va_navn) VALUES ('V1', 'Sykkel')");
+        // An information database without its tables.
+        TestDatabase broken;
+        broken.writeDataLinkFile(QStringLiteral("VareInfo.UDL"));
+        VareInfoThreads threads;
+        ProductSearchServices services{shop.connection(), ProductSearchSettings()};
+        services.programFolder = broken.folder();
+        threads.lend(services);
+        TfrmVareSok window(services);
+        window.show();
+        window.edSok->setText(QStringLiteral("V1"));
+        window.SearchNow();
+        window.btnMerInfo->click();
+        QTRY_VERIFY(threads.list.IsEmpty());
+        const QStringList logged = vareInfoLogLines(threads.textLog);
+        QCOMPARE(logged.size(), 2);
+        QVERIFY(!logged.first().isEmpty());
+        QCOMPARE(logged.last(), QStringLiteral("Fullført: Vareinfo"));
+        QVERIFY(window.edSok->isEnabled());
+    }
+
+    void theThreadEndsAfterItsSearchWindowHasClosed()
+    {
+        SeededKeyboardLayouts layouts;
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
+        TestDatabase shop;
+        upgradeToProgramSchema(shop.connection());
+        shop.connection().exec("INSERT INTO vare (va_id, va_navn) VALUES ('V1', 'Sykkel')");
+        VareInfoThreads threads;
+        ProductSearchServices services{shop.connection(), ProductSearchSettings()};
+        services.programFolder = info_->folder();
+        threads.lend(services);
+        auto* window = new TfrmVareSok(services);
+        window->show();
+        window->edSok->setText(QStringLiteral("V1"));
+        window->SearchNow();
+        window->btnMerInfo->click();
+        // Closed while it searches: the answer has nowhere to be shown, and the thread still leaves.
+        delete window;
+        QTRY_VERIFY(threads.list.IsEmpty());
+        QCOMPARE(vareInfoLogLines(threads.textLog), QStringList{"Fullført: Vareinfo"});
     }
 
     void brokenDatabaseReportsItsError()
