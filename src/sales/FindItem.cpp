@@ -7,6 +7,7 @@
 #include "sales/Ordre.h"
 #include "sales/ReceiptValues.h"
 #include "sales/Sound.h"
+#include "sales/SpecialButtons.h"
 
 namespace {
 
@@ -284,6 +285,8 @@ void FindItem::lookUp(QString code, bool askPrice, qint64 returnReason)
     if (decoded.Price && !askPrice)
         for (const QString& price : {Ol_Salgspris, Ol_GjeldendePris, Ol_VeilPris})
             lines.setValue(price, v(*decoded.Price));
+    if (SpecialButtons)
+        SpecialButtons->ApplyToLine(lines);
     lines.setValue(Ol_Utgangspris, v(lines.asMoney(Ol_Salgspris)));
 
     // The load checks and the orderability see the line as it will be; a refusal takes it away again.
@@ -348,6 +351,8 @@ void FindItem::lookUp(QString code, bool askPrice, qint64 returnReason)
 
     s_.discounts.ApplyDiscount(true);
     ordre.ApplyAgreementPrices(true);
+    if (SpecialButtons)
+        SpecialButtons->AllButtonsUp();
     ordre.SuspendCalcTotals = false;
     ordre.CalcTotals();
     const QLocale locale;

@@ -984,7 +984,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
                 ActionStates states = actions_->States();
                 states[QStringLiteral("actiUnPark")].visible = visible;
                 actions_->Apply(states);
-            }};
+            },
+            Va_Id_Mask()};
 }
 
 LoginServices TfrmMain::loginServices()

@@ -41,4 +41,6 @@ struct SalesScreenContext
     bool timeRegistrationActive = false;
     // Shows or hides the main window's "Hent parkert".
     std::function<void(bool visible)> setUnParkVisible;
+    // The settings row's edit mask for product numbers; empty: none.
+    QString Va_Id_Mask = {};
 };

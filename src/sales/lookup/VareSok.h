@@ -42,6 +42,8 @@ struct ProductSearchServices
     // "Product/GetProductItems" (the back-office variant).
     std::function<IapiProductItemResponseDto(const IapiProductItemRequestDto&)> productItems{};
     bool LumoraInternetOrderStockControl = false;
+    // The main window's edit mask for product numbers, on the column "Varenummer"; empty: none.
+    QString Va_Id_Mask{};
 };
 
 // "Søk etter vare": the product search over the shop database.

@@ -73,6 +73,9 @@ SalesLookupPanels::SalesLookupPanels(SalesScreen& screen, QWidget& window, QLine
 SalesLookupPanels::~SalesLookupPanels()
 {
     screen_.specialButtons = nullptr;
+    screen_.DisplayDefaultPlu = nullptr;
+    if (pluHome_)
+        pluHome_->GiveBack(this);
 }
 
 void SalesLookupPanels::create()
@@ -83,12 +86,18 @@ void SalesLookupPanels::create()
     if (screen_.RestaurantMode()) {
         // The PLU panel takes the group area; the barcode picture has nothing to enlarge.
         imgBarcode_->hide();
-        plu_ = new TPlu(this, pnlGroups_);
-        plu_->SetADOConnection(&screen_.connection());
-        plu_->FloatFormat = QStringLiteral("0.00");
-        plu_->StdButtonHorzSpace = ButtonGap;
-        plu_->AfrmOrdre = [this](const QString& Va_Id, bool AskPrice) { findPluItem(Va_Id, AskPrice); };
-        plu_->Execute();
+        pluHome_ = screen_.pluPanel();
+        if (!pluHome_) {
+            ownPlu_ = std::make_unique<ProgramPluPanel>(nullptr, nullptr);
+            pluHome_ = ownPlu_.get();
+        }
+        const bool loadedBefore = pluHome_->Plu() != nullptr;
+        plu_ = &pluHome_->Lend(this, *pnlGroups_, screen_.connection(),
+                               [this](const QString& Va_Id, bool AskPrice) { findPluItem(Va_Id, AskPrice); });
+        screen_.DisplayDefaultPlu = [this] { plu_->DisplayDefaultPlu(); };
+        // The sale opened before the panel came: it starts on the default group as a new sale does.
+        if (loadedBefore)
+            screen_.ShowDefaultPlu();
     } else {
         groups_ = new TfrmVaregruppesalg(this, pnlGroups_, buttonHeight_, ButtonGap, ButtonGap);
         groups_->SetAdoConnection(&screen_.connection());
@@ -141,11 +150,15 @@ void SalesLookupPanels::findPluItem(const QString& Va_Id, bool AskPrice)
 
 void SalesLookupPanels::afterSale()
 {
-    // The sale moves the special buttons' state; the buttons show it.
+    showSpecialButtonState();
+    productField_.setFocus();
+}
+
+void SalesLookupPanels::showSpecialButtonState()
+{
     if (specialButtons_)
         for (int i = 0; i < specialButtons_->Buttons().Items().size(); ++i)
             specialButtons_->ButtonAt(i)->setChecked(specialButtons_->Buttons().IsDown(i));
-    productField_.setFocus();
 }
 
 void SalesLookupPanels::imgBarcodeClick()
