@@ -30,6 +30,7 @@ public:
     void GiveBack(const void* borrower);
 
     TPlu* Plu() const { return plu_; }
+    bool IsLentTo(const void* borrower) const { return borrower_ && borrower_ == borrower; }
 
 private:
     QPointer<QWidget> home_;

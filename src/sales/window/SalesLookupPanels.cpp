@@ -1,5 +1,6 @@
 #include "sales/window/SalesLookupPanels.h"
 
+#include "frame/ui/ExceptionHandler.h"
 #include "sales/GroupSale.h"
 #include "sales/lookup/Plu.h"
 #include "sales/lookup/SpecialOrderButtons.h"
@@ -91,13 +92,14 @@ void SalesLookupPanels::create()
             ownPlu_ = std::make_unique<ProgramPluPanel>(nullptr, nullptr);
             pluHome_ = ownPlu_.get();
         }
-        const bool loadedBefore = pluHome_->Plu() != nullptr;
-        plu_ = &pluHome_->Lend(this, *pnlGroups_, screen_.connection(),
-                               [this](const QString& Va_Id, bool AskPrice) { findPluItem(Va_Id, AskPrice); });
-        screen_.DisplayDefaultPlu = [this] { plu_->DisplayDefaultPlu(); };
-        // The sale opened before the panel came: it starts on the default group as a new sale does.
-        if (loadedBefore)
-            screen_.ShowDefaultPlu();
+        screen_.DisplayDefaultPlu = [this] {
+            if (pluHome_ && pluHome_->IsLentTo(this))
+                plu_->DisplayDefaultPlu();
+        };
+        // A window made hidden takes the panel when it shows.
+        window_.installEventFilter(this);
+        if (window_.isVisible())
+            borrowPlu();
     } else {
         groups_ = new TfrmVaregruppesalg(this, pnlGroups_, buttonHeight_, ButtonGap, ButtonGap);
         groups_->SetAdoConnection(&screen_.connection());
@@ -108,8 +110,20 @@ void SalesLookupPanels::create()
     createSpecialButtons();
 }
 
+void SalesLookupPanels::borrowPlu()
+{
+    const bool loadedBefore = pluHome_->Plu() != nullptr;
+    plu_ = &pluHome_->Lend(this, *pnlGroups_, screen_.connection(),
+                           [this](const QString& Va_Id, bool AskPrice) { findPluItem(Va_Id, AskPrice); });
+    // The sale opened before the panel came: it starts on the default group as a new sale does.
+    if (loadedBefore)
+        screen_.ShowDefaultPlu();
+}
+
 bool SalesLookupPanels::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &window_ && event->type() == QEvent::Show && pluHome_ && !pluHome_->IsLentTo(this))
+        TfraExceptionHandler::Guard([this] { borrowPlu(); });
     // The buttons fill the panel: a new size lays the level shown out again.
     if (watched == pnlGroups_ && event->type() == QEvent::Resize && groups_)
         groups_->ShowButtons(groups_->ReturnButton->isVisibleTo(pnlGroups_) ? groups_->RecentItemSelected

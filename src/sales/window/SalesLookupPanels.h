@@ -50,6 +50,7 @@ private:
     void findPluItem(const QString& Va_Id, bool AskPrice);
     void afterSale();
     void createSpecialButtons();
+    void borrowPlu();
 
     SalesScreen& screen_;
     QWidget& window_;

@@ -163,9 +163,13 @@ private Q_SLOTS:
         auto* panel = first->window->findChild<QWidget*>(QStringLiteral("pnlPlu"));
         QVERIFY(panel);
 
+        // A window made hidden leaves the panel where it is until it shows.
         SaleWindowRig second(connection(), database_->folder(), PluSpecialIni, {}, pluSpecialRestaurant(),
                              &shared);
+        second.window->hide();
         QVERIFY(second.window->open());
+        QVERIFY(first->window->isAncestorOf(panel));
+        second.window->show();
         QCOMPARE(textLog.size(), 3);
         QVERIFY(second.window->isAncestorOf(panel));
         // The older window going leaves the newer its panel.
