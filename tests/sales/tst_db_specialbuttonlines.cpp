@@ -1,4 +1,5 @@
 #include "frame/db/Connection.h"
+#include "frame/Exception.h"
 #include "LookupFakes.h"
 #include "sales/ReceiptValues.h"
 #include "sales/ShopCatalogue.h"
@@ -10,6 +11,13 @@
 #include <QTest>
 
 namespace {
+
+struct SpecialLineCardReaders final : ICardLoadChecks
+{
+    QList<Money> purseAmounts;
+    void CheckPurseTopUpAmount(Money amount) override { purseAmounts.append(amount); }
+    std::optional<Money> MifareMaxBalance() override { return Money::fromUnits(50); }
+};
 
 // A receipt over the shop database with "Pris neste vare" loaded from its table.
 struct SpecialLineShop
@@ -26,6 +34,7 @@ struct SpecialLineShop
     LookupFakeDialogs dialogs;
     LookupFakeScreen screen;
     LookupFakeJournal discountJournal;
+    SpecialLineCardReaders readers;
     DiscountRules discounts;
     ComponentProducts components;
     SpecialButtonSet specials;
@@ -44,7 +53,7 @@ struct SpecialLineShop
                                         QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         discounts.attach(*ordre);
         find = std::make_unique<FindItem>(
-            FindItemServices{*ordre, catalogue, discounts, cards, dialogs, screen, sound, prompter},
+            FindItemServices{*ordre, catalogue, discounts, cards, dialogs, screen, sound, prompter, &readers},
             LookupSettings{});
         find->SpecialButtons = &specials;
         discounts.IsDiscountButtonActive = [this] { return specials.IsDiscountButtonActive(); };
@@ -67,7 +76,8 @@ struct SpecialLineShop
 
 } // namespace
 
-// A pressed special button prices the next line the lookup adds, scanned or keyed, and then lets go.
+// The lookup's line once its price is set: a pressed special button prices it, scanned or keyed, and
+// then lets go; the card-load checks see it once and a refusal takes it away.
 class TestDbSpecialButtonLines : public QObject
 {
     Q_OBJECT
@@ -83,7 +93,8 @@ private Q_SLOTS:
         database_ = std::make_unique<TestDatabase>();
         upgradeToProgramSchema(connection());
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-                          "('7001', 'Sjokolade', 99, 99, 25)");
+                          "('7001', 'Sjokolade', 99, 99, 25), ('MIFARE', 'Mifare påfylling', 0, 0, 0), "
+                          "('SMART', 'Smartkort påfylling', 100, 100, 0)");
     }
     void cleanupTestCase() { database_.reset(); }
     void cleanup() { connection().exec("DELETE FROM SPESIALKNAPP"); }
@@ -158,6 +169,38 @@ private Q_SLOTS:
                                                   QStringLiteral("Oppgi pris for plu 7001")}));
         QCOMPARE(shop.lineMoney(0, receipt::Ol_Salgspris), Money::fromUnits(10));
         QCOMPARE(shop.lineMoney(1, receipt::Ol_Salgspris), Money::fromUnits(70));
+    }
+
+    void refusedLineLeavesTheButtonsAsTheyWere()
+    {
+        connection().exec(
+            "INSERT INTO SPESIALKNAPP (SPK_ID, SPK_NAVN, SPK_TYPE, SPK_PRIS, SPK_ANTALL, SPK_AKTIV) "
+            "VALUES (1, 'Tre for 300', 3, 300, 3, 1)");
+        SpecialLineShop shop(connection());
+        shop.specials.Click(0);
+        shop.find->Find(QStringLiteral("7001"));
+        // 100 onto a card that holds 50 at most: refused, and the two items left stay at the price.
+        QVERIFY_THROWS_EXCEPTION(Exception, shop.find->Find(QStringLiteral("MIFARE")));
+        QCOMPARE(shop.ordre->memOrdrelinje.recordCount(), 1);
+        QVERIFY(shop.specials.GetActiveItem());
+        QCOMPARE(shop.specials.GetActiveItem()->RemainingQuantity, Quantity::fromUnits(2));
+        shop.find->Find(QStringLiteral("7001"));
+        shop.find->Find(QStringLiteral("7001"));
+        shop.find->Find(QStringLiteral("7001"));
+        QCOMPARE(shop.lineMoney(1, receipt::Ol_Salgspris), Money::fromUnits(100));
+        QCOMPARE(shop.lineMoney(2, receipt::Ol_Salgspris), Money::fromUnits(100));
+        QCOMPARE(shop.lineMoney(3, receipt::Ol_Salgspris), Money::fromUnits(99));
+    }
+
+    void purseLoadIsCheckedWithEveryLoadLineOnce()
+    {
+        SpecialLineShop shop(connection());
+        shop.find->Find(QStringLiteral("SMART"));
+        shop.find->Find(QStringLiteral("7001"));
+        shop.find->Find(QStringLiteral("SMART"));
+        QCOMPARE(shop.readers.purseAmounts, QList<Money>({Money::fromUnits(100), Money::fromUnits(200)}));
+        QCOMPARE(shop.ordre->memOrdrelinje.recordCount(), 3);
+        QCOMPARE(shop.prompter.problems(), QString());
     }
 
     void unknownNumberKeepsTheButtonDown()
