@@ -96,7 +96,8 @@ bool DiscountRules::withinLineMaximum(Percent S)
 
 void DiscountRules::ApplyDiscount(bool CurrentLineOnly)
 {
-    if (!ordre_ || DiscountButtonActive || settings_.DisableDiscount || ordre_->memOrdrelinje.isEmpty())
+    if (!ordre_ || (IsDiscountButtonActive && IsDiscountButtonActive()) || settings_.DisableDiscount ||
+        ordre_->memOrdrelinje.isEmpty())
         return;
     db::MemTable& lines = ordre_->memOrdrelinje;
     changed_ = false;

@@ -87,7 +87,8 @@ public:
     // The price offers, run at the end of every pass.
     std::function<void()> OffersAfterPass;
     QString An_Id;
-    bool DiscountButtonActive = false;
+    // A discount special button is down: its percentage stands for the next line.
+    std::function<bool()> IsDiscountButtonActive;
 
 private:
     bool isSpecialLine();

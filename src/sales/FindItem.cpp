@@ -7,6 +7,7 @@
 #include "sales/Ordre.h"
 #include "sales/ReceiptValues.h"
 #include "sales/Sound.h"
+#include "sales/SpecialButtons.h"
 
 namespace {
 
@@ -20,6 +21,24 @@ bool digitsOnly(const QString& text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
+}
+
+// The load lines already on the receipt, the line being entered left out: a sum through the cursor would
+// post that line before its checks ran, and count it twice.
+Money otherLinesOf(const db::MemTable& lines, const QString& product)
+{
+    Money total;
+    const auto at = [&](int row, const QString& field) {
+        return lines.valueAt(row, lines.fieldIndex(field));
+    };
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        if (row == lines.recNo() || !sameProduct(at(row, Ol_Va_Id).toString(), product))
+            continue;
+        total += LineAmounts::Linjesum(LineAmounts::LinjeSumEksRabatt(at(row, Ol_Antall).value<Quantity>(),
+                                                                      at(row, Ol_Salgspris).value<Money>()),
+                                       at(row, Ol_Rabatt).value<Percent>());
+    }
+    return total;
 }
 
 // Lowers the totals guard, closes nothing else and recalculates, however the lookup ends.
@@ -284,15 +303,22 @@ void FindItem::lookUp(QString code, bool askPrice, qint64 returnReason)
     if (decoded.Price && !askPrice)
         for (const QString& price : {Ol_Salgspris, Ol_GjeldendePris, Ol_VeilPris})
             lines.setValue(price, v(*decoded.Price));
+    // A refused line leaves the special buttons as they were, so the next line gets the price.
+    const std::optional<SpecialButtonSet> specialsBefore =
+        SpecialButtons ? std::optional<SpecialButtonSet>(*SpecialButtons) : std::nullopt;
+    if (SpecialButtons)
+        SpecialButtons->ApplyToLine(lines);
     lines.setValue(Ol_Utgangspris, v(lines.asMoney(Ol_Salgspris)));
 
     // The load checks and the orderability see the line as it will be; a refusal takes it away again.
     const auto refuse = [&](const QString& message) {
         lines.cancel();
+        if (specialsBefore)
+            *SpecialButtons = *specialsBefore;
         throw Exception(message);
     };
     if (sameProduct(code, sale.IN_SMARTKORT_VA_ID)) {
-        const Money others = ordre.GetPurseTopUpTotal();
+        const Money others = otherLinesOf(lines, sale.IN_SMARTKORT_VA_ID);
         try {
             if (s_.cardLoads)
                 s_.cardLoads->CheckPurseTopUpAmount(
@@ -306,7 +332,8 @@ void FindItem::lookUp(QString code, bool askPrice, qint64 returnReason)
     }
     if (sameProduct(code, sale.IN_MIFARE_VA_ID) && s_.cardLoads) {
         if (const std::optional<Money> highest = s_.cardLoads->MifareMaxBalance()) {
-            const Money after = head.asMoney(QStringLiteral("Or_MifareSaldo")) + ordre.GetMifareTotal() +
+            const Money after = head.asMoney(QStringLiteral("Or_MifareSaldo")) +
+                                otherLinesOf(lines, sale.IN_MIFARE_VA_ID) +
                                 lines.asMoney(Ol_Salgspris).multipliedBy(lines.asQuantity(Ol_Antall));
             if (after > *highest)
                 refuse(
@@ -348,6 +375,8 @@ void FindItem::lookUp(QString code, bool askPrice, qint64 returnReason)
 
     s_.discounts.ApplyDiscount(true);
     ordre.ApplyAgreementPrices(true);
+    if (SpecialButtons)
+        SpecialButtons->AllButtonsUp();
     ordre.SuspendCalcTotals = false;
     ordre.CalcTotals();
     const QLocale locale;

@@ -13,6 +13,7 @@ class Ordre;
 class Prompter;
 class Sound;
 class ISaleDiscountRules;
+class SpecialButtonSet;
 
 // The customer-card rules: a scanned code that is a customer card puts that card on the sale.
 class ICustomerCards
@@ -112,6 +113,8 @@ public:
     void Find(const QString& Va_Id, bool AskPrice = false, qint64 Return_Gr_Id = -1);
 
     qint64 Last_Used_Return_Gr_Id = 0;
+    // "Pris neste vare" of the screen, which come after the lookup; none without active buttons.
+    SpecialButtonSet* SpecialButtons = nullptr;
     const LookupSettings& settings() const { return settings_; }
 
 private:

@@ -105,6 +105,11 @@ TSpecialButtonItem* SpecialButtonSet::GetActiveItem()
     return down_ >= 0 ? &items_[down_] : nullptr;
 }
 
+bool SpecialButtonSet::IsDiscountButtonActive() const
+{
+    return down_ >= 0 && items_.at(down_).ButtonType == TSpecialButtonType::spDiscount;
+}
+
 void SpecialButtonSet::AllButtonsUp()
 {
     if (down_ < 0)

@@ -58,6 +58,8 @@ public:
     bool IsDown(int index) const { return down_ == index; }
     // The first button down, or none.
     TSpecialButtonItem* GetActiveItem();
+    // The button down gives a discount: the automatic discounts leave the next line alone.
+    bool IsDiscountButtonActive() const;
     // Up, except a fixed-for-several button with quantity left.
     void AllButtonsUp();
 

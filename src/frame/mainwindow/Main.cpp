@@ -985,7 +985,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
             },
             &threadList_,
             [this](IWorkerThread& thread) { SyncThreadDone(thread); },
-            ForeignCurrencyInUse()};
+            ForeignCurrencyInUse(),
+            Va_Id_Mask()};
 }
 
 LoginServices TfrmMain::loginServices()

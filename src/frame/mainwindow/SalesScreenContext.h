@@ -49,4 +49,6 @@ struct SalesScreenContext
     std::function<void(IWorkerThread& thread)> syncThreadDone = {};
     // An active tender is in a currency other than the shop's.
     bool foreignCurrencyInUse = false;
+    // The settings row's edit mask for product numbers; empty: none.
+    QString Va_Id_Mask = {};
 };

@@ -11,6 +11,8 @@
 #include "sales/lookup/PrisIValuta.h"
 #include "sales/lookup/ShelfLabelPrinter.h"
 #include "sales/lookup/Vareinfo.h"
+#include "sales/ProductNumberMask.h"
+#include "sales/VareInfo.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -251,7 +253,8 @@ void TfrmVareSok::fillGrid(const db::Rows& rows)
     headers += extra;
     model_->setHorizontalHeaderLabels(headers);
     for (int r = 0; r < rows.size(); ++r) {
-        QList<QStandardItem*> line{cell(rows.value(r, QStringLiteral("VA_ID")).toString().trimmed())};
+        QList<QStandardItem*> line{cell(ProductNumberMask::Format(
+            s_.Va_Id_Mask, rows.value(r, QStringLiteral("VA_ID")).toString().trimmed()))};
         if (alias)
             line.append(cell(rows.value(r, QStringLiteral("Vr_Id")).toString()));
         line.append(cell(rows.value(r, QStringLiteral("VA_NAVN")).toString()));
@@ -494,7 +497,7 @@ void TfrmVareSokAPI::fillGrid(const db::Rows& rows)
         if (!ProductStock::Shown(row, fDisplayWithStockOnly))
             continue;
         shown_.append(r);
-        model_->appendRow({cell(row.Va_Id), cell(row.Va_Navn),
+        model_->appendRow({cell(ProductNumberMask::Format(s_.Va_Id_Mask, row.Va_Id)), cell(row.Va_Navn),
                            cell(row.Va_Pris.toString(locale, decimals), Qt::AlignRight | Qt::AlignVCenter),
                            cell(row.DispBeh.HasValue() ? row.DispBeh.Value().toString(locale) : QString(),
                                 Qt::AlignRight | Qt::AlignVCenter)});

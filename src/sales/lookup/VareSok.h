@@ -48,6 +48,8 @@ struct ProductSearchServices
     // reports to once its window has closed; none: the thread runs on its own.
     TThreadList* threadList = nullptr;
     std::function<void(IWorkerThread&)> threadDone{};
+    // The main window's edit mask for product numbers, on the column "Varenummer"; empty: none.
+    QString Va_Id_Mask{};
 };
 
 // "Søk etter vare": the product search over the shop database.

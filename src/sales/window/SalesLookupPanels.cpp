@@ -1,5 +1,6 @@
 #include "sales/window/SalesLookupPanels.h"
 
+#include "frame/ui/ExceptionHandler.h"
 #include "sales/GroupSale.h"
 #include "sales/lookup/Plu.h"
 #include "sales/lookup/SpecialOrderButtons.h"
@@ -73,6 +74,9 @@ SalesLookupPanels::SalesLookupPanels(SalesScreen& screen, QWidget& window, QLine
 SalesLookupPanels::~SalesLookupPanels()
 {
     screen_.specialButtons = nullptr;
+    screen_.DisplayDefaultPlu = nullptr;
+    if (pluHome_)
+        pluHome_->GiveBack(this);
 }
 
 void SalesLookupPanels::create()
@@ -83,12 +87,19 @@ void SalesLookupPanels::create()
     if (screen_.RestaurantMode()) {
         // The PLU panel takes the group area; the barcode picture has nothing to enlarge.
         imgBarcode_->hide();
-        plu_ = new TPlu(this, pnlGroups_);
-        plu_->SetADOConnection(&screen_.connection());
-        plu_->FloatFormat = QStringLiteral("0.00");
-        plu_->StdButtonHorzSpace = ButtonGap;
-        plu_->AfrmOrdre = [this](const QString& Va_Id, bool AskPrice) { findPluItem(Va_Id, AskPrice); };
-        plu_->Execute();
+        pluHome_ = screen_.pluPanel();
+        if (!pluHome_) {
+            ownPlu_ = std::make_unique<ProgramPluPanel>(nullptr, nullptr);
+            pluHome_ = ownPlu_.get();
+        }
+        screen_.DisplayDefaultPlu = [this] {
+            if (pluHome_ && pluHome_->IsLentTo(this))
+                plu_->DisplayDefaultPlu();
+        };
+        // A window made hidden takes the panel when it shows.
+        window_.installEventFilter(this);
+        if (window_.isVisible())
+            borrowPlu();
     } else {
         groups_ = new TfrmVaregruppesalg(this, pnlGroups_, buttonHeight_, ButtonGap, ButtonGap);
         groups_->SetAdoConnection(&screen_.connection());
@@ -99,8 +110,20 @@ void SalesLookupPanels::create()
     createSpecialButtons();
 }
 
+void SalesLookupPanels::borrowPlu()
+{
+    const bool loadedBefore = pluHome_->Plu() != nullptr;
+    plu_ = &pluHome_->Lend(this, *pnlGroups_, screen_.connection(),
+                           [this](const QString& Va_Id, bool AskPrice) { findPluItem(Va_Id, AskPrice); });
+    // The sale opened before the panel came: it starts on the default group as a new sale does.
+    if (loadedBefore)
+        screen_.ShowDefaultPlu();
+}
+
 bool SalesLookupPanels::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &window_ && event->type() == QEvent::Show && pluHome_ && !pluHome_->IsLentTo(this))
+        TfraExceptionHandler::Guard([this] { borrowPlu(); });
     // The buttons fill the panel: a new size lays the level shown out again.
     if (watched == pnlGroups_ && event->type() == QEvent::Resize && groups_)
         groups_->ShowButtons(groups_->ReturnButton->isVisibleTo(pnlGroups_) ? groups_->RecentItemSelected
@@ -141,11 +164,15 @@ void SalesLookupPanels::findPluItem(const QString& Va_Id, bool AskPrice)
 
 void SalesLookupPanels::afterSale()
 {
-    // The sale moves the special buttons' state; the buttons show it.
+    showSpecialButtonState();
+    productField_.setFocus();
+}
+
+void SalesLookupPanels::showSpecialButtonState()
+{
     if (specialButtons_)
         for (int i = 0; i < specialButtons_->Buttons().Items().size(); ++i)
             specialButtons_->ButtonAt(i)->setChecked(specialButtons_->Buttons().IsDown(i));
-    productField_.setFocus();
 }
 
 void SalesLookupPanels::imgBarcodeClick()

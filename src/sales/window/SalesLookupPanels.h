@@ -1,7 +1,10 @@
 #pragma once
 
+#include "sales/window/ProgramPluPanel.h"
+
 #include <memory>
 #include <QObject>
+#include <QPointer>
 
 class QLineEdit;
 class QToolButton;
@@ -32,6 +35,9 @@ public:
     void imgBarcodeClick();
     void bBtnCloseGroupsExpandedClick();
 
+    // The special buttons show the state the last line left them in.
+    void showSpecialButtonState();
+
     TfrmVaregruppesalg* Groups() const { return groups_; }
     TPlu* Plu() const { return plu_; }
     TSpecialOrderButtons* SpecialButtons() const { return specialButtons_; }
@@ -44,6 +50,7 @@ private:
     void findPluItem(const QString& Va_Id, bool AskPrice);
     void afterSale();
     void createSpecialButtons();
+    void borrowPlu();
 
     SalesScreen& screen_;
     QWidget& window_;
@@ -55,6 +62,9 @@ private:
     QToolButton* imgBarcode_;
     QWidget* pnlSpecialButtons_;
     TfrmVaregruppesalg* groups_ = nullptr;
+    // The program's PLU panel, or one of the screen's own when the program lends none.
+    QPointer<ProgramPluPanel> pluHome_;
+    std::unique_ptr<ProgramPluPanel> ownPlu_;
     TPlu* plu_ = nullptr;
     TSpecialOrderButtons* specialButtons_ = nullptr;
     bool created_ = false;

@@ -54,6 +54,7 @@ void SalesLookupWindows::ExecuteMersalgVare()
             services.prompter = &c.prompter;
             services.programFolder = ProgramFolder::path();
             services.avdNr = c.settingsRow(QStringLiteral("IN_AVDNR"));
+            services.Va_Id_Mask = c.Va_Id_Mask;
             return services;
         },
         [] { return false; });

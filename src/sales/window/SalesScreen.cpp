@@ -18,6 +18,7 @@
 #include "sales/LineAmounts.h"
 #include "sales/ReceiptValues.h"
 #include "sales/SaleSavePath.h"
+#include "sales/SpecialButtons.h"
 #include "sales/UploadMark.h"
 #include "sales/window/SaleBackOfficeOrders.h"
 #include "sales/window/SaleCustomer.h"
@@ -75,6 +76,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                            *discounts_, nullptr, *this, parts_.prompter, parts_.clock};
     ordre_ = std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels{}, parts_.locale);
     discounts_->attach(*ordre_);
+    discounts_->IsDiscountButtonActive = [this] {
+        return specialButtons && specialButtons->IsDiscountButtonActive();
+    };
     offers_ = std::make_unique<SaleOffers>(*ordre_, *discounts_, parts_.connection, parts_.prompter,
                                            parts_.ini, settings_.fUseRetailPriceAndDiscount, parts_.links,
                                            [this](bool) { refresh(); });
@@ -309,8 +313,16 @@ void SalesScreen::actiNewOrderExecute()
     scans_.clear();
     keypadQuantity = Quantity::fromUnits(1);
     returnDown = false;
+    ShowDefaultPlu();
     updateActions();
     refresh();
+}
+
+void SalesScreen::ShowDefaultPlu()
+{
+    if (DisplayDefaultPlu &&
+        parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("DisplayDefaultPlu"), true))
+        DisplayDefaultPlu();
 }
 
 void SalesScreen::InitNewOrder()
@@ -595,6 +607,7 @@ void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
 {
     runShown([&] {
         ordre_->An_Id = clerk_.An_Id;
+        find_->SpecialButtons = specialButtons;
         find_->Find(Va_Id, AskPrice);
         ordre_->CalcTotals();
         keypadQuantity = Quantity::fromUnits(1);
@@ -604,6 +617,7 @@ void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
 void SalesScreen::lookUp(const QString& code)
 {
     ordre_->An_Id = clerk_.An_Id;
+    find_->SpecialButtons = specialButtons;
     find_->Find(code);
     ordre_->CalcTotals();
     keypadQuantity = Quantity::fromUnits(1);

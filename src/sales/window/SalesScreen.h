@@ -41,6 +41,7 @@
 class IApiFacade;
 class IniAccess;
 class PrintJob;
+class ProgramPluPanel;
 class SaleBackOfficeOrders;
 class SaleCustomer;
 class SaleOffers;
@@ -106,6 +107,8 @@ struct SalesScreenParts
     SalesScreenLinks links = {};
     // The windows of the voucher and credit tenders; a tender without its window is not offered.
     TenderWindows tenderWindows = {};
+    // The program's PLU panel, borrowed in restaurant mode; none: the screen makes one of its own.
+    ProgramPluPanel* pluPanel = nullptr;
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -191,6 +194,11 @@ public:
     void FindPluItem(const QString& Va_Id, bool AskPrice);
     // "Pris neste vare" of this screen; none while the shop has no active special button.
     SpecialButtonSet* specialButtons = nullptr;
+    ProgramPluPanel* pluPanel() const { return parts_.pluPanel; }
+    // The PLU panel lent to this screen shows its first group; empty while the screen has none.
+    std::function<void()> DisplayDefaultPlu;
+    // A new sale starts on the default PLU group unless "DisplayDefaultPlu" is off.
+    void ShowDefaultPlu();
     db::Connection& connection() { return parts_.connection; }
 
     // Alt+F4 on the form.
@@ -219,6 +227,7 @@ public:
     // The profit column "DB": "General"/"ShowProfit" and a clerk of at least "Security"/"ShowProfitLevel".
     bool ShowProfitColumn() const { return showProfit_; }
     bool RestaurantMode() const { return parts_.facts.restaurantMode; }
+    const QString& Va_Id_Mask() const { return parts_.facts.Va_Id_Mask; }
 
     // "Parkere" for the main window, which fetches a parked sale next: parks and closes without opening a
     // new sale. A refusal raises with its text, a parking the clerk gave up with the silent abort.

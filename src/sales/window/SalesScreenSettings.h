@@ -74,6 +74,8 @@ struct SalesScreenFacts
     bool restaurantMode = false;
     // The main window's time-registration action is enabled and visible.
     bool timeRegistrationActive = false;
+    // The main window's edit mask for product numbers; empty: none.
+    QString Va_Id_Mask;
     // BETALINGFORM.Bf_Navn of a tender.
     std::function<QString(int Bf_Id)> tenderName;
 };

@@ -12,6 +12,7 @@
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
+#include "sales/window/ProgramPluPanel.h"
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/TillProductSearch.h"
@@ -156,6 +157,7 @@ SalesScreenFacts facts(const SalesScreenContext& c)
     SalesScreenFacts f;
     f.restaurantMode = c.ini.ReadBool(QStringLiteral("General"), QStringLiteral("RestaurantMode"), false);
     f.timeRegistrationActive = c.timeRegistrationActive;
+    f.Va_Id_Mask = c.Va_Id_Mask;
     return f;
 }
 
@@ -274,6 +276,9 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     owned.tenderWindows = std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock,
                                                                 c.textLog, mainWindow);
     parts.tenderWindows = owned.tenderWindows->windows();
+    if (!plu_)
+        plu_ = std::make_unique<ProgramPluPanel>(mainWindow, c.textLog);
+    parts.pluPanel = plu_.get();
     auto* window =
         new SalesWindow(std::move(owned), std::make_unique<SalesScreen>(std::move(parts)), std::move(login));
     window->setObjectName(settings.name);

@@ -6,8 +6,10 @@
 #include "sales/ParkingServices.h"
 
 #include <functional>
+#include <memory>
 #include <QSet>
 
+class ProgramPluPanel;
 class THardware;
 class TReceiptPrinter;
 
@@ -37,4 +39,6 @@ private:
     FetchedParkedReceipts fetched_;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;
+    // The PLU panel of restaurant mode, one for the program, made when the first window opens.
+    std::unique_ptr<ProgramPluPanel> plu_;
 };

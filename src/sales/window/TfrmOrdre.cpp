@@ -5,6 +5,8 @@
 #include "frame/log/Logger.h"
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
+#include "sales/ProductNumberMask.h"
+#include "sales/ReceiptValues.h"
 #include "sales/window/SaleOffers.h"
 #include "sales/window/SalesLookupPanels.h"
 
@@ -58,11 +60,21 @@ class LineGridModel final : public QIdentityProxyModel
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QHash<int, QString> captions;
+    // The product number shows through the shop's edit mask.
+    int productColumn = -1;
+    QString productMask;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && captions.contains(section))
             return captions.value(section);
         return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == productColumn && !productMask.isEmpty())
+            return ProductNumberMask::Format(productMask,
+                                             QIdentityProxyModel::data(index, role).toString().trimmed());
+        return QIdentityProxyModel::data(index, role);
     }
 };
 
@@ -303,6 +315,8 @@ void TfrmOrdre::applyColumns()
 {
     db::MemTable& lines = screen_->ordre().memOrdrelinje;
     auto* captions = static_cast<LineGridModel*>(grdOrdrelinje->model());
+    captions->productColumn = lines.fieldIndex(receipt::Ol_Va_Id);
+    captions->productMask = screen_->Va_Id_Mask();
     QList<int> shown;
     for (const auto& [field, caption] : gridColumns()) {
         const int column = lines.fieldIndex(field);
@@ -526,6 +540,7 @@ void TfrmOrdre::Refresh()
     for (QToolButton* button : std::as_const(actionButtons_))
         button->setVisible(button->defaultAction()->isVisible());
     sBtnReturn->setChecked(screen_->returnDown);
+    lookupPanels_->showSpecialButtonState();
     applyModeView();
     bbtnMedlem->setVisible(screen_->MemberButtonVisible());
     // The member mark: a member of the customer club is on the sale; a shop's own icon stays.

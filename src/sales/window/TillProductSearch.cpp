@@ -46,6 +46,7 @@ ProductSearchServices TillProductSearch::Services()
         QStringLiteral("General"), QStringLiteral("LumoraInternetOrderStockControl"), false);
     services.threadList = context_.threadList;
     services.threadDone = context_.syncThreadDone;
+    services.Va_Id_Mask = context_.Va_Id_Mask;
     return services;
 }
 

@@ -55,7 +55,8 @@ struct SaleWindowRig
     QPointer<TfrmOrdre> window;
 
     SaleWindowRig(db::Connection& c, const QString& folder, const QByteArray& iniText,
-                  SalesScreenLinks links = {}, SalesScreenFacts facts = {})
+                  SalesScreenLinks links = {}, SalesScreenFacts facts = {},
+                  ProgramPluPanel* pluPanel = nullptr)
         : connection(c)
         , ini(IniDocument::fromBytes(iniText))
     {
@@ -97,6 +98,7 @@ struct SaleWindowRig
                                nullptr,
                                nullptr,
                                std::move(links)};
+        parts.pluPanel = pluPanel;
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }
