@@ -12,6 +12,7 @@
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 
+#include <functional>
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
@@ -53,9 +54,11 @@ struct SaleWindowRig
     TLogg journal{connection};
     QStringList printed;
     QPointer<TfrmOrdre> window;
+    // The payment screen's window; none: RigCashView.
+    std::function<std::unique_ptr<IBetalingView>(TfrmBetaling&)> paymentView;
 
     SaleWindowRig(db::Connection& c, const QString& folder, const QByteArray& iniText,
-                  SalesScreenLinks links = {}, SalesScreenFacts facts = {})
+                  SalesScreenLinks links = {}, SalesScreenFacts facts = {}, TenderWindows tenderWindows = {})
         : connection(c)
         , ini(IniDocument::fromBytes(iniText))
     {
@@ -86,7 +89,11 @@ struct SaleWindowRig
                                facts,
                                PaymentSettings::read(ini),
                                PaymentFlowSettings::read(ini),
-                               [](TfrmBetaling& rules) { return std::make_unique<RigCashView>(rules); },
+                               [this](TfrmBetaling& rules) -> std::unique_ptr<IBetalingView> {
+                                   if (paymentView)
+                                       return paymentView(rules);
+                                   return std::make_unique<RigCashView>(rules);
+                               },
                                [this](const PrintJob& job) { printed.append(job.lines().join('\n')); },
                                {},
                                {},
@@ -96,7 +103,8 @@ struct SaleWindowRig
                                {},
                                nullptr,
                                nullptr,
-                               std::move(links)};
+                               std::move(links),
+                               tenderWindows};
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }
