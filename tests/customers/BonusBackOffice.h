@@ -17,13 +17,15 @@
 class BonusBackOffice
 {
 public:
-    BonusBackOffice()
+    // Without routines: a back office that has none of them.
+    explicit BonusBackOffice(bool routines = true)
+        : routines_(routines)
     {
         db::Connection& c = database_.connection();
         c.exec(
             "CREATE TABLE internkunde (ik_ku_id INTEGER NOT NULL, ik_avdelingsnummer varchar(20) NOT NULL)");
         c.exec("INSERT INTO internkunde VALUES (900012, '12')");
-        if (c.engine() == db::Engine::PostgreSQL)
+        if (routines_ && c.engine() == db::Engine::PostgreSQL)
             c.execBatch(QString::fromLatin1(postgresRoutines));
     }
 
@@ -53,15 +55,10 @@ public:
     {
         return [this]() {
             std::unique_ptr<db::Connection> c = database_.connect();
-            if (c->engine() == db::Engine::SQLite)
+            if (routines_ && c->engine() == db::Engine::SQLite)
                 addSqliteRoutines(static_cast<sqlite3*>(c->nativeHandle()));
             return c;
         };
-    }
-    // A back office that has none of the routines.
-    std::function<std::unique_ptr<db::Connection>()> connectionsWithoutRoutines()
-    {
-        return [this]() { return database_.connect(); };
     }
 
 private:
@@ -122,6 +119,7 @@ $$ LANGUAGE sql;
                                    &sqliteRecord, nullptr, nullptr, nullptr);
     }
 
+    bool routines_;
     TestDatabase database_;
     QMap<QString, QString> balances_;
     QStringList sqliteCalls_;

@@ -115,8 +115,8 @@ private Q_SLOTS:
 
     void aBackOfficeWithoutTheProcedureRaises()
     {
-        BonusBackOffice backOffice;
-        DiscountCardBonus bonus(backOffice.connectionsWithoutRoutines(), bonusNorwegian);
+        BonusBackOffice backOffice(false);
+        DiscountCardBonus bonus(backOffice.connections(), bonusNorwegian);
         AnsweringBonusView view;
         QVERIFY_THROWS_EXCEPTION(std::exception, bonus.Execute("30000001", Money::fromUnits(100), view));
         QVERIFY(!view.shown);
