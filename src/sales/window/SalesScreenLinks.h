@@ -22,8 +22,8 @@ struct SalesScreenLinks
     // The back office's REST API; none when none is configured.
     std::optional<TapiClientSettings> api;
     IApiFacade* apiFacade = nullptr;
-    // The back office's settings for the shop as the facade last received them, kept while it does not
-    // answer; none without a back office.
+    // The back office's settings for the shop as the facade last received them, kept while it is out of
+    // reach; none without a back office.
     std::function<IapiLumoraSettingsDto()> lumoraSettings = {};
     // The back-office database named by Lumora.UDL; it gives no connection without that file.
     BackOfficeBookings::ConnectionFactory backOfficeDatabase = BackOfficeBookings::FromProgramFolder();

@@ -145,7 +145,7 @@ SalesScreenLinks salesLinks(const SalesScreenContext& c)
         links.api = wrapper->ClientSettings();
     links.apiFacade = c.api;
     if (wrapper)
-        links.lumoraSettings = [wrapper] { return wrapper->LumoraSettings(); };
+        links.lumoraSettings = [wrapper] { return wrapper->LastKnownLumoraSettings(); };
     links.log = [](const QString& line) { Logger().LogError(line); };
     links.textLog = c.textLog;
     links.logLevel = c.ini.ReadInteger(QStringLiteral("Debug"), QStringLiteral("LogLevel"), 0);

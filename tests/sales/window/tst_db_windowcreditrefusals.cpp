@@ -7,6 +7,7 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -86,30 +87,37 @@ private Q_SLOTS:
     void theBackOfficesCustomersAreRefused_data()
     {
         QTest::addColumn<qint64>("customer");
-        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QString>("backOffice"); // "answers", "unreachable" or "unavailable"
         QTest::addColumn<QString>("refusal");
         const QString clickAndCollect = "Du kan ikke registrere kredittsalg på klikk&&hent-kundenummeret";
         const QString anonymous = "Du kan ikke registrere kredittsalg på anonym-kundenummeret";
-        QTest::newRow("click and collect") << qint64(90001) << true << clickAndCollect;
-        QTest::newRow("anonymous") << qint64(90002) << true << anonymous;
-        QTest::newRow("click and collect, back office unreachable")
-            << qint64(90001) << false << clickAndCollect;
-        QTest::newRow("anonymous, back office unreachable") << qint64(90002) << false << anonymous;
-        QTest::newRow("another customer, back office unreachable") << qint64(60) << false << "";
+        QTest::newRow("click and collect") << qint64(90001) << "answers" << clickAndCollect;
+        QTest::newRow("anonymous") << qint64(90002) << "answers" << anonymous;
+        QTest::newRow("click and collect, unreachable") << qint64(90001) << "unreachable" << clickAndCollect;
+        QTest::newRow("anonymous, unreachable") << qint64(90002) << "unreachable" << anonymous;
+        QTest::newRow("anonymous, not available") << qint64(90002) << "unavailable" << anonymous;
+        QTest::newRow("another customer, unreachable") << qint64(60) << "unreachable"
+                                                       << "";
     }
     void theBackOfficesCustomersAreRefused()
     {
         QFETCH(qint64, customer);
-        QFETCH(bool, reachable);
+        QFETCH(QString, backOffice);
         QFETCH(QString, refusal);
-        if (!reachable) {
+        if (backOffice == "unreachable")
             QVERIFY(peer_.refuse());
+        if (backOffice == "unavailable")
+            QVERIFY(peer_.setReply(
+                QJsonObject{{"route", "Status/GetStatus"},
+                            {"status", 200},
+                            {"body", R"({"isAvailable": false, "isPosAuthenticated": false})"}}));
+        if (backOffice != "answers") {
             api_->StartCheckAvailable();
             QTRY_VERIFY_WITH_TIMEOUT(!api_->Available() && api_->RunningChecks() == 0, 10000);
         }
         SalesScreenLinks links;
         TapiWrapper* api = api_.get();
-        links.lumoraSettings = [api] { return api->LumoraSettings(); };
+        links.lumoraSettings = [api] { return api->LastKnownLumoraSettings(); };
         GivenUpRequisition requisition;
         SaleWindowRig till(connection(), database_->folder(), "[General]\r\n", links, {},
                            TenderWindows{nullptr, nullptr, &requisition, nullptr});
