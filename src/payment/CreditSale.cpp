@@ -73,9 +73,11 @@ void CreditSale::Execute(int itemId)
             QStringLiteral("Du må gå tilbake til bongen og velge kunde først, fordi valg av kunde "
                            "kan påvirke sluttprisen"));
     // Checked on the back office's last settings, so a till cut off from it refuses the same customers.
-    if (kuId == settings_.ClickAndCollectCustomerId.value_or(0))
+    const CreditRefusedCustomers refused =
+        settings_.refusedCustomers ? settings_.refusedCustomers() : CreditRefusedCustomers{};
+    if (kuId == refused.ClickAndCollectCustomerId.value_or(0))
         throw Exception(QStringLiteral("Du kan ikke registrere kredittsalg på klikk&&hent-kundenummeret"));
-    if (settings_.AnonymousCustomerId && kuId == *settings_.AnonymousCustomerId)
+    if (refused.AnonymousCustomerId && kuId == *refused.AnonymousCustomerId)
         throw Exception(QStringLiteral("Du kan ikke registrere kredittsalg på anonym-kundenummeret"));
     if (settings_.AskForRequisitionOnCredit > 0)
         askRequisition();

@@ -46,13 +46,20 @@ public:
     virtual std::optional<Percent> VatRate(const QString& Va_Id) = 0;
 };
 
+// The customers of the back office's settings that take no credit sale.
+struct CreditRefusedCustomers
+{
+    std::optional<qint64> ClickAndCollectCustomerId;
+    std::optional<qint64> AnonymousCustomerId;
+};
+
 struct CreditSaleSettings
 {
     int AskForRequisitionOnCredit = 1; // "General"
     Money IN_FAKTURAGEBYR;
-    // The back office's settings as last received, so the refusals hold while it does not answer.
-    std::optional<qint64> ClickAndCollectCustomerId;
-    std::optional<qint64> AnonymousCustomerId;
+    // Read at each press from the back office's settings as last received, so the refusals hold while it
+    // does not answer; none: no such customers.
+    std::function<CreditRefusedCustomers()> refusedCustomers;
 };
 
 // The credit-sale buttons (tenders 6 and 12): the whole sale on the customer's account, with requisition and

@@ -158,6 +158,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!wrapper->Available(), 10000);
         QCOMPARE(wrapper->PosInternalCustomerId(), TNullable<int>(5012));
         QCOMPARE(wrapper->LumoraSettings(), keepsSettings ? before : IapiLumoraSettingsDto());
+        QVERIFY(before);
+        QCOMPARE(wrapper->LastKnownLumoraSettings(), before);
     }
 
     void checkWithoutCustomerIdClearsIt()
@@ -169,6 +171,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!wrapper->PosInternalCustomerId().HasValue(), 10000);
         QVERIFY(wrapper->Available());
         QVERIFY(!wrapper->LumoraSettings());
+        // An answer without settings leaves the last ones known.
+        QVERIFY(wrapper->LastKnownLumoraSettings());
     }
 
     void checksAskedForWhileOneRunsBecomeOneMore()

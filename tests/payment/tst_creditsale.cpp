@@ -90,8 +90,7 @@ class TestCreditSale : public QObject
     {
         CreditSaleSettings s;
         s.AskForRequisitionOnCredit = 0;
-        s.ClickAndCollectCustomerId = 800;
-        s.AnonymousCustomerId = 801;
+        s.refusedCustomers = [] { return CreditRefusedCustomers{800, 801}; };
         return s;
     }
 

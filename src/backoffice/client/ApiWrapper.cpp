@@ -93,6 +93,12 @@ IapiLumoraSettingsDto TapiWrapper::LumoraSettings() const
     return fLumoraSettings;
 }
 
+IapiLumoraSettingsDto TapiWrapper::LastKnownLumoraSettings() const
+{
+    const QMutexLocker lock(&fStateLock);
+    return fLastKnownLumoraSettings;
+}
+
 qsizetype TapiWrapper::RunningChecks() const
 {
     const QMutexLocker lock(&fChecksLock);
@@ -138,6 +144,8 @@ void TapiWrapper::applyStatus(const IapiStatusDto& status)
     if (status->IsAvailable && status->IsPosAuthenticated) {
         fPosInternalCustomerId = status->PosInternalCustomerId;
         fLumoraSettings = status->Settings;
+        if (status->Settings)
+            fLastKnownLumoraSettings = status->Settings;
         fAvailable = true;
         return;
     }

@@ -78,6 +78,9 @@ public:
     TNullable<int> PosInternalCustomerId() const override;
     // The back office's settings for the shop while the last answer said available; none otherwise.
     IapiLumoraSettingsDto LumoraSettings() const;
+    // The settings of the last answer that brought any, kept whatever later checks find: for the rules that
+    // hold while the back office is out of reach.
+    IapiLumoraSettingsDto LastKnownLumoraSettings() const;
 
     // Returns at once; the answer changes Available and the two values above later, on the main thread.
     // One check runs at a time: asked for while one runs, one more starts when that one has answered, so
@@ -181,6 +184,7 @@ private:
     mutable QMutex fStateLock;
     TNullable<int> fPosInternalCustomerId;
     IapiLumoraSettingsDto fLumoraSettings;
+    IapiLumoraSettingsDto fLastKnownLumoraSettings;
 
     mutable QMutex fChecksLock;
     StatusRequest fCheck;

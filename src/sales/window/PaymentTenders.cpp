@@ -131,6 +131,7 @@ void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
         settings.AskForRequisitionOnCredit =
             parts.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("AskForRequisitionOnCredit"), 1);
         settings.IN_FAKTURAGEBYR = fee->Fee();
+        settings.refusedCustomers = parts.creditRefusedCustomers;
         credit_ = std::make_unique<CreditSale>(parts.sale, parts.prompter, *parts.windows.requisitions, *fee,
                                                settings, parts.locale);
         fee_ = std::move(fee);

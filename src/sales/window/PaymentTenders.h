@@ -58,6 +58,8 @@ struct SaleTenderParts
     QLocale locale;
     // Plays the terminal's slips on the receipt printer.
     std::function<void(const PrintJob& job)> play = {};
+    // The customers the back office's last settings refuse a credit sale; none: no such customers.
+    std::function<CreditRefusedCustomers()> creditRefusedCustomers = {};
 };
 
 // The tenders with a handling of their own that this till can run, for the payment screen of one sales

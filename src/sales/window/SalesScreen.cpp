@@ -13,7 +13,6 @@
 #include "frame/ProgramFolder.h"
 #include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
-#include "sales/BackOfficeBookings.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LineAmounts.h"
 #include "sales/ReceiptValues.h"
@@ -51,6 +50,24 @@ private:
     std::unique_ptr<ReceiptSavePort> save_;
     std::function<void()> committed_;
 };
+
+// The customers the back office's settings refuse a credit sale, read from them as they stand at each press.
+std::function<CreditRefusedCustomers()> creditRefusedBy(std::function<IapiLumoraSettingsDto()> lumoraSettings)
+{
+    if (!lumoraSettings)
+        return {};
+    return [lumoraSettings = std::move(lumoraSettings)] {
+        CreditRefusedCustomers refused;
+        const IapiLumoraSettingsDto settings = lumoraSettings();
+        if (!settings)
+            return refused;
+        if (settings->ClickAndCollectCustomerId.HasValue())
+            refused.ClickAndCollectCustomerId = settings->ClickAndCollectCustomerId.Value();
+        if (settings->AnonymousCustomerId.HasValue())
+            refused.AnonymousCustomerId = settings->AnonymousCustomerId.Value();
+        return refused;
+    };
+}
 
 } // namespace
 
@@ -116,13 +133,13 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     tenderHandlers_ = std::make_unique<PaymentTenders>(
         parts_.cardTerminals, parts_.prompter, static_cast<IReceiptNumberSeries&>(*this), parts_.ini,
         [this](bool on) { SetScreenEnabled(on); }, parts_.locale);
-    tenderHandlers_->AddSaleTenders({*ordre_, parts_.connection, parts_.ini, parts_.prompter,
-                                     static_cast<IReceiptNumberSeries&>(*this), parts_.clock,
-                                     parts_.tenderWindows, issuedNotes_,
-                                     [this] {
-                                         return std::pair{clerk_.An_Id, clerk_.An_Navn};
-                                     },
-                                     parts_.locale, parts_.play});
+    tenderHandlers_->AddSaleTenders(
+        {*ordre_, parts_.connection, parts_.ini, parts_.prompter, static_cast<IReceiptNumberSeries&>(*this),
+         parts_.clock, parts_.tenderWindows, issuedNotes_,
+         [this] {
+             return std::pair{clerk_.An_Id, clerk_.An_Navn};
+         },
+         parts_.locale, parts_.play, creditRefusedBy(parts_.links.lumoraSettings)});
     paymentScreen_ = std::make_unique<BetalingScreenPort>(
         BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
                          tenderHandlers_->handlers(), tenderHandlers_->cardBalance()},
@@ -135,10 +152,11 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                     screen->buttonHandlers.insert(bfId, [credit](int itemId) { credit->Execute(itemId); });
         };
     bookings_ = std::make_unique<LumoraBookings>(
-        parts_.connection, static_cast<IReceiptNumberSeries&>(*this), BackOfficeBookings::FromProgramFolder(),
+        parts_.connection, static_cast<IReceiptNumberSeries&>(*this), parts_.links.backOfficeDatabase,
         bonusProcedures_, parts_.saleSettings.IN_AVDNR, parts_.saleSettings.IN_KASSENR,
         db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")));
-    paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.GiveBack()); };
+    // The change paid out, not the rounding booked at completion, is what earns no bonus.
+    paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.ChangeToGiveBack()); };
     if (parts_.cardTerminals.fBaxiBankterminal && parts_.tenderWindows.terminalWait) {
         storedValue_ = std::make_unique<BaxiStoredValueTerminal>(*parts_.cardTerminals.fBaxiBankterminal);
         terminalSlips_ = std::make_unique<ReceiptPrinterSlips>(parts_.play);
@@ -878,6 +896,15 @@ std::optional<AdditionalOrderInfo> SalesScreen::AskAdditionalOrderInfo()
     return parts_.dialogs.AskAdditionalOrderInfo({head.asString(QStringLiteral("Or_Postnr")),
                                                   head.asString(QStringLiteral("Or_Telefon")),
                                                   head.asString(QStringLiteral("Or_Epost"))});
+}
+
+std::optional<Money> SalesScreen::AskDiscountCardBonus(const QString& Ra_Id, Money purchaseAmount)
+{
+    DiscountCardBonus bonus(parts_.links.backOfficeDatabase, parts_.locale);
+    const std::unique_ptr<IDiscountCardBonusView> window = parts_.links.discountCardBonusView();
+    if (!bonus.Execute(Ra_Id, purchaseAmount, *window))
+        return std::nullopt;
+    return bonus.SelectedBonus();
 }
 
 bool SalesScreen::StdPaymentMethodVisible() const

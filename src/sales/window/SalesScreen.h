@@ -331,9 +331,7 @@ private:
     void SetLineReason(TGrunnType kind, qint64 Gr_Id, qint64 Ol_Id) override;
     // ---- IPaymentCheckDialogs ----
     std::optional<AdditionalOrderInfo> AskAdditionalOrderInfo() override;
-    // "Rabattkort bonus" is not in this till yet: no bonus is used, so a card on the receipt never stops its
-    // payment.
-    std::optional<Money> AskDiscountCardBonus(const QString&, Money) override { return Money(); }
+    std::optional<Money> AskDiscountCardBonus(const QString& Ra_Id, Money purchaseAmount) override;
     // ---- IPaymentSurroundings ----
     void ShowOnCustomerDisplay(const QString&, const QString&) override {}
     bool HasTerminalDriver() const override

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "backoffice/client/ApiClientSettings.h"
+#include "backoffice/model/StatusMessages.h"
+#include "customers/DiscountCardBonus.h"
 #include "sales/BackOfficeBookings.h"
 #include "sales/window/BackOfficeDatabase.h"
 
@@ -20,11 +22,16 @@ struct SalesScreenLinks
     // The back office's REST API; none when none is configured.
     std::optional<TapiClientSettings> api;
     IApiFacade* apiFacade = nullptr;
+    // The back office's settings for the shop as the facade last received them, kept while it is out of
+    // reach; none without a back office.
+    std::function<IapiLumoraSettingsDto()> lumoraSettings = {};
     // The back-office database named by Lumora.UDL; it gives no connection without that file.
     BackOfficeBookings::ConnectionFactory backOfficeDatabase = BackOfficeBookings::FromProgramFolder();
     // The same database for the discount cards a scan fetches, which may keep the clerk waiting 3 seconds
     // at most.
     BackOfficeBookings::ConnectionFactory discountCardDatabase = BackOfficeDatabaseWithin(3);
+    // "Rabattkort bonus", one window for each question.
+    DiscountCardBonusViewFactory discountCardBonusView = DiscountCardBonusWindows();
     // "Velg kunde" (the customer search) and the loyalty service of "StickyStreet".
     ISaleCustomerSearch* customerSearch = nullptr;
     ILoyaltyService* loyalty = nullptr;

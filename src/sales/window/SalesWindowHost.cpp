@@ -146,6 +146,8 @@ SalesScreenLinks salesLinks(const SalesScreenContext& c)
     if (wrapper && !wrapper->ClientSettings().BaseUrl.trimmed().isEmpty())
         links.api = wrapper->ClientSettings();
     links.apiFacade = c.api;
+    if (wrapper)
+        links.lumoraSettings = [wrapper] { return wrapper->LastKnownLumoraSettings(); };
     links.log = [](const QString& line) { Logger().LogError(line); };
     links.textLog = c.textLog;
     links.logLevel = c.ini.ReadInteger(QStringLiteral("Debug"), QStringLiteral("LogLevel"), 0);

@@ -12,6 +12,7 @@
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 
+#include <functional>
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
@@ -53,10 +54,12 @@ struct SaleWindowRig
     TLogg journal{connection};
     QStringList printed;
     QPointer<TfrmOrdre> window;
+    // The payment screen's window; none: RigCashView.
+    std::function<std::unique_ptr<IBetalingView>(TfrmBetaling&)> paymentView;
 
     SaleWindowRig(db::Connection& c, const QString& folder, const QByteArray& iniText,
                   SalesScreenLinks links = {}, SalesScreenFacts facts = {},
-                  ProgramPluPanel* pluPanel = nullptr)
+                  ProgramPluPanel* pluPanel = nullptr, TenderWindows tenderWindows = {})
         : connection(c)
         , ini(IniDocument::fromBytes(iniText))
     {
@@ -87,7 +90,11 @@ struct SaleWindowRig
                                facts,
                                PaymentSettings::read(ini),
                                PaymentFlowSettings::read(ini),
-                               [](TfrmBetaling& rules) { return std::make_unique<RigCashView>(rules); },
+                               [this](TfrmBetaling& rules) -> std::unique_ptr<IBetalingView> {
+                                   if (paymentView)
+                                       return paymentView(rules);
+                                   return std::make_unique<RigCashView>(rules);
+                               },
                                [this](const PrintJob& job) { printed.append(job.lines().join('\n')); },
                                {},
                                {},
@@ -97,7 +104,8 @@ struct SaleWindowRig
                                {},
                                nullptr,
                                nullptr,
-                               std::move(links)};
+                               std::move(links),
+                               tenderWindows};
         parts.pluPanel = pluPanel;
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();

@@ -1,3 +1,4 @@
+#include "customers/BonusBackOffice.h"
 #include "fiscal/SigningKey.h"
 #include "sales/CustomerChoice.h"
 #include "sales/DiscountRules.h"
@@ -9,7 +10,6 @@
 #include "support/UpgradedSchema.h"
 
 #include <QColor>
-#include <QDir>
 #include <QLabel>
 #include <QPalette>
 #include <QTest>
@@ -189,22 +189,27 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    // A card without a bonus balance pays without the bonus question; what it earned is booked after the
+    // save.
     void aCardOnTheReceiptIsPaidWithoutBonus()
     {
+        BonusBackOffice backOffice;
+        SalesScreenLinks links;
+        links.backOfficeDatabase = backOffice.connections();
         SaleWindowRig till(connection(), database_->folder(),
-                           offerIni("EnableBonus=1\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n"));
+                           offerIni("EnableBonus=1\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n"), links);
         QVERIFY(till.window->open());
         till.type(QStringLiteral("8003"));
         till.type(cardCode("10000001"));
         const int before = connection().query("SELECT OR_ID FROM ORDRE WHERE OR_RA_ID = '10000001'").size();
-        // The bonus the card earned is booked after the save, in the back-office database this till lacks.
-        till.prompter.expectMessage(
-            QStringLiteral("Filen %1 finnes ikke. Kan ikke oppdatere opptjening av bonus!")
-                .arg(QDir(database_->folder()).filePath(QStringLiteral("Lumora.UDL"))));
         till.action("actiPayment")->trigger();
         QCOMPARE(connection().query("SELECT OR_ID FROM ORDRE WHERE OR_RA_ID = '10000001'").size(),
                  before + 1);
         QCOMPARE(till.lines().recordCount(), 0);
+        const QStringList calls = backOffice.calls();
+        QCOMPARE(calls.size(), 1);
+        QVERIFY2(calls.first().startsWith("LagreRabattkortTransaksjon: 10000001|"),
+                 qPrintable(calls.first()));
         QCOMPARE(till.prompter.problems(), QString());
     }
 
