@@ -17,6 +17,7 @@
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/WebEngineBackgroundBrowser.h"
 #include "frame/ui/WidgetPrompter.h"
+#include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/SalesLookupWindows.h"
 #include "sales/window/SalesWindowHost.h"
@@ -59,6 +60,9 @@ int main(int argc, char* argv[])
                     [devices] { return CardTerminalsOf(devices->Devices()); });
                 host->setDevices([devices] { return devices->Devices(); });
                 return host;
+            };
+            parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
+                return std::make_unique<MainWindowParkedSales>(std::move(context));
             };
             parts.saleLookupWindows = [](std::unique_ptr<ISalesWindows> standIn,
                                          std::function<SalesScreenContext()> context) {

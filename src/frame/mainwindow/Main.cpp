@@ -142,6 +142,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     setWindowTitle(QStringLiteral("LumoraPOS"));
     if (parts_.salesWindows && !parts_.salesScreenHost)
         parts_.salesScreenHost = parts_.salesWindows([this] { return salesScreenContext(); });
+    if (parts_.parkedSalesWindow && !parts_.parkedSales)
+        parts_.parkedSales = parts_.parkedSalesWindow([this] { return salesScreenContext(); });
     StandInForMissingSalesEntry(parts_, prompter());
     if (!parts_.pauseWithEvents)
         parts_.pauseWithEvents = &::PauseWithEvents;
@@ -984,6 +986,9 @@ SalesScreenContext TfrmMain::salesScreenContext()
                 ActionStates states = actions_->States();
                 states[QStringLiteral("actiUnPark")].visible = visible;
                 actions_->Apply(states);
+            },
+            [this](const QString& An_Id, const QString& An_Navn) {
+                return NewOrder(An_Id, An_Navn, false, true, false);
             }};
 }
 

@@ -8,6 +8,7 @@
 
 class Clock;
 class IApiFacade;
+class ISalesScreen;
 class IdentityEmployee;
 class IniAccess;
 class Prompter;
@@ -41,4 +42,7 @@ struct SalesScreenContext
     bool timeRegistrationActive = false;
     // Shows or hides the main window's "Hent parkert".
     std::function<void(bool visible)> setUnParkVisible;
+    // A new sales screen for the clerk, shown, with receipt numbering off; the main window's refusals
+    // raise.
+    std::function<ISalesScreen*(const QString& An_Id, const QString& An_Navn)> newOrderWithoutNumber = {};
 };

@@ -24,6 +24,7 @@
 #include "sales/UnloadedStoredValue.h"
 #include "sales/window/BetalingScreenPort.h"
 #include "sales/window/ButtonPaging.h"
+#include "sales/window/CustomerDisplayParking.h"
 #include "sales/window/NewPrice.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ReceiptPrinting.h"
@@ -93,8 +94,6 @@ struct SalesScreenParts
     // The bank terminal the card tenders pay at; none without one.
     CardTerminals cardTerminals;
     // ---- parking ----
-    // Parked receipts fetched onto a screen of this program; none: the screen keeps a list of its own.
-    FetchedParkedReceipts* fetchedParked = nullptr;
     // The main window's "Hent parkert".
     std::function<void(bool visible)> setUnParkVisible = {};
     // ---- clerk ----
@@ -106,6 +105,10 @@ struct SalesScreenParts
     SalesScreenLinks links = {};
     // The windows of the voucher and credit tenders; a tender without its window is not offered.
     TenderWindows tenderWindows = {};
+    // The main window's copy print "Kopi av bong.."; none: the function is not available.
+    std::function<void()> printCopy = {};
+    // The customer display; none: nothing is shown on one.
+    std::function<TCustomerDisplay*()> customerDisplay = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -131,7 +134,6 @@ class SalesScreen final : private ISaleView,
                           private IReceiptFiscalRules,
                           private PaymentFlowHost,
                           private IParkingJournal,
-                          private IParkingDisplay,
                           private IParkingTextEntry,
                           private IParkingHost
 {
@@ -385,12 +387,9 @@ private:
     bool PaymentMethodUsed(int Bf_Id) const override;
     void ClosePurseCardReader() override {}
     void SetReadyForScan() override { FocusProductField(); }
-    // ---- IParkingJournal (setMerknader above), IParkingDisplay, IParkingTextEntry, IParkingHost ----
+    // ---- IParkingJournal (setMerknader above), IParkingTextEntry, IParkingHost ----
     void OrderParked(const QString& An_Id) override;
     void OrderUnParked(const QString& An_Id) override;
-    void GetWelcomeMsg(QString&, QString&) const override {}
-    void DisplayText(const QString&, const QString&) override {}
-    void DisplayText(const QString&, const QString&, const QDateTime&) override {}
     QString VelgTekst(const QString& caption, const QString& prompt, const QString& defaultValue,
                       bool mustHaveValue, bool minusVisible) override;
     void SetUnParkVisible(bool visible) override;
@@ -431,7 +430,7 @@ private:
     std::unique_ptr<BetalingScreenPort> paymentScreen_;
     OrderSaver saver_;
     ParkedReceipts parked_;
-    FetchedParkedReceipts ownFetched_;
+    CustomerDisplayParking parkingDisplay_{parts_.customerDisplay};
     std::unique_ptr<TParkOrder> park_;
     bool parkNewOrderRequested_ = false;
     // The rules of no country, where the program gives none.

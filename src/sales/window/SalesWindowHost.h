@@ -3,7 +3,6 @@
 #include "frame/actions/SalesScreenHost.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "payment/CardTerminals.h"
-#include "sales/ParkingServices.h"
 
 #include <functional>
 #include <QSet>
@@ -33,8 +32,6 @@ private:
     std::function<TReceiptPrinter*()> printer_;
     std::function<CardTerminals()> terminals_;
     std::function<THardware*()> devices_;
-    // Parked receipts fetched onto one of this program's windows and not yet saved or parked again.
-    FetchedParkedReceipts fetched_;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;
 };

@@ -328,12 +328,14 @@ void TfrmOrdre::applyColumns()
         header->moveSection(header->visualIndex(shown[i]), i);
 }
 
-bool TfrmOrdre::open()
+bool TfrmOrdre::open(const std::function<void()>& afterCreate)
 {
     if (!screen_->FormCreate()) {
         close();
         return false;
     }
+    if (afterCreate)
+        afterCreate();
     applyColumns();
     if (!screen_->FormShow()) {
         close();
@@ -392,12 +394,12 @@ void TfrmOrdre::applyRestaurantLayout()
     if (scanFieldVisible)
         if (auto* enter = fraTastatur->findChild<QWidget*>(QStringLiteral("btnEnter")))
             enter->show();
-    // Take-away and park stand in the keypad's place.
+    // The copy print, take-away and park stand in the keypad's place.
     auto* restaurantButtons = new QWidget(this);
     restaurantButtons->setObjectName(QStringLiteral("pnlRestaurantButtons"));
     auto* column = new QVBoxLayout(restaurantButtons);
-    const std::pair<const char*, const char*> moved[] = {{"bbtnPark", "actiTakeAway"},
-                                                         {"bbtnPark2", "actiParkOrder"}};
+    const std::pair<const char*, const char*> moved[] = {
+        {"bbtnLoadParked", "actiPrintCopy"}, {"bbtnPark", "actiTakeAway"}, {"bbtnPark2", "actiParkOrder"}};
     for (const auto& [name, action] : moved) {
         QToolButton* button = actionButton(actions_.value(QString::fromLatin1(action)));
         button->setObjectName(QString::fromLatin1(name));

@@ -2,6 +2,7 @@
 
 #include "sales/window/SalesScreen.h"
 
+#include <functional>
 #include <QHash>
 #include <QWidget>
 
@@ -28,8 +29,9 @@ public:
     ~TfrmOrdre() override;
 
     SalesScreen& screen() { return *screen_; }
-    // Creation and showing; false when the window closed itself.
-    bool open();
+    // Creation and showing; false when the window closed itself. What the opener sets on the new screen goes
+    // in between, as the creation clears it.
+    bool open(const std::function<void()>& afterCreate = {});
 
     void FocusProductField() override;
     void ClearProductField() override;

@@ -92,7 +92,6 @@ struct SaleWindowRig
                                {},
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                                {},
-                               nullptr,
                                {},
                                nullptr,
                                nullptr,

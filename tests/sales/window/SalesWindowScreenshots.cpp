@@ -1,11 +1,13 @@
-// lumora_sales_window_screenshots <folder>: the sales window with a receipt of several lines, and the payment
-// screen over it, as PNG files.
+// lumora_sales_window_screenshots <folder>: the sales window with a receipt of several lines, the fetch
+// window of parked sales with that receipt parked, and the payment screen over it, as PNG files.
 #include "ClerkFakes.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
+#include "sales/ParkedReceipts.h"
 #include "sales/SaveFixture.h"
+#include "sales/window/TfrmHentParkert.h"
 #include "sales/window/TfrmOrdre.h"
 #include "ScriptedSalesDialogs.h"
 #include "support/ManualClock.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 int main(int argc, char* argv[])
@@ -35,6 +38,7 @@ int main(int argc, char* argv[])
         "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
         "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15), ('7003', 'Kakao', 200, 200, 25), "
         "('7004', 'Sjokolade', 35, 35, 15)");
+    connection.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('7', 'Kari')");
     ProgramFolder::setPath(database.folder());
 
     const IniDocument ini = IniDocument::fromBytes("[General]\r\n");
@@ -76,7 +80,6 @@ int main(int argc, char* argv[])
                            {},
                            QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                            {},
-                           nullptr,
                            {},
                            nullptr,
                            nullptr};
@@ -90,6 +93,22 @@ int main(int argc, char* argv[])
     if (!window.grab().save(out.filePath(QStringLiteral("TfrmOrdre.png")))) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(QStringLiteral("TfrmOrdre.png"))));
         return 1;
+    }
+    {
+        ParkedReceipts parked(connection);
+        parked.SaveToParkedTable(window.screen().ordre().tables, QStringLiteral("Bord 4"));
+        TfrmHentParkert fetch(
+            {connection, journal, [](const QString&, const QString&) -> TfrmOrdre* { return nullptr; }, {}},
+            &window);
+        const QString fetchPicture = out.filePath(QStringLiteral("TfrmHentParkert.png"));
+        QTimer::singleShot(500, &fetch, [&fetch, fetchPicture] {
+            fetch.grab().save(fetchPicture);
+            fetch.reject();
+        });
+        fetch.Execute();
+        connection.exec("DELETE FROM PARKERTORDRE");
+        if (!QFile::exists(fetchPicture))
+            return 1;
     }
     window.findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
     return QFile::exists(paymentPicture) ? 0 : 1;
