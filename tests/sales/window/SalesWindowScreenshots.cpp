@@ -39,9 +39,14 @@ int main(int argc, char* argv[])
         "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15), ('7003', 'Kakao', 200, 200, 25), "
         "('7004', 'Sjokolade', 35, 35, 15)");
     connection.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('7', 'Kari')");
+    connection.exec(
+        "INSERT INTO plu (plu_id, plu_tekst, plu_aktiv, plu_rangering) VALUES (1, 'Bakeri', 1, 1)");
+    connection.exec(
+        "INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen, plm_rangering) "
+        "VALUES (1, '7001', 1, 1, 1), (2, '7002', 1, 1, 2), (3, '7003', 1, 1, 3), (4, '7004', 1, 1, 4)");
     ProgramFolder::setPath(database.folder());
 
-    const IniDocument ini = IniDocument::fromBytes("[General]\r\n");
+    const IniDocument ini = IniDocument::fromBytes("[General]\r\nMaxParkCount=3\r\n");
     ScriptedPrompter prompter;
     ScriptedSalesDialogs dialogs;
     ScriptedSaleLogin login;
@@ -53,37 +58,53 @@ int main(int argc, char* argv[])
     shop.IN_NAVN = QStringLiteral("Butikken AS");
     shop.IN_VU_ID = QStringLiteral("NOK");
     QString paymentPicture = out.filePath(QStringLiteral("TfrmBetaling.png"));
-    SalesScreenParts parts{connection,
-                           ini,
-                           prompter,
-                           dialogs,
-                           login,
-                           clock,
-                           journal,
-                           SaleSettings::read(ini),
-                           saveSettings(database.folder()),
-                           shop,
-                           SalesScreenFacts{},
-                           PaymentSettings::read(ini),
-                           PaymentFlowSettings::read(ini),
-                           [&paymentPicture](TfrmBetaling& rules) {
-                               auto window = std::make_unique<TfrmBetalingWindow>(rules);
-                               TfrmBetalingWindow* shown = window.get();
-                               QTimer::singleShot(500, shown, [shown, paymentPicture] {
-                                   shown->grab().save(paymentPicture);
-                                   shown->Close(false);
-                               });
-                               return window;
-                           },
-                           {},
-                           {},
-                           {},
-                           QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
-                           {},
-                           {},
-                           nullptr,
-                           nullptr};
-    TfrmOrdre window(std::make_unique<SalesScreen>(std::move(parts)));
+    const auto partsWith = [&](SalesScreenFacts facts) {
+        return SalesScreenParts{connection,
+                                ini,
+                                prompter,
+                                dialogs,
+                                login,
+                                clock,
+                                journal,
+                                SaleSettings::read(ini),
+                                saveSettings(database.folder()),
+                                shop,
+                                facts,
+                                PaymentSettings::read(ini),
+                                PaymentFlowSettings::read(ini),
+                                [&paymentPicture](TfrmBetaling& rules) {
+                                    auto window = std::make_unique<TfrmBetalingWindow>(rules);
+                                    TfrmBetalingWindow* shown = window.get();
+                                    QTimer::singleShot(500, shown, [shown, paymentPicture] {
+                                        shown->grab().save(paymentPicture);
+                                        shown->Close(false);
+                                    });
+                                    return window;
+                                },
+                                {},
+                                {},
+                                {},
+                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                                {},
+                                {},
+                                nullptr,
+                                nullptr};
+    };
+    {
+        SalesScreenFacts restaurant;
+        restaurant.restaurantMode = true;
+        restaurant.copyPrintVisible = true;
+        TfrmOrdre window(std::make_unique<SalesScreen>(partsWith(restaurant)));
+        window.show();
+        if (!window.open())
+            return 1;
+        for (const QString code : {"7001", "7002", "7003"})
+            window.codeScanned(code);
+        QApplication::processEvents();
+        if (!window.grab().save(out.filePath(QStringLiteral("TfrmOrdre_Restaurant.png"))))
+            return 1;
+    }
+    TfrmOrdre window(std::make_unique<SalesScreen>(partsWith(SalesScreenFacts{})));
     window.show();
     if (!window.open())
         return 1;

@@ -61,6 +61,8 @@ struct ParkingTill final : ISalesScreenHost, IMainWindowServices, IParkedSalesWi
     ManualClock& clock;
     TLogg journal{connection};
     std::function<TCustomerDisplay*()> display;
+    SalesScreenFacts facts;
+    int copyPrints = 0;
     QList<QPointer<ParkingSalesWindow>> windows;
     QList<bool> unParkVisible;
 
@@ -99,7 +101,7 @@ struct ParkingTill final : ISalesScreenHost, IMainWindowServices, IParkedSalesWi
                                sale,
                                saveSettings(folder),
                                shop,
-                               SalesScreenFacts{},
+                               facts,
                                PaymentSettings::read(ini),
                                PaymentFlowSettings::read(ini),
                                [](TfrmBetaling& rules) { return std::make_unique<RigCashView>(rules); },
@@ -110,6 +112,7 @@ struct ParkingTill final : ISalesScreenHost, IMainWindowServices, IParkedSalesWi
                                {}};
         parts.setUnParkVisible = [this](bool visible) { unParkVisible.append(visible); };
         parts.customerDisplay = display;
+        parts.printCopy = [this] { ++copyPrints; };
         auto* window = new ParkingSalesWindow(std::make_unique<SalesScreen>(std::move(parts)));
         windows.append(window);
         window->show();
@@ -358,6 +361,32 @@ private Q_SLOTS:
         display->ShowNextDueMessage();
         QTRY_VERIFY(line.Received().contains("Velkommen til"));
         QVERIFY(line.Received().indexOf("Bong parkert") < line.Received().indexOf("Velkommen til"));
+    }
+
+    void theRestaurantLayoutPutsCopyPrintTakeAwayAndParkBesideTheKeypad()
+    {
+        ParkingTill till(connection(), database_->folder(), clock_);
+        till.facts.restaurantMode = true;
+        till.facts.copyPrintVisible = true;
+        ParkingSalesWindow* window = till.saleOfTwoLines();
+        QWidget* top = window->findChild<QWidget*>(QStringLiteral("pnlTop"));
+        const QList<std::pair<const char*, const char*>> buttons{{"bbtnLoadParked", "actiPrintCopy"},
+                                                                 {"bbtnPark", "actiTakeAway"},
+                                                                 {"bbtnPark2", "actiParkOrder"}};
+        for (const auto& [name, action] : buttons) {
+            auto* button = window->findChild<QToolButton*>(QString::fromLatin1(name));
+            QVERIFY2(button, name);
+            QVERIFY2(top->isAncestorOf(button), name);
+            QCOMPARE(button->defaultAction()->objectName(), QString::fromLatin1(action));
+        }
+        auto* copyPrint = window->findChild<QToolButton*>(QStringLiteral("bbtnLoadParked"));
+        QVERIFY(copyPrint->isVisible());
+        QCOMPARE(copyPrint->defaultAction()->text(), QStringLiteral("Kopi av bong..."));
+
+        QTest::mouseClick(copyPrint, Qt::LeftButton);
+
+        QCOMPARE(till.copyPrints, 1);
+        QCOMPARE(till.prompter.problems(), QString());
     }
 };
 
