@@ -527,6 +527,11 @@ void TfrmOrdre::Refresh()
         panels_.value(QString::fromLatin1(name))->setVisible(screen_->paging().isVisible(panel));
     for (QToolButton* button : std::as_const(actionButtons_))
         button->setVisible(button->defaultAction()->isVisible());
+    // In the restaurant layout take-away gives way to a back-office order action.
+    if (auto* takeAway = findChild<QToolButton*>(QStringLiteral("bbtnPark")))
+        takeAway->setVisible(takeAway->defaultAction()->isVisible() &&
+                             !actions_.value(QStringLiteral("actiOpprettBongFraLumoraOrdre"))->isVisible() &&
+                             !actions_.value(QStringLiteral("actiBetalLumoraOrdre"))->isVisible());
     sBtnReturn->setChecked(screen_->returnDown);
     applyModeView();
     bbtnMedlem->setVisible(screen_->MemberButtonVisible());

@@ -388,6 +388,28 @@ private Q_SLOTS:
         QCOMPARE(till.copyPrints, 1);
         QCOMPARE(till.prompter.problems(), QString());
     }
+
+    void takeAwayGivesWayToABackOfficeOrderAction_data()
+    {
+        QTest::addColumn<QString>("loadOrderMode");
+        QTest::addColumn<bool>("takeAwayShown");
+        QTest::newRow("no order action") << QStringLiteral("0") << true;
+        QTest::newRow("Hent ordre") << QStringLiteral("1") << false;
+        QTest::newRow("Betal til konto") << QStringLiteral("2") << false;
+    }
+    void takeAwayGivesWayToABackOfficeOrderAction()
+    {
+        QFETCH(QString, loadOrderMode);
+        QFETCH(bool, takeAwayShown);
+        ParkingTill till(connection(), database_->folder(), clock_);
+        till.facts.restaurantMode = true;
+        till.ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableLoadLumoraOrder"),
+                             loadOrderMode);
+        ParkingSalesWindow* window = till.newWindow();
+        auto* takeAway = window->findChild<QToolButton*>(QStringLiteral("bbtnPark"));
+        QVERIFY(takeAway);
+        QCOMPARE(takeAway->isVisible(), takeAwayShown);
+    }
 };
 
 LUMORA_TEST_MAIN(TestDbParkedSales)
