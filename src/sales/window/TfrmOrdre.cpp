@@ -91,6 +91,7 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     left->addWidget(buildGrid(), 1);
 
     auto* scanRow = new QHBoxLayout;
+    scanRow_ = scanRow;
     lblScan = new QLabel(QStringLiteral("Scan eller tast"), this);
     lblScan->setObjectName(QStringLiteral("lblScan"));
     scanRow->addWidget(lblScan);
@@ -394,6 +395,9 @@ void TfrmOrdre::applyRestaurantLayout()
     if (scanFieldVisible)
         if (auto* enter = fraTastatur->findChild<QWidget*>(QStringLiteral("btnEnter")))
             enter->show();
+    // The subtotal button stands beside the scan field, at the right edge of the lines.
+    if (auto* subtotal = findChild<QToolButton*>(QStringLiteral("btnSubtotal")))
+        scanRow_->addWidget(subtotal);
     // The copy print, take-away and park stand in the keypad's place.
     auto* restaurantButtons = new QWidget(this);
     restaurantButtons->setObjectName(QStringLiteral("pnlRestaurantButtons"));

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -82,6 +83,7 @@ private:
     QWidget* pnlTop = nullptr;
     QWidget* pnlDirectButtons = nullptr;
     QLabel* lblScan = nullptr;
+    QHBoxLayout* scanRow_ = nullptr;
     TfraTastatur* fraTastatur = nullptr;
     QList<QToolButton*> nextMenuButtons_;
     // A tool button shows and hides with its action only through Refresh.

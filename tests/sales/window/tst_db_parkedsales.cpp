@@ -389,6 +389,23 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    void theSubtotalButtonStandsBesideTheScanField()
+    {
+        ParkingTill till(connection(), database_->folder(), clock_);
+        till.facts.restaurantMode = true;
+        till.ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableSubtotal"),
+                             QStringLiteral("1"));
+        ParkingSalesWindow* window = till.newWindow();
+        auto* subtotal = window->findChild<QToolButton*>(QStringLiteral("btnSubtotal"));
+        QVERIFY(subtotal);
+        QVERIFY(subtotal->isVisible());
+        QCOMPARE(subtotal->parentWidget(), static_cast<QWidget*>(window));
+        const QWidget* grid = window->findChild<QWidget*>(QStringLiteral("pnlTop"));
+        const QWidget* returnButton = window->findChild<QWidget*>(QStringLiteral("sBtnReturn"));
+        QCOMPARE(subtotal->y(), returnButton->y());
+        QVERIFY(subtotal->geometry().right() <= grid->geometry().right());
+    }
+
     void takeAwayGivesWayToABackOfficeOrderAction_data()
     {
         QTest::addColumn<QString>("loadOrderMode");
