@@ -19,6 +19,7 @@
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/WebEngineBackgroundBrowser.h"
 #include "frame/ui/WidgetPrompter.h"
+#include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/SalesWindowHost.h"
 
@@ -62,6 +63,9 @@ int main(int argc, char* argv[])
                 return host;
             };
             BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
+            parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
+                return std::make_unique<MainWindowParkedSales>(std::move(context));
+            };
             parts.hardware = std::move(hardware);
             parts.fiscalRules = std::make_unique<CountryFiscalRules>();
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();

@@ -26,8 +26,6 @@ QList<ParkedSaleButton> TFetchParkedSale::Buttons()
     for (int row = 0; row < rows.size(); ++row) {
         ParkedSaleButton button;
         button.Or_Id = rows.value(row, QStringLiteral("POR_OR_ID")).toLongLong();
-        if (services_.fetched.contains(button.Or_Id))
-            continue;
         const QString info = rows.value(row, QStringLiteral("POR_PARKERINGINFO")).toString().trimmed();
         if (!info.isEmpty())
             button.caption = info + QStringLiteral("  ");
@@ -54,13 +52,14 @@ ReceiptTables* TFetchParkedSale::FetchParkedReceipt(qint64 Or_Id)
         return nullptr;
     services_.parked.LoadFromParkedTable(*tables, Or_Id);
     tables->memOrdre.edit();
-    services_.fetched.insert(Or_Id);
+    // Only a receipt whole on its new screen leaves the parked table.
+    services_.parked.DeleteFromParkedTable(Or_Id);
 
     services_.journal.setMerknader(
         QStringLiteral("Ordre nummer %1").arg(tables->memOrdre.asInteger(QStringLiteral("Or_Id"))));
     services_.journal.OrderUnParked(anId);
 
     services_.host.HideRightPanel();
-    services_.host.SetUnParkVisible(services_.fetched.countNotFetched(services_.parked.ParkedOrderIds()) > 0);
+    services_.host.SetUnParkVisible(services_.parked.GetParkedOrderCount() > 0);
     return tables;
 }

@@ -21,7 +21,6 @@ struct FetchParkedSaleServices
 {
     db::Connection& connection;
     ParkedReceipts& parked;
-    FetchedParkedReceipts& fetched;
     IParkingJournal& journal;
     IParkingHost& host;
 };
@@ -34,8 +33,9 @@ public:
     explicit TFetchParkedSale(FetchParkedSaleServices services);
 
     QList<ParkedSaleButton> Buttons();
-    // The new screen's tables with the receipt restored; none when the clerk's login was refused, which
-    // leaves the receipt parked. Raises "Klarte ikke å hente parkert bong fra databasen" for a broken one.
+    // The new screen's tables with the receipt restored and its parked rows gone; none when the clerk's
+    // login was refused. Raises "Klarte ikke å hente parkert bong fra databasen" for a broken receipt; any
+    // failure leaves the parked rows as they were, and the new screen is the caller's to close.
     ReceiptTables* FetchParkedReceipt(qint64 Or_Id);
 
 private:

@@ -127,9 +127,6 @@ void OrderSaver::buildBatch(ReceiptTables& tables, const QString& FAn_Id)
     addCoupons(tables);
     addReturnAndClickAndCollect(tables);
     GeneratePaymentSaveSQL(tables, FAn_Id);
-    // A fetched receipt's parked rows go with its save, so a crash after the fetch loses nothing.
-    batch_.add(QStringLiteral("DELETE FROM PARKERTORDRE WHERE POR_OR_ID = ?"),
-               {tables.memOrdre.asInteger(QStringLiteral("Or_Id"))});
 }
 
 void OrderSaver::addHeader(ReceiptTables& tables, const QString& FAn_Id)

@@ -13,7 +13,7 @@ TParkOrder::TParkOrder(ParkOrderServices services, ParkingSettings settings)
 
 int TParkOrder::GetParkedOrderCount()
 {
-    return services_.fetched.countNotFetched(services_.parked.ParkedOrderIds());
+    return services_.parked.GetParkedOrderCount();
 }
 
 bool TParkOrder::CanParkOrder(const ReceiptTables& tables)
@@ -60,7 +60,6 @@ bool TParkOrder::ParkOrder(ReceiptTables& tables, const ParkingFacts& facts)
         h.post();
         throw;
     }
-    services_.fetched.remove(orId);
 
     services_.journal.setMerknader(QStringLiteral("Ordrenummer: %1").arg(orId));
     services_.journal.OrderParked(h.asString(QStringLiteral("Or_An_Id")).trimmed());

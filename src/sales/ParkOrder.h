@@ -23,7 +23,6 @@ struct ParkingFacts
 struct ParkOrderServices
 {
     ParkedReceipts& parked;
-    FetchedParkedReceipts& fetched;
     IParkingJournal& journal;
     IParkingDisplay& display;
     IParkingTextEntry& textEntry;
@@ -42,7 +41,7 @@ public:
 
     // Fewer receipts parked than allowed and at least one line.
     bool CanParkOrder(const ReceiptTables& tables);
-    // Receipts parked and not open on a screen of this program.
+    // Rows with POR_TABELLNAVN 'memOrdre'.
     int GetParkedOrderCount();
 
     // True when the receipt was parked and the screen is to close; false when the clerk cancelled the

@@ -36,16 +36,6 @@ int ParkedReceipts::GetParkedOrderCount()
         .toInt();
 }
 
-QList<qint64> ParkedReceipts::ParkedOrderIds()
-{
-    const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT POR_OR_ID FROM PARKERTORDRE WHERE POR_TABELLNAVN = 'memOrdre'"));
-    QList<qint64> ids;
-    for (int row = 0; row < rows.size(); ++row)
-        ids.append(rows.value(row, 0).toLongLong());
-    return ids;
-}
-
 bool ParkedReceipts::CanParkOrder(const ReceiptTables& tables, int maxParkCount)
 {
     return tables.memOrdrelinje.recordCount() > 0 && GetParkedOrderCount() < maxParkCount;
@@ -104,4 +94,9 @@ void ParkedReceipts::LoadFromParkedTable(ReceiptTables& tables, qint64 orId)
             table->loadImage(image);
         throw Exception(fetchFailed);
     }
+}
+
+void ParkedReceipts::DeleteFromParkedTable(qint64 orId)
+{
+    connection_.exec(QStringLiteral("DELETE FROM PARKERTORDRE WHERE POR_OR_ID = ?"), {orId});
 }

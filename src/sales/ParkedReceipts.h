@@ -17,16 +17,14 @@ public:
 
     // Rows with POR_TABELLNAVN 'memOrdre'.
     int GetParkedOrderCount();
-    // The receipts with a 'memOrdre' row.
-    QList<qint64> ParkedOrderIds();
     // "General"/"MaxParkCount" above the count and at least one line.
     bool CanParkOrder(const ReceiptTables& tables, int maxParkCount);
     // Replaces the receipt's parked rows in one transaction.
     void SaveToParkedTable(ReceiptTables& tables, const QString& info);
-    // Loads the parked tables of a receipt; the rows stay until the fetched receipt is saved or parked again.
-    // Raises "Klarte ikke å hente parkert bong fra databasen" for a row that names no table of the receipt
-    // or holds a broken image.
+    // Loads the parked tables of a receipt and leaves its rows. Raises "Klarte ikke å hente parkert bong fra
+    // databasen" for a row that names no table of the receipt or holds a broken image.
     void LoadFromParkedTable(ReceiptTables& tables, qint64 orId);
+    void DeleteFromParkedTable(qint64 orId);
 
 private:
     db::Connection& connection_;

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QList>
-#include <QSet>
 #include <QString>
 
 class ReceiptTables;
@@ -51,26 +49,4 @@ public:
     // A new sales screen for the clerk with its receipt number kept; none when the clerk's login was
     // refused.
     virtual ReceiptTables* NewOrder(const QString& An_Id, const QString& An_Navn) = 0;
-};
-
-// Parked receipts fetched onto a screen of this program and not yet saved or parked again. Their rows stay
-// in PARKERTORDRE until the sale's save, so that a crash loses nothing; meanwhile they are no longer
-// offered as parked.
-class FetchedParkedReceipts
-{
-public:
-    bool contains(qint64 orId) const { return ids_.contains(orId); }
-    void insert(qint64 orId) { ids_.insert(orId); }
-    void remove(qint64 orId) { ids_.remove(orId); }
-    // How many of the parked receipts are still only parked.
-    int countNotFetched(const QList<qint64>& parkedIds) const
-    {
-        int count = 0;
-        for (qint64 orId : parkedIds)
-            count += ids_.contains(orId) ? 0 : 1;
-        return count;
-    }
-
-private:
-    QSet<qint64> ids_;
 };

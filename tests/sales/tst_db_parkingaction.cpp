@@ -87,7 +87,6 @@ class TestParkingAction : public QObject
 private:
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<ParkedReceipts> parked_;
-    FetchedParkedReceipts fetched_;
     ParkingJournalRecord journal_;
     ParkingDisplayRecord display_;
     ParkingTextAnswer text_;
@@ -101,10 +100,10 @@ private:
         ParkingSettings settings;
         settings.MaxParkCount = maxParkCount;
         settings.AskForInfoOnParkOrderCaption = caption;
-        return TParkOrder({*parked_, fetched_, journal_, display_, text_, host_, clock_}, settings);
+        return TParkOrder({*parked_, journal_, display_, text_, host_, clock_}, settings);
     }
 
-    TFetchParkedSale fetch() { return TFetchParkedSale({connection(), *parked_, fetched_, journal_, host_}); }
+    TFetchParkedSale fetch() { return TFetchParkedSale({connection(), *parked_, journal_, host_}); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -117,7 +116,6 @@ private Q_SLOTS:
     void init()
     {
         connection().exec("DELETE FROM PARKERTORDRE");
-        fetched_ = {};
         journal_ = {};
         display_ = {};
         text_ = {};
@@ -262,8 +260,7 @@ private Q_SLOTS:
         QVERIFY(restored->memOrdre.editing());
         QCOMPARE(journal_.events, (QStringList{"remark Ordre nummer 85", "unparked 7"}));
         QCOMPARE(host_.unParkVisible, QList<bool>{false});
-        // The rows go with the sale's save; until then the receipt is not offered again.
-        QVERIFY(parkedRows(connection(), 85) > 0);
+        QCOMPARE(parkedRows(connection(), 85), 0);
         QVERIFY(fetch().Buttons().isEmpty());
         QCOMPARE(action().GetParkedOrderCount(), 0);
 
@@ -282,6 +279,27 @@ private Q_SLOTS:
         QCOMPARE(fetch().FetchParkedReceipt(86), nullptr);
         QCOMPARE(fetch().Buttons().size(), 1);
         QVERIFY(journal_.events.isEmpty());
+    }
+
+    void aReceiptThatCannotBeLoadedStaysParkedWhole()
+    {
+        ReceiptTables t;
+        fillReceipt(t, 87, parkingNow, Money::fromUnits(10), Money::fromUnits(8), 2);
+        parked_->SaveToParkedTable(t, {});
+        const int rows = parkedRows(connection(), 87);
+        connection().exec("UPDATE PARKERTORDRE SET POR_BINOBJEKT = ? WHERE POR_OR_ID = 87 AND "
+                          "POR_TABELLNAVN = 'memOrdrelinje'",
+                          {QByteArray("broken")});
+
+        try {
+            fetch().FetchParkedReceipt(87);
+            QFAIL("fetched");
+        } catch (const Exception& e) {
+            QCOMPARE(e.message(), QStringLiteral("Klarte ikke å hente parkert bong fra databasen"));
+        }
+        QCOMPARE(parkedRows(connection(), 87), rows);
+        QVERIFY(journal_.events.isEmpty());
+        QVERIFY(host_.unParkVisible.isEmpty());
     }
 };
 

@@ -16,10 +16,9 @@ DemoParking::DemoParking(db::Connection& connection, TLogg& journal, const Clock
     ParkingSettings settings;
     settings.MaxParkCount = screen.MaxParkCount;
     settings.AutoNewOrderOnPark = screen.AutoNewOrderOnPark;
-    park_ = std::make_unique<TParkOrder>(
-        ParkOrderServices{parked_, fetched_, *this, *this, *this, *this, clock}, settings);
-    fetch_ = std::make_unique<TFetchParkedSale>(
-        FetchParkedSaleServices{connection_, parked_, fetched_, *this, *this});
+    park_ =
+        std::make_unique<TParkOrder>(ParkOrderServices{parked_, *this, *this, *this, *this, clock}, settings);
+    fetch_ = std::make_unique<TFetchParkedSale>(FetchParkedSaleServices{connection_, parked_, *this, *this});
 }
 
 DemoParking::~DemoParking() = default;

@@ -47,7 +47,6 @@ private:
     TLogg& journal_;
     DemoTill& till_;
     ParkedReceipts parked_;
-    FetchedParkedReceipts fetched_;
     std::unique_ptr<TParkOrder> park_;
     std::unique_ptr<TFetchParkedSale> fetch_;
 };

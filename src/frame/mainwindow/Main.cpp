@@ -141,6 +141,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     setWindowTitle(QStringLiteral("LumoraPOS"));
     if (parts_.salesWindows && !parts_.salesScreenHost)
         parts_.salesScreenHost = parts_.salesWindows([this] { return salesScreenContext(); });
+    if (parts_.parkedSalesWindow && !parts_.parkedSales)
+        parts_.parkedSales = parts_.parkedSalesWindow([this] { return salesScreenContext(); });
     StandInForMissingSalesEntry(parts_, prompter());
     if (!parts_.pauseWithEvents)
         parts_.pauseWithEvents = &::PauseWithEvents;
@@ -986,7 +988,10 @@ SalesScreenContext TfrmMain::salesScreenContext()
             &threadList_,
             [this](IWorkerThread& thread) { SyncThreadDone(thread); },
             ForeignCurrencyInUse(),
-            Va_Id_Mask()};
+            Va_Id_Mask(),
+            [this](const QString& An_Id, const QString& An_Navn) {
+                return NewOrder(An_Id, An_Navn, false, true, false);
+            }};
 }
 
 LoginServices TfrmMain::loginServices()

@@ -66,6 +66,10 @@ struct MainWindowParts
     // The signature pad window, made on first use; a pad nobody can sign on when null.
     SignaturePadProperty::Factory signaturePad;
     std::unique_ptr<IParkedSalesWindow> parkedSales;
+    // Makes the fetch window of parked sales over what the main window lends the sales screens, when none
+    // was given.
+    std::function<std::unique_ptr<IParkedSalesWindow>(std::function<SalesScreenContext()> context)>
+        parkedSalesWindow;
     std::unique_ptr<ICustomerSearch> customerSearch;
     std::unique_ptr<ICustomerOrderChooser> customerOrderChooser;
     std::unique_ptr<IQuoteEditorHost> quoteEditors = std::make_unique<NoQuoteEditorHost>();

@@ -8,6 +8,7 @@
 
 class Clock;
 class IApiFacade;
+class ISalesScreen;
 class IdentityEmployee;
 class IniAccess;
 class IWorkerThread;
@@ -51,4 +52,7 @@ struct SalesScreenContext
     bool foreignCurrencyInUse = false;
     // The settings row's edit mask for product numbers; empty: none.
     QString Va_Id_Mask = {};
+    // A new sales screen for the clerk, shown, with receipt numbering off; the main window's refusals
+    // raise.
+    std::function<ISalesScreen*(const QString& An_Id, const QString& An_Navn)> newOrderWithoutNumber = {};
 };

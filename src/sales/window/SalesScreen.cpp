@@ -7,6 +7,7 @@
 #include "frame/data/ApiFacade.h"
 #include "frame/data/Logg.h"
 #include "frame/data/Lookups.h"
+#include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
@@ -191,9 +192,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     parking.AskForInfoOnParkOrderCaption = settings_.AskForInfoOnParkOrderCaption;
     parking.AutoNewOrderOnPark = settings_.AutoNewOrderOnPark;
     park_ = std::make_unique<TParkOrder>(
-        ParkOrderServices{parked_, parts_.fetchedParked ? *parts_.fetchedParked : ownFetched_, *this, *this,
-                          *this, *this, parts_.clock},
-        parking);
+        ParkOrderServices{parked_, *this, parkingDisplay_, *this, *this, parts_.clock}, parking);
     if (!parts_.fiscal)
         noCountry_ = std::make_unique<TCertificationHelper>();
     fiscalRules_ = parts_.fiscal ? &parts_.fiscal->rules() : noCountry_.get();
@@ -396,6 +395,8 @@ void SalesScreen::execute(const QString& action)
             actiChangeProductSlipExecute();
         else if (action == QLatin1String("actiVareSok"))
             actiVareSokExecute();
+        else if (action == QLatin1String("actiPrintCopy") && parts_.printCopy)
+            parts_.printCopy();
         else if (action == QLatin1String("actiBack") || action == QLatin1String("actiFindItem"))
             FocusProductField();
         else if (action == QLatin1String("actiOpprettBongFraLumoraOrdre") &&

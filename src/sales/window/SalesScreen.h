@@ -24,6 +24,7 @@
 #include "sales/UnloadedStoredValue.h"
 #include "sales/window/BetalingScreenPort.h"
 #include "sales/window/ButtonPaging.h"
+#include "sales/window/CustomerDisplayParking.h"
 #include "sales/window/NewPrice.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ReceiptPrinting.h"
@@ -94,8 +95,6 @@ struct SalesScreenParts
     // The bank terminal the card tenders pay at; none without one.
     CardTerminals cardTerminals;
     // ---- parking ----
-    // Parked receipts fetched onto a screen of this program; none: the screen keeps a list of its own.
-    FetchedParkedReceipts* fetchedParked = nullptr;
     // The main window's "Hent parkert".
     std::function<void(bool visible)> setUnParkVisible = {};
     // ---- clerk ----
@@ -109,6 +108,10 @@ struct SalesScreenParts
     TenderWindows tenderWindows = {};
     // The program's PLU panel, borrowed in restaurant mode; none: the screen makes one of its own.
     ProgramPluPanel* pluPanel = nullptr;
+    // The main window's copy print "Kopi av bong.."; none: the function is not available.
+    std::function<void()> printCopy = {};
+    // The customer display; none: nothing is shown on one.
+    std::function<TCustomerDisplay*()> customerDisplay = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -134,7 +137,6 @@ class SalesScreen final : private ISaleView,
                           private IReceiptFiscalRules,
                           private PaymentFlowHost,
                           private IParkingJournal,
-                          private IParkingDisplay,
                           private IParkingTextEntry,
                           private IParkingHost
 {
@@ -392,12 +394,9 @@ private:
     bool PaymentMethodUsed(int Bf_Id) const override;
     void ClosePurseCardReader() override {}
     void SetReadyForScan() override { FocusProductField(); }
-    // ---- IParkingJournal (setMerknader above), IParkingDisplay, IParkingTextEntry, IParkingHost ----
+    // ---- IParkingJournal (setMerknader above), IParkingTextEntry, IParkingHost ----
     void OrderParked(const QString& An_Id) override;
     void OrderUnParked(const QString& An_Id) override;
-    void GetWelcomeMsg(QString&, QString&) const override {}
-    void DisplayText(const QString&, const QString&) override {}
-    void DisplayText(const QString&, const QString&, const QDateTime&) override {}
     QString VelgTekst(const QString& caption, const QString& prompt, const QString& defaultValue,
                       bool mustHaveValue, bool minusVisible) override;
     void SetUnParkVisible(bool visible) override;
@@ -438,7 +437,7 @@ private:
     std::unique_ptr<BetalingScreenPort> paymentScreen_;
     OrderSaver saver_;
     ParkedReceipts parked_;
-    FetchedParkedReceipts ownFetched_;
+    CustomerDisplayParking parkingDisplay_{parts_.customerDisplay};
     std::unique_ptr<TParkOrder> park_;
     bool parkNewOrderRequested_ = false;
     // The rules of no country, where the program gives none.

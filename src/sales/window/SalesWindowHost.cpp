@@ -1,6 +1,7 @@
 #include "sales/window/SalesWindowHost.h"
 
 #include "backoffice/client/ApiWrapper.h"
+#include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "documents/PrintJob.h"
 #include "fiscal/SigningKey.h"
@@ -19,7 +20,9 @@
 #include "sales/window/WidgetSalesDialogs.h"
 #include "sales/window/WidgetTenderWindows.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPointer>
 
 namespace {
 
@@ -154,12 +157,19 @@ SalesScreenLinks salesLinks(const SalesScreenContext& c)
     return links;
 }
 
+QAction* mainWindowCopyPrint(const SalesScreenContext& c)
+{
+    return c.mainWindow ? c.mainWindow->findChild<QAction*>(QStringLiteral("aciPrintCopy")) : nullptr;
+}
+
 SalesScreenFacts facts(const SalesScreenContext& c)
 {
     SalesScreenFacts f;
     f.restaurantMode = c.ini.ReadBool(QStringLiteral("General"), QStringLiteral("RestaurantMode"), false);
     f.timeRegistrationActive = c.timeRegistrationActive;
     f.Va_Id_Mask = c.Va_Id_Mask;
+    if (const QAction* copy = mainWindowCopyPrint(c))
+        f.copyPrintVisible = copy->isVisible();
     return f;
 }
 
@@ -270,7 +280,6 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         c.requestNewOrder,
         QLocale(),
         terminals_ ? terminals_() : CardTerminals{},
-        &fetched_,
         c.setUnParkVisible,
         &toldNotClockedIn_,
         owned.fiscal.get(),
@@ -281,18 +290,28 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     if (!plu_)
         plu_ = std::make_unique<ProgramPluPanel>(mainWindow, c.textLog);
     parts.pluPanel = plu_.get();
+    if (QAction* copy = mainWindowCopyPrint(c))
+        parts.printCopy = [copy = QPointer<QAction>(copy)] {
+            if (copy)
+                copy->trigger();
+        };
+    parts.customerDisplay = [this]() -> TCustomerDisplay* {
+        THardware* devices = devices_ ? devices_() : nullptr;
+        return devices ? devices->CustomerDisplay() : nullptr;
+    };
     auto* window =
         new SalesWindow(std::move(owned), std::make_unique<SalesScreen>(std::move(parts)), std::move(login));
     window->setObjectName(settings.name);
     window->setWindowTitle(settings.name);
-    window->screen().clerk().DefaultAn_Id = settings.defaultAnId;
-    window->screen().ordre().DoNotAssignOrderNo = settings.doNotAssignOrderNo;
     window->screen().ordre().LumoraInternetOrderPaymentMode = settings.lumoraInternetOrderPaymentMode;
     if (mainWindow)
         window->move(mainWindow->geometry().topLeft());
     if (!settings.hidden)
         window->Show();
-    if (!window->open())
+    if (!window->open([window, &settings] {
+            window->screen().clerk().DefaultAn_Id = settings.defaultAnId;
+            window->screen().ordre().DoNotAssignOrderNo = settings.doNotAssignOrderNo;
+        }))
         throw EAbort();
     return window;
 }

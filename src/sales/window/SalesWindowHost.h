@@ -3,7 +3,6 @@
 #include "frame/actions/SalesScreenHost.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "payment/CardTerminals.h"
-#include "sales/ParkingServices.h"
 
 #include <functional>
 #include <memory>
@@ -35,8 +34,6 @@ private:
     std::function<TReceiptPrinter*()> printer_;
     std::function<CardTerminals()> terminals_;
     std::function<THardware*()> devices_;
-    // Parked receipts fetched onto one of this program's windows and not yet saved or parked again.
-    FetchedParkedReceipts fetched_;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;
     // The PLU panel of restaurant mode, one for the program, made when the first window opens.

@@ -103,6 +103,7 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     left->addWidget(buildGrid(), 1);
 
     auto* scanRow = new QHBoxLayout;
+    scanRow_ = scanRow;
     lblScan = new QLabel(QStringLiteral("Scan eller tast"), this);
     lblScan->setObjectName(QStringLiteral("lblScan"));
     scanRow->addWidget(lblScan);
@@ -342,12 +343,14 @@ void TfrmOrdre::applyColumns()
         header->moveSection(header->visualIndex(shown[i]), i);
 }
 
-bool TfrmOrdre::open()
+bool TfrmOrdre::open(const std::function<void()>& afterCreate)
 {
     if (!screen_->FormCreate()) {
         close();
         return false;
     }
+    if (afterCreate)
+        afterCreate();
     applyColumns();
     if (!screen_->FormShow()) {
         close();
@@ -406,12 +409,15 @@ void TfrmOrdre::applyRestaurantLayout()
     if (scanFieldVisible)
         if (auto* enter = fraTastatur->findChild<QWidget*>(QStringLiteral("btnEnter")))
             enter->show();
-    // Take-away and park stand in the keypad's place.
+    // The subtotal button stands beside the scan field, at the right edge of the lines.
+    if (auto* subtotal = findChild<QToolButton*>(QStringLiteral("btnSubtotal")))
+        scanRow_->addWidget(subtotal);
+    // The copy print, take-away and park stand in the keypad's place.
     auto* restaurantButtons = new QWidget(this);
     restaurantButtons->setObjectName(QStringLiteral("pnlRestaurantButtons"));
     auto* column = new QVBoxLayout(restaurantButtons);
-    const std::pair<const char*, const char*> moved[] = {{"bbtnPark", "actiTakeAway"},
-                                                         {"bbtnPark2", "actiParkOrder"}};
+    const std::pair<const char*, const char*> moved[] = {
+        {"bbtnLoadParked", "actiPrintCopy"}, {"bbtnPark", "actiTakeAway"}, {"bbtnPark2", "actiParkOrder"}};
     for (const auto& [name, action] : moved) {
         QToolButton* button = actionButton(actions_.value(QString::fromLatin1(action)));
         button->setObjectName(QString::fromLatin1(name));
@@ -539,6 +545,11 @@ void TfrmOrdre::Refresh()
         panels_.value(QString::fromLatin1(name))->setVisible(screen_->paging().isVisible(panel));
     for (QToolButton* button : std::as_const(actionButtons_))
         button->setVisible(button->defaultAction()->isVisible());
+    // In the restaurant layout take-away gives way to a back-office order action.
+    if (auto* takeAway = findChild<QToolButton*>(QStringLiteral("bbtnPark")))
+        takeAway->setVisible(takeAway->defaultAction()->isVisible() &&
+                             !actions_.value(QStringLiteral("actiOpprettBongFraLumoraOrdre"))->isVisible() &&
+                             !actions_.value(QStringLiteral("actiBetalLumoraOrdre"))->isVisible());
     sBtnReturn->setChecked(screen_->returnDown);
     lookupPanels_->showSpecialButtonState();
     applyModeView();

@@ -2,10 +2,12 @@
 
 #include "sales/window/SalesScreen.h"
 
+#include <functional>
 #include <QHash>
 #include <QWidget>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -28,8 +30,9 @@ public:
     ~TfrmOrdre() override;
 
     SalesScreen& screen() { return *screen_; }
-    // Creation and showing; false when the window closed itself.
-    bool open();
+    // Creation and showing; false when the window closed itself. What the opener sets on the new screen goes
+    // in between, as the creation clears it.
+    bool open(const std::function<void()>& afterCreate = {});
 
     void FocusProductField() override;
     void ClearProductField() override;
@@ -80,6 +83,7 @@ private:
     QWidget* pnlTop = nullptr;
     QWidget* pnlDirectButtons = nullptr;
     QLabel* lblScan = nullptr;
+    QHBoxLayout* scanRow_ = nullptr;
     TfraTastatur* fraTastatur = nullptr;
     QList<QToolButton*> nextMenuButtons_;
     // A tool button shows and hides with its action only through Refresh.

@@ -355,6 +355,25 @@ private:
     QStringList& steps_;
 };
 
+// The fetch window of parked sales as far as the main window lends it: it opens the sale of the parked
+// receipt's clerk Kari and hides "Hent parkert" when none is left.
+class ContextFetchWindow final : public IParkedSalesWindow
+{
+public:
+    explicit ContextFetchWindow(std::function<SalesScreenContext()> context)
+        : context_(std::move(context))
+    {}
+    void Execute() override
+    {
+        const SalesScreenContext context = context_();
+        context.newOrderWithoutNumber(QStringLiteral("7"), QStringLiteral("Kari"));
+        context.setUnParkVisible(false);
+    }
+
+private:
+    std::function<SalesScreenContext()> context_;
+};
+
 // A till in a fresh program folder on a fresh shop database of the engine under test.
 struct Till
 {
@@ -564,6 +583,33 @@ private Q_SLOTS:
         QVERIFY(!till.window->close());
         QVERIFY(till.window->AppIsTerminating());
         QCOMPARE(till.journal(), QStringList{startEvent});
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void hentParkertRunsTheFetchWindowOnASaleWithoutANewNumber()
+    {
+        Till till("[General]\r\nMaxParkCount=1\r\n");
+        till.database.connection().exec(
+            QStringLiteral("INSERT INTO PARKERTORDRE (POR_OR_ID, POR_TABELLNAVN, POR_AN_ID, POR_BINOBJEKT) "
+                           "VALUES (1, 'memOrdre', '7', ?)"),
+            {QByteArray("parkert")});
+        till.customise = [](MainWindowParts& parts) {
+            parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
+                return std::make_unique<ContextFetchWindow>(std::move(context));
+            };
+        };
+        till.start();
+        till.setOrganisationNumber(QStringLiteral("987654321"));
+        QVERIFY(till.action(QStringLiteral("actiUnPark"))->isVisible());
+
+        till.action(QStringLiteral("actiUnPark"))->trigger();
+
+        QCOMPARE(till.salesScreens->created.size(), 1);
+        const NewSalesScreen& sale = till.salesScreens->created.first();
+        QCOMPARE(sale.defaultAnId, QStringLiteral("7"));
+        QVERIFY(sale.doNotAssignOrderNo);
+        QVERIFY(!sale.hidden);
+        QVERIFY(!till.action(QStringLiteral("actiUnPark"))->isVisible());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

@@ -100,7 +100,6 @@ struct SaleWindowRig
                                {},
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                                {},
-                               nullptr,
                                {},
                                nullptr,
                                nullptr,

@@ -59,7 +59,6 @@ struct ButtonsTill
                                {},
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                                {},
-                               {},
                                {}};
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();

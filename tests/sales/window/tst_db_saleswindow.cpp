@@ -95,7 +95,6 @@ struct WindowTill
     QStringList printed;
     QList<bool> unParkVisible;
     int newOrderRequests = 0;
-    FetchedParkedReceipts fetched;
     QSet<QString> toldNotClockedIn;
     std::unique_ptr<WidgetTenderWindows> tenderWindows;
     QPointer<TfrmOrdre> window;
@@ -150,7 +149,6 @@ struct WindowTill
                                [this] { ++newOrderRequests; },
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                                terminals,
-                               &fetched,
                                [this](bool visible) { unParkVisible.append(visible); },
                                &toldNotClockedIn,
                                fiscal};

@@ -82,7 +82,6 @@ struct DialogTill
                                {},
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                                {},
-                               nullptr,
                                {},
                                nullptr,
                                nullptr};
