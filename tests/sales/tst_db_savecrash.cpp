@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int crashKills = 200;
+constexpr int killsPerRow = 50;
 constexpr qint64 receiptsPerRun = 1000;
 
 // Verifies signatures in-process, so that the chain can be checked after every kill.
@@ -100,33 +101,44 @@ void waitForTheKilledSave(db::Connection& connection)
 
 } // namespace
 
-// A till killed at random moments while it saves: every receipt is whole or absent, and the chain holds.
+// A till killed at random moments while it saves: every receipt is whole or absent, and the chain holds. The
+// kills run in rows on one database, so that each row stays well inside a test function's time limit on a
+// loaded machine.
 class TestSaveCrash : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(database_->connection());
+        keyFile_ = QDir(database_->folder()).filePath("receipt-key.pem");
+        SigningKey::GenerateKeyFile(keyFile_);
+        verifier_ = std::make_unique<ChainVerifier>(
+            SigningKey::PublicKeyPem(SigningKey::GetPrivateKeyText(keyFile_)));
+        udl_ = database_->writeDataLinkFile();
+        recovery_ = QDir(database_->folder()).filePath("Log");
+    }
+
+    void everyKillLeavesWholeReceiptsAndAChainThatVerifies_data()
+    {
+        QTest::addColumn<int>("firstKill");
+        for (int first = 0; first < crashKills; first += killsPerRow)
+            QTest::addRow("kills %d-%d", first + 1, first + killsPerRow) << first;
+    }
+
     void everyKillLeavesWholeReceiptsAndAChainThatVerifies()
     {
-        TestDatabase database;
-        db::Connection& connection = database.connection();
-        upgradeToProgramSchema(connection);
-        const QString keyFile = QDir(database.folder()).filePath("receipt-key.pem");
-        SigningKey::GenerateKeyFile(keyFile);
-        const ChainVerifier verifier(SigningKey::PublicKeyPem(SigningKey::GetPrivateKeyText(keyFile)));
-        const QString udl = database.writeDataLinkFile();
-        const QString recovery = QDir(database.folder()).filePath("Log");
-
-        std::mt19937 random(20240305);
-        ChainCheck chain;
-        int saved = 0;
-        for (int kill = 0; kill < crashKills; ++kill) {
+        QFETCH(int, firstKill);
+        db::Connection& connection = database_->connection();
+        for (int kill = firstKill; kill < firstKill + killsPerRow; ++kill) {
             QProcess loop;
             loop.start(QStringLiteral(LUMORA_SAVE_LOOP_PATH),
-                       {udl, keyFile, QString::number((kill + 1) * receiptsPerRun), recovery});
+                       {udl_, keyFile_, QString::number((kill + 1) * receiptsPerRun), recovery_});
             QVERIFY2(loop.waitForStarted(10000), qPrintable(loop.errorString()));
             // Killed once it has reported this many commits: somewhere inside the next save.
-            const int commitsBeforeKill = std::uniform_int_distribution<int>(0, 2)(random);
+            const int commitsBeforeKill = std::uniform_int_distribution<int>(0, 2)(random_);
             QByteArray output;
             int lines = -1; // "ready" comes first
             while (lines < commitsBeforeKill) {
@@ -137,9 +149,8 @@ private Q_SLOTS:
             ::kill(pid_t(loop.processId()), SIGKILL);
             QVERIFY(loop.waitForFinished(10000));
             QCOMPARE(loop.exitStatus(), QProcess::CrashExit);
-            saved += lines;
+            saved_ += lines;
             waitForTheKilledSave(connection);
-
             QCOMPARE(countOf(connection,
                              "SELECT COUNT(*) FROM ORDRE o WHERE (SELECT COUNT(*) FROM ORDRELINJE l "
                              "WHERE l.OL_OR_ID = o.OR_ID) <> 3 OR (SELECT COUNT(*) FROM BETALING b "
@@ -154,14 +165,30 @@ private Q_SLOTS:
                              "SELECT COUNT(*) FROM BETALING WHERE BT_OR_ID NOT IN (SELECT OR_ID FROM "
                              "ORDRE)"),
                      0);
-            const QString broken = chain.continueOn(connection, verifier);
+            const QString broken = chain_.continueOn(connection, *verifier_);
             QVERIFY2(broken.isEmpty(),
                      qPrintable(QStringLiteral("after kill %1: %2").arg(kill + 1).arg(broken)));
         }
         // Every reported commit survived the kills (more may have committed before the kill landed).
-        QVERIFY(countOf(connection, "SELECT COUNT(*) FROM ORDRE") >= saved);
-        QCOMPARE(chain.position, qint64(countOf(connection, "SELECT COUNT(*) FROM ORDRE")));
+        QVERIFY(countOf(connection, "SELECT COUNT(*) FROM ORDRE") >= saved_);
+        QCOMPARE(chain_.position, qint64(countOf(connection, "SELECT COUNT(*) FROM ORDRE")));
     }
+
+    void cleanupTestCase()
+    {
+        verifier_.reset();
+        database_.reset();
+    }
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<ChainVerifier> verifier_;
+    QString keyFile_;
+    QString udl_;
+    QString recovery_;
+    std::mt19937 random_{20240305};
+    ChainCheck chain_;
+    int saved_ = 0;
 };
 
 LUMORA_GUILESS_TEST_MAIN(TestSaveCrash)
