@@ -509,6 +509,10 @@ void TfrmOrdre::applyModeView()
         button->setVisible(view.nextMenuVisible);
     fraTastatur->setVisible(view.keypadVisible);
     pnlTop->setVisible(view.topPanelVisible);
+    // The keypad's Enter beside the scan field goes with the keypad.
+    if (auto* enter = findChild<QPushButton*>(QStringLiteral("btnEnter"));
+        enter && !fraTastatur->isAncestorOf(enter))
+        enter->setVisible(fraTastatur->isVisibleTo(this));
 }
 
 void TfrmOrdre::productEntered()

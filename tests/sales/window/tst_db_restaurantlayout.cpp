@@ -127,6 +127,21 @@ private Q_SLOTS:
         QCOMPARE(rig.prompter.problems(), QString());
     }
 
+    void theEnterKeyGoesWithTheKeypadWhenOnlyPaymentIsAllowed()
+    {
+        SaleWindowRig rig(connection(), database_->folder(), restaurantLayoutIni(true), {},
+                          restaurantLayoutFacts(true));
+        QVERIFY(rig.window->open());
+        auto* enter = rig.window->findChild<QPushButton*>(QStringLiteral("btnEnter"));
+        QVERIFY(enter->isVisibleTo(rig.window));
+
+        rig.screen().SetLumoraInternetOrderPaymentOnly(true);
+        rig.window->Refresh();
+
+        QVERIFY(!rig.window->findChild<QWidget*>(QStringLiteral("fraTastatur"))->isVisibleTo(rig.window));
+        QVERIFY(!enter->isVisibleTo(rig.window));
+    }
+
     void pluButtonsAreSquaresThatWrapTheirCaptions()
     {
         SaleWindowRig rig(connection(), database_->folder(), restaurantLayoutIni(false), {},
