@@ -422,6 +422,7 @@ void TfrmOrdre::applyRestaurantLayout()
             field->addWidget(enter);
             enter->setFixedHeight(qMax(edVa_Id->minimumHeight(), edVa_Id->sizeHint().height()));
             enter->show();
+            scanFieldEnter_ = enter;
         }
     // The subtotal button stands beside the scan field, at the right edge of the lines.
     if (auto* subtotal = findChild<QToolButton*>(QStringLiteral("btnSubtotal")))
@@ -510,9 +511,8 @@ void TfrmOrdre::applyModeView()
     fraTastatur->setVisible(view.keypadVisible);
     pnlTop->setVisible(view.topPanelVisible);
     // The keypad's Enter beside the scan field goes with the keypad.
-    if (auto* enter = findChild<QPushButton*>(QStringLiteral("btnEnter"));
-        enter && !fraTastatur->isAncestorOf(enter))
-        enter->setVisible(fraTastatur->isVisibleTo(this));
+    if (scanFieldEnter_)
+        scanFieldEnter_->setVisible(fraTastatur->isVisibleTo(this));
 }
 
 void TfrmOrdre::productEntered()
