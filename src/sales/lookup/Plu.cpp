@@ -3,6 +3,7 @@
 #include "frame/config/Registry.h"
 #include "frame/ui/ExceptionHandler.h"
 #include "frame/ui/Generic.h"
+#include "sales/lookup/WrappedCaptionButton.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -63,7 +64,7 @@ void TPlu::LoadInitialData()
     buttons_.clear();
     panel_.LoadInitialData(*ADOConnection, FloatFormat);
     for (const TPluItem& item : panel_.Items()) {
-        auto* button = new QPushButton(item.Caption, ButtonParent);
+        auto* button = new WrappedCaptionButton(item.Caption, ButtonParent);
         button->setObjectName(QStringLiteral("btnPlu%1").arg(item.Id));
         button->hide();
         button->setFocusPolicy(Qt::NoFocus);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -392,10 +393,14 @@ void TfrmOrdre::applyRestaurantLayout()
     grdOrdrelinje->horizontalHeader()->hide();
     grdOrdrelinje->setColumnWidth(lines.fieldIndex(QStringLiteral("Ol_Linjesum")), 193);
 
-    // The keypad moves beside the lines, without the keys the scan field needs.
+    // The keypad moves beside the lines, without the keys the scan field needs; its third key ends 5 pixels
+    // before its right edge.
     auto* topLayout = static_cast<QHBoxLayout*>(pnlTop->layout());
-    topLayout->addWidget(fraTastatur);
+    topLayout->addWidget(fraTastatur, 0, Qt::AlignTop);
     fraTastatur->setFixedWidth(250);
+    QMargins keypadMargins = fraTastatur->layout()->contentsMargins();
+    keypadMargins.setRight(5);
+    fraTastatur->layout()->setContentsMargins(keypadMargins);
     for (const char* key : {"btnEnter", "bBtnBackSpace", "btnMinus"})
         if (auto* button = fraTastatur->findChild<QWidget*>(QString::fromLatin1(key)))
             button->hide();
@@ -407,24 +412,43 @@ void TfrmOrdre::applyRestaurantLayout()
     const bool scanFieldVisible = screen_->settings().ScanFieldInRestaurantModeVisible;
     edVa_Id->setVisible(scanFieldVisible);
     if (scanFieldVisible)
-        if (auto* enter = fraTastatur->findChild<QWidget*>(QStringLiteral("btnEnter")))
+        if (auto* enter = fraTastatur->findChild<QPushButton*>(QStringLiteral("btnEnter"))) {
+            // The keypad's Enter stands 5 pixels right of the scan field, as high as the field.
+            auto* field = new QHBoxLayout;
+            field->setSpacing(5);
+            scanRow_->insertLayout(scanRow_->indexOf(edVa_Id), field, 1);
+            scanRow_->removeWidget(edVa_Id);
+            field->addWidget(edVa_Id, 1);
+            field->addWidget(enter);
+            enter->setFixedHeight(qMax(edVa_Id->minimumHeight(), edVa_Id->sizeHint().height()));
             enter->show();
+            scanFieldEnter_ = enter;
+        }
     // The subtotal button stands beside the scan field, at the right edge of the lines.
     if (auto* subtotal = findChild<QToolButton*>(QStringLiteral("btnSubtotal")))
         scanRow_->addWidget(subtotal);
-    // The copy print, take-away and park stand in the keypad's place.
-    auto* restaurantButtons = new QWidget(this);
+    // The copy print, take-away and park stand below the lines; the top panel holds them and the keypad.
+    auto* restaurantButtons = new QWidget(pnlTop);
     restaurantButtons->setObjectName(QStringLiteral("pnlRestaurantButtons"));
-    auto* column = new QVBoxLayout(restaurantButtons);
+    auto* row = new QHBoxLayout(restaurantButtons);
+    row->setContentsMargins(0, 0, 0, 0);
     const std::pair<const char*, const char*> moved[] = {
         {"bbtnLoadParked", "actiPrintCopy"}, {"bbtnPark", "actiTakeAway"}, {"bbtnPark2", "actiParkOrder"}};
     for (const auto& [name, action] : moved) {
         QToolButton* button = actionButton(actions_.value(QString::fromLatin1(action)));
         button->setObjectName(QString::fromLatin1(name));
-        column->addWidget(button);
+        row->addWidget(button);
     }
-    topLayout->addWidget(restaurantButtons);
+    row->addStretch();
+    auto* linesColumn = new QVBoxLayout;
+    linesColumn->setSpacing(4);
+    topLayout->insertLayout(topLayout->indexOf(grdOrdrelinje), linesColumn, 1);
+    topLayout->removeWidget(grdOrdrelinje);
+    linesColumn->addWidget(grdOrdrelinje, 1);
+    linesColumn->addWidget(restaurantButtons);
     restaurantButtons->show();
+    pnlTop->setMinimumHeight(fraTastatur->sizeHint().height() + linesColumn->spacing() +
+                             restaurantButtons->sizeHint().height());
 }
 
 // ---- direct buttons ---------------------------------------------------------------------------------------
@@ -486,6 +510,9 @@ void TfrmOrdre::applyModeView()
         button->setVisible(view.nextMenuVisible);
     fraTastatur->setVisible(view.keypadVisible);
     pnlTop->setVisible(view.topPanelVisible);
+    // The keypad's Enter beside the scan field goes with the keypad.
+    if (scanFieldEnter_)
+        scanFieldEnter_->setVisible(fraTastatur->isVisibleTo(this));
 }
 
 void TfrmOrdre::productEntered()

@@ -10,6 +10,7 @@ class QAction;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 class QTimer;
 class QToolButton;
@@ -85,6 +86,8 @@ private:
     QLabel* lblScan = nullptr;
     QHBoxLayout* scanRow_ = nullptr;
     TfraTastatur* fraTastatur = nullptr;
+    // The keypad's Enter where the restaurant layout moved it beside the scan field; none elsewhere.
+    QPushButton* scanFieldEnter_ = nullptr;
     QList<QToolButton*> nextMenuButtons_;
     // A tool button shows and hides with its action only through Refresh.
     QList<QToolButton*> actionButtons_;
