@@ -18,6 +18,24 @@
 #include <QPointer>
 #include <QTest>
 
+// The sale settings and shop texts of till 3 in department 12, where the window tests sell.
+inline SaleSettings tillSaleSettings(const IniAccess& ini)
+{
+    SaleSettings sale = SaleSettings::read(ini);
+    sale.IN_AVDNR = QStringLiteral("12");
+    sale.IN_KASSENR = QStringLiteral("3");
+    return sale;
+}
+inline ShopTexts tillShopTexts()
+{
+    ShopTexts shop;
+    shop.IN_NAVN = QStringLiteral("Butikken AS");
+    shop.IN_VU_ID = QStringLiteral("NOK");
+    shop.IN_AVDNR = QStringLiteral("12");
+    shop.IN_KASSENR = QStringLiteral("3");
+    return shop;
+}
+
 // The payment screen as a clerk uses it: the rest it offers paid in cash, then completion.
 struct RigCashView final : IBetalingView
 {
@@ -66,16 +84,10 @@ struct SaleWindowRig
         ProgramFolder::setPath(folder);
         login.employee = clerkWith("7", "Kari", 100);
         login.lastLogout = clock.now();
-        SaleSettings sale = SaleSettings::read(ini);
-        sale.IN_AVDNR = QStringLiteral("12");
-        sale.IN_KASSENR = QStringLiteral("3");
+        SaleSettings sale = tillSaleSettings(ini);
         sale.IN_BETALING_VA_ID = QStringLiteral("BETALING");
         sale.IN_BONUS_VA_ID = QStringLiteral("BONUS");
-        ShopTexts shop;
-        shop.IN_NAVN = QStringLiteral("Butikken AS");
-        shop.IN_VU_ID = QStringLiteral("NOK");
-        shop.IN_AVDNR = QStringLiteral("12");
-        shop.IN_KASSENR = QStringLiteral("3");
+        ShopTexts shop = tillShopTexts();
         shop.IN_BETALING_VA_ID = QStringLiteral("BETALING");
         SalesScreenParts parts{connection,
                                ini,

@@ -83,14 +83,8 @@ struct ParkingTill final : ISalesScreenHost, IMainWindowServices, IParkedSalesWi
 
     ParkingSalesWindow* newWindow(const QString& defaultAnId = {}, bool doNotAssignOrderNo = false)
     {
-        SaleSettings sale = SaleSettings::read(ini);
-        sale.IN_AVDNR = QStringLiteral("12");
-        sale.IN_KASSENR = QStringLiteral("3");
-        ShopTexts shop;
-        shop.IN_NAVN = QStringLiteral("Butikken AS");
-        shop.IN_VU_ID = QStringLiteral("NOK");
-        shop.IN_AVDNR = QStringLiteral("12");
-        shop.IN_KASSENR = QStringLiteral("3");
+        SaleSettings sale = tillSaleSettings(ini);
+        ShopTexts shop = tillShopTexts();
         SalesScreenParts parts{connection,
                                ini,
                                prompter,

@@ -16,12 +16,14 @@
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetTenderWindows.h"
+#include "SaleWindowRig.h"
 #include "ScriptedSalesDialogs.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
+#include "TenderRows.h"
 #include "TerminalSimulator.h"
 
 #include <functional>
@@ -119,15 +121,9 @@ struct WindowTill
                             QStringLiteral("1"));
         login.employee = clerkWith("7", "Kari", 100);
         login.lastLogout = clock.now();
-        SaleSettings sale = SaleSettings::read(ini);
-        sale.IN_AVDNR = QStringLiteral("12");
-        sale.IN_KASSENR = QStringLiteral("3");
+        SaleSettings sale = tillSaleSettings(ini);
         sale.Gav_Va_Id = QStringLiteral("7009");
-        ShopTexts shop;
-        shop.IN_NAVN = QStringLiteral("Butikken AS");
-        shop.IN_VU_ID = QStringLiteral("NOK");
-        shop.IN_AVDNR = QStringLiteral("12");
-        shop.IN_KASSENR = QStringLiteral("3");
+        ShopTexts shop = tillShopTexts();
         SalesScreenParts parts{connection,
                                ini,
                                prompter,
@@ -215,6 +211,34 @@ struct ApprovingBaxi
                  TerminalSimulator::event(QStringLiteral("PrinterText")),
                  TerminalSimulator::event(QStringLiteral("LocalMode"),
                                           {QStringLiteral("0"), QStringLiteral("3")})}});
+    }
+};
+
+// The BAXI terminal of the ini's gateway as the program's devices open it, approving every purchase.
+struct OpenBaxiTerminal
+{
+    ApprovingBaxi baxi;
+    DeviceRig devices;
+    std::unique_ptr<THardware> hardware;
+    CardTerminals terminals;
+
+    bool open()
+    {
+        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                       QStringLiteral("1"));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                       QString::number(bttBaxi));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                       QString::number(baxi.sim.port()));
+        hardware = devices.hardware();
+        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        terminals = CardTerminalsOf(hardware.get());
+        if (!terminals.fBaxiBankterminal)
+            return false;
+        terminals.fBaxiBankterminal->setResultPause(0);
+        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
+        return hardware->OpenBankTerminal() == 1 &&
+               QTest::qWaitFor([this] { return terminals.fBaxiBankterminal->Initiated(); });
     }
 };
 
@@ -723,32 +747,16 @@ private Q_SLOTS:
     void aCardPaymentGoesToTheBaxiTerminalOfTheIni()
     {
         db::Connection& c = database_->connection();
-        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 2").isEmpty())
-            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (2, 'BANKKORT', 'NOK')");
-        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 2");
-        ApprovingBaxi baxi;
-        DeviceRig devices;
-        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
-                       QStringLiteral("1"));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
-                       QString::number(bttBaxi));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
-                       QString::number(baxi.sim.port()));
-        std::unique_ptr<THardware> hardware = devices.hardware();
-        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
-        const CardTerminals terminals = CardTerminalsOf(hardware.get());
-        QVERIFY(terminals.fBaxiBankterminal);
-        terminals.fBaxiBankterminal->setResultPause(0);
-        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
-        QCOMPARE(hardware->OpenBankTerminal(), 1);
-        QTRY_VERIFY(terminals.fBaxiBankterminal->Initiated());
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        OpenBaxiTerminal terminal;
+        QVERIFY(terminal.open());
 
-        WindowTill till(c, database_->folder(), terminals, 2, QStringLiteral("100"));
+        WindowTill till(c, database_->folder(), terminal.terminals, 2, QStringLiteral("100"));
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7001"));
         till.action("actiPayment")->trigger();
 
-        const QList<QStringList> purchases = baxi.sim.callsOf(QStringLiteral("Purchase"));
+        const QList<QStringList> purchases = terminal.baxi.sim.callsOf(QStringLiteral("Purchase"));
         QCOMPARE(purchases.size(), 1);
         QVERIFY(purchases.first().contains(QStringLiteral("10000")));
         const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 2");
@@ -777,10 +785,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QString, confirmation);
         db::Connection& c = database_->connection();
-        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = ?", {tender}).isEmpty())
-            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (?, 'VERDIBEVIS', 'NOK')",
-                   {tender});
-        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = ?", {tender});
+        activateTender(c, tender, QStringLiteral("VERDIBEVIS"));
         const QString p = tender == 4 ? "GA" : "TG";
         const QString id = tender == 4 ? number : "45";
         c.exec(QString("INSERT INTO %1 (%2_ID, %2_AVDNR, %2_KASSENR, %2_AN_ID, %2_BELOP) VALUES (?, '12', "
@@ -809,9 +814,7 @@ private Q_SLOTS:
     void aCreditSaleTakesTheRequisitionAndPutsTheWholeSaleOnTheAccount()
     {
         db::Connection& c = database_->connection();
-        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 6").isEmpty())
-            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (6, 'KREDITT', 'NOK')");
-        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 6");
+        activateTender(c, 6, QStringLiteral("KREDITT"));
         if (c.query("SELECT KU_ID FROM KUNDE WHERE KU_ID = 60").isEmpty())
             c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (60, 'Bedrift AS')");
         WindowTill till(c, database_->folder(), {}, 6, QString());
@@ -849,27 +852,12 @@ private Q_SLOTS:
     void anElectronicCreditNoteIsLoadedAtTheBaxiTerminal()
     {
         db::Connection& c = database_->connection();
-        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 3").isEmpty())
-            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (3, 'TILGODELAPP', 'NOK')");
-        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 3");
-        ApprovingBaxi baxi;
-        DeviceRig devices;
-        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
-                       QStringLiteral("1"));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
-                       QString::number(bttBaxi));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
-                       QString::number(baxi.sim.port()));
-        std::unique_ptr<THardware> hardware = devices.hardware();
-        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
-        const CardTerminals terminals = CardTerminalsOf(hardware.get());
-        terminals.fBaxiBankterminal->setResultPause(0);
-        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
-        QCOMPARE(hardware->OpenBankTerminal(), 1);
-        QTRY_VERIFY(terminals.fBaxiBankterminal->Initiated());
+        activateTender(c, 3, QStringLiteral("TILGODELAPP"));
+        OpenBaxiTerminal terminal;
+        QVERIFY(terminal.open());
 
         const qint64 notesBefore = c.query("SELECT COUNT(*) FROM TILGODELAPP").value(0, 0).toLongLong();
-        WindowTill till(c, database_->folder(), terminals, 3, QStringLiteral("-50"),
+        WindowTill till(c, database_->folder(), terminal.terminals, 3, QStringLiteral("-50"),
                         {QStringLiteral("Bankterminal/EnableElectronicCreditSlipDeposit=1")});
         QVERIFY(till.window->open());
         till.dialogs.reasons.enqueue(1);
@@ -878,7 +866,7 @@ private Q_SLOTS:
         till.prompter.expectMessage(QStringLiteral("Sett inn tilgodelapp kort som skal lades med kr. 50,00"));
         till.action("actiPayment")->trigger();
 
-        const QList<QStringList> deposits = baxi.sim.callsOf(QStringLiteral("Deposit"));
+        const QList<QStringList> deposits = terminal.baxi.sim.callsOf(QStringLiteral("Deposit"));
         QCOMPARE(deposits.size(), 1);
         QVERIFY(deposits.first().contains(QStringLiteral("5000")));
         const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 3 AND BT_BELOP = -50");
@@ -891,23 +879,10 @@ private Q_SLOTS:
     void giftCardsSoldAreLoadedAtTheTerminalOneByOne()
     {
         db::Connection& c = database_->connection();
-        ApprovingBaxi baxi;
-        DeviceRig devices;
-        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
-                       QStringLiteral("1"));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
-                       QString::number(bttBaxi));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
-                       QString::number(baxi.sim.port()));
-        std::unique_ptr<THardware> hardware = devices.hardware();
-        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
-        const CardTerminals terminals = CardTerminalsOf(hardware.get());
-        terminals.fBaxiBankterminal->setResultPause(0);
-        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
-        QCOMPARE(hardware->OpenBankTerminal(), 1);
-        QTRY_VERIFY(terminals.fBaxiBankterminal->Initiated());
+        OpenBaxiTerminal terminal;
+        QVERIFY(terminal.open());
 
-        WindowTill till(c, database_->folder(), terminals, 1, QStringLiteral("200"),
+        WindowTill till(c, database_->folder(), terminal.terminals, 1, QStringLiteral("200"),
                         {QStringLiteral("BankTerminal/EnableElectronicGiftCardDeposit=1"),
                          QStringLiteral("BankTerminal/SecondsBetweenMultipleCardPayments=5")});
         QVERIFY(till.window->open());
@@ -929,8 +904,9 @@ private Q_SLOTS:
         clockWhileWaiting.start();
         till.action("actiPayment")->trigger();
 
-        QCOMPARE(baxi.sim.callsOf(QStringLiteral("Deposit")).size(), 2);
-        QVERIFY(baxi.sim.callsOf(QStringLiteral("Deposit")).last().contains(QStringLiteral("10000")));
+        QCOMPARE(terminal.baxi.sim.callsOf(QStringLiteral("Deposit")).size(), 2);
+        QVERIFY(
+            terminal.baxi.sim.callsOf(QStringLiteral("Deposit")).last().contains(QStringLiteral("10000")));
         QCOMPARE(pauses.size(), 1);
         QCOMPARE(till.prompter.problems(), QString());
     }
@@ -938,9 +914,7 @@ private Q_SLOTS:
     void aReturnPaidWithACreditNoteStoresItWithTheSaleAndPrintsItsSlip()
     {
         db::Connection& c = database_->connection();
-        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 3").isEmpty())
-            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (3, 'TILGODELAPP', 'NOK')");
-        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 3");
+        activateTender(c, 3, QStringLiteral("TILGODELAPP"));
         WindowTill till(c, database_->folder(), {}, 3, QStringLiteral("-100"));
         QVERIFY(till.window->open());
         till.dialogs.reasons.enqueue(1);

@@ -6,6 +6,7 @@
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
+#include "TenderRows.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -65,10 +66,7 @@ private Q_SLOTS:
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('7201', 'Sekk', 300, 300, 25)");
-        if (connection().query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 6").isEmpty())
-            connection().exec(
-                "INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (6, 'KREDITT', 'NOK')");
-        connection().exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 6");
+        activateTender(connection(), 6, QStringLiteral("KREDITT"));
         api_ = std::make_unique<TapiWrapper>(TapiWrapperSettings{peer_.baseUrl(), "12", "3", "hemmelig", {}});
     }
     void init()
