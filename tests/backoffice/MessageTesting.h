@@ -15,7 +15,7 @@
 
 #include <QHash>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 // What the message tests compare a message class with: its field list as the tables give it, the text it
 // writes, a message read from a text, the rows of field-list tables, and the check against a compact field
@@ -101,10 +101,10 @@ struct KindName<Value>
 };
 
 template <class Message, class Value>
-QString describe(const TapiProperty<Message, Value>& property, const ApiJsonObject& fresh)
+QString describe(const QString& key, Value Message::*, const ApiJsonObject& fresh)
 {
-    QString field = property.key + QStringLiteral(": ") + KindName<Value>::get();
-    if (const ApiJsonValue* written = fresh.find(property.key))
+    QString field = key + QStringLiteral(": ") + KindName<Value>::get();
+    if (const ApiJsonValue* written = fresh.find(key))
         field += QStringLiteral(" = ") + QString::fromLatin1(ApiJsonWriter::write(*written));
     return field;
 }
@@ -130,8 +130,11 @@ template <class Message> std::shared_ptr<Message> read(const QByteArray& text)
 template <class Message> QStringList fieldList()
 {
     const ApiJsonObjectPtr fresh = Message::Create()->Serialize();
-    return std::apply([&](const auto&... property) { return QStringList{describe(property, *fresh)...}; },
-                      Message::Properties());
+    const QStringList& keys = Message::PropertyKeys();
+    QStringList fields;
+    Message::VisitProperties(
+        [&](const char*, auto member) { fields << describe(keys.at(fields.size()), member, *fresh); });
+    return fields;
 }
 
 // The same list as one text of "key kind" items joined by "|", without the defaults.

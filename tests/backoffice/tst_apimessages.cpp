@@ -27,11 +27,11 @@ struct TapiTestChildDto final : TapiMessage<TapiTestChildDto>
     int Id = 0;
     TNullable<QString> Name;
 
-    static const auto& Properties()
+    template <class Visit> static void VisitProperties(Visit&& visit)
     {
-        static const auto properties = std::tuple{ApiProperty("Id", &TapiTestChildDto::Id),
-                                                  ApiProperty("Name", &TapiTestChildDto::Name)};
-        return properties;
+        using M = TapiTestChildDto;
+        visit("Id", &M::Id);
+        visit("Name", &M::Name);
     }
 };
 using IapiTestChildDto = std::shared_ptr<TapiTestChildDto>;
@@ -60,22 +60,29 @@ struct TapiKindsDto final : TapiMessage<TapiKindsDto>
     int Type_ = 0;
     TNullable<QString> VATNo;
 
-    static const auto& Properties()
+    template <class Visit> static void VisitProperties(Visit&& visit)
     {
         using M = TapiKindsDto;
-        static const auto properties = std::tuple{
-            ApiProperty("Count", &M::Count),       ApiProperty("Factor", &M::Factor),
-            ApiProperty("Flag", &M::Flag),         ApiProperty("When", &M::When),
-            ApiProperty("Amount", &M::Amount),     ApiProperty("Colour", &M::Colour),
-            ApiProperty("Text", &M::Text),         ApiProperty("Number", &M::Number),
-            ApiProperty("Ratio", &M::Ratio),       ApiProperty("Maybe", &M::Maybe),
-            ApiProperty("Stamp", &M::Stamp),       ApiProperty("Price", &M::Price),
-            ApiProperty("Data", &M::Data),         ApiProperty("Child", &M::Child),
-            ApiProperty("Children", &M::Children), ApiProperty("Ids", &M::Ids),
-            ApiProperty("Names", &M::Names),       ApiProperty("Extra", &M::Extra),
-            ApiProperty("Type_", &M::Type_),       ApiProperty("VATNo", &M::VATNo),
-        };
-        return properties;
+        visit("Count", &M::Count);
+        visit("Factor", &M::Factor);
+        visit("Flag", &M::Flag);
+        visit("When", &M::When);
+        visit("Amount", &M::Amount);
+        visit("Colour", &M::Colour);
+        visit("Text", &M::Text);
+        visit("Number", &M::Number);
+        visit("Ratio", &M::Ratio);
+        visit("Maybe", &M::Maybe);
+        visit("Stamp", &M::Stamp);
+        visit("Price", &M::Price);
+        visit("Data", &M::Data);
+        visit("Child", &M::Child);
+        visit("Children", &M::Children);
+        visit("Ids", &M::Ids);
+        visit("Names", &M::Names);
+        visit("Extra", &M::Extra);
+        visit("Type_", &M::Type_);
+        visit("VATNo", &M::VATNo);
     }
 };
 

@@ -34,15 +34,16 @@ struct TapiReadingRulesDto final : TapiMessage<TapiReadingRulesDto>
     TapiList<int> Ids;
     ApiJsonObjectPtr Data;
 
-    static const auto& Properties()
+    template <class Visit> static void VisitProperties(Visit&& visit)
     {
         using M = TapiReadingRulesDto;
-        static const auto properties =
-            std::tuple{ApiProperty("Count", &M::Count),   ApiProperty("Colour", &M::Colour),
-                       ApiProperty("Number", &M::Number), ApiProperty("Amount", &M::Amount),
-                       ApiProperty("Pieces", &M::Pieces), ApiProperty("Ids", &M::Ids),
-                       ApiProperty("Data", &M::Data)};
-        return properties;
+        visit("Count", &M::Count);
+        visit("Colour", &M::Colour);
+        visit("Number", &M::Number);
+        visit("Amount", &M::Amount);
+        visit("Pieces", &M::Pieces);
+        visit("Ids", &M::Ids);
+        visit("Data", &M::Data);
     }
 };
 

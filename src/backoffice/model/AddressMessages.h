@@ -11,7 +11,7 @@ struct TapiPostAddress final : TapiMessage<TapiPostAddress>
     TNullable<QString> Name;
     bool Closed = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPostAddress>;
 using IapiPostAddress = std::shared_ptr<TapiPostAddress>;
@@ -35,7 +35,7 @@ struct TapiAddress final : TapiMessage<TapiAddress>
     bool IsPostAddress = false;
     bool IsInvoiceAddress = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAddress>;
 using IapiAddress = std::shared_ptr<TapiAddress>;
@@ -56,7 +56,7 @@ struct TapiAddressDto final : TapiMessage<TapiAddressDto>
     TNullable<QString> PostCity;
     TNullable<QString> CountryCode;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAddressDto>;
 using IapiAddressDto = std::shared_ptr<TapiAddressDto>;

@@ -3,41 +3,21 @@
 #include "backoffice/model/ApiFieldKinds.h"
 
 #include <memory>
-#include <tuple>
+#include <QStringList>
 
 // The JSON key of a property: its name with the first character in lower case ("CashPointId" is
 // "cashPointId", "VATNo" is "vATNo"), a final underscore dropped ("Type_" is "type").
 QString ApiJsonKey(const QString& propertyName);
 
-// One property of a message: its JSON key and the member that holds it.
-template <class Message, class Value> struct TapiProperty
-{
-    QString key;
-    Value Message::*member;
-};
-
-template <class Message, class Value>
-TapiProperty<Message, Value> ApiProperty(const char* name, Value Message::*member)
-{
-    return {ApiJsonKey(QString::fromLatin1(name)), member};
-}
-
-// A property whose key departs from the naming rule.
-template <class Message, class Value>
-TapiProperty<Message, Value> ApiPropertyWithKey(const char* key, Value Message::*member)
-{
-    return {QString::fromLatin1(key), member};
-}
-
 // The base of every back-office message. A message is a struct of public properties, shared through its
-// interface type (std::shared_ptr of the struct, named Iapi...), that lists its properties in declaration
-// order in a static Properties():
+// interface type (std::shared_ptr of the struct, named Iapi...), that visits its properties in declaration
+// order in a static VisitProperties, each as its name and member:
 //
 //   struct TapiExampleDto final : TapiMessage<TapiExampleDto>
 //   {
 //       int Id = 0;
 //       TNullable<QString> Name;
-//       static const auto& Properties();
+//       template <class Visit> static void VisitProperties(Visit&& visit);
 //   };
 //   extern template class TapiMessage<TapiExampleDto>;
 //   using IapiExampleDto = std::shared_ptr<TapiExampleDto>;
@@ -45,16 +25,15 @@ TapiProperty<Message, Value> ApiPropertyWithKey(const char* key, Value Message::
 // with the list in the family's properties header (ExampleMessageProperties.h), which the family's source
 // file includes before `template class TapiMessage<TapiExampleDto>;`:
 //
-//   inline const auto& TapiExampleDto::Properties()
+//   template <class Visit> void TapiExampleDto::VisitProperties(Visit&& visit)
 //   {
-//       static const auto properties = std::tuple{ApiProperty("Id", &TapiExampleDto::Id),
-//                                                 ApiProperty("Name", &TapiExampleDto::Name)};
-//       return properties;
+//       visit("Id", &TapiExampleDto::Id);
+//       visit("Name", &TapiExampleDto::Name);
 //   }
 //
-// Only the family's source file and the field-list tests include it: the list costs much to compile, and a
-// file that only reads or writes a message needs none of it. Serialize and Load then follow the rules of each
-// property's kind (ApiFieldKinds.h), in that order.
+// Only the family's source file and the field-list tests include it: a file that only reads or writes a
+// message needs none of it. Serialize and Load then follow the rules of each property's kind
+// (ApiFieldKinds.h), in that order, under the keys ApiJsonKey makes of the names.
 template <class Derived> class TapiMessage
 {
 public:
@@ -74,30 +53,33 @@ public:
     // A new object with the properties that are written; the message is not changed.
     ApiJsonObjectPtr Serialize() const;
 
+    // The JSON keys of the properties, in their order.
+    static const QStringList& PropertyKeys();
+
 private:
     template <class Value>
-    static void readProperty(const ApiJsonObject& object, const TapiProperty<Derived, Value>& property,
+    static void readProperty(const ApiJsonObject& object, const QString& key, Value Derived::*member,
                              Derived& message)
     {
         using Kind = TapiFieldKind<Value>;
-        const ApiJsonValue* value = object.find(property.key);
-        Value& target = message.*property.member;
+        const ApiJsonValue* value = object.find(key);
+        Value& target = message.*member;
         if constexpr (Kind::readOnlyWhenPresent) {
             if (value && !value->isNull())
-                target = Kind::fromJson(*value, property.key);
+                target = Kind::fromJson(*value, key);
         } else {
-            target = value ? Kind::fromJson(*value, property.key) : Kind::whenMissing(property.key);
+            target = value ? Kind::fromJson(*value, key) : Kind::whenMissing(key);
         }
     }
 
     template <class Value>
-    static void writeProperty(ApiJsonObject& object, const TapiProperty<Derived, Value>& property,
+    static void writeProperty(ApiJsonObject& object, const QString& key, Value Derived::*member,
                               const Derived& message)
     {
         using Kind = TapiFieldKind<Value>;
-        const Value& value = message.*property.member;
+        const Value& value = message.*member;
         if (Kind::isWritten(value))
-            object.add(property.key, Kind::toJson(value));
+            object.add(key, Kind::toJson(value));
     }
 };
 
@@ -111,17 +93,32 @@ template <class Derived> void TapiMessage<Derived>::Load(const ApiJsonValue& val
         throw Exception(QStringLiteral("A message must be a JSON object"));
     const ApiJsonObject& object = *value.toObject();
     Derived& self = static_cast<Derived&>(*this);
-    std::apply([&](const auto&... property) { (readProperty(object, property, self), ...); },
-               Derived::Properties());
+    const QStringList& keys = PropertyKeys();
+    qsizetype index = 0;
+    Derived::VisitProperties(
+        [&](const char*, auto member) { readProperty(object, keys.at(index++), member, self); });
 }
 
 template <class Derived> ApiJsonObjectPtr TapiMessage<Derived>::Serialize() const
 {
     auto object = ApiJsonObject::create();
     const Derived& self = static_cast<const Derived&>(*this);
-    std::apply([&](const auto&... property) { (writeProperty(*object, property, self), ...); },
-               Derived::Properties());
+    const QStringList& keys = PropertyKeys();
+    qsizetype index = 0;
+    Derived::VisitProperties(
+        [&](const char*, auto member) { writeProperty(*object, keys.at(index++), member, self); });
     return object;
+}
+
+template <class Derived> const QStringList& TapiMessage<Derived>::PropertyKeys()
+{
+    static const QStringList keys = [] {
+        QStringList names;
+        Derived::VisitProperties(
+            [&](const char* name, auto) { names << ApiJsonKey(QString::fromLatin1(name)); });
+        return names;
+    }();
+    return keys;
 }
 
 // A request body that the back office defines and the till never fills: its operation exists all the same,

@@ -3,195 +3,156 @@
 #include "backoffice/model/BemberMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiBemberApiItem::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiBemberApiItem::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Id", &TapiBemberApiItem::Id),
-                                              ApiProperty("Label_", &TapiBemberApiItem::Label_)};
-    return properties;
+    using M = TapiBemberApiItem;
+    visit("Id", &M::Id);
+    visit("Label_", &M::Label_);
 }
 
-inline const auto& TapiBemberApiCategory::Properties()
+template <class Visit> void TapiBemberApiCategory::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Id", &TapiBemberApiCategory::Id),
-                                              ApiProperty("Label_", &TapiBemberApiCategory::Label_)};
-    return properties;
+    using M = TapiBemberApiCategory;
+    visit("Id", &M::Id);
+    visit("Label_", &M::Label_);
 }
 
-inline const auto& TapiBemberApiOrderLineData::Properties()
+template <class Visit> void TapiBemberApiOrderLineData::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiOrderLineData;
-    static const auto properties = std::tuple{
-        ApiProperty("NormalUnitPrice", &M::NormalUnitPrice),
-        ApiProperty("CurrentDiscount", &M::CurrentDiscount),
-        ApiProperty("MaxDiscount", &M::MaxDiscount),
-    };
-    return properties;
+    visit("NormalUnitPrice", &M::NormalUnitPrice);
+    visit("CurrentDiscount", &M::CurrentDiscount);
+    visit("MaxDiscount", &M::MaxDiscount);
 }
 
-inline const auto& TapiBemberApiOrderLine::Properties()
+template <class Visit> void TapiBemberApiOrderLine::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiOrderLine;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderLineId", &M::OrderLineId),
-        ApiProperty("UnitPrice", &M::UnitPrice),
-        ApiProperty("NumberOfItems", &M::NumberOfItems),
-        ApiProperty("SalesTax", &M::SalesTax),
-        ApiProperty("Total", &M::Total),
-        ApiProperty("IsEligibleForDiscount", &M::IsEligibleForDiscount),
-        ApiProperty("Item", &M::Item),
-        ApiProperty("Categories", &M::Categories),
-        ApiProperty("OrderLineData", &M::OrderLineData),
-    };
-    return properties;
+    visit("OrderLineId", &M::OrderLineId);
+    visit("UnitPrice", &M::UnitPrice);
+    visit("NumberOfItems", &M::NumberOfItems);
+    visit("SalesTax", &M::SalesTax);
+    visit("Total", &M::Total);
+    visit("IsEligibleForDiscount", &M::IsEligibleForDiscount);
+    visit("Item", &M::Item);
+    visit("Categories", &M::Categories);
+    visit("OrderLineData", &M::OrderLineData);
 }
 
-inline const auto& TapiBemberApiBasket::Properties()
+template <class Visit> void TapiBemberApiBasket::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Total", &TapiBemberApiBasket::Total),
-                                              ApiProperty("OrderLines", &TapiBemberApiBasket::OrderLines)};
-    return properties;
+    using M = TapiBemberApiBasket;
+    visit("Total", &M::Total);
+    visit("OrderLines", &M::OrderLines);
 }
 
-inline const auto& TapiBemberApiApplyCouponsRequest::Properties()
+template <class Visit> void TapiBemberApiApplyCouponsRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiApplyCouponsRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("SessionId", &M::SessionId),
-        ApiProperty("IsFinalBasket", &M::IsFinalBasket),
-        ApiProperty("MerchantId", &M::MerchantId),
-        ApiProperty("TerminalId", &M::TerminalId),
-        ApiProperty("ShopId", &M::ShopId),
-        ApiProperty("Timestamp", &M::Timestamp),
-        ApiProperty("CustomerToken", &M::CustomerToken),
-        ApiProperty("Currency", &M::Currency),
-        ApiProperty("OperatorId", &M::OperatorId),
-        ApiProperty("OperatorName", &M::OperatorName),
-        ApiProperty("Basket", &M::Basket),
-    };
-    return properties;
+    visit("SessionId", &M::SessionId);
+    visit("IsFinalBasket", &M::IsFinalBasket);
+    visit("MerchantId", &M::MerchantId);
+    visit("TerminalId", &M::TerminalId);
+    visit("ShopId", &M::ShopId);
+    visit("Timestamp", &M::Timestamp);
+    visit("CustomerToken", &M::CustomerToken);
+    visit("Currency", &M::Currency);
+    visit("OperatorId", &M::OperatorId);
+    visit("OperatorName", &M::OperatorName);
+    visit("Basket", &M::Basket);
 }
 
-inline const auto& TapiBemberApiOriginalOrderLine::Properties()
+template <class Visit> void TapiBemberApiOriginalOrderLine::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiOriginalOrderLine;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderLineId", &M::OrderLineId),
-        ApiProperty("UnitPrice", &M::UnitPrice),
-        ApiProperty("NumberOfItems", &M::NumberOfItems),
-        ApiProperty("Total", &M::Total),
-        ApiProperty("SalesTax", &M::SalesTax),
-        ApiProperty("Item", &M::Item),
-        ApiProperty("IsEligibleForDiscount", &M::IsEligibleForDiscount),
-        ApiProperty("Categories", &M::Categories),
-    };
-    return properties;
+    visit("OrderLineId", &M::OrderLineId);
+    visit("UnitPrice", &M::UnitPrice);
+    visit("NumberOfItems", &M::NumberOfItems);
+    visit("Total", &M::Total);
+    visit("SalesTax", &M::SalesTax);
+    visit("Item", &M::Item);
+    visit("IsEligibleForDiscount", &M::IsEligibleForDiscount);
+    visit("Categories", &M::Categories);
 }
 
-inline const auto& TapiBemberApiUpdatedOrderLine::Properties()
+template <class Visit> void TapiBemberApiUpdatedOrderLine::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiUpdatedOrderLine;
-    static const auto properties = std::tuple{
-        ApiProperty("OriginalOrderline", &M::OriginalOrderline),
-        ApiProperty("OrderLineId", &M::OrderLineId),
-        ApiProperty("UpdatedUnitPrice", &M::UpdatedUnitPrice),
-        ApiProperty("AppliedCouponId", &M::AppliedCouponId),
-    };
-    return properties;
+    visit("OriginalOrderline", &M::OriginalOrderline);
+    visit("OrderLineId", &M::OrderLineId);
+    visit("UpdatedUnitPrice", &M::UpdatedUnitPrice);
+    visit("AppliedCouponId", &M::AppliedCouponId);
 }
 
-inline const auto& TapiBemberApiAppliedCoupon::Properties()
+template <class Visit> void TapiBemberApiAppliedCoupon::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiAppliedCoupon;
-    static const auto properties = std::tuple{
-        ApiProperty("CouponId", &M::CouponId),
-        ApiProperty("CouponDescription", &M::CouponDescription),
-    };
-    return properties;
+    visit("CouponId", &M::CouponId);
+    visit("CouponDescription", &M::CouponDescription);
 }
 
-inline const auto& TapiBemberApiUpdatedBasket::Properties()
+template <class Visit> void TapiBemberApiUpdatedBasket::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiUpdatedBasket;
-    static const auto properties = std::tuple{
-        ApiProperty("Total", &M::Total),
-        ApiProperty("UpdatedOrderLines", &M::UpdatedOrderLines),
-        ApiProperty("AppliedCoupons", &M::AppliedCoupons),
-    };
-    return properties;
+    visit("Total", &M::Total);
+    visit("UpdatedOrderLines", &M::UpdatedOrderLines);
+    visit("AppliedCoupons", &M::AppliedCoupons);
 }
 
-inline const auto& TapiBemberApiEnrollmentStatus::Properties()
+template <class Visit> void TapiBemberApiEnrollmentStatus::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiEnrollmentStatus;
-    static const auto properties = std::tuple{
-        ApiProperty("EnrollmentStatus", &M::EnrollmentStatus),
-        ApiProperty("ShouldBeAskedForEnrollment", &M::ShouldBeAskedForEnrollment),
-    };
-    return properties;
+    visit("EnrollmentStatus", &M::EnrollmentStatus);
+    visit("ShouldBeAskedForEnrollment", &M::ShouldBeAskedForEnrollment);
 }
 
-inline const auto& TapiBemberApiApplyCouponsResponse::Properties()
+template <class Visit> void TapiBemberApiApplyCouponsResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiApplyCouponsResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("OfferId", &M::OfferId),
-        ApiProperty("MerchantId", &M::MerchantId),
-        ApiProperty("TerminalId", &M::TerminalId),
-        ApiProperty("ShopId", &M::ShopId),
-        ApiProperty("Currency", &M::Currency),
-        ApiProperty("UpdatedBasket", &M::UpdatedBasket),
-        ApiProperty("CustomerToken", &M::CustomerToken),
-        ApiProperty("Timestamp", &M::Timestamp),
-        ApiProperty("OriginalTimestamp", &M::OriginalTimestamp),
-        ApiProperty("EnrollmentStatus", &M::EnrollmentStatus),
-    };
-    return properties;
+    visit("OfferId", &M::OfferId);
+    visit("MerchantId", &M::MerchantId);
+    visit("TerminalId", &M::TerminalId);
+    visit("ShopId", &M::ShopId);
+    visit("Currency", &M::Currency);
+    visit("UpdatedBasket", &M::UpdatedBasket);
+    visit("CustomerToken", &M::CustomerToken);
+    visit("Timestamp", &M::Timestamp);
+    visit("OriginalTimestamp", &M::OriginalTimestamp);
+    visit("EnrollmentStatus", &M::EnrollmentStatus);
 }
 
-inline const auto& TapiBemberApiEnrollCustomerRequest::Properties()
+template <class Visit> void TapiBemberApiEnrollCustomerRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiEnrollCustomerRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("PhoneNumber", &M::PhoneNumber),
-        ApiProperty("Token", &M::Token),
-        ApiProperty("ShopId", &M::ShopId),
-    };
-    return properties;
+    visit("PhoneNumber", &M::PhoneNumber);
+    visit("Token", &M::Token);
+    visit("ShopId", &M::ShopId);
 }
 
-inline const auto& TapiBemberApiConfirmPurchaseRequest::Properties()
+template <class Visit> void TapiBemberApiConfirmPurchaseRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiConfirmPurchaseRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("OfferId", &M::OfferId),
-        ApiProperty("Token", &M::Token),
-        ApiProperty("ShopId", &M::ShopId),
-        ApiProperty("OverrideBasket", &M::OverrideBasket),
-        ApiProperty("OverrideReason", &M::OverrideReason),
-        ApiProperty("AcceptEnrollment", &M::AcceptEnrollment),
-        ApiProperty("DeclineEnrollment", &M::DeclineEnrollment),
-    };
-    return properties;
+    visit("OfferId", &M::OfferId);
+    visit("Token", &M::Token);
+    visit("ShopId", &M::ShopId);
+    visit("OverrideBasket", &M::OverrideBasket);
+    visit("OverrideReason", &M::OverrideReason);
+    visit("AcceptEnrollment", &M::AcceptEnrollment);
+    visit("DeclineEnrollment", &M::DeclineEnrollment);
 }
 
-inline const auto& TapiBemberApiEnrollmentCustomerResponse::Properties()
+template <class Visit> void TapiBemberApiEnrollmentCustomerResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiEnrollmentCustomerResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("EnrollmentStatus", &M::EnrollmentStatus),
-        ApiProperty("TermsAndConditionsToken", &M::TermsAndConditionsToken),
-    };
-    return properties;
+    visit("CustomerId", &M::CustomerId);
+    visit("EnrollmentStatus", &M::EnrollmentStatus);
+    visit("TermsAndConditionsToken", &M::TermsAndConditionsToken);
 }
 
-inline const auto& TapiBemberApiConfirmPurchaseResponse::Properties()
+template <class Visit> void TapiBemberApiConfirmPurchaseResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiBemberApiConfirmPurchaseResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("PurchaseStatus", &M::PurchaseStatus),
-        ApiProperty("EnrollCustomerResponse", &M::EnrollCustomerResponse),
-    };
-    return properties;
+    visit("PurchaseStatus", &M::PurchaseStatus);
+    visit("EnrollCustomerResponse", &M::EnrollCustomerResponse);
 }

@@ -10,7 +10,7 @@ struct TapiBemberApiItem final : TapiMessage<TapiBemberApiItem>
     TNullable<QString> Id; // the product number
     TNullable<QString> Label_;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiItem>;
 using IapiBemberApiItem = std::shared_ptr<TapiBemberApiItem>;
@@ -21,7 +21,7 @@ struct TapiBemberApiCategory final : TapiMessage<TapiBemberApiCategory>
     TNullable<QString> Id;
     TNullable<QString> Label_;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiCategory>;
 using IapiBemberApiCategory = std::shared_ptr<TapiBemberApiCategory>;
@@ -33,7 +33,7 @@ struct TapiBemberApiOrderLineData final : TapiMessage<TapiBemberApiOrderLineData
     TNullable<Percent> CurrentDiscount;
     TNullable<Percent> MaxDiscount;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiOrderLineData>;
 using IapiBemberApiOrderLineData = std::shared_ptr<TapiBemberApiOrderLineData>;
@@ -51,7 +51,7 @@ struct TapiBemberApiOrderLine final : TapiMessage<TapiBemberApiOrderLine>
     TapiList<IapiBemberApiCategory> Categories;
     IapiBemberApiOrderLineData OrderLineData;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiOrderLine>;
 using IapiBemberApiOrderLine = std::shared_ptr<TapiBemberApiOrderLine>;
@@ -62,7 +62,7 @@ struct TapiBemberApiBasket final : TapiMessage<TapiBemberApiBasket>
     Money Total;
     TapiList<IapiBemberApiOrderLine> OrderLines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiBasket>;
 using IapiBemberApiBasket = std::shared_ptr<TapiBemberApiBasket>;
@@ -82,7 +82,7 @@ struct TapiBemberApiApplyCouponsRequest final : TapiMessage<TapiBemberApiApplyCo
     TNullable<QString> OperatorName;
     IapiBemberApiBasket Basket;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiApplyCouponsRequest>;
 using IapiBemberApiApplyCouponsRequest = std::shared_ptr<TapiBemberApiApplyCouponsRequest>;
@@ -99,7 +99,7 @@ struct TapiBemberApiOriginalOrderLine final : TapiMessage<TapiBemberApiOriginalO
     bool IsEligibleForDiscount = false;
     TapiList<IapiBemberApiCategory> Categories;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiOriginalOrderLine>;
 using IapiBemberApiOriginalOrderLine = std::shared_ptr<TapiBemberApiOriginalOrderLine>;
@@ -112,7 +112,7 @@ struct TapiBemberApiUpdatedOrderLine final : TapiMessage<TapiBemberApiUpdatedOrd
     Money UpdatedUnitPrice;
     TNullable<QString> AppliedCouponId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiUpdatedOrderLine>;
 using IapiBemberApiUpdatedOrderLine = std::shared_ptr<TapiBemberApiUpdatedOrderLine>;
@@ -123,7 +123,7 @@ struct TapiBemberApiAppliedCoupon final : TapiMessage<TapiBemberApiAppliedCoupon
     TNullable<QString> CouponId;
     TNullable<QString> CouponDescription;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiAppliedCoupon>;
 using IapiBemberApiAppliedCoupon = std::shared_ptr<TapiBemberApiAppliedCoupon>;
@@ -135,7 +135,7 @@ struct TapiBemberApiUpdatedBasket final : TapiMessage<TapiBemberApiUpdatedBasket
     TapiList<IapiBemberApiUpdatedOrderLine> UpdatedOrderLines;
     TapiList<IapiBemberApiAppliedCoupon> AppliedCoupons;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiUpdatedBasket>;
 using IapiBemberApiUpdatedBasket = std::shared_ptr<TapiBemberApiUpdatedBasket>;
@@ -146,7 +146,7 @@ struct TapiBemberApiEnrollmentStatus final : TapiMessage<TapiBemberApiEnrollment
     TNullable<QString> EnrollmentStatus;
     bool ShouldBeAskedForEnrollment = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiEnrollmentStatus>;
 using IapiBemberApiEnrollmentStatus = std::shared_ptr<TapiBemberApiEnrollmentStatus>;
@@ -165,7 +165,7 @@ struct TapiBemberApiApplyCouponsResponse final : TapiMessage<TapiBemberApiApplyC
     TNullable<QDateTime> OriginalTimestamp;
     IapiBemberApiEnrollmentStatus EnrollmentStatus;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiApplyCouponsResponse>;
 using IapiBemberApiApplyCouponsResponse = std::shared_ptr<TapiBemberApiApplyCouponsResponse>;
@@ -177,7 +177,7 @@ struct TapiBemberApiEnrollCustomerRequest final : TapiMessage<TapiBemberApiEnrol
     TNullable<QString> Token;
     TNullable<QString> ShopId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiEnrollCustomerRequest>;
 using IapiBemberApiEnrollCustomerRequest = std::shared_ptr<TapiBemberApiEnrollCustomerRequest>;
@@ -193,7 +193,7 @@ struct TapiBemberApiConfirmPurchaseRequest final : TapiMessage<TapiBemberApiConf
     IapiBemberApiEnrollCustomerRequest AcceptEnrollment;
     IapiBemberApiEnrollCustomerRequest DeclineEnrollment;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiConfirmPurchaseRequest>;
 using IapiBemberApiConfirmPurchaseRequest = std::shared_ptr<TapiBemberApiConfirmPurchaseRequest>;
@@ -205,7 +205,7 @@ struct TapiBemberApiEnrollmentCustomerResponse final : TapiMessage<TapiBemberApi
     TNullable<QString> EnrollmentStatus;
     TNullable<QString> TermsAndConditionsToken;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiEnrollmentCustomerResponse>;
 using IapiBemberApiEnrollmentCustomerResponse = std::shared_ptr<TapiBemberApiEnrollmentCustomerResponse>;
@@ -216,7 +216,7 @@ struct TapiBemberApiConfirmPurchaseResponse final : TapiMessage<TapiBemberApiCon
     TNullable<QString> PurchaseStatus;
     IapiBemberApiEnrollmentCustomerResponse EnrollCustomerResponse;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBemberApiConfirmPurchaseResponse>;
 using IapiBemberApiConfirmPurchaseResponse = std::shared_ptr<TapiBemberApiConfirmPurchaseResponse>;

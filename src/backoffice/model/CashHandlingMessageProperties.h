@@ -3,32 +3,26 @@
 #include "backoffice/model/CashHandlingMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiCashHandlingLine::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiCashHandlingLine::VisitProperties(Visit&& visit)
 {
     using M = TapiCashHandlingLine;
-    static const auto properties = std::tuple{
-        ApiProperty("CashHandlingType", &M::CashHandlingType),
-        ApiProperty("CurrencyId", &M::CurrencyId),
-        ApiProperty("Count", &M::Count),
-        ApiProperty("CurrencyUnit", &M::CurrencyUnit),
-    };
-    return properties;
+    visit("CashHandlingType", &M::CashHandlingType);
+    visit("CurrencyId", &M::CurrencyId);
+    visit("Count", &M::Count);
+    visit("CurrencyUnit", &M::CurrencyUnit);
 }
 
-inline const auto& TapiCashHandlingRequest::Properties()
+template <class Visit> void TapiCashHandlingRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiCashHandlingRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("BagNumber", &M::BagNumber),
-        ApiProperty("ReconciliationId", &M::ReconciliationId),
-        ApiProperty("Lines", &M::Lines),
-    };
-    return properties;
+    visit("BagNumber", &M::BagNumber);
+    visit("ReconciliationId", &M::ReconciliationId);
+    visit("Lines", &M::Lines);
 }
 
-inline const auto& TapiCashHandlingResponse::Properties()
+template <class Visit> void TapiCashHandlingResponse::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Success", &TapiCashHandlingResponse::Success)};
-    return properties;
+    using M = TapiCashHandlingResponse;
+    visit("Success", &M::Success);
 }

@@ -20,7 +20,7 @@ struct TapiCashHandlingLine final : TapiMessage<TapiCashHandlingLine>
     int Count = 0;
     Money CurrencyUnit; // one note or coin, or the cheque total
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCashHandlingLine>;
 using IapiCashHandlingLine = std::shared_ptr<TapiCashHandlingLine>;
@@ -32,7 +32,7 @@ struct TapiCashHandlingRequest final : TapiMessage<TapiCashHandlingRequest>
     int ReconciliationId = 0; // the settlement
     TapiList<IapiCashHandlingLine> Lines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCashHandlingRequest>;
 using IapiCashHandlingRequest = std::shared_ptr<TapiCashHandlingRequest>;
@@ -42,7 +42,7 @@ struct TapiCashHandlingResponse final : TapiMessage<TapiCashHandlingResponse>
 {
     bool Success = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCashHandlingResponse>;
 using IapiCashHandlingResponse = std::shared_ptr<TapiCashHandlingResponse>;

@@ -3,46 +3,34 @@
 #include "backoffice/model/CustomReplenishmentOrderMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiCreateCustomReplenishmentOrderRequestLine::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiCreateCustomReplenishmentOrderRequestLine::VisitProperties(Visit&& visit)
 {
     using M = TapiCreateCustomReplenishmentOrderRequestLine;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("Quantity", &M::Quantity),
-    };
-    return properties;
+    visit("ProductItemId", &M::ProductItemId);
+    visit("Quantity", &M::Quantity);
 }
 
-inline const auto& TapiCreateCustomReplenishmentOrderRequest::Properties()
+template <class Visit> void TapiCreateCustomReplenishmentOrderRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiCreateCustomReplenishmentOrderRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("CashierUserId", &M::CashierUserId),
-        ApiProperty("Comment", &M::Comment),
-        ApiProperty("Lines", &M::Lines),
-    };
-    return properties;
+    visit("CashierUserId", &M::CashierUserId);
+    visit("Comment", &M::Comment);
+    visit("Lines", &M::Lines);
 }
 
-inline const auto& TapiCreateCustomReplenishmentOrderValidationEvent::Properties()
+template <class Visit> void TapiCreateCustomReplenishmentOrderValidationEvent::VisitProperties(Visit&& visit)
 {
     using M = TapiCreateCustomReplenishmentOrderValidationEvent;
-    static const auto properties = std::tuple{
-        ApiProperty("EventType", &M::EventType),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("Message", &M::Message),
-    };
-    return properties;
+    visit("EventType", &M::EventType);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("Message", &M::Message);
 }
 
-inline const auto& TapiCreateCustomReplenishmentOrderResponse::Properties()
+template <class Visit> void TapiCreateCustomReplenishmentOrderResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiCreateCustomReplenishmentOrderResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ValidationEvents", &M::ValidationEvents),
-        ApiProperty("Orders", &M::Orders),
-        ApiProperty("PurchaseOrderIds", &M::PurchaseOrderIds),
-    };
-    return properties;
+    visit("ValidationEvents", &M::ValidationEvents);
+    visit("Orders", &M::Orders);
+    visit("PurchaseOrderIds", &M::PurchaseOrderIds);
 }

@@ -16,7 +16,7 @@ struct TapiCreateCustomReplenishmentOrderRequestLine final
     TNullable<QString> ProductItemId;
     double Quantity = 0.0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCreateCustomReplenishmentOrderRequestLine>;
 using IapiCreateCustomReplenishmentOrderRequestLine =
@@ -30,7 +30,7 @@ struct TapiCreateCustomReplenishmentOrderRequest final
     TNullable<QString> Comment;
     TapiList<IapiCreateCustomReplenishmentOrderRequestLine> Lines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCreateCustomReplenishmentOrderRequest>;
 using IapiCreateCustomReplenishmentOrderRequest = std::shared_ptr<TapiCreateCustomReplenishmentOrderRequest>;
@@ -44,7 +44,7 @@ struct TapiCreateCustomReplenishmentOrderValidationEvent final
     TNullable<QString> ProductItemId;
     TNullable<QString> Message;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCreateCustomReplenishmentOrderValidationEvent>;
 using IapiCreateCustomReplenishmentOrderValidationEvent =
@@ -59,7 +59,7 @@ struct TapiCreateCustomReplenishmentOrderResponse final
     TapiList<IapiProductOrderDto> Orders;
     TapiList<int> PurchaseOrderIds;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCreateCustomReplenishmentOrderResponse>;
 using IapiCreateCustomReplenishmentOrderResponse =

@@ -3,40 +3,32 @@
 #include "backoffice/model/CustomerPriceMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductItemCustomerPriceRequestLine::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductItemCustomerPriceRequestLine::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("ProductItemId", &TapiProductItemCustomerPriceRequestLine::ProductItemId)};
-    return properties;
+    using M = TapiProductItemCustomerPriceRequestLine;
+    visit("ProductItemId", &M::ProductItemId);
 }
 
-inline const auto& TapiProductItemCustomerPriceRequest::Properties()
+template <class Visit> void TapiProductItemCustomerPriceRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemCustomerPriceRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("DepartmentCustomerId", &M::DepartmentCustomerId),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("Lines", &M::Lines),
-    };
-    return properties;
+    visit("DepartmentCustomerId", &M::DepartmentCustomerId);
+    visit("CustomerId", &M::CustomerId);
+    visit("Lines", &M::Lines);
 }
 
-inline const auto& TapiProductItemCustomerPriceResponseLine::Properties()
+template <class Visit> void TapiProductItemCustomerPriceResponseLine::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemCustomerPriceResponseLine;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("PriceIncVat", &M::PriceIncVat),
-        ApiProperty("VatRate", &M::VatRate),
-        ApiProperty("PriceExVat", &M::PriceExVat),
-    };
-    return properties;
+    visit("ProductItemId", &M::ProductItemId);
+    visit("PriceIncVat", &M::PriceIncVat);
+    visit("VatRate", &M::VatRate);
+    visit("PriceExVat", &M::PriceExVat);
 }
 
-inline const auto& TapiProductItemCustomerPriceResponse::Properties()
+template <class Visit> void TapiProductItemCustomerPriceResponse::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("Lines", &TapiProductItemCustomerPriceResponse::Lines)};
-    return properties;
+    using M = TapiProductItemCustomerPriceResponse;
+    visit("Lines", &M::Lines);
 }

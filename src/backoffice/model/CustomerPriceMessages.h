@@ -9,7 +9,7 @@ struct TapiProductItemCustomerPriceRequestLine final : TapiMessage<TapiProductIt
 {
     TNullable<QString> ProductItemId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemCustomerPriceRequestLine>;
 using IapiProductItemCustomerPriceRequestLine = std::shared_ptr<TapiProductItemCustomerPriceRequestLine>;
@@ -21,7 +21,7 @@ struct TapiProductItemCustomerPriceRequest final : TapiMessage<TapiProductItemCu
     int CustomerId = 0;           // the sale's customer
     TapiList<IapiProductItemCustomerPriceRequestLine> Lines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemCustomerPriceRequest>;
 using IapiProductItemCustomerPriceRequest = std::shared_ptr<TapiProductItemCustomerPriceRequest>;
@@ -34,7 +34,7 @@ struct TapiProductItemCustomerPriceResponseLine final : TapiMessage<TapiProductI
     Percent VatRate;
     TNullable<Money> PriceExVat;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemCustomerPriceResponseLine>;
 using IapiProductItemCustomerPriceResponseLine = std::shared_ptr<TapiProductItemCustomerPriceResponseLine>;
@@ -44,7 +44,7 @@ struct TapiProductItemCustomerPriceResponse final : TapiMessage<TapiProductItemC
 {
     TapiList<IapiProductItemCustomerPriceResponseLine> Lines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemCustomerPriceResponse>;
 using IapiProductItemCustomerPriceResponse = std::shared_ptr<TapiProductItemCustomerPriceResponse>;

@@ -3,35 +3,28 @@
 #include "backoffice/model/CustomerQueryMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiCustomerAliasRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiCustomerAliasRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiCustomerAliasRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("CustomerIds", &M::CustomerIds),
-        ApiProperty("CustomerAliasTypeIds", &M::CustomerAliasTypeIds),
-    };
-    return properties;
+    visit("CustomerIds", &M::CustomerIds);
+    visit("CustomerAliasTypeIds", &M::CustomerAliasTypeIds);
 }
 
-inline const auto& TapiCustomerQueryRequest::Properties()
+template <class Visit> void TapiCustomerQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiCustomerQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("CustomerIds", &M::CustomerIds),
-        ApiProperty("NameContains", &M::NameContains),
-        ApiProperty("Email", &M::Email),
-        ApiProperty("EmailContains", &M::EmailContains),
-        ApiProperty("MobilePhone", &M::MobilePhone),
-        ApiProperty("DiscountCardId", &M::DiscountCardId),
-        ApiProperty("CustomerAliasRequest", &M::CustomerAliasRequest),
-    };
-    return properties;
+    visit("CustomerIds", &M::CustomerIds);
+    visit("NameContains", &M::NameContains);
+    visit("Email", &M::Email);
+    visit("EmailContains", &M::EmailContains);
+    visit("MobilePhone", &M::MobilePhone);
+    visit("DiscountCardId", &M::DiscountCardId);
+    visit("CustomerAliasRequest", &M::CustomerAliasRequest);
 }
 
-inline const auto& TapiCustomerQueryResponse::Properties()
+template <class Visit> void TapiCustomerQueryResponse::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("Customers", &TapiCustomerQueryResponse::Customers)};
-    return properties;
+    using M = TapiCustomerQueryResponse;
+    visit("Customers", &M::Customers);
 }

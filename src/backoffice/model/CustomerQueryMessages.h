@@ -9,7 +9,7 @@ struct TapiCustomerAliasRequest final : TapiMessage<TapiCustomerAliasRequest>
     TapiList<int> CustomerIds;
     TapiList<int> CustomerAliasTypeIds;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCustomerAliasRequest>;
 using IapiCustomerAliasRequest = std::shared_ptr<TapiCustomerAliasRequest>;
@@ -25,7 +25,7 @@ struct TapiCustomerQueryRequest final : TapiMessage<TapiCustomerQueryRequest>
     TNullable<QString> DiscountCardId;
     IapiCustomerAliasRequest CustomerAliasRequest;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCustomerQueryRequest>;
 using IapiCustomerQueryRequest = std::shared_ptr<TapiCustomerQueryRequest>;
@@ -35,7 +35,7 @@ struct TapiCustomerQueryResponse final : TapiMessage<TapiCustomerQueryResponse>
 {
     TapiList<IapiCustomerDto> Customers;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCustomerQueryResponse>;
 using IapiCustomerQueryResponse = std::shared_ptr<TapiCustomerQueryResponse>;

@@ -3,64 +3,58 @@
 #include "backoffice/model/CustomerRecordMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiCustomerAliasDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiCustomerAliasDto::VisitProperties(Visit&& visit)
 {
     using M = TapiCustomerAliasDto;
-    static const auto properties = std::tuple{
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("Id", &M::Id),
-        ApiProperty("CustomerAliasTypeId", &M::CustomerAliasTypeId),
-        ApiProperty("UpdatedBy", &M::UpdatedBy),
-        ApiProperty("Updated", &M::Updated),
-        ApiProperty("Email", &M::Email),
-    };
-    return properties;
+    visit("CustomerId", &M::CustomerId);
+    visit("Id", &M::Id);
+    visit("CustomerAliasTypeId", &M::CustomerAliasTypeId);
+    visit("UpdatedBy", &M::UpdatedBy);
+    visit("Updated", &M::Updated);
+    visit("Email", &M::Email);
 }
 
-inline const auto& TapiCustomerDto::Properties()
+template <class Visit> void TapiCustomerDto::VisitProperties(Visit&& visit)
 {
     using M = TapiCustomerDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("Blocked", &M::Blocked),
-        ApiProperty("ProfileId", &M::ProfileId),
-        ApiProperty("PriceId", &M::PriceId),
-        ApiProperty("TypeId", &M::TypeId),
-        ApiProperty("PaymentId", &M::PaymentId),
-        ApiProperty("NumberOfCreditDays", &M::NumberOfCreditDays),
-        ApiProperty("ShippingId", &M::ShippingId),
-        ApiProperty("AddVat", &M::AddVat),
-        ApiProperty("PhoneNumber", &M::PhoneNumber),
-        ApiProperty("MobilePhone", &M::MobilePhone),
-        ApiProperty("FaxNumber", &M::FaxNumber),
-        ApiProperty("EmailAddress", &M::EmailAddress),
-        ApiProperty("VatRegistrationId", &M::VatRegistrationId),
-        ApiProperty("OrganizationNumber", &M::OrganizationNumber),
-        ApiProperty("PeppolId", &M::PeppolId),
-        ApiProperty("VATNo", &M::VATNo),
-        ApiProperty("GeoLocation", &M::GeoLocation),
-        ApiProperty("WebsiteUrl", &M::WebsiteUrl),
-        ApiProperty("BirthDate", &M::BirthDate),
-        ApiProperty("PostStreet", &M::PostStreet),
-        ApiProperty("AddressInfo", &M::AddressInfo),
-        ApiProperty("PostCode", &M::PostCode),
-        ApiProperty("PostCity", &M::PostCity),
-        ApiProperty("CountryCode", &M::CountryCode),
-        ApiProperty("LanguageId", &M::LanguageId),
-        ApiProperty("OrganizationStructureId", &M::OrganizationStructureId),
-        ApiProperty("IndustryTypeId", &M::IndustryTypeId),
-        ApiProperty("InvoiceEmailFormatId", &M::InvoiceEmailFormatId),
-        ApiProperty("InvoiceEmailAddress", &M::InvoiceEmailAddress),
-        ApiProperty("InvoiceEmailProfileId", &M::InvoiceEmailProfileId),
-        ApiProperty("DebtCollectionTypeId", &M::DebtCollectionTypeId),
-        ApiProperty("InvoiceReference", &M::InvoiceReference),
-        ApiProperty("InsertionDate", &M::InsertionDate),
-        ApiProperty("UpdatedDate", &M::UpdatedDate),
-        ApiProperty("CustomerAliases", &M::CustomerAliases),
-        ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("Name", &M::Name);
+    visit("Blocked", &M::Blocked);
+    visit("ProfileId", &M::ProfileId);
+    visit("PriceId", &M::PriceId);
+    visit("TypeId", &M::TypeId);
+    visit("PaymentId", &M::PaymentId);
+    visit("NumberOfCreditDays", &M::NumberOfCreditDays);
+    visit("ShippingId", &M::ShippingId);
+    visit("AddVat", &M::AddVat);
+    visit("PhoneNumber", &M::PhoneNumber);
+    visit("MobilePhone", &M::MobilePhone);
+    visit("FaxNumber", &M::FaxNumber);
+    visit("EmailAddress", &M::EmailAddress);
+    visit("VatRegistrationId", &M::VatRegistrationId);
+    visit("OrganizationNumber", &M::OrganizationNumber);
+    visit("PeppolId", &M::PeppolId);
+    visit("VATNo", &M::VATNo);
+    visit("GeoLocation", &M::GeoLocation);
+    visit("WebsiteUrl", &M::WebsiteUrl);
+    visit("BirthDate", &M::BirthDate);
+    visit("PostStreet", &M::PostStreet);
+    visit("AddressInfo", &M::AddressInfo);
+    visit("PostCode", &M::PostCode);
+    visit("PostCity", &M::PostCity);
+    visit("CountryCode", &M::CountryCode);
+    visit("LanguageId", &M::LanguageId);
+    visit("OrganizationStructureId", &M::OrganizationStructureId);
+    visit("IndustryTypeId", &M::IndustryTypeId);
+    visit("InvoiceEmailFormatId", &M::InvoiceEmailFormatId);
+    visit("InvoiceEmailAddress", &M::InvoiceEmailAddress);
+    visit("InvoiceEmailProfileId", &M::InvoiceEmailProfileId);
+    visit("DebtCollectionTypeId", &M::DebtCollectionTypeId);
+    visit("InvoiceReference", &M::InvoiceReference);
+    visit("InsertionDate", &M::InsertionDate);
+    visit("UpdatedDate", &M::UpdatedDate);
+    visit("CustomerAliases", &M::CustomerAliases);
+    visit("InternalCustomerId", &M::InternalCustomerId);
+    visit("DtoVersion", &M::DtoVersion);
 }

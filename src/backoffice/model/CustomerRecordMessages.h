@@ -12,7 +12,7 @@ struct TapiCustomerAliasDto final : TapiMessage<TapiCustomerAliasDto>
     TNullable<QDateTime> Updated;
     TNullable<QString> Email;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCustomerAliasDto>;
 using IapiCustomerAliasDto = std::shared_ptr<TapiCustomerAliasDto>;
@@ -60,7 +60,7 @@ struct TapiCustomerDto final : TapiMessage<TapiCustomerDto>
     TNullable<int> InternalCustomerId;
     TNullable<int> DtoVersion{2};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCustomerDto>;
 using IapiCustomerDto = std::shared_ptr<TapiCustomerDto>;

@@ -45,7 +45,7 @@ struct TapiPosDiscountCardDto final : TapiMessage<TapiPosDiscountCardDto>
     TNullable<QString> UpdatedBy;
     TNullable<QDateTime> CardIssuedDate;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosDiscountCardDto>;
 using IapiPosDiscountCardDto = std::shared_ptr<TapiPosDiscountCardDto>;

@@ -3,98 +3,81 @@
 #include "backoffice/model/GoodsReceiptMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiQueryGoodsReceiptCandidatesRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiQueryGoodsReceiptCandidatesRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiQueryGoodsReceiptCandidatesRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-        ApiProperty("SupplierId", &M::SupplierId),
-        ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
-    };
-    return properties;
+    visit("InternalCustomerId", &M::InternalCustomerId);
+    visit("SupplierId", &M::SupplierId);
+    visit("PurchaseOrderId", &M::PurchaseOrderId);
 }
 
-inline const auto& TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder::Properties()
+template <class Visit>
+void TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder::VisitProperties(Visit&& visit)
 {
     using M = TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("ProductOrderDate", &M::ProductOrderDate),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("OrderedCount", &M::OrderedCount),
-        ApiProperty("DeliveredCount", &M::DeliveredCount),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("CustomerName", &M::CustomerName),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("ProductOrderDate", &M::ProductOrderDate);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("OrderedCount", &M::OrderedCount);
+    visit("DeliveredCount", &M::DeliveredCount);
+    visit("CustomerId", &M::CustomerId);
+    visit("CustomerName", &M::CustomerName);
 }
 
-inline const auto& TapiPurchaseOrderGoodsReceiptCandidateLine::Properties()
+template <class Visit> void TapiPurchaseOrderGoodsReceiptCandidateLine::VisitProperties(Visit&& visit)
 {
     using M = TapiPurchaseOrderGoodsReceiptCandidateLine;
-    static const auto properties = std::tuple{
-        ApiProperty("PurchaseOrderLineId", &M::PurchaseOrderLineId),
-        ApiProperty("PurchaseOrderGoodsReceiptLineId", &M::PurchaseOrderGoodsReceiptLineId),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("ProductItemName", &M::ProductItemName),
-        ApiProperty("ExpectedCount", &M::ExpectedCount),
-        ApiProperty("ReceivedCount", &M::ReceivedCount),
-        ApiProperty("CustomerOrders", &M::CustomerOrders),
-    };
-    return properties;
+    visit("PurchaseOrderLineId", &M::PurchaseOrderLineId);
+    visit("PurchaseOrderGoodsReceiptLineId", &M::PurchaseOrderGoodsReceiptLineId);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("ProductItemName", &M::ProductItemName);
+    visit("ExpectedCount", &M::ExpectedCount);
+    visit("ReceivedCount", &M::ReceivedCount);
+    visit("CustomerOrders", &M::CustomerOrders);
 }
 
-inline const auto& TapiPurchaseOrderGoodsReceiptCandidate::Properties()
+template <class Visit> void TapiPurchaseOrderGoodsReceiptCandidate::VisitProperties(Visit&& visit)
 {
     using M = TapiPurchaseOrderGoodsReceiptCandidate;
-    static const auto properties = std::tuple{
-        ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
-        ApiProperty("PurchaseOrderGoodsReceiptId", &M::PurchaseOrderGoodsReceiptId),
-        ApiProperty("DespatchAdviceNumber", &M::DespatchAdviceNumber),
-        ApiProperty("PurchaseOrderDate", &M::PurchaseOrderDate),
-        ApiProperty("ExpectedDeliveryDate", &M::ExpectedDeliveryDate),
-        ApiProperty("ExpectedTotalCount", &M::ExpectedTotalCount),
-        ApiProperty("Supplier", &M::Supplier),
-        ApiProperty("Lines", &M::Lines),
-    };
-    return properties;
+    visit("PurchaseOrderId", &M::PurchaseOrderId);
+    visit("PurchaseOrderGoodsReceiptId", &M::PurchaseOrderGoodsReceiptId);
+    visit("DespatchAdviceNumber", &M::DespatchAdviceNumber);
+    visit("PurchaseOrderDate", &M::PurchaseOrderDate);
+    visit("ExpectedDeliveryDate", &M::ExpectedDeliveryDate);
+    visit("ExpectedTotalCount", &M::ExpectedTotalCount);
+    visit("Supplier", &M::Supplier);
+    visit("Lines", &M::Lines);
 }
 
-inline const auto& TapiGoodsReceiptCandidatesResponse::Properties()
+template <class Visit> void TapiGoodsReceiptCandidatesResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiGoodsReceiptCandidatesResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("PurchaseOrders", &M::PurchaseOrders),
-        ApiProperty("GoodsReceipts", &M::GoodsReceipts),
-        ApiProperty("AcceptAutomaticGoodsReceipt", &M::AcceptAutomaticGoodsReceipt),
-    };
-    return properties;
+    visit("PurchaseOrders", &M::PurchaseOrders);
+    visit("GoodsReceipts", &M::GoodsReceipts);
+    visit("AcceptAutomaticGoodsReceipt", &M::AcceptAutomaticGoodsReceipt);
 }
 
-inline const auto& TapiPostGoodsReceiptLine::Properties()
+template <class Visit> void TapiPostGoodsReceiptLine::VisitProperties(Visit&& visit)
 {
     using M = TapiPostGoodsReceiptLine;
-    static const auto properties = std::tuple{
-        ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
-        ApiProperty("PurchaseOrderLineId", &M::PurchaseOrderLineId),
-        ApiProperty("PurchasOrderGoodsReceiptLineId", &M::PurchasOrderGoodsReceiptLineId),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("ReceivedCount", &M::ReceivedCount),
-        ApiProperty("ControlledCount", &M::ControlledCount),
-        ApiProperty("Comment", &M::Comment),
-    };
-    return properties;
+    visit("PurchaseOrderId", &M::PurchaseOrderId);
+    visit("PurchaseOrderLineId", &M::PurchaseOrderLineId);
+    visit("PurchasOrderGoodsReceiptLineId", &M::PurchasOrderGoodsReceiptLineId);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("ReceivedCount", &M::ReceivedCount);
+    visit("ControlledCount", &M::ControlledCount);
+    visit("Comment", &M::Comment);
 }
 
-inline const auto& TapiPostGoodsReceiptRequest::Properties()
+template <class Visit> void TapiPostGoodsReceiptRequest::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Lines", &TapiPostGoodsReceiptRequest::Lines)};
-    return properties;
+    using M = TapiPostGoodsReceiptRequest;
+    visit("Lines", &M::Lines);
 }
 
-inline const auto& TapiPostGoodsReceiptResponse::Properties()
+template <class Visit> void TapiPostGoodsReceiptResponse::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Success", &TapiPostGoodsReceiptResponse::Success)};
-    return properties;
+    using M = TapiPostGoodsReceiptResponse;
+    visit("Success", &M::Success);
 }

@@ -10,7 +10,7 @@ struct TapiQueryGoodsReceiptCandidatesRequest final : TapiMessage<TapiQueryGoods
     TNullable<int> SupplierId;
     TNullable<int> PurchaseOrderId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiQueryGoodsReceiptCandidatesRequest>;
 using IapiQueryGoodsReceiptCandidatesRequest = std::shared_ptr<TapiQueryGoodsReceiptCandidatesRequest>;
@@ -27,7 +27,7 @@ struct TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder final
     int CustomerId = 0;
     TNullable<QString> CustomerName;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateCustomerOrder>;
 using IapiPurchaseOrderGoodsReceiptCandidateCustomerOrder =
@@ -45,7 +45,7 @@ struct TapiPurchaseOrderGoodsReceiptCandidateLine final
     Quantity ReceivedCount;
     TapiList<IapiPurchaseOrderGoodsReceiptCandidateCustomerOrder> CustomerOrders;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidateLine>;
 using IapiPurchaseOrderGoodsReceiptCandidateLine =
@@ -63,7 +63,7 @@ struct TapiPurchaseOrderGoodsReceiptCandidate final : TapiMessage<TapiPurchaseOr
     IapiSupplierDto Supplier;
     TapiList<IapiPurchaseOrderGoodsReceiptCandidateLine> Lines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPurchaseOrderGoodsReceiptCandidate>;
 using IapiPurchaseOrderGoodsReceiptCandidate = std::shared_ptr<TapiPurchaseOrderGoodsReceiptCandidate>;
@@ -75,7 +75,7 @@ struct TapiGoodsReceiptCandidatesResponse final : TapiMessage<TapiGoodsReceiptCa
     TapiList<IapiPurchaseOrderGoodsReceiptCandidate> GoodsReceipts; // announced deliveries
     bool AcceptAutomaticGoodsReceipt = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiGoodsReceiptCandidatesResponse>;
 using IapiGoodsReceiptCandidatesResponse = std::shared_ptr<TapiGoodsReceiptCandidatesResponse>;
@@ -91,7 +91,7 @@ struct TapiPostGoodsReceiptLine final : TapiMessage<TapiPostGoodsReceiptLine>
     Quantity ControlledCount;
     TNullable<QString> Comment;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPostGoodsReceiptLine>;
 using IapiPostGoodsReceiptLine = std::shared_ptr<TapiPostGoodsReceiptLine>;
@@ -101,7 +101,7 @@ struct TapiPostGoodsReceiptRequest final : TapiMessage<TapiPostGoodsReceiptReque
 {
     TapiList<IapiPostGoodsReceiptLine> Lines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPostGoodsReceiptRequest>;
 using IapiPostGoodsReceiptRequest = std::shared_ptr<TapiPostGoodsReceiptRequest>;
@@ -111,7 +111,7 @@ struct TapiPostGoodsReceiptResponse final : TapiMessage<TapiPostGoodsReceiptResp
 {
     bool Success = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPostGoodsReceiptResponse>;
 using IapiPostGoodsReceiptResponse = std::shared_ptr<TapiPostGoodsReceiptResponse>;

@@ -3,83 +3,67 @@
 #include "backoffice/model/GreenGateMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiCheckStatusRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiCheckStatusRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiCheckStatusRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("PosId", &M::PosId),
-        ApiProperty("OrganisationNumber", &M::OrganisationNumber),
-    };
-    return properties;
+    visit("DepartmentId", &M::DepartmentId);
+    visit("PosId", &M::PosId);
+    visit("OrganisationNumber", &M::OrganisationNumber);
 }
 
-inline const auto& TapiCheckStatusResponse::Properties()
+template <class Visit> void TapiCheckStatusResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiCheckStatusResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("TaxSwedenPosId", &M::TaxSwedenPosId),
-        ApiProperty("TaxSwedenUnitId", &M::TaxSwedenUnitId),
-        ApiProperty("Success", &M::Success),
-        ApiProperty("Message", &M::Message),
-    };
-    return properties;
+    visit("TaxSwedenPosId", &M::TaxSwedenPosId);
+    visit("TaxSwedenUnitId", &M::TaxSwedenUnitId);
+    visit("Success", &M::Success);
+    visit("Message", &M::Message);
 }
 
-inline const auto& TapiGreenGateReceiptVatEntryDto::Properties()
+template <class Visit> void TapiGreenGateReceiptVatEntryDto::VisitProperties(Visit&& visit)
 {
     using M = TapiGreenGateReceiptVatEntryDto;
-    static const auto properties =
-        std::tuple{ApiProperty("Percentage", &M::Percentage), ApiProperty("Amount", &M::Amount)};
-    return properties;
+    visit("Percentage", &M::Percentage);
+    visit("Amount", &M::Amount);
 }
 
-inline const auto& TapiGreenGateReceiptDataDto::Properties()
+template <class Visit> void TapiGreenGateReceiptDataDto::VisitProperties(Visit&& visit)
 {
     using M = TapiGreenGateReceiptDataDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ReceiptType", &M::ReceiptType),
-        ApiProperty("Date", &M::Date),
-        ApiProperty("ReceiptId", &M::ReceiptId),
-        ApiProperty("PosId", &M::PosId),
-        ApiProperty("OrganisationNumber", &M::OrganisationNumber),
-        ApiProperty("ReceiptTotal", &M::ReceiptTotal),
-        ApiProperty("NegativeTotal", &M::NegativeTotal),
-        ApiProperty("Vat1", &M::Vat1),
-        ApiProperty("Vat2", &M::Vat2),
-        ApiProperty("Vat3", &M::Vat3),
-        ApiProperty("Vat4", &M::Vat4),
-    };
-    return properties;
+    visit("ReceiptType", &M::ReceiptType);
+    visit("Date", &M::Date);
+    visit("ReceiptId", &M::ReceiptId);
+    visit("PosId", &M::PosId);
+    visit("OrganisationNumber", &M::OrganisationNumber);
+    visit("ReceiptTotal", &M::ReceiptTotal);
+    visit("NegativeTotal", &M::NegativeTotal);
+    visit("Vat1", &M::Vat1);
+    visit("Vat2", &M::Vat2);
+    visit("Vat3", &M::Vat3);
+    visit("Vat4", &M::Vat4);
 }
 
-inline const auto& TapiSendReceiptRequest::Properties()
+template <class Visit> void TapiSendReceiptRequest::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Receipt", &TapiSendReceiptRequest::Receipt)};
-    return properties;
+    using M = TapiSendReceiptRequest;
+    visit("Receipt", &M::Receipt);
 }
 
-inline const auto& TapiGreenGateSendReceiptResultDto::Properties()
+template <class Visit> void TapiGreenGateSendReceiptResultDto::VisitProperties(Visit&& visit)
 {
     using M = TapiGreenGateSendReceiptResultDto;
-    static const auto properties = std::tuple{
-        ApiProperty("UnitIdLength", &M::UnitIdLength),
-        ApiProperty("UnitId", &M::UnitId),
-        ApiProperty("Code", &M::Code),
-        ApiProperty("UnitMainStatus", &M::UnitMainStatus),
-        ApiProperty("UnitStorageStatus", &M::UnitStorageStatus),
-    };
-    return properties;
+    visit("UnitIdLength", &M::UnitIdLength);
+    visit("UnitId", &M::UnitId);
+    visit("Code", &M::Code);
+    visit("UnitMainStatus", &M::UnitMainStatus);
+    visit("UnitStorageStatus", &M::UnitStorageStatus);
 }
 
-inline const auto& TapiSendReceiptResponse::Properties()
+template <class Visit> void TapiSendReceiptResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiSendReceiptResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("Message", &M::Message),
-        ApiProperty("Result", &M::Result),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("Message", &M::Message);
+    visit("Result", &M::Result);
 }

@@ -24,7 +24,7 @@ struct TapiCheckStatusRequest final : TapiMessage<TapiCheckStatusRequest>
     TNullable<QString> PosId;
     TNullable<QString> OrganisationNumber;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCheckStatusRequest>;
 using IapiCheckStatusRequest = std::shared_ptr<TapiCheckStatusRequest>;
@@ -37,7 +37,7 @@ struct TapiCheckStatusResponse final : TapiMessage<TapiCheckStatusResponse>
     bool Success = false;
     TNullable<QString> Message;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCheckStatusResponse>;
 using IapiCheckStatusResponse = std::shared_ptr<TapiCheckStatusResponse>;
@@ -48,7 +48,7 @@ struct TapiGreenGateReceiptVatEntryDto final : TapiMessage<TapiGreenGateReceiptV
     Percent Percentage;
     Money Amount;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiGreenGateReceiptVatEntryDto>;
 using IapiGreenGateReceiptVatEntryDto = std::shared_ptr<TapiGreenGateReceiptVatEntryDto>;
@@ -68,7 +68,7 @@ struct TapiGreenGateReceiptDataDto final : TapiMessage<TapiGreenGateReceiptDataD
     IapiGreenGateReceiptVatEntryDto Vat3;
     IapiGreenGateReceiptVatEntryDto Vat4;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiGreenGateReceiptDataDto>;
 using IapiGreenGateReceiptDataDto = std::shared_ptr<TapiGreenGateReceiptDataDto>;
@@ -78,7 +78,7 @@ struct TapiSendReceiptRequest final : TapiMessage<TapiSendReceiptRequest>
 {
     IapiGreenGateReceiptDataDto Receipt;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSendReceiptRequest>;
 using IapiSendReceiptRequest = std::shared_ptr<TapiSendReceiptRequest>;
@@ -92,7 +92,7 @@ struct TapiGreenGateSendReceiptResultDto final : TapiMessage<TapiGreenGateSendRe
     TapiGreenGateUnitStatus UnitMainStatus{};
     TapiGreenGateUnitStatus UnitStorageStatus{};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiGreenGateSendReceiptResultDto>;
 using IapiGreenGateSendReceiptResultDto = std::shared_ptr<TapiGreenGateSendReceiptResultDto>;
@@ -104,7 +104,7 @@ struct TapiSendReceiptResponse final : TapiMessage<TapiSendReceiptResponse>
     TNullable<QString> Message;
     IapiGreenGateSendReceiptResultDto Result;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSendReceiptResponse>;
 using IapiSendReceiptResponse = std::shared_ptr<TapiSendReceiptResponse>;

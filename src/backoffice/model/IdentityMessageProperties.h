@@ -3,26 +3,20 @@
 #include "backoffice/model/IdentityMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiAuthenticateUserRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiAuthenticateUserRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiAuthenticateUserRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("Username", &M::Username),
-        ApiProperty("Password", &M::Password),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("Username", &M::Username);
+    visit("Password", &M::Password);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiAuthenticateUserResponse::Properties()
+template <class Visit> void TapiAuthenticateUserResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiAuthenticateUserResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId),
-        ApiProperty("Token", &M::Token),
-        ApiProperty("Success", &M::Success),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId);
+    visit("Token", &M::Token);
+    visit("Success", &M::Success);
+    visit("ErrorMessage", &M::ErrorMessage);
 }

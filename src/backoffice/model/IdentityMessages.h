@@ -9,7 +9,7 @@ struct TapiAuthenticateUserRequest final : TapiMessage<TapiAuthenticateUserReque
     TNullable<QString> Password;
     TNullable<int> DtoVersion{1};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAuthenticateUserRequest>;
 using IapiAuthenticateUserRequest = std::shared_ptr<TapiAuthenticateUserRequest>;
@@ -22,7 +22,7 @@ struct TapiAuthenticateUserResponse final : TapiMessage<TapiAuthenticateUserResp
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAuthenticateUserResponse>;
 using IapiAuthenticateUserResponse = std::shared_ptr<TapiAuthenticateUserResponse>;

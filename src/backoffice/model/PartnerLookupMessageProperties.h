@@ -3,101 +3,87 @@
 #include "backoffice/model/PartnerLookupMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiPeppolParticipantRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiPeppolParticipantRequest::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("PeppolId", &TapiPeppolParticipantRequest::PeppolId)};
-    return properties;
+    using M = TapiPeppolParticipantRequest;
+    visit("PeppolId", &M::PeppolId);
 }
 
-inline const auto& TapiParticipantIDDto::Properties()
+template <class Visit> void TapiParticipantIDDto::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("scheme", &TapiParticipantIDDto::scheme),
-                                              ApiProperty("value", &TapiParticipantIDDto::value)};
-    return properties;
+    using M = TapiParticipantIDDto;
+    visit("scheme", &M::scheme);
+    visit("value", &M::value);
 }
 
-inline const auto& TapiEntityDto::Properties()
+template <class Visit> void TapiEntityDto::VisitProperties(Visit&& visit)
 {
     using M = TapiEntityDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Name", &M::Name),
-        ApiProperty("CountryCode", &M::CountryCode),
-        ApiProperty("GeoInfo", &M::GeoInfo),
-    };
-    return properties;
+    visit("Name", &M::Name);
+    visit("CountryCode", &M::CountryCode);
+    visit("GeoInfo", &M::GeoInfo);
 }
 
-inline const auto& TapiParticipantMatchDto::Properties()
+template <class Visit> void TapiParticipantMatchDto::VisitProperties(Visit&& visit)
 {
     using M = TapiParticipantMatchDto;
-    static const auto properties =
-        std::tuple{ApiProperty("ParticipantID", &M::ParticipantID), ApiProperty("Entities", &M::Entities)};
-    return properties;
+    visit("ParticipantID", &M::ParticipantID);
+    visit("Entities", &M::Entities);
 }
 
-inline const auto& TapiPeppolParticipantResponse::Properties()
+template <class Visit> void TapiPeppolParticipantResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiPeppolParticipantResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("Valid", &M::Valid),
-        ApiProperty("ParticipantMatches", &M::ParticipantMatches),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("Valid", &M::Valid);
+    visit("ParticipantMatches", &M::ParticipantMatches);
 }
 
-inline const auto& TapiOrganizationalStructureRequest::Properties()
+template <class Visit> void TapiOrganizationalStructureRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiOrganizationalStructureRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("VisibleInPOS", &M::VisibleInPOS),
-    };
-    return properties;
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("VisibleInPOS", &M::VisibleInPOS);
 }
 
-inline const auto& TapiOrganizationalStructureDto::Properties()
+template <class Visit> void TapiOrganizationalStructureDto::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Id", &TapiOrganizationalStructureDto::Id),
-                                              ApiProperty("Name", &TapiOrganizationalStructureDto::Name)};
-    return properties;
+    using M = TapiOrganizationalStructureDto;
+    visit("Id", &M::Id);
+    visit("Name", &M::Name);
 }
 
-inline const auto& TapiOrganizationalStructureResponse::Properties()
+template <class Visit> void TapiOrganizationalStructureResponse::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty(
-        "OrganizationalStructures", &TapiOrganizationalStructureResponse::OrganizationalStructures)};
-    return properties;
+    using M = TapiOrganizationalStructureResponse;
+    visit("OrganizationalStructures", &M::OrganizationalStructures);
 }
 
-inline const auto& TapiIntouchQueryRequest::Properties()
+template <class Visit> void TapiIntouchQueryRequest::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Query", &TapiIntouchQueryRequest::Query)};
-    return properties;
+    using M = TapiIntouchQueryRequest;
+    visit("Query", &M::Query);
 }
 
-inline const auto& TapiVCard::Properties()
+template <class Visit> void TapiVCard::VisitProperties(Visit&& visit)
 {
     using M = TapiVCard;
-    static const auto properties = std::tuple{
-        ApiProperty("Name", &M::Name),       ApiProperty("Id", &M::Id),
-        ApiProperty("Address", &M::Address), ApiProperty("PostalCode", &M::PostalCode),
-        ApiProperty("City", &M::City),       ApiProperty("PhoneNumber", &M::PhoneNumber),
-        ApiProperty("Email", &M::Email),     ApiProperty("Url", &M::Url),
-    };
-    return properties;
+    visit("Name", &M::Name);
+    visit("Id", &M::Id);
+    visit("Address", &M::Address);
+    visit("PostalCode", &M::PostalCode);
+    visit("City", &M::City);
+    visit("PhoneNumber", &M::PhoneNumber);
+    visit("Email", &M::Email);
+    visit("Url", &M::Url);
 }
 
-inline const auto& TapiIntouchSearchResponse::Properties()
+template <class Visit> void TapiIntouchSearchResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiIntouchSearchResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-        ApiProperty("SearchResults", &M::SearchResults),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("ErrorMessage", &M::ErrorMessage);
+    visit("SearchResults", &M::SearchResults);
 }

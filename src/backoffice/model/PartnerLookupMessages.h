@@ -7,7 +7,7 @@ struct TapiPeppolParticipantRequest final : TapiMessage<TapiPeppolParticipantReq
 {
     TNullable<QString> PeppolId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPeppolParticipantRequest>;
 using IapiPeppolParticipantRequest = std::shared_ptr<TapiPeppolParticipantRequest>;
@@ -18,7 +18,7 @@ struct TapiParticipantIDDto final : TapiMessage<TapiParticipantIDDto>
     TNullable<QString> scheme;
     TNullable<QString> value;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiParticipantIDDto>;
 using IapiParticipantIDDto = std::shared_ptr<TapiParticipantIDDto>;
@@ -30,7 +30,7 @@ struct TapiEntityDto final : TapiMessage<TapiEntityDto>
     TNullable<QString> CountryCode;
     TNullable<QString> GeoInfo;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiEntityDto>;
 using IapiEntityDto = std::shared_ptr<TapiEntityDto>;
@@ -41,7 +41,7 @@ struct TapiParticipantMatchDto final : TapiMessage<TapiParticipantMatchDto>
     IapiParticipantIDDto ParticipantID;
     TapiList<IapiEntityDto> Entities;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiParticipantMatchDto>;
 using IapiParticipantMatchDto = std::shared_ptr<TapiParticipantMatchDto>;
@@ -53,7 +53,7 @@ struct TapiPeppolParticipantResponse final : TapiMessage<TapiPeppolParticipantRe
     bool Valid = false;
     TapiList<IapiParticipantMatchDto> ParticipantMatches;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPeppolParticipantResponse>;
 using IapiPeppolParticipantResponse = std::shared_ptr<TapiPeppolParticipantResponse>;
@@ -65,7 +65,7 @@ struct TapiOrganizationalStructureRequest final : TapiMessage<TapiOrganizational
     TNullable<QString> CashPointId;
     TNullable<bool> VisibleInPOS;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiOrganizationalStructureRequest>;
 using IapiOrganizationalStructureRequest = std::shared_ptr<TapiOrganizationalStructureRequest>;
@@ -76,7 +76,7 @@ struct TapiOrganizationalStructureDto final : TapiMessage<TapiOrganizationalStru
     TNullable<QString> Id;
     TNullable<QString> Name;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiOrganizationalStructureDto>;
 using IapiOrganizationalStructureDto = std::shared_ptr<TapiOrganizationalStructureDto>;
@@ -86,7 +86,7 @@ struct TapiOrganizationalStructureResponse final : TapiMessage<TapiOrganizationa
 {
     TapiList<IapiOrganizationalStructureDto> OrganizationalStructures;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiOrganizationalStructureResponse>;
 using IapiOrganizationalStructureResponse = std::shared_ptr<TapiOrganizationalStructureResponse>;
@@ -96,7 +96,7 @@ struct TapiIntouchQueryRequest final : TapiMessage<TapiIntouchQueryRequest>
 {
     TNullable<QString> Query;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiIntouchQueryRequest>;
 using IapiIntouchQueryRequest = std::shared_ptr<TapiIntouchQueryRequest>;
@@ -113,7 +113,7 @@ struct TapiVCard final : TapiMessage<TapiVCard>
     TNullable<QString> Email;
     TNullable<QString> Url;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiVCard>;
 using IapiVCard = std::shared_ptr<TapiVCard>;
@@ -125,7 +125,7 @@ struct TapiIntouchSearchResponse final : TapiMessage<TapiIntouchSearchResponse>
     TNullable<QString> ErrorMessage;
     TapiList<IapiVCard> SearchResults;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiIntouchSearchResponse>;
 using IapiIntouchSearchResponse = std::shared_ptr<TapiIntouchSearchResponse>;

@@ -3,23 +3,19 @@
 #include "backoffice/model/PaymentProviderMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiPaymentProviderQueryRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiPaymentProviderQueryRequest::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("PaymentProviderId", &TapiPaymentProviderQueryRequest::PaymentProviderId)};
-    return properties;
+    using M = TapiPaymentProviderQueryRequest;
+    visit("PaymentProviderId", &M::PaymentProviderId);
 }
 
-inline const auto& TapiPaymentProviderResponse::Properties()
+template <class Visit> void TapiPaymentProviderResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiPaymentProviderResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("PaymentProviderInstanceId", &M::PaymentProviderInstanceId),
-        ApiProperty("Username", &M::Username),
-        ApiProperty("Password", &M::Password),
-        ApiProperty("Endpoint", &M::Endpoint),
-        ApiProperty("PaymentProviderId", &M::PaymentProviderId),
-    };
-    return properties;
+    visit("PaymentProviderInstanceId", &M::PaymentProviderInstanceId);
+    visit("Username", &M::Username);
+    visit("Password", &M::Password);
+    visit("Endpoint", &M::Endpoint);
+    visit("PaymentProviderId", &M::PaymentProviderId);
 }

@@ -7,7 +7,7 @@ struct TapiPaymentProviderQueryRequest final : TapiMessage<TapiPaymentProviderQu
 {
     int PaymentProviderId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPaymentProviderQueryRequest>;
 using IapiPaymentProviderQueryRequest = std::shared_ptr<TapiPaymentProviderQueryRequest>;
@@ -21,7 +21,7 @@ struct TapiPaymentProviderResponse final : TapiMessage<TapiPaymentProviderRespon
     TNullable<QString> Endpoint;
     int PaymentProviderId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPaymentProviderResponse>;
 using IapiPaymentProviderResponse = std::shared_ptr<TapiPaymentProviderResponse>;

@@ -3,29 +3,24 @@
 #include "backoffice/model/PostCodeMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiPostCodeQueryRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiPostCodeQueryRequest::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("PostCode", &TapiPostCodeQueryRequest::PostCode),
-                   ApiProperty("CountryCode", &TapiPostCodeQueryRequest::CountryCode)};
-    return properties;
+    using M = TapiPostCodeQueryRequest;
+    visit("PostCode", &M::PostCode);
+    visit("CountryCode", &M::CountryCode);
 }
 
-inline const auto& TapiPostCodeDto::Properties()
+template <class Visit> void TapiPostCodeDto::VisitProperties(Visit&& visit)
 {
     using M = TapiPostCodeDto;
-    static const auto properties = std::tuple{
-        ApiProperty("PostCode", &M::PostCode),
-        ApiProperty("PostCity", &M::PostCity),
-        ApiProperty("CountryCode", &M::CountryCode),
-    };
-    return properties;
+    visit("PostCode", &M::PostCode);
+    visit("PostCity", &M::PostCity);
+    visit("CountryCode", &M::CountryCode);
 }
 
-inline const auto& TapiPostCodeQueryResponse::Properties()
+template <class Visit> void TapiPostCodeQueryResponse::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("PostCodes", &TapiPostCodeQueryResponse::PostCodes)};
-    return properties;
+    using M = TapiPostCodeQueryResponse;
+    visit("PostCodes", &M::PostCodes);
 }

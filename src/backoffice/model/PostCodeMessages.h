@@ -8,7 +8,7 @@ struct TapiPostCodeQueryRequest final : TapiMessage<TapiPostCodeQueryRequest>
     TNullable<QString> PostCode;
     TNullable<QString> CountryCode;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPostCodeQueryRequest>;
 using IapiPostCodeQueryRequest = std::shared_ptr<TapiPostCodeQueryRequest>;
@@ -20,7 +20,7 @@ struct TapiPostCodeDto final : TapiMessage<TapiPostCodeDto>
     TNullable<QString> PostCity;
     TNullable<QString> CountryCode;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPostCodeDto>;
 using IapiPostCodeDto = std::shared_ptr<TapiPostCodeDto>;
@@ -30,7 +30,7 @@ struct TapiPostCodeQueryResponse final : TapiMessage<TapiPostCodeQueryResponse>
 {
     TapiList<IapiPostCodeDto> PostCodes;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPostCodeQueryResponse>;
 using IapiPostCodeQueryResponse = std::shared_ptr<TapiPostCodeQueryResponse>;

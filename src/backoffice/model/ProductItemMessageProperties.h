@@ -3,91 +3,73 @@
 #include "backoffice/model/ProductItemMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductItemStockRequestDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductItemStockRequestDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemStockRequestDto;
-    static const auto properties = std::tuple{
-        ApiProperty("GetInternetStock", &M::GetInternetStock),
-        ApiProperty("GetExternalIncomingInOrderCount", &M::GetExternalIncomingInOrderCount),
-        ApiProperty("AggregateOrderCount", &M::AggregateOrderCount),
-        ApiProperty("SubtractLiveSales", &M::SubtractLiveSales),
-    };
-    return properties;
+    visit("GetInternetStock", &M::GetInternetStock);
+    visit("GetExternalIncomingInOrderCount", &M::GetExternalIncomingInOrderCount);
+    visit("AggregateOrderCount", &M::AggregateOrderCount);
+    visit("SubtractLiveSales", &M::SubtractLiveSales);
 }
 
-inline const auto& TapiProductItemRequestDto::Properties()
+template <class Visit> void TapiProductItemRequestDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemRequestDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemIds", &M::ProductItemIds),
-        ApiProperty("Language", &M::Language),
-        ApiProperty("ProductItemStockRequest", &M::ProductItemStockRequest),
-        ApiProperty("ValidSeasonDateRegular", &M::ValidSeasonDateRegular),
-        ApiProperty("ValidSeasonDateInternet", &M::ValidSeasonDateInternet),
-        ApiProperty("ValidProductItemCategoryDateRegular", &M::ValidProductItemCategoryDateRegular),
-        ApiProperty("ValidProductItemCategoryDateInternet", &M::ValidProductItemCategoryDateInternet),
-    };
-    return properties;
+    visit("ProductItemIds", &M::ProductItemIds);
+    visit("Language", &M::Language);
+    visit("ProductItemStockRequest", &M::ProductItemStockRequest);
+    visit("ValidSeasonDateRegular", &M::ValidSeasonDateRegular);
+    visit("ValidSeasonDateInternet", &M::ValidSeasonDateInternet);
+    visit("ValidProductItemCategoryDateRegular", &M::ValidProductItemCategoryDateRegular);
+    visit("ValidProductItemCategoryDateInternet", &M::ValidProductItemCategoryDateInternet);
 }
 
-inline const auto& TapiProductItemDto::Properties()
+template <class Visit> void TapiProductItemDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("AvailableInternetStock", &M::AvailableInternetStock),
-        ApiProperty("ExternalIncomingInOrderCount", &M::ExternalIncomingInOrderCount),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("Name", &M::Name);
+    visit("AvailableInternetStock", &M::AvailableInternetStock);
+    visit("ExternalIncomingInOrderCount", &M::ExternalIncomingInOrderCount);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiProductItemResponseDto::Properties()
+template <class Visit> void TapiProductItemResponseDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemResponseDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-        ApiProperty("ProductItems", &M::ProductItems),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("ErrorMessage", &M::ErrorMessage);
+    visit("ProductItems", &M::ProductItems);
 }
 
-inline const auto& TapiProductItemDeleteCandidateDto::Properties()
+template <class Visit> void TapiProductItemDeleteCandidateDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemDeleteCandidateDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemId", &M::ProductItemId), ApiProperty("UserId", &M::UserId),
-        ApiProperty("InsertedDate", &M::InsertedDate),   ApiProperty("DeletedDate", &M::DeletedDate),
-        ApiProperty("Priority", &M::Priority),           ApiProperty("Message", &M::Message),
-    };
-    return properties;
+    visit("ProductItemId", &M::ProductItemId);
+    visit("UserId", &M::UserId);
+    visit("InsertedDate", &M::InsertedDate);
+    visit("DeletedDate", &M::DeletedDate);
+    visit("Priority", &M::Priority);
+    visit("Message", &M::Message);
 }
 
-inline const auto& TapiProductItemDeleteCandidatesResponseDto::Properties()
+template <class Visit> void TapiProductItemDeleteCandidatesResponseDto::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("ProductItemDeleteCandidates",
-                               &TapiProductItemDeleteCandidatesResponseDto::ProductItemDeleteCandidates)};
-    return properties;
+    using M = TapiProductItemDeleteCandidatesResponseDto;
+    visit("ProductItemDeleteCandidates", &M::ProductItemDeleteCandidates);
 }
 
-inline const auto& TapiProductItemDeleteStatusDto::Properties()
+template <class Visit> void TapiProductItemDeleteStatusDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemDeleteStatusDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("Message", &M::Message),
-        ApiProperty("FailedValidation", &M::FailedValidation),
-    };
-    return properties;
+    visit("ProductItemId", &M::ProductItemId);
+    visit("Message", &M::Message);
+    visit("FailedValidation", &M::FailedValidation);
 }
 
-inline const auto& TapiProductItemDeleteStatusResponseDto::Properties()
+template <class Visit> void TapiProductItemDeleteStatusResponseDto::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty(
-        "ProductItemDeleteStatuses", &TapiProductItemDeleteStatusResponseDto::ProductItemDeleteStatuses)};
-    return properties;
+    using M = TapiProductItemDeleteStatusResponseDto;
+    visit("ProductItemDeleteStatuses", &M::ProductItemDeleteStatuses);
 }

@@ -10,7 +10,7 @@ struct TapiProductItemStockRequestDto final : TapiMessage<TapiProductItemStockRe
     bool AggregateOrderCount = false;
     bool SubtractLiveSales = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemStockRequestDto>;
 using IapiProductItemStockRequestDto = std::shared_ptr<TapiProductItemStockRequestDto>;
@@ -26,7 +26,7 @@ struct TapiProductItemRequestDto final : TapiMessage<TapiProductItemRequestDto>
     TNullable<QDateTime> ValidProductItemCategoryDateRegular;
     TNullable<QDateTime> ValidProductItemCategoryDateInternet;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemRequestDto>;
 using IapiProductItemRequestDto = std::shared_ptr<TapiProductItemRequestDto>;
@@ -40,7 +40,7 @@ struct TapiProductItemDto final : TapiMessage<TapiProductItemDto>
     TNullable<Quantity> ExternalIncomingInOrderCount;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemDto>;
 using IapiProductItemDto = std::shared_ptr<TapiProductItemDto>;
@@ -52,7 +52,7 @@ struct TapiProductItemResponseDto final : TapiMessage<TapiProductItemResponseDto
     TNullable<QString> ErrorMessage;
     TapiList<IapiProductItemDto> ProductItems;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemResponseDto>;
 using IapiProductItemResponseDto = std::shared_ptr<TapiProductItemResponseDto>;
@@ -67,7 +67,7 @@ struct TapiProductItemDeleteCandidateDto final : TapiMessage<TapiProductItemDele
     TNullable<int> Priority;
     TNullable<QString> Message;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemDeleteCandidateDto>;
 using IapiProductItemDeleteCandidateDto = std::shared_ptr<TapiProductItemDeleteCandidateDto>;
@@ -78,7 +78,7 @@ struct TapiProductItemDeleteCandidatesResponseDto final
 {
     TapiList<IapiProductItemDeleteCandidateDto> ProductItemDeleteCandidates;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemDeleteCandidatesResponseDto>;
 using IapiProductItemDeleteCandidatesResponseDto =
@@ -91,7 +91,7 @@ struct TapiProductItemDeleteStatusDto final : TapiMessage<TapiProductItemDeleteS
     TNullable<QString> Message;
     bool FailedValidation = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemDeleteStatusDto>;
 using IapiProductItemDeleteStatusDto = std::shared_ptr<TapiProductItemDeleteStatusDto>;
@@ -101,7 +101,7 @@ struct TapiProductItemDeleteStatusResponseDto final : TapiMessage<TapiProductIte
 {
     TapiList<IapiProductItemDeleteStatusDto> ProductItemDeleteStatuses;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemDeleteStatusResponseDto>;
 using IapiProductItemDeleteStatusResponseDto = std::shared_ptr<TapiProductItemDeleteStatusResponseDto>;

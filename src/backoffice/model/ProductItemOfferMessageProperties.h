@@ -3,126 +3,108 @@
 #include "backoffice/model/ProductItemOfferMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductItemOfferLineDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductItemOfferLineDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemOfferLineDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemOfferId", &M::ProductItemOfferId),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("Price", &M::Price),
-        ApiProperty("InsertDate", &M::InsertDate),
-        ApiProperty("InsertUserId", &M::InsertUserId),
-        ApiProperty("UpdateDate", &M::UpdateDate),
-        ApiProperty("UpdateUserId", &M::UpdateUserId),
-        ApiProperty("IsPoster1", &M::IsPoster1),
-        ApiProperty("IsPoster2", &M::IsPoster2),
-        ApiProperty("CostPrice", &M::CostPrice),
-        ApiProperty("PurchaseQuantitySuggestion", &M::PurchaseQuantitySuggestion),
-        ApiProperty("DistributionMaxFactor", &M::DistributionMaxFactor),
-        ApiProperty("OrdinaryPrice", &M::OrdinaryPrice),
-        ApiProperty("MainProductItemGroup", &M::MainProductItemGroup),
-        ApiProperty("PlannedProductItemOfferCategoryId", &M::PlannedProductItemOfferCategoryId),
-        ApiProperty("FinalProductItemOfferCategoryId", &M::FinalProductItemOfferCategoryId),
-        ApiProperty("EstimatedSaleQuantity", &M::EstimatedSaleQuantity),
-        ApiProperty("Quantity", &M::Quantity),
-        ApiProperty("DistributionMinQuantity", &M::DistributionMinQuantity),
-        ApiProperty("PurchaseOrderId", &M::PurchaseOrderId),
-        ApiProperty("PageInCatalog", &M::PageInCatalog),
-        ApiProperty("DistributionRuleFactor", &M::DistributionRuleFactor),
-        ApiProperty("IntroductoryOffer", &M::IntroductoryOffer),
-        ApiProperty("CurrencyPrice", &M::CurrencyPrice),
-        ApiProperty("FixedDiscountPercentage", &M::FixedDiscountPercentage),
-        ApiProperty("IsDynamic", &M::IsDynamic),
-    };
-    return properties;
+    visit("ProductItemOfferId", &M::ProductItemOfferId);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("Price", &M::Price);
+    visit("InsertDate", &M::InsertDate);
+    visit("InsertUserId", &M::InsertUserId);
+    visit("UpdateDate", &M::UpdateDate);
+    visit("UpdateUserId", &M::UpdateUserId);
+    visit("IsPoster1", &M::IsPoster1);
+    visit("IsPoster2", &M::IsPoster2);
+    visit("CostPrice", &M::CostPrice);
+    visit("PurchaseQuantitySuggestion", &M::PurchaseQuantitySuggestion);
+    visit("DistributionMaxFactor", &M::DistributionMaxFactor);
+    visit("OrdinaryPrice", &M::OrdinaryPrice);
+    visit("MainProductItemGroup", &M::MainProductItemGroup);
+    visit("PlannedProductItemOfferCategoryId", &M::PlannedProductItemOfferCategoryId);
+    visit("FinalProductItemOfferCategoryId", &M::FinalProductItemOfferCategoryId);
+    visit("EstimatedSaleQuantity", &M::EstimatedSaleQuantity);
+    visit("Quantity", &M::Quantity);
+    visit("DistributionMinQuantity", &M::DistributionMinQuantity);
+    visit("PurchaseOrderId", &M::PurchaseOrderId);
+    visit("PageInCatalog", &M::PageInCatalog);
+    visit("DistributionRuleFactor", &M::DistributionRuleFactor);
+    visit("IntroductoryOffer", &M::IntroductoryOffer);
+    visit("CurrencyPrice", &M::CurrencyPrice);
+    visit("FixedDiscountPercentage", &M::FixedDiscountPercentage);
+    visit("IsDynamic", &M::IsDynamic);
 }
 
-inline const auto& TapiProductItemOfferInternalCustomerDto::Properties()
+template <class Visit> void TapiProductItemOfferInternalCustomerDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemOfferInternalCustomerDto;
-    static const auto properties = std::tuple{
-        ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-        ApiProperty("ProductItemOfferId", &M::ProductItemOfferId),
-    };
-    return properties;
+    visit("InternalCustomerId", &M::InternalCustomerId);
+    visit("ProductItemOfferId", &M::ProductItemOfferId);
 }
 
-inline const auto& TapiProductItemOfferDto::Properties()
+template <class Visit> void TapiProductItemOfferDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemOfferDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("PriceCateoryId", &M::PriceCateoryId),
-        ApiProperty("StartDate", &M::StartDate),
-        ApiProperty("EndDate", &M::EndDate),
-        ApiProperty("InsertDate", &M::InsertDate),
-        ApiProperty("InsertUserId", &M::InsertUserId),
-        ApiProperty("UpdateDate", &M::UpdateDate),
-        ApiProperty("UpdateUserId", &M::UpdateUserId),
-        ApiProperty("Info", &M::Info),
-        ApiProperty("Permanent", &M::Permanent),
-        ApiProperty("DistributionAdjustStartDate", &M::DistributionAdjustStartDate),
-        ApiProperty("DistributionAdjustEndDate", &M::DistributionAdjustEndDate),
-        ApiProperty("UpdateProductItemExpired", &M::UpdateProductItemExpired),
-        ApiProperty("UpdateProductItemOnLists", &M::UpdateProductItemOnLists),
-        ApiProperty("UpdateProductItemCampaign", &M::UpdateProductItemCampaign),
-        ApiProperty("UpdateProductItemType", &M::UpdateProductItemType),
-        ApiProperty("Period", &M::Period),
-        ApiProperty("ProductItemOfferStatusId", &M::ProductItemOfferStatusId),
-        ApiProperty("StatisticsUpdateDate", &M::StatisticsUpdateDate),
-        ApiProperty("TotalRevenue", &M::TotalRevenue),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("ProductItemOfferType", &M::ProductItemOfferType),
-        ApiProperty("RevenueRequirement", &M::RevenueRequirement),
-        ApiProperty("PageCount", &M::PageCount),
-        ApiProperty("UseCampaignCode", &M::UseCampaignCode),
-        ApiProperty("CalculationAlgorithm", &M::CalculationAlgorithm),
-        ApiProperty("UpdatePriceOnPriceChange", &M::UpdatePriceOnPriceChange),
-        ApiProperty("FixedDiscountPercentage", &M::FixedDiscountPercentage),
-        ApiProperty("IncludeAllDepartments", &M::IncludeAllDepartments),
-        ApiProperty("DynamicFilter", &M::DynamicFilter),
-        ApiProperty("FixedPrice", &M::FixedPrice),
-        ApiProperty("CompetitorAnalysisSourceId", &M::CompetitorAnalysisSourceId),
-        ApiProperty("PriceBelowLowestCompetitor", &M::PriceBelowLowestCompetitor),
-        ApiProperty("PriceAboveLowestCompetitor", &M::PriceAboveLowestCompetitor),
-        ApiProperty("MinimumMargin", &M::MinimumMargin),
-        ApiProperty("CompetitorAnalysisActive", &M::CompetitorAnalysisActive),
-        ApiProperty("Rounding", &M::Rounding),
-        ApiProperty("ExternalLoyaltyProgram", &M::ExternalLoyaltyProgram),
-        ApiProperty("ProductItemOfferGroupId", &M::ProductItemOfferGroupId),
-        ApiProperty("Lines", &M::Lines),
-        ApiProperty("InternalCustomers", &M::InternalCustomers),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("PriceCateoryId", &M::PriceCateoryId);
+    visit("StartDate", &M::StartDate);
+    visit("EndDate", &M::EndDate);
+    visit("InsertDate", &M::InsertDate);
+    visit("InsertUserId", &M::InsertUserId);
+    visit("UpdateDate", &M::UpdateDate);
+    visit("UpdateUserId", &M::UpdateUserId);
+    visit("Info", &M::Info);
+    visit("Permanent", &M::Permanent);
+    visit("DistributionAdjustStartDate", &M::DistributionAdjustStartDate);
+    visit("DistributionAdjustEndDate", &M::DistributionAdjustEndDate);
+    visit("UpdateProductItemExpired", &M::UpdateProductItemExpired);
+    visit("UpdateProductItemOnLists", &M::UpdateProductItemOnLists);
+    visit("UpdateProductItemCampaign", &M::UpdateProductItemCampaign);
+    visit("UpdateProductItemType", &M::UpdateProductItemType);
+    visit("Period", &M::Period);
+    visit("ProductItemOfferStatusId", &M::ProductItemOfferStatusId);
+    visit("StatisticsUpdateDate", &M::StatisticsUpdateDate);
+    visit("TotalRevenue", &M::TotalRevenue);
+    visit("Name", &M::Name);
+    visit("ProductItemOfferType", &M::ProductItemOfferType);
+    visit("RevenueRequirement", &M::RevenueRequirement);
+    visit("PageCount", &M::PageCount);
+    visit("UseCampaignCode", &M::UseCampaignCode);
+    visit("CalculationAlgorithm", &M::CalculationAlgorithm);
+    visit("UpdatePriceOnPriceChange", &M::UpdatePriceOnPriceChange);
+    visit("FixedDiscountPercentage", &M::FixedDiscountPercentage);
+    visit("IncludeAllDepartments", &M::IncludeAllDepartments);
+    visit("DynamicFilter", &M::DynamicFilter);
+    visit("FixedPrice", &M::FixedPrice);
+    visit("CompetitorAnalysisSourceId", &M::CompetitorAnalysisSourceId);
+    visit("PriceBelowLowestCompetitor", &M::PriceBelowLowestCompetitor);
+    visit("PriceAboveLowestCompetitor", &M::PriceAboveLowestCompetitor);
+    visit("MinimumMargin", &M::MinimumMargin);
+    visit("CompetitorAnalysisActive", &M::CompetitorAnalysisActive);
+    visit("Rounding", &M::Rounding);
+    visit("ExternalLoyaltyProgram", &M::ExternalLoyaltyProgram);
+    visit("ProductItemOfferGroupId", &M::ProductItemOfferGroupId);
+    visit("Lines", &M::Lines);
+    visit("InternalCustomers", &M::InternalCustomers);
 }
 
-inline const auto& TapiProductItemOfferQueryResponse::Properties()
+template <class Visit> void TapiProductItemOfferQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemOfferQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemOffers", &M::ProductItemOffers),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("ProductItemOffers", &M::ProductItemOffers);
+    visit("ErrorMessage", &M::ErrorMessage);
 }
 
-inline const auto& TapiProductItemOfferQueryExternalResponse::Properties()
+template <class Visit> void TapiProductItemOfferQueryExternalResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemOfferQueryExternalResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemOffers", &M::ProductItemOffers),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("ProductItemOffers", &M::ProductItemOffers);
+    visit("ErrorMessage", &M::ErrorMessage);
 }
 
-inline const auto& TapiProductItemOfferImportExternalResponse::Properties()
+template <class Visit> void TapiProductItemOfferImportExternalResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemOfferImportExternalResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemOfferId", &M::ProductItemOfferId),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("ProductItemOfferId", &M::ProductItemOfferId);
+    visit("ErrorMessage", &M::ErrorMessage);
 }

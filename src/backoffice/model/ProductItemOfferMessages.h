@@ -32,7 +32,7 @@ struct TapiProductItemOfferLineDto final : TapiMessage<TapiProductItemOfferLineD
     TNullable<Percent> FixedDiscountPercentage;
     TNullable<bool> IsDynamic;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemOfferLineDto>;
 using IapiProductItemOfferLineDto = std::shared_ptr<TapiProductItemOfferLineDto>;
@@ -43,7 +43,7 @@ struct TapiProductItemOfferInternalCustomerDto final : TapiMessage<TapiProductIt
     int InternalCustomerId = 0;
     int ProductItemOfferId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemOfferInternalCustomerDto>;
 using IapiProductItemOfferInternalCustomerDto = std::shared_ptr<TapiProductItemOfferInternalCustomerDto>;
@@ -93,7 +93,7 @@ struct TapiProductItemOfferDto final : TapiMessage<TapiProductItemOfferDto>
     TapiList<IapiProductItemOfferLineDto> Lines;
     TapiList<IapiProductItemOfferInternalCustomerDto> InternalCustomers;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemOfferDto>;
 using IapiProductItemOfferDto = std::shared_ptr<TapiProductItemOfferDto>;
@@ -104,7 +104,7 @@ struct TapiProductItemOfferQueryResponse final : TapiMessage<TapiProductItemOffe
     TapiList<IapiProductItemOfferDto> ProductItemOffers;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemOfferQueryResponse>;
 using IapiProductItemOfferQueryResponse = std::shared_ptr<TapiProductItemOfferQueryResponse>;
@@ -116,7 +116,7 @@ struct TapiProductItemOfferQueryExternalResponse final
     TapiList<IapiProductItemOfferDto> ProductItemOffers;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemOfferQueryExternalResponse>;
 using IapiProductItemOfferQueryExternalResponse = std::shared_ptr<TapiProductItemOfferQueryExternalResponse>;
@@ -128,7 +128,7 @@ struct TapiProductItemOfferImportExternalResponse final
     int ProductItemOfferId = 0;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemOfferImportExternalResponse>;
 using IapiProductItemOfferImportExternalResponse =

@@ -3,120 +3,116 @@
 #include "backoffice/model/ProductItemRecordMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductItemCrud::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductItemCrud::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemCrud;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("PaymentOptionId", &M::PaymentOptionId),
-        ApiProperty("SupplierId", &M::SupplierId),
-        ApiProperty("ShippingOptionId", &M::ShippingOptionId),
-        ApiProperty("CurrencyId", &M::CurrencyId),
-        ApiProperty("ProductItemGroupId", &M::ProductItemGroupId),
-        ApiProperty("ProductId", &M::ProductId),
-        ApiProperty("CountryId", &M::CountryId),
-        ApiProperty("ReplaceId", &M::ReplaceId),
-        ApiProperty("AlternativeEAN", &M::AlternativeEAN),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("Info1", &M::Info1),
-        ApiProperty("Info2", &M::Info2),
-        ApiProperty("Expired", &M::Expired),
-        ApiProperty("UnitName", &M::UnitName),
-        ApiProperty("PrintPriceTag", &M::PrintPriceTag),
-        ApiProperty("CatalogPageNumber", &M::CatalogPageNumber),
-        ApiProperty("MinStock", &M::MinStock),
-        ApiProperty("MaxStock", &M::MaxStock),
-        ApiProperty("MaxStockMainWarehouse", &M::MaxStockMainWarehouse),
-        ApiProperty("MinStockMainWarehouse", &M::MinStockMainWarehouse),
-        ApiProperty("PurchaseOrderPrice", &M::PurchaseOrderPrice),
-        ApiProperty("LastGoodsReceivalDate", &M::LastGoodsReceivalDate),
-        ApiProperty("LastSaleDate", &M::LastSaleDate),
-        ApiProperty("CustomsDutyPercentage", &M::CustomsDutyPercentage),
-        ApiProperty("CostPrice", &M::CostPrice),
-        ApiProperty("SendToPOS", &M::SendToPOS),
-        ApiProperty("IncludeInLists", &M::IncludeInLists),
-        ApiProperty("ProcessingSupplier", &M::ProcessingSupplier),
-        ApiProperty("ProcessingPrice", &M::ProcessingPrice),
-        ApiProperty("InsertUserId", &M::InsertUserId),
-        ApiProperty("InsertDate", &M::InsertDate),
-        ApiProperty("UpdateUserId", &M::UpdateUserId),
-        ApiProperty("UpdateDate", &M::UpdateDate),
-        ApiProperty("FirstGoodsReceivalDate", &M::FirstGoodsReceivalDate),
-        ApiProperty("PromptForSerialNumber", &M::PromptForSerialNumber),
-        ApiProperty("ExternalWarehouse", &M::ExternalWarehouse),
-        ApiProperty("DistributionPackQuantity", &M::DistributionPackQuantity),
-        ApiProperty("WeightInGrams", &M::WeightInGrams),
-        ApiProperty("DisplayOnInternet", &M::DisplayOnInternet),
-        ApiProperty("Campaign", &M::Campaign),
-        ApiProperty("MiscCost", &M::MiscCost),
-        ApiProperty("M3PerUnit", &M::M3PerUnit),
-        ApiProperty("CollectionName", &M::CollectionName),
-        ApiProperty("Type_", &M::Type_),
-        ApiProperty("CustomsTariffCode", &M::CustomsTariffCode),
-        ApiProperty("FixedContributionMarginRatio", &M::FixedContributionMarginRatio),
-        ApiProperty("CustomsTariffCode2", &M::CustomsTariffCode2),
-        ApiProperty("QuotaCost", &M::QuotaCost),
-        ApiProperty("CostPriceFactor", &M::CostPriceFactor),
-        ApiProperty("ProductItemFeeId", &M::ProductItemFeeId),
-        ApiProperty("ProductItemCategoryId", &M::ProductItemCategoryId),
-        ApiProperty("PriceGroupId", &M::PriceGroupId),
-        ApiProperty("TakeAway", &M::TakeAway),
-        ApiProperty("LeadTime", &M::LeadTime),
-        ApiProperty("ManufacturerId", &M::ManufacturerId),
-        ApiProperty("Info3", &M::Info3),
-        ApiProperty("InitialDistributionQuantity", &M::InitialDistributionQuantity),
-        ApiProperty("MinPurchasingQty", &M::MinPurchasingQty),
-        ApiProperty("Expiring", &M::Expiring),
-        ApiProperty("DistributionStartDate", &M::DistributionStartDate),
-        ApiProperty("FirstDistributionDate", &M::FirstDistributionDate),
-        ApiProperty("LastDistributionDate", &M::LastDistributionDate),
-        ApiProperty("ProductItemTrademarkId", &M::ProductItemTrademarkId),
-        ApiProperty("MaxDiscountPercentage", &M::MaxDiscountPercentage),
-        ApiProperty("SortingValue", &M::SortingValue),
-        ApiProperty("BatchNumber", &M::BatchNumber),
-        ApiProperty("UnitQuantity", &M::UnitQuantity),
-        ApiProperty("CartonQuantity", &M::CartonQuantity),
-        ApiProperty("SalesPriceMarkup", &M::SalesPriceMarkup),
-        ApiProperty("DisplayAsOnSaleFromDate", &M::DisplayAsOnSaleFromDate),
-        ApiProperty("Poster", &M::Poster),
-        ApiProperty("SalesText", &M::SalesText),
-        ApiProperty("MaintenanceText", &M::MaintenanceText),
-        ApiProperty("MainInternetCategoryId", &M::MainInternetCategoryId),
-        ApiProperty("Deleted", &M::Deleted),
-        ApiProperty("InternetTitle", &M::InternetTitle),
-        ApiProperty("InternetDescription", &M::InternetDescription),
-        ApiProperty("InternetURL", &M::InternetURL),
-        ApiProperty("SellOnInternet", &M::SellOnInternet),
-        ApiProperty("InfoToSupplier", &M::InfoToSupplier),
-        ApiProperty("WeightedCostPrice", &M::WeightedCostPrice),
-        ApiProperty("SeasonId", &M::SeasonId),
-        ApiProperty("StyleId", &M::StyleId),
-        ApiProperty("InternetDistributionFromDate", &M::InternetDistributionFromDate),
-        ApiProperty("LastApprovedSentDate", &M::LastApprovedSentDate),
-        ApiProperty("PriceRoleId", &M::PriceRoleId),
-        ApiProperty("PreviousGoodsReceivalCurrencyRate", &M::PreviousGoodsReceivalCurrencyRate),
-        ApiProperty("Autostore", &M::Autostore),
-        ApiProperty("WithoutStock", &M::WithoutStock),
-        ApiProperty("HasExpiryDate", &M::HasExpiryDate),
-        ApiProperty("RoundingQuantity", &M::RoundingQuantity),
-        ApiProperty("OriginalSizeIdPart", &M::OriginalSizeIdPart),
-        ApiProperty("OriginalColorIdPart", &M::OriginalColorIdPart),
-        ApiProperty("ContentDeclaration", &M::ContentDeclaration),
-        ApiProperty("CalculatedStock", &M::CalculatedStock),
-        ApiProperty("OverrideCalculatedCostPrice", &M::OverrideCalculatedCostPrice),
-        ApiProperty("IsStackable", &M::IsStackable),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("PaymentOptionId", &M::PaymentOptionId);
+    visit("SupplierId", &M::SupplierId);
+    visit("ShippingOptionId", &M::ShippingOptionId);
+    visit("CurrencyId", &M::CurrencyId);
+    visit("ProductItemGroupId", &M::ProductItemGroupId);
+    visit("ProductId", &M::ProductId);
+    visit("CountryId", &M::CountryId);
+    visit("ReplaceId", &M::ReplaceId);
+    visit("AlternativeEAN", &M::AlternativeEAN);
+    visit("Name", &M::Name);
+    visit("Info1", &M::Info1);
+    visit("Info2", &M::Info2);
+    visit("Expired", &M::Expired);
+    visit("UnitName", &M::UnitName);
+    visit("PrintPriceTag", &M::PrintPriceTag);
+    visit("CatalogPageNumber", &M::CatalogPageNumber);
+    visit("MinStock", &M::MinStock);
+    visit("MaxStock", &M::MaxStock);
+    visit("MaxStockMainWarehouse", &M::MaxStockMainWarehouse);
+    visit("MinStockMainWarehouse", &M::MinStockMainWarehouse);
+    visit("PurchaseOrderPrice", &M::PurchaseOrderPrice);
+    visit("LastGoodsReceivalDate", &M::LastGoodsReceivalDate);
+    visit("LastSaleDate", &M::LastSaleDate);
+    visit("CustomsDutyPercentage", &M::CustomsDutyPercentage);
+    visit("CostPrice", &M::CostPrice);
+    visit("SendToPOS", &M::SendToPOS);
+    visit("IncludeInLists", &M::IncludeInLists);
+    visit("ProcessingSupplier", &M::ProcessingSupplier);
+    visit("ProcessingPrice", &M::ProcessingPrice);
+    visit("InsertUserId", &M::InsertUserId);
+    visit("InsertDate", &M::InsertDate);
+    visit("UpdateUserId", &M::UpdateUserId);
+    visit("UpdateDate", &M::UpdateDate);
+    visit("FirstGoodsReceivalDate", &M::FirstGoodsReceivalDate);
+    visit("PromptForSerialNumber", &M::PromptForSerialNumber);
+    visit("ExternalWarehouse", &M::ExternalWarehouse);
+    visit("DistributionPackQuantity", &M::DistributionPackQuantity);
+    visit("WeightInGrams", &M::WeightInGrams);
+    visit("DisplayOnInternet", &M::DisplayOnInternet);
+    visit("Campaign", &M::Campaign);
+    visit("MiscCost", &M::MiscCost);
+    visit("M3PerUnit", &M::M3PerUnit);
+    visit("CollectionName", &M::CollectionName);
+    visit("Type_", &M::Type_);
+    visit("CustomsTariffCode", &M::CustomsTariffCode);
+    visit("FixedContributionMarginRatio", &M::FixedContributionMarginRatio);
+    visit("CustomsTariffCode2", &M::CustomsTariffCode2);
+    visit("QuotaCost", &M::QuotaCost);
+    visit("CostPriceFactor", &M::CostPriceFactor);
+    visit("ProductItemFeeId", &M::ProductItemFeeId);
+    visit("ProductItemCategoryId", &M::ProductItemCategoryId);
+    visit("PriceGroupId", &M::PriceGroupId);
+    visit("TakeAway", &M::TakeAway);
+    visit("LeadTime", &M::LeadTime);
+    visit("ManufacturerId", &M::ManufacturerId);
+    visit("Info3", &M::Info3);
+    visit("InitialDistributionQuantity", &M::InitialDistributionQuantity);
+    visit("MinPurchasingQty", &M::MinPurchasingQty);
+    visit("Expiring", &M::Expiring);
+    visit("DistributionStartDate", &M::DistributionStartDate);
+    visit("FirstDistributionDate", &M::FirstDistributionDate);
+    visit("LastDistributionDate", &M::LastDistributionDate);
+    visit("ProductItemTrademarkId", &M::ProductItemTrademarkId);
+    visit("MaxDiscountPercentage", &M::MaxDiscountPercentage);
+    visit("SortingValue", &M::SortingValue);
+    visit("BatchNumber", &M::BatchNumber);
+    visit("UnitQuantity", &M::UnitQuantity);
+    visit("CartonQuantity", &M::CartonQuantity);
+    visit("SalesPriceMarkup", &M::SalesPriceMarkup);
+    visit("DisplayAsOnSaleFromDate", &M::DisplayAsOnSaleFromDate);
+    visit("Poster", &M::Poster);
+    visit("SalesText", &M::SalesText);
+    visit("MaintenanceText", &M::MaintenanceText);
+    visit("MainInternetCategoryId", &M::MainInternetCategoryId);
+    visit("Deleted", &M::Deleted);
+    visit("InternetTitle", &M::InternetTitle);
+    visit("InternetDescription", &M::InternetDescription);
+    visit("InternetURL", &M::InternetURL);
+    visit("SellOnInternet", &M::SellOnInternet);
+    visit("InfoToSupplier", &M::InfoToSupplier);
+    visit("WeightedCostPrice", &M::WeightedCostPrice);
+    visit("SeasonId", &M::SeasonId);
+    visit("StyleId", &M::StyleId);
+    visit("InternetDistributionFromDate", &M::InternetDistributionFromDate);
+    visit("LastApprovedSentDate", &M::LastApprovedSentDate);
+    visit("PriceRoleId", &M::PriceRoleId);
+    visit("PreviousGoodsReceivalCurrencyRate", &M::PreviousGoodsReceivalCurrencyRate);
+    visit("Autostore", &M::Autostore);
+    visit("WithoutStock", &M::WithoutStock);
+    visit("HasExpiryDate", &M::HasExpiryDate);
+    visit("RoundingQuantity", &M::RoundingQuantity);
+    visit("OriginalSizeIdPart", &M::OriginalSizeIdPart);
+    visit("OriginalColorIdPart", &M::OriginalColorIdPart);
+    visit("ContentDeclaration", &M::ContentDeclaration);
+    visit("CalculatedStock", &M::CalculatedStock);
+    visit("OverrideCalculatedCostPrice", &M::OverrideCalculatedCostPrice);
+    visit("IsStackable", &M::IsStackable);
 }
 
-inline const auto& TapiProductItemAliasCrud::Properties()
+template <class Visit> void TapiProductItemAliasCrud::VisitProperties(Visit&& visit)
 {
     using M = TapiProductItemAliasCrud;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemId", &M::ProductItemId), ApiProperty("Id", &M::Id),
-        ApiProperty("AliasType", &M::AliasType),         ApiProperty("UpdateUserId", &M::UpdateUserId),
-        ApiProperty("UpdateDate", &M::UpdateDate),
-    };
-    return properties;
+    visit("ProductItemId", &M::ProductItemId);
+    visit("Id", &M::Id);
+    visit("AliasType", &M::AliasType);
+    visit("UpdateUserId", &M::UpdateUserId);
+    visit("UpdateDate", &M::UpdateDate);
 }

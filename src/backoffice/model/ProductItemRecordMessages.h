@@ -104,7 +104,7 @@ struct TapiProductItemCrud final : TapiMessage<TapiProductItemCrud>
     TNullable<bool> OverrideCalculatedCostPrice;
     bool IsStackable = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemCrud>;
 using IapiProductItemCrud = std::shared_ptr<TapiProductItemCrud>;
@@ -118,7 +118,7 @@ struct TapiProductItemAliasCrud final : TapiMessage<TapiProductItemAliasCrud>
     TNullable<QString> UpdateUserId;
     TNullable<QDateTime> UpdateDate;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductItemAliasCrud>;
 using IapiProductItemAliasCrud = std::shared_ptr<TapiProductItemAliasCrud>;

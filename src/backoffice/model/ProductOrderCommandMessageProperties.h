@@ -3,101 +3,77 @@
 #include "backoffice/model/ProductOrderCommandMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductOrderUpdateStatusRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductOrderUpdateStatusRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderUpdateStatusRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("IsPickupListPrinted", &M::IsPickupListPrinted),
-        ApiProperty("IsPacked", &M::IsPacked),
-        ApiProperty("IsEffected", &M::IsEffected),
-        ApiProperty("IsInvoiced", &M::IsInvoiced),
-        ApiProperty("IsJournaled", &M::IsJournaled),
-        ApiProperty("IsSentToAccounting", &M::IsSentToAccounting),
-        ApiProperty("IsOffer", &M::IsOffer),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("IsPickupListPrinted", &M::IsPickupListPrinted);
+    visit("IsPacked", &M::IsPacked);
+    visit("IsEffected", &M::IsEffected);
+    visit("IsInvoiced", &M::IsInvoiced);
+    visit("IsJournaled", &M::IsJournaled);
+    visit("IsSentToAccounting", &M::IsSentToAccounting);
+    visit("IsOffer", &M::IsOffer);
 }
 
-inline const auto& TapiProductOrderUpdateStatusResponse::Properties()
+template <class Visit> void TapiProductOrderUpdateStatusResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderUpdateStatusResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("StatusId", &M::StatusId),
-        ApiProperty("IsPickupListPrinted", &M::IsPickupListPrinted),
-        ApiProperty("IsPacked", &M::IsPacked),
-        ApiProperty("IsEffected", &M::IsEffected),
-        ApiProperty("IsInvoiced", &M::IsInvoiced),
-        ApiProperty("IsJournaled", &M::IsJournaled),
-        ApiProperty("IsSentToAccounting", &M::IsSentToAccounting),
-        ApiProperty("IsOffer", &M::IsOffer),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("StatusId", &M::StatusId);
+    visit("IsPickupListPrinted", &M::IsPickupListPrinted);
+    visit("IsPacked", &M::IsPacked);
+    visit("IsEffected", &M::IsEffected);
+    visit("IsInvoiced", &M::IsInvoiced);
+    visit("IsJournaled", &M::IsJournaled);
+    visit("IsSentToAccounting", &M::IsSentToAccounting);
+    visit("IsOffer", &M::IsOffer);
 }
 
-inline const auto& TapiProductOrderPosPaymentRequest::Properties()
+template <class Visit> void TapiProductOrderPosPaymentRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderPosPaymentRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("PosOrderId", &M::PosOrderId),
-        ApiProperty("Amount", &M::Amount),
-        ApiProperty("Notes", &M::Notes),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("PosOrderId", &M::PosOrderId);
+    visit("Amount", &M::Amount);
+    visit("Notes", &M::Notes);
 }
 
-inline const auto& TapiProductOrderPosPaymentResponse::Properties()
+template <class Visit> void TapiProductOrderPosPaymentResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderPosPaymentResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("ProductOrderStatusId", &M::ProductOrderStatusId),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("ProductOrderStatusId", &M::ProductOrderStatusId);
 }
 
-inline const auto& TapiProductOrderCreditReferenceDto::Properties()
+template <class Visit> void TapiProductOrderCreditReferenceDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderCreditReferenceDto;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("CreditOrderId", &M::CreditOrderId),
-        ApiProperty("Info", &M::Info),
-        ApiProperty("IsReturn", &M::IsReturn),
-    };
-    return properties;
+    visit("OrderId", &M::OrderId);
+    visit("CreditOrderId", &M::CreditOrderId);
+    visit("Info", &M::Info);
+    visit("IsReturn", &M::IsReturn);
 }
 
-inline const auto& TapiClickAndCollectCompleteCancellationRequest::Properties()
+template <class Visit> void TapiClickAndCollectCompleteCancellationRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiClickAndCollectCompleteCancellationRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
-        ApiProperty("DepartmentNumber", &M::DepartmentNumber),
-    };
-    return properties;
+    visit("OrderId", &M::OrderId);
+    visit("DepartmentEmployeeId", &M::DepartmentEmployeeId);
+    visit("DepartmentNumber", &M::DepartmentNumber);
 }
 
-inline const auto& TapiProductOrderProcessPaymentResponse::Properties()
+template <class Visit> void TapiProductOrderProcessPaymentResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderProcessPaymentResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("ErrorMessage", &M::ErrorMessage);
 }
 
-inline const auto& TapiExportProductOrderPicklistResponse::Properties()
+template <class Visit> void TapiExportProductOrderPicklistResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiExportProductOrderPicklistResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("ErrorMessage", &M::ErrorMessage);
 }

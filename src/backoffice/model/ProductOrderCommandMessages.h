@@ -14,7 +14,7 @@ struct TapiProductOrderUpdateStatusRequest final : TapiMessage<TapiProductOrderU
     TNullable<bool> IsSentToAccounting;
     TNullable<bool> IsOffer;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderUpdateStatusRequest>;
 using IapiProductOrderUpdateStatusRequest = std::shared_ptr<TapiProductOrderUpdateStatusRequest>;
@@ -32,7 +32,7 @@ struct TapiProductOrderUpdateStatusResponse final : TapiMessage<TapiProductOrder
     bool IsSentToAccounting = false;
     bool IsOffer = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderUpdateStatusResponse>;
 using IapiProductOrderUpdateStatusResponse = std::shared_ptr<TapiProductOrderUpdateStatusResponse>;
@@ -45,7 +45,7 @@ struct TapiProductOrderPosPaymentRequest final : TapiMessage<TapiProductOrderPos
     Money Amount;
     TNullable<QString> Notes;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderPosPaymentRequest>;
 using IapiProductOrderPosPaymentRequest = std::shared_ptr<TapiProductOrderPosPaymentRequest>;
@@ -56,7 +56,7 @@ struct TapiProductOrderPosPaymentResponse final : TapiMessage<TapiProductOrderPo
     int ProductOrderId = 0;
     int ProductOrderStatusId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderPosPaymentResponse>;
 using IapiProductOrderPosPaymentResponse = std::shared_ptr<TapiProductOrderPosPaymentResponse>;
@@ -69,7 +69,7 @@ struct TapiProductOrderCreditReferenceDto final : TapiMessage<TapiProductOrderCr
     TNullable<QString> Info;
     bool IsReturn = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderCreditReferenceDto>;
 using IapiProductOrderCreditReferenceDto = std::shared_ptr<TapiProductOrderCreditReferenceDto>;
@@ -83,7 +83,7 @@ struct TapiClickAndCollectCompleteCancellationRequest final
     TNullable<QString> DepartmentEmployeeId;
     TNullable<QString> DepartmentNumber;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiClickAndCollectCompleteCancellationRequest>;
 using IapiClickAndCollectCompleteCancellationRequest =
@@ -95,7 +95,7 @@ struct TapiProductOrderProcessPaymentResponse final : TapiMessage<TapiProductOrd
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderProcessPaymentResponse>;
 using IapiProductOrderProcessPaymentResponse = std::shared_ptr<TapiProductOrderProcessPaymentResponse>;
@@ -106,7 +106,7 @@ struct TapiExportProductOrderPicklistResponse final : TapiMessage<TapiExportProd
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiExportProductOrderPicklistResponse>;
 using IapiExportProductOrderPicklistResponse = std::shared_ptr<TapiExportProductOrderPicklistResponse>;

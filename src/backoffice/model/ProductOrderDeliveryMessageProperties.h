@@ -3,105 +3,76 @@
 #include "backoffice/model/ProductOrderDeliveryMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiAddDeliveryRequestLine::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiAddDeliveryRequestLine::VisitProperties(Visit&& visit)
 {
     using M = TapiAddDeliveryRequestLine;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-        ApiProperty("DeliveredQuantity", &M::DeliveredQuantity),
-    };
-    return properties;
+    visit("ProductOrderLineId", &M::ProductOrderLineId);
+    visit("DeliveredQuantity", &M::DeliveredQuantity);
 }
 
-inline const auto& TapiAddDeliveryRequest::Properties()
+template <class Visit> void TapiAddDeliveryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiAddDeliveryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("DeliveryDate", &M::DeliveryDate),
-        ApiProperty("SignatureJpg", &M::SignatureJpg),
-        ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
-        ApiProperty("Lines", &M::Lines),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("DeliveryDate", &M::DeliveryDate);
+    visit("SignatureJpg", &M::SignatureJpg);
+    visit("DepartmentEmployeeId", &M::DepartmentEmployeeId);
+    visit("Lines", &M::Lines);
 }
 
-inline const auto& TapiAddDeliveryResponse::Properties()
+template <class Visit> void TapiAddDeliveryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiAddDeliveryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("Effected", &M::Effected),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("Effected", &M::Effected);
+    visit("ErrorMessage", &M::ErrorMessage);
 }
 
-inline const auto& TapiProductOrderSetDeliveredRequest::Properties()
+template <class Visit> void TapiProductOrderSetDeliveredRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderSetDeliveredRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("DepartmentEmployeeId", &M::DepartmentEmployeeId);
 }
 
-inline const auto& TapiProductOrderSetDeliveredResponse::Properties()
-{
-    static const std::tuple<> properties;
-    return properties;
-}
+template <class Visit> void TapiProductOrderSetDeliveredResponse::VisitProperties(Visit&&) {}
 
-inline const auto& TapiProductOrderSendMessageResponse::Properties()
-{
-    static const std::tuple<> properties;
-    return properties;
-}
+template <class Visit> void TapiProductOrderSendMessageResponse::VisitProperties(Visit&&) {}
 
-inline const auto& TapiProductOrderSetDeliveryCompletedResponse::Properties()
+template <class Visit> void TapiProductOrderSetDeliveryCompletedResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderSetDeliveryCompletedResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("ErrorMessage", &M::ErrorMessage);
 }
 
-inline const auto& TapiProductOrderDeliveryCandidate::Properties()
+template <class Visit> void TapiProductOrderDeliveryCandidate::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderDeliveryCandidate;
-    static const auto properties = std::tuple{
-        ApiProperty("Order", &M::Order),
-        ApiProperty("History", &M::History),
-        ApiProperty("OrderAddresses", &M::OrderAddresses),
-        ApiProperty("OrderDeliveryType", &M::OrderDeliveryType),
-        ApiProperty("EmailsSent", &M::EmailsSent),
-        ApiProperty("TextsSent", &M::TextsSent),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("OrderStatus", &M::OrderStatus),
-        ApiProperty("ParcelCount", &M::ParcelCount),
-        ApiProperty("PaymentOptionId", &M::PaymentOptionId),
-        ApiProperty("PaymentOptionName", &M::PaymentOptionName),
-        ApiProperty("CustomerName", &M::CustomerName),
-        ApiProperty("CustomerAddress", &M::CustomerAddress),
-        ApiProperty("CustomerPostCode", &M::CustomerPostCode),
-        ApiProperty("CustomerPostOffice", &M::CustomerPostOffice),
-        ApiProperty("CustomerCountryId", &M::CustomerCountryId),
-        ApiProperty("PhoneNumber", &M::PhoneNumber),
-        ApiProperty("MobilePhone", &M::MobilePhone),
-        ApiProperty("Email", &M::Email),
-    };
-    return properties;
+    visit("Order", &M::Order);
+    visit("History", &M::History);
+    visit("OrderAddresses", &M::OrderAddresses);
+    visit("OrderDeliveryType", &M::OrderDeliveryType);
+    visit("EmailsSent", &M::EmailsSent);
+    visit("TextsSent", &M::TextsSent);
+    visit("OrderId", &M::OrderId);
+    visit("OrderStatus", &M::OrderStatus);
+    visit("ParcelCount", &M::ParcelCount);
+    visit("PaymentOptionId", &M::PaymentOptionId);
+    visit("PaymentOptionName", &M::PaymentOptionName);
+    visit("CustomerName", &M::CustomerName);
+    visit("CustomerAddress", &M::CustomerAddress);
+    visit("CustomerPostCode", &M::CustomerPostCode);
+    visit("CustomerPostOffice", &M::CustomerPostOffice);
+    visit("CustomerCountryId", &M::CustomerCountryId);
+    visit("PhoneNumber", &M::PhoneNumber);
+    visit("MobilePhone", &M::MobilePhone);
+    visit("Email", &M::Email);
 }
 
-inline const auto& TapiProductOrderDeliveryCandidateResponse::Properties()
+template <class Visit> void TapiProductOrderDeliveryCandidateResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderDeliveryCandidateResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Candidates", &M::Candidates),
-    };
-    return properties;
+    visit("Candidates", &M::Candidates);
 }

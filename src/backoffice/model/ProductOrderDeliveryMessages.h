@@ -10,7 +10,7 @@ struct TapiAddDeliveryRequestLine final : TapiMessage<TapiAddDeliveryRequestLine
     int ProductOrderLineId = 0;
     double DeliveredQuantity = 0.0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAddDeliveryRequestLine>;
 using IapiAddDeliveryRequestLine = std::shared_ptr<TapiAddDeliveryRequestLine>;
@@ -24,7 +24,7 @@ struct TapiAddDeliveryRequest final : TapiMessage<TapiAddDeliveryRequest>
     TNullable<QString> DepartmentEmployeeId;
     TapiList<IapiAddDeliveryRequestLine> Lines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAddDeliveryRequest>;
 using IapiAddDeliveryRequest = std::shared_ptr<TapiAddDeliveryRequest>;
@@ -36,7 +36,7 @@ struct TapiAddDeliveryResponse final : TapiMessage<TapiAddDeliveryResponse>
     bool Effected = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAddDeliveryResponse>;
 using IapiAddDeliveryResponse = std::shared_ptr<TapiAddDeliveryResponse>;
@@ -47,7 +47,7 @@ struct TapiProductOrderSetDeliveredRequest final : TapiMessage<TapiProductOrderS
     int ProductOrderId = 0;
     TNullable<QString> DepartmentEmployeeId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderSetDeliveredRequest>;
 using IapiProductOrderSetDeliveredRequest = std::shared_ptr<TapiProductOrderSetDeliveredRequest>;
@@ -56,14 +56,14 @@ using IapiProductOrderSetDeliveredRequest = std::shared_ptr<TapiProductOrderSetD
 // the till reads: any object is accepted and "{}" is written.
 struct TapiProductOrderSetDeliveredResponse final : TapiMessage<TapiProductOrderSetDeliveredResponse>
 {
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderSetDeliveredResponse>;
 using IapiProductOrderSetDeliveredResponse = std::shared_ptr<TapiProductOrderSetDeliveredResponse>;
 
 struct TapiProductOrderSendMessageResponse final : TapiMessage<TapiProductOrderSendMessageResponse>
 {
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderSendMessageResponse>;
 using IapiProductOrderSendMessageResponse = std::shared_ptr<TapiProductOrderSendMessageResponse>;
@@ -75,7 +75,7 @@ struct TapiProductOrderSetDeliveryCompletedResponse final
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderSetDeliveryCompletedResponse>;
 using IapiProductOrderSetDeliveryCompletedResponse =
@@ -104,7 +104,7 @@ struct TapiProductOrderDeliveryCandidate final : TapiMessage<TapiProductOrderDel
     TNullable<QString> MobilePhone;
     TNullable<QString> Email;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderDeliveryCandidate>;
 using IapiProductOrderDeliveryCandidate = std::shared_ptr<TapiProductOrderDeliveryCandidate>;
@@ -115,7 +115,7 @@ struct TapiProductOrderDeliveryCandidateResponse final
 {
     TapiList<IapiProductOrderDeliveryCandidate> Candidates;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderDeliveryCandidateResponse>;
 using IapiProductOrderDeliveryCandidateResponse = std::shared_ptr<TapiProductOrderDeliveryCandidateResponse>;

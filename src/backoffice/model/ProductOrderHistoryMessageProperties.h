@@ -3,58 +3,43 @@
 #include "backoffice/model/ProductOrderHistoryMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductOrderHistoryDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductOrderHistoryDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderHistoryDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("HistoryType", &M::HistoryType),
-        ApiProperty("Date", &M::Date),
-        ApiProperty("User", &M::User),
-        ApiProperty("Description", &M::Description),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("OrderId", &M::OrderId);
+    visit("HistoryType", &M::HistoryType);
+    visit("Date", &M::Date);
+    visit("User", &M::User);
+    visit("Description", &M::Description);
 }
 
-inline const auto& TapiProductOrderHistoryRequest::Properties()
+template <class Visit> void TapiProductOrderHistoryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderHistoryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("ProductOrderIds", &M::ProductOrderIds),
-        ApiProperty("ReturnCount", &M::ReturnCount),
-        ApiProperty("Type_", &M::Type_),
-        ApiProperty("Types", &M::Types),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("ProductOrderIds", &M::ProductOrderIds);
+    visit("ReturnCount", &M::ReturnCount);
+    visit("Type_", &M::Type_);
+    visit("Types", &M::Types);
 }
 
-inline const auto& TapiProductOrderHistoryResponse::Properties()
+template <class Visit> void TapiProductOrderHistoryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderHistoryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("History", &M::History),
-    };
-    return properties;
+    visit("History", &M::History);
 }
 
-inline const auto& TapiQueryCustomerOrderResponseEntry::Properties()
+template <class Visit> void TapiQueryCustomerOrderResponseEntry::VisitProperties(Visit&& visit)
 {
     using M = TapiQueryCustomerOrderResponseEntry;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("CustomerOrders", &M::CustomerOrders),
-    };
-    return properties;
+    visit("ProductItemId", &M::ProductItemId);
+    visit("CustomerOrders", &M::CustomerOrders);
 }
 
-inline const auto& TapiQueryCustomerOrderResponse::Properties()
+template <class Visit> void TapiQueryCustomerOrderResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiQueryCustomerOrderResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Entries", &M::Entries),
-    };
-    return properties;
+    visit("Entries", &M::Entries);
 }

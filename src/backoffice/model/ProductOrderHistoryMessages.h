@@ -12,7 +12,7 @@ struct TapiProductOrderHistoryDto final : TapiMessage<TapiProductOrderHistoryDto
     TNullable<QString> User;
     TNullable<QString> Description;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderHistoryDto>;
 using IapiProductOrderHistoryDto = std::shared_ptr<TapiProductOrderHistoryDto>;
@@ -26,7 +26,7 @@ struct TapiProductOrderHistoryRequest final : TapiMessage<TapiProductOrderHistor
     TNullable<QString> Type_;
     TapiList<TNullable<QString>> Types;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderHistoryRequest>;
 using IapiProductOrderHistoryRequest = std::shared_ptr<TapiProductOrderHistoryRequest>;
@@ -36,7 +36,7 @@ struct TapiProductOrderHistoryResponse final : TapiMessage<TapiProductOrderHisto
 {
     TapiList<IapiProductOrderHistoryDto> History;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderHistoryResponse>;
 using IapiProductOrderHistoryResponse = std::shared_ptr<TapiProductOrderHistoryResponse>;
@@ -47,7 +47,7 @@ struct TapiQueryCustomerOrderResponseEntry final : TapiMessage<TapiQueryCustomer
     TNullable<QString> ProductItemId;
     TapiList<IapiProductOrderDto> CustomerOrders;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiQueryCustomerOrderResponseEntry>;
 using IapiQueryCustomerOrderResponseEntry = std::shared_ptr<TapiQueryCustomerOrderResponseEntry>;
@@ -57,7 +57,7 @@ struct TapiQueryCustomerOrderResponse final : TapiMessage<TapiQueryCustomerOrder
 {
     TapiList<IapiQueryCustomerOrderResponseEntry> Entries;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiQueryCustomerOrderResponse>;
 using IapiQueryCustomerOrderResponse = std::shared_ptr<TapiQueryCustomerOrderResponse>;

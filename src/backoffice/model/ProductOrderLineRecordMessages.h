@@ -47,7 +47,7 @@ struct TapiProductOrderLineCrud final : TapiMessage<TapiProductOrderLineCrud>
     TNullable<QString> ExternalCostPriceCurrencyId;
     TNullable<double> ReceivedQuantity;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderLineCrud>;
 using IapiProductOrderLineCrud = std::shared_ptr<TapiProductOrderLineCrud>;

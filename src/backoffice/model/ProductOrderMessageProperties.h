@@ -3,121 +3,108 @@
 #include "backoffice/model/ProductOrderMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductOrderLineDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductOrderLineDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderLineDto;
-    static const auto properties = std::tuple{
-        ApiProperty("DiscountedPrice", &M::DiscountedPrice),
-        ApiProperty("DiscountedPriceIncVat", &M::DiscountedPriceIncVat),
-        ApiProperty("PriceIncVat", &M::PriceIncVat),
-        ApiProperty("CurrencyPriceIncVat", &M::CurrencyPriceIncVat),
-        ApiProperty("DiscountedCurrencyPrice", &M::DiscountedCurrencyPrice),
-        ApiProperty("DiscountedCurrencyPriceIncVat", &M::DiscountedCurrencyPriceIncVat),
-        ApiProperty("Id", &M::Id),
-        ApiProperty("ParentId", &M::ParentId),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("ItemId", &M::ItemId),
-        ApiProperty("Price", &M::Price),
-        ApiProperty("DiscountPercent", &M::DiscountPercent),
-        ApiProperty("CostPrice", &M::CostPrice),
-        ApiProperty("OrderCount", &M::OrderCount),
-        ApiProperty("DeliverCount", &M::DeliverCount),
-        ApiProperty("PickedCount", &M::PickedCount),
-        ApiProperty("ItemName", &M::ItemName),
-        ApiProperty("VatCalculate", &M::VatCalculate),
-        ApiProperty("Vat", &M::Vat),
-        ApiProperty("UnitsPrItem", &M::UnitsPrItem),
-        ApiProperty("UnitName", &M::UnitName),
-        ApiProperty("CurrencyPrice", &M::CurrencyPrice),
-        ApiProperty("Data", &M::Data),
-        ApiProperty("IsShipping", &M::IsShipping),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("DiscountedPrice", &M::DiscountedPrice);
+    visit("DiscountedPriceIncVat", &M::DiscountedPriceIncVat);
+    visit("PriceIncVat", &M::PriceIncVat);
+    visit("CurrencyPriceIncVat", &M::CurrencyPriceIncVat);
+    visit("DiscountedCurrencyPrice", &M::DiscountedCurrencyPrice);
+    visit("DiscountedCurrencyPriceIncVat", &M::DiscountedCurrencyPriceIncVat);
+    visit("Id", &M::Id);
+    visit("ParentId", &M::ParentId);
+    visit("OrderId", &M::OrderId);
+    visit("ItemId", &M::ItemId);
+    visit("Price", &M::Price);
+    visit("DiscountPercent", &M::DiscountPercent);
+    visit("CostPrice", &M::CostPrice);
+    visit("OrderCount", &M::OrderCount);
+    visit("DeliverCount", &M::DeliverCount);
+    visit("PickedCount", &M::PickedCount);
+    visit("ItemName", &M::ItemName);
+    visit("VatCalculate", &M::VatCalculate);
+    visit("Vat", &M::Vat);
+    visit("UnitsPrItem", &M::UnitsPrItem);
+    visit("UnitName", &M::UnitName);
+    visit("CurrencyPrice", &M::CurrencyPrice);
+    visit("Data", &M::Data);
+    visit("IsShipping", &M::IsShipping);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiProductOrderDto::Properties()
+template <class Visit> void TapiProductOrderDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("StatusId", &M::StatusId),
-        ApiProperty("TypeId", &M::TypeId),
-        ApiProperty("TypeExId", &M::TypeExId),
-        ApiProperty("CustomerToId", &M::CustomerToId),
-        ApiProperty("CustomerFromId", &M::CustomerFromId),
-        ApiProperty("CustomerOwnerId", &M::CustomerOwnerId),
-        ApiProperty("PriceId", &M::PriceId),
-        ApiProperty("EmployeeId", &M::EmployeeId),
-        ApiProperty("CurrencyId", &M::CurrencyId),
-        ApiProperty("CurrencyRate", &M::CurrencyRate),
-        ApiProperty("PaymentId", &M::PaymentId),
-        ApiProperty("ShippingId", &M::ShippingId),
-        ApiProperty("ShippingCost", &M::ShippingCost),
-        ApiProperty("OverrideShippingCalculation", &M::OverrideShippingCalculation),
-        ApiProperty("ShopReference", &M::ShopReference),
-        ApiProperty("CustomerReference", &M::CustomerReference),
-        ApiProperty("Info", &M::Info),
-        ApiProperty("InternalInfo", &M::InternalInfo),
-        ApiProperty("VatCalculate", &M::VatCalculate),
-        ApiProperty("Vat", &M::Vat),
-        ApiProperty("InvoiceId", &M::InvoiceId),
-        ApiProperty("InvoiceDate", &M::InvoiceDate),
-        ApiProperty("DueDate", &M::DueDate),
-        ApiProperty("OrderDate", &M::OrderDate),
-        ApiProperty("ExecutedDate", &M::ExecutedDate),
-        ApiProperty("DeliveryDateFrom", &M::DeliveryDateFrom),
-        ApiProperty("ContactPhone", &M::ContactPhone),
-        ApiProperty("ContactEmail", &M::ContactEmail),
-        ApiProperty("PosEmployeeId", &M::PosEmployeeId),
-        ApiProperty("CustomerIdCollectAtStore", &M::CustomerIdCollectAtStore),
-        ApiProperty("CustomerIdRegisteredAt", &M::CustomerIdRegisteredAt),
-        ApiProperty("PickupPointId", &M::PickupPointId),
-        ApiProperty("PickupPointName", &M::PickupPointName),
-        ApiProperty("PickupPointAddress", &M::PickupPointAddress),
-        ApiProperty("ParcelCount", &M::ParcelCount),
-        ApiProperty("SalesChannelId", &M::SalesChannelId),
-        ApiProperty("Data", &M::Data),
-        ApiProperty("Customer", &M::Customer),
-        ApiProperty("OrderLines", &M::OrderLines),
-        ApiProperty("Addresses", &M::Addresses),
-        ApiProperty("Payments", &M::Payments),
-        ApiProperty("IsCustomerPurchaseOrder", &M::IsCustomerPurchaseOrder),
-        ApiProperty("ShippingPackages", &M::ShippingPackages),
-        ApiProperty("OrderTotalOrderedExDiscountIncVat", &M::OrderTotalOrderedExDiscountIncVat),
-        ApiProperty("OrderTotalDeliveredExDiscountIncVat", &M::OrderTotalDeliveredExDiscountIncVat),
-        ApiProperty("OrderTotalOrderedExDiscountExVat", &M::OrderTotalOrderedExDiscountExVat),
-        ApiProperty("OrderTotalDeliveredExDiscountExVat", &M::OrderTotalDeliveredExDiscountExVat),
-        ApiProperty("OrderTotalOrderedIncDiscountIncVat", &M::OrderTotalOrderedIncDiscountIncVat),
-        ApiProperty("OrderTotalDeliveredIncDiscountIncVat", &M::OrderTotalDeliveredIncDiscountIncVat),
-        ApiProperty("OrderTotalOrderedIncDiscountExVat", &M::OrderTotalOrderedIncDiscountExVat),
-        ApiProperty("OrderTotalDeliveredIncDiscountExVat", &M::OrderTotalDeliveredIncDiscountExVat),
-        ApiProperty("OrderCurrencyTotalOrderedIncDiscountIncVat",
-                    &M::OrderCurrencyTotalOrderedIncDiscountIncVat),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("CustomerId", &M::CustomerId);
+    visit("StatusId", &M::StatusId);
+    visit("TypeId", &M::TypeId);
+    visit("TypeExId", &M::TypeExId);
+    visit("CustomerToId", &M::CustomerToId);
+    visit("CustomerFromId", &M::CustomerFromId);
+    visit("CustomerOwnerId", &M::CustomerOwnerId);
+    visit("PriceId", &M::PriceId);
+    visit("EmployeeId", &M::EmployeeId);
+    visit("CurrencyId", &M::CurrencyId);
+    visit("CurrencyRate", &M::CurrencyRate);
+    visit("PaymentId", &M::PaymentId);
+    visit("ShippingId", &M::ShippingId);
+    visit("ShippingCost", &M::ShippingCost);
+    visit("OverrideShippingCalculation", &M::OverrideShippingCalculation);
+    visit("ShopReference", &M::ShopReference);
+    visit("CustomerReference", &M::CustomerReference);
+    visit("Info", &M::Info);
+    visit("InternalInfo", &M::InternalInfo);
+    visit("VatCalculate", &M::VatCalculate);
+    visit("Vat", &M::Vat);
+    visit("InvoiceId", &M::InvoiceId);
+    visit("InvoiceDate", &M::InvoiceDate);
+    visit("DueDate", &M::DueDate);
+    visit("OrderDate", &M::OrderDate);
+    visit("ExecutedDate", &M::ExecutedDate);
+    visit("DeliveryDateFrom", &M::DeliveryDateFrom);
+    visit("ContactPhone", &M::ContactPhone);
+    visit("ContactEmail", &M::ContactEmail);
+    visit("PosEmployeeId", &M::PosEmployeeId);
+    visit("CustomerIdCollectAtStore", &M::CustomerIdCollectAtStore);
+    visit("CustomerIdRegisteredAt", &M::CustomerIdRegisteredAt);
+    visit("PickupPointId", &M::PickupPointId);
+    visit("PickupPointName", &M::PickupPointName);
+    visit("PickupPointAddress", &M::PickupPointAddress);
+    visit("ParcelCount", &M::ParcelCount);
+    visit("SalesChannelId", &M::SalesChannelId);
+    visit("Data", &M::Data);
+    visit("Customer", &M::Customer);
+    visit("OrderLines", &M::OrderLines);
+    visit("Addresses", &M::Addresses);
+    visit("Payments", &M::Payments);
+    visit("IsCustomerPurchaseOrder", &M::IsCustomerPurchaseOrder);
+    visit("ShippingPackages", &M::ShippingPackages);
+    visit("OrderTotalOrderedExDiscountIncVat", &M::OrderTotalOrderedExDiscountIncVat);
+    visit("OrderTotalDeliveredExDiscountIncVat", &M::OrderTotalDeliveredExDiscountIncVat);
+    visit("OrderTotalOrderedExDiscountExVat", &M::OrderTotalOrderedExDiscountExVat);
+    visit("OrderTotalDeliveredExDiscountExVat", &M::OrderTotalDeliveredExDiscountExVat);
+    visit("OrderTotalOrderedIncDiscountIncVat", &M::OrderTotalOrderedIncDiscountIncVat);
+    visit("OrderTotalDeliveredIncDiscountIncVat", &M::OrderTotalDeliveredIncDiscountIncVat);
+    visit("OrderTotalOrderedIncDiscountExVat", &M::OrderTotalOrderedIncDiscountExVat);
+    visit("OrderTotalDeliveredIncDiscountExVat", &M::OrderTotalDeliveredIncDiscountExVat);
+    visit("OrderCurrencyTotalOrderedIncDiscountIncVat", &M::OrderCurrencyTotalOrderedIncDiscountIncVat);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiDisplayProductOrderRequestDto::Properties()
+template <class Visit> void TapiDisplayProductOrderRequestDto::VisitProperties(Visit&& visit)
 {
     using M = TapiDisplayProductOrderRequestDto;
-    static const auto properties = std::tuple{
-        ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-        ApiProperty("DeletedProductOrderLineIds", &M::DeletedProductOrderLineIds),
-        ApiProperty("ProductOrderLineDtos", &M::ProductOrderLineDtos),
-    };
-    return properties;
+    visit("InternalCustomerId", &M::InternalCustomerId);
+    visit("DeletedProductOrderLineIds", &M::DeletedProductOrderLineIds);
+    visit("ProductOrderLineDtos", &M::ProductOrderLineDtos);
 }
 
-inline const auto& TapiDisplayProductOrderResponseDto::Properties()
+template <class Visit> void TapiDisplayProductOrderResponseDto::VisitProperties(Visit&& visit)
 {
     using M = TapiDisplayProductOrderResponseDto;
-    static const auto properties = std::tuple{
-        ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-        ApiProperty("ProductOrderLineDtos", &M::ProductOrderLineDtos),
-    };
-    return properties;
+    visit("InternalCustomerId", &M::InternalCustomerId);
+    visit("ProductOrderLineDtos", &M::ProductOrderLineDtos);
 }

@@ -34,7 +34,7 @@ struct TapiProductOrderLineDto final : TapiMessage<TapiProductOrderLineDto>
     bool IsShipping = false;
     TNullable<int> DtoVersion{1};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderLineDto>;
 using IapiProductOrderLineDto = std::shared_ptr<TapiProductOrderLineDto>;
@@ -99,7 +99,7 @@ struct TapiProductOrderDto final : TapiMessage<TapiProductOrderDto>
     Money OrderCurrencyTotalOrderedIncDiscountIncVat;
     TNullable<int> DtoVersion{5};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderDto>;
 using IapiProductOrderDto = std::shared_ptr<TapiProductOrderDto>;
@@ -111,7 +111,7 @@ struct TapiDisplayProductOrderRequestDto final : TapiMessage<TapiDisplayProductO
     TapiList<int> DeletedProductOrderLineIds;
     TapiList<IapiProductOrderLineDto> ProductOrderLineDtos;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiDisplayProductOrderRequestDto>;
 using IapiDisplayProductOrderRequestDto = std::shared_ptr<TapiDisplayProductOrderRequestDto>;
@@ -122,7 +122,7 @@ struct TapiDisplayProductOrderResponseDto final : TapiMessage<TapiDisplayProduct
     int InternalCustomerId = 0;
     TapiList<IapiProductOrderLineDto> ProductOrderLineDtos;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiDisplayProductOrderResponseDto>;
 using IapiDisplayProductOrderResponseDto = std::shared_ptr<TapiDisplayProductOrderResponseDto>;

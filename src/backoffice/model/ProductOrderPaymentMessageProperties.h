@@ -3,45 +3,36 @@
 #include "backoffice/model/ProductOrderPaymentMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductOrderPaymentDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductOrderPaymentDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderPaymentDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("Status", &M::Status),
-        ApiProperty("Amount", &M::Amount),
-        ApiProperty("ConfirmedAmount", &M::ConfirmedAmount),
-        ApiProperty("Inserted", &M::Inserted),
-        ApiProperty("Notes", &M::Notes),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("OrderId", &M::OrderId);
+    visit("Status", &M::Status);
+    visit("Amount", &M::Amount);
+    visit("ConfirmedAmount", &M::ConfirmedAmount);
+    visit("Inserted", &M::Inserted);
+    visit("Notes", &M::Notes);
 }
 
-inline const auto& TapiShippingPackageDto::Properties()
+template <class Visit> void TapiShippingPackageDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShippingPackageDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("ShipmentId", &M::ShipmentId),
-        ApiProperty("Inserted", &M::Inserted),
-        ApiProperty("CarrierId", &M::CarrierId),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("OrderId", &M::OrderId);
+    visit("ShipmentId", &M::ShipmentId);
+    visit("Inserted", &M::Inserted);
+    visit("CarrierId", &M::CarrierId);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiProductOrderReturnFeeResponseDto::Properties()
+template <class Visit> void TapiProductOrderReturnFeeResponseDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderReturnFeeResponseDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("CurrencyPriceExVat", &M::CurrencyPriceExVat),
-        ApiProperty("CurrencyPriceIncVat", &M::CurrencyPriceIncVat),
-        ApiProperty("Vat", &M::Vat),
-    };
-    return properties;
+    visit("ProductItemId", &M::ProductItemId);
+    visit("Name", &M::Name);
+    visit("CurrencyPriceExVat", &M::CurrencyPriceExVat);
+    visit("CurrencyPriceIncVat", &M::CurrencyPriceIncVat);
+    visit("Vat", &M::Vat);
 }

@@ -20,7 +20,7 @@ struct TapiProductOrderPaymentDto final : TapiMessage<TapiProductOrderPaymentDto
     QDateTime Inserted = ApiDateTime::zero();
     TNullable<QString> Notes;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderPaymentDto>;
 using IapiProductOrderPaymentDto = std::shared_ptr<TapiProductOrderPaymentDto>;
@@ -35,7 +35,7 @@ struct TapiShippingPackageDto final : TapiMessage<TapiShippingPackageDto>
     TNullable<int> CarrierId;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShippingPackageDto>;
 using IapiShippingPackageDto = std::shared_ptr<TapiShippingPackageDto>;
@@ -49,7 +49,7 @@ struct TapiProductOrderReturnFeeResponseDto final : TapiMessage<TapiProductOrder
     Money CurrencyPriceIncVat;
     Percent Vat;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderReturnFeeResponseDto>;
 using IapiProductOrderReturnFeeResponseDto = std::shared_ptr<TapiProductOrderReturnFeeResponseDto>;

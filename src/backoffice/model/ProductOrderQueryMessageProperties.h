@@ -3,153 +3,125 @@
 #include "backoffice/model/ProductOrderQueryMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductOrderQueryRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductOrderQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("ProductOrderIds", &M::ProductOrderIds),
-        ApiProperty("OrderStartDate", &M::OrderStartDate),
-        ApiProperty("OrderEndDate", &M::OrderEndDate),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("CustomerNameContains", &M::CustomerNameContains),
-        ApiProperty("CustomerNameContainsIncludeAddress", &M::CustomerNameContainsIncludeAddress),
-        ApiProperty("InternalInfoContains", &M::InternalInfoContains),
-        ApiProperty("PickupDepartmentNumber", &M::PickupDepartmentNumber),
-        ApiProperty("PickupDepartmentCustomerId", &M::PickupDepartmentCustomerId),
-        ApiProperty("OwnerDepartmentNumber", &M::OwnerDepartmentNumber),
-        ApiProperty("CustomerFromId", &M::CustomerFromId),
-        ApiProperty("CustomerToId", &M::CustomerToId),
-        ApiProperty("CustomerIdRegisteredAt", &M::CustomerIdRegisteredAt),
-        ApiProperty("CreditNotesForProductOrderId", &M::CreditNotesForProductOrderId),
-        ApiProperty("IncludeCustomer", &M::IncludeCustomer),
-        ApiProperty("IncludeOrderLines", &M::IncludeOrderLines),
-        ApiProperty("IncludeAddresses", &M::IncludeAddresses),
-        ApiProperty("IncludePayments", &M::IncludePayments),
-        ApiProperty("IncludeShippingPackages", &M::IncludeShippingPackages),
-        ApiProperty("OrderTypeId", &M::OrderTypeId),
-        ApiProperty("IsOrderStatusPickupListPrinted", &M::IsOrderStatusPickupListPrinted),
-        ApiProperty("IsOrderStatusPacked", &M::IsOrderStatusPacked),
-        ApiProperty("IsOrderStatusEffected", &M::IsOrderStatusEffected),
-        ApiProperty("IsOrderStatusInvoiced", &M::IsOrderStatusInvoiced),
-        ApiProperty("IsOrderStatusJournaled", &M::IsOrderStatusJournaled),
-        ApiProperty("IsOrderStatusSentToAccounting", &M::IsOrderStatusSentToAccounting),
-        ApiProperty("IsOrderStatusOffer", &M::IsOrderStatusOffer),
-        ApiProperty("TypeExIds", &M::TypeExIds),
-        ApiProperty("ExcludeTypeExIds", &M::ExcludeTypeExIds),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("ProductOrderIds", &M::ProductOrderIds);
+    visit("OrderStartDate", &M::OrderStartDate);
+    visit("OrderEndDate", &M::OrderEndDate);
+    visit("CustomerId", &M::CustomerId);
+    visit("CustomerNameContains", &M::CustomerNameContains);
+    visit("CustomerNameContainsIncludeAddress", &M::CustomerNameContainsIncludeAddress);
+    visit("InternalInfoContains", &M::InternalInfoContains);
+    visit("PickupDepartmentNumber", &M::PickupDepartmentNumber);
+    visit("PickupDepartmentCustomerId", &M::PickupDepartmentCustomerId);
+    visit("OwnerDepartmentNumber", &M::OwnerDepartmentNumber);
+    visit("CustomerFromId", &M::CustomerFromId);
+    visit("CustomerToId", &M::CustomerToId);
+    visit("CustomerIdRegisteredAt", &M::CustomerIdRegisteredAt);
+    visit("CreditNotesForProductOrderId", &M::CreditNotesForProductOrderId);
+    visit("IncludeCustomer", &M::IncludeCustomer);
+    visit("IncludeOrderLines", &M::IncludeOrderLines);
+    visit("IncludeAddresses", &M::IncludeAddresses);
+    visit("IncludePayments", &M::IncludePayments);
+    visit("IncludeShippingPackages", &M::IncludeShippingPackages);
+    visit("OrderTypeId", &M::OrderTypeId);
+    visit("IsOrderStatusPickupListPrinted", &M::IsOrderStatusPickupListPrinted);
+    visit("IsOrderStatusPacked", &M::IsOrderStatusPacked);
+    visit("IsOrderStatusEffected", &M::IsOrderStatusEffected);
+    visit("IsOrderStatusInvoiced", &M::IsOrderStatusInvoiced);
+    visit("IsOrderStatusJournaled", &M::IsOrderStatusJournaled);
+    visit("IsOrderStatusSentToAccounting", &M::IsOrderStatusSentToAccounting);
+    visit("IsOrderStatusOffer", &M::IsOrderStatusOffer);
+    visit("TypeExIds", &M::TypeExIds);
+    visit("ExcludeTypeExIds", &M::ExcludeTypeExIds);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiProductOrderQueryResponse::Properties()
+template <class Visit> void TapiProductOrderQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Orders", &M::Orders),
-    };
-    return properties;
+    visit("Orders", &M::Orders);
 }
 
-inline const auto& TapiClickAndCollectOrderQueryRequest::Properties()
+template <class Visit> void TapiClickAndCollectOrderQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiClickAndCollectOrderQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("DepartmentNumber", &M::DepartmentNumber),
-        ApiProperty("CashpointNumber", &M::CashpointNumber),
-        ApiProperty("UnPaidOnly", &M::UnPaidOnly),
-        ApiProperty("IncludeCustomer", &M::IncludeCustomer),
-        ApiProperty("IncludeOrderLines", &M::IncludeOrderLines),
-        ApiProperty("IncludeAddresses", &M::IncludeAddresses),
-        ApiProperty("IncludePayments", &M::IncludePayments),
-        ApiProperty("IncludeShippingPackages", &M::IncludeShippingPackages),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("DepartmentNumber", &M::DepartmentNumber);
+    visit("CashpointNumber", &M::CashpointNumber);
+    visit("UnPaidOnly", &M::UnPaidOnly);
+    visit("IncludeCustomer", &M::IncludeCustomer);
+    visit("IncludeOrderLines", &M::IncludeOrderLines);
+    visit("IncludeAddresses", &M::IncludeAddresses);
+    visit("IncludePayments", &M::IncludePayments);
+    visit("IncludeShippingPackages", &M::IncludeShippingPackages);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiCustomerOrderQueryRequest::Properties()
+template <class Visit> void TapiCustomerOrderQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiCustomerOrderQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("CustomerNameContains", &M::CustomerNameContains),
-        ApiProperty("DepartmentNumber", &M::DepartmentNumber),
-        ApiProperty("CashpointNumber", &M::CashpointNumber),
-        ApiProperty("IncludeCustomer", &M::IncludeCustomer),
-        ApiProperty("IncludeOrderLines", &M::IncludeOrderLines),
-        ApiProperty("IncludeAddresses", &M::IncludeAddresses),
-        ApiProperty("IncludePayments", &M::IncludePayments),
-        ApiProperty("IncludeShippingPackages", &M::IncludeShippingPackages),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("CustomerNameContains", &M::CustomerNameContains);
+    visit("DepartmentNumber", &M::DepartmentNumber);
+    visit("CashpointNumber", &M::CashpointNumber);
+    visit("IncludeCustomer", &M::IncludeCustomer);
+    visit("IncludeOrderLines", &M::IncludeOrderLines);
+    visit("IncludeAddresses", &M::IncludeAddresses);
+    visit("IncludePayments", &M::IncludePayments);
+    visit("IncludeShippingPackages", &M::IncludeShippingPackages);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiShopInShopUnpaidOrderQueryRequest::Properties()
+template <class Visit> void TapiShopInShopUnpaidOrderQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiShopInShopUnpaidOrderQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("DepartmentNumber", &M::DepartmentNumber),
-        ApiProperty("CashpointNumber", &M::CashpointNumber),
-        ApiProperty("CustomerNameContains", &M::CustomerNameContains),
-        ApiProperty("IncludeCustomer", &M::IncludeCustomer),
-        ApiProperty("IncludeOrderLines", &M::IncludeOrderLines),
-        ApiProperty("IncludeAddresses", &M::IncludeAddresses),
-        ApiProperty("IncludeShippingPackages", &M::IncludeShippingPackages),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("DepartmentNumber", &M::DepartmentNumber);
+    visit("CashpointNumber", &M::CashpointNumber);
+    visit("CustomerNameContains", &M::CustomerNameContains);
+    visit("IncludeCustomer", &M::IncludeCustomer);
+    visit("IncludeOrderLines", &M::IncludeOrderLines);
+    visit("IncludeAddresses", &M::IncludeAddresses);
+    visit("IncludeShippingPackages", &M::IncludeShippingPackages);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiProductOrderRelationQueryRequest::Properties()
+template <class Visit> void TapiProductOrderRelationQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderRelationQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiProductOrderRelationDto::Properties()
+template <class Visit> void TapiProductOrderRelationDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderRelationDto;
-    static const auto properties = std::tuple{
-        ApiProperty("TypeId", &M::TypeId),         ApiProperty("TypeName", &M::TypeName),
-        ApiProperty("OrderId1", &M::OrderId1),     ApiProperty("OrderId2", &M::OrderId2),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("TypeId", &M::TypeId);
+    visit("TypeName", &M::TypeName);
+    visit("OrderId1", &M::OrderId1);
+    visit("OrderId2", &M::OrderId2);
+    visit("DtoVersion", &M::DtoVersion);
 }
 
-inline const auto& TapiProductOrderRelationQueryResponse::Properties()
+template <class Visit> void TapiProductOrderRelationQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderRelationQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderRelations", &M::OrderRelations),
-    };
-    return properties;
+    visit("OrderRelations", &M::OrderRelations);
 }
 
-inline const auto& TapiClickAndCollectStatusQueryRequest::Properties()
+template <class Visit> void TapiClickAndCollectStatusQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiClickAndCollectStatusQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("CustomerPickupId", &M::CustomerPickupId),
-    };
-    return properties;
+    visit("CustomerPickupId", &M::CustomerPickupId);
 }
 
-inline const auto& TapiClickAndCollectStatusQueryResponse::Properties()
+template <class Visit> void TapiClickAndCollectStatusQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiClickAndCollectStatusQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderCount", &M::OrderCount),
-        ApiProperty("LastOrderDate", &M::LastOrderDate),
-        ApiProperty("DepartmentCustomerId", &M::DepartmentCustomerId),
-    };
-    return properties;
+    visit("OrderCount", &M::OrderCount);
+    visit("LastOrderDate", &M::LastOrderDate);
+    visit("DepartmentCustomerId", &M::DepartmentCustomerId);
 }

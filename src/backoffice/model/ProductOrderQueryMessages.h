@@ -37,7 +37,7 @@ struct TapiProductOrderQueryRequest final : TapiMessage<TapiProductOrderQueryReq
     TapiList<int> ExcludeTypeExIds;
     TNullable<int> DtoVersion{4};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderQueryRequest>;
 using IapiProductOrderQueryRequest = std::shared_ptr<TapiProductOrderQueryRequest>;
@@ -47,7 +47,7 @@ struct TapiProductOrderQueryResponse final : TapiMessage<TapiProductOrderQueryRe
 {
     TapiList<IapiProductOrderDto> Orders;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderQueryResponse>;
 using IapiProductOrderQueryResponse = std::shared_ptr<TapiProductOrderQueryResponse>;
@@ -65,7 +65,7 @@ struct TapiClickAndCollectOrderQueryRequest final : TapiMessage<TapiClickAndColl
     bool IncludeShippingPackages = false;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiClickAndCollectOrderQueryRequest>;
 using IapiClickAndCollectOrderQueryRequest = std::shared_ptr<TapiClickAndCollectOrderQueryRequest>;
@@ -84,7 +84,7 @@ struct TapiCustomerOrderQueryRequest final : TapiMessage<TapiCustomerOrderQueryR
     bool IncludeShippingPackages = false;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiCustomerOrderQueryRequest>;
 using IapiCustomerOrderQueryRequest = std::shared_ptr<TapiCustomerOrderQueryRequest>;
@@ -102,7 +102,7 @@ struct TapiShopInShopUnpaidOrderQueryRequest final : TapiMessage<TapiShopInShopU
     bool IncludeShippingPackages = false;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopInShopUnpaidOrderQueryRequest>;
 using IapiShopInShopUnpaidOrderQueryRequest = std::shared_ptr<TapiShopInShopUnpaidOrderQueryRequest>;
@@ -113,7 +113,7 @@ struct TapiProductOrderRelationQueryRequest final : TapiMessage<TapiProductOrder
     int ProductOrderId = 0;
     TNullable<int> DtoVersion{0};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderRelationQueryRequest>;
 using IapiProductOrderRelationQueryRequest = std::shared_ptr<TapiProductOrderRelationQueryRequest>;
@@ -127,7 +127,7 @@ struct TapiProductOrderRelationDto final : TapiMessage<TapiProductOrderRelationD
     int OrderId2 = 0;
     TNullable<int> DtoVersion{1};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderRelationDto>;
 using IapiProductOrderRelationDto = std::shared_ptr<TapiProductOrderRelationDto>;
@@ -137,7 +137,7 @@ struct TapiProductOrderRelationQueryResponse final : TapiMessage<TapiProductOrde
 {
     TapiList<IapiProductOrderRelationDto> OrderRelations;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderRelationQueryResponse>;
 using IapiProductOrderRelationQueryResponse = std::shared_ptr<TapiProductOrderRelationQueryResponse>;
@@ -147,7 +147,7 @@ struct TapiClickAndCollectStatusQueryRequest final : TapiMessage<TapiClickAndCol
 {
     int CustomerPickupId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiClickAndCollectStatusQueryRequest>;
 using IapiClickAndCollectStatusQueryRequest = std::shared_ptr<TapiClickAndCollectStatusQueryRequest>;
@@ -159,7 +159,7 @@ struct TapiClickAndCollectStatusQueryResponse final : TapiMessage<TapiClickAndCo
     TNullable<QDateTime> LastOrderDate;
     int DepartmentCustomerId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiClickAndCollectStatusQueryResponse>;
 using IapiClickAndCollectStatusQueryResponse = std::shared_ptr<TapiClickAndCollectStatusQueryResponse>;

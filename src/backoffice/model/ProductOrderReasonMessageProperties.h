@@ -3,61 +3,43 @@
 #include "backoffice/model/ProductOrderReasonMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiProductOrderReasonRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiProductOrderReasonRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderReasonRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderIds", &M::ProductOrderIds),
-    };
-    return properties;
+    visit("ProductOrderIds", &M::ProductOrderIds);
 }
 
-inline const auto& TapiProductOrderReasonDto::Properties()
+template <class Visit> void TapiProductOrderReasonDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderReasonDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("PosReasonId", &M::PosReasonId),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("PosReasonId", &M::PosReasonId);
 }
 
-inline const auto& TapiProductOrderLineReasonDto::Properties()
+template <class Visit> void TapiProductOrderLineReasonDto::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderLineReasonDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-        ApiProperty("PosReasonId", &M::PosReasonId),
-    };
-    return properties;
+    visit("ProductOrderLineId", &M::ProductOrderLineId);
+    visit("PosReasonId", &M::PosReasonId);
 }
 
-inline const auto& TapiProductOrderReasonResponse::Properties()
+template <class Visit> void TapiProductOrderReasonResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiProductOrderReasonResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderReasons", &M::ProductOrderReasons),
-        ApiProperty("ProductOrderLineReasons", &M::ProductOrderLineReasons),
-    };
-    return properties;
+    visit("ProductOrderReasons", &M::ProductOrderReasons);
+    visit("ProductOrderLineReasons", &M::ProductOrderLineReasons);
 }
 
-inline const auto& TapiAddProductOrderLineReasonRequest::Properties()
+template <class Visit> void TapiAddProductOrderLineReasonRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiAddProductOrderLineReasonRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("productOrderLineReasonDtos", &M::productOrderLineReasonDtos),
-    };
-    return properties;
+    visit("productOrderLineReasonDtos", &M::productOrderLineReasonDtos);
 }
 
-inline const auto& TapiAddProductOrderLineReasonResponse::Properties()
+template <class Visit> void TapiAddProductOrderLineReasonResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiAddProductOrderLineReasonResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("Message", &M::Message),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("Message", &M::Message);
 }

@@ -7,7 +7,7 @@ struct TapiProductOrderReasonRequest final : TapiMessage<TapiProductOrderReasonR
 {
     TapiList<int> ProductOrderIds;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderReasonRequest>;
 using IapiProductOrderReasonRequest = std::shared_ptr<TapiProductOrderReasonRequest>;
@@ -18,7 +18,7 @@ struct TapiProductOrderReasonDto final : TapiMessage<TapiProductOrderReasonDto>
     int ProductOrderId = 0;
     int PosReasonId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderReasonDto>;
 using IapiProductOrderReasonDto = std::shared_ptr<TapiProductOrderReasonDto>;
@@ -29,7 +29,7 @@ struct TapiProductOrderLineReasonDto final : TapiMessage<TapiProductOrderLineRea
     int ProductOrderLineId = 0;
     int PosReasonId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderLineReasonDto>;
 using IapiProductOrderLineReasonDto = std::shared_ptr<TapiProductOrderLineReasonDto>;
@@ -40,7 +40,7 @@ struct TapiProductOrderReasonResponse final : TapiMessage<TapiProductOrderReason
     TapiList<IapiProductOrderReasonDto> ProductOrderReasons;
     TapiList<IapiProductOrderLineReasonDto> ProductOrderLineReasons;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiProductOrderReasonResponse>;
 using IapiProductOrderReasonResponse = std::shared_ptr<TapiProductOrderReasonResponse>;
@@ -50,7 +50,7 @@ struct TapiAddProductOrderLineReasonRequest final : TapiMessage<TapiAddProductOr
 {
     TapiList<IapiProductOrderLineReasonDto> productOrderLineReasonDtos;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAddProductOrderLineReasonRequest>;
 using IapiAddProductOrderLineReasonRequest = std::shared_ptr<TapiAddProductOrderLineReasonRequest>;
@@ -61,7 +61,7 @@ struct TapiAddProductOrderLineReasonResponse final : TapiMessage<TapiAddProductO
     bool Success = false;
     TNullable<QString> Message;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAddProductOrderLineReasonResponse>;
 using IapiAddProductOrderLineReasonResponse = std::shared_ptr<TapiAddProductOrderLineReasonResponse>;

@@ -3,131 +3,107 @@
 #include "backoffice/model/ReconciliationDocumentMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiShopExtraEmployeeReconciliationDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiShopExtraEmployeeReconciliationDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopExtraEmployeeReconciliationDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("EmployeeId", &M::EmployeeId),
-        ApiProperty("ReconciliationId", &M::ReconciliationId),
-        ApiProperty("IssuingEmployeeId", &M::IssuingEmployeeId),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("Date", &M::Date),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("EmployeeId", &M::EmployeeId);
+    visit("ReconciliationId", &M::ReconciliationId);
+    visit("IssuingEmployeeId", &M::IssuingEmployeeId);
+    visit("Name", &M::Name);
+    visit("Date", &M::Date);
 }
 
-inline const auto& TapiShopLogDto::Properties()
+template <class Visit> void TapiShopLogDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopLogDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("EmployeeId", &M::EmployeeId),
-        ApiProperty("LogTypeId", &M::LogTypeId),
-        ApiProperty("ReconciliationId", &M::ReconciliationId),
-        ApiProperty("Date", &M::Date),
-        ApiProperty("Remarks", &M::Remarks),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("EmployeeId", &M::EmployeeId);
+    visit("LogTypeId", &M::LogTypeId);
+    visit("ReconciliationId", &M::ReconciliationId);
+    visit("Date", &M::Date);
+    visit("Remarks", &M::Remarks);
 }
 
-inline const auto& TapiShopAttachmentDto::Properties()
+template <class Visit> void TapiShopAttachmentDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopAttachmentDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("ReconciliationId", &M::ReconciliationId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("Filename", &M::Filename),
-        ApiProperty("Content", &M::Content),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("ReconciliationId", &M::ReconciliationId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("Filename", &M::Filename);
+    visit("Content", &M::Content);
 }
 
-inline const auto& TapiShopGoodsReceiptLineDto::Properties()
+template <class Visit> void TapiShopGoodsReceiptLineDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopGoodsReceiptLineDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("ShopGoodsReceiptId", &M::ShopGoodsReceiptId),
-        ApiProperty("ReconciliationId", &M::ReconciliationId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("Amount", &M::Amount),
-        ApiProperty("Price", &M::Price),
-        ApiProperty("PackListAmount", &M::PackListAmount),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("ShopGoodsReceiptId", &M::ShopGoodsReceiptId);
+    visit("ReconciliationId", &M::ReconciliationId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("Amount", &M::Amount);
+    visit("Price", &M::Price);
+    visit("PackListAmount", &M::PackListAmount);
 }
 
-inline const auto& TapiShopGoodsReceiptDto::Properties()
+template <class Visit> void TapiShopGoodsReceiptDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopGoodsReceiptDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("EmployeeId", &M::EmployeeId),
-        ApiProperty("ReconciliationId", &M::ReconciliationId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("Date", &M::Date),
-        ApiProperty("Reference", &M::Reference),
-        ApiProperty("SetOffDate", &M::SetOffDate),
-        ApiProperty("Status", &M::Status),
-        ApiProperty("ShopGoodsReceiptLineDtos", &M::ShopGoodsReceiptLineDtos),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("EmployeeId", &M::EmployeeId);
+    visit("ReconciliationId", &M::ReconciliationId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("Date", &M::Date);
+    visit("Reference", &M::Reference);
+    visit("SetOffDate", &M::SetOffDate);
+    visit("Status", &M::Status);
+    visit("ShopGoodsReceiptLineDtos", &M::ShopGoodsReceiptLineDtos);
 }
 
-inline const auto& TapiShopPurchaseOrderLineDto::Properties()
+template <class Visit> void TapiShopPurchaseOrderLineDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopPurchaseOrderLineDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("ShopPurchaseOrderId", &M::ShopPurchaseOrderId),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("Amount", &M::Amount),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("ShopPurchaseOrderId", &M::ShopPurchaseOrderId);
+    visit("OrderId", &M::OrderId);
+    visit("Amount", &M::Amount);
 }
 
-inline const auto& TapiShopPurchaseOrderDto::Properties()
+template <class Visit> void TapiShopPurchaseOrderDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopPurchaseOrderDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("ReconciliationId", &M::ReconciliationId),
-        ApiProperty("EmployeeId", &M::EmployeeId),
-        ApiProperty("Date", &M::Date),
-        ApiProperty("Reference", &M::Reference),
-        ApiProperty("Status", &M::Status),
-        ApiProperty("ShopPurchaseOrderLineDtos", &M::ShopPurchaseOrderLineDtos),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("ReconciliationId", &M::ReconciliationId);
+    visit("EmployeeId", &M::EmployeeId);
+    visit("Date", &M::Date);
+    visit("Reference", &M::Reference);
+    visit("Status", &M::Status);
+    visit("ShopPurchaseOrderLineDtos", &M::ShopPurchaseOrderLineDtos);
 }
 
-inline const auto& TapiPosCashWithdrawalDto::Properties()
+template <class Visit> void TapiPosCashWithdrawalDto::VisitProperties(Visit&& visit)
 {
     using M = TapiPosCashWithdrawalDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("ReconcileId", &M::ReconcileId),
-        ApiProperty("EmployeeId", &M::EmployeeId),
-        ApiProperty("OrderDate", &M::OrderDate),
-        ApiProperty("Amount", &M::Amount),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("InternalCustomerId", &M::InternalCustomerId);
+    visit("CashPointId", &M::CashPointId);
+    visit("ReconcileId", &M::ReconcileId);
+    visit("EmployeeId", &M::EmployeeId);
+    visit("OrderDate", &M::OrderDate);
+    visit("Amount", &M::Amount);
 }

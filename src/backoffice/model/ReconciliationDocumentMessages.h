@@ -14,7 +14,7 @@ struct TapiShopExtraEmployeeReconciliationDto final : TapiMessage<TapiShopExtraE
     TNullable<QString> Name;
     QDateTime Date = ApiDateTime::zero();
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopExtraEmployeeReconciliationDto>;
 using IapiShopExtraEmployeeReconciliationDto = std::shared_ptr<TapiShopExtraEmployeeReconciliationDto>;
@@ -31,7 +31,7 @@ struct TapiShopLogDto final : TapiMessage<TapiShopLogDto>
     QDateTime Date = ApiDateTime::zero();
     TNullable<QString> Remarks;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopLogDto>;
 using IapiShopLogDto = std::shared_ptr<TapiShopLogDto>;
@@ -46,7 +46,7 @@ struct TapiShopAttachmentDto final : TapiMessage<TapiShopAttachmentDto>
     TNullable<QString> Filename;
     TNullable<QString> Content;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopAttachmentDto>;
 using IapiShopAttachmentDto = std::shared_ptr<TapiShopAttachmentDto>;
@@ -64,7 +64,7 @@ struct TapiShopGoodsReceiptLineDto final : TapiMessage<TapiShopGoodsReceiptLineD
     TNullable<Money> Price;
     TNullable<Quantity> PackListAmount;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopGoodsReceiptLineDto>;
 using IapiShopGoodsReceiptLineDto = std::shared_ptr<TapiShopGoodsReceiptLineDto>;
@@ -83,7 +83,7 @@ struct TapiShopGoodsReceiptDto final : TapiMessage<TapiShopGoodsReceiptDto>
     TNullable<int> Status;
     TapiList<IapiShopGoodsReceiptLineDto> ShopGoodsReceiptLineDtos;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopGoodsReceiptDto>;
 using IapiShopGoodsReceiptDto = std::shared_ptr<TapiShopGoodsReceiptDto>;
@@ -99,7 +99,7 @@ struct TapiShopPurchaseOrderLineDto final : TapiMessage<TapiShopPurchaseOrderLin
     TNullable<int> OrderId;
     TNullable<Quantity> Amount;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopPurchaseOrderLineDto>;
 using IapiShopPurchaseOrderLineDto = std::shared_ptr<TapiShopPurchaseOrderLineDto>;
@@ -117,7 +117,7 @@ struct TapiShopPurchaseOrderDto final : TapiMessage<TapiShopPurchaseOrderDto>
     TNullable<int> Status;
     TapiList<IapiShopPurchaseOrderLineDto> ShopPurchaseOrderLineDtos;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopPurchaseOrderDto>;
 using IapiShopPurchaseOrderDto = std::shared_ptr<TapiShopPurchaseOrderDto>;
@@ -134,7 +134,7 @@ struct TapiPosCashWithdrawalDto final : TapiMessage<TapiPosCashWithdrawalDto>
     QDateTime OrderDate = ApiDateTime::zero();
     Money Amount;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosCashWithdrawalDto>;
 using IapiPosCashWithdrawalDto = std::shared_ptr<TapiPosCashWithdrawalDto>;

@@ -3,34 +3,25 @@
 #include "backoffice/model/RegionMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiRegionQueryRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiRegionQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiRegionQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("IncludeActiveDepartments", &M::IncludeActiveDepartments),
-        ApiProperty("ActiveDepartmentsOnly", &M::ActiveDepartmentsOnly),
-    };
-    return properties;
+    visit("IncludeActiveDepartments", &M::IncludeActiveDepartments);
+    visit("ActiveDepartmentsOnly", &M::ActiveDepartmentsOnly);
 }
 
-inline const auto& TapiRegionDto::Properties()
+template <class Visit> void TapiRegionDto::VisitProperties(Visit&& visit)
 {
     using M = TapiRegionDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("Code", &M::Code),
-        ApiProperty("Departments", &M::Departments),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("Name", &M::Name);
+    visit("Code", &M::Code);
+    visit("Departments", &M::Departments);
 }
 
-inline const auto& TapiRegionQueryResponse::Properties()
+template <class Visit> void TapiRegionQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiRegionQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Regions", &M::Regions),
-    };
-    return properties;
+    visit("Regions", &M::Regions);
 }

@@ -8,7 +8,7 @@ struct TapiRegionQueryRequest final : TapiMessage<TapiRegionQueryRequest>
     bool IncludeActiveDepartments = false;
     bool ActiveDepartmentsOnly = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiRegionQueryRequest>;
 using IapiRegionQueryRequest = std::shared_ptr<TapiRegionQueryRequest>;
@@ -21,7 +21,7 @@ struct TapiRegionDto final : TapiMessage<TapiRegionDto>
     TNullable<QString> Code;
     TapiList<IapiDepartmentDto> Departments;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiRegionDto>;
 using IapiRegionDto = std::shared_ptr<TapiRegionDto>;
@@ -31,7 +31,7 @@ struct TapiRegionQueryResponse final : TapiMessage<TapiRegionQueryResponse>
 {
     TapiList<IapiRegionDto> Regions;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiRegionQueryResponse>;
 using IapiRegionQueryResponse = std::shared_ptr<TapiRegionQueryResponse>;

@@ -3,228 +3,183 @@
 #include "backoffice/model/ReplenishmentMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiGetReplenishmentRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiGetReplenishmentRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiGetReplenishmentRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("productOrderId", &M::productOrderId),
-        ApiProperty("internalCustomerId", &M::internalCustomerId),
-        ApiProperty("status", &M::status),
-    };
-    return properties;
+    visit("productOrderId", &M::productOrderId);
+    visit("internalCustomerId", &M::internalCustomerId);
+    visit("status", &M::status);
 }
 
-inline const auto& TapiReplenishmentRequest::Properties()
+template <class Visit> void TapiReplenishmentRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishmentRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("productOrderId", &M::productOrderId),
-        ApiProperty("internalCustomerId", &M::internalCustomerId),
-    };
-    return properties;
+    visit("productOrderId", &M::productOrderId);
+    visit("internalCustomerId", &M::internalCustomerId);
 }
 
-inline const auto& TapiReplenishmentParcel::Properties()
+template <class Visit> void TapiReplenishmentParcel::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishmentParcel;
-    static const auto properties = std::tuple{
-        ApiProperty("WmsParcelId", &M::WmsParcelId),       ApiProperty("ShipmentNumber", &M::ShipmentNumber),
-        ApiProperty("TrackingNumber", &M::TrackingNumber), ApiProperty("ShippedDate", &M::ShippedDate),
-        ApiProperty("ReceivedDate", &M::ReceivedDate),     ApiProperty("IsShipped", &M::IsShipped),
-        ApiProperty("IsReceived", &M::IsReceived),
-    };
-    return properties;
+    visit("WmsParcelId", &M::WmsParcelId);
+    visit("ShipmentNumber", &M::ShipmentNumber);
+    visit("TrackingNumber", &M::TrackingNumber);
+    visit("ShippedDate", &M::ShippedDate);
+    visit("ReceivedDate", &M::ReceivedDate);
+    visit("IsShipped", &M::IsShipped);
+    visit("IsReceived", &M::IsReceived);
 }
 
-inline const auto& TapiReplenishment::Properties()
+template <class Visit> void TapiReplenishment::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishment;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("Status", &M::Status),
-        ApiProperty("OrderDate", &M::OrderDate),
-        ApiProperty("InvoiceDate", &M::InvoiceDate),
-        ApiProperty("FromDepartmentCustomerId", &M::FromDepartmentCustomerId),
-        ApiProperty("FromDepartmentNo", &M::FromDepartmentNo),
-        ApiProperty("FromDepartmentName", &M::FromDepartmentName),
-        ApiProperty("ShippedParcelCount", &M::ShippedParcelCount),
-        ApiProperty("ReceivedParcelCount", &M::ReceivedParcelCount),
-        ApiProperty("Parcels", &M::Parcels),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("Status", &M::Status);
+    visit("OrderDate", &M::OrderDate);
+    visit("InvoiceDate", &M::InvoiceDate);
+    visit("FromDepartmentCustomerId", &M::FromDepartmentCustomerId);
+    visit("FromDepartmentNo", &M::FromDepartmentNo);
+    visit("FromDepartmentName", &M::FromDepartmentName);
+    visit("ShippedParcelCount", &M::ShippedParcelCount);
+    visit("ReceivedParcelCount", &M::ReceivedParcelCount);
+    visit("Parcels", &M::Parcels);
 }
 
-inline const auto& TapiReplenishmentResponse::Properties()
+template <class Visit> void TapiReplenishmentResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishmentResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("PosReplenishments", &M::PosReplenishments),
-    };
-    return properties;
+    visit("PosReplenishments", &M::PosReplenishments);
 }
 
-inline const auto& TapiPosReplenishmentOrderLineViewModel::Properties()
+template <class Visit> void TapiPosReplenishmentOrderLineViewModel::VisitProperties(Visit&& visit)
 {
     using M = TapiPosReplenishmentOrderLineViewModel;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderLine", &M::ProductOrderLine),
-        ApiProperty("ProductItem", &M::ProductItem),
-        ApiProperty("AliasModel", &M::AliasModel),
-        ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("ProductItemAlias", &M::ProductItemAlias),
-        ApiProperty("ProductItemName", &M::ProductItemName),
-        ApiProperty("OrderedQuantity", &M::OrderedQuantity),
-        ApiProperty("PackedQuantity", &M::PackedQuantity),
-        ApiProperty("ReceivedQuantity", &M::ReceivedQuantity),
-        ApiProperty("InnerUnitQuantity", &M::InnerUnitQuantity),
-        ApiProperty("CartonQuantity", &M::CartonQuantity),
-        ApiProperty("ReceivedAsDelivered", &M::ReceivedAsDelivered),
-    };
-    return properties;
+    visit("ProductOrderLine", &M::ProductOrderLine);
+    visit("ProductItem", &M::ProductItem);
+    visit("AliasModel", &M::AliasModel);
+    visit("ProductOrderLineId", &M::ProductOrderLineId);
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("ProductItemAlias", &M::ProductItemAlias);
+    visit("ProductItemName", &M::ProductItemName);
+    visit("OrderedQuantity", &M::OrderedQuantity);
+    visit("PackedQuantity", &M::PackedQuantity);
+    visit("ReceivedQuantity", &M::ReceivedQuantity);
+    visit("InnerUnitQuantity", &M::InnerUnitQuantity);
+    visit("CartonQuantity", &M::CartonQuantity);
+    visit("ReceivedAsDelivered", &M::ReceivedAsDelivered);
 }
 
-inline const auto& TapiPosReplenishmentOrderDiscrepancy::Properties()
+template <class Visit> void TapiPosReplenishmentOrderDiscrepancy::VisitProperties(Visit&& visit)
 {
     using M = TapiPosReplenishmentOrderDiscrepancy;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderLine", &M::OrderLine),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("ProductItemAlias", &M::ProductItemAlias),
-        ApiProperty("ProductItemName", &M::ProductItemName),
-        ApiProperty("PackedQuantity", &M::PackedQuantity),
-        ApiProperty("ReceivedQuantity", &M::ReceivedQuantity),
-        ApiProperty("DiscrepancyQuantity", &M::DiscrepancyQuantity),
-    };
-    return properties;
+    visit("OrderLine", &M::OrderLine);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("ProductItemAlias", &M::ProductItemAlias);
+    visit("ProductItemName", &M::ProductItemName);
+    visit("PackedQuantity", &M::PackedQuantity);
+    visit("ReceivedQuantity", &M::ReceivedQuantity);
+    visit("DiscrepancyQuantity", &M::DiscrepancyQuantity);
 }
 
-inline const auto& TapiReplenishmentDiscrepanciesResponse::Properties()
+template <class Visit> void TapiReplenishmentDiscrepanciesResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishmentDiscrepanciesResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("PosReplenishmentOrderDiscrepancies", &M::PosReplenishmentOrderDiscrepancies),
-        ApiProperty("UseReceivedQuantity", &M::UseReceivedQuantity),
-    };
-    return properties;
+    visit("PosReplenishmentOrderDiscrepancies", &M::PosReplenishmentOrderDiscrepancies);
+    visit("UseReceivedQuantity", &M::UseReceivedQuantity);
 }
 
-inline const auto& TapiReplenishmentSuccessResponse::Properties()
+template <class Visit> void TapiReplenishmentSuccessResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishmentSuccessResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("ErrorMessage", &M::ErrorMessage);
 }
 
-inline const auto& TapiUpdateOrderReceivedRequest::Properties()
+template <class Visit> void TapiUpdateOrderReceivedRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiUpdateOrderReceivedRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("productOrderId", &M::productOrderId),
-        ApiProperty("correctionOrder", &M::correctionOrder),
-        ApiProperty("authenticatedUserId", &M::authenticatedUserId),
-    };
-    return properties;
+    visit("productOrderId", &M::productOrderId);
+    visit("correctionOrder", &M::correctionOrder);
+    visit("authenticatedUserId", &M::authenticatedUserId);
 }
 
-inline const auto& TapiReceivedParcel::Properties()
+template <class Visit> void TapiReceivedParcel::VisitProperties(Visit&& visit)
 {
     using M = TapiReceivedParcel;
-    static const auto properties = std::tuple{
-        ApiProperty("WmsParcelId", &M::WmsParcelId),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("Quantity", &M::Quantity),
-    };
-    return properties;
+    visit("WmsParcelId", &M::WmsParcelId);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("Quantity", &M::Quantity);
 }
 
-inline const auto& TapiUpdateOrderReceivedParcelRequest::Properties()
+template <class Visit> void TapiUpdateOrderReceivedParcelRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiUpdateOrderReceivedParcelRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-        ApiProperty("Parcels", &M::Parcels),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("InternalCustomerId", &M::InternalCustomerId);
+    visit("Parcels", &M::Parcels);
 }
 
-inline const auto& TapiUpdateReceivedQuanityRequest::Properties()
+template <class Visit> void TapiUpdateReceivedQuanityRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiUpdateReceivedQuanityRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("productOrderId", &M::productOrderId),
-        ApiProperty("internalCustomerId", &M::internalCustomerId),
-        ApiProperty("productOrderLineId", &M::productOrderLineId),
-        ApiProperty("ConfirmedQuantity", &M::ConfirmedQuantity),
-    };
-    return properties;
+    visit("productOrderId", &M::productOrderId);
+    visit("internalCustomerId", &M::internalCustomerId);
+    visit("productOrderLineId", &M::productOrderLineId);
+    visit("ConfirmedQuantity", &M::ConfirmedQuantity);
 }
 
-inline const auto& TapiReplenishmentDetailOrderLine::Properties()
+template <class Visit> void TapiReplenishmentDetailOrderLine::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishmentDetailOrderLine;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("ProductItemAlias", &M::ProductItemAlias),
-        ApiProperty("ProductItemName", &M::ProductItemName),
-        ApiProperty("OrderedQuantity", &M::OrderedQuantity),
-        ApiProperty("PackedQuantity", &M::PackedQuantity),
-        ApiProperty("ReceivedQuantity", &M::ReceivedQuantity),
-        ApiProperty("InnerUnitQuantity", &M::InnerUnitQuantity),
-        ApiProperty("CartonQuantity", &M::CartonQuantity),
-        ApiProperty("ReceivedAsDelivered", &M::ReceivedAsDelivered),
-    };
-    return properties;
+    visit("ProductOrderLineId", &M::ProductOrderLineId);
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("ProductItemAlias", &M::ProductItemAlias);
+    visit("ProductItemName", &M::ProductItemName);
+    visit("OrderedQuantity", &M::OrderedQuantity);
+    visit("PackedQuantity", &M::PackedQuantity);
+    visit("ReceivedQuantity", &M::ReceivedQuantity);
+    visit("InnerUnitQuantity", &M::InnerUnitQuantity);
+    visit("CartonQuantity", &M::CartonQuantity);
+    visit("ReceivedAsDelivered", &M::ReceivedAsDelivered);
 }
 
-inline const auto& TapiReplenishmentDetailParcelLine::Properties()
+template <class Visit> void TapiReplenishmentDetailParcelLine::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishmentDetailParcelLine;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("ProductItemAlias", &M::ProductItemAlias),
-        ApiProperty("ProductItemName", &M::ProductItemName),
-        ApiProperty("Quantity", &M::Quantity),
-    };
-    return properties;
+    visit("ProductItemId", &M::ProductItemId);
+    visit("ProductItemAlias", &M::ProductItemAlias);
+    visit("ProductItemName", &M::ProductItemName);
+    visit("Quantity", &M::Quantity);
 }
 
-inline const auto& TapiReplenishmentDetailParcel::Properties()
+template <class Visit> void TapiReplenishmentDetailParcel::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishmentDetailParcel;
-    static const auto properties = std::tuple{
-        ApiProperty("WmsParcelId", &M::WmsParcelId),
-        ApiProperty("ProductOrderParcelIndex", &M::ProductOrderParcelIndex),
-        ApiProperty("ShipmentNumber", &M::ShipmentNumber),
-        ApiProperty("TrackingNumber", &M::TrackingNumber),
-        ApiProperty("ShippedDate", &M::ShippedDate),
-        ApiProperty("ReceivedDate", &M::ReceivedDate),
-        ApiProperty("CarrierStatusMessage", &M::CarrierStatusMessage),
-        ApiProperty("CarrierStatusDate", &M::CarrierStatusDate),
-        ApiProperty("CarrierDeliveredDate", &M::CarrierDeliveredDate),
-        ApiProperty("ParcelLines", &M::ParcelLines),
-        ApiProperty("IsShipped", &M::IsShipped),
-        ApiProperty("IsReceived", &M::IsReceived),
-        ApiProperty("IsCarrierDeliveredDate", &M::IsCarrierDeliveredDate),
-    };
-    return properties;
+    visit("WmsParcelId", &M::WmsParcelId);
+    visit("ProductOrderParcelIndex", &M::ProductOrderParcelIndex);
+    visit("ShipmentNumber", &M::ShipmentNumber);
+    visit("TrackingNumber", &M::TrackingNumber);
+    visit("ShippedDate", &M::ShippedDate);
+    visit("ReceivedDate", &M::ReceivedDate);
+    visit("CarrierStatusMessage", &M::CarrierStatusMessage);
+    visit("CarrierStatusDate", &M::CarrierStatusDate);
+    visit("CarrierDeliveredDate", &M::CarrierDeliveredDate);
+    visit("ParcelLines", &M::ParcelLines);
+    visit("IsShipped", &M::IsShipped);
+    visit("IsReceived", &M::IsReceived);
+    visit("IsCarrierDeliveredDate", &M::IsCarrierDeliveredDate);
 }
 
-inline const auto& TapiReplenishmentDetailReponse::Properties()
+template <class Visit> void TapiReplenishmentDetailReponse::VisitProperties(Visit&& visit)
 {
     using M = TapiReplenishmentDetailReponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductOrderId", &M::ProductOrderId), ApiProperty("Status", &M::Status),
-        ApiProperty("InvoiceDate", &M::InvoiceDate),       ApiProperty("OrderDate", &M::OrderDate),
-        ApiProperty("OrderLines", &M::OrderLines),         ApiProperty("Parcels", &M::Parcels),
-    };
-    return properties;
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("Status", &M::Status);
+    visit("InvoiceDate", &M::InvoiceDate);
+    visit("OrderDate", &M::OrderDate);
+    visit("OrderLines", &M::OrderLines);
+    visit("Parcels", &M::Parcels);
 }

@@ -31,7 +31,7 @@ struct TapiGetReplenishmentRequest final : TapiMessage<TapiGetReplenishmentReque
     int internalCustomerId = 0;
     TapiPosReplenishmentOrderStatusFilter status = TapiPosReplenishmentOrderStatusFilter(0);
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiGetReplenishmentRequest>;
 using IapiGetReplenishmentRequest = std::shared_ptr<TapiGetReplenishmentRequest>;
@@ -43,7 +43,7 @@ struct TapiReplenishmentRequest final : TapiMessage<TapiReplenishmentRequest>
     int productOrderId = 0;
     int internalCustomerId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishmentRequest>;
 using IapiReplenishmentRequest = std::shared_ptr<TapiReplenishmentRequest>;
@@ -59,7 +59,7 @@ struct TapiReplenishmentParcel final : TapiMessage<TapiReplenishmentParcel>
     bool IsShipped = false;
     bool IsReceived = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishmentParcel>;
 using IapiReplenishmentParcel = std::shared_ptr<TapiReplenishmentParcel>;
@@ -78,7 +78,7 @@ struct TapiReplenishment final : TapiMessage<TapiReplenishment>
     int ReceivedParcelCount = 0;
     TapiList<IapiReplenishmentParcel> Parcels;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishment>;
 using IapiReplenishment = std::shared_ptr<TapiReplenishment>;
@@ -88,7 +88,7 @@ struct TapiReplenishmentResponse final : TapiMessage<TapiReplenishmentResponse>
 {
     TapiList<IapiReplenishment> PosReplenishments;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishmentResponse>;
 using IapiReplenishmentResponse = std::shared_ptr<TapiReplenishmentResponse>;
@@ -111,7 +111,7 @@ struct TapiPosReplenishmentOrderLineViewModel final : TapiMessage<TapiPosRepleni
     double CartonQuantity = 0.0;
     bool ReceivedAsDelivered = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosReplenishmentOrderLineViewModel>;
 using IapiPosReplenishmentOrderLineViewModel = std::shared_ptr<TapiPosReplenishmentOrderLineViewModel>;
@@ -127,7 +127,7 @@ struct TapiPosReplenishmentOrderDiscrepancy final : TapiMessage<TapiPosReplenish
     double ReceivedQuantity = 0.0;
     double DiscrepancyQuantity = 0.0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosReplenishmentOrderDiscrepancy>;
 using IapiPosReplenishmentOrderDiscrepancy = std::shared_ptr<TapiPosReplenishmentOrderDiscrepancy>;
@@ -139,7 +139,7 @@ struct TapiReplenishmentDiscrepanciesResponse final : TapiMessage<TapiReplenishm
     TapiList<IapiPosReplenishmentOrderDiscrepancy> PosReplenishmentOrderDiscrepancies;
     bool UseReceivedQuantity = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishmentDiscrepanciesResponse>;
 using IapiReplenishmentDiscrepanciesResponse = std::shared_ptr<TapiReplenishmentDiscrepanciesResponse>;
@@ -150,7 +150,7 @@ struct TapiReplenishmentSuccessResponse final : TapiMessage<TapiReplenishmentSuc
     bool Success = false;
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishmentSuccessResponse>;
 using IapiReplenishmentSuccessResponse = std::shared_ptr<TapiReplenishmentSuccessResponse>;
@@ -162,7 +162,7 @@ struct TapiUpdateOrderReceivedRequest final : TapiMessage<TapiUpdateOrderReceive
     bool correctionOrder = false;
     int authenticatedUserId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiUpdateOrderReceivedRequest>;
 using IapiUpdateOrderReceivedRequest = std::shared_ptr<TapiUpdateOrderReceivedRequest>;
@@ -174,7 +174,7 @@ struct TapiReceivedParcel final : TapiMessage<TapiReceivedParcel>
     TNullable<QString> ProductItemId;
     double Quantity = 0.0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReceivedParcel>;
 using IapiReceivedParcel = std::shared_ptr<TapiReceivedParcel>;
@@ -186,7 +186,7 @@ struct TapiUpdateOrderReceivedParcelRequest final : TapiMessage<TapiUpdateOrderR
     int InternalCustomerId = 0;
     TapiList<IapiReceivedParcel> Parcels;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiUpdateOrderReceivedParcelRequest>;
 using IapiUpdateOrderReceivedParcelRequest = std::shared_ptr<TapiUpdateOrderReceivedParcelRequest>;
@@ -199,7 +199,7 @@ struct TapiUpdateReceivedQuanityRequest final : TapiMessage<TapiUpdateReceivedQu
     int productOrderLineId = 0;
     double ConfirmedQuantity = 0.0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiUpdateReceivedQuanityRequest>;
 using IapiUpdateReceivedQuanityRequest = std::shared_ptr<TapiUpdateReceivedQuanityRequest>;
@@ -219,7 +219,7 @@ struct TapiReplenishmentDetailOrderLine final : TapiMessage<TapiReplenishmentDet
     double CartonQuantity = 0.0;
     bool ReceivedAsDelivered = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishmentDetailOrderLine>;
 using IapiReplenishmentDetailOrderLine = std::shared_ptr<TapiReplenishmentDetailOrderLine>;
@@ -232,7 +232,7 @@ struct TapiReplenishmentDetailParcelLine final : TapiMessage<TapiReplenishmentDe
     TNullable<QString> ProductItemName;
     double Quantity = 0.0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishmentDetailParcelLine>;
 using IapiReplenishmentDetailParcelLine = std::shared_ptr<TapiReplenishmentDetailParcelLine>;
@@ -254,7 +254,7 @@ struct TapiReplenishmentDetailParcel final : TapiMessage<TapiReplenishmentDetail
     bool IsReceived = false;
     bool IsCarrierDeliveredDate = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishmentDetailParcel>;
 using IapiReplenishmentDetailParcel = std::shared_ptr<TapiReplenishmentDetailParcel>;
@@ -269,7 +269,7 @@ struct TapiReplenishmentDetailReponse final : TapiMessage<TapiReplenishmentDetai
     TapiList<IapiReplenishmentDetailOrderLine> OrderLines;
     TapiList<IapiReplenishmentDetailParcel> Parcels;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiReplenishmentDetailReponse>;
 using IapiReplenishmentDetailReponse = std::shared_ptr<TapiReplenishmentDetailReponse>;

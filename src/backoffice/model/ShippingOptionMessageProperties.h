@@ -3,69 +3,54 @@
 #include "backoffice/model/ShippingOptionMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiShippingOptionRequestLineDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiShippingOptionRequestLineDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShippingOptionRequestLineDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("OrderCount", &M::OrderCount),
-        ApiProperty("PriceIncVat", &M::PriceIncVat),
-    };
-    return properties;
+    visit("ProductItemId", &M::ProductItemId);
+    visit("OrderCount", &M::OrderCount);
+    visit("PriceIncVat", &M::PriceIncVat);
 }
 
-inline const auto& TapiShippingOptionRequestDto::Properties()
+template <class Visit> void TapiShippingOptionRequestDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShippingOptionRequestDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Address", &M::Address),
-        ApiProperty("DiscountCardId", &M::DiscountCardId),
-        ApiProperty("CurrencyId", &M::CurrencyId),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-        ApiProperty("ShippingOptionIds", &M::ShippingOptionIds),
-        ApiProperty("ShippingOptionRequestLines", &M::ShippingOptionRequestLines),
-    };
-    return properties;
+    visit("Address", &M::Address);
+    visit("DiscountCardId", &M::DiscountCardId);
+    visit("CurrencyId", &M::CurrencyId);
+    visit("CustomerId", &M::CustomerId);
+    visit("InternalCustomerId", &M::InternalCustomerId);
+    visit("ShippingOptionIds", &M::ShippingOptionIds);
+    visit("ShippingOptionRequestLines", &M::ShippingOptionRequestLines);
 }
 
-inline const auto& TapiShippingOptionDropPoint::Properties()
+template <class Visit> void TapiShippingOptionDropPoint::VisitProperties(Visit&& visit)
 {
     using M = TapiShippingOptionDropPoint;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("Address", &M::Address),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("Address", &M::Address);
 }
 
-inline const auto& TapiShippingOptionResponseLineDto::Properties()
+template <class Visit> void TapiShippingOptionResponseLineDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShippingOptionResponseLineDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ShippingId", &M::ShippingId),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("PriceIncVat", &M::PriceIncVat),
-        ApiProperty("Vat", &M::Vat),
-        ApiProperty("ProductItemId", &M::ProductItemId),
-        ApiProperty("ExternalId", &M::ExternalId),
-        ApiProperty("Code", &M::Code),
-        ApiProperty("ShippingType", &M::ShippingType),
-        ApiProperty("ValidForInternet", &M::ValidForInternet),
-        ApiProperty("ShippingOptionDropPoints", &M::ShippingOptionDropPoints),
-    };
-    return properties;
+    visit("ShippingId", &M::ShippingId);
+    visit("Name", &M::Name);
+    visit("PriceIncVat", &M::PriceIncVat);
+    visit("Vat", &M::Vat);
+    visit("ProductItemId", &M::ProductItemId);
+    visit("ExternalId", &M::ExternalId);
+    visit("Code", &M::Code);
+    visit("ShippingType", &M::ShippingType);
+    visit("ValidForInternet", &M::ValidForInternet);
+    visit("ShippingOptionDropPoints", &M::ShippingOptionDropPoints);
 }
 
-inline const auto& TapiShippingOptionResponseDto::Properties()
+template <class Visit> void TapiShippingOptionResponseDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShippingOptionResponseDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-        ApiProperty("ShippingOptionResponseLines", &M::ShippingOptionResponseLines),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("ErrorMessage", &M::ErrorMessage);
+    visit("ShippingOptionResponseLines", &M::ShippingOptionResponseLines);
 }

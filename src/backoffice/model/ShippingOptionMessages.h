@@ -16,7 +16,7 @@ struct TapiShippingOptionRequestLineDto final : TapiMessage<TapiShippingOptionRe
     double OrderCount = 0.0;
     Money PriceIncVat;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShippingOptionRequestLineDto>;
 using IapiShippingOptionRequestLineDto = std::shared_ptr<TapiShippingOptionRequestLineDto>;
@@ -32,7 +32,7 @@ struct TapiShippingOptionRequestDto final : TapiMessage<TapiShippingOptionReques
     TapiList<TNullable<QString>> ShippingOptionIds;
     TapiList<IapiShippingOptionRequestLineDto> ShippingOptionRequestLines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShippingOptionRequestDto>;
 using IapiShippingOptionRequestDto = std::shared_ptr<TapiShippingOptionRequestDto>;
@@ -44,7 +44,7 @@ struct TapiShippingOptionDropPoint final : TapiMessage<TapiShippingOptionDropPoi
     TNullable<QString> DepartmentId;
     IapiAddress Address;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShippingOptionDropPoint>;
 using IapiShippingOptionDropPoint = std::shared_ptr<TapiShippingOptionDropPoint>;
@@ -63,7 +63,7 @@ struct TapiShippingOptionResponseLineDto final : TapiMessage<TapiShippingOptionR
     TNullable<bool> ValidForInternet;
     TapiList<IapiShippingOptionDropPoint> ShippingOptionDropPoints;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShippingOptionResponseLineDto>;
 using IapiShippingOptionResponseLineDto = std::shared_ptr<TapiShippingOptionResponseLineDto>;
@@ -75,7 +75,7 @@ struct TapiShippingOptionResponseDto final : TapiMessage<TapiShippingOptionRespo
     TNullable<QString> ErrorMessage;
     TapiList<IapiShippingOptionResponseLineDto> ShippingOptionResponseLines;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShippingOptionResponseDto>;
 using IapiShippingOptionResponseDto = std::shared_ptr<TapiShippingOptionResponseDto>;

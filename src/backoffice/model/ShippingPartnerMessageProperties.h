@@ -3,95 +3,81 @@
 #include "backoffice/model/ShippingPartnerMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiConsignorShippingOption::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiConsignorShippingOption::VisitProperties(Visit&& visit)
 {
     using M = TapiConsignorShippingOption;
-    static const auto properties = std::tuple{
-        ApiProperty("LumoraShippingOptionId", &M::LumoraShippingOptionId),
-        ApiProperty("WebShopProductId", &M::WebShopProductId),
-        ApiProperty("ConceptId", &M::ConceptId),
-        ApiProperty("Price", &M::Price),
-        ApiProperty("CurrencyCode", &M::CurrencyCode),
-        ApiProperty("DeliveryTime", &M::DeliveryTime),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("Description", &M::Description),
-        ApiProperty("InfoFromCarrier", &M::InfoFromCarrier),
-        ApiProperty("SupportsPickDropPoint", &M::SupportsPickDropPoint),
-    };
-    return properties;
+    visit("LumoraShippingOptionId", &M::LumoraShippingOptionId);
+    visit("WebShopProductId", &M::WebShopProductId);
+    visit("ConceptId", &M::ConceptId);
+    visit("Price", &M::Price);
+    visit("CurrencyCode", &M::CurrencyCode);
+    visit("DeliveryTime", &M::DeliveryTime);
+    visit("Name", &M::Name);
+    visit("Description", &M::Description);
+    visit("InfoFromCarrier", &M::InfoFromCarrier);
+    visit("SupportsPickDropPoint", &M::SupportsPickDropPoint);
 }
 
-inline const auto& TapiConsignorShippingOptionResponse::Properties()
+template <class Visit> void TapiConsignorShippingOptionResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiConsignorShippingOptionResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Success", &M::Success),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-        ApiProperty("ShippingOptions", &M::ShippingOptions),
-        ApiProperty("ParcelDescription", &M::ParcelDescription),
-    };
-    return properties;
+    visit("Success", &M::Success);
+    visit("ErrorMessage", &M::ErrorMessage);
+    visit("ShippingOptions", &M::ShippingOptions);
+    visit("ParcelDescription", &M::ParcelDescription);
 }
 
-inline const auto& TapiConfignorPickupPointDto::Properties()
+template <class Visit> void TapiConfignorPickupPointDto::VisitProperties(Visit&& visit)
 {
     using M = TapiConfignorPickupPointDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("Address", &M::Address),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("Address", &M::Address);
 }
 
-inline const auto& TapiConsignorPickupPointResponse::Properties()
+template <class Visit> void TapiConsignorPickupPointResponse::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("PickupPoints", &TapiConsignorPickupPointResponse::PickupPoints)};
-    return properties;
+    using M = TapiConsignorPickupPointResponse;
+    visit("PickupPoints", &M::PickupPoints);
 }
 
-inline const auto& TapiBringPickupPointDto::Properties()
+template <class Visit> void TapiBringPickupPointDto::VisitProperties(Visit&& visit)
 {
     using M = TapiBringPickupPointDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("UnitId", &M::UnitId),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("Address", &M::Address),
-        ApiProperty("PostalCode", &M::PostalCode),
-        ApiProperty("City", &M::City),
-        ApiProperty("CountryCode", &M::CountryCode),
-        ApiProperty("Municipality", &M::Municipality),
-        ApiProperty("County", &M::County),
-        ApiProperty("VisitingAddress", &M::VisitingAddress),
-        ApiProperty("VisitingPostalCode", &M::VisitingPostalCode),
-        ApiProperty("VisitingCity", &M::VisitingCity),
-        ApiProperty("OpeningHoursNorwegian", &M::OpeningHoursNorwegian),
-        ApiProperty("OpeningHoursEnglish", &M::OpeningHoursEnglish),
-        ApiProperty("OpeningHoursFinnish", &M::OpeningHoursFinnish),
-        ApiProperty("OpeningHoursDanish", &M::OpeningHoursDanish),
-        ApiProperty("OpeningHoursSwedish", &M::OpeningHoursSwedish),
-        ApiProperty("Latitude", &M::Latitude),
-        ApiProperty("Longitude", &M::Longitude),
-        ApiProperty("UtmX", &M::UtmX),
-        ApiProperty("UtmY", &M::UtmY),
-        ApiProperty("PostenMapsLink", &M::PostenMapsLink),
-        ApiProperty("GoogleMapsLink", &M::GoogleMapsLink),
-        ApiProperty("DistanceInKm", &M::DistanceInKm),
-        ApiProperty("DistanceType", &M::DistanceType),
-        ApiProperty("PickupPointType", &M::PickupPointType),
-        ApiProperty("AdditionalServiceCode", &M::AdditionalServiceCode),
-        ApiProperty("RouteMapsLink", &M::RouteMapsLink),
-        ApiProperty("LocationDescription", &M::LocationDescription),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("UnitId", &M::UnitId);
+    visit("Name", &M::Name);
+    visit("Address", &M::Address);
+    visit("PostalCode", &M::PostalCode);
+    visit("City", &M::City);
+    visit("CountryCode", &M::CountryCode);
+    visit("Municipality", &M::Municipality);
+    visit("County", &M::County);
+    visit("VisitingAddress", &M::VisitingAddress);
+    visit("VisitingPostalCode", &M::VisitingPostalCode);
+    visit("VisitingCity", &M::VisitingCity);
+    visit("OpeningHoursNorwegian", &M::OpeningHoursNorwegian);
+    visit("OpeningHoursEnglish", &M::OpeningHoursEnglish);
+    visit("OpeningHoursFinnish", &M::OpeningHoursFinnish);
+    visit("OpeningHoursDanish", &M::OpeningHoursDanish);
+    visit("OpeningHoursSwedish", &M::OpeningHoursSwedish);
+    visit("Latitude", &M::Latitude);
+    visit("Longitude", &M::Longitude);
+    visit("UtmX", &M::UtmX);
+    visit("UtmY", &M::UtmY);
+    visit("PostenMapsLink", &M::PostenMapsLink);
+    visit("GoogleMapsLink", &M::GoogleMapsLink);
+    visit("DistanceInKm", &M::DistanceInKm);
+    visit("DistanceType", &M::DistanceType);
+    visit("PickupPointType", &M::PickupPointType);
+    visit("AdditionalServiceCode", &M::AdditionalServiceCode);
+    visit("RouteMapsLink", &M::RouteMapsLink);
+    visit("LocationDescription", &M::LocationDescription);
 }
 
-inline const auto& TapiBringPickupPointResponse::Properties()
+template <class Visit> void TapiBringPickupPointResponse::VisitProperties(Visit&& visit)
 {
-    static const auto properties =
-        std::tuple{ApiProperty("PickupPoints", &TapiBringPickupPointResponse::PickupPoints)};
-    return properties;
+    using M = TapiBringPickupPointResponse;
+    visit("PickupPoints", &M::PickupPoints);
 }

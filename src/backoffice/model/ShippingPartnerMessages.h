@@ -17,7 +17,7 @@ struct TapiConsignorShippingOption final : TapiMessage<TapiConsignorShippingOpti
     TNullable<QString> InfoFromCarrier;
     bool SupportsPickDropPoint = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiConsignorShippingOption>;
 using IapiConsignorShippingOption = std::shared_ptr<TapiConsignorShippingOption>;
@@ -30,7 +30,7 @@ struct TapiConsignorShippingOptionResponse final : TapiMessage<TapiConsignorShip
     TapiList<IapiConsignorShippingOption> ShippingOptions;
     TNullable<QString> ParcelDescription;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiConsignorShippingOptionResponse>;
 using IapiConsignorShippingOptionResponse = std::shared_ptr<TapiConsignorShippingOptionResponse>;
@@ -42,7 +42,7 @@ struct TapiConfignorPickupPointDto final : TapiMessage<TapiConfignorPickupPointD
     TNullable<QString> DepartmentId;
     IapiAddressDto Address;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiConfignorPickupPointDto>;
 using IapiConfignorPickupPointDto = std::shared_ptr<TapiConfignorPickupPointDto>;
@@ -52,7 +52,7 @@ struct TapiConsignorPickupPointResponse final : TapiMessage<TapiConsignorPickupP
 {
     TapiList<IapiConfignorPickupPointDto> PickupPoints;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiConsignorPickupPointResponse>;
 using IapiConsignorPickupPointResponse = std::shared_ptr<TapiConsignorPickupPointResponse>;
@@ -90,7 +90,7 @@ struct TapiBringPickupPointDto final : TapiMessage<TapiBringPickupPointDto>
     TNullable<QString> RouteMapsLink;
     TNullable<QString> LocationDescription;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBringPickupPointDto>;
 using IapiBringPickupPointDto = std::shared_ptr<TapiBringPickupPointDto>;
@@ -100,7 +100,7 @@ struct TapiBringPickupPointResponse final : TapiMessage<TapiBringPickupPointResp
 {
     TapiList<IapiBringPickupPointDto> PickupPoints;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiBringPickupPointResponse>;
 using IapiBringPickupPointResponse = std::shared_ptr<TapiBringPickupPointResponse>;

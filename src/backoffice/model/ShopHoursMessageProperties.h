@@ -3,62 +3,50 @@
 #include "backoffice/model/ShopHoursMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiShopHoursPerCodeDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiShopHoursPerCodeDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopHoursPerCodeDto;
-    static const auto properties = std::tuple{
-        ApiProperty("WorkHourId", &M::WorkHourId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("TimeCodeId", &M::TimeCodeId),
-        ApiProperty("Time", &M::Time),
-    };
-    return properties;
+    visit("WorkHourId", &M::WorkHourId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("TimeCodeId", &M::TimeCodeId);
+    visit("Time", &M::Time);
 }
 
-inline const auto& TapiShopHoursDto::Properties()
+template <class Visit> void TapiShopHoursDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopHoursDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("EmployeeId", &M::EmployeeId),
-        ApiProperty("ApprovedReasonId", &M::ApprovedReasonId),
-        ApiProperty("TimeIn", &M::TimeIn),
-        ApiProperty("TimeOut", &M::TimeOut),
-        ApiProperty("Text", &M::Text),
-        ApiProperty("MethodIn", &M::MethodIn),
-        ApiProperty("MethodOut", &M::MethodOut),
-        ApiProperty("TimeInCorrected", &M::TimeInCorrected),
-        ApiProperty("TimeOutCorrected", &M::TimeOutCorrected),
-        ApiProperty("Status", &M::Status),
-        ApiProperty("ManualTimeCodeId", &M::ManualTimeCodeId),
-        ApiProperty("DeductBreak", &M::DeductBreak),
-        ApiProperty("SickReasonId", &M::SickReasonId),
-        ApiProperty("TimebankFactor", &M::TimebankFactor),
-        ApiProperty("ShopHoursPerCodeDtos", &M::ShopHoursPerCodeDtos),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("EmployeeId", &M::EmployeeId);
+    visit("ApprovedReasonId", &M::ApprovedReasonId);
+    visit("TimeIn", &M::TimeIn);
+    visit("TimeOut", &M::TimeOut);
+    visit("Text", &M::Text);
+    visit("MethodIn", &M::MethodIn);
+    visit("MethodOut", &M::MethodOut);
+    visit("TimeInCorrected", &M::TimeInCorrected);
+    visit("TimeOutCorrected", &M::TimeOutCorrected);
+    visit("Status", &M::Status);
+    visit("ManualTimeCodeId", &M::ManualTimeCodeId);
+    visit("DeductBreak", &M::DeductBreak);
+    visit("SickReasonId", &M::SickReasonId);
+    visit("TimebankFactor", &M::TimebankFactor);
+    visit("ShopHoursPerCodeDtos", &M::ShopHoursPerCodeDtos);
 }
 
-inline const auto& TapiShopHoursQueryRequest::Properties()
+template <class Visit> void TapiShopHoursQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiShopHoursQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
 }
 
-inline const auto& TapiShopHoursQueryResponse::Properties()
+template <class Visit> void TapiShopHoursQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiShopHoursQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ShopHours", &M::ShopHours),
-    };
-    return properties;
+    visit("ShopHours", &M::ShopHours);
 }

@@ -11,7 +11,7 @@ struct TapiShopHoursPerCodeDto final : TapiMessage<TapiShopHoursPerCodeDto>
     int TimeCodeId = 0;
     TNullable<QDateTime> Time;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopHoursPerCodeDto>;
 using IapiShopHoursPerCodeDto = std::shared_ptr<TapiShopHoursPerCodeDto>;
@@ -38,7 +38,7 @@ struct TapiShopHoursDto final : TapiMessage<TapiShopHoursDto>
     TNullable<double> TimebankFactor;
     TapiList<IapiShopHoursPerCodeDto> ShopHoursPerCodeDtos;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopHoursDto>;
 using IapiShopHoursDto = std::shared_ptr<TapiShopHoursDto>;
@@ -50,7 +50,7 @@ struct TapiShopHoursQueryRequest final : TapiMessage<TapiShopHoursQueryRequest>
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopHoursQueryRequest>;
 using IapiShopHoursQueryRequest = std::shared_ptr<TapiShopHoursQueryRequest>;
@@ -60,7 +60,7 @@ struct TapiShopHoursQueryResponse final : TapiMessage<TapiShopHoursQueryResponse
 {
     TapiList<IapiShopHoursDto> ShopHours;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopHoursQueryResponse>;
 using IapiShopHoursQueryResponse = std::shared_ptr<TapiShopHoursQueryResponse>;

@@ -3,69 +3,56 @@
 #include "backoffice/model/ShopOrderLinkMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiShopOrderSignatureDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiShopOrderSignatureDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderSignatureDto;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("SignatureId", &M::SignatureId),
-        ApiProperty("SignatureTypeId", &M::SignatureTypeId),
-        ApiProperty("ShopSignature", &M::ShopSignature),
-    };
-    return properties;
+    visit("OrderId", &M::OrderId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("SignatureId", &M::SignatureId);
+    visit("SignatureTypeId", &M::SignatureTypeId);
+    visit("ShopSignature", &M::ShopSignature);
 }
 
-inline const auto& TapiShopPaymentSignatureDto::Properties()
+template <class Visit> void TapiShopPaymentSignatureDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopPaymentSignatureDto;
-    static const auto properties = std::tuple{
-        ApiProperty("PaymentId", &M::PaymentId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("SignatureId", &M::SignatureId),
-        ApiProperty("SignatureTypeId", &M::SignatureTypeId),
-        ApiProperty("ShopSignature", &M::ShopSignature),
-    };
-    return properties;
+    visit("PaymentId", &M::PaymentId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("SignatureId", &M::SignatureId);
+    visit("SignatureTypeId", &M::SignatureTypeId);
+    visit("ShopSignature", &M::ShopSignature);
 }
 
-inline const auto& TapiShopOrderReturnDto::Properties()
+template <class Visit> void TapiShopOrderReturnDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderReturnDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("ReturnOrderId", &M::ReturnOrderId),
-        ApiProperty("ReturnDepartmentId", &M::ReturnDepartmentId),
-        ApiProperty("ReturnCashPointId", &M::ReturnCashPointId),
-        ApiProperty("OriginalOrderId", &M::OriginalOrderId),
-        ApiProperty("OriginalDepartmentNumber", &M::OriginalDepartmentNumber),
-        ApiProperty("OriginalCashPointId", &M::OriginalCashPointId),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("ReturnOrderId", &M::ReturnOrderId);
+    visit("ReturnDepartmentId", &M::ReturnDepartmentId);
+    visit("ReturnCashPointId", &M::ReturnCashPointId);
+    visit("OriginalOrderId", &M::OriginalOrderId);
+    visit("OriginalDepartmentNumber", &M::OriginalDepartmentNumber);
+    visit("OriginalCashPointId", &M::OriginalCashPointId);
 }
 
-inline const auto& TapiShopOrderReasonDto::Properties()
+template <class Visit> void TapiShopOrderReasonDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderReasonDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("OrderId", &M::OrderId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
 }
 
-inline const auto& TapiShopOrderConnectionDto::Properties()
+template <class Visit> void TapiShopOrderConnectionDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderConnectionDto;
-    static const auto properties = std::tuple{
-        ApiProperty("PosOrderId", &M::PosOrderId), ApiProperty("InternalCustomerId", &M::InternalCustomerId),
-        ApiProperty("PosPointId", &M::PosPointId), ApiProperty("LumoraOrderId", &M::LumoraOrderId),
-        ApiProperty("Type_", &M::Type_),
-    };
-    return properties;
+    visit("PosOrderId", &M::PosOrderId);
+    visit("InternalCustomerId", &M::InternalCustomerId);
+    visit("PosPointId", &M::PosPointId);
+    visit("LumoraOrderId", &M::LumoraOrderId);
+    visit("Type_", &M::Type_);
 }

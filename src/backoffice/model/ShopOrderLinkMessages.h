@@ -13,7 +13,7 @@ struct TapiShopOrderSignatureDto final : TapiMessage<TapiShopOrderSignatureDto>
     int SignatureTypeId = 0;
     IapiShopSignatureDto ShopSignature;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderSignatureDto>;
 using IapiShopOrderSignatureDto = std::shared_ptr<TapiShopOrderSignatureDto>;
@@ -28,7 +28,7 @@ struct TapiShopPaymentSignatureDto final : TapiMessage<TapiShopPaymentSignatureD
     int SignatureTypeId = 0;
     IapiShopSignatureDto ShopSignature;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopPaymentSignatureDto>;
 using IapiShopPaymentSignatureDto = std::shared_ptr<TapiShopPaymentSignatureDto>;
@@ -45,7 +45,7 @@ struct TapiShopOrderReturnDto final : TapiMessage<TapiShopOrderReturnDto>
     TNullable<QString> OriginalDepartmentNumber;
     TNullable<QString> OriginalCashPointId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderReturnDto>;
 using IapiShopOrderReturnDto = std::shared_ptr<TapiShopOrderReturnDto>;
@@ -58,7 +58,7 @@ struct TapiShopOrderReasonDto final : TapiMessage<TapiShopOrderReasonDto>
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderReasonDto>;
 using IapiShopOrderReasonDto = std::shared_ptr<TapiShopOrderReasonDto>;
@@ -72,7 +72,7 @@ struct TapiShopOrderConnectionDto final : TapiMessage<TapiShopOrderConnectionDto
     int LumoraOrderId = 0;
     TNullable<QString> Type_;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderConnectionDto>;
 using IapiShopOrderConnectionDto = std::shared_ptr<TapiShopOrderConnectionDto>;

@@ -3,126 +3,115 @@
 #include "backoffice/model/ShopOrderMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiShopOrderLineReasonDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiShopOrderLineReasonDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderLineReasonDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ReasonId", &M::ReasonId),
-        ApiProperty("OrderLineId", &M::OrderLineId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-    };
-    return properties;
+    visit("ReasonId", &M::ReasonId);
+    visit("OrderLineId", &M::OrderLineId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
 }
 
-inline const auto& TapiShopOrderLineTextDto::Properties()
+template <class Visit> void TapiShopOrderLineTextDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderLineTextDto;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderLineId", &M::OrderLineId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("Name", &M::Name),
-    };
-    return properties;
+    visit("OrderLineId", &M::OrderLineId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("Name", &M::Name);
 }
 
-inline const auto& TapiShopOrderLineCouponDto::Properties()
+template <class Visit> void TapiShopOrderLineCouponDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderLineCouponDto;
-    static const auto properties = std::tuple{
-        ApiProperty("CouponId", &M::CouponId),       ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId), ApiProperty("ProductItemSaleId", &M::ProductItemSaleId),
-        ApiProperty("Activated", &M::Activated),     ApiProperty("InitialCount", &M::InitialCount),
-        ApiProperty("UseCount", &M::UseCount),       ApiProperty("UsedTimeStamp", &M::UsedTimeStamp),
-        ApiProperty("OrderLineId", &M::OrderLineId),
-    };
-    return properties;
+    visit("CouponId", &M::CouponId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("ProductItemSaleId", &M::ProductItemSaleId);
+    visit("Activated", &M::Activated);
+    visit("InitialCount", &M::InitialCount);
+    visit("UseCount", &M::UseCount);
+    visit("UsedTimeStamp", &M::UsedTimeStamp);
+    visit("OrderLineId", &M::OrderLineId);
 }
 
-inline const auto& TapiShopOrderLineDto::Properties()
+template <class Visit> void TapiShopOrderLineDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderLineDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("PosPointId", &M::PosPointId),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("ItemId", &M::ItemId),
-        ApiProperty("ItemName", &M::ItemName),
-        ApiProperty("OrderCount", &M::OrderCount),
-        ApiProperty("PriceIncVat", &M::PriceIncVat),
-        ApiProperty("Vat", &M::Vat),
-        ApiProperty("DiscountPercent", &M::DiscountPercent),
-        ApiProperty("Costprice", &M::Costprice),
-        ApiProperty("Deleted", &M::Deleted),
-        ApiProperty("Upselling", &M::Upselling),
-        ApiProperty("Status", &M::Status),
-        ApiProperty("LumoraOrderId", &M::LumoraOrderId),
-        ApiProperty("LumoraCustomerId", &M::LumoraCustomerId),
-        ApiProperty("ViewItem", &M::ViewItem),
-        ApiProperty("PriceExVat", &M::PriceExVat),
-        ApiProperty("LineTotalDiscountExVat", &M::LineTotalDiscountExVat),
-        ApiProperty("LineTotalExVat", &M::LineTotalExVat),
-        ApiProperty("LineTotalInclVat", &M::LineTotalInclVat),
-        ApiProperty("LineTotalDiscountInclVat", &M::LineTotalDiscountInclVat),
-        ApiProperty("LineTotalExDiscountIncVat", &M::LineTotalExDiscountIncVat),
-        ApiProperty("CurrencyPriceIncVat", &M::CurrencyPriceIncVat),
-        ApiProperty("CurrencyPriceExVat", &M::CurrencyPriceExVat),
-        ApiProperty("CurrencyLineTotalDiscountExVat", &M::CurrencyLineTotalDiscountExVat),
-        ApiProperty("CurrencyLineTotalExVat", &M::CurrencyLineTotalExVat),
-        ApiProperty("CurrencyLineTotalInclVat", &M::CurrencyLineTotalInclVat),
-        ApiProperty("CurrencyLineTotalDiscountInclVat", &M::CurrencyLineTotalDiscountInclVat),
-        ApiProperty("CurrencyLineTotalExDiscountIncVat", &M::CurrencyLineTotalExDiscountIncVat),
-        ApiProperty("ShopOrderLineReasonDtos", &M::ShopOrderLineReasonDtos),
-        ApiProperty("ShopOrderLineTextDtos", &M::ShopOrderLineTextDtos),
-        ApiProperty("ShopOrderLineCouponDtos", &M::ShopOrderLineCouponDtos),
-        ApiProperty("UniqueId", &M::UniqueId),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("CustomerId", &M::CustomerId);
+    visit("PosPointId", &M::PosPointId);
+    visit("OrderId", &M::OrderId);
+    visit("ItemId", &M::ItemId);
+    visit("ItemName", &M::ItemName);
+    visit("OrderCount", &M::OrderCount);
+    visit("PriceIncVat", &M::PriceIncVat);
+    visit("Vat", &M::Vat);
+    visit("DiscountPercent", &M::DiscountPercent);
+    visit("Costprice", &M::Costprice);
+    visit("Deleted", &M::Deleted);
+    visit("Upselling", &M::Upselling);
+    visit("Status", &M::Status);
+    visit("LumoraOrderId", &M::LumoraOrderId);
+    visit("LumoraCustomerId", &M::LumoraCustomerId);
+    visit("ViewItem", &M::ViewItem);
+    visit("PriceExVat", &M::PriceExVat);
+    visit("LineTotalDiscountExVat", &M::LineTotalDiscountExVat);
+    visit("LineTotalExVat", &M::LineTotalExVat);
+    visit("LineTotalInclVat", &M::LineTotalInclVat);
+    visit("LineTotalDiscountInclVat", &M::LineTotalDiscountInclVat);
+    visit("LineTotalExDiscountIncVat", &M::LineTotalExDiscountIncVat);
+    visit("CurrencyPriceIncVat", &M::CurrencyPriceIncVat);
+    visit("CurrencyPriceExVat", &M::CurrencyPriceExVat);
+    visit("CurrencyLineTotalDiscountExVat", &M::CurrencyLineTotalDiscountExVat);
+    visit("CurrencyLineTotalExVat", &M::CurrencyLineTotalExVat);
+    visit("CurrencyLineTotalInclVat", &M::CurrencyLineTotalInclVat);
+    visit("CurrencyLineTotalDiscountInclVat", &M::CurrencyLineTotalDiscountInclVat);
+    visit("CurrencyLineTotalExDiscountIncVat", &M::CurrencyLineTotalExDiscountIncVat);
+    visit("ShopOrderLineReasonDtos", &M::ShopOrderLineReasonDtos);
+    visit("ShopOrderLineTextDtos", &M::ShopOrderLineTextDtos);
+    visit("ShopOrderLineCouponDtos", &M::ShopOrderLineCouponDtos);
+    visit("UniqueId", &M::UniqueId);
 }
 
-inline const auto& TapiShopOrderDto::Properties()
+template <class Visit> void TapiShopOrderDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("OrderDate", &M::OrderDate),
-        ApiProperty("OrderDateCompleted", &M::OrderDateCompleted),
-        ApiProperty("EmployeeId", &M::EmployeeId),
-        ApiProperty("DiscountCardId", &M::DiscountCardId),
-        ApiProperty("DiscountEmployeeId", &M::DiscountEmployeeId),
-        ApiProperty("StatisticsEmployeeId", &M::StatisticsEmployeeId),
-        ApiProperty("Requisition", &M::Requisition),
-        ApiProperty("RequisitionName", &M::RequisitionName),
-        ApiProperty("RequisitionId", &M::RequisitionId),
-        ApiProperty("PostalCode", &M::PostalCode),
-        ApiProperty("Phone", &M::Phone),
-        ApiProperty("Status", &M::Status),
-        ApiProperty("ReconcileId", &M::ReconcileId),
-        ApiProperty("ShopOrderLineCollection", &M::ShopOrderLineCollection),
-        ApiProperty("ShopOrderPaymentCollection", &M::ShopOrderPaymentCollection),
-        ApiProperty("ShopOrderReturnCollection", &M::ShopOrderReturnCollection),
-        ApiProperty("ShopOrderReasonDtos", &M::ShopOrderReasonDtos),
-        ApiProperty("ShopOrderSignatureDtos", &M::ShopOrderSignatureDtos),
-        ApiProperty("ShopOrderConnectionDtos", &M::ShopOrderConnectionDtos),
-        ApiProperty("OrderTotalIncVat", &M::OrderTotalIncVat),
-        ApiProperty("OrderTotalCurrencyIncVat", &M::OrderTotalCurrencyIncVat),
-        ApiProperty("OrderTotalExVat", &M::OrderTotalExVat),
-        ApiProperty("ReceiptId", &M::ReceiptId),
-        ApiProperty("OrderTotalExDiscountIncVat", &M::OrderTotalExDiscountIncVat),
-        ApiProperty("NiuCustomerQrCode", &M::NiuCustomerQrCode),
-        ApiProperty("NiuCouponCode", &M::NiuCouponCode),
-        ApiProperty("IsStocktaking", &M::IsStocktaking),
-        ApiProperty("ProductOrderId", &M::ProductOrderId),
-        ApiProperty("BarCode", &M::BarCode),
-        ApiProperty("PosDiscountCardDto", &M::PosDiscountCardDto),
-        ApiProperty("SimpleLogonUsed", &M::SimpleLogonUsed),
-        ApiProperty("DtoVersion", &M::DtoVersion),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("CustomerId", &M::CustomerId);
+    visit("OrderDate", &M::OrderDate);
+    visit("OrderDateCompleted", &M::OrderDateCompleted);
+    visit("EmployeeId", &M::EmployeeId);
+    visit("DiscountCardId", &M::DiscountCardId);
+    visit("DiscountEmployeeId", &M::DiscountEmployeeId);
+    visit("StatisticsEmployeeId", &M::StatisticsEmployeeId);
+    visit("Requisition", &M::Requisition);
+    visit("RequisitionName", &M::RequisitionName);
+    visit("RequisitionId", &M::RequisitionId);
+    visit("PostalCode", &M::PostalCode);
+    visit("Phone", &M::Phone);
+    visit("Status", &M::Status);
+    visit("ReconcileId", &M::ReconcileId);
+    visit("ShopOrderLineCollection", &M::ShopOrderLineCollection);
+    visit("ShopOrderPaymentCollection", &M::ShopOrderPaymentCollection);
+    visit("ShopOrderReturnCollection", &M::ShopOrderReturnCollection);
+    visit("ShopOrderReasonDtos", &M::ShopOrderReasonDtos);
+    visit("ShopOrderSignatureDtos", &M::ShopOrderSignatureDtos);
+    visit("ShopOrderConnectionDtos", &M::ShopOrderConnectionDtos);
+    visit("OrderTotalIncVat", &M::OrderTotalIncVat);
+    visit("OrderTotalCurrencyIncVat", &M::OrderTotalCurrencyIncVat);
+    visit("OrderTotalExVat", &M::OrderTotalExVat);
+    visit("ReceiptId", &M::ReceiptId);
+    visit("OrderTotalExDiscountIncVat", &M::OrderTotalExDiscountIncVat);
+    visit("NiuCustomerQrCode", &M::NiuCustomerQrCode);
+    visit("NiuCouponCode", &M::NiuCouponCode);
+    visit("IsStocktaking", &M::IsStocktaking);
+    visit("ProductOrderId", &M::ProductOrderId);
+    visit("BarCode", &M::BarCode);
+    visit("PosDiscountCardDto", &M::PosDiscountCardDto);
+    visit("SimpleLogonUsed", &M::SimpleLogonUsed);
+    visit("DtoVersion", &M::DtoVersion);
 }

@@ -12,7 +12,7 @@ struct TapiShopOrderLineReasonDto final : TapiMessage<TapiShopOrderLineReasonDto
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderLineReasonDto>;
 using IapiShopOrderLineReasonDto = std::shared_ptr<TapiShopOrderLineReasonDto>;
@@ -25,7 +25,7 @@ struct TapiShopOrderLineTextDto final : TapiMessage<TapiShopOrderLineTextDto>
     TNullable<QString> CashPointId;
     TNullable<QString> Name;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderLineTextDto>;
 using IapiShopOrderLineTextDto = std::shared_ptr<TapiShopOrderLineTextDto>;
@@ -43,7 +43,7 @@ struct TapiShopOrderLineCouponDto final : TapiMessage<TapiShopOrderLineCouponDto
     TNullable<QDateTime> UsedTimeStamp;
     int OrderLineId = 0;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderLineCouponDto>;
 using IapiShopOrderLineCouponDto = std::shared_ptr<TapiShopOrderLineCouponDto>;
@@ -88,7 +88,7 @@ struct TapiShopOrderLineDto final : TapiMessage<TapiShopOrderLineDto>
     TapiList<IapiShopOrderLineCouponDto> ShopOrderLineCouponDtos;
     TNullable<QString> UniqueId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderLineDto>;
 using IapiShopOrderLineDto = std::shared_ptr<TapiShopOrderLineDto>;
@@ -134,7 +134,7 @@ struct TapiShopOrderDto final : TapiMessage<TapiShopOrderDto>
     TNullable<bool> SimpleLogonUsed;
     TNullable<int> DtoVersion{4};
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderDto>;
 using IapiShopOrderDto = std::shared_ptr<TapiShopOrderDto>;

@@ -3,86 +3,75 @@
 #include "backoffice/model/ShopOrderPaymentMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiShopOrderPaymentBankInfoDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiShopOrderPaymentBankInfoDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderPaymentBankInfoDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("PosPointId", &M::PosPointId),
-        ApiProperty("PaymentId", &M::PaymentId),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("CardIssuerId", &M::CardIssuerId),
-        ApiProperty("CardData", &M::CardData),
-        ApiProperty("Timestamp", &M::Timestamp),
-        ApiProperty("LoyaltyInfo", &M::LoyaltyInfo),
-        ApiProperty("ReconcileSessionId", &M::ReconcileSessionId),
-        ApiProperty("TransactionId", &M::TransactionId),
-        ApiProperty("Auth", &M::Auth),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("CustomerId", &M::CustomerId);
+    visit("PosPointId", &M::PosPointId);
+    visit("PaymentId", &M::PaymentId);
+    visit("OrderId", &M::OrderId);
+    visit("CardIssuerId", &M::CardIssuerId);
+    visit("CardData", &M::CardData);
+    visit("Timestamp", &M::Timestamp);
+    visit("LoyaltyInfo", &M::LoyaltyInfo);
+    visit("ReconcileSessionId", &M::ReconcileSessionId);
+    visit("TransactionId", &M::TransactionId);
+    visit("Auth", &M::Auth);
 }
 
-inline const auto& TapiShopOrderVippsPaymentDto::Properties()
+template <class Visit> void TapiShopOrderVippsPaymentDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderVippsPaymentDto;
-    static const auto properties = std::tuple{
-        ApiProperty("PaymentId", &M::PaymentId),     ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("PosPointId", &M::PosPointId),   ApiProperty("Reference", &M::Reference),
-        ApiProperty("OrderNumber", &M::OrderNumber),
-    };
-    return properties;
+    visit("PaymentId", &M::PaymentId);
+    visit("CustomerId", &M::CustomerId);
+    visit("PosPointId", &M::PosPointId);
+    visit("Reference", &M::Reference);
+    visit("OrderNumber", &M::OrderNumber);
 }
 
-inline const auto& TapiShopOrderKlarnaPaymentDto::Properties()
+template <class Visit> void TapiShopOrderKlarnaPaymentDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderKlarnaPaymentDto;
-    static const auto properties = std::tuple{
-        ApiProperty("PaymentId", &M::PaymentId),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("PosPointId", &M::PosPointId),
-        ApiProperty("KlarnaOrderId", &M::KlarnaOrderId),
-    };
-    return properties;
+    visit("PaymentId", &M::PaymentId);
+    visit("CustomerId", &M::CustomerId);
+    visit("PosPointId", &M::PosPointId);
+    visit("KlarnaOrderId", &M::KlarnaOrderId);
 }
 
-inline const auto& TapiShopOrderSwishPaymentDto::Properties()
+template <class Visit> void TapiShopOrderSwishPaymentDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderSwishPaymentDto;
-    static const auto properties = std::tuple{
-        ApiProperty("PaymentId", &M::PaymentId),     ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("PosPointId", &M::PosPointId),   ApiProperty("Reference", &M::Reference),
-        ApiProperty("OrderNumber", &M::OrderNumber),
-    };
-    return properties;
+    visit("PaymentId", &M::PaymentId);
+    visit("CustomerId", &M::CustomerId);
+    visit("PosPointId", &M::PosPointId);
+    visit("Reference", &M::Reference);
+    visit("OrderNumber", &M::OrderNumber);
 }
 
-inline const auto& TapiShopOrderPaymentDto::Properties()
+template <class Visit> void TapiShopOrderPaymentDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderPaymentDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("PosPointId", &M::PosPointId),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("PaymentOptionId", &M::PaymentOptionId),
-        ApiProperty("PaymentOptionName", &M::PaymentOptionName),
-        ApiProperty("BasePaymentOptionId", &M::BasePaymentOptionId),
-        ApiProperty("Amount", &M::Amount),
-        ApiProperty("ExchangeRate", &M::ExchangeRate),
-        ApiProperty("CardIssuerId", &M::CardIssuerId),
-        ApiProperty("CardIssuerName", &M::CardIssuerName),
-        ApiProperty("BankTransactionRef", &M::BankTransactionRef),
-        ApiProperty("Info1", &M::Info1),
-        ApiProperty("ExternalGiftcardOriginalAmount", &M::ExternalGiftcardOriginalAmount),
-        ApiProperty("ExternalGiftcardNumber", &M::ExternalGiftcardNumber),
-        ApiProperty("BankInfoCollection", &M::BankInfoCollection),
-        ApiProperty("VippsPayment", &M::VippsPayment),
-        ApiProperty("KlarnaPayment", &M::KlarnaPayment),
-        ApiProperty("SwishPayment", &M::SwishPayment),
-        ApiProperty("ShopPaymentSignatureDtos", &M::ShopPaymentSignatureDtos),
-        ApiProperty("ShopReimbursementDto", &M::ShopReimbursementDto),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("CustomerId", &M::CustomerId);
+    visit("PosPointId", &M::PosPointId);
+    visit("OrderId", &M::OrderId);
+    visit("PaymentOptionId", &M::PaymentOptionId);
+    visit("PaymentOptionName", &M::PaymentOptionName);
+    visit("BasePaymentOptionId", &M::BasePaymentOptionId);
+    visit("Amount", &M::Amount);
+    visit("ExchangeRate", &M::ExchangeRate);
+    visit("CardIssuerId", &M::CardIssuerId);
+    visit("CardIssuerName", &M::CardIssuerName);
+    visit("BankTransactionRef", &M::BankTransactionRef);
+    visit("Info1", &M::Info1);
+    visit("ExternalGiftcardOriginalAmount", &M::ExternalGiftcardOriginalAmount);
+    visit("ExternalGiftcardNumber", &M::ExternalGiftcardNumber);
+    visit("BankInfoCollection", &M::BankInfoCollection);
+    visit("VippsPayment", &M::VippsPayment);
+    visit("KlarnaPayment", &M::KlarnaPayment);
+    visit("SwishPayment", &M::SwishPayment);
+    visit("ShopPaymentSignatureDtos", &M::ShopPaymentSignatureDtos);
+    visit("ShopReimbursementDto", &M::ShopReimbursementDto);
 }

@@ -19,7 +19,7 @@ struct TapiShopOrderPaymentBankInfoDto final : TapiMessage<TapiShopOrderPaymentB
     TNullable<QString> TransactionId;
     TNullable<QString> Auth;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderPaymentBankInfoDto>;
 using IapiShopOrderPaymentBankInfoDto = std::shared_ptr<TapiShopOrderPaymentBankInfoDto>;
@@ -33,7 +33,7 @@ struct TapiShopOrderVippsPaymentDto final : TapiMessage<TapiShopOrderVippsPaymen
     TNullable<QString> Reference;
     TNullable<QString> OrderNumber;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderVippsPaymentDto>;
 using IapiShopOrderVippsPaymentDto = std::shared_ptr<TapiShopOrderVippsPaymentDto>;
@@ -46,7 +46,7 @@ struct TapiShopOrderKlarnaPaymentDto final : TapiMessage<TapiShopOrderKlarnaPaym
     TNullable<QString> PosPointId;
     TNullable<QString> KlarnaOrderId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderKlarnaPaymentDto>;
 using IapiShopOrderKlarnaPaymentDto = std::shared_ptr<TapiShopOrderKlarnaPaymentDto>;
@@ -60,7 +60,7 @@ struct TapiShopOrderSwishPaymentDto final : TapiMessage<TapiShopOrderSwishPaymen
     TNullable<QString> Reference;
     TNullable<QString> OrderNumber;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderSwishPaymentDto>;
 using IapiShopOrderSwishPaymentDto = std::shared_ptr<TapiShopOrderSwishPaymentDto>;
@@ -91,7 +91,7 @@ struct TapiShopOrderPaymentDto final : TapiMessage<TapiShopOrderPaymentDto>
     TapiList<IapiShopPaymentSignatureDto> ShopPaymentSignatureDtos;
     IapiShopReimbursementDto ShopReimbursementDto;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderPaymentDto>;
 using IapiShopOrderPaymentDto = std::shared_ptr<TapiShopOrderPaymentDto>;

@@ -3,34 +3,28 @@
 #include "backoffice/model/ShopOrderQueryMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiShopOrderQueryRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiShopOrderQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderId", &M::OrderId),         ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId), ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("MobilePhone", &M::MobilePhone), ApiProperty("BarCode", &M::BarCode),
-    };
-    return properties;
+    visit("OrderId", &M::OrderId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("CustomerId", &M::CustomerId);
+    visit("MobilePhone", &M::MobilePhone);
+    visit("BarCode", &M::BarCode);
 }
 
-inline const auto& TapiShopOrderQueryReturnRequest::Properties()
+template <class Visit> void TapiShopOrderQueryReturnRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderQueryReturnRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-    };
-    return properties;
+    visit("OrderId", &M::OrderId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
 }
 
-inline const auto& TapiShopOrderQueryResponse::Properties()
+template <class Visit> void TapiShopOrderQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ShopOrders", &M::ShopOrders),
-    };
-    return properties;
+    visit("ShopOrders", &M::ShopOrders);
 }

@@ -12,7 +12,7 @@ struct TapiShopOrderQueryRequest final : TapiMessage<TapiShopOrderQueryRequest>
     TNullable<QString> MobilePhone;
     TNullable<QString> BarCode;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderQueryRequest>;
 using IapiShopOrderQueryRequest = std::shared_ptr<TapiShopOrderQueryRequest>;
@@ -24,7 +24,7 @@ struct TapiShopOrderQueryReturnRequest final : TapiMessage<TapiShopOrderQueryRet
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderQueryReturnRequest>;
 using IapiShopOrderQueryReturnRequest = std::shared_ptr<TapiShopOrderQueryReturnRequest>;
@@ -34,7 +34,7 @@ struct TapiShopOrderQueryResponse final : TapiMessage<TapiShopOrderQueryResponse
 {
     TapiList<IapiShopOrderDto> ShopOrders;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderQueryResponse>;
 using IapiShopOrderQueryResponse = std::shared_ptr<TapiShopOrderQueryResponse>;

@@ -3,117 +3,92 @@
 #include "backoffice/model/ShopReconciliationMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiShopOrderIdDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiShopOrderIdDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopOrderIdDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
 }
 
-inline const auto& TapiShopReconciliationPaymentDto::Properties()
+template <class Visit> void TapiShopReconciliationPaymentDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopReconciliationPaymentDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("PaymentOptionId", &M::PaymentOptionId),
-        ApiProperty("Amount", &M::Amount),
-        ApiProperty("AmountCounted", &M::AmountCounted),
-        ApiProperty("AmountInLocalCurrency", &M::AmountInLocalCurrency),
-        ApiProperty("AmountCountedInLocalCurrency", &M::AmountCountedInLocalCurrency),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("PaymentOptionId", &M::PaymentOptionId);
+    visit("Amount", &M::Amount);
+    visit("AmountCounted", &M::AmountCounted);
+    visit("AmountInLocalCurrency", &M::AmountInLocalCurrency);
+    visit("AmountCountedInLocalCurrency", &M::AmountCountedInLocalCurrency);
 }
 
-inline const auto& TapiShopReconciliationLineDto::Properties()
+template <class Visit> void TapiShopReconciliationLineDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopReconciliationLineDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("ReconciliationId", &M::ReconciliationId),
-        ApiProperty("MonetaryUnitId", &M::MonetaryUnitId),
-        ApiProperty("ChangeAmount", &M::ChangeAmount),
-        ApiProperty("CountedAmount", &M::CountedAmount),
-        ApiProperty("ActualAmount", &M::ActualAmount),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("ReconciliationId", &M::ReconciliationId);
+    visit("MonetaryUnitId", &M::MonetaryUnitId);
+    visit("ChangeAmount", &M::ChangeAmount);
+    visit("CountedAmount", &M::CountedAmount);
+    visit("ActualAmount", &M::ActualAmount);
 }
 
-inline const auto& TapiShopReconciliationSignatureDto::Properties()
+template <class Visit> void TapiShopReconciliationSignatureDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopReconciliationSignatureDto;
-    static const auto properties = std::tuple{
-        ApiProperty("ReconciliationId", &M::ReconciliationId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("SignatureId", &M::SignatureId),
-        ApiProperty("SignatureTypeId", &M::SignatureTypeId),
-        ApiProperty("ShopSignature", &M::ShopSignature),
-    };
-    return properties;
+    visit("ReconciliationId", &M::ReconciliationId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("SignatureId", &M::SignatureId);
+    visit("SignatureTypeId", &M::SignatureTypeId);
+    visit("ShopSignature", &M::ShopSignature);
 }
 
-inline const auto& TapiShopReconciliationDto::Properties()
+template <class Visit> void TapiShopReconciliationDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopReconciliationDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("EmployeeId", &M::EmployeeId),
-        ApiProperty("StartTime", &M::StartTime),
-        ApiProperty("CollectedByLumoraTime", &M::CollectedByLumoraTime),
-        ApiProperty("SynchronizedDate", &M::SynchronizedDate),
-        ApiProperty("TypeOfReconciliation", &M::TypeOfReconciliation),
-        ApiProperty("Status", &M::Status),
-        ApiProperty("EndTime", &M::EndTime),
-        ApiProperty("CustomerCount", &M::CustomerCount),
-        ApiProperty("Comment", &M::Comment),
-        ApiProperty("CashBagId", &M::CashBagId),
-        ApiProperty("OrderIdList", &M::OrderIdList),
-        ApiProperty("ReconciliationPayments", &M::ReconciliationPayments),
-        ApiProperty("ReconciliationLines", &M::ReconciliationLines),
-        ApiProperty("ShopExtraEmployeeReconciliationDtos", &M::ShopExtraEmployeeReconciliationDtos),
-        ApiProperty("ShopLogDtos", &M::ShopLogDtos),
-        ApiProperty("ShopAttachmentDtos", &M::ShopAttachmentDtos),
-        ApiProperty("ShopReconciliationSignatureDtos", &M::ShopReconciliationSignatureDtos),
-        ApiProperty("ShopGoodsReceiptDtos", &M::ShopGoodsReceiptDtos),
-        ApiProperty("ShopPurchaseOrderDtos", &M::ShopPurchaseOrderDtos),
-        ApiProperty("PosCashWitdrawalDtos", &M::PosCashWitdrawalDtos),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("EmployeeId", &M::EmployeeId);
+    visit("StartTime", &M::StartTime);
+    visit("CollectedByLumoraTime", &M::CollectedByLumoraTime);
+    visit("SynchronizedDate", &M::SynchronizedDate);
+    visit("TypeOfReconciliation", &M::TypeOfReconciliation);
+    visit("Status", &M::Status);
+    visit("EndTime", &M::EndTime);
+    visit("CustomerCount", &M::CustomerCount);
+    visit("Comment", &M::Comment);
+    visit("CashBagId", &M::CashBagId);
+    visit("OrderIdList", &M::OrderIdList);
+    visit("ReconciliationPayments", &M::ReconciliationPayments);
+    visit("ReconciliationLines", &M::ReconciliationLines);
+    visit("ShopExtraEmployeeReconciliationDtos", &M::ShopExtraEmployeeReconciliationDtos);
+    visit("ShopLogDtos", &M::ShopLogDtos);
+    visit("ShopAttachmentDtos", &M::ShopAttachmentDtos);
+    visit("ShopReconciliationSignatureDtos", &M::ShopReconciliationSignatureDtos);
+    visit("ShopGoodsReceiptDtos", &M::ShopGoodsReceiptDtos);
+    visit("ShopPurchaseOrderDtos", &M::ShopPurchaseOrderDtos);
+    visit("PosCashWitdrawalDtos", &M::PosCashWitdrawalDtos);
 }
 
-inline const auto& TapiShopReconciliationQueryRequest::Properties()
+template <class Visit> void TapiShopReconciliationQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiShopReconciliationQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
 }
 
-inline const auto& TapiShopReconciliationQueryResponse::Properties()
+template <class Visit> void TapiShopReconciliationQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiShopReconciliationQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ShopReconciliations", &M::ShopReconciliations),
-    };
-    return properties;
+    visit("ShopReconciliations", &M::ShopReconciliations);
 }
 
-inline const auto& TapiAccumulatePosDataResponse::Properties()
-{
-    static const std::tuple<> properties;
-    return properties;
-}
+template <class Visit> void TapiAccumulatePosDataResponse::VisitProperties(Visit&&) {}

@@ -10,7 +10,7 @@ struct TapiShopOrderIdDto final : TapiMessage<TapiShopOrderIdDto>
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopOrderIdDto>;
 using IapiShopOrderIdDto = std::shared_ptr<TapiShopOrderIdDto>;
@@ -27,7 +27,7 @@ struct TapiShopReconciliationPaymentDto final : TapiMessage<TapiShopReconciliati
     TNullable<Money> AmountInLocalCurrency;
     TNullable<Money> AmountCountedInLocalCurrency;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopReconciliationPaymentDto>;
 using IapiShopReconciliationPaymentDto = std::shared_ptr<TapiShopReconciliationPaymentDto>;
@@ -44,7 +44,7 @@ struct TapiShopReconciliationLineDto final : TapiMessage<TapiShopReconciliationL
     Quantity CountedAmount;
     Quantity ActualAmount;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopReconciliationLineDto>;
 using IapiShopReconciliationLineDto = std::shared_ptr<TapiShopReconciliationLineDto>;
@@ -59,7 +59,7 @@ struct TapiShopReconciliationSignatureDto final : TapiMessage<TapiShopReconcilia
     int SignatureTypeId = 0;
     IapiShopSignatureDto ShopSignature;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopReconciliationSignatureDto>;
 using IapiShopReconciliationSignatureDto = std::shared_ptr<TapiShopReconciliationSignatureDto>;
@@ -91,7 +91,7 @@ struct TapiShopReconciliationDto final : TapiMessage<TapiShopReconciliationDto>
     TapiList<IapiShopPurchaseOrderDto> ShopPurchaseOrderDtos;
     TapiList<IapiPosCashWithdrawalDto> PosCashWitdrawalDtos;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopReconciliationDto>;
 using IapiShopReconciliationDto = std::shared_ptr<TapiShopReconciliationDto>;
@@ -103,7 +103,7 @@ struct TapiShopReconciliationQueryRequest final : TapiMessage<TapiShopReconcilia
     int DepartmentId = 0;
     TNullable<QString> CashPointId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopReconciliationQueryRequest>;
 using IapiShopReconciliationQueryRequest = std::shared_ptr<TapiShopReconciliationQueryRequest>;
@@ -113,7 +113,7 @@ struct TapiShopReconciliationQueryResponse final : TapiMessage<TapiShopReconcili
 {
     TapiList<IapiShopReconciliationDto> ShopReconciliations;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopReconciliationQueryResponse>;
 using IapiShopReconciliationQueryResponse = std::shared_ptr<TapiShopReconciliationQueryResponse>;
@@ -121,7 +121,7 @@ using IapiShopReconciliationQueryResponse = std::shared_ptr<TapiShopReconciliati
 // The reply of "ShopReconciliation/AccumulatePosData", which carries nothing.
 struct TapiAccumulatePosDataResponse final : TapiMessage<TapiAccumulatePosDataResponse>
 {
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiAccumulatePosDataResponse>;
 using IapiAccumulatePosDataResponse = std::shared_ptr<TapiAccumulatePosDataResponse>;

@@ -21,7 +21,7 @@ struct TapiShopReimbursementDto final : TapiMessage<TapiShopReimbursementDto>
     TNullable<int> TransactionNumber;
     TNullable<QDateTime> ReimbursementDate;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopReimbursementDto>;
 using IapiShopReimbursementDto = std::shared_ptr<TapiShopReimbursementDto>;

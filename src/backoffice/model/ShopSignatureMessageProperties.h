@@ -3,24 +3,18 @@
 #include "backoffice/model/ShopSignatureMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiShopSignatureDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiShopSignatureDto::VisitProperties(Visit&& visit)
 {
     using M = TapiShopSignatureDto;
-    static const auto properties = std::tuple{
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("SignatureId", &M::SignatureId),
-        ApiProperty("SignatureContent", &M::SignatureContent),
-    };
-    return properties;
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("SignatureId", &M::SignatureId);
+    visit("SignatureContent", &M::SignatureContent);
 }
 
-inline const auto& TapiShopSignatureQueryResponse::Properties()
+template <class Visit> void TapiShopSignatureQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiShopSignatureQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ShopSignatures", &M::ShopSignatures),
-    };
-    return properties;
+    visit("ShopSignatures", &M::ShopSignatures);
 }

@@ -10,7 +10,7 @@ struct TapiShopSignatureDto final : TapiMessage<TapiShopSignatureDto>
     int SignatureId = 0;
     QByteArray SignatureContent;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopSignatureDto>;
 using IapiShopSignatureDto = std::shared_ptr<TapiShopSignatureDto>;
@@ -20,7 +20,7 @@ struct TapiShopSignatureQueryResponse final : TapiMessage<TapiShopSignatureQuery
 {
     TapiList<IapiShopSignatureDto> ShopSignatures;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiShopSignatureQueryResponse>;
 using IapiShopSignatureQueryResponse = std::shared_ptr<TapiShopSignatureQueryResponse>;

@@ -3,67 +3,52 @@
 #include "backoffice/model/SmsMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiSmsRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiSmsRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiSmsRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("Message", &M::Message),
-        ApiProperty("PhoneNumber", &M::PhoneNumber),
-        ApiProperty("OrderId", &M::OrderId),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("CashPointId", &M::CashPointId),
-        ApiProperty("DepartmentEmployeeId", &M::DepartmentEmployeeId),
-    };
-    return properties;
+    visit("Message", &M::Message);
+    visit("PhoneNumber", &M::PhoneNumber);
+    visit("OrderId", &M::OrderId);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("CashPointId", &M::CashPointId);
+    visit("DepartmentEmployeeId", &M::DepartmentEmployeeId);
 }
 
-inline const auto& TapiSmsResponse::Properties()
+template <class Visit> void TapiSmsResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiSmsResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-    };
-    return properties;
+    visit("ErrorMessage", &M::ErrorMessage);
 }
 
-inline const auto& TapiSmsNumberValidationRequest::Properties()
+template <class Visit> void TapiSmsNumberValidationRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiSmsNumberValidationRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("PhoneNumber", &M::PhoneNumber),
-        ApiProperty("OrderId", &M::OrderId),
-    };
-    return properties;
+    visit("PhoneNumber", &M::PhoneNumber);
+    visit("OrderId", &M::OrderId);
 }
 
-inline const auto& TapiSmsNumberValidationResponse::Properties()
+template <class Visit> void TapiSmsNumberValidationResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiSmsNumberValidationResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Result", &M::Result),
-        ApiProperty("ErrorMessage", &M::ErrorMessage),
-        ApiProperty("NormalizedPhoneNumber", &M::NormalizedPhoneNumber),
-    };
-    return properties;
+    visit("Result", &M::Result);
+    visit("ErrorMessage", &M::ErrorMessage);
+    visit("NormalizedPhoneNumber", &M::NormalizedPhoneNumber);
 }
 
-inline const auto& TapiSmsTemplateDto::Properties()
+template <class Visit> void TapiSmsTemplateDto::VisitProperties(Visit&& visit)
 {
     using M = TapiSmsTemplateDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),     ApiProperty("Title", &M::Title),
-        ApiProperty("Text", &M::Text), ApiProperty("Active", &M::Active),
-        ApiProperty("Code", &M::Code), ApiProperty("LanguageId", &M::LanguageId),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("Title", &M::Title);
+    visit("Text", &M::Text);
+    visit("Active", &M::Active);
+    visit("Code", &M::Code);
+    visit("LanguageId", &M::LanguageId);
 }
 
-inline const auto& TapiSmsTemplateQueryResponse::Properties()
+template <class Visit> void TapiSmsTemplateQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiSmsTemplateQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("SmsTemplates", &M::SmsTemplates),
-    };
-    return properties;
+    visit("SmsTemplates", &M::SmsTemplates);
 }

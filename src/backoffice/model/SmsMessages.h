@@ -12,7 +12,7 @@ struct TapiSmsRequest final : TapiMessage<TapiSmsRequest>
     TNullable<QString> CashPointId;
     TNullable<QString> DepartmentEmployeeId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSmsRequest>;
 using IapiSmsRequest = std::shared_ptr<TapiSmsRequest>;
@@ -22,7 +22,7 @@ struct TapiSmsResponse final : TapiMessage<TapiSmsResponse>
 {
     TNullable<QString> ErrorMessage;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSmsResponse>;
 using IapiSmsResponse = std::shared_ptr<TapiSmsResponse>;
@@ -33,7 +33,7 @@ struct TapiSmsNumberValidationRequest final : TapiMessage<TapiSmsNumberValidatio
     TNullable<QString> PhoneNumber;
     TNullable<int> OrderId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSmsNumberValidationRequest>;
 using IapiSmsNumberValidationRequest = std::shared_ptr<TapiSmsNumberValidationRequest>;
@@ -45,7 +45,7 @@ struct TapiSmsNumberValidationResponse final : TapiMessage<TapiSmsNumberValidati
     TNullable<QString> ErrorMessage;
     TNullable<QString> NormalizedPhoneNumber;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSmsNumberValidationResponse>;
 using IapiSmsNumberValidationResponse = std::shared_ptr<TapiSmsNumberValidationResponse>;
@@ -60,7 +60,7 @@ struct TapiSmsTemplateDto final : TapiMessage<TapiSmsTemplateDto>
     TNullable<QString> Code;
     TNullable<QString> LanguageId;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSmsTemplateDto>;
 using IapiSmsTemplateDto = std::shared_ptr<TapiSmsTemplateDto>;
@@ -70,7 +70,7 @@ struct TapiSmsTemplateQueryResponse final : TapiMessage<TapiSmsTemplateQueryResp
 {
     TapiList<IapiSmsTemplateDto> SmsTemplates;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSmsTemplateQueryResponse>;
 using IapiSmsTemplateQueryResponse = std::shared_ptr<TapiSmsTemplateQueryResponse>;

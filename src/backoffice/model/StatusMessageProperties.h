@@ -3,72 +3,62 @@
 #include "backoffice/model/StatusMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiDepartmentDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiDepartmentDto::VisitProperties(Visit&& visit)
 {
     using M = TapiDepartmentDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("CustomerId", &M::CustomerId),
-        ApiProperty("RegionId", &M::RegionId),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("PosReceiptName1", &M::PosReceiptName1),
-        ApiProperty("PosReceiptName2", &M::PosReceiptName2),
-        ApiProperty("PosReceiptName3", &M::PosReceiptName3),
-        ApiProperty("PostStreet", &M::PostStreet),
-        ApiProperty("AddressInfo", &M::AddressInfo),
-        ApiProperty("CountryCode", &M::CountryCode),
-        ApiProperty("PostCode", &M::PostCode),
-        ApiProperty("PostCity", &M::PostCity),
-        ApiProperty("PhoneNumber", &M::PhoneNumber),
-        ApiProperty("MobilePhoneNumber", &M::MobilePhoneNumber),
-        ApiProperty("Email", &M::Email),
-        ApiProperty("MapUrl", &M::MapUrl),
-        ApiProperty("ShopName", &M::ShopName),
-        ApiProperty("StockLevelFactor", &M::StockLevelFactor),
-        ApiProperty("ShopType", &M::ShopType),
-        ApiProperty("IsFranchise", &M::IsFranchise),
-        ApiProperty("CustomerIdForStock", &M::CustomerIdForStock),
-        ApiProperty("ActiveForWorkPlan", &M::ActiveForWorkPlan),
-        ApiProperty("Timeimporttype", &M::Timeimporttype),
-        ApiProperty("PriceCategoryId", &M::PriceCategoryId),
-        ApiProperty("PosPriceCategoryId", &M::PosPriceCategoryId),
-        ApiProperty("InternetPriceCategoryId", &M::InternetPriceCategoryId),
-        ApiProperty("InternetResellerPriceCategoryId", &M::InternetResellerPriceCategoryId),
-        ApiProperty("PosCustomerOrderThroughInternetDepartment",
-                    &M::PosCustomerOrderThroughInternetDepartment),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("CustomerId", &M::CustomerId);
+    visit("RegionId", &M::RegionId);
+    visit("Name", &M::Name);
+    visit("PosReceiptName1", &M::PosReceiptName1);
+    visit("PosReceiptName2", &M::PosReceiptName2);
+    visit("PosReceiptName3", &M::PosReceiptName3);
+    visit("PostStreet", &M::PostStreet);
+    visit("AddressInfo", &M::AddressInfo);
+    visit("CountryCode", &M::CountryCode);
+    visit("PostCode", &M::PostCode);
+    visit("PostCity", &M::PostCity);
+    visit("PhoneNumber", &M::PhoneNumber);
+    visit("MobilePhoneNumber", &M::MobilePhoneNumber);
+    visit("Email", &M::Email);
+    visit("MapUrl", &M::MapUrl);
+    visit("ShopName", &M::ShopName);
+    visit("StockLevelFactor", &M::StockLevelFactor);
+    visit("ShopType", &M::ShopType);
+    visit("IsFranchise", &M::IsFranchise);
+    visit("CustomerIdForStock", &M::CustomerIdForStock);
+    visit("ActiveForWorkPlan", &M::ActiveForWorkPlan);
+    visit("Timeimporttype", &M::Timeimporttype);
+    visit("PriceCategoryId", &M::PriceCategoryId);
+    visit("PosPriceCategoryId", &M::PosPriceCategoryId);
+    visit("InternetPriceCategoryId", &M::InternetPriceCategoryId);
+    visit("InternetResellerPriceCategoryId", &M::InternetResellerPriceCategoryId);
+    visit("PosCustomerOrderThroughInternetDepartment", &M::PosCustomerOrderThroughInternetDepartment);
 }
 
-inline const auto& TapiLumoraSettingsDto::Properties()
+template <class Visit> void TapiLumoraSettingsDto::VisitProperties(Visit&& visit)
 {
     using M = TapiLumoraSettingsDto;
-    static const auto properties = std::tuple{
-        ApiProperty("MainInternalCustomerId", &M::MainInternalCustomerId),
-        ApiProperty("PostOrderInternalCustomerId", &M::PostOrderInternalCustomerId),
-        ApiProperty("TransitInternalCustomerId", &M::TransitInternalCustomerId),
-        ApiProperty("DefectProductsInternalCustomerId", &M::DefectProductsInternalCustomerId),
-        ApiProperty("ClickAndCollectCustomerId", &M::ClickAndCollectCustomerId),
-        ApiProperty("AnonymousCustomerId", &M::AnonymousCustomerId),
-        ApiProperty("PosCustomerOrderViaInternetDepartment", &M::PosCustomerOrderViaInternetDepartment),
-        ApiProperty("InternetPaymentTermsIdDefault", &M::InternetPaymentTermsIdDefault),
-        ApiProperty("InternetShippingIdDefault", &M::InternetShippingIdDefault),
-        ApiProperty("DisplayInternalCustomerId", &M::DisplayInternalCustomerId),
-    };
-    return properties;
+    visit("MainInternalCustomerId", &M::MainInternalCustomerId);
+    visit("PostOrderInternalCustomerId", &M::PostOrderInternalCustomerId);
+    visit("TransitInternalCustomerId", &M::TransitInternalCustomerId);
+    visit("DefectProductsInternalCustomerId", &M::DefectProductsInternalCustomerId);
+    visit("ClickAndCollectCustomerId", &M::ClickAndCollectCustomerId);
+    visit("AnonymousCustomerId", &M::AnonymousCustomerId);
+    visit("PosCustomerOrderViaInternetDepartment", &M::PosCustomerOrderViaInternetDepartment);
+    visit("InternetPaymentTermsIdDefault", &M::InternetPaymentTermsIdDefault);
+    visit("InternetShippingIdDefault", &M::InternetShippingIdDefault);
+    visit("DisplayInternalCustomerId", &M::DisplayInternalCustomerId);
 }
 
-inline const auto& TapiStatusDto::Properties()
+template <class Visit> void TapiStatusDto::VisitProperties(Visit&& visit)
 {
     using M = TapiStatusDto;
-    static const auto properties = std::tuple{
-        ApiProperty("IsAvailable", &M::IsAvailable),
-        ApiProperty("IsPosAuthenticated", &M::IsPosAuthenticated),
-        ApiProperty("IsLumoraUser", &M::IsLumoraUser),
-        ApiProperty("PosInternalCustomerId", &M::PosInternalCustomerId),
-        ApiProperty("Settings", &M::Settings),
-        ApiProperty("Department", &M::Department),
-    };
-    return properties;
+    visit("IsAvailable", &M::IsAvailable);
+    visit("IsPosAuthenticated", &M::IsPosAuthenticated);
+    visit("IsLumoraUser", &M::IsLumoraUser);
+    visit("PosInternalCustomerId", &M::PosInternalCustomerId);
+    visit("Settings", &M::Settings);
+    visit("Department", &M::Department);
 }

@@ -34,7 +34,7 @@ struct TapiDepartmentDto final : TapiMessage<TapiDepartmentDto>
     TNullable<int> InternetResellerPriceCategoryId;
     TNullable<bool> PosCustomerOrderThroughInternetDepartment;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiDepartmentDto>;
 using IapiDepartmentDto = std::shared_ptr<TapiDepartmentDto>;
@@ -54,7 +54,7 @@ struct TapiLumoraSettingsDto final : TapiMessage<TapiLumoraSettingsDto>
     TNullable<QString> InternetShippingIdDefault;
     TNullable<int> DisplayInternalCustomerId; // holds the display products
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiLumoraSettingsDto>;
 using IapiLumoraSettingsDto = std::shared_ptr<TapiLumoraSettingsDto>;
@@ -70,7 +70,7 @@ struct TapiStatusDto final : TapiMessage<TapiStatusDto>
     IapiLumoraSettingsDto Settings;
     IapiDepartmentDto Department;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiStatusDto>;
 using IapiStatusDto = std::shared_ptr<TapiStatusDto>;

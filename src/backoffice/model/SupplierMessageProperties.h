@@ -3,31 +3,22 @@
 #include "backoffice/model/SupplierMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiSupplierQueryRequest::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiSupplierQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiSupplierQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("CandidateForGoodsReceipt", &M::CandidateForGoodsReceipt),
-    };
-    return properties;
+    visit("CandidateForGoodsReceipt", &M::CandidateForGoodsReceipt);
 }
 
-inline const auto& TapiSupplierDto::Properties()
+template <class Visit> void TapiSupplierDto::VisitProperties(Visit&& visit)
 {
     using M = TapiSupplierDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("Name", &M::Name),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("Name", &M::Name);
 }
 
-inline const auto& TapiSupplierQueryResponse::Properties()
+template <class Visit> void TapiSupplierQueryResponse::VisitProperties(Visit&& visit)
 {
     using M = TapiSupplierQueryResponse;
-    static const auto properties = std::tuple{
-        ApiProperty("Suppliers", &M::Suppliers),
-    };
-    return properties;
+    visit("Suppliers", &M::Suppliers);
 }

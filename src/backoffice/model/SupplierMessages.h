@@ -7,7 +7,7 @@ struct TapiSupplierQueryRequest final : TapiMessage<TapiSupplierQueryRequest>
 {
     TNullable<bool> CandidateForGoodsReceipt;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSupplierQueryRequest>;
 using IapiSupplierQueryRequest = std::shared_ptr<TapiSupplierQueryRequest>;
@@ -18,7 +18,7 @@ struct TapiSupplierDto final : TapiMessage<TapiSupplierDto>
     int Id = 0;
     TNullable<QString> Name;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSupplierDto>;
 using IapiSupplierDto = std::shared_ptr<TapiSupplierDto>;
@@ -28,7 +28,7 @@ struct TapiSupplierQueryResponse final : TapiMessage<TapiSupplierQueryResponse>
 {
     TapiList<IapiSupplierDto> Suppliers;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiSupplierQueryResponse>;
 using IapiSupplierQueryResponse = std::shared_ptr<TapiSupplierQueryResponse>;

@@ -3,95 +3,80 @@
 #include "backoffice/model/VoucherMessages.h"
 
 // What each message of the family reads and writes, in order: only its reader and writer (the family's
-// source file) and the field-list tests need it, and it is costly to compile.
-inline const auto& TapiPosVoucherDto::Properties()
+// source file) and the field-list tests need it.
+template <class Visit> void TapiPosVoucherDto::VisitProperties(Visit&& visit)
 {
     using M = TapiPosVoucherDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("PosNumber", &M::PosNumber),
-        ApiProperty("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId),
-        ApiProperty("ShopOrderId", &M::ShopOrderId),
-        ApiProperty("Amount", &M::Amount),
-        ApiProperty("ValidThrough", &M::ValidThrough),
-        ApiProperty("PaymentDepartmentId", &M::PaymentDepartmentId),
-        ApiProperty("PaymentPosNumber", &M::PaymentPosNumber),
-        ApiProperty("PaymentInternalCustomerEmployeeId", &M::PaymentInternalCustomerEmployeeId),
-        ApiProperty("ShopOrderPaymentId", &M::ShopOrderPaymentId),
-        ApiProperty("SynchonizationDate", &M::SynchonizationDate),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("PosNumber", &M::PosNumber);
+    visit("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId);
+    visit("ShopOrderId", &M::ShopOrderId);
+    visit("Amount", &M::Amount);
+    visit("ValidThrough", &M::ValidThrough);
+    visit("PaymentDepartmentId", &M::PaymentDepartmentId);
+    visit("PaymentPosNumber", &M::PaymentPosNumber);
+    visit("PaymentInternalCustomerEmployeeId", &M::PaymentInternalCustomerEmployeeId);
+    visit("ShopOrderPaymentId", &M::ShopOrderPaymentId);
+    visit("SynchonizationDate", &M::SynchonizationDate);
 }
 
-inline const auto& TapiPosGiftcardDto::Properties()
+template <class Visit> void TapiPosGiftcardDto::VisitProperties(Visit&& visit)
 {
     using M = TapiPosGiftcardDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("DepartmentId", &M::DepartmentId),
-        ApiProperty("PosNumber", &M::PosNumber),
-        ApiProperty("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId),
-        ApiProperty("ShopOrderlineId", &M::ShopOrderlineId),
-        ApiProperty("Amount", &M::Amount),
-        ApiProperty("ValidThrough", &M::ValidThrough),
-        ApiProperty("PaymentDepartmentId", &M::PaymentDepartmentId),
-        ApiProperty("PaymentPosNumber", &M::PaymentPosNumber),
-        ApiProperty("PaymentInternalCustomerEmployeeId", &M::PaymentInternalCustomerEmployeeId),
-        ApiProperty("ShopOrderPaymentId", &M::ShopOrderPaymentId),
-        ApiProperty("SynchonizationDate", &M::SynchonizationDate),
-        ApiProperty("Password", &M::Password),
-        ApiProperty("HasTransactions", &M::HasTransactions),
-        ApiProperty("CurrencyId", &M::CurrencyId),
-        ApiProperty("CurrencyAmount", &M::CurrencyAmount),
-        ApiProperty("ProductOrderLineId", &M::ProductOrderLineId),
-        ApiProperty("RecipientName", &M::RecipientName),
-        ApiProperty("RecipientEmail", &M::RecipientEmail),
-        ApiProperty("SenderName", &M::SenderName),
-        ApiProperty("TextOnCard", &M::TextOnCard),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("DepartmentId", &M::DepartmentId);
+    visit("PosNumber", &M::PosNumber);
+    visit("InternalCustomerEmployeeId", &M::InternalCustomerEmployeeId);
+    visit("ShopOrderlineId", &M::ShopOrderlineId);
+    visit("Amount", &M::Amount);
+    visit("ValidThrough", &M::ValidThrough);
+    visit("PaymentDepartmentId", &M::PaymentDepartmentId);
+    visit("PaymentPosNumber", &M::PaymentPosNumber);
+    visit("PaymentInternalCustomerEmployeeId", &M::PaymentInternalCustomerEmployeeId);
+    visit("ShopOrderPaymentId", &M::ShopOrderPaymentId);
+    visit("SynchonizationDate", &M::SynchonizationDate);
+    visit("Password", &M::Password);
+    visit("HasTransactions", &M::HasTransactions);
+    visit("CurrencyId", &M::CurrencyId);
+    visit("CurrencyAmount", &M::CurrencyAmount);
+    visit("ProductOrderLineId", &M::ProductOrderLineId);
+    visit("RecipientName", &M::RecipientName);
+    visit("RecipientEmail", &M::RecipientEmail);
+    visit("SenderName", &M::SenderName);
+    visit("TextOnCard", &M::TextOnCard);
 }
 
-inline const auto& TapiPosReasonQueryRequest::Properties()
+template <class Visit> void TapiPosReasonQueryRequest::VisitProperties(Visit&& visit)
 {
     using M = TapiPosReasonQueryRequest;
-    static const auto properties = std::tuple{
-        ApiProperty("PosReasonTypeIds", &M::PosReasonTypeIds),
-        ApiProperty("IsActiveECommerce", &M::IsActiveECommerce),
-        ApiProperty("IsActivePos", &M::IsActivePos),
-        ApiProperty("IncludeTranslations", &M::IncludeTranslations),
-    };
-    return properties;
+    visit("PosReasonTypeIds", &M::PosReasonTypeIds);
+    visit("IsActiveECommerce", &M::IsActiveECommerce);
+    visit("IsActivePos", &M::IsActivePos);
+    visit("IncludeTranslations", &M::IncludeTranslations);
 }
 
-inline const auto& TapiPosReasonTranslationDto::Properties()
+template <class Visit> void TapiPosReasonTranslationDto::VisitProperties(Visit&& visit)
 {
     using M = TapiPosReasonTranslationDto;
-    static const auto properties = std::tuple{
-        ApiProperty("PosReasonId", &M::PosReasonId),
-        ApiProperty("LanguageId", &M::LanguageId),
-        ApiProperty("Name", &M::Name),
-    };
-    return properties;
+    visit("PosReasonId", &M::PosReasonId);
+    visit("LanguageId", &M::LanguageId);
+    visit("Name", &M::Name);
 }
 
-inline const auto& TapiPosReasonDto::Properties()
+template <class Visit> void TapiPosReasonDto::VisitProperties(Visit&& visit)
 {
     using M = TapiPosReasonDto;
-    static const auto properties = std::tuple{
-        ApiProperty("Id", &M::Id),
-        ApiProperty("PosReasonTypeId", &M::PosReasonTypeId),
-        ApiProperty("Name", &M::Name),
-        ApiProperty("IsActivePos", &M::IsActivePos),
-        ApiProperty("IsActiveEcommerce", &M::IsActiveEcommerce),
-        ApiProperty("Translations", &M::Translations),
-    };
-    return properties;
+    visit("Id", &M::Id);
+    visit("PosReasonTypeId", &M::PosReasonTypeId);
+    visit("Name", &M::Name);
+    visit("IsActivePos", &M::IsActivePos);
+    visit("IsActiveEcommerce", &M::IsActiveEcommerce);
+    visit("Translations", &M::Translations);
 }
 
-inline const auto& TapiPosReasonQueryResponse::Properties()
+template <class Visit> void TapiPosReasonQueryResponse::VisitProperties(Visit&& visit)
 {
-    static const auto properties = std::tuple{ApiProperty("Reasons", &TapiPosReasonQueryResponse::Reasons)};
-    return properties;
+    using M = TapiPosReasonQueryResponse;
+    visit("Reasons", &M::Reasons);
 }

@@ -18,7 +18,7 @@ struct TapiPosVoucherDto final : TapiMessage<TapiPosVoucherDto>
     TNullable<int> ShopOrderPaymentId;
     TNullable<QDateTime> SynchonizationDate;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosVoucherDto>;
 using IapiPosVoucherDto = std::shared_ptr<TapiPosVoucherDto>;
@@ -48,7 +48,7 @@ struct TapiPosGiftcardDto final : TapiMessage<TapiPosGiftcardDto>
     TNullable<QString> SenderName;
     TNullable<QString> TextOnCard;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosGiftcardDto>;
 using IapiPosGiftcardDto = std::shared_ptr<TapiPosGiftcardDto>;
@@ -61,7 +61,7 @@ struct TapiPosReasonQueryRequest final : TapiMessage<TapiPosReasonQueryRequest>
     TNullable<bool> IsActivePos;
     bool IncludeTranslations = false;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosReasonQueryRequest>;
 using IapiPosReasonQueryRequest = std::shared_ptr<TapiPosReasonQueryRequest>;
@@ -73,7 +73,7 @@ struct TapiPosReasonTranslationDto final : TapiMessage<TapiPosReasonTranslationD
     TNullable<QString> LanguageId;
     TNullable<QString> Name;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosReasonTranslationDto>;
 using IapiPosReasonTranslationDto = std::shared_ptr<TapiPosReasonTranslationDto>;
@@ -88,7 +88,7 @@ struct TapiPosReasonDto final : TapiMessage<TapiPosReasonDto>
     int IsActiveEcommerce = 0;
     TapiList<IapiPosReasonTranslationDto> Translations;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosReasonDto>;
 using IapiPosReasonDto = std::shared_ptr<TapiPosReasonDto>;
@@ -98,7 +98,7 @@ struct TapiPosReasonQueryResponse final : TapiMessage<TapiPosReasonQueryResponse
 {
     TapiList<IapiPosReasonDto> Reasons;
 
-    static const auto& Properties();
+    template <class Visit> static void VisitProperties(Visit&& visit);
 };
 extern template class TapiMessage<TapiPosReasonQueryResponse>;
 using IapiPosReasonQueryResponse = std::shared_ptr<TapiPosReasonQueryResponse>;

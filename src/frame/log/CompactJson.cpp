@@ -1,6 +1,7 @@
 #include "frame/log/CompactJson.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace CompactJson {
 

@@ -3,6 +3,7 @@
 #include "frame/Exception.h"
 #include "frame/log/CompactJson.h"
 
+#include <nlohmann/json.hpp>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -126,7 +127,7 @@ void TLogEntry::bindHoles(const TLogValues& args)
     std::size_t next = 0;
     for (auto it = hole.globalMatch(template_); it.hasNext() && next < args.size(); ++next) {
         const QRegularExpressionMatch match = it.next();
-        arguments_.append({match.captured(1), args[next].json(), static_cast<int>(match.capturedStart()) + 1,
+        arguments_.append({match.captured(1), args[next], static_cast<int>(match.capturedStart()) + 1,
                            static_cast<int>(match.capturedLength())});
     }
 }
@@ -148,7 +149,7 @@ ILogEntryPtr TLogEntry::WithArgument(const QString& name, const QVariant& value)
 
 ILogEntryPtr TLogEntry::WithArgument(const QString& name, const TJsonValue& value)
 {
-    arguments_.append({name, value, -1, 0});
+    arguments_.append({name, TLogValue(value), -1, 0});
     return shared_from_this();
 }
 
@@ -177,7 +178,7 @@ QString TLogEntry::FormatCompactJson() const
         out += QLatin1Char(',');
         CompactJson::appendString(out, argument.Name);
         out += QLatin1Char(':');
-        CompactJson::appendValue(out, argument.Value);
+        CompactJson::appendValue(out, argument.Value.json());
     }
     out += QLatin1Char('}');
     return out;
@@ -198,7 +199,7 @@ QString TLogEntry::FormatTemplate() const
         if (start < copied || start + argument.Length > template_.size())
             continue;
         appendOneLine(out, QStringView(template_).mid(copied, start - copied));
-        CompactJson::appendValue(out, argument.Value);
+        CompactJson::appendValue(out, argument.Value.json());
         copied = start + argument.Length;
     }
     appendOneLine(out, QStringView(template_).mid(copied));

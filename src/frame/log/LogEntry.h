@@ -30,7 +30,7 @@ QString LogLevelCode(TLogLevel level);
 struct TLogArgument
 {
     QString Name;
-    TJsonValue Value;
+    TLogValue Value;
     int StartIndex = -1; // position of the hole's "{", counted from 1
     int Length = 0;      // the whole hole text, braces included
 };

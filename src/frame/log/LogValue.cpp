@@ -1,33 +1,54 @@
 #include "frame/log/LogValue.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 #include <QMetaProperty>
 #include <QObject>
 #include <QVariant>
 
+TLogValue::TLogValue(const TJsonValue& json)
+    : json_(std::make_shared<const TJsonValue>(json))
+{}
+
 TLogValue::TLogValue(bool flag)
-    : json_(flag)
+    : TLogValue(TJsonValue(flag))
 {}
 
 TLogValue::TLogValue(char character)
-    : json_(LogJson::fromText(QString(QLatin1Char(character))))
+    : TLogValue(LogJson::fromText(QString(QLatin1Char(character))))
 {}
 
 TLogValue::TLogValue(QChar character)
-    : json_(LogJson::fromText(QString(character)))
+    : TLogValue(LogJson::fromText(QString(character)))
 {}
 
 TLogValue::TLogValue(const QString& text)
-    : json_(LogJson::fromText(text))
+    : TLogValue(LogJson::fromText(text))
 {}
 
 TLogValue::TLogValue(const char* text)
-    : json_(text ? TJsonValue(LogJson::fromText(QString::fromUtf8(text))) : TJsonValue())
+    : TLogValue(text ? LogJson::fromText(QString::fromUtf8(text)) : TJsonValue())
 {}
 
 TLogValue::TLogValue(const std::string& text)
-    : json_(LogJson::fromText(QString::fromStdString(text)))
+    : TLogValue(LogJson::fromText(QString::fromStdString(text)))
 {}
+
+TLogValue::Json TLogValue::signedJson(qint64 number)
+{
+    return std::make_shared<const TJsonValue>(number);
+}
+
+TLogValue::Json TLogValue::unsignedJson(quint64 number)
+{
+    return std::make_shared<const TJsonValue>(number);
+}
+
+TLogValue::Json TLogValue::numberJson(double number)
+{
+    return std::make_shared<const TJsonValue>(number);
+}
 
 namespace LogJson {
 

@@ -2,6 +2,8 @@
 
 #include "frame/log/LogValue.h"
 
+#include <nlohmann/json.hpp>
+
 TLogger::TLogger(const Clock& clock)
     : clock_(clock)
 {}
@@ -37,11 +39,11 @@ TLogger& TLogger::WithProperty(const QString& name, const TJsonValue& value)
     QMutexLocker lock(&FLock);
     for (TLogArgument& property : FArguments) {
         if (property.Name == name) {
-            property.Value = value;
+            property.Value = TLogValue(value);
             return *this;
         }
     }
-    FArguments.append({name, value, -1, 0});
+    FArguments.append({name, TLogValue(value), -1, 0});
     return *this;
 }
 
