@@ -37,7 +37,7 @@ struct LookupTill
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         ProgramFolder::setPath(database.folder());
         database.writeDataLinkFile();
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         database.connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES "
                                    "('8101', 'Kopp hvit', 100, 25), ('8102', 'Kaffe mørk', 49.9, 15)");
         const QString iniFileName = QDir(database.folder()).filePath(QStringLiteral("LumoraPOS.ini"));

@@ -68,7 +68,7 @@ struct DemoTill
             registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
         ProgramFolder::setPath(database.folder());
         database.writeDataLinkFile();
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         seedDemoShop(database.connection());
         const QString link = QDir(database.folder()).filePath(QStringLiteral("com0"));
         if (!QFile::link(printer.SlavePath(), link))

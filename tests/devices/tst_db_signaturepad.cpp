@@ -55,7 +55,7 @@ private:
 
 void TestSignaturePadCapture::initTestCase()
 {
-    upgradeToProgramSchema(database_.connection());
+    upgradeToProgramSchema(database_);
 }
 
 void TestSignaturePadCapture::okWithoutStrokesAsksToSign()

@@ -83,8 +83,8 @@ void TestDbGiftCards::rowsGoIntoTheReceiptsSave()
     QFETCH(int, validDays);
     QFETCH(QVariant, gyldigTil);
     TestDatabase database;
+    upgradeToProgramSchema(database);
     db::Connection& c = database.connection();
-    upgradeToProgramSchema(c);
     c.exec(QStringLiteral("INSERT INTO GavekortVare (GAV_VA_ID, GAV_AKTIV) VALUES ('GK ', 1)"));
     GiftCardSeries series;
     TGavekort gavekort(c, series, {QStringLiteral("12"), QStringLiteral("3"), true, validDays});
@@ -126,7 +126,7 @@ void TestDbGiftCards::rowsGoIntoTheReceiptsSave()
 void TestDbGiftCards::noActiveProductRefusesTheScreen()
 {
     TestDatabase database;
-    upgradeToProgramSchema(database.connection());
+    upgradeToProgramSchema(database);
     GiftCardSeries series;
     QVERIFY_THROWS_EXCEPTION(Exception, TGavekort(database.connection(), series, {}));
 }
@@ -134,8 +134,8 @@ void TestDbGiftCards::noActiveProductRefusesTheScreen()
 void TestDbGiftCards::printedCard()
 {
     TestDatabase database;
+    upgradeToProgramSchema(database);
     db::Connection& c = database.connection();
-    upgradeToProgramSchema(c);
     c.exec(QStringLiteral("INSERT INTO GavekortVare (GAV_VA_ID, GAV_AKTIV) VALUES ('GK', 1)"));
     GiftCardSeries series;
     TGavekort gavekort(c, series, {QStringLiteral("12"), QStringLiteral("3"), false, 0});

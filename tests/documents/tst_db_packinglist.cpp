@@ -32,8 +32,8 @@ struct PackingShop
 
     PackingShop()
     {
+        upgradeToProgramSchema(database);
         db::Connection& c = database.connection();
-        upgradeToProgramSchema(c);
         c.exec(QStringLiteral("INSERT INTO KUNDE (KU_ID, KU_NAVN, KU_ADRESSE1, KU_PO_ID, KU_PO_NAVN) VALUES "
                               "(55, 'Snekker Hansen', 'Verkstedveien 2', '0150', 'OSLO')"));
         c.exec(

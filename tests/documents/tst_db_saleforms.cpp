@@ -131,8 +131,8 @@ void TestDbSaleForms::pickListNeverMakesAPdf()
 void TestDbSaleForms::savedReceiptSlipLinesHavePositiveQuantities()
 {
     TestDatabase database;
+    upgradeToProgramSchema(database);
     db::Connection& c = database.connection();
-    upgradeToProgramSchema(c);
     c.exec(QStringLiteral("INSERT INTO VARE (VA_ID, VA_NAVN) VALUES ('1', 'Genser'), ('2', 'Bukse')"));
     c.exec(QStringLiteral("INSERT INTO ORDRE (OR_ID) VALUES (1000), (1001)"));
     c.exec(QStringLiteral("INSERT INTO ORDRELINJE (OL_ID, OL_OR_ID, OL_VA_ID, OL_ANTALL) VALUES "

@@ -297,7 +297,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('7001', 'Kaffe', 159, 159, 15), ('7002', 'Te', 159, 159, 15), "

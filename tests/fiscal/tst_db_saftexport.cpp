@@ -231,7 +231,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         keyFile_ = QDir(database_->folder()).filePath("receipt-key.pem");
         SigningKey::GenerateKeyFile(keyFile_);
         connection().exec(

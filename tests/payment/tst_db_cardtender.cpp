@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         ProgramFolder::setPath(programFolder_.path());
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         numbers_ = std::make_unique<SaveNumberSeries>(connection());
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
     }

@@ -94,7 +94,7 @@ class TestDbCardTenders : public QObject
         Cards()
         {
             f.sale.catalogue.customers.insert(4711, "Kari Nordmann");
-            upgradeToProgramSchema(shop.connection());
+            upgradeToProgramSchema(shop);
             backOfficeAccounts(backOffice.connection());
             shop.connection().exec(
                 "INSERT INTO KUNDE (KU_ID, KU_NAVN, KU_KORTNR) VALUES (4711, 'Kari Nordmann', 7012345)");

@@ -47,7 +47,7 @@ private Q_SLOTS:
     void init()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         numbers_ = std::make_unique<SaveNumberSeries>(connection());
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         prompter_ = ScriptedPrompter();

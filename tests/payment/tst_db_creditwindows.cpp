@@ -154,8 +154,8 @@ private Q_SLOTS:
         QFETCH(QVariant, product);
         QFETCH(QString, found);
         TestDatabase shop;
+        upgradeToProgramSchema(shop);
         db::Connection& c = shop.connection();
-        upgradeToProgramSchema(c);
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES ('GEBYR', "
                "'Gebyr', 49, 49, 25)");
         c.exec("UPDATE INNSTILLINGER SET IN_FAKTURAGEBYR_VA_ID = ?, IN_FAKTURAGEBYR = 49", {product});

@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(bool, terminal);
         QFETCH(QList<qint64>, ids);
         TestDatabase database;
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         dialogTenders(database.connection());
         const QList<StdTenderButton> buttons = StdTenderChoice(database.connection(), terminal).Buttons(1);
         QList<qint64> found;
@@ -132,7 +132,7 @@ private Q_SLOTS:
     void standardTenderWindowChoosesForTheCard()
     {
         TestDatabase database;
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         dialogTenders(database.connection());
         PaymentFixture sale;
         sale.ordre->memOrdre.edit();
@@ -161,7 +161,7 @@ private Q_SLOTS:
     void noActiveTender()
     {
         TestDatabase database;
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         database.connection().exec("UPDATE BETALINGFORM SET BF_AKTIV = 0");
         QVERIFY_THROWS_EXCEPTION(Exception, StdTenderChoice(database.connection(), true).Buttons(-1));
     }
@@ -169,7 +169,7 @@ private Q_SLOTS:
     void creditSaleNeedsTheCardsCustomer()
     {
         TestDatabase database;
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         dialogTenders(database.connection());
         StdTenderChoice choice(database.connection(), false);
         try {
@@ -189,7 +189,7 @@ private Q_SLOTS:
     void reversalLoadsTheStoredPayoutUnseen()
     {
         TestDatabase database;
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         dialogPayout(database.connection());
         ScriptedPrompter prompter;
         PayoutDialogWindow dialog(database.connection(), prompter,
@@ -211,7 +211,7 @@ private Q_SLOTS:
     void payoutDialogChecksBeforeItCloses()
     {
         TestDatabase database;
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         SeededKeyboardLayouts layouts;
         TfraTastaturFull::setDefaultServices(nullptr, &layouts);
         ScriptedPrompter prompter;
@@ -257,7 +257,7 @@ private Q_SLOTS:
     void stopFindsTheReceiptByItsBarcodeAndOpensTheReversal()
     {
         TestDatabase database;
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         dialogPayout(database.connection());
         ScriptedPrompter prompter;
         prompter.expectMessage("Bong ble ikke funnet")
@@ -290,7 +290,7 @@ private Q_SLOTS:
     void refusedLoginShowsNothing()
     {
         TestDatabase database;
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         ScriptedPrompter prompter;
         StopSurroundingsRecord surroundings;
         surroundings.employee.reset();

@@ -41,7 +41,7 @@ private Q_SLOTS:
     void activeTendersInPageOrder()
     {
         TestDatabase database;
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         shopTendersPayouts(database.connection());
         ShopTenders tenders(database.connection());
         QList<qint64> ids;
@@ -67,8 +67,8 @@ private Q_SLOTS:
     void stoppablePayoutAndItsStop()
     {
         TestDatabase database;
+        upgradeToProgramSchema(database);
         db::Connection& c = database.connection();
-        upgradeToProgramSchema(c);
         shopTendersPayouts(c);
         const auto found = StoppedPayouts::FindStoppable(c, 4567);
         QVERIFY(found.has_value());

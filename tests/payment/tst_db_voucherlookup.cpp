@@ -70,7 +70,7 @@ class TestDbVoucherLookup : public QObject
         explicit Lookup(VoucherKind kind, VoucherLookupSettings s = {})
             : settings(std::move(s))
         {
-            upgradeToProgramSchema(database.connection());
+            upgradeToProgramSchema(database);
             voucherRows(database.connection());
             if (settings.lumoraUdlPath.isEmpty())
                 settings.lumoraUdlPath = database.folder() + "/Lumora.UDL";

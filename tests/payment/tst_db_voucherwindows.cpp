@@ -98,7 +98,7 @@ private Q_SLOTS:
     void init()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(database_->connection());
+        upgradeToProgramSchema(*database_);
         windowVouchers(database_->connection());
         ProgramFolder::setPath(database_->folder());
         prompter_ = ScriptedPrompter();

@@ -206,7 +206,7 @@ private Q_SLOTS:
     void cardFetchedFromTheBackOffice()
     {
         TestDatabase shop;
-        upgradeToProgramSchema(shop.connection());
+        upgradeToProgramSchema(shop);
         LumoraDiscountCards fetch(shop.connection(), BackOfficeBookings::FromProgramFolder());
         SalesFixture f;
         auto ordre = f.makeOrdre();

@@ -81,7 +81,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         exec("INSERT INTO PRISKATEGORI (PI_ID, PI_NAVN, PI_INKLMVA) VALUES (3, 'Storkunde', 1)");
         exec("INSERT INTO KUNDE (KU_ID, KU_NAVN, KU_PI_ID) VALUES (50, 'Ola Nordmann', 3), (51, 'Kari', "
              "NULL)");

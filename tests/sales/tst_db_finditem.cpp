@@ -71,7 +71,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         exec("INSERT INTO PRISKATEGORI (PI_ID, PI_NAVN, PI_INKLMVA) VALUES (2, 'Ansatt', 1)");
         exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_PI_ID) VALUES ('10', 'Kari', 2)");
         exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "

@@ -18,7 +18,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(database_->connection());
+        upgradeToProgramSchema(*database_);
         database_->connection().exec(
             "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
             "('BET', 'Betaling nettordre', 0, 0, 0)");

@@ -29,7 +29,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(database_->connection());
+        upgradeToProgramSchema(*database_);
     }
     void cleanupTestCase() { database_.reset(); }
 

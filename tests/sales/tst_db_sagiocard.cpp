@@ -80,7 +80,7 @@ class TestDbSagioCard : public QObject
 
         Purse()
         {
-            upgradeToProgramSchema(database.connection());
+            upgradeToProgramSchema(database);
             numbers = std::make_unique<PurseNumbers>(database.connection());
             unloaded = std::make_unique<UnloadedStoredValue>(database.connection(), *numbers);
             f.catalogue.add("SMART", 30000);

@@ -112,7 +112,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(database_->connection());
+        upgradeToProgramSchema(*database_);
         keyFile_ = QDir(database_->folder()).filePath("receipt-key.pem");
         SigningKey::GenerateKeyFile(keyFile_);
         verifier_ = std::make_unique<ChainVerifier>(

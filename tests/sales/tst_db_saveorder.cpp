@@ -38,7 +38,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         numbers_ = std::make_unique<SaveNumberSeries>(connection());
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
     }

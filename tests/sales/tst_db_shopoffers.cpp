@@ -33,7 +33,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
              "('A', 'Eple', 10, 10, 25), ('B', 'Banan', 10, 10, 25), ('O''B', 'Apostrof', 10, 10, 25)");
     }

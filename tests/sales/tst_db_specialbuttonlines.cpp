@@ -91,7 +91,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('7001', 'Sjokolade', 99, 99, 25), ('MIFARE', 'Mifare påfylling', 0, 0, 0), "
                           "('SMART', 'Smartkort påfylling', 100, 100, 0)");

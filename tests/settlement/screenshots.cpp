@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     MainWindowLink::setWindow(&mainWindow);
 
     TestDatabase database;
-    upgradeToProgramSchema(database.connection());
+    upgradeToProgramSchema(database);
     sampleShop(database.connection());
     SettlementRig rig;
     TfrmKasseoppgjor& rules = rig.make(database.connection(), database.folder());

@@ -25,7 +25,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(c());
+        upgradeToProgramSchema(*database_);
         setUpSettlementShop(c());
         addFixtureReceipt(
             c(), 510, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)),

@@ -79,7 +79,7 @@ private Q_SLOTS:
     {
         QVERIFY(peer_.start("12_3", "hemmelig"));
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(c());
+        upgradeToProgramSchema(*database_);
     }
     void cleanupTestCase() { database_.reset(); }
     void init()

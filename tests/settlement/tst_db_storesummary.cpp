@@ -116,7 +116,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(c());
+        upgradeToProgramSchema(*database_);
         backOffice_ = std::make_unique<TestDatabase>();
         backOffice_->connection().exec(
             "CREATE TABLE internkunde (ik_ku_id INTEGER, ik_avdelingsnummer varchar(10))");

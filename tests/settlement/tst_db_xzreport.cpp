@@ -183,7 +183,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(c());
+        upgradeToProgramSchema(*database_);
     }
     void cleanupTestCase() { database_.reset(); }
     void init()

@@ -65,7 +65,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(c());
+        upgradeToProgramSchema(*database_);
         QDir(database_->folder()).mkpath("Z");
         QDir(database_->folder()).mkpath("X");
     }

@@ -25,21 +25,16 @@ TestDatabase::TestDatabase()
     if (TestEnvironment::engine() == TestEnvironment::Engine::SQLite) {
         link_ = db::DataLink::sqlite(QDir(folder_.path()).filePath(QStringLiteral("LumoraPOS.db")));
         db::Connection create(link_, nullptr, db::Connection::Missing::Create);
+        created_ = true;
         return;
     }
-    const QString name = uniqueDatabaseName();
-    db::Connection maintenance(postgresLink(QStringLiteral("postgres")));
-    // The test cluster runs without fsync: copying the template's files is quicker than logging each block.
-    maintenance.execBatch(
-        QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0 STRATEGY FILE_COPY")
-            .arg(name));
-    link_ = postgresLink(name);
+    link_ = postgresLink(uniqueDatabaseName());
 }
 
 TestDatabase::~TestDatabase()
 {
     connection_.reset();
-    if (link_.engine() != db::Engine::PostgreSQL)
+    if (link_.engine() != db::Engine::PostgreSQL || !created_)
         return;
     try {
         db::Connection maintenance(postgresLink(QStringLiteral("postgres")));
@@ -50,8 +45,39 @@ TestDatabase::~TestDatabase()
     }
 }
 
+const db::DataLink& TestDatabase::dataLink() const
+{
+    createWhenNeeded();
+    return link_;
+}
+
+bool TestDatabase::createAsCopyOf(const QString& templateDatabase)
+{
+    if (created_)
+        return false;
+    createFrom(templateDatabase);
+    return true;
+}
+
+void TestDatabase::createWhenNeeded() const
+{
+    if (!created_)
+        createFrom(QStringLiteral("template0"));
+}
+
+void TestDatabase::createFrom(const QString& templateDatabase) const
+{
+    db::Connection maintenance(postgresLink(QStringLiteral("postgres")));
+    // The test cluster runs without fsync: copying the template's files is quicker than logging each block.
+    maintenance.execBatch(
+        QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE \"%2\" STRATEGY FILE_COPY")
+            .arg(link_.database(), templateDatabase));
+    created_ = true;
+}
+
 QString TestDatabase::writeDataLinkFile(const QString& fileName) const
 {
+    createWhenNeeded();
     const QString path = QDir(folder_.path()).filePath(fileName);
     link_.write(path);
     return path;
@@ -59,6 +85,7 @@ QString TestDatabase::writeDataLinkFile(const QString& fileName) const
 
 db::Connection& TestDatabase::connection()
 {
+    createWhenNeeded();
     if (!connection_)
         connection_ = connect();
     return *connection_;
@@ -66,6 +93,7 @@ db::Connection& TestDatabase::connection()
 
 std::unique_ptr<db::Connection> TestDatabase::connect(db::ErrorReporter* reporter) const
 {
+    createWhenNeeded();
     return std::make_unique<db::Connection>(link_, reporter);
 }
 

@@ -93,3 +93,16 @@ void upgradeToProgramSchema(db::Connection& connection)
     }
     connection.open();
 }
+
+void upgradeToProgramSchema(TestDatabase& database)
+{
+    if (database.engine() == db::Engine::PostgreSQL) {
+        {
+            db::Connection maintenance(TestDatabase::postgresLink(QStringLiteral("postgres")));
+            makeTemplate(maintenance);
+        }
+        if (database.createAsCopyOf(programSchemaTemplate))
+            return;
+    }
+    upgradeToProgramSchema(database.connection());
+}

@@ -380,7 +380,7 @@ struct Till
     explicit Till(const QByteArray& ini = {})
     {
         // The till's database as it stands after its first start; the start then finds nothing to upgrade.
-        upgradeToProgramSchema(database.connection());
+        upgradeToProgramSchema(database);
         ProgramFolder::setPath(database.folder());
         database.writeDataLinkFile();
         if (!ini.isEmpty()) {

@@ -161,7 +161,7 @@ private Q_SLOTS:
         SeededKeyboardLayouts layouts;
         TfraTastaturFull::setDefaultServices(nullptr, &layouts);
         TestDatabase shop;
-        upgradeToProgramSchema(shop.connection());
+        upgradeToProgramSchema(shop);
         shop.connection().exec(
             "INSERT INTO vare (va_id, va_navn) VALUES ('V1', 'Sykkel'), ('V9', 'Sykkelpumpe')");
         ScriptedPrompter prompter;
@@ -202,7 +202,7 @@ private Q_SLOTS:
         SeededKeyboardLayouts layouts;
         TfraTastaturFull::setDefaultServices(nullptr, &layouts);
         TestDatabase shop;
-        upgradeToProgramSchema(shop.connection());
+        upgradeToProgramSchema(shop);
         shop.connection().exec("INSERT INTO vare (va_id, va_navn) VALUES ('V1', 'Sykkel')");
         ScriptedPrompter prompter;
         VareInfoThreads threads;
@@ -233,7 +233,7 @@ private Q_SLOTS:
         SeededKeyboardLayouts layouts;
         TfraTastaturFull::setDefaultServices(nullptr, &layouts);
         TestDatabase shop;
-        upgradeToProgramSchema(shop.connection());
+        upgradeToProgramSchema(shop);
         shop.connection().exec("INSERT INTO vare (va_id, va_navn) VALUES ('V1', 'Sykkel')");
         // An information database without its tables.
         TestDatabase broken;
@@ -260,7 +260,7 @@ private Q_SLOTS:
         SeededKeyboardLayouts layouts;
         TfraTastaturFull::setDefaultServices(nullptr, &layouts);
         TestDatabase shop;
-        upgradeToProgramSchema(shop.connection());
+        upgradeToProgramSchema(shop);
         shop.connection().exec("INSERT INTO vare (va_id, va_navn) VALUES ('V1', 'Sykkel')");
         VareInfoThreads threads;
         ProductSearchServices services{shop.connection(), ProductSearchSettings()};

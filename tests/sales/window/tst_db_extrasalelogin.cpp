@@ -44,8 +44,8 @@ private Q_SLOTS:
     {
         TfraTastaturFull::setDefaultServices(nullptr, &layouts_);
         database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
         db::Connection& c = database_->connection();
-        upgradeToProgramSchema(c);
         c.exec(
             "INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_NIVAA, AN_AKTIV) VALUES ('11', 'Kari Nordmann', 2, 1)");
         journal_ = std::make_unique<TLogg>(c);

@@ -191,7 +191,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15)");

@@ -45,8 +45,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
         db::Connection& c = connection();
-        upgradeToProgramSchema(c);
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS, VA_MAKSRABATT) VALUES "
                "('8001', 'Brus', 30, 30, 15, 50), ('8002', 'Bolle', 25, 25, 15, 50)");
         c.exec("INSERT INTO plu (plu_id, plu_tekst, plu_aktiv, plu_rangering) VALUES "

@@ -145,7 +145,7 @@ private Q_SLOTS:
         TfraTastaturFull::setDefaultServices(nullptr, &layouts_);
         QVERIFY(peer_.start("12_3", "hemmelig"));
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         ProgramFolder::setPath(database_->folder());
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('8101', 'Kopp hvit', 100, 100, 25), ('8102', 'Kaffe mørk', 49.9, 49.9, 15)");

@@ -44,8 +44,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
         db::Connection& c = connection();
-        upgradeToProgramSchema(c);
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                "('9001', 'Kaffe latte', 45, 45, 15), ('9002', 'Sjokoladekake', 55, 55, 15)");
         c.exec("INSERT INTO plu (plu_id, plu_tekst, plu_aktiv, plu_rangering) VALUES (1, 'Kaker og kaffe', "

@@ -19,7 +19,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(database_->connection());
+        upgradeToProgramSchema(*database_);
         database_->connection().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES "
                                      "('1', 'Uten', NULL), ('2', 'Femten', 15), ('3', 'Over', 150), "
                                      "('4', 'Hundre', 100)");

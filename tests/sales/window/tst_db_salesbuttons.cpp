@@ -82,8 +82,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
         db::Connection& c = database_->connection();
-        upgradeToProgramSchema(c);
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                "('8001', 'Brus', 30, 30, 15), ('8002', 'Bolle', 25, 25, 15)");
         c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");

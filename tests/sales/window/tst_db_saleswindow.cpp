@@ -283,8 +283,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
         db::Connection& c = database_->connection();
-        upgradeToProgramSchema(c);
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         c.exec(
             "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "

@@ -63,7 +63,7 @@ private Q_SLOTS:
         QFETCH(bool, cardKeyboard);
         QFETCH(QList<qint64>, registered);
         TestDatabase shop;
-        upgradeToProgramSchema(shop.connection());
+        upgradeToProgramSchema(shop);
         SalesFixture f;
         std::unique_ptr<Ordre> ordre = f.makeOrdre();
         const IniDocument ini = IniDocument::fromBytes("[General]\r\n");

@@ -148,8 +148,8 @@ private Q_SLOTS:
     {
         TfraTastaturFull::setDefaultServices(nullptr, &layouts_);
         database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
         db::Connection& c = database_->connection();
-        upgradeToProgramSchema(c);
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                "('7001', 'Kaffe', 100, 100, 15)");
         if (c.query("SELECT GT_ID FROM GRUNNTYPE WHERE GT_ID = 3").size() == 0)

@@ -62,7 +62,7 @@ private Q_SLOTS:
     {
         QVERIFY(peer_.start("12_3", "hemmelig"));
         database_ = std::make_unique<TestDatabase>();
-        upgradeToProgramSchema(connection());
+        upgradeToProgramSchema(*database_);
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('7201', 'Sekk', 300, 300, 25)");

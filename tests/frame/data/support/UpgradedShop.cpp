@@ -4,7 +4,7 @@
 
 UpgradedShop::UpgradedShop()
 {
-    upgradeToProgramSchema(connection());
+    upgradeToProgramSchema(database_);
 }
 
 int UpgradedShop::exec(const QString& sql, const QVariantList& parameters)

@@ -4,7 +4,7 @@
 
 UpgradedDatabase::UpgradedDatabase()
 {
-    upgradeToProgramSchema(database_.connection());
+    upgradeToProgramSchema(database_);
 }
 
 void UpgradedDatabase::empty(const QStringList& tables)

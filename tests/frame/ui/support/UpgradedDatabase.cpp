@@ -4,5 +4,5 @@
 
 UpgradedDatabase::UpgradedDatabase()
 {
-    upgradeToProgramSchema(database_.connection());
+    upgradeToProgramSchema(database_);
 }
