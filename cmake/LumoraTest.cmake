@@ -85,3 +85,15 @@ function(lumora_add_folder_tests)
     endif()
   endforeach()
 endfunction()
+
+# lumora_start_first(<test>...): tests of the calling folder that take longest. ctest starts tests of a higher
+# cost first, so that these run beside the many short ones instead of on their own at the end of a run (a clean
+# build has no timings of earlier runs to go by).
+function(lumora_start_first)
+  foreach(test ${ARGN})
+    set_tests_properties(${test} PROPERTIES COST 1000)
+    if(TEST ${test}_clocale)
+      set_tests_properties(${test}_clocale PROPERTIES COST 1000)
+    endif()
+  endforeach()
+endfunction()
