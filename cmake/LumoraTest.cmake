@@ -90,10 +90,5 @@ endfunction()
 # cost first, so that these run beside the many short ones instead of on their own at the end of a run (a clean
 # build has no timings of earlier runs to go by).
 function(lumora_start_first)
-  foreach(test ${ARGN})
-    set_tests_properties(${test} PROPERTIES COST 1000)
-    if(TEST ${test}_clocale)
-      set_tests_properties(${test}_clocale PROPERTIES COST 1000)
-    endif()
-  endforeach()
+  set_tests_properties(${ARGN} PROPERTIES COST 1000)
 endfunction()

@@ -130,10 +130,9 @@ template <class Message> std::shared_ptr<Message> read(const QByteArray& text)
 template <class Message> QStringList fieldList()
 {
     const ApiJsonObjectPtr fresh = Message::Create()->Serialize();
-    const QStringList& keys = Message::PropertyKeys();
     QStringList fields;
-    Message::VisitProperties(
-        [&](const char*, auto member) { fields << describe(keys.at(fields.size()), member, *fresh); });
+    Message::VisitKeyedProperties(
+        [&](const QString& key, auto member) { fields << describe(key, member, *fresh); });
     return fields;
 }
 

@@ -53,10 +53,17 @@ public:
     // A new object with the properties that are written; the message is not changed.
     ApiJsonObjectPtr Serialize() const;
 
-    // The JSON keys of the properties, in their order.
-    static const QStringList& PropertyKeys();
+    // Calls visit(key, member) for each property in its order, with the property's JSON key.
+    template <class Visit> static void VisitKeyedProperties(Visit&& visit)
+    {
+        const QStringList& keys = PropertyKeys();
+        qsizetype index = 0;
+        Derived::VisitProperties([&](const char*, auto member) { visit(keys.at(index++), member); });
+    }
 
 private:
+    static const QStringList& PropertyKeys();
+
     template <class Value>
     static void readProperty(const ApiJsonObject& object, const QString& key, Value Derived::*member,
                              Derived& message)
@@ -93,20 +100,14 @@ template <class Derived> void TapiMessage<Derived>::Load(const ApiJsonValue& val
         throw Exception(QStringLiteral("A message must be a JSON object"));
     const ApiJsonObject& object = *value.toObject();
     Derived& self = static_cast<Derived&>(*this);
-    const QStringList& keys = PropertyKeys();
-    qsizetype index = 0;
-    Derived::VisitProperties(
-        [&](const char*, auto member) { readProperty(object, keys.at(index++), member, self); });
+    VisitKeyedProperties([&](const QString& key, auto member) { readProperty(object, key, member, self); });
 }
 
 template <class Derived> ApiJsonObjectPtr TapiMessage<Derived>::Serialize() const
 {
     auto object = ApiJsonObject::create();
     const Derived& self = static_cast<const Derived&>(*this);
-    const QStringList& keys = PropertyKeys();
-    qsizetype index = 0;
-    Derived::VisitProperties(
-        [&](const char*, auto member) { writeProperty(*object, keys.at(index++), member, self); });
+    VisitKeyedProperties([&](const QString& key, auto member) { writeProperty(*object, key, member, self); });
     return object;
 }
 
