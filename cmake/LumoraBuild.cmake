@@ -2,7 +2,8 @@
 # libraries are shared (a test links in milliseconds), mold links when it is there, a target's files are
 # compiled a few at a time as one unit (headers are parsed once per unit, not once per file), and tests are
 # compiled quickly (tests/CMakeLists.txt). Precompiled headers do not pay here: loading one costs more system
-# time than parsing saves.
+# time than parsing saves. Each source file includes the moc output of its own header ("moc_<name>.cpp"), so
+# that it is compiled in the source's unit rather than in a unit of its own that parses the Qt headers again.
 
 # "Check" is the build the tests run on (scripts/test): the shipped build's code paths (NDEBUG) without
 # optimisation or debug information, which costs less than half the compile time of RelWithDebInfo; the tests'

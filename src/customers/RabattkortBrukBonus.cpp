@@ -75,3 +75,5 @@ DiscountCardBonusViewFactory DiscountCardBonusWindows()
 {
     return [] { return std::make_unique<TfrmRabattkortBrukBonus>(QApplication::activeWindow()); };
 }
+
+#include "moc_RabattkortBrukBonus.cpp"

@@ -126,3 +126,5 @@ void ByteTransport::logTraffic(const char* direction, const QByteArray& data) co
     file.write(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz ")).toLatin1() +
                direction + ' ' + data.toHex(' ') + "\r\n");
 }
+
+#include "moc_ByteTransport.cpp"

@@ -222,3 +222,5 @@ void TCustomerDisplay::GetWelcomeMsg(QString& s1, QString& s2) const
     s1 = welcome1_.isEmpty() ? QStringLiteral("Velkommen til") : welcome1_;
     s2 = welcome2_.isEmpty() ? shopName(owner_.Services().shopDatabase) : welcome2_;
 }
+
+#include "moc_CustomerDisplay.cpp"

@@ -135,3 +135,5 @@ QString TfrmSigPlus::DigitalSignatureImage(qint64 Si_Id, const QString& AFileNam
 {
     return store_.GetDigitalSignatureImage(Si_Id, AFileName);
 }
+
+#include "moc_FrmSigPlus.cpp"

@@ -282,3 +282,5 @@ bool THardware::SendToSerial(const QByteArray& s)
     }
     return written;
 }
+
+#include "moc_Hardware.cpp"

@@ -413,3 +413,5 @@ void OposScanner::deliver()
     dataEventEnabled_ = false;
     Q_EMIT DataEvent(0);
 }
+
+#include "moc_Opos.cpp"

@@ -575,3 +575,5 @@ void TReceiptPrinter::statusUpdate(int code)
         owner_.Services().log(
             QStringLiteral("ReceiptPrinter OnStatusUpdateEvent %1 %2 ").arg(code).arg(StatusName(code)));
 }
+
+#include "moc_ReceiptPrinter.cpp"

@@ -106,3 +106,5 @@ QByteArray TSerialHardware::Sequence(const QString& key) const
 {
     return Functions::DecodeCharCodes(Configuration_.value(key));
 }
+
+#include "moc_SerialHardware.cpp"

@@ -115,3 +115,5 @@ QString TSerialScanner::GetNextBarcode()
     code.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
     return code.trimmed();
 }
+
+#include "moc_SerialScanner.cpp"

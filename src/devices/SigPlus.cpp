@@ -140,3 +140,5 @@ void TSigPlus::PenUp()
 {
     penDown_ = false;
 }
+
+#include "moc_SigPlus.cpp"

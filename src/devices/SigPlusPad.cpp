@@ -55,3 +55,5 @@ void SigPlusPad::mouseReleaseEvent(QMouseEvent*)
 {
     tablet_.PenUp();
 }
+
+#include "moc_SigPlusPad.cpp"

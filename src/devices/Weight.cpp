@@ -59,3 +59,5 @@ void TWeight::received(const QByteArray& bytes)
         Waiting_ = false;
     }
 }
+
+#include "moc_Weight.cpp"

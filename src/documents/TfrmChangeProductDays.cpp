@@ -107,3 +107,5 @@ bool TfrmChangeProductDays::ExecuteCopy()
     refresh();
     return exec() == QDialog::Accepted;
 }
+
+#include "moc_TfrmChangeProductDays.cpp"

@@ -46,3 +46,5 @@ TPrintSelection TfrmPrintOrder::Execute()
     exec();
     return SelectedReturnValue;
 }
+
+#include "moc_TfrmPrintOrder.cpp"

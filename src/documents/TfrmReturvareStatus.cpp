@@ -48,3 +48,5 @@ int TfrmReturvareStatus::Execute()
     exec();
     return fStatus;
 }
+
+#include "moc_TfrmReturvareStatus.cpp"

@@ -129,3 +129,5 @@ void TfrmSAFTdlg::OKBtnClick()
         prompter_.showMessage(error.message(), TMsgDlgType::mtError);
     }
 }
+
+#include "moc_SAFTdlg.cpp"

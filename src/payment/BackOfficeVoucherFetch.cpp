@@ -75,3 +75,5 @@ void BackOfficeVoucherFetch::Start(VoucherKind kind, const QString& number, cons
     });
     thread->start();
 }
+
+#include "moc_BackOfficeVoucherFetch.cpp"

@@ -491,3 +491,5 @@ void TfrmBetalingWindow::Refresh()
     refreshPayments();
     refreshGiveBackCurrencies();
 }
+
+#include "moc_BetalingWindow.cpp"

@@ -196,3 +196,5 @@ bool TfrmHentVoucher::eventFilter(QObject* watched, QEvent* event)
         fraTastatur1->SetEditControl(static_cast<QLineEdit*>(watched));
     return TfrmGeneric::eventFilter(watched, event);
 }
+
+#include "moc_HentVoucher.cpp"

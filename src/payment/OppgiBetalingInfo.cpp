@@ -144,3 +144,5 @@ std::optional<PaymentInfoAnswer> PaymentInfoDialogWindow::Execute(Money amount)
         return std::nullopt;
     return PaymentInfoAnswer{window->Gavekortnummer(), window->Belop(), window->Info1()};
 }
+
+#include "moc_OppgiBetalingInfo.cpp"

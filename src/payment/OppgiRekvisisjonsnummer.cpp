@@ -262,3 +262,5 @@ std::optional<RequisitionAnswer> RequisitionDialogWindow::Execute(const Requisit
     return RequisitionAnswer{window->GetRekvisisjonsnummer(), window->GetRekvisisjonsnavn(),
                              window->ChosenRekv_Id()};
 }
+
+#include "moc_OppgiRekvisisjonsnummer.cpp"

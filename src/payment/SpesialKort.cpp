@@ -69,3 +69,5 @@ void CardKeyboardWindow::DisplayText(const QString& text)
     if (reader_)
         reader_->DisplayText(text);
 }
+
+#include "moc_SpesialKort.cpp"

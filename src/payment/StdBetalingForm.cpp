@@ -87,3 +87,5 @@ void TfrmStdBetalingForm::choose(qint64 Bf_Id)
     }
     accept();
 }
+
+#include "moc_StdBetalingForm.cpp"

@@ -123,3 +123,5 @@ void TfrmStoppUtbetalingDlg::stop(bool andNewSale)
     if (stopped)
         accept();
 }
+
+#include "moc_StoppUtbetalingDlg.cpp"

@@ -44,3 +44,5 @@ void TerminalWaitWindow::WaitUntil(const QDateTime& moment, const QString& text)
     poll.start();
     window->exec();
 }
+
+#include "moc_TerminalWait.cpp"

@@ -259,3 +259,5 @@ std::optional<TReimbursementInfo> PayoutDialogWindow::Execute(const PayoutReques
         return std::nullopt;
     return window->details().info();
 }
+
+#include "moc_UtbetalingDlg.cpp"

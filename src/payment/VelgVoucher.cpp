@@ -121,3 +121,5 @@ std::optional<int> VoucherChooserWindow::Execute(VoucherKind kind, const QList<V
     ScopedWindow<TfrmVelgVoucher> window(kind, rows, locale_, parent_);
     return window->Run();
 }
+
+#include "moc_VelgVoucher.cpp"

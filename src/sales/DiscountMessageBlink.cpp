@@ -30,3 +30,5 @@ void DiscountMessageBlink::timDiscountMsgTimer()
     }
     Q_EMIT changed();
 }
+
+#include "moc_DiscountMessageBlink.cpp"

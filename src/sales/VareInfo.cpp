@@ -148,3 +148,5 @@ int VareInfoDisplay::OwnDepartmentRow(const db::Rows& stock, const QString& AvdN
             return r;
     return -1;
 }
+
+#include "moc_VareInfo.cpp"

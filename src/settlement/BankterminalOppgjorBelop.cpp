@@ -133,3 +133,5 @@ void TfrmBankterminalOppgjorBelop::OKBtnClick()
     }
     accept();
 }
+
+#include "moc_BankterminalOppgjorBelop.cpp"

@@ -766,3 +766,5 @@ std::optional<Money> SettlementBankAmountDialog::AskCollectedAmount(const QStrin
         return std::nullopt;
     return dialog.Amount();
 }
+
+#include "moc_KasseoppgjorWindow.cpp"

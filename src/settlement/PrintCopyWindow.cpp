@@ -420,3 +420,5 @@ bool TfrmPrintCopy::eventFilter(QObject* watched, QEvent* event)
     }
     return TfrmGeneric::eventFilter(watched, event);
 }
+
+#include "moc_PrintCopyWindow.cpp"

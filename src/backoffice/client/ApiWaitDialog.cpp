@@ -162,3 +162,5 @@ void TfrmApiWaitDialog::centreOnMainWindow()
     if (!area.isNull())
         move(area.center() - QPoint(width() / 2, height() / 2));
 }
+
+#include "moc_ApiWaitDialog.cpp"

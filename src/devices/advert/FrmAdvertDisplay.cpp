@@ -133,3 +133,5 @@ void TfrmAdvertDisplay::DisplayAdvert(const QString& SaleURL)
     request.setHeader("Cache-Control", "no-cache");
     wbBrowser->load(request);
 }
+
+#include "moc_FrmAdvertDisplay.cpp"

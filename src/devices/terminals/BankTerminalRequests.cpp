@@ -155,3 +155,5 @@ bool TfrmBankTerminalSignatureRequest::Execute(const TerminalInputRequest& input
     Response = signaturePicture();
     return !Response.isEmpty();
 }
+
+#include "moc_BankTerminalRequests.cpp"

@@ -235,3 +235,5 @@ void TfrmBankterminalTransaction::runShowingErrors(const std::function<void()>& 
         prompter_.showMessage(e.message(), TMsgDlgType::mtConfirmation);
     }
 }
+
+#include "moc_BankterminalTransaction.cpp"

@@ -165,3 +165,5 @@ QString TBaxiBankTerminal::ErrorText(int code)
         return QStringLiteral("Ukjent feil i Baxi. Feilkode: %1").arg(code);
     return QString::fromUtf8(found.value());
 }
+
+#include "moc_BaxiBankTerminal.cpp"

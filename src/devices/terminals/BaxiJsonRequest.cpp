@@ -239,3 +239,5 @@ void TfrmBaxiJsonRequest::sendCancel()
     if (baxi_)
         baxi_->control().call(QStringLiteral("Administration"), {QString::number(12594)});
 }
+
+#include "moc_BaxiJsonRequest.cpp"

@@ -104,3 +104,5 @@ QString TBankTerminal::ErrorText(int code)
         return QStringLiteral("Unknown error in BoPos. Errorcode: %1").arg(code);
     }
 }
+
+#include "moc_BoposBankTerminal.cpp"

@@ -206,3 +206,5 @@ void LocalModeTerminal::show(const QString& text) const
 {
     services_.prompter->showMessage(text, TMsgDlgType::mtConfirmation);
 }
+
+#include "moc_LocalModeTerminal.cpp"

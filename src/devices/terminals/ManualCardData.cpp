@@ -143,3 +143,5 @@ std::optional<ManualCardEntry> TfrmManualCardData::ask(TBankTerminalType family)
         return std::nullopt;
     return ManualCardEntry{dialog.CardNumber(), dialog.ExpiryDate(), dialog.CVC()};
 }
+
+#include "moc_ManualCardData.cpp"

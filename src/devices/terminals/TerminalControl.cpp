@@ -117,3 +117,5 @@ void TerminalControl::deliverPending()
             sink_->controlEvent(line[1], line.mid(2));
     }
 }
+
+#include "moc_TerminalControl.cpp"

@@ -88,3 +88,5 @@ void TfrmEkstrakortInnmelding::okClick()
     if (registration_.Ok(meNavn->text()))
         accept();
 }
+
+#include "moc_EkstrakortInnmelding.cpp"

@@ -108,3 +108,5 @@ void TfrmKasseUttak::okClick()
     if (withdrawal_.Ok(meAmount->text()))
         accept();
 }
+
+#include "moc_KasseUttak.cpp"

@@ -69,3 +69,5 @@ bool KeyboardLock::eventFilter(QObject* watched, QEvent* event)
     }
     return !LocalKeyboard::enabled();
 }
+
+#include "moc_KeyboardLock.cpp"

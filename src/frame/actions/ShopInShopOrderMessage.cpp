@@ -23,3 +23,5 @@ bool ShopInShopOrderReceiver::eventFilter(QObject* watched, QEvent* event)
         payment_(static_cast<ShopInShopOrderEvent*>(event)->OrderNumber());
     return true;
 }
+
+#include "moc_ShopInShopOrderMessage.cpp"

@@ -244,3 +244,5 @@ void TLogg::WriteEvent()
          nullableNumber(fXZR_Id), nullableNumber(fLo_Or_Id)});
     db::CheckAndReportADOError(connection_, false);
 }
+
+#include "moc_Logg.cpp"

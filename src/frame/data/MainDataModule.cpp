@@ -372,3 +372,5 @@ bool TdmMainForm::SaveUpgradeFromDbToDisk()
 {
     return BinaryObjects(adoMain(), programFolder_).SaveUpgradeFromDbToDisk();
 }
+
+#include "moc_MainDataModule.cpp"

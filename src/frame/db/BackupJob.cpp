@@ -232,3 +232,5 @@ void BackupScheduler::workerEnded()
 }
 
 } // namespace db
+
+#include "moc_BackupJob.cpp"

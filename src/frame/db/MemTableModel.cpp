@@ -83,3 +83,5 @@ void MemTableModel::currentChanged()
 }
 
 } // namespace db
+
+#include "moc_MemTableModel.cpp"

@@ -103,3 +103,5 @@ void TfrmSystemInformasjonDlg::fill(IControlUnitStatus& helper, const QString& p
     if (const QString unitId = helper.TaxSwedenUnitId(); !unitId.isEmpty())
         lblKontrollenhetValue->setText(unitId);
 }
+
+#include "moc_SystemInformasjonDlg.cpp"

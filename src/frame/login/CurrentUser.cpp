@@ -97,3 +97,5 @@ void TfraCurrentUser::actiLogoutExecute()
         identity_->Logout();
     SetButtonAction(actiLogin);
 }
+
+#include "moc_CurrentUser.cpp"

@@ -174,3 +174,5 @@ void TIdentityItem::NotifyObservers()
             observer->Change();
     }
 }
+
+#include "moc_Identity.cpp"

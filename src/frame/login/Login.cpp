@@ -262,3 +262,5 @@ void TfrmLogin::showDummyMenu(QLineEdit* field)
     }
     pmDummy->exec(QCursor::pos());
 }
+
+#include "moc_Login.cpp"

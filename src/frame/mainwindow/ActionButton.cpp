@@ -46,3 +46,5 @@ void ActionButton::follow()
     setEnabled(action_->isEnabled());
     setVisible(shownAlso_ && visibleRule_(*action_));
 }
+
+#include "moc_ActionButton.cpp"

@@ -52,3 +52,5 @@ void ClerkPanel::clicked(int tag)
     } restore{*this, wasEnabled};
     openSale_(AnsattLoginList_.value(tag), buttons_.value(tag)->text());
 }
+
+#include "moc_ClerkPanel.cpp"

@@ -29,3 +29,5 @@ QString LumoraApplication::ActiveWindowClassName()
     const QWidget* active = QApplication::activeWindow();
     return active ? QString::fromLatin1(active->metaObject()->className()) : QString();
 }
+
+#include "moc_LumoraApplication.cpp"

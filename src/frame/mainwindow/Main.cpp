@@ -1358,3 +1358,5 @@ void TfrmMain::RunAction(const QString& action)
     if (QAction* found = actions_->Find(action))
         found->trigger();
 }
+
+#include "moc_Main.cpp"

@@ -53,3 +53,5 @@ void StopSignal::readSignal()
     if (onStop_)
         onStop_();
 }
+
+#include "moc_StopSignal.cpp"

@@ -92,3 +92,5 @@ void WindowActivationTrace::windowActivated(QWindow* window)
         logger_.LogError(error, QString::fromUtf8(error.what()));
     }
 }
+
+#include "moc_WindowActivationTrace.cpp"

@@ -62,3 +62,5 @@ bool Background::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_Background.cpp"

@@ -67,3 +67,5 @@ void TfraInstantMessageDisplay::UpdateMessages()
         raise();
     update();
 }
+
+#include "moc_InstantMessageDisplay.cpp"

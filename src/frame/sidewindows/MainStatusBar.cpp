@@ -198,3 +198,5 @@ void MainStatusBar::drawPrinterState(QPainter& painter, const QRect& rect) const
     const QPixmap icon = StatusPictures::Picture(picture);
     painter.drawPixmap(centredTop(rect, icon, rect.left() + (rect.width() - icon.width()) / 2), icon);
 }
+
+#include "moc_MainStatusBar.cpp"

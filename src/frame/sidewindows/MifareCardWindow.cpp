@@ -17,3 +17,5 @@ std::unique_ptr<IMifareCardWindow> MifareCardWindows::Create(QWidget* owner)
 {
     return std::make_unique<TfrmMifareKort>(owner);
 }
+
+#include "moc_MifareCardWindow.cpp"

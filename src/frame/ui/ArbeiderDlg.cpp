@@ -56,3 +56,5 @@ void TfrmArbeiderDlg::CancelBtnClick()
                                                            QStringLiteral("Vil du virkelig avbryte?"))
                                       : true;
 }
+
+#include "moc_ArbeiderDlg.cpp"

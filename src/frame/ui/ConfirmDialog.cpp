@@ -211,3 +211,5 @@ void TfrmConfirmDialog::showEvent(QShowEvent* event)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
+
+#include "moc_ConfirmDialog.cpp"

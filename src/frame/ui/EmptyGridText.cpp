@@ -53,3 +53,5 @@ bool EmptyGridText::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_EmptyGridText.cpp"

@@ -78,3 +78,5 @@ void TfraExceptionHandler::Guard(const std::function<void()>& handler)
         ShowError(QString::fromUtf8(error.what()));
     }
 }
+
+#include "moc_ExceptionHandler.cpp"

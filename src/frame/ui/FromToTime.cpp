@@ -147,3 +147,5 @@ void FromToTimeDialog::OKBtnClick()
     }
     accept();
 }
+
+#include "moc_FromToTime.cpp"

@@ -62,3 +62,5 @@ void TfrmGeneric::showEvent(QShowEvent* event)
     FormShow();
     QDialog::showEvent(event);
 }
+
+#include "moc_Generic.cpp"

@@ -51,3 +51,5 @@ bool TfrmHjelp::Execute(const QStringList& HelpText)
     memHelpText->setPlainText(HelpText.mid(1).join(QLatin1Char('\n')));
     return exec() == QDialog::Accepted;
 }
+
+#include "moc_Hjelp.cpp"

@@ -101,3 +101,5 @@ void TfrmLumoraConnectDlg::tmrConnectTimer()
     aniConnect->setRange(0, 1);
     done(connection_->isOpen() ? QDialog::Accepted : QDialog::Rejected);
 }
+
+#include "moc_LumoraConnectDlg.cpp"

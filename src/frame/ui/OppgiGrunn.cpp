@@ -139,3 +139,5 @@ void TfrmOppgiGrunn::keyPressEvent(QKeyEvent* event)
     }
     TfrmGeneric::keyPressEvent(event);
 }
+
+#include "moc_OppgiGrunn.cpp"

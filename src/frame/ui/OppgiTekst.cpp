@@ -56,3 +56,5 @@ void TfrmOppgiTekst::SetCaption(const QString& caption)
     setWindowTitle(caption);
     pnlCaption->setText(caption);
 }
+
+#include "moc_OppgiTekst.cpp"

@@ -242,3 +242,5 @@ void TfraTastatur::SetQty(double qty)
     FQty = *taken;
     btnAntall->setText(QStringLiteral("Antall %1").arg(NumberFormat::formatFloat(fFloatFormat, FQty)));
 }
+
+#include "moc_Tastatur.cpp"

@@ -412,3 +412,5 @@ void TfraTastaturFull::keyInFieldMode(QPushButton* button)
     if (fAltGrState)
         SetAltGrState(false);
 }
+
+#include "moc_TastaturFull.cpp"

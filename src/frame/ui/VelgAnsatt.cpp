@@ -136,3 +136,5 @@ bool TfrmVelgAnsatt::Execute()
 {
     return exec() == QDialog::Accepted;
 }
+
+#include "moc_VelgAnsatt.cpp"

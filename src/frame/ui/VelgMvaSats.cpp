@@ -114,3 +114,5 @@ void TfrmVelgMvaSats::rateButtonClick(int index)
     Selected_VatRate = VatCollection.at(index).VatRate;
     accept();
 }
+
+#include "moc_VelgMvaSats.cpp"

@@ -97,3 +97,5 @@ void TfrmVelgPeriode::OKBtnClick()
     }
     accept();
 }
+
+#include "moc_VelgPeriode.cpp"

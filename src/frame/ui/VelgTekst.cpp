@@ -89,3 +89,5 @@ void TfrmVelgTekst::updateOk()
 {
     OKBtn->setEnabled(!edTekst->text().isEmpty() || !fMustHaveValue);
 }
+
+#include "moc_VelgTekst.cpp"

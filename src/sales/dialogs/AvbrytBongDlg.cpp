@@ -57,3 +57,5 @@ bool TfrmAvbrytBongDlg::Execute()
 {
     return exec() == QDialog::Accepted;
 }
+
+#include "moc_AvbrytBongDlg.cpp"

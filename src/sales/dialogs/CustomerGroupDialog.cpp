@@ -62,3 +62,5 @@ std::optional<int> TfrmVelgKundegruppe::Execute(qint64, qint64 Kg_Id)
         return std::nullopt;
     return groups_.at(lstGroups->currentRow()).Kg_Id;
 }
+
+#include "moc_CustomerGroupDialog.cpp"

@@ -113,3 +113,5 @@ void TfrmEndreAntall::okClicked()
     }
     accept();
 }
+
+#include "moc_EndreAntall.cpp"

@@ -66,3 +66,5 @@ int TfrmFlereVareSammeNr::ChosenRow() const
 {
     return grdVarer->currentRow();
 }
+
+#include "moc_FlereVareSammeNr.cpp"

@@ -118,3 +118,5 @@ void TfrmInfoVedSalg::placeBoxes()
     gbEkstern->setGeometry(Margin, geometry.externalTop, width, geometry.externalHeight);
     bottom_->setGeometry(Margin, usable, width, buttonRow - Margin / 2);
 }
+
+#include "moc_InfoVedSalg.cpp"

@@ -156,3 +156,5 @@ void TfrmNyPris::okClicked()
     }
     accept();
 }
+
+#include "moc_NyPris.cpp"

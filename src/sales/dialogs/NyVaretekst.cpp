@@ -127,3 +127,5 @@ QString NyVaretekst(const QString& OldText, QStringList& AdditionalLines, bool C
     return window->Execute(OldText, AdditionalLines, MaxLen);
 }
 } // namespace Functions
+
+#include "moc_NyVaretekst.cpp"

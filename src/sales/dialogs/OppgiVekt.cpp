@@ -161,3 +161,5 @@ void TfrmOppgiVekt::cancelClicked()
     scale_->Cancel();
     QTimer::singleShot(100, this, &QDialog::reject);
 }
+
+#include "moc_OppgiVekt.cpp"

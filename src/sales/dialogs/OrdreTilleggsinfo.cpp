@@ -103,3 +103,5 @@ void TfrmOrdreTilleggsinfo::okClicked()
     }
     accept();
 }
+
+#include "moc_OrdreTilleggsinfo.cpp"

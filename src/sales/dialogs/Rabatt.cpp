@@ -272,3 +272,5 @@ void TfrmRabatt::customerGroupClicked()
     head.post();
     accept();
 }
+
+#include "moc_Rabatt.cpp"

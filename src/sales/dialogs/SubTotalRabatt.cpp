@@ -188,3 +188,5 @@ std::optional<SubTotalChoice> SubTotalDiscountDialog::Execute(Money total, Money
         return std::nullopt;
     return SubTotalChoice{window->SubTotalSelected(), window->SelectedDiscount()};
 }
+
+#include "moc_SubTotalRabatt.cpp"

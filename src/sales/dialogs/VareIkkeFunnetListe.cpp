@@ -96,3 +96,5 @@ void TfrmVareIkkeFunnetListe::printClicked()
     }
     print_(list_.printJob(clock_.now(), fAn_Navn, fKasseNr));
 }
+
+#include "moc_VareIkkeFunnetListe.cpp"

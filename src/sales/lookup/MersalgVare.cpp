@@ -130,3 +130,5 @@ void TfrmMersalgVare::btnCancelClick()
     if (rules_.ConfirmCancel())
         reject();
 }
+
+#include "moc_MersalgVare.cpp"

@@ -134,3 +134,5 @@ void TPlu::DoOnClick(int tag)
     if (button)
         button->setDown(false);
 }
+
+#include "moc_Plu.cpp"

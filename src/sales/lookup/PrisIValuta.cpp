@@ -238,3 +238,5 @@ void TfrmPrisIValuta::advertRow(const QList<CurrencyAmounts>& amounts, int row)
                  a.EnhetsPrisLokalValuta.toString(QLocale(), decimals_),
                  PriceInCurrency::AdvertLabel(a.currency.vu_id), a.Enhetspris.toString(QLocale(), decimals_));
 }
+
+#include "moc_PrisIValuta.cpp"

@@ -78,3 +78,5 @@ void TSpecialOrderButtons::syncButtons()
     for (int i = 0; i < buttons_.size(); ++i)
         buttons_.at(i)->setChecked(set_.IsDown(i));
 }
+
+#include "moc_SpecialOrderButtons.cpp"

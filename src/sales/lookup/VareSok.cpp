@@ -521,3 +521,5 @@ bool TfrmVareSokAPI::okAllowedForRow() const
     const int row = searchRowOf(currentRow());
     return row >= 0 && ProductStock::Choosable(memVare_.at(row), s_.LumoraInternetOrderStockControl);
 }
+
+#include "moc_VareSok.cpp"

@@ -166,3 +166,5 @@ void TfrmVaregruppesalg::ReturnButtonClick()
     RecentItemSelected = parent;
     GroupButtonClick(parent);
 }
+
+#include "moc_Varegruppesalg.cpp"

@@ -114,3 +114,5 @@ void TfrmVareinfo::Display(const VareInfoResult& result, const QString& AvdNr, c
     TfrmVareinfo window(result, AvdNr, floatFormat, parent);
     window.exec();
 }
+
+#include "moc_Vareinfo.cpp"

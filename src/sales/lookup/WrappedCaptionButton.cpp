@@ -49,3 +49,5 @@ void WrappedCaptionButton::paintEvent(QPaintEvent*)
     painter.drawItemText(area, Qt::AlignCenter, palette(), isEnabled(), lines.join(QLatin1Char('\n')),
                          QPalette::ButtonText);
 }
+
+#include "moc_WrappedCaptionButton.cpp"

@@ -60,3 +60,5 @@ void ProgramPluPanel::GiveBack(const void* borrower)
     panel_->hide();
     panel_->setParent(home_);
 }
+
+#include "moc_ProgramPluPanel.cpp"

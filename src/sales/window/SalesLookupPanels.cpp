@@ -197,3 +197,5 @@ void SalesLookupPanels::bBtnCloseGroupsExpandedClick()
     if (groups_)
         groups_->GroupButtonClick(-1);
 }
+
+#include "moc_SalesLookupPanels.cpp"

@@ -106,3 +106,5 @@ ReceiptTables* TfrmHentParkert::NewOrder(const QString& An_Id, const QString& An
     opened_ = services_.newOrder(An_Id, An_Navn);
     return opened_ ? &opened_->screen().ordre().tables : nullptr;
 }
+
+#include "moc_TfrmHentParkert.cpp"

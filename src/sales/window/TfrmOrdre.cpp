@@ -634,3 +634,5 @@ bool TfrmOrdre::eventFilter(QObject* watched, QEvent* event)
         screen_->edVa_IdEnter();
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_TfrmOrdre.cpp"

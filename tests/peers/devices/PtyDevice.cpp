@@ -59,3 +59,5 @@ void PtyDevice::readAvailable()
         }
     }
 }
+
+#include "moc_PtyDevice.cpp"

@@ -121,3 +121,5 @@ void LogServer::answer(QTcpSocket* socket, const QByteArray& requestHead, const 
         socket->disconnectFromHost();
     });
 }
+
+#include "moc_LogServer.cpp"

@@ -1,0 +1,3 @@
+#include "frame/ui/ModalForms.h"
+
+#include "moc_ModalForms.cpp"
