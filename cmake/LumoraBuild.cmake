@@ -14,7 +14,7 @@ set(CMAKE_MAP_IMPORTED_CONFIG_CHECK RelWithDebInfo Release None "")
 
 set(CMAKE_UNITY_BUILD ON)
 # Each unit parses the Qt headers anew, which costs as much as compiling a few of the project's files.
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 64)
 
 option(BUILD_SHARED_LIBS "Build the program's libraries as shared libraries" ON)
 # A symbol missing from a shared library fails its link, not the first test that loads it.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QThreadStorage>
 
 namespace {
 
@@ -37,8 +38,7 @@ TestDatabase::~TestDatabase()
     if (link_.engine() != db::Engine::PostgreSQL || !created_)
         return;
     try {
-        db::Connection maintenance(postgresLink(QStringLiteral("postgres")));
-        maintenance.execBatch(
+        maintenance().execBatch(
             QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(link_.database()));
     } catch (const std::exception& error) {
         qWarning("could not drop test database: %s", error.what());
@@ -67,9 +67,8 @@ void TestDatabase::createWhenNeeded() const
 
 void TestDatabase::createFrom(const QString& templateDatabase) const
 {
-    db::Connection maintenance(postgresLink(QStringLiteral("postgres")));
     // The test cluster runs without fsync: copying the template's files is quicker than logging each block.
-    maintenance.execBatch(
+    maintenance().execBatch(
         QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE \"%2\" STRATEGY FILE_COPY")
             .arg(link_.database(), templateDatabase));
     created_ = true;
@@ -101,4 +100,12 @@ db::DataLink TestDatabase::postgresLink(const QString& database)
 {
     return db::DataLink::postgres(TestEnvironment::postgresHost(), TestEnvironment::postgresPort(), database,
                                   TestEnvironment::postgresUser(), TestEnvironment::postgresPassword());
+}
+
+db::Connection& TestDatabase::maintenance()
+{
+    static QThreadStorage<db::Connection*> connections;
+    if (!connections.hasLocalData())
+        connections.setLocalData(new db::Connection(postgresLink(QStringLiteral("postgres"))));
+    return *connections.localData();
 }

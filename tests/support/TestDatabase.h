@@ -40,6 +40,9 @@ public:
 
     // A database of the private PostgreSQL cluster; "postgres" is the one for creating and dropping others.
     static db::DataLink postgresLink(const QString& database);
+    // The calling thread's connection to "postgres", opened on first use and kept until the thread or the
+    // application ends: opening one costs the server a process start for each database made or dropped.
+    static db::Connection& maintenance();
 
 private:
     void createWhenNeeded() const;

@@ -84,23 +84,18 @@ void upgradeToProgramSchema(db::Connection& connection)
     }
     const QString database = connection.dataLink().database();
     connection.close();
-    {
-        db::Connection maintenance(TestDatabase::postgresLink(QStringLiteral("postgres")));
-        makeTemplate(maintenance);
-        maintenance.execBatch(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(database));
-        maintenance.execBatch(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY")
-                                  .arg(database, programSchemaTemplate));
-    }
+    db::Connection& maintenance = TestDatabase::maintenance();
+    makeTemplate(maintenance);
+    maintenance.execBatch(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(database));
+    maintenance.execBatch(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE \"%2\" STRATEGY FILE_COPY")
+                              .arg(database, programSchemaTemplate));
     connection.open();
 }
 
 void upgradeToProgramSchema(TestDatabase& database)
 {
     if (database.engine() == db::Engine::PostgreSQL) {
-        {
-            db::Connection maintenance(TestDatabase::postgresLink(QStringLiteral("postgres")));
-            makeTemplate(maintenance);
-        }
+        makeTemplate(TestDatabase::maintenance());
         if (database.createAsCopyOf(programSchemaTemplate))
             return;
     }
