@@ -12,6 +12,7 @@
 #include "frame/ProgramFolder.h"
 #include "payment/HentVoucher.h"
 #include "peers/backoffice/BackOfficePeer.h"
+#include "sales/GroupSale.h"
 #include "sales/LineAmounts.h"
 #include "sales/ReceiptLock.h"
 #include "sales/SaveFixture.h"
@@ -321,21 +322,28 @@ qint64 paidSalesWithoutPayments(db::Connection& c)
         .toLongLong();
 }
 
-// Types the gift card's number into the look-up window once it shows, and confirms it.
-void onLockVoucherWindow(const QString& number)
+// Types the voucher's number (and its confirmation when it is short) into the look-up window once it shows,
+// and confirms it.
+void onLockVoucherWindow(const QString& number, const QString& confirmation)
 {
-    QTimer::singleShot(0, [number] {
+    QTimer::singleShot(0, [number, confirmation] {
         auto* window = qobject_cast<TfrmHentVoucher*>(QApplication::activeModalWidget());
         QVERIFY(window);
         const auto closeOnFailure = qScopeGuard([window] {
             if (window->isVisible())
                 window->reject();
         });
-        const QList<QLineEdit*> fields = window->findChildren<QLineEdit*>(QRegularExpression("^ed_Ga_ID2?$"));
+        const QList<QLineEdit*> fields =
+            window->findChildren<QLineEdit*>(QRegularExpression("^ed_(Ga|Tg)_ID2?$"));
         QCOMPARE(fields.size(), 2);
         QLineEdit* numberField = fields.at(0)->objectName().endsWith('2') ? fields.at(1) : fields.at(0);
+        QLineEdit* confirmationField = numberField == fields.at(0) ? fields.at(1) : fields.at(0);
         QTest::keyClicks(numberField, number);
         QTest::keyClick(numberField, Qt::Key_Return);
+        if (!confirmation.isEmpty()) {
+            QTest::keyClicks(confirmationField, confirmation);
+            QTest::keyClick(confirmationField, Qt::Key_Return);
+        }
         auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKBtn"));
         QVERIFY(ok->isEnabled());
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -365,6 +373,7 @@ private Q_SLOTS:
         c().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
         activateTender(c(), 2, QStringLiteral("BANKKORT"));
         activateTender(c(), 4, QStringLiteral("GAVEKORT"));
+        activateTender(c(), 3, QStringLiteral("TILGODELAPP"));
     }
     void cleanupTestCase() { database_.reset(); }
 
@@ -429,8 +438,9 @@ private Q_SLOTS:
     void everyWayOutOfAnUnsavedPaidReceiptIsRefused_data()
     {
         QTest::addColumn<QString>("way");
-        for (const char* way : {"Ny kunde", "Logg av", "Avbryt salg", "Slett linje", "Endre antall",
-                                "Ny pris", "Velg kunde", "lukke vinduet", "skanne", "PLU", "KJØP"})
+        for (const char* way :
+             {"Ny kunde", "Logg av", "Avbryt salg", "Slett linje", "Endre antall", "Ny pris", "Velg kunde",
+              "lukke vinduet", "skanne", "PLU", "varegruppe", "KJØP"})
             QTest::newRow(way) << QString::fromUtf8(way);
     }
     void everyWayOutOfAnUnsavedPaidReceiptIsRefused()
@@ -468,6 +478,12 @@ private Q_SLOTS:
             till.type(QStringLiteral("7003"));
         } else if (way == QLatin1String("PLU")) {
             till.screen().FindPluItem(QStringLiteral("7003"), false);
+        } else if (way == QLatin1String("varegruppe")) {
+            GroupItem button;
+            button.Caption = QStringLiteral("Kakao");
+            button.Vg_Va_ID = QStringLiteral("7003");
+            button.BrukVarePrisen = true;
+            till.screen().SellGroupItem(button, QString());
         } else {
             till.dialogs.bought = QStringLiteral("7003");
             till.action("actiVareSok")->trigger();
@@ -487,24 +503,45 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
-    void aGiftCardRedeemedMeanwhileReopensThePaymentScreenWithoutIt()
+    void aVoucherRedeemedMeanwhileReopensThePaymentScreenWithoutIt_data()
     {
-        const QString card = QStringLiteral("0001231000777");
-        c().exec(
-            "INSERT INTO GAVEKORT (GA_ID, GA_AVDNR, GA_KASSENR, GA_AN_ID, GA_BELOP) VALUES (?, '12', '3', "
-            "'7', 100)",
-            {card});
+        QTest::addColumn<qint64>("tender");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("confirmation");
+        QTest::newRow("gift card") << qint64(4) << "GAVEKORT"
+                                   << "0001231000777"
+                                   << "0001231000777"
+                                   << "";
+        QTest::newRow("credit note") << qint64(3) << "TILGODELAPP"
+                                     << "46"
+                                     << "12346"
+                                     << "12346";
+    }
+    void aVoucherRedeemedMeanwhileReopensThePaymentScreenWithoutIt()
+    {
+        QFETCH(qint64, tender);
+        QFETCH(QString, table);
+        QFETCH(QString, id);
+        QFETCH(QString, number);
+        QFETCH(QString, confirmation);
+        const QString p = tender == 4 ? "GA" : "TG";
+        c().exec(QString("INSERT INTO %1 (%2_ID, %2_AVDNR, %2_KASSENR, %2_AN_ID, %2_BELOP) VALUES (?, '12', "
+                         "'3', '7', 100)")
+                     .arg(table, p),
+                 {id});
         LockTill till(c(), database_->folder());
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7001"));
         till.type(QStringLiteral("7003"));
         QCOMPARE(till.head().asMoney(QStringLiteral("Or_TotalInklMva")), Money::fromUnits(300));
-        till.openings.append([this, card](TfrmBetaling& rules) {
-            onLockVoucherWindow(card);
-            pressTender(rules, 4, QStringLiteral("100"));
+        till.openings.append([&](TfrmBetaling& rules) {
+            onLockVoucherWindow(number, confirmation);
+            pressTender(rules, tender, QStringLiteral("100"));
             pressTender(rules, 1, QStringLiteral("200"));
-            // Another till takes the card while this sale completes.
-            c().exec("UPDATE GAVEKORT SET GA_BT_ID = 424242 WHERE GA_ID = ?", {card});
+            // Another till takes the voucher while this sale completes.
+            c().exec(QString("UPDATE %1 SET %2_BT_ID = 424242 WHERE %2_ID = ?").arg(table, p), {id});
             completeSale(rules);
         });
         int paymentsOffered = -1;
