@@ -626,6 +626,35 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    void paymentsBalancedToZeroLetAvbrytSalgCancelTheReceipt()
+    {
+        LockBaxiTerminal terminal;
+        QVERIFY(terminal.open());
+        LockTill till(c(), database_->folder(), terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.openings.append([](TfrmBetaling& rules) { pressTender(rules, 2, QStringLiteral("40")); });
+        till.action("actiPayment")->trigger();
+        const qint64 orId = till.orId();
+
+        // Every line taken back, the card's share paid back in cash, the payment screen left.
+        till.dialogs.avbrytBong = true;
+        till.action("actiAbortOrder")->trigger();
+        QCOMPARE(till.head().asMoney(QStringLiteral("Or_TotalInklMva")), Money());
+        till.openings.append([](TfrmBetaling& rules) { pressTender(rules, 1, QStringLiteral("-40")); });
+        till.action("actiPayment")->trigger();
+        QCOMPARE(till.screen().ordre().PaymentTotal(), Money());
+        QCOMPARE(SavedReceipt::of(c(), orId).rows, 0);
+
+        till.action("actiAbortOrder")->trigger();
+        const SavedReceipt saved = SavedReceipt::of(c(), orId);
+        QCOMPARE(saved.rows, 1);
+        QCOMPARE(saved.status, 1);
+        QCOMPARE(saved.payments,
+                 (QList<std::pair<qint64, Money>>{{2, Money::fromUnits(40)}, {1, Money::fromUnits(-40)}}));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
     void aCancelWhoseSaveFailedLeavesASaleThatIsPaidAsASale_data()
     {
         QTest::addColumn<bool>("separate");
