@@ -377,6 +377,7 @@ void PaymentFlow::run(const PaymentStart& start)
     start_ = start;
     stepsRun_.clear();
     completed_ = false;
+    vouchersDropped_ = false;
     // The step to resume at belongs to the receipt that was paid, never to the next one.
     if (resumeAt_ >= 0 && orId() != resumeOrId_) {
         resumeAt_ = -1;
