@@ -759,6 +759,16 @@ void SalesScreen::AddToNotFoundList(const QString& code)
     parts_.dialogs.ShowNotFoundList();
 }
 
+void SalesScreen::CheckCanSaveOrder()
+{
+    fiscalRules_->CheckCanSaveOrder();
+}
+
+bool SalesScreen::CheckCanChangeItemName(QString& message) const
+{
+    return fiscalRules_->CheckCanChangeItemName(message);
+}
+
 void SalesScreen::ClearNotFoundList()
 {
     parts_.dialogs.ClearNotFoundList();
@@ -990,6 +1000,11 @@ void SalesScreen::AddLumoraOrderPayment(Money amount)
 void SalesScreen::ReplaceLinesByOrderPayment()
 {
     backOfficeOrders_->ReplaceLinesByOrderPayment();
+}
+
+void SalesScreen::CheckRelatedOrderPayments()
+{
+    backOfficeOrders_->CheckRelatedOrderPayments();
 }
 
 void SalesScreen::BookRelatedOrderPayments()
