@@ -81,7 +81,7 @@ std::vector<PaymentFlow::Step> PaymentFlow::beforePayment()
     return {
         {QStringLiteral("CheckCanSaveOrder"), [this] { return !settings_.CashLess; },
          [&host] { host.CheckCanSaveOrder(); }},
-        {QStringLiteral("NotFoundList"), [&host] { return !host.NotFoundList().isEmpty(); },
+        {QStringLiteral("NotFoundList"), [&host] { return host.NotFoundCount() > 0; },
          [this, &host] {
              if (!s_.prompter.confirm(QStringLiteral("Varer ikke funnet"),
                                       QStringLiteral("Det er forsøkt slått inn varer som ikke ble funnet. "
@@ -139,6 +139,8 @@ std::vector<PaymentFlow::Step> PaymentFlow::beforePayment()
         {QStringLiteral("CheckGiftCardValues"), always, [this] { s_.checks.CheckGiftCardValues(); }},
         {QStringLiteral("CheckOrderHasItems"), always, [this] { s_.checks.CheckOrderHasItems(); }},
         {QStringLiteral("CheckInternetOrderStock"), always, [this] { s_.checks.CheckInternetOrderStock(); }},
+        {QStringLiteral("CheckRelatedOrderPayments"), [&o] { return o.LumoraInternetOrderResume; },
+         [&host] { host.CheckRelatedOrderPayments(); }},
     };
 }
 

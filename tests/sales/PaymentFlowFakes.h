@@ -38,7 +38,7 @@ struct FlowFakeHost final : PaymentFlowHost
     QStringList textLog;
 
     void CheckCanSaveOrder() override { r.record("CheckCanSaveOrder"); }
-    QStringList NotFoundList() const override { return notFound; }
+    int NotFoundCount() const override { return int(notFound.size()); }
     void ClearNotFoundList() override { notFound.clear(); }
     void GetAndSetOculosNo() override { r.record("GetAndSetOculosNo"); }
     void ApplyBemberDiscount() override { r.record("ApplyBemberDiscount"); }
@@ -54,6 +54,7 @@ struct FlowFakeHost final : PaymentFlowHost
     void PrintInternetOrderConfirmation() override { r.record("PrintInternetOrderConfirmation"); }
     void AddLumoraOrderPayment(Money) override { r.record("AddLumoraOrderPayment"); }
     void ReplaceLinesByOrderPayment() override { r.record("ReplaceLinesByOrderPayment"); }
+    void CheckRelatedOrderPayments() override { r.record("CheckRelatedOrderPayments"); }
     void BookRelatedOrderPayments() override { r.record("BookRelatedOrderPayments"); }
     void SetPosEmployeeIdOnResumeOrders() override { r.record("SetPosEmployeeIdOnResumeOrders"); }
     void FetchRelatedOrders() override { r.record("FetchRelatedOrders"); }

@@ -814,6 +814,16 @@ void SalesScreen::AddToNotFoundList(const QString& code)
     parts_.dialogs.ShowNotFoundList();
 }
 
+void SalesScreen::CheckCanSaveOrder()
+{
+    fiscalRules_->CheckCanSaveOrder();
+}
+
+bool SalesScreen::CheckCanChangeItemName(QString& message) const
+{
+    return fiscalRules_->CheckCanChangeItemName(message);
+}
+
 void SalesScreen::ClearNotFoundList()
 {
     parts_.dialogs.ClearNotFoundList();
@@ -1051,6 +1061,11 @@ void SalesScreen::AddLumoraOrderPayment(Money amount)
 void SalesScreen::ReplaceLinesByOrderPayment()
 {
     backOfficeOrders_->ReplaceLinesByOrderPayment();
+}
+
+void SalesScreen::CheckRelatedOrderPayments()
+{
+    backOfficeOrders_->CheckRelatedOrderPayments();
 }
 
 void SalesScreen::BookRelatedOrderPayments()

@@ -311,7 +311,7 @@ private:
     std::optional<WebBrowserResult> ShowWebPage(const QString&) override { return std::nullopt; }
     void ShowPriceInCurrency(CurrencyTab, const QString&, const QString&, Money, Money, Quantity) override {}
     // ---- IItemNameRule, ITextLogSink ----
-    bool CheckCanChangeItemName(QString&) const override { return true; }
+    bool CheckCanChangeItemName(QString& message) const override;
     void AddToLogFile(const QString&) override {}
     // ---- ReceiptCancelHost ----
     bool AvbrytBong() override;
@@ -359,8 +359,8 @@ private:
     qint64 GetID(const QString& series) override { return numberSeries_.GetID(series); }
     bool SeparateOrderNoSequenceForCancelledReceipts() const override;
     // ---- PaymentFlowHost ----
-    void CheckCanSaveOrder() override {}
-    QStringList NotFoundList() const override { return {}; }
+    void CheckCanSaveOrder() override;
+    int NotFoundCount() const override { return parts_.dialogs.NotFoundCount(); }
     void ClearNotFoundList() override;
     void GetAndSetOculosNo() override;
     void ApplyBemberDiscount() override;
@@ -375,6 +375,7 @@ private:
     void PrintInternetOrderConfirmation() override {}
     void AddLumoraOrderPayment(Money amount) override;
     void ReplaceLinesByOrderPayment() override;
+    void CheckRelatedOrderPayments() override;
     void BookRelatedOrderPayments() override;
     void SetPosEmployeeIdOnResumeOrders() override;
     void FetchRelatedOrders() override {}
