@@ -7,6 +7,7 @@
 #include "documents/TfrmPakkseddelQR.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
+#include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
 #include "payment/HentVoucher.h"
@@ -81,7 +82,8 @@ struct PressesView final : IBetalingView
     void Refresh() override {}
 };
 
-// A BAXI terminal's gateway that approves every purchase, opened as the program's devices open it.
+// A BAXI terminal's gateway that approves every purchase, or takes it in its backup procedure, opened as
+// the program's devices open it.
 struct ApprovingTerminal
 {
     TerminalSimulator sim;
@@ -89,19 +91,28 @@ struct ApprovingTerminal
     std::unique_ptr<THardware> hardware;
     CardTerminals terminals;
 
-    bool open()
+    bool open(bool backup = false)
     {
         sim.on(QStringLiteral("Open"),
                {1,
                 {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
                  TerminalSimulator::event(QStringLiteral("LocalMode"),
                                           {QStringLiteral("1"), QStringLiteral("0")})}});
-        sim.on(QStringLiteral("Purchase"),
-               {1,
-                {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
-                 TerminalSimulator::event(QStringLiteral("PrinterText")),
-                 TerminalSimulator::event(QStringLiteral("LocalMode"),
-                                          {QStringLiteral("0"), QStringLiteral("3")})}});
+        if (backup)
+            sim.on(QStringLiteral("Purchase"),
+                   {1,
+                    {TerminalSimulator::prop(QStringLiteral("DisplayText"), QStringLiteral("RESERVELØSNING")),
+                     TerminalSimulator::event(QStringLiteral("DisplayText")),
+                     TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                              {QStringLiteral("1"), QStringLiteral("3")})}});
+        else
+            sim.on(
+                QStringLiteral("Purchase"),
+                {1,
+                 {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
+                  TerminalSimulator::event(QStringLiteral("PrinterText")),
+                  TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                           {QStringLiteral("0"), QStringLiteral("3")})}});
         devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
                        QStringLiteral("1"));
         devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
@@ -134,6 +145,7 @@ struct PrintingTill
     QStringList printed;
     QList<QStringList> packingSlips;
     QStringList textLog;
+    bool printerFails = false;
     std::unique_ptr<WidgetTenderWindows> tenderWindows;
     QPointer<TfrmOrdre> window;
 
@@ -178,7 +190,11 @@ struct PrintingTill
                                        return views(rules);
                                    return std::make_unique<PressesView>(rules, presses);
                                },
-                               [this](const PrintJob& job) { printed.append(job.lines().join('\n')); },
+                               [this](const PrintJob& job) {
+                                   if (printerFails)
+                                       throw Exception(QStringLiteral("Skriveren svarer ikke"));
+                                   printed.append(job.lines().join('\n'));
+                               },
                                {},
                                {},
                                norwegian,
@@ -443,6 +459,37 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    void aCardTakenInBackupModeGetsAnExtraCopy_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("documents");
+        QTest::newRow("by default") << QStringList() << QStringList{"receipt", "copy"};
+        QTest::newRow("AdditionalCopyIfBankOffline 0")
+            << QStringList{"AdditionalCopyIfBankOffline=0"} << QStringList{"receipt"};
+    }
+    void aCardTakenInBackupModeGetsAnExtraCopy()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, documents);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        ApprovingTerminal terminal;
+        QVERIFY(terminal.open(true));
+        PrintingTill till(c, database_->folder(), {{2, {}}}, keys, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        terminal.devices.prompter.expectQuestion(
+            QStringLiteral("Ingen kontakt med BBS. Vil du bruke reserveløsning ?"), true);
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(terminal.devices.prompter.problems(), QString());
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(till.documents(), documents);
+        // The next sale on the till is not in backup mode.
+        QVERIFY(!terminal.terminals.fBaxiBankterminal->UseBackupSolution());
+    }
+
     void aCancelledSalePrintsItsReceiptUnlessTheIniSaysNo_data()
     {
         QTest::addColumn<QStringList>("keys");
@@ -519,6 +566,31 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    void aPrinterThatFailsLeavesTheSaleSavedAndTheScreenClosed()
+    {
+        db::Connection& c = database_->connection();
+        const qint64 before = lastReceipt();
+        PrintingTill till(c, database_->folder(), {{1, {}}});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7009"));
+        till.printerFails = true;
+        // The receipt and the gift card each say so; the card stays issued with the sale.
+        till.prompter.expectMessage(QStringLiteral("Skriveren svarer ikke"));
+        till.prompter.expectMessage(QStringLiteral("Skriveren svarer ikke"));
+
+        till.action("actiPayment")->trigger();
+
+        QVERIFY(lastReceipt() > before);
+        QCOMPARE(c.query("SELECT COUNT(*) FROM GAVEKORT g JOIN ORDRELINJE l ON l.OL_ID = g.GA_OL_ID "
+                         "WHERE l.OL_OR_ID = ?",
+                         {lastReceipt()})
+                     .value(0, 0)
+                     .toInt(),
+                 1);
+        QCOMPARE(till.prompter.problems(), QString());
+        QTRY_VERIFY(!till.window);
+    }
+
     void aGiftCardThatCannotBeStoredLeavesTheWholeSaleUnsaved()
     {
         db::Connection& c = database_->connection();
@@ -550,8 +622,7 @@ private Q_SLOTS:
                                   << QStringList{QStringLiteral("    3,00 Kaffe                     300,00"),
                                                  QStringLiteral("       10,00% av     300,00        -30,00")};
         QTest::newRow("layout 2") << "2"
-                                  << QStringList{
-                                         QStringLiteral("    3,00 7001              90,00   270,00")};
+                                  << QStringList{QStringLiteral("    3,00 7001              90,00   270,00")};
     }
     void aDiscountedLinePrintsItsPercentage()
     {
