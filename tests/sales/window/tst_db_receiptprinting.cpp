@@ -437,16 +437,31 @@ private Q_SLOTS:
         }
     }
 
-    void aCardSaleWithNoReceiptAskedPrintsNothing()
+    void aCardSalePrintsAsTheReceiptModeSays_data()
     {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("answer"); // to "Skal kvittering skrives ?"; -1 not asked
+        QTest::addColumn<QStringList>("documents");
+        QTest::newRow("0: printed") << "0" << -1 << QStringList{"receipt"};
+        QTest::newRow("1 answered yes") << "1" << 1 << QStringList{"receipt"};
+        QTest::newRow("1 answered no: nothing") << "1" << 0 << QStringList();
+        QTest::newRow("2: nothing") << "2" << -1 << QStringList();
+    }
+    void aCardSalePrintsAsTheReceiptModeSays()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, answer);
+        QFETCH(QStringList, documents);
         db::Connection& c = database_->connection();
         activateTender(c, 2, QStringLiteral("BANKKORT"));
         ApprovingTerminal terminal;
         QVERIFY(terminal.open());
-        PrintingTill till(c, database_->folder(), {{2, {}}}, {QStringLiteral("PrintReceiptMode=2")},
+        PrintingTill till(c, database_->folder(), {{2, {}}}, {QStringLiteral("PrintReceiptMode=") + mode},
                           terminal.terminals);
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7001"));
+        if (answer >= 0)
+            till.prompter.expectQuestion(QStringLiteral("Skal kvittering skrives ?"), answer == 1);
 
         till.action("actiPayment")->trigger();
 
@@ -455,7 +470,7 @@ private Q_SLOTS:
                      .value(0, 0)
                      .toInt(),
                  1);
-        QCOMPARE(till.printed, QStringList());
+        QCOMPARE(till.documents(), documents);
         QCOMPARE(till.prompter.problems(), QString());
     }
 
