@@ -1,5 +1,6 @@
 #include "sales/window/SalesScreen.h"
 
+#include "devices/terminals/BaxiBankTerminal.h"
 #include "documents/ChangeProductDaysChoice.h"
 #include "fiscal/Certification.h"
 #include "frame/actionhandlers/Unavailable.h"
@@ -128,6 +129,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     cancel.RequireReasonOnDeleteLine = settings_.RequireReasonOnDeleteLine;
     cancel.AskForProductStatusOnReturns = settings_.AskForProductStatusOnReturns;
     cancel.UseSameOrderInstance = settings_.UseSameOrderInstance;
+    cancel.PrintReceiptOnCancelledSale =
+        parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("PrintReceiptOnCancelledSale"), true);
     parts_.flow.UseSameOrderInstance = settings_.UseSameOrderInstance;
     parts_.flow.DisplayAfterPaymentComplete = settings_.DisplayAfterPaymentComplete;
     parts_.flow.AutoNewOrder =
@@ -191,10 +194,29 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     }
     saver_.AddToSave = [this](SaveOrderBatch& batch) {
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
+        printing_->AddGiftCardsToSave(batch);
         bookings_->AddToSave(batch);
     };
     printing_ = MakeReceiptPrinting(
-        ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
+        ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play,
+                         [this] {
+                             PrintPlanFacts facts = PrintFactsOf(settings_);
+                             facts.OverridePrintReceiptMode = fOverridePrintReceiptMode;
+                             facts.LumoraInternetOrderPaymentOnly = ordre_->LumoraInternetOrderPaymentOnly;
+                             const TBaxiBankTerminal* baxi = parts_.cardTerminals.fBaxiBankterminal;
+                             facts.baxiBackup = baxi && baxi->UseBackupSolution();
+                             return facts;
+                         },
+                         &parts_.connection, static_cast<IReceiptNumberSeries*>(this),
+                         parts_.saleSettings.Gav_Va_Id, parts_.printPackingSlipA4, parts_.links.textLog});
+    paymentScreen_->onScreen = [this,
+                                tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
+        if (tenderScreen)
+            tenderScreen(screen);
+        if (screen)
+            screen->RestaurantMode = parts_.facts.restaurantMode;
+        printing_->SetPaymentScreen(screen);
+    };
     checks_ = std::make_unique<PaymentChecks>(
         PaymentCheckServices{*ordre_, *this, parts_.prompter, backOfficeOrders_->api(),
                              [this](const QString& Va_Id) { return backOfficeOrders_->vatRateOf(Va_Id); },
@@ -322,6 +344,12 @@ void SalesScreen::RecordBonus(Money giveBack)
         parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
     }
     BonusBookings::Record(*bookings_, *ordre_, true, applied, giveBack);
+}
+
+void SalesScreen::ResetDisplayAndTerminalBackup()
+{
+    if (parts_.cardTerminals.fBaxiBankterminal)
+        parts_.cardTerminals.fBaxiBankterminal->ClearBackupSolution();
 }
 
 void SalesScreen::ElectronicGiftCardDeposit(const QString&)

@@ -113,6 +113,8 @@ struct SalesScreenParts
     std::function<void()> printCopy = {};
     // The customer display; none: nothing is shown on one.
     std::function<TCustomerDisplay*()> customerDisplay = {};
+    // Prints an A4 packing slip; none: on the printer "General"/"PackingListPrinterName".
+    std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -396,7 +398,7 @@ private:
     void ShowSurvey() override {}
     void NotifyClickAndCollectOrderHasBeenPickedUp() override {}
     void CancelClickAndCollectOrder(bool) override {}
-    void ResetDisplayAndTerminalBackup() override {}
+    void ResetDisplayAndTerminalBackup() override;
     void StartGavekortSync() override {}
     void StartTilgodelappSync() override {}
     bool PaymentMethodUsed(int Bf_Id) const override;
