@@ -3,6 +3,7 @@
 #include "documents/ChangeProductDaysChoice.h"
 #include "fiscal/Certification.h"
 #include "frame/actionhandlers/Unavailable.h"
+#include "frame/data/AmountDiscountRules.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/ApiFacade.h"
 #include "frame/data/Logg.h"
@@ -92,7 +93,10 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         std::make_unique<DiscountRules>(DiscountServices{catalogue_, *this, *this, parts_.prompter}, lookup);
     OrdreServices services{*this,       *this,   *this, catalogue_,      components_,
                            *discounts_, nullptr, *this, parts_.prompter, parts_.clock};
-    ordre_ = std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels{}, parts_.locale);
+    AmountDiscountRules levels;
+    levels.Load(parts_.connection);
+    ordre_ =
+        std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels::From(levels), parts_.locale);
     discounts_->attach(*ordre_);
     discounts_->IsDiscountButtonActive = [this] {
         return specialButtons && specialButtons->IsDiscountButtonActive();
