@@ -16,7 +16,6 @@
 #include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
 #include "sales/ElectronicGiftCardDeposit.h"
-#include "sales/LineAmounts.h"
 #include "sales/ReceiptValues.h"
 #include "sales/SaleSavePath.h"
 #include "sales/SpecialButtons.h"
@@ -528,11 +527,10 @@ void SalesScreen::actiLineDiscountExecute()
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         throw EAbort();
-    const Money before = LineAmounts::LinjeSumEksRabatt(lines.asQuantity(QStringLiteral("Ol_Antall")),
-                                                        lines.asMoney(QStringLiteral("Ol_Salgspris")));
-    const Money beforeExclVat = lines.asMoney(QStringLiteral("Ol_LinjesumEksMva"));
+    // An amount off is taken off the unit price before any discount, incl. or excl. VAT as the clerk chooses.
     const std::optional<DiscountAnswer> answer = parts_.dialogs.AskLineDiscount(
-        before, lines.asPercent(QStringLiteral("Ol_Rabatt")), beforeExclVat, clerk_.An_Maks_Rabatt);
+        lines.asMoney(QStringLiteral("Ol_Salgspris")), lines.asPercent(QStringLiteral("Ol_Rabatt")),
+        lines.asMoney(QStringLiteral("Ol_PrisEksMva")), clerk_.An_Maks_Rabatt);
     if (!answer)
         throw EAbort();
     if (answer->CustomerGroupMode) {
