@@ -157,6 +157,7 @@ public:
     void codeEntered(const QString& code);
 
     Ordre& ordre() { return *ordre_; }
+    DiscountRules& discounts() { return *discounts_; }
     SaleClerk& clerk() { return clerk_; }
     const SalesActions& actions() const { return actions_; }
     ButtonPaging& paging() { return paging_; }
