@@ -3,8 +3,8 @@
 #include "documents/ChangeProductDaysChoice.h"
 #include "fiscal/Certification.h"
 #include "frame/actionhandlers/Unavailable.h"
-#include "frame/data/AmountDiscountRules.h"
 #include "frame/config/IniAccess.h"
+#include "frame/data/AmountDiscountRules.h"
 #include "frame/data/ApiFacade.h"
 #include "frame/data/Logg.h"
 #include "frame/data/Lookups.h"
@@ -16,6 +16,7 @@
 #include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
 #include "sales/ElectronicGiftCardDeposit.h"
+#include "sales/LumoraDiscountProcedure.h"
 #include "sales/ReceiptValues.h"
 #include "sales/SaleSavePath.h"
 #include "sales/SpecialButtons.h"
@@ -88,8 +89,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     , scans_([this](const QString& code) { runShown([&] { lookUp(code); }); })
 {
     const LookupSettings lookup = LookupSettings::read(parts_.ini);
-    discounts_ =
-        std::make_unique<DiscountRules>(DiscountServices{catalogue_, *this, *this, parts_.prompter}, lookup);
+    discountProcedure_ = std::make_unique<LumoraDiscountProcedure>(parts_.links.discountCardDatabase);
+    discounts_ = std::make_unique<DiscountRules>(
+        DiscountServices{catalogue_, *this, *this, parts_.prompter, discountProcedure_.get()}, lookup);
     OrdreServices services{*this,       *this,   *this, catalogue_,      components_,
                            *discounts_, nullptr, *this, parts_.prompter, parts_.clock};
     AmountDiscountRules levels;

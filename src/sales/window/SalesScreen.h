@@ -41,6 +41,7 @@
 
 class IApiFacade;
 class IniAccess;
+class LumoraDiscountProcedure;
 class PrintJob;
 class ProgramPluPanel;
 class SaleBackOfficeOrders;
@@ -415,6 +416,7 @@ private:
     SalesScreenPanels panels_;
     ButtonPaging paging_;
     SaleClerk clerk_;
+    std::unique_ptr<LumoraDiscountProcedure> discountProcedure_;
     std::unique_ptr<DiscountRules> discounts_;
     std::unique_ptr<Ordre> ordre_;
     std::unique_ptr<SaleOffers> offers_;
