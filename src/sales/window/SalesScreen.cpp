@@ -5,6 +5,7 @@
 #include "fiscal/Certification.h"
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
+#include "frame/data/AmountDiscountRules.h"
 #include "frame/data/ApiFacade.h"
 #include "frame/data/Logg.h"
 #include "frame/data/Lookups.h"
@@ -18,6 +19,7 @@
 #include "sales/BackOfficeOrderQueues.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LineAmounts.h"
+#include "sales/LumoraDiscountProcedure.h"
 #include "sales/ReceiptLock.h"
 #include "sales/ReceiptValues.h"
 #include "sales/RedeemedVouchers.h"
@@ -98,11 +100,15 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     , scans_([this](const QString& code) { runShown([&] { lookUp(code); }); })
 {
     const LookupSettings lookup = LookupSettings::read(parts_.ini);
-    discounts_ =
-        std::make_unique<DiscountRules>(DiscountServices{catalogue_, *this, *this, parts_.prompter}, lookup);
+    discountProcedure_ = std::make_unique<LumoraDiscountProcedure>(parts_.links.discountCardDatabase);
+    discounts_ = std::make_unique<DiscountRules>(
+        DiscountServices{catalogue_, *this, *this, parts_.prompter, discountProcedure_.get()}, lookup);
     OrdreServices services{*this,       *this,   *this, catalogue_,      components_,
                            *discounts_, nullptr, *this, parts_.prompter, parts_.clock};
-    ordre_ = std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels{}, parts_.locale);
+    AmountDiscountRules levels;
+    levels.Load(parts_.connection);
+    ordre_ =
+        std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels::From(levels), parts_.locale);
     discounts_->attach(*ordre_);
     discounts_->IsDiscountButtonActive = [this] {
         return specialButtons && specialButtons->IsDiscountButtonActive();
@@ -604,11 +610,10 @@ void SalesScreen::actiLineDiscountExecute()
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         throw EAbort();
-    const Money before = LineAmounts::LinjeSumEksRabatt(lines.asQuantity(QStringLiteral("Ol_Antall")),
-                                                        lines.asMoney(QStringLiteral("Ol_Salgspris")));
-    const Money beforeExclVat = lines.asMoney(QStringLiteral("Ol_LinjesumEksMva"));
+    // An amount off is taken off the unit price before any discount, incl. or excl. VAT as the clerk chooses.
     const std::optional<DiscountAnswer> answer = parts_.dialogs.AskLineDiscount(
-        before, lines.asPercent(QStringLiteral("Ol_Rabatt")), beforeExclVat, clerk_.An_Maks_Rabatt);
+        lines.asMoney(QStringLiteral("Ol_Salgspris")), lines.asPercent(QStringLiteral("Ol_Rabatt")),
+        lines.asMoney(QStringLiteral("Ol_PrisEksMva")), clerk_.An_Maks_Rabatt);
     if (!answer)
         throw EAbort();
     if (answer->CustomerGroupMode) {

@@ -41,6 +41,7 @@
 
 class IApiFacade;
 class IniAccess;
+class LumoraDiscountProcedure;
 class PrintJob;
 class ProgramPluPanel;
 class SaleBackOfficeOrders;
@@ -160,6 +161,7 @@ public:
     void codeEntered(const QString& code);
 
     Ordre& ordre() { return *ordre_; }
+    DiscountRules& discounts() { return *discounts_; }
     SaleClerk& clerk() { return clerk_; }
     const SalesActions& actions() const { return actions_; }
     ButtonPaging& paging() { return paging_; }
@@ -424,6 +426,7 @@ private:
     SalesScreenPanels panels_;
     ButtonPaging paging_;
     SaleClerk clerk_;
+    std::unique_ptr<LumoraDiscountProcedure> discountProcedure_;
     std::unique_ptr<DiscountRules> discounts_;
     std::unique_ptr<Ordre> ordre_;
     std::unique_ptr<SaleOffers> offers_;
