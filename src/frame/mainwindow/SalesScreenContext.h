@@ -55,4 +55,14 @@ struct SalesScreenContext
     // A new sales screen for the clerk, shown, with receipt numbering off; the main window's refusals
     // raise.
     std::function<ISalesScreen*(const QString& An_Id, const QString& An_Navn)> newOrderWithoutNumber = {};
+    // Sets the main window's last logout time; an invalid time clears it.
+    std::function<void(const QDateTime& moment)> setLastLogoutTime = {};
+    // The main window counts stock ("InventoryControlMode" other than 0).
+    bool inventoryControlMode = false;
+    // The main window's purse-card window with the ports of its two readers (0: none), and its contactless
+    // card reader.
+    bool purseCardReader = false;
+    int purseCardPort1 = 0;
+    int purseCardPort2 = 0;
+    bool contactlessReader = false;
 };
