@@ -18,7 +18,6 @@
 #include "payment/BonusBookings.h"
 #include "sales/BackOfficeOrderQueues.h"
 #include "sales/ElectronicGiftCardDeposit.h"
-#include "sales/LineAmounts.h"
 #include "sales/LumoraDiscountProcedure.h"
 #include "sales/ReceiptLock.h"
 #include "sales/ReceiptValues.h"
@@ -99,7 +98,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     , parked_(parts_.connection)
     , scans_([this](const QString& code) { runShown([&] { lookUp(code); }); })
 {
-    const LookupSettings lookup = LookupSettings::read(parts_.ini);
+    LookupSettings lookup = LookupSettings::read(parts_.ini);
+    lookup.ForbidSaleAndReturnOnOneReceipt =
+        parts_.fiscal && !parts_.fiscal->rules().CanSellAndReturnOnSameOrder();
     discountProcedure_ = std::make_unique<LumoraDiscountProcedure>(parts_.links.discountCardDatabase);
     discounts_ = std::make_unique<DiscountRules>(
         DiscountServices{catalogue_, *this, *this, parts_.prompter, discountProcedure_.get()}, lookup);
@@ -237,6 +238,20 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     if (!parts_.fiscal)
         noCountry_ = std::make_unique<TCertificationHelper>();
     fiscalRules_ = parts_.fiscal ? &parts_.fiscal->rules() : noCountry_.get();
+    returnButton_ = std::make_unique<SaleReturnButton>(
+        *ordre_, parts_.prompter, *fiscalRules_, parts_.links.apiFacade,
+        SaleReturnButton::readSettings(parts_.ini, parts_.shop.IN_NAVN,
+                                       settings_.CanReturnCashIfPaidWithCreditSlip),
+        SaleReturnButtonScreen{[this](bool down) { returnDown = down; },
+                               [this](Quantity quantity) { keypadQuantity = quantity; },
+                               [this](const QString& Va_Id, qint64 Return_Gr_Id) {
+                                   ordre_->An_Id = clerk_.An_Id;
+                                   find_->SpecialButtons = specialButtons;
+                                   find_->Find(Va_Id, false, Return_Gr_Id);
+                               },
+                               [this] { return find_->Last_Used_Return_Gr_Id; },
+                               [this] { FocusProductField(); }});
+    paymentScreen_->canReturnCash = [this] { return returnButton_->CanReturnCash(); };
     savePath_ = std::make_unique<TSaleSavePath>(
         *fiscalRules_, parts_.fiscal ? parts_.fiscal->controlUnit() : nullptr, saver_,
         parts_.fiscal ? parts_.fiscal->organisationNumber() : QString());
@@ -398,6 +413,7 @@ void SalesScreen::startNewReceipt()
     scans_.clear();
     keypadQuantity = Quantity::fromUnits(1);
     returnDown = false;
+    returnButton_->NewSale();
     ShowDefaultPlu();
     updateActions();
     refresh();
@@ -605,6 +621,29 @@ void SalesScreen::actiLogoffExecute()
     cancellation_->actiAbortOrderExecute(true);
 }
 
+void SalesScreen::sBtnReturnClick(bool down)
+{
+    runShown([&] { returnButton_->sBtnReturnClick(down); });
+}
+
+void SalesScreen::dbgOrdrelinjeDblClick(int row)
+{
+    selectLine(row);
+    runShown([&] { lineEditing_->ChangeItemName(); });
+}
+
+void SalesScreen::FormClose()
+{
+    // A screen that never had a clerk (its login was given up) has nobody to log out.
+    if (clerk_.HasLoggedIn())
+        parts_.journal.EmployeeLogout(clerk_.An_Id);
+}
+
+bool SalesScreen::CheckCanChangeItemName(QString& message) const
+{
+    return fiscalRules_->CheckCanChangeItemName(message);
+}
+
 void SalesScreen::actiLineDiscountExecute()
 {
     db::MemTable& lines = ordre_->memOrdrelinje;
@@ -793,6 +832,7 @@ void SalesScreen::updateActions()
     actions_.setEnabled(QStringLiteral("actiNewPrice"), states.NyPris && !paying);
     actions_.setEnabled(QStringLiteral("actiNewCostprice"), states.NyKostpris && !paying);
     actions_.setEnabled(QStringLiteral("actiChangeQty"), states.EndreAntall && !paying);
+    actions_.setVisible(QStringLiteral("actiChangeQty"), lineEditing_->ChangeQtyVisible());
     actions_.setEnabled(QStringLiteral("actiDeleteItem"), states.SlettLinje && !paying);
     actions_.setEnabled(QStringLiteral("actiSelectVatRate"), states.VelgMvaSats && !paying);
     actions_.setEnabled(QStringLiteral("actiLineDiscount"), states.Rabatt && !paying);

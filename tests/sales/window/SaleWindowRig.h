@@ -77,7 +77,8 @@ struct SaleWindowRig
 
     SaleWindowRig(db::Connection& c, const QString& folder, const QByteArray& iniText,
                   SalesScreenLinks links = {}, SalesScreenFacts facts = {},
-                  ProgramPluPanel* pluPanel = nullptr, TenderWindows tenderWindows = {})
+                  ProgramPluPanel* pluPanel = nullptr, TenderWindows tenderWindows = {},
+                  SaleFiscalRules* fiscal = nullptr)
         : connection(c)
         , ini(IniDocument::fromBytes(iniText))
     {
@@ -120,7 +121,7 @@ struct SaleWindowRig
                                {},
                                {},
                                nullptr,
-                               nullptr,
+                               fiscal,
                                std::move(links),
                                tenderWindows};
         parts.pluPanel = pluPanel;

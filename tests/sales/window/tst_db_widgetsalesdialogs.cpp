@@ -53,7 +53,8 @@ struct DialogTill
 
     DialogTill(db::Connection& c, const QString& folder, const QByteArray& general = QByteArray())
         : connection(c)
-        , ini(IniDocument::fromBytes("[General]\r\nUseSameOrderInstance=1\r\n" + general))
+        , ini(IniDocument::fromBytes("[General]\r\nUseSameOrderInstance=1\r\nEnableChangeQty=3\r\n" +
+                                     general))
     {
         ProgramFolder::setPath(folder);
         login.employee = clerkWith("7", "Kari", 15);
@@ -189,6 +190,37 @@ private Q_SLOTS:
         QCOMPARE(shownTitle, title);
         QCOMPARE(shownOver, till.window.data());
         QCOMPARE(till.total(), Money::fromUnits(totalKr));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theReturnedProductsStatusIsAskedInItsWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("status");
+        QTest::newRow("Varen er OK og kan selges igjen") << "btnSellable" << 1 << 1;
+        QTest::newRow("Varen er defekt og kan ikke selges igjen") << "btnDefective" << 1 << 0;
+        QTest::newRow("Avbryt") << "btnCancel" << 0 << -1;
+    }
+    void theReturnedProductsStatusIsAskedInItsWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, lines);
+        QFETCH(int, status);
+        DialogTill till(database_->connection(), database_->folder(), "AskForProductStatusOnReturns=1\r\n");
+        QVERIFY(till.window->open());
+        QTest::mouseClick(till.window->findChild<QAbstractButton*>(QStringLiteral("sBtnReturn")),
+                          Qt::LeftButton);
+        QString title;
+        ModalDriver::onNextModal([&](QWidget* dialog) {
+            title = dialog->windowTitle();
+            ModalDriver::click(dialog, qPrintable(button));
+        });
+        till.sellKaffe();
+        QCOMPARE(title, QStringLiteral("Status på returvare"));
+        QCOMPARE(till.lines().recordCount(), lines);
+        if (lines)
+            QCOMPARE(till.lines().asInteger(QStringLiteral("Ol_Status")), status);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
