@@ -49,6 +49,7 @@ class SaleOffers;
 class SaleFiscalRules;
 class TCertificationHelper;
 class TLogg;
+class ReceiptLock;
 class TSaleSavePath;
 
 // The window of a sales screen as its rules reach it.
@@ -237,7 +238,11 @@ public:
 
     // The clerk reset and a new receipt on the same screen.
     void InitNewOrder() override;
+    // "Ny kunde": refused while the receipt must stay; a receipt with its sales number is stored as
+    // cancelled first.
     void actiNewOrderExecute();
+    // The clerk closes the window: as "Ny kunde", false when the receipt must stay (the refusal was shown).
+    bool FormCloseQuery();
 
 private:
     template <typename Action> void runShown(Action&& action);
@@ -245,6 +250,8 @@ private:
     void RecordBonus(Money giveBack);
     void sendBookings();
     void updateActions();
+    void startNewReceipt();
+    static bool actionKeepsReceipt(const QString& action);
     void lookUp(const QString& code);
     void actiLineDiscountExecute();
     void actiAmountDiscountExecute();
@@ -304,7 +311,7 @@ private:
     std::optional<WebBrowserResult> ShowWebPage(const QString&) override { return std::nullopt; }
     void ShowPriceInCurrency(CurrencyTab, const QString&, const QString&, Money, Money, Quantity) override {}
     // ---- IItemNameRule, ITextLogSink ----
-    bool CheckCanChangeItemName(QString&) const override { return true; }
+    bool CheckCanChangeItemName(QString& message) const override;
     void AddToLogFile(const QString&) override {}
     // ---- ReceiptCancelHost ----
     bool AvbrytBong() override;
@@ -322,7 +329,7 @@ private:
     void SetLastLogoutTimeNow() override {}
     void CancelComplaint() override {}
     void HandLineToComplaint(qint64, Quantity) override {}
-    void QueueLumoraOrderDelete(qint64) override {}
+    void QueueLumoraOrderDelete(qint64 ProductOrderId) override;
     void MarkReadyForUpload() override;
     void CloseScreen() override;
     void RequestNewOrder() override;
@@ -352,8 +359,8 @@ private:
     qint64 GetID(const QString& series) override { return numberSeries_.GetID(series); }
     bool SeparateOrderNoSequenceForCancelledReceipts() const override;
     // ---- PaymentFlowHost ----
-    void CheckCanSaveOrder() override {}
-    QStringList NotFoundList() const override { return {}; }
+    void CheckCanSaveOrder() override;
+    int NotFoundCount() const override { return parts_.dialogs.NotFoundCount(); }
     void ClearNotFoundList() override;
     void GetAndSetOculosNo() override;
     void ApplyBemberDiscount() override;
@@ -368,6 +375,7 @@ private:
     void PrintInternetOrderConfirmation() override {}
     void AddLumoraOrderPayment(Money amount) override;
     void ReplaceLinesByOrderPayment() override;
+    void CheckRelatedOrderPayments() override;
     void BookRelatedOrderPayments() override;
     void SetPosEmployeeIdOnResumeOrders() override;
     void FetchRelatedOrders() override {}
@@ -453,5 +461,6 @@ private:
     std::unique_ptr<PaymentChecks> checks_;
     std::unique_ptr<ReceiptSavePort> save_;
     std::unique_ptr<PaymentFlow> flow_;
+    std::unique_ptr<ReceiptLock> lock_;
     ScanQueue scans_;
 };
