@@ -643,9 +643,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, layout);
         QFETCH(QStringList, expected);
-        PrintingTill till(
-            database_->connection(), database_->folder(), {{1, {}}},
-            {QStringLiteral("DisplayDiscountOnReceipt=1"), QStringLiteral("ReceiptLayout=") + layout});
+        PrintingTill till(database_->connection(), database_->folder(), {{1, {}}},
+                          {QStringLiteral("DisplayDiscountOnReceipt=1"), QStringLiteral("EnableChangeQty=3"),
+                           QStringLiteral("ReceiptLayout=") + layout});
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7001"));
         till.dialogs.quantities.enqueue(Quantity::fromUnits(3));
