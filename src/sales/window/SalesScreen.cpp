@@ -106,9 +106,10 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                            parts_.ini.ReadBool(QStringLiteral("Bember"), QStringLiteral("Enabled"), false);
     customer_ = std::make_unique<SaleCustomer>(*ordre_, parts_.connection, *discounts_, parts_.clock,
                                                parts_.ini, parts_.links, backOfficeOrders_->delivery());
-    find_ = std::make_unique<FindItem>(
-        FindItemServices{*ordre_, catalogue_, *discounts_, *this, *this, *this, *this, parts_.prompter},
-        lookup);
+    FindItemServices findServices{*ordre_, catalogue_, *discounts_, *this,
+                                  *this,   *this,      *this,       parts_.prompter};
+    findServices.readers = topUpReaders();
+    find_ = std::make_unique<FindItem>(findServices, lookup);
     lineEditing_ =
         std::make_unique<LineEditing>(LineEditServices{*ordre_, catalogue_, *discounts_, *this, *this, *this,
                                                        *this, *this, *this, parts_.prompter},
@@ -617,6 +618,7 @@ void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
         services.AskForProductStatusOnReturns = lookup.AskForProductStatusOnReturns;
         services.ComplaintActionVisible = lookup.ComplaintActionVisible;
         services.specials = specialButtons;
+        services.readers = topUpReaders();
         GroupSale(services).SellGroupItem(item);
         keypadQuantity = Quantity::fromUnits(1);
     });
@@ -631,6 +633,11 @@ void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
         ordre_->CalcTotals();
         keypadQuantity = Quantity::fromUnits(1);
     });
+}
+
+TopUpReaders SalesScreen::topUpReaders() const
+{
+    return {HasMifareReader(), HasPurseCardReader()};
 }
 
 void SalesScreen::lookUp(const QString& code)

@@ -246,6 +246,8 @@ private:
     void sendBookings();
     void updateActions();
     void lookUp(const QString& code);
+    // The card readers a top-up line may be loaded through.
+    TopUpReaders topUpReaders() const;
     void actiLineDiscountExecute();
     void actiAmountDiscountExecute();
     void actiOpenDrawerExecute();
@@ -357,11 +359,13 @@ private:
     void ClearNotFoundList() override;
     void GetAndSetOculosNo() override;
     void ApplyBemberDiscount() override;
+    // The Mifare and purse-card readers are not bound on this till, so their top-ups are refused.
     bool HasMifareReader() const override { return false; }
     bool HasPurseCardReader() const override { return false; }
     void CheckSagioStatus() override {}
     bool StdPaymentMethodVisible() const override;
     void SaveApiOrder() override {}
+    // Nothing to load: no receipt carries a top-up line while its reader is not bound.
     void ProcessSagioPurchase() override {}
     void MifareTopUp() override {}
     void CompleteLumoraInternetOrderPayment() override {}

@@ -87,6 +87,10 @@ struct SaleWindowRig
         SaleSettings sale = tillSaleSettings(ini);
         sale.IN_BETALING_VA_ID = QStringLiteral("BETALING");
         sale.IN_BONUS_VA_ID = QStringLiteral("BONUS");
+        sale.IN_MIFARE_VA_ID = QStringLiteral("MIFARE");
+        sale.IN_SMARTKORT_VA_ID = QStringLiteral("SMARTKORT");
+        SaveOrderSettings save = saveSettings(folder);
+        save.enableAutomaticReimbursement = PaymentSettings::read(ini).EnableAutomaticReimbursement;
         ShopTexts shop = tillShopTexts();
         shop.IN_BETALING_VA_ID = QStringLiteral("BETALING");
         SalesScreenParts parts{connection,
@@ -97,7 +101,7 @@ struct SaleWindowRig
                                clock,
                                journal,
                                sale,
-                               saveSettings(folder),
+                               save,
                                shop,
                                facts,
                                PaymentSettings::read(ini),
