@@ -14,6 +14,7 @@
 #include "frame/ProgramFolder.h"
 #include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
+#include "payment/StoppedPayouts.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LineAmounts.h"
 #include "sales/ReceiptValues.h"
@@ -180,6 +181,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     saver_.AddToSave = [this](SaveOrderBatch& batch) {
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
         bookings_->AddToSave(batch);
+        if (stopsPayout_ != -1)
+            StoppedPayouts::AddStopToSave(batch, stopsPayout_);
     };
     printing_ = MakeReceiptPrinting(
         ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
@@ -205,6 +208,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
             // The notes' slips print once the sale that stores them is committed.
             printing_->PrintCreditSlips(std::exchange(storedNotes_, {}));
             issuedNotes_.clear();
+            stopsPayout_ = -1;
             const bool owesBookings = !bookings_->pending().isEmpty();
             bookings_->clear();
             if (owesBookings)
@@ -309,6 +313,53 @@ void SalesScreen::RecordBonus(Money giveBack)
     BonusBookings::Record(*bookings_, *ordre_, true, applied, giveBack);
 }
 
+std::optional<PaymentInfoAnswer> SalesScreen::Execute(Money amount)
+{
+    if (!parts_.tenderWindows.paymentInfo)
+        throw Exception(UnavailableFunctionText());
+    return parts_.tenderWindows.paymentInfo->Execute(amount);
+}
+
+std::optional<TReimbursementInfo> SalesScreen::Execute(const PayoutRequest& request)
+{
+    if (!parts_.tenderWindows.payout)
+        throw Exception(UnavailableFunctionText());
+    return parts_.tenderWindows.payout->Execute(request);
+}
+
+void SalesScreen::TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id)
+{
+    ordre_->fReimbursementUb_Bt_Id = Ub_Bt_Id;
+    if (Or_Id == -1)
+        return;
+    stopsPayout_ = Ub_Bt_Id;
+    ordre_->An_Id = clerk_.An_Id;
+    find_->SpecialButtons = nullptr;
+    TReverseOrder(parts_.connection, *ordre_, *find_, *this).MakeReverseOrder(Or_Id);
+}
+
+void SalesScreen::actiPaymentExecute(const db::Rows& paymentsToReverse)
+{
+    db::MemTable reversing(QStringLiteral("memReversing"),
+                           {{QStringLiteral("BT_BF_ID"), db::FieldType::Integer},
+                            {QStringLiteral("BT_BELOP"), db::FieldType::String, 30}});
+    reversing.open();
+    for (int row = 0; row < paymentsToReverse.size(); ++row) {
+        reversing.append();
+        reversing.setValue(QStringLiteral("BT_BF_ID"),
+                           paymentsToReverse.value(row, QStringLiteral("BT_BF_ID")));
+        reversing.setValue(
+            QStringLiteral("BT_BELOP"),
+            Money::fromSqlValue(paymentsToReverse.value(row, QStringLiteral("BT_BELOP"))).toSqlValue());
+        reversing.post();
+    }
+    ordre_->CalcTotals();
+    PaymentStart start;
+    start.sender = PaymentSender::ReverseReceipt;
+    start.PaymentsToReverse = &reversing;
+    runShown([&] { flow_->actiPaymentExecute(start); });
+}
+
 void SalesScreen::ElectronicGiftCardDeposit(const QString&)
 {
     if (giftCardDeposit_)
@@ -325,6 +376,7 @@ void SalesScreen::sendBookings()
 void SalesScreen::actiNewOrderExecute()
 {
     issuedNotes_.clear();
+    stopsPayout_ = -1;
     bookings_->clear();
     ordre_->NewReceipt();
     ordre_->DiscountMessage.clear();
