@@ -181,7 +181,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     saver_.AddToSave = [this](SaveOrderBatch& batch) {
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
         bookings_->AddToSave(batch);
-        if (stopsPayout_ != -1)
+        // A reversal saved as cancelled stops nothing.
+        if (stopsPayout_ != -1 && ordre_->memOrdre.asInteger(QStringLiteral("Or_Status")) != 1)
             StoppedPayouts::AddStopToSave(batch, stopsPayout_);
     };
     printing_ = MakeReceiptPrinting(
