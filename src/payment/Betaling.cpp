@@ -148,7 +148,7 @@ Money TfrmBetaling::ChangeHandedBack() const
 
 bool TfrmBetaling::FullyPaid() const
 {
-    return rounding_.fullyPaid(ToCollect(), Collected());
+    return rounding_.fullyPaid(ToCollectBeforeRound(), Collected());
 }
 
 Money TfrmBetaling::RemainingInCurrency(const TPaymentItem& item) const

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -604,6 +607,7 @@ void TfrmOrdre::SetScreenEnabled(bool enabled)
 
 void TfrmOrdre::CloseScreen()
 {
+    closingItself_ = true;
     close();
 }
 
@@ -626,6 +630,17 @@ void TfrmOrdre::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TfrmOrdre::closeEvent(QCloseEvent* event)
+{
+    // The screen closes itself once its receipt is saved, parked or cancelled; any other close must not
+    // drop a receipt that has to stay.
+    if (!std::exchange(closingItself_, false) && !screen_->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool TfrmOrdre::eventFilter(QObject* watched, QEvent* event)

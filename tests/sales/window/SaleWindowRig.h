@@ -91,6 +91,12 @@ struct SaleWindowRig
         sale.IN_SMARTKORT_VA_ID = QStringLiteral("SMARTKORT");
         SaveOrderSettings save = saveSettings(folder);
         save.enableAutomaticReimbursement = PaymentSettings::read(ini).EnableAutomaticReimbursement;
+        // The gift-card product as the program finds it: the first active one of the shop, none without.
+        sale.Gav_Va_Id =
+            connection.query(QStringLiteral("SELECT Gav_Va_Id FROM GavekortVare WHERE Gav_Aktiv = 1"))
+                .first(QStringLiteral("Gav_Va_Id"))
+                .toString()
+                .trimmed();
         ShopTexts shop = tillShopTexts();
         shop.IN_BETALING_VA_ID = QStringLiteral("BETALING");
         SalesScreenParts parts{connection,
