@@ -16,6 +16,7 @@
 #include "frame/ProgramFolder.h"
 #include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
+#include "payment/StoppedPayouts.h"
 #include "sales/BackOfficeOrderQueues.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LumoraDiscountProcedure.h"
@@ -123,9 +124,10 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                            parts_.ini.ReadBool(QStringLiteral("Bember"), QStringLiteral("Enabled"), false);
     customer_ = std::make_unique<SaleCustomer>(*ordre_, parts_.connection, *discounts_, parts_.clock,
                                                parts_.ini, parts_.links, backOfficeOrders_->delivery());
-    find_ = std::make_unique<FindItem>(
-        FindItemServices{*ordre_, catalogue_, *discounts_, *this, *this, *this, *this, parts_.prompter},
-        lookup);
+    FindItemServices findServices{*ordre_, catalogue_, *discounts_, *this,
+                                  *this,   *this,      *this,       parts_.prompter};
+    findServices.readers = topUpReaders();
+    find_ = std::make_unique<FindItem>(findServices, lookup);
     lineEditing_ =
         std::make_unique<LineEditing>(LineEditServices{*ordre_, catalogue_, *discounts_, *this, *this, *this,
                                                        *this, *this, *this, parts_.prompter},
@@ -203,6 +205,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
         printing_->AddGiftCardsToSave(batch);
         bookings_->AddToSave(batch);
+        // A reversal saved as cancelled stops nothing.
+        if (stopsPayout_ != -1 && ordre_->memOrdre.asInteger(QStringLiteral("Or_Status")) != 1)
+            StoppedPayouts::AddStopToSave(batch, stopsPayout_);
     };
     printing_ = MakeReceiptPrinting(
         ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play,
@@ -261,6 +266,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
             // The notes' slips print once the sale that stores them is committed.
             printing_->PrintCreditSlips(std::exchange(storedNotes_, {}));
             issuedNotes_.clear();
+            stopsPayout_ = -1;
             const bool owesBookings = !bookings_->pending().isEmpty();
             bookings_->clear();
             if (owesBookings)
@@ -367,6 +373,53 @@ void SalesScreen::RecordBonus(Money giveBack)
     BonusBookings::Record(*bookings_, *ordre_, true, applied, giveBack);
 }
 
+std::optional<PaymentInfoAnswer> SalesScreen::Execute(Money amount)
+{
+    if (!parts_.tenderWindows.paymentInfo)
+        throw Exception(UnavailableFunctionText());
+    return parts_.tenderWindows.paymentInfo->Execute(amount);
+}
+
+std::optional<TReimbursementInfo> SalesScreen::Execute(const PayoutRequest& request)
+{
+    if (!parts_.tenderWindows.payout)
+        throw Exception(UnavailableFunctionText());
+    return parts_.tenderWindows.payout->Execute(request);
+}
+
+void SalesScreen::TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id)
+{
+    ordre_->fReimbursementUb_Bt_Id = Ub_Bt_Id;
+    if (Or_Id == -1)
+        return;
+    stopsPayout_ = Ub_Bt_Id;
+    ordre_->An_Id = clerk_.An_Id;
+    find_->SpecialButtons = nullptr;
+    TReverseOrder(parts_.connection, *ordre_, *find_, *this).MakeReverseOrder(Or_Id);
+}
+
+void SalesScreen::actiPaymentExecute(const db::Rows& paymentsToReverse)
+{
+    db::MemTable reversing(QStringLiteral("memReversing"),
+                           {{QStringLiteral("BT_BF_ID"), db::FieldType::Integer},
+                            {QStringLiteral("BT_BELOP"), db::FieldType::String, 30}});
+    reversing.open();
+    for (int row = 0; row < paymentsToReverse.size(); ++row) {
+        reversing.append();
+        reversing.setValue(QStringLiteral("BT_BF_ID"),
+                           paymentsToReverse.value(row, QStringLiteral("BT_BF_ID")));
+        reversing.setValue(
+            QStringLiteral("BT_BELOP"),
+            Money::fromSqlValue(paymentsToReverse.value(row, QStringLiteral("BT_BELOP"))).toSqlValue());
+        reversing.post();
+    }
+    ordre_->CalcTotals();
+    PaymentStart start;
+    start.sender = PaymentSender::ReverseReceipt;
+    start.PaymentsToReverse = &reversing;
+    runShown([&] { flow_->actiPaymentExecute(start); });
+}
+
 void SalesScreen::ResetDisplayAndTerminalBackup()
 {
     if (parts_.cardTerminals.fBaxiBankterminal)
@@ -407,6 +460,7 @@ bool SalesScreen::FormCloseQuery()
 void SalesScreen::startNewReceipt()
 {
     issuedNotes_.clear();
+    stopsPayout_ = -1;
     bookings_->clear();
     ordre_->NewReceipt();
     ordre_->DiscountMessage.clear();
@@ -742,6 +796,7 @@ void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
         services.AskForProductStatusOnReturns = lookup.AskForProductStatusOnReturns;
         services.ComplaintActionVisible = lookup.ComplaintActionVisible;
         services.specials = specialButtons;
+        services.readers = topUpReaders();
         GroupSale(services).SellGroupItem(item);
         keypadQuantity = Quantity::fromUnits(1);
     });
@@ -757,6 +812,11 @@ void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
         ordre_->CalcTotals();
         keypadQuantity = Quantity::fromUnits(1);
     });
+}
+
+TopUpReaders SalesScreen::topUpReaders() const
+{
+    return {HasMifareReader(), HasPurseCardReader()};
 }
 
 void SalesScreen::lookUp(const QString& code)
