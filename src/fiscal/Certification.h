@@ -63,6 +63,8 @@ public:
     QString TaxSwedenUnitId;
     bool TaxSwedenControlUnitExempt = false;
     QStringList ExemptOrganisationNumbers;
+    // Sale and return lines may share a receipt: no country's rules forbid it today.
+    bool SellAndReturnOnSameOrder = true;
 
     // The main window's set-up at start.
     void Setup(TCertification& certification, const CertificationSettings& settings, IControlUnitClient* api,
@@ -75,7 +77,7 @@ public:
     bool SeparateOrderNoSequenceForCancelledReceipts() const { return IsGreenGateNeeded(); }
     bool IsGreenGateNeeded() const;
     bool IsOfferModuleAvailable() const;
-    bool CanSellAndReturnOnSameOrder() const { return true; }
+    bool CanSellAndReturnOnSameOrder() const { return SellAndReturnOnSameOrder; }
     bool CanCompleteSaleWithoutReceipt() const;
     bool IsTaxSwedenControlUnitExempt() const;
     [[noreturn]] static void DisplayMessage(const QString& AMessage, TCertificationType ACertificationType,

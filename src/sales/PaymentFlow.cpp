@@ -206,12 +206,14 @@ std::vector<PaymentFlow::Step> PaymentFlow::afterPayment()
          [&host] { host.BookBackOfficeDatabasePayments(); }},
         {QStringLiteral("WriteStockTransactions"), [this] { return settings_.LiveStockUpdate; },
          [this, &host] { host.WriteStockTransactions(orId()); }},
+        // Each document traps its own failure; whatever else fails here leaves the saved sale to close.
         {QStringLiteral("PrintSaleDocuments"), always,
          [this, textLog] {
              textLog("ETTER SaveOrder")();
              SavedPrinterDisabled = s_.printing.PrinterDisabled();
              PrintFileName = s_.printing.PrintSaleDocuments();
-         }},
+         },
+         Guard::Shown, QStringLiteral("PrintReceipt {OrderId}")},
         {QStringLiteral("SetRecentOrId"), always, [this, &host] { host.SetRecentOrId(orId()); }},
         {QStringLiteral("ShowChangeOnDisplay"), always,
          [this, &host] { host.ShowChangeOnDisplay(totals_.GiveBack); }},

@@ -25,6 +25,10 @@ public:
     std::optional<ClerkIdentity> LoggedInEmployee() const override { return clerk; }
     int AutoLogoutMilliSeconds() const override { return 0; }
     QDateTime LastLogoutTime() const override { return {}; }
+    // The day has no main window whose employee a sale could log out.
+    void Logout() override {}
+    void TouchActivity() override {}
+    void SetLastLogoutTimeNow() override {}
 };
 
 // The clerk opens none of the small windows on the demo day, except "Avbryt bong", which takes every line,
@@ -54,6 +58,7 @@ public:
         return std::nullopt;
     }
     bool AvbrytBong() override { return true; }
+    std::optional<int> AskReturnItemStatus() override { return std::nullopt; }
     std::optional<DiscountAnswer> AskLineDiscount(Money, Percent, Money, Percent) override
     {
         return std::nullopt;

@@ -965,6 +965,7 @@ SalesScreenContext TfrmMain::salesScreenContext()
 {
     if (!journal_ || !settingsRow_)
         throw Exception(QStringLiteral("Databasen er ikke tilkoblet"));
+    ISagioKort* sagio = sideWindows_->Sagio().AfrmSagioKort();
     return {dataModule().adoMain(),
             *configuration_,
             prompter(),
@@ -992,7 +993,13 @@ SalesScreenContext TfrmMain::salesScreenContext()
             [this](const QString& An_Id, const QString& An_Navn) {
                 return NewOrder(An_Id, An_Navn, false, true, false);
             },
-            fCashLess};
+            fCashLess,
+            [this](const QDateTime& moment) { lastLogoutTime_ = moment; },
+            fInventoryControlMode != 0,
+            sagio != nullptr,
+            sagio ? sagio->Sagio1Port() : 0,
+            sagio ? sagio->Sagio2Port() : 0,
+            sideWindows_->Windows().MifareKort() != nullptr};
 }
 
 LoginServices TfrmMain::loginServices()

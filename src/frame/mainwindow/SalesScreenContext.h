@@ -57,4 +57,14 @@ struct SalesScreenContext
     std::function<ISalesScreen*(const QString& An_Id, const QString& An_Navn)> newOrderWithoutNumber = {};
     // The till takes no cash: the drawer rule does not apply and no cash is offered.
     bool cashLess = false;
+    // Sets the main window's last logout time; an invalid time clears it.
+    std::function<void(const QDateTime& moment)> setLastLogoutTime = {};
+    // The main window counts stock ("InventoryControlMode" other than 0).
+    bool inventoryControlMode = false;
+    // The main window's purse-card window with the ports of its two readers (0: none), and its contactless
+    // card reader.
+    bool purseCardReader = false;
+    int purseCardPort1 = 0;
+    int purseCardPort2 = 0;
+    bool contactlessReader = false;
 };

@@ -241,6 +241,7 @@ void TfraTastatur::SetQty(double qty)
         return;
     FQty = *taken;
     btnAntall->setText(QStringLiteral("Antall %1").arg(NumberFormat::formatFloat(fFloatFormat, FQty)));
+    Q_EMIT QtyChanged(FQty);
 }
 
 #include "moc_Tastatur.cpp"

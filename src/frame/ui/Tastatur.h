@@ -49,6 +49,10 @@ public:
     QPushButton* btnAntall;
     QPushButton* btnMinus;
 
+Q_SIGNALS:
+    // The quantity of the next product was taken.
+    void QtyChanged(double qty);
+
 private:
     void OnBButtonClick(QPushButton* key);
     void btnAntallClick();

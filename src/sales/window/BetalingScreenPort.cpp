@@ -16,6 +16,8 @@ bool BetalingScreenPort::Execute(const PaymentScreenRequest& request)
     screen_->setView(view_.get());
     screen_->CreditSaleAllowed = request.CreditSaleAllowed;
     screen_->AutoClickOnExecute = request.AutoClickOnExecute;
+    if (canReturnCash)
+        screen_->CanReturnCash = canReturnCash();
     if (onScreen)
         onScreen(screen_.get());
     QList<ReversingPayment> reversing;

@@ -25,6 +25,8 @@ public:
     std::function<void(TfrmBetaling* screen)> onScreen;
     // Told when a screen has completed the payment, before the sale is saved.
     std::function<void(TfrmBetaling& screen)> onCompleted;
+    // Whether the sale lets cash go back to the customer; none: it does.
+    std::function<bool()> canReturnCash;
 
 private:
     BetalingServices services_;

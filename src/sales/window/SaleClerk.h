@@ -33,6 +33,12 @@ public:
     // "General"/"AutoLogoutMilliSeconds" of the main window.
     virtual int AutoLogoutMilliSeconds() const = 0;
     virtual QDateTime LastLogoutTime() const = 0;
+    // The employee logged in to the program is logged out and the main window's last logout time cleared.
+    virtual void Logout() = 0;
+    // The logged-in employee's last activity is now.
+    virtual void TouchActivity() = 0;
+    // The main window's last logout time is now.
+    virtual void SetLastLogoutTimeNow() = 0;
 };
 
 // an_maks_rabatt of the employee; 100 when it is null, above 100 or the employee is unknown.

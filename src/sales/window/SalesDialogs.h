@@ -72,6 +72,8 @@ public:
     virtual std::optional<AdditionalOrderInfo> AskAdditionalOrderInfo(const AdditionalOrderInfo& current) = 0;
     // "Avbryt bong": true for "Slett alle linjer i denne bongen".
     virtual bool AvbrytBong() = 0;
+    // "Status på returvare": 1 the product can be sold again, 0 it is defective; none for "Avbryt".
+    virtual std::optional<int> AskReturnItemStatus() = 0;
     // "Rabatt" for a line or all lines.
     virtual std::optional<DiscountAnswer> AskLineDiscount(Money amount, Percent defaultDiscount,
                                                           Money amountExclVat, Percent An_Maks_Rabatt) = 0;

@@ -1,9 +1,11 @@
 #include "sales/window/SalesScreen.h"
 
+#include "devices/terminals/BaxiBankTerminal.h"
 #include "documents/ChangeProductDaysChoice.h"
 #include "fiscal/Certification.h"
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
+#include "frame/data/AmountDiscountRules.h"
 #include "frame/data/ApiFacade.h"
 #include "frame/data/Logg.h"
 #include "frame/data/Lookups.h"
@@ -16,7 +18,7 @@
 #include "payment/BonusBookings.h"
 #include "sales/BackOfficeOrderQueues.h"
 #include "sales/ElectronicGiftCardDeposit.h"
-#include "sales/LineAmounts.h"
+#include "sales/LumoraDiscountProcedure.h"
 #include "sales/ReceiptLock.h"
 #include "sales/ReceiptValues.h"
 #include "sales/RedeemedVouchers.h"
@@ -96,12 +98,18 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     , parked_(parts_.connection)
     , scans_([this](const QString& code) { runShown([&] { lookUp(code); }); })
 {
-    const LookupSettings lookup = LookupSettings::read(parts_.ini);
-    discounts_ =
-        std::make_unique<DiscountRules>(DiscountServices{catalogue_, *this, *this, parts_.prompter}, lookup);
+    LookupSettings lookup = LookupSettings::read(parts_.ini);
+    lookup.ForbidSaleAndReturnOnOneReceipt =
+        parts_.fiscal && !parts_.fiscal->rules().CanSellAndReturnOnSameOrder();
+    discountProcedure_ = std::make_unique<LumoraDiscountProcedure>(parts_.links.discountCardDatabase);
+    discounts_ = std::make_unique<DiscountRules>(
+        DiscountServices{catalogue_, *this, *this, parts_.prompter, discountProcedure_.get()}, lookup);
     OrdreServices services{*this,       *this,   *this, catalogue_,      components_,
                            *discounts_, nullptr, *this, parts_.prompter, parts_.clock};
-    ordre_ = std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels{}, parts_.locale);
+    AmountDiscountRules levels;
+    levels.Load(parts_.connection);
+    ordre_ =
+        std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels::From(levels), parts_.locale);
     discounts_->attach(*ordre_);
     discounts_->IsDiscountButtonActive = [this] {
         return specialButtons && specialButtons->IsDiscountButtonActive();
@@ -128,6 +136,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     cancel.RequireReasonOnDeleteLine = settings_.RequireReasonOnDeleteLine;
     cancel.AskForProductStatusOnReturns = settings_.AskForProductStatusOnReturns;
     cancel.UseSameOrderInstance = settings_.UseSameOrderInstance;
+    cancel.PrintReceiptOnCancelledSale =
+        parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("PrintReceiptOnCancelledSale"), true);
     parts_.flow.UseSameOrderInstance = settings_.UseSameOrderInstance;
     parts_.flow.DisplayAfterPaymentComplete = settings_.DisplayAfterPaymentComplete;
     parts_.flow.AutoNewOrder =
@@ -191,10 +201,29 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     }
     saver_.AddToSave = [this](SaveOrderBatch& batch) {
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
+        printing_->AddGiftCardsToSave(batch);
         bookings_->AddToSave(batch);
     };
     printing_ = MakeReceiptPrinting(
-        ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
+        ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play,
+                         [this] {
+                             PrintPlanFacts facts = PrintFactsOf(settings_);
+                             facts.OverridePrintReceiptMode = fOverridePrintReceiptMode;
+                             facts.LumoraInternetOrderPaymentOnly = ordre_->LumoraInternetOrderPaymentOnly;
+                             const TBaxiBankTerminal* baxi = parts_.cardTerminals.fBaxiBankterminal;
+                             facts.baxiBackup = baxi && baxi->UseBackupSolution();
+                             return facts;
+                         },
+                         &parts_.connection, static_cast<IReceiptNumberSeries*>(this),
+                         parts_.saleSettings.Gav_Va_Id, parts_.printPackingSlipA4, parts_.links.textLog});
+    paymentScreen_->onScreen = [this,
+                                tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
+        if (tenderScreen)
+            tenderScreen(screen);
+        if (screen)
+            screen->RestaurantMode = parts_.facts.restaurantMode;
+        printing_->SetPaymentScreen(screen);
+    };
     checks_ = std::make_unique<PaymentChecks>(
         PaymentCheckServices{*ordre_, *this, parts_.prompter, backOfficeOrders_->api(),
                              [this](const QString& Va_Id) { return backOfficeOrders_->vatRateOf(Va_Id); },
@@ -209,6 +238,20 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     if (!parts_.fiscal)
         noCountry_ = std::make_unique<TCertificationHelper>();
     fiscalRules_ = parts_.fiscal ? &parts_.fiscal->rules() : noCountry_.get();
+    returnButton_ = std::make_unique<SaleReturnButton>(
+        *ordre_, parts_.prompter, *fiscalRules_, parts_.links.apiFacade,
+        SaleReturnButton::readSettings(parts_.ini, parts_.shop.IN_NAVN,
+                                       settings_.CanReturnCashIfPaidWithCreditSlip),
+        SaleReturnButtonScreen{[this](bool down) { returnDown = down; },
+                               [this](Quantity quantity) { keypadQuantity = quantity; },
+                               [this](const QString& Va_Id, qint64 Return_Gr_Id) {
+                                   ordre_->An_Id = clerk_.An_Id;
+                                   find_->SpecialButtons = specialButtons;
+                                   find_->Find(Va_Id, false, Return_Gr_Id);
+                               },
+                               [this] { return find_->Last_Used_Return_Gr_Id; },
+                               [this] { FocusProductField(); }});
+    paymentScreen_->canReturnCash = [this] { return returnButton_->CanReturnCash(); };
     savePath_ = std::make_unique<TSaleSavePath>(
         *fiscalRules_, parts_.fiscal ? parts_.fiscal->controlUnit() : nullptr, saver_,
         parts_.fiscal ? parts_.fiscal->organisationNumber() : QString());
@@ -324,6 +367,12 @@ void SalesScreen::RecordBonus(Money giveBack)
     BonusBookings::Record(*bookings_, *ordre_, true, applied, giveBack);
 }
 
+void SalesScreen::ResetDisplayAndTerminalBackup()
+{
+    if (parts_.cardTerminals.fBaxiBankterminal)
+        parts_.cardTerminals.fBaxiBankterminal->ClearBackupSolution();
+}
+
 void SalesScreen::ElectronicGiftCardDeposit(const QString&)
 {
     if (giftCardDeposit_)
@@ -364,6 +413,7 @@ void SalesScreen::startNewReceipt()
     scans_.clear();
     keypadQuantity = Quantity::fromUnits(1);
     returnDown = false;
+    returnButton_->NewSale();
     ShowDefaultPlu();
     updateActions();
     refresh();
@@ -571,16 +621,38 @@ void SalesScreen::actiLogoffExecute()
     cancellation_->actiAbortOrderExecute(true);
 }
 
+void SalesScreen::sBtnReturnClick(bool down)
+{
+    runShown([&] { returnButton_->sBtnReturnClick(down); });
+}
+
+void SalesScreen::dbgOrdrelinjeDblClick(int row)
+{
+    selectLine(row);
+    runShown([&] { lineEditing_->ChangeItemName(); });
+}
+
+void SalesScreen::FormClose()
+{
+    // A screen that never had a clerk (its login was given up) has nobody to log out.
+    if (clerk_.HasLoggedIn())
+        parts_.journal.EmployeeLogout(clerk_.An_Id);
+}
+
+bool SalesScreen::CheckCanChangeItemName(QString& message) const
+{
+    return fiscalRules_->CheckCanChangeItemName(message);
+}
+
 void SalesScreen::actiLineDiscountExecute()
 {
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         throw EAbort();
-    const Money before = LineAmounts::LinjeSumEksRabatt(lines.asQuantity(QStringLiteral("Ol_Antall")),
-                                                        lines.asMoney(QStringLiteral("Ol_Salgspris")));
-    const Money beforeExclVat = lines.asMoney(QStringLiteral("Ol_LinjesumEksMva"));
+    // An amount off is taken off the unit price before any discount, incl. or excl. VAT as the clerk chooses.
     const std::optional<DiscountAnswer> answer = parts_.dialogs.AskLineDiscount(
-        before, lines.asPercent(QStringLiteral("Ol_Rabatt")), beforeExclVat, clerk_.An_Maks_Rabatt);
+        lines.asMoney(QStringLiteral("Ol_Salgspris")), lines.asPercent(QStringLiteral("Ol_Rabatt")),
+        lines.asMoney(QStringLiteral("Ol_PrisEksMva")), clerk_.An_Maks_Rabatt);
     if (!answer)
         throw EAbort();
     if (answer->CustomerGroupMode) {
@@ -760,6 +832,7 @@ void SalesScreen::updateActions()
     actions_.setEnabled(QStringLiteral("actiNewPrice"), states.NyPris && !paying);
     actions_.setEnabled(QStringLiteral("actiNewCostprice"), states.NyKostpris && !paying);
     actions_.setEnabled(QStringLiteral("actiChangeQty"), states.EndreAntall && !paying);
+    actions_.setVisible(QStringLiteral("actiChangeQty"), lineEditing_->ChangeQtyVisible());
     actions_.setEnabled(QStringLiteral("actiDeleteItem"), states.SlettLinje && !paying);
     actions_.setEnabled(QStringLiteral("actiSelectVatRate"), states.VelgMvaSats && !paying);
     actions_.setEnabled(QStringLiteral("actiLineDiscount"), states.Rabatt && !paying);

@@ -29,6 +29,7 @@
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ReceiptPrinting.h"
 #include "sales/window/SaleClerk.h"
+#include "sales/window/SaleReturnButton.h"
 #include "sales/window/SalesActions.h"
 #include "sales/window/SalesDialogs.h"
 #include "sales/window/SalesScreenLinks.h"
@@ -41,6 +42,7 @@
 
 class IApiFacade;
 class IniAccess;
+class LumoraDiscountProcedure;
 class PrintJob;
 class ProgramPluPanel;
 class SaleBackOfficeOrders;
@@ -113,6 +115,8 @@ struct SalesScreenParts
     std::function<void()> printCopy = {};
     // The customer display; none: nothing is shown on one.
     std::function<TCustomerDisplay*()> customerDisplay = {};
+    // Prints an A4 packing slip; none: on the printer "General"/"PackingListPrinterName".
+    std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -158,6 +162,7 @@ public:
     void codeEntered(const QString& code);
 
     Ordre& ordre() { return *ordre_; }
+    DiscountRules& discounts() { return *discounts_; }
     SaleClerk& clerk() { return clerk_; }
     const SalesActions& actions() const { return actions_; }
     ButtonPaging& paging() { return paging_; }
@@ -184,6 +189,14 @@ public:
     // The keypad's quantity and the return toggle "Retur".
     Quantity keypadQuantity = Quantity::fromUnits(1);
     bool returnDown = false;
+    // The clerk pressed "Retur" (down) or released it.
+    void sBtnReturnClick(bool down);
+    // A double click on a line of the grid.
+    void dbgOrdrelinjeDblClick(int row);
+    // The window closes.
+    void FormClose();
+    // Where the window's own widgets put their messages and questions.
+    Prompter& prompter() { return parts_.prompter; }
 
     // The receipt's lines: moves the current line (the grid selected a row).
     void selectLine(int row);
@@ -287,7 +300,7 @@ private:
     std::optional<Money> AskPrice(const QString& prompt) override;
     std::optional<Quantity> AskWeight(Quantity proposal) override;
     qint64 AskReturnReason() override;
-    std::optional<int> AskReturnItemStatus() override { return std::nullopt; }
+    std::optional<int> AskReturnItemStatus() override { return parts_.dialogs.AskReturnItemStatus(); }
     bool RegisterComplaint(const QString&, qint64, Quantity) override { return false; }
     // ---- IDiscountJournal ----
     void LineDiscountApplied(const QString& remark, const QString& An_Id) override;
@@ -324,9 +337,9 @@ private:
     bool SaveOrder() override;
     void OrderCancelled(const QString& remark) override;
     bool AutoLogoutConfigured() const override;
-    void TouchClerkActivity() override {}
-    void Logout() override {}
-    void SetLastLogoutTimeNow() override {}
+    void TouchClerkActivity() override { parts_.login.TouchActivity(); }
+    void Logout() override { parts_.login.Logout(); }
+    void SetLastLogoutTimeNow() override { parts_.login.SetLastLogoutTimeNow(); }
     void CancelComplaint() override {}
     void HandLineToComplaint(qint64, Quantity) override {}
     void QueueLumoraOrderDelete(qint64 ProductOrderId) override;
@@ -396,7 +409,7 @@ private:
     void ShowSurvey() override {}
     void NotifyClickAndCollectOrderHasBeenPickedUp() override {}
     void CancelClickAndCollectOrder(bool) override {}
-    void ResetDisplayAndTerminalBackup() override {}
+    void ResetDisplayAndTerminalBackup() override;
     void StartGavekortSync() override {}
     void StartTilgodelappSync() override {}
     bool PaymentMethodUsed(int Bf_Id) const override;
@@ -422,6 +435,7 @@ private:
     SalesScreenPanels panels_;
     ButtonPaging paging_;
     SaleClerk clerk_;
+    std::unique_ptr<LumoraDiscountProcedure> discountProcedure_;
     std::unique_ptr<DiscountRules> discounts_;
     std::unique_ptr<Ordre> ordre_;
     std::unique_ptr<SaleOffers> offers_;
@@ -462,5 +476,6 @@ private:
     std::unique_ptr<ReceiptSavePort> save_;
     std::unique_ptr<PaymentFlow> flow_;
     std::unique_ptr<ReceiptLock> lock_;
+    std::unique_ptr<SaleReturnButton> returnButton_;
     ScanQueue scans_;
 };

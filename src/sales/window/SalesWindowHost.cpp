@@ -6,6 +6,7 @@
 #include "documents/PrintJob.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniAccess.h"
+#include "frame/data/Lookups.h"
 #include "frame/db/Connection.h"
 #include "frame/log/Logger.h"
 #include "frame/login/Login.h"
@@ -65,8 +66,26 @@ public:
                                         0);
     }
     QDateTime LastLogoutTime() const override { return context_.lastLogoutTime; }
+    void Logout() override
+    {
+        context_.employee.Logout();
+        setLastLogoutTime(QDateTime());
+    }
+    void TouchActivity() override
+    {
+        if (context_.employee.IsLoggedIn())
+            context_.employee.SetLastActivityTime(context_.clock.now());
+    }
+    void SetLastLogoutTimeNow() override { setLastLogoutTime(context_.clock.now()); }
 
 private:
+    void setLastLogoutTime(const QDateTime& moment)
+    {
+        context_.lastLogoutTime = moment;
+        if (context_.setLastLogoutTime)
+            context_.setLastLogoutTime(moment);
+    }
+
     SalesScreenContext context_;
 };
 
@@ -170,6 +189,14 @@ SalesScreenFacts facts(const SalesScreenContext& c)
     f.Va_Id_Mask = c.Va_Id_Mask;
     if (const QAction* copy = mainWindowCopyPrint(c))
         f.copyPrintVisible = copy->isVisible();
+    f.inventoryControlMode = c.inventoryControlMode;
+    f.purseCardReader = c.purseCardReader;
+    f.purseCardPort1 = c.purseCardPort1;
+    f.purseCardPort2 = c.purseCardPort2;
+    f.contactlessReader = c.contactlessReader;
+    f.tenderName = [&connection = c.connection](int Bf_Id) {
+        return Functions::GetBetalingformNavn(Bf_Id, connection);
+    };
     return f;
 }
 

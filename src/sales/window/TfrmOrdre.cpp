@@ -124,7 +124,8 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     sBtnReturn->setText(QStringLiteral("Retur"));
     sBtnReturn->setCheckable(true);
     sBtnReturn->setMinimumSize(ButtonWidth, ButtonHeight);
-    connect(sBtnReturn, &QToolButton::toggled, this, [this](bool down) { screen_->returnDown = down; });
+    // Only the clerk's press runs the rules; Refresh sets the state they leave.
+    connect(sBtnReturn, &QToolButton::clicked, this, [this](bool down) { screen_->sBtnReturnClick(down); });
     scanRow->addWidget(sBtnReturn);
     for (auto [button, name, caption] : {std::tuple{&bbtnMedlem, "bbtnMedlem", "Medlem"},
                                          std::tuple{&btnKuponger, "btnKuponger", "Kuponger"}}) {
@@ -174,6 +175,9 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     fraTastatur->setObjectName(QStringLiteral("fraTastatur"));
     fraTastatur->SetEditControl(edVa_Id);
     fraTastatur->SetClearValue(QString());
+    fraTastatur->setPrompter(&screen_->prompter());
+    connect(fraTastatur, &TfraTastatur::QtyChanged, this,
+            [this](double qty) { screen_->keypadQuantity = Quantity::fromDoubleRounded(qty); });
     right->addWidget(fraTastatur);
     right->addWidget(lookupPanels_->pnlSpecialButtons());
     right->addStretch();
@@ -236,6 +240,8 @@ QWidget* TfrmOrdre::buildGrid()
     grdOrdrelinje->verticalHeader()->hide();
     connect(grdOrdrelinje, &QTableView::clicked, this,
             [this](const QModelIndex& index) { screen_->selectLine(index.row()); });
+    connect(grdOrdrelinje, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { screen_->dbgOrdrelinjeDblClick(index.row()); });
     layout->addWidget(grdOrdrelinje, 1);
 
     auto* arrows = new QVBoxLayout;
@@ -513,6 +519,8 @@ void TfrmOrdre::applyModeView()
         button->setVisible(view.nextMenuVisible);
     fraTastatur->setVisible(view.keypadVisible);
     pnlTop->setVisible(view.topPanelVisible);
+    if (auto* groups = findChild<QWidget*>(QStringLiteral("pnlGroups")); groups && !view.groupsVisible)
+        groups->hide();
     // The keypad's Enter beside the scan field goes with the keypad.
     if (scanFieldEnter_)
         scanFieldEnter_->setVisible(fraTastatur->isVisibleTo(this));
@@ -581,6 +589,12 @@ void TfrmOrdre::Refresh()
                              !actions_.value(QStringLiteral("actiOpprettBongFraLumoraOrdre"))->isVisible() &&
                              !actions_.value(QStringLiteral("actiBetalLumoraOrdre"))->isVisible());
     sBtnReturn->setChecked(screen_->returnDown);
+    QPalette returnPalette = sBtnReturn->palette();
+    returnPalette.setColor(QPalette::ButtonText, screen_->returnDown ? Qt::red : Qt::black);
+    sBtnReturn->setPalette(returnPalette);
+    // The keypad shows the quantity the next line takes: back to 1 once a line took it.
+    if (Quantity::fromDoubleRounded(fraTastatur->Qty()) != screen_->keypadQuantity)
+        fraTastatur->SetQty(screen_->keypadQuantity.toDouble());
     lookupPanels_->showSpecialButtonState();
     applyModeView();
     bbtnMedlem->setVisible(screen_->MemberButtonVisible());
@@ -640,6 +654,7 @@ void TfrmOrdre::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    screen_->FormClose();
     QWidget::closeEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "devices/Hardware.h"
 #include "documents/TfrmChangeProductDays.h"
+#include "documents/TfrmReturvareStatus.h"
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
@@ -189,6 +190,15 @@ bool WidgetSalesDialogs::AvbrytBong()
 {
     ScopedWindow<TfrmAvbrytBongDlg> window(parent());
     return window->Execute();
+}
+
+std::optional<int> WidgetSalesDialogs::AskReturnItemStatus()
+{
+    ScopedWindow<TfrmReturvareStatus> window(parent());
+    const int status = window->Execute();
+    if (status == -1)
+        return std::nullopt;
+    return status;
 }
 
 std::optional<DiscountAnswer> WidgetSalesDialogs::AskLineDiscount(Money amount, Percent defaultDiscount,

@@ -53,6 +53,7 @@ public:
     void ClearNotFoundList() override;
     std::optional<AdditionalOrderInfo> AskAdditionalOrderInfo(const AdditionalOrderInfo& current) override;
     bool AvbrytBong() override;
+    std::optional<int> AskReturnItemStatus() override;
     std::optional<DiscountAnswer> AskLineDiscount(Money amount, Percent defaultDiscount, Money amountExclVat,
                                                   Percent An_Maks_Rabatt) override;
     std::optional<Money> AskAmountDiscount(Money amount) override;

@@ -9,6 +9,8 @@
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QMap>
+
 class BindingNoAccessCards final : public IAccessCardLookup
 {
 public:
@@ -30,6 +32,9 @@ struct BindingMainWindow
     IApiFacade* api = nullptr;
     // The main window's cash-less mode.
     bool cashLess = false;
+    // The columns of the settings row that the till has.
+    QMap<QString, QString> settings{{QStringLiteral("IN_AVDNR"), QStringLiteral("12")},
+                                    {QStringLiteral("IN_KASSENR"), QStringLiteral("3")}};
 
     explicit BindingMainWindow(db::Connection& c, const QByteArray& iniText = {})
         : connection(c)
@@ -44,26 +49,21 @@ struct BindingMainWindow
     }
     SalesScreenContext context()
     {
-        return SalesScreenContext{.connection = connection,
-                                  .ini = ini,
-                                  .prompter = prompter,
-                                  .journal = journal,
-                                  .employee = employee,
-                                  .clock = clock,
-                                  .mainWindow = nullptr,
-                                  .lastLogoutTime = clock.now(),
-                                  .settingsRow =
-                                      [](const QString& column) {
-                                          return column == QLatin1String("IN_AVDNR") ? QStringLiteral("12")
-                                                 : column == QLatin1String("IN_KASSENR") ? QStringLiteral("3")
-                                                                                         : QString();
-                                      },
-                                  .login = LoginServices{clock, prompter, ini, connection,
-                                                         employee.CurrentIdentityItem(),
-                                                         employee.IdentityCache(), journal, cards},
-                                  .requestNewOrder = {},
-                                  .api = api,
-                                  .setUnParkVisible = {},
-                                  .cashLess = cashLess};
+        return SalesScreenContext{
+            .connection = connection,
+            .ini = ini,
+            .prompter = prompter,
+            .journal = journal,
+            .employee = employee,
+            .clock = clock,
+            .mainWindow = nullptr,
+            .lastLogoutTime = clock.now(),
+            .settingsRow = [this](const QString& column) { return settings.value(column); },
+            .login = LoginServices{clock, prompter, ini, connection, employee.CurrentIdentityItem(),
+                                   employee.IdentityCache(), journal, cards},
+            .requestNewOrder = {},
+            .api = api,
+            .setUnParkVisible = {},
+            .cashLess = cashLess};
     }
 };

@@ -21,6 +21,16 @@ struct ScriptedSaleLogin final : ISaleLogin
     std::optional<ClerkIdentity> LoggedInEmployee() const override { return employee; }
     int AutoLogoutMilliSeconds() const override { return autoLogout; }
     QDateTime LastLogoutTime() const override { return lastLogout; }
+    int logouts = 0;
+    int activityTouches = 0;
+    void Logout() override
+    {
+        ++logouts;
+        employee.reset();
+        lastLogout = {};
+    }
+    void TouchActivity() override { ++activityTouches; }
+    void SetLastLogoutTimeNow() override { lastLogout = QDateTime::currentDateTime(); }
 };
 
 inline ClerkIdentity clerkWith(const QString& id, const QString& name, qint64 maxPercent)

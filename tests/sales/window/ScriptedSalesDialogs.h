@@ -14,6 +14,7 @@ struct ScriptedSalesDialogs final : SalesDialogs
     QQueue<std::optional<NewPriceAnswer>> prices;
     QQueue<std::optional<DiscountAnswer>> discounts;
     QQueue<std::optional<qint64>> reasons;
+    QQueue<std::optional<int>> returnStatuses;
     QStringList notFound;
     bool avbrytBong = false;
     QQueue<QString> texts;
@@ -76,6 +77,11 @@ struct ScriptedSalesDialogs final : SalesDialogs
     {
         opened.append(QStringLiteral("Avbryt bong"));
         return avbrytBong;
+    }
+    std::optional<int> AskReturnItemStatus() override
+    {
+        opened.append(QStringLiteral("Status på returvare"));
+        return next(returnStatuses);
     }
     std::optional<DiscountAnswer> AskLineDiscount(Money, Percent, Money, Percent) override
     {

@@ -104,29 +104,37 @@ private Q_SLOTS:
         ProgramFolder::setPath({});
     }
 
-    void theDrawerIsCheckedBeforeThePaymentScreen_data()
+    void theCountrysRulesAreCheckedBeforeThePaymentScreen_data()
     {
+        QTest::addColumn<QString>("country");
         QTest::addColumn<bool>("cashLess");
-        QTest::newRow("drawer open") << false;
-        QTest::newRow("drawer open, cash-less till") << true;
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("Norway, drawer open") << "NO" << false << drawerOpenRefusal;
+        QTest::newRow("Norway, drawer open, cash-less till") << "NO" << true << "";
+        QTest::newRow("Sweden without the control unit")
+            << "SE" << false << "Lumora.Api er ikke tilgjengelig. Kan ikke fortsette";
     }
-    void theDrawerIsCheckedBeforeThePaymentScreen()
+    void theCountrysRulesAreCheckedBeforeThePaymentScreen()
     {
+        QFETCH(QString, country);
         QFETCH(bool, cashLess);
+        QFETCH(QString, refusal);
         TillWithOpenDrawer till;
         BindingMainWindow main(connection());
         main.cashLess = cashLess;
+        main.settings.insert(QStringLiteral("IN_LA_ID"), country);
+        main.settings.insert(QStringLiteral("IN_VU_ID"), country == QLatin1String("SE") ? "SEK" : "NOK");
         SalesWindowHost host([&main] { return main.context(); }, [&till] { return till.printer(); });
         TfrmOrdre* window = openSale(host);
         QVERIFY(window);
         type(window, QStringLiteral("8301"));
-        if (!cashLess)
-            main.prompter.expectMessage(drawerOpenRefusal);
+        if (!refusal.isEmpty())
+            main.prompter.expectMessage(refusal);
         PaymentScreenSighting payment;
 
         window->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
 
-        QCOMPARE(payment.seen, cashLess);
+        QCOMPARE(payment.seen, refusal.isEmpty());
         QVERIFY(window->screen().ordre().tables.memBetalingTransaksjon.isEmpty());
         QCOMPARE(window->screen().ordre().memOrdrelinje.recordCount(), 1);
         QCOMPARE(main.prompter.problems(), QString());

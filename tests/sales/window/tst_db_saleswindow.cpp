@@ -319,7 +319,8 @@ private Q_SLOTS:
 
     void aWholeSaleByKeyboardAndScannerEndsReadyForTheNext()
     {
-        WindowTill till(database_->connection(), database_->folder());
+        WindowTill till(database_->connection(), database_->folder(), {}, 1, {},
+                        {QStringLiteral("EnableChangeQty=3")});
         QVERIFY(till.window->open());
 
         till.type(QStringLiteral("7001"));

@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -52,7 +53,8 @@ struct DialogTill
 
     DialogTill(db::Connection& c, const QString& folder, const QByteArray& general = QByteArray())
         : connection(c)
-        , ini(IniDocument::fromBytes("[General]\r\nUseSameOrderInstance=1\r\n" + general))
+        , ini(IniDocument::fromBytes("[General]\r\nUseSameOrderInstance=1\r\nEnableChangeQty=3\r\n" +
+                                     general))
     {
         ProgramFolder::setPath(folder);
         login.employee = clerkWith("7", "Kari", 15);
@@ -151,7 +153,7 @@ private Q_SLOTS:
         upgradeToProgramSchema(*database_);
         db::Connection& c = database_->connection();
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-               "('7001', 'Kaffe', 100, 100, 15)");
+               "('7001', 'Kaffe', 100, 100, 15), ('7125', 'Genser', 125, 125, 25)");
         if (c.query("SELECT GT_ID FROM GRUNNTYPE WHERE GT_ID = 3").size() == 0)
             c.exec("INSERT INTO GRUNNTYPE (GT_ID, GT_NAVN) VALUES (3, 'ny pris')");
         c.exec("INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_NAVN, GR_AKTIV) VALUES (9031, 3, 'Prismatch', 1)");
@@ -191,6 +193,37 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
+    void theReturnedProductsStatusIsAskedInItsWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("status");
+        QTest::newRow("Varen er OK og kan selges igjen") << "btnSellable" << 1 << 1;
+        QTest::newRow("Varen er defekt og kan ikke selges igjen") << "btnDefective" << 1 << 0;
+        QTest::newRow("Avbryt") << "btnCancel" << 0 << -1;
+    }
+    void theReturnedProductsStatusIsAskedInItsWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, lines);
+        QFETCH(int, status);
+        DialogTill till(database_->connection(), database_->folder(), "AskForProductStatusOnReturns=1\r\n");
+        QVERIFY(till.window->open());
+        QTest::mouseClick(till.window->findChild<QAbstractButton*>(QStringLiteral("sBtnReturn")),
+                          Qt::LeftButton);
+        QString title;
+        ModalDriver::onNextModal([&](QWidget* dialog) {
+            title = dialog->windowTitle();
+            ModalDriver::click(dialog, qPrintable(button));
+        });
+        till.sellKaffe();
+        QCOMPARE(title, QStringLiteral("Status på returvare"));
+        QCOMPARE(till.lines().recordCount(), lines);
+        if (lines)
+            QCOMPARE(till.lines().asInteger(QStringLiteral("Ol_Status")), status);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
     void cancellingTheDialogLeavesTheLine_data() { lineDialogRows(); }
     void cancellingTheDialogLeavesTheLine()
     {
@@ -212,6 +245,46 @@ private Q_SLOTS:
         QCOMPARE(till.lines().asQuantity(QStringLiteral("Ol_Antall")), Quantity::fromUnits(1));
         QCOMPARE(till.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent());
         QCOMPARE(till.total(), Money::fromUnits(100));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // "kr. rabatt" takes the amount off the unit price before any discount, with or without VAT.
+    void anAmountOffIsAShareOfTheUnitPrice_data()
+    {
+        QTest::addColumn<qint64>("quantity");
+        QTest::addColumn<bool>("exclVat");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("excl. VAT") << 1LL << true << "10";
+        QTest::newRow("incl. VAT") << 1LL << false << "12,50";
+        QTest::newRow("three, excl. VAT") << 3LL << true << "10";
+    }
+    void anAmountOffIsAShareOfTheUnitPrice()
+    {
+        QFETCH(qint64, quantity);
+        QFETCH(bool, exclVat);
+        QFETCH(QString, typed);
+        DialogTill till(database_->connection(), database_->folder());
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7125"));
+        // A line that has a discount already.
+        till.lines().edit();
+        till.lines().setValue(QStringLiteral("Ol_Antall"),
+                              QVariant::fromValue(Quantity::fromUnits(quantity)));
+        till.lines().setValue(QStringLiteral("Ol_Rabatt"), QVariant::fromValue(Percent::fromWhole(5)));
+        till.lines().post();
+
+        QString before;
+        ModalDriver::onNextModal([&](QWidget* shown) {
+            ModalDriver::click(shown, "btnAmount");
+            shown->findChild<QCheckBox*>(QStringLiteral("cbShowExclVat"))->setChecked(exclVat);
+            before = shown->findChild<QLineEdit*>(QStringLiteral("edBeforeDiscount"))->text();
+            typeInto(shown, QStringLiteral("meRabatt"), typed);
+            ModalDriver::click(shown, "OKBtn");
+        });
+        till.trigger(QStringLiteral("actiLineDiscount"));
+        QCOMPARE(before, exclVat ? QStringLiteral("100,00") : QStringLiteral("125,00"));
+        QCOMPARE(till.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent::fromWhole(10));
+        QCOMPARE(till.total(), Money::fromDecimal(11250, 2).multipliedBy(Quantity::fromUnits(quantity)));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

@@ -241,7 +241,7 @@ private Q_SLOTS:
         answer("Product/GetProductItems", QJsonObject{{"success", true}, {"productItems", QJsonArray{item}}});
         SaleWindowRig till(connection(), database_->folder(),
                            "[General]\r\nLumoraInternetOrderStockControl=1\r\nUseSameOrderInstance=1\r\n"
-                           "AutoNewOrder=1\r\n",
+                           "AutoNewOrder=1\r\nEnableChangeQty=3\r\n",
                            links());
         QVERIFY(till.window->open());
         till.screen().ordre().LumoraInternetOrderPaymentMode = true;

@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(int, quantityOfFirst);
         QFETCH(QList<Percent>, discounts);
         QFETCH(QString, shownTotal);
-        SaleWindowRig till(connection(), database_->folder(), offerIni());
+        SaleWindowRig till(connection(), database_->folder(), offerIni("EnableChangeQty=3\r\n"));
         QVERIFY(till.window->open());
         for (const QString& code : codes)
             till.type(code);

@@ -1,0 +1,161 @@
+#include "fiscal/SigningKey.h"
+#include "frame/config/IniFile.h"
+#include "frame/config/IniTemplate.h"
+#include "frame/data/Logg.h"
+#include "frame/data/MainDataModule.h"
+#include "frame/db/Connection.h"
+#include "frame/log/Logger.h"
+#include "frame/login/Identity.h"
+#include "frame/mainwindow/LoggedInEmployee.h"
+#include "frame/mainwindow/Main.h"
+#include "frame/ProgramFolder.h"
+#include "sales/window/SalesWindowHost.h"
+#include "sales/window/TfrmOrdre.h"
+#include "support/main/TestMain.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <memory>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The till program's main window over a shop with one product, its sales windows hosted as the program hosts
+// them, without devices, and Kari logged in.
+struct SalesScreenTill
+{
+    SalesScreenTill()
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        ProgramFolder::setPath(database.folder());
+        database.writeDataLinkFile();
+        upgradeToProgramSchema(database);
+        db::Connection& c = database.connection();
+        c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES ('8501', 'Veske', 100, 25)");
+        c.exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_AVDNR = ?, IN_KASSENR = ?, IN_ORGNR = ?"),
+               {QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("987654321")});
+        c.exec(QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AKTIV, AN_AVDNR) VALUES (?, ?, 1, ?)"),
+               {QStringLiteral("7"), QStringLiteral("Kari"), QStringLiteral("12")});
+        SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
+        const QString iniFileName = QDir(database.folder()).filePath(QStringLiteral("LumoraPOS.ini"));
+        IniTemplate::writeIfMissing(iniFileName);
+        IniFile ini(iniFileName);
+        ini.WriteString(QStringLiteral("Database"), QStringLiteral("SkipSQLServerRunningTest"),
+                        QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoLogoutMilliSeconds"),
+                        QStringLiteral("600000"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoNewOrder"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("RequireReasonOnCancelSale"),
+                        QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+
+        MainWindowParts parts;
+        parts.prompter = &prompter;
+        parts.logger = &logger;
+        parts.clock = &clock;
+        parts.terminate = [] {};
+        parts.pauseWithEvents = [](int) {};
+        parts.employee = std::make_unique<IdentityEmployee>(clock);
+        employee = parts.employee.get();
+        TIdentityItemDetails kari;
+        kari.An_Id = QStringLiteral("7");
+        kari.An_Navn = QStringLiteral("Kari");
+        kari.Partial_An_Id = kari.An_Id;
+        employee->CurrentIdentityItem().SetIdentityDetails(kari);
+        parts.salesWindows = [](std::function<SalesScreenContext()> context) {
+            return std::make_unique<SalesWindowHost>(std::move(context), [] { return nullptr; });
+        };
+        window = std::make_unique<TfrmMain>(std::move(parts));
+        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
+                                                   database.folder(), [] {});
+        window->SetDataModule(dataModule.get());
+        window->DoAfterShow();
+    }
+    ~SalesScreenTill()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmOrdre*>(widget))
+                delete widget;
+        window.reset();
+        dataModule.reset();
+        ProgramFolder::setPath({});
+    }
+
+    // The sale the main window's "Ekspedere" opened.
+    TfrmOrdre* openSale()
+    {
+        window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* sale = qobject_cast<TfrmOrdre*>(widget))
+                return sale;
+        return nullptr;
+    }
+
+    QTemporaryDir config;
+    TestDatabase database;
+    ScriptedPrompter prompter;
+    TLogger logger;
+    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(10, 0))};
+    IdentityEmployee* employee = nullptr;
+    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<TdmMainForm> dataModule;
+};
+
+} // namespace
+
+// The sales window as the main window opens it: its clerk logs off through it, and it shows the main
+// window's stock-count mode.
+class TestDbSalesScreenProgram : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void logOffInTheSaleLogsTheEmployeeOutOfTheProgram()
+    {
+        SalesScreenTill till;
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, QStringLiteral("8501"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(sale->screen().ordre().memOrdrelinje.recordCount(), 1);
+
+        sale->findChild<QAction*>(QStringLiteral("actiLogoff"))->trigger();
+
+        QVERIFY(!till.employee->IsLoggedIn());
+        QVERIFY(!till.window->LastLogoutTime().isValid());
+        QTRY_VERIFY(!sale);
+        // "ANSATT LOGGER UT" for the clerk of the closed sale.
+        const db::Rows logouts = till.database.connection().query(
+            QStringLiteral("SELECT LO_AN_ID FROM LOGG WHERE LO_LT_ID = ?"), {int(ltEmployeeLogout) + 1});
+        QCOMPARE(logouts.size(), 1);
+        QCOMPARE(logouts.value(0, 0).toString().trimmed(), QStringLiteral("7"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aSaleOpenedWhileStockIsCountedSaysSo()
+    {
+        SalesScreenTill till;
+        till.window->SetInventoryControlMode(1);
+        // "Ekspedere" rests while stock is counted; the work that counts opens its screen itself.
+        QVERIFY(!till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->isEnabled());
+        auto* sale =
+            dynamic_cast<TfrmOrdre*>(till.window->NewOrder(QString(), QString(), false, false, false));
+        QVERIFY2(sale, qPrintable(till.prompter.seen().join('|')));
+        QCOMPARE(sale->findChild<QLabel*>(QStringLiteral("pnlMessagePanels2"))->text(),
+                 QStringLiteral("Du registrerer varetelling (ikke salg)"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbSalesScreenProgram)
+#include "tst_db_salesscreenprogram.moc"

@@ -1,0 +1,195 @@
+#include "fiscal/SigningKey.h"
+#include "frame/config/IniDocument.h"
+#include "frame/data/Logg.h"
+#include "frame/login/AccessCardLookup.h"
+#include "frame/login/Identity.h"
+#include "frame/mainwindow/LoggedInEmployee.h"
+#include "frame/mainwindow/SalesScreenContext.h"
+#include "frame/ProgramFolder.h"
+#include "sales/window/SalesWindowHost.h"
+#include "sales/window/TfrmOrdre.h"
+#include "support/main/TestMain.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class HostNoAccessCards final : public IAccessCardLookup
+{
+public:
+    QString GetAn_IdFromAk_Id(const QString&, bool) override { return {}; }
+};
+
+// What the main window of department 12, till 3, lends its sales windows, with Kari logged in.
+struct HostedTill
+{
+    db::Connection& connection;
+    IniDocument ini;
+    ScriptedPrompter prompter;
+    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
+    TLogg journal{connection};
+    IdentityEmployee employee{clock};
+    HostNoAccessCards cards;
+    QDateTime lastLogoutTime = clock.now();
+    bool inventoryControlMode = false;
+    bool purseCardReader = false;
+
+    HostedTill(db::Connection& c, const QByteArray& iniText)
+        : connection(c)
+        , ini(IniDocument::fromBytes("[General]\r\nAutoLogoutMilliSeconds=600000\r\n" + iniText))
+    {
+        TIdentityItemDetails kari;
+        kari.An_Id = QStringLiteral("7");
+        kari.An_Navn = QStringLiteral("Kari");
+        kari.Partial_An_Id = kari.An_Id;
+        employee.CurrentIdentityItem().SetIdentityDetails(kari);
+    }
+    SalesScreenContext context()
+    {
+        SalesScreenContext c{
+            .connection = connection,
+            .ini = ini,
+            .prompter = prompter,
+            .journal = journal,
+            .employee = employee,
+            .clock = clock,
+            .mainWindow = nullptr,
+            .lastLogoutTime = lastLogoutTime,
+            .settingsRow =
+                [](const QString& column) {
+                    return column == QLatin1String("IN_AVDNR")     ? QStringLiteral("12")
+                           : column == QLatin1String("IN_KASSENR") ? QStringLiteral("3")
+                           : column == QLatin1String("IN_ORGNR")   ? QStringLiteral("987654321")
+                                                                   : QString();
+                },
+            .login = LoginServices{clock, prompter, ini, connection, employee.CurrentIdentityItem(),
+                                   employee.IdentityCache(), journal, cards},
+            .requestNewOrder = {},
+            .setUnParkVisible = {}};
+        c.setLastLogoutTime = [this](const QDateTime& moment) { lastLogoutTime = moment; };
+        c.inventoryControlMode = inventoryControlMode;
+        c.purseCardReader = purseCardReader;
+        c.purseCardPort1 = purseCardReader ? 3 : 0;
+        return c;
+    }
+};
+
+QString tenderName(db::Connection& connection, int bfId)
+{
+    return connection.query(QStringLiteral("SELECT BF_NAVN FROM BETALINGFORM WHERE BF_ID = ?"), {bfId})
+        .first(QStringLiteral("BF_NAVN"))
+        .toString()
+        .trimmed();
+}
+
+} // namespace
+
+// The sales windows as the program hosts them over what the main window lends: the clerk's logout and the
+// till's facts on the screen.
+class TestDbSalesWindowHost : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+
+    db::Connection& connection() { return database_->connection(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
+        ProgramFolder::setPath(database_->folder());
+        SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
+        connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES "
+                          "('8401', 'Paraply', 100, 25)");
+        connection().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('7', 'Kari')");
+    }
+    void cleanupTestCase()
+    {
+        database_.reset();
+        ProgramFolder::setPath({});
+    }
+
+    void logOffCancelsTheSaleLogsTheEmployeeOutAndTheClosedWindowJournalsIt()
+    {
+        HostedTill till(connection(), {});
+        SalesWindowHost host([&till] { return till.context(); }, {});
+        QPointer<TfrmOrdre> window = dynamic_cast<TfrmOrdre*>(
+            host.CreateSalesScreen(NewSalesScreen{.name = QStringLiteral("Salg"), .defaultAnId = {}}));
+        QVERIFY(window);
+        QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("edVa_Id")), QStringLiteral("8401"));
+        QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("edVa_Id")), Qt::Key_Return);
+        const qint64 orId = window->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id"));
+
+        window->findChild<QAction*>(QStringLiteral("actiLogoff"))->trigger();
+
+        QVERIFY(!till.employee.IsLoggedIn());
+        QVERIFY(!till.lastLogoutTime.isValid());
+        QTRY_VERIFY(!window);
+        QCOMPARE(connection()
+                     .query(QStringLiteral("SELECT OR_STATUS FROM ORDRE WHERE OR_ID = ?"), {orId})
+                     .first(QStringLiteral("OR_STATUS"))
+                     .toInt(),
+                 1);
+        // "ANSATT LOGGER UT" for the clerk of the closed window.
+        const db::Rows logouts = connection().query(
+            QStringLiteral("SELECT LO_AN_ID FROM LOGG WHERE LO_LT_ID = ?"), {int(ltEmployeeLogout) + 1});
+        QCOMPARE(logouts.size(), 1);
+        QCOMPARE(logouts.value(0, 0).toString().trimmed(), QStringLiteral("7"));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void theScreenShowsTheTillsFacts_data()
+    {
+        QTest::addColumn<bool>("stockCount");
+        QTest::addColumn<bool>("purseCardReader");
+        QTest::newRow("a sale") << false << false;
+        QTest::newRow("stock count with a purse-card reader") << true << true;
+    }
+    void theScreenShowsTheTillsFacts()
+    {
+        QFETCH(bool, stockCount);
+        QFETCH(bool, purseCardReader);
+        HostedTill till(connection(), "DirectPaymentMethod1=2\r\nDirectPaymentMethod2=14\r\n");
+        till.inventoryControlMode = stockCount;
+        till.purseCardReader = purseCardReader;
+        SalesWindowHost host([&till] { return till.context(); }, {});
+        QPointer<TfrmOrdre> window = dynamic_cast<TfrmOrdre*>(
+            host.CreateSalesScreen(NewSalesScreen{.name = QStringLiteral("Salg"), .defaultAnId = {}}));
+        QVERIFY(window);
+        const auto action = [&window](const char* name) {
+            return window->findChild<QAction*>(QString::fromLatin1(name));
+        };
+
+        QVERIFY(!tenderName(connection(), 2).isEmpty());
+        QVERIFY(action("actiDirectPayment1")->isVisible());
+        QCOMPARE(action("actiDirectPayment1")->text(), tenderName(connection(), 2));
+        // The purse card is a direct payment only where the till has its reader.
+        QCOMPARE(action("actiDirectPayment2")->isVisible(), purseCardReader);
+        QCOMPARE(window->screen().actions()[QStringLiteral("actiDirectPayment2")].tag,
+                 purseCardReader ? 14 : 0);
+        if (purseCardReader)
+            QCOMPARE(action("actiDirectPayment2")->text(), tenderName(connection(), 14));
+        QCOMPARE(action("actiSagioAmountLimit")->isVisible(), purseCardReader);
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("pnlMessagePanels2"))->text() ==
+                     QStringLiteral("Du registrerer varetelling (ikke salg)"),
+                 stockCount);
+        QCOMPARE(till.prompter.problems(), QString());
+        delete window.data();
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbSalesWindowHost)
+#include "tst_db_saleswindowhost.moc"

@@ -1,0 +1,169 @@
+#include "frame/ui/Tastatur.h"
+#include "SaleWindowRig.h"
+#include "support/main/TestMain.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QPushButton* keypadKey(SaleWindowRig& rig, const char* name)
+{
+    return rig.window->findChild<TfraTastatur*>(QStringLiteral("fraTastatur"))
+        ->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+void doubleClickLine(SaleWindowRig& rig, int row)
+{
+    auto* grid = rig.window->findChild<QTableView*>(QStringLiteral("grdOrdrelinje"));
+    const QModelIndex cell = grid->model()->index(row, rig.lines().fieldIndex(QStringLiteral("Ol_Navn")));
+    const QPoint centre = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+}
+
+} // namespace
+
+// The lines of the sales window as the keypad, the settings and the clerk's touches make and change them.
+class TestDbSalesWindowLines : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
+        database_->connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES "
+                                     "('8301', 'Skjerf', 100, 25), ('8302', 'Votter', 50, 25)");
+    }
+    void cleanupTestCase() { database_.reset(); }
+
+    void theKeypadsQuantityIsTheNextLinesOnly()
+    {
+        SaleWindowRig rig(database_->connection(), database_->folder(), {});
+        QVERIFY(rig.window->open());
+        QTest::mouseClick(keypadKey(rig, "btn3"), Qt::LeftButton);
+        QTest::mouseClick(keypadKey(rig, "btnAntall"), Qt::LeftButton);
+        QCOMPARE(keypadKey(rig, "btnAntall")->text(), QStringLiteral("Antall 3,00"));
+        QCOMPARE(rig.productField()->text(), QString());
+
+        rig.window->codeScanned(QStringLiteral("8301"));
+        rig.window->codeScanned(QStringLiteral("8302"));
+
+        QCOMPARE(rig.lines().recordCount(), 2);
+        QCOMPARE(rig.lineValue(0, "Ol_Antall").value<Quantity>(), Quantity::fromUnits(3));
+        QCOMPARE(rig.lineValue(1, "Ol_Antall").value<Quantity>(), Quantity::fromUnits(1));
+        QCOMPARE(rig.total(), Money::fromUnits(350));
+        QCOMPARE(keypadKey(rig, "btnAntall")->text(), QStringLiteral("Antall 1,00"));
+        QCOMPARE(rig.prompter.problems(), QString());
+    }
+
+    void aLargeKeypadQuantityIsAskedForFirst_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<int>("lineQuantity");
+        QTest::newRow("yes") << true << 150;
+        QTest::newRow("no") << false << 1;
+    }
+    void aLargeKeypadQuantityIsAskedForFirst()
+    {
+        QFETCH(bool, confirmed);
+        QFETCH(int, lineQuantity);
+        SaleWindowRig rig(database_->connection(), database_->folder(), {});
+        QVERIFY(rig.window->open());
+        for (const char* key : {"btn1", "btn5", "btn0"})
+            QTest::mouseClick(keypadKey(rig, key), Qt::LeftButton);
+        rig.prompter.expectQuestion(QStringLiteral("Du prøver å sette antall til 150,00. Er dette korrekt ?"),
+                                    confirmed);
+        QTest::mouseClick(keypadKey(rig, "btnAntall"), Qt::LeftButton);
+        rig.type(QStringLiteral("8302"));
+        QCOMPARE(rig.lineValue(0, "Ol_Antall").value<Quantity>(), Quantity::fromUnits(lineQuantity));
+        QCOMPARE(rig.prompter.problems(), QString());
+    }
+
+    void changeQtyFollowsTheSettingAndTheLinesSign_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<bool>("onSale");
+        QTest::addColumn<bool>("onReturn");
+        QTest::newRow("0 never") << 0 << false << false;
+        QTest::newRow("1 sale lines") << 1 << true << false;
+        QTest::newRow("2 return lines") << 2 << false << true;
+        QTest::newRow("3 always") << 3 << true << true;
+        QTest::newRow("7 as 0") << 7 << false << false;
+    }
+    void changeQtyFollowsTheSettingAndTheLinesSign()
+    {
+        QFETCH(int, setting);
+        QFETCH(bool, onSale);
+        QFETCH(bool, onReturn);
+        SaleWindowRig rig(database_->connection(), database_->folder(),
+                          QByteArray("[General]\r\nEnableChangeQty=") + QByteArray::number(setting) + "\r\n");
+        QVERIFY(rig.window->open());
+        rig.type(QStringLiteral("8301"));
+        rig.prompter.expectQuestion(
+            QStringLiteral("Du har allerede begynt å registrere varer i denne bongen. Fortsette likevel?"),
+            true);
+        QTest::mouseClick(rig.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn")), Qt::LeftButton);
+        rig.type(QStringLiteral("8302"));
+        QCOMPARE(rig.lineValue(1, "Ol_Antall").value<Quantity>(), Quantity::fromUnits(-1));
+
+        rig.screen().selectLine(0);
+        QCOMPARE(rig.action("actiChangeQty")->isVisible(), onSale);
+        rig.screen().selectLine(1);
+        QCOMPARE(rig.action("actiChangeQty")->isVisible(), onReturn);
+        QCOMPARE(rig.prompter.problems(), QString());
+    }
+
+    void aDoubleClickOnALineEditsItsTextWhereTheSettingAllows_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("EnableChangeItemName=1") << true;
+        QTest::newRow("off") << false;
+    }
+    void aDoubleClickOnALineEditsItsTextWhereTheSettingAllows()
+    {
+        QFETCH(bool, enabled);
+        SaleWindowRig rig(database_->connection(), database_->folder(),
+                          enabled ? "[General]\r\nEnableChangeItemName=1\r\n" : "");
+        QVERIFY(rig.window->open());
+        rig.type(QStringLiteral("8301"));
+        rig.type(QStringLiteral("8302"));
+        rig.dialogs.opened.clear();
+        doubleClickLine(rig, 0);
+        QCOMPARE(rig.dialogs.opened,
+                 enabled ? QStringList{QStringLiteral("Beskrivelse endring")} : QStringList{});
+        QCOMPARE(rig.lines().recNo(), 0);
+        QCOMPARE(rig.prompter.problems(), QString());
+    }
+
+    void onlyThePaymentOfABackOfficeOrderHidesTheProductGroups_data()
+    {
+        QTest::addColumn<bool>("paymentOnly");
+        QTest::newRow("payment only") << true;
+        QTest::newRow("a sale") << false;
+    }
+    void onlyThePaymentOfABackOfficeOrderHidesTheProductGroups()
+    {
+        QFETCH(bool, paymentOnly);
+        SaleWindowRig rig(database_->connection(), database_->folder(), {});
+        QVERIFY(rig.window->open());
+        auto* groups = rig.window->findChild<QWidget*>(QStringLiteral("pnlGroups"));
+        QVERIFY(groups->isVisibleTo(rig.window));
+        if (paymentOnly)
+            rig.screen().SetLumoraInternetOrderPaymentOnly(true);
+        rig.type(QStringLiteral("8301"));
+        QCOMPARE(groups->isVisibleTo(rig.window), !paymentOnly);
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbSalesWindowLines)
+#include "tst_db_saleswindowlines.moc"
