@@ -356,14 +356,14 @@ void TfrmOrdre::applyColumns()
 bool TfrmOrdre::open(const std::function<void()>& afterCreate)
 {
     if (!screen_->FormCreate()) {
-        close();
+        CloseScreen();
         return false;
     }
     if (afterCreate)
         afterCreate();
     applyColumns();
     if (!screen_->FormShow()) {
-        close();
+        CloseScreen();
         return false;
     }
     if (!laidOut_) {
