@@ -98,6 +98,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     levels.Load(parts_.connection);
     ordre_ =
         std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels::From(levels), parts_.locale);
+    // The box "Nivårabatt aktiv" shows where the shop has amount levels, checked.
+    ordre_->LevelDiscountBoxVisible = !levels.rules().isEmpty();
+    ordre_->LevelDiscountBoxChecked = true;
     discounts_->attach(*ordre_);
     discounts_->IsDiscountButtonActive = [this] {
         return specialButtons && specialButtons->IsDiscountButtonActive();
@@ -681,6 +684,13 @@ void SalesScreen::refuseKeyboardClose()
 {
     parts_.prompter.showMessage(QStringLiteral("Du har ikke lov å lukke vinduet med tastatur"),
                                 TMsgDlgType::mtWarning);
+}
+
+void SalesScreen::cbDiscountClick(bool checked)
+{
+    ordre_->LevelDiscountBoxChecked = checked;
+    runShown([&] { ordre_->RunLevelDiscount(); });
+    FocusProductField();
 }
 
 void SalesScreen::SetMessage(const QString& Msg)
