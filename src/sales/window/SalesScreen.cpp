@@ -532,6 +532,8 @@ void SalesScreen::actiLineDiscountExecute()
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         throw EAbort();
+    // A line that takes no discount is refused before the clerk types one.
+    discounts_->RefuseSpecialLine();
     // An amount off is taken off the unit price before any discount, incl. or excl. VAT as the clerk chooses.
     const std::optional<DiscountAnswer> answer = parts_.dialogs.AskLineDiscount(
         lines.asMoney(QStringLiteral("Ol_Salgspris")), lines.asPercent(QStringLiteral("Ol_Rabatt")),
@@ -550,6 +552,7 @@ void SalesScreen::actiLineDiscountExecute()
 
 void SalesScreen::actiAmountDiscountExecute()
 {
+    discounts_->RefuseSpecialLine();
     const Money total = discounts_->GetDiscountableTotal();
     const std::optional<Money> discount = parts_.dialogs.AskAmountDiscount(total);
     if (!discount)

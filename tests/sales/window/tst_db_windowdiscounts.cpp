@@ -230,6 +230,28 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    // A gift card takes no discount: the clerk is told so before typing one.
+    void aGiftCardLineIsRefusedBeforeTheDialog_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Rabatt") << "actiLineDiscount";
+        QTest::newRow("Kronerabatt") << "actiAmountDiscount";
+    }
+    void aGiftCardLineIsRefusedBeforeTheDialog()
+    {
+        QFETCH(QString, action);
+        connection().exec("INSERT INTO GavekortVare (GAV_VA_ID, GAV_AKTIV) VALUES ('7001', 1)");
+        const auto giftCardsGo = qScopeGuard([this] { connection().exec("DELETE FROM GavekortVare"); });
+        SaleWindowRig till(connection(), database_->folder(), "[General]\r\nUseSameOrderInstance=1\r\n");
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.prompter.expectMessage(QStringLiteral("Du kan ikke gi rabatt på gavekort"));
+        till.action(action.toLatin1().constData())->trigger();
+        QVERIFY(!till.dialogs.opened.contains(QStringLiteral("Rabatt")));
+        QCOMPARE(till.total(), Money::fromUnits(100));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
     // With the back office's rules on the sale, each line asks the chain's procedure for its discount; a
     // failing procedure is told and the sale goes on at the shop's own prices.
     void theCentralDiscountRulesPriceTheLine_data()
