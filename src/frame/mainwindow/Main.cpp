@@ -991,7 +991,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
             Va_Id_Mask(),
             [this](const QString& An_Id, const QString& An_Navn) {
                 return NewOrder(An_Id, An_Navn, false, true, false);
-            }};
+            },
+            fCashLess};
 }
 
 LoginServices TfrmMain::loginServices()

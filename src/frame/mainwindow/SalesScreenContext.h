@@ -55,4 +55,6 @@ struct SalesScreenContext
     // A new sales screen for the clerk, shown, with receipt numbering off; the main window's refusals
     // raise.
     std::function<ISalesScreen*(const QString& An_Id, const QString& An_Navn)> newOrderWithoutNumber = {};
+    // The till takes no cash: the drawer rule does not apply and no cash is offered.
+    bool cashLess = false;
 };

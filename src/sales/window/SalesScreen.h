@@ -50,6 +50,7 @@ class SaleOffers;
 class SaleFiscalRules;
 class TCertificationHelper;
 class TLogg;
+class ReceiptLock;
 class TSaleSavePath;
 
 // The window of a sales screen as its rules reach it.
@@ -113,6 +114,8 @@ struct SalesScreenParts
     std::function<void()> printCopy = {};
     // The customer display; none: nothing is shown on one.
     std::function<TCustomerDisplay*()> customerDisplay = {};
+    // Prints an A4 packing slip; none: on the printer "General"/"PackingListPrinterName".
+    std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -242,7 +245,11 @@ public:
 
     // The clerk reset and a new receipt on the same screen.
     void InitNewOrder() override;
+    // "Ny kunde": refused while the receipt must stay; a receipt with its sales number is stored as
+    // cancelled first.
     void actiNewOrderExecute();
+    // The clerk closes the window: as "Ny kunde", false when the receipt must stay (the refusal was shown).
+    bool FormCloseQuery();
 
 private:
     template <typename Action> void runShown(Action&& action);
@@ -250,6 +257,8 @@ private:
     void RecordBonus(Money giveBack);
     void sendBookings();
     void updateActions();
+    void startNewReceipt();
+    static bool actionKeepsReceipt(const QString& action);
     void lookUp(const QString& code);
     void actiLineDiscountExecute();
     void actiAmountDiscountExecute();
@@ -309,7 +318,7 @@ private:
     std::optional<WebBrowserResult> ShowWebPage(const QString&) override { return std::nullopt; }
     void ShowPriceInCurrency(CurrencyTab, const QString&, const QString&, Money, Money, Quantity) override {}
     // ---- IItemNameRule, ITextLogSink ----
-    bool CheckCanChangeItemName(QString&) const override { return true; }
+    bool CheckCanChangeItemName(QString& message) const override;
     void AddToLogFile(const QString&) override {}
     // ---- ReceiptCancelHost ----
     bool AvbrytBong() override;
@@ -327,7 +336,7 @@ private:
     void SetLastLogoutTimeNow() override {}
     void CancelComplaint() override {}
     void HandLineToComplaint(qint64, Quantity) override {}
-    void QueueLumoraOrderDelete(qint64) override {}
+    void QueueLumoraOrderDelete(qint64 ProductOrderId) override;
     void MarkReadyForUpload() override;
     void CloseScreen() override;
     void RequestNewOrder() override;
@@ -357,8 +366,8 @@ private:
     qint64 GetID(const QString& series) override { return numberSeries_.GetID(series); }
     bool SeparateOrderNoSequenceForCancelledReceipts() const override;
     // ---- PaymentFlowHost ----
-    void CheckCanSaveOrder() override {}
-    QStringList NotFoundList() const override { return {}; }
+    void CheckCanSaveOrder() override;
+    int NotFoundCount() const override { return parts_.dialogs.NotFoundCount(); }
     void ClearNotFoundList() override;
     void GetAndSetOculosNo() override;
     void ApplyBemberDiscount() override;
@@ -373,6 +382,7 @@ private:
     void PrintInternetOrderConfirmation() override {}
     void AddLumoraOrderPayment(Money amount) override;
     void ReplaceLinesByOrderPayment() override;
+    void CheckRelatedOrderPayments() override;
     void BookRelatedOrderPayments() override;
     void SetPosEmployeeIdOnResumeOrders() override;
     void FetchRelatedOrders() override {}
@@ -393,7 +403,7 @@ private:
     void ShowSurvey() override {}
     void NotifyClickAndCollectOrderHasBeenPickedUp() override {}
     void CancelClickAndCollectOrder(bool) override {}
-    void ResetDisplayAndTerminalBackup() override {}
+    void ResetDisplayAndTerminalBackup() override;
     void StartGavekortSync() override {}
     void StartTilgodelappSync() override {}
     bool PaymentMethodUsed(int Bf_Id) const override;
@@ -459,5 +469,6 @@ private:
     std::unique_ptr<PaymentChecks> checks_;
     std::unique_ptr<ReceiptSavePort> save_;
     std::unique_ptr<PaymentFlow> flow_;
+    std::unique_ptr<ReceiptLock> lock_;
     ScanQueue scans_;
 };

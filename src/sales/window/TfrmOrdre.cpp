@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,6 +31,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -615,6 +618,7 @@ void TfrmOrdre::SetScreenEnabled(bool enabled)
 
 void TfrmOrdre::CloseScreen()
 {
+    closingItself_ = true;
     close();
 }
 
@@ -637,6 +641,17 @@ void TfrmOrdre::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TfrmOrdre::closeEvent(QCloseEvent* event)
+{
+    // The screen closes itself once its receipt is saved, parked or cancelled; any other close must not
+    // drop a receipt that has to stay.
+    if (!std::exchange(closingItself_, false) && !screen_->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool TfrmOrdre::eventFilter(QObject* watched, QEvent* event)

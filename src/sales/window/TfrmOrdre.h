@@ -51,6 +51,7 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -97,4 +98,6 @@ private:
     QList<QToolButton*> actionButtons_;
     // The layout is made once per window; a window that serves one receipt after another keeps it.
     bool laidOut_ = false;
+    // The screen's own close, after its receipt was saved, parked or cancelled.
+    bool closingItself_ = false;
 };
