@@ -111,6 +111,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     levels.Load(parts_.connection);
     ordre_ =
         std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels::From(levels), parts_.locale);
+    // The box "Nivårabatt aktiv" shows where the shop has amount levels, checked.
+    ordre_->LevelDiscountBoxVisible = !levels.rules().isEmpty();
+    ordre_->LevelDiscountBoxChecked = true;
     discounts_->attach(*ordre_);
     discounts_->IsDiscountButtonActive = [this] {
         return specialButtons && specialButtons->IsDiscountButtonActive();
@@ -703,6 +706,8 @@ void SalesScreen::actiLineDiscountExecute()
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         throw EAbort();
+    // A line that takes no discount is refused before the clerk types one.
+    discounts_->RefuseSpecialLine();
     // An amount off is taken off the unit price before any discount, incl. or excl. VAT as the clerk chooses.
     const std::optional<DiscountAnswer> answer = parts_.dialogs.AskLineDiscount(
         lines.asMoney(QStringLiteral("Ol_Salgspris")), lines.asPercent(QStringLiteral("Ol_Rabatt")),
@@ -721,6 +726,7 @@ void SalesScreen::actiLineDiscountExecute()
 
 void SalesScreen::actiAmountDiscountExecute()
 {
+    discounts_->RefuseSpecialLine();
     const Money total = discounts_->GetDiscountableTotal();
     const std::optional<Money> discount = parts_.dialogs.AskAmountDiscount(total);
     if (!discount)
@@ -864,6 +870,13 @@ void SalesScreen::refuseKeyboardClose()
 {
     parts_.prompter.showMessage(QStringLiteral("Du har ikke lov å lukke vinduet med tastatur"),
                                 TMsgDlgType::mtWarning);
+}
+
+void SalesScreen::cbDiscountClick(bool checked)
+{
+    ordre_->LevelDiscountBoxChecked = checked;
+    runShown([&] { ordre_->RunLevelDiscount(); });
+    FocusProductField();
 }
 
 void SalesScreen::SetMessage(const QString& Msg)

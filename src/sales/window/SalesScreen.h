@@ -225,6 +225,9 @@ public:
     // Alt+F4 on the form.
     void refuseKeyboardClose();
 
+    // "Nivårabatt aktiv": the level discount applies while it is checked.
+    void cbDiscountClick(bool checked);
+
     // The message line.
     void SetMessage(const QString& Msg);
     void SetPrevMessage();
