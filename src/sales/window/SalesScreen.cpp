@@ -658,7 +658,6 @@ void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
         services.ComplaintActionVisible = lookup.ComplaintActionVisible;
         services.specials = specialButtons;
         GroupSale(services).SellGroupItem(item);
-        keypadQuantity = Quantity::fromUnits(1);
     });
 }
 
@@ -669,7 +668,6 @@ void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
         find_->SpecialButtons = specialButtons;
         find_->Find(Va_Id, AskPrice);
         ordre_->CalcTotals();
-        keypadQuantity = Quantity::fromUnits(1);
     });
 }
 
@@ -679,7 +677,6 @@ void SalesScreen::lookUp(const QString& code)
     find_->SpecialButtons = specialButtons;
     find_->Find(code);
     ordre_->CalcTotals();
-    keypadQuantity = Quantity::fromUnits(1);
 }
 
 void SalesScreen::selectLine(int row)
