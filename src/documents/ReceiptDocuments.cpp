@@ -246,9 +246,10 @@ TPrintOrdrelinjeInfo ReceiptDocuments::PrintInfo(int row) const
         info.Pris = info.LinjeTotalFoerRabatt.multipliedByRatio(Quantity::ThousandthsPerUnit,
                                                                 info.Antall.thousandths());
     if (!info.LinjeTotalFoerRabatt.isZero())
-        info.Rabatt = Percent::fromMicros((info.LinjeTotalFoerRabatt - info.LinjeTotalEtterRabatt)
-                                              .multipliedByRatio(100, info.LinjeTotalFoerRabatt.micros())
-                                              .micros());
+        info.Rabatt = Percent::fromMicros(
+            (info.LinjeTotalFoerRabatt - info.LinjeTotalEtterRabatt)
+                .multipliedByRatio(100 * Percent::MicrosPerPercent, info.LinjeTotalFoerRabatt.micros())
+                .micros());
     return info;
 }
 

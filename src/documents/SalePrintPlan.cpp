@@ -3,6 +3,18 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "frame/Prompter.h"
+#include "sales/PaymentSums.h"
+
+void PrintPlanFacts::readPayments(db::MemTable& payments)
+{
+    auto paid = [&payments](qint64 Bf_Id) {
+        return !PaymentSums::PaymentTotalByTender(payments, Bf_Id).isZero();
+    };
+    // A bank card, a chain card, a purse or a mobile payment needs no receipt; every other tender does.
+    tenderNeedsReceipt = !PaymentSums::OnlyCardLikeTenders(payments);
+    giftCardTender = paid(4) || paid(7);
+    creditTypeTender = paid(6) || paid(12) || paid(9);
+}
 
 SalePrintPlan SalePrintPlan::make(const PrintPlanFacts& facts, Prompter& prompter)
 {

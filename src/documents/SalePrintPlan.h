@@ -7,6 +7,9 @@
 
 class Prompter;
 class TLogger;
+namespace db {
+class MemTable;
+}
 
 // What decides the documents printed after a completed sale.
 struct PrintPlanFacts
@@ -29,6 +32,9 @@ struct PrintPlanFacts
     QString PickListFormName;
     QString ReceiptFormName;
     bool ReceiptA4CopyOnly = false;
+
+    // The tender facts of the sale's payment rows (memBetalingTransaksjon).
+    void readPayments(db::MemTable& payments);
 };
 
 enum class SaleDocument

@@ -59,11 +59,12 @@ PackingListData PackingListData::load(db::Connection& connection, qint64 orId, c
     data.KU_PO_ID = head.first(QStringLiteral("KU_PO_ID")).toString().trimmed();
     data.KU_PO_NAVN = head.first(QStringLiteral("KU_PO_NAVN")).toString().trimmed();
 
-    // The line sum is worked out exactly here rather than in SQL, where it would be a float.
+    // The line sum is worked out exactly here rather than in SQL, where it would be a float. A deleted line
+    // and its correction left the sale: the customer signs for what is handed over.
     const db::Rows rows = connection.query(
         QStringLiteral(
             "SELECT OL_ID, OL_VA_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT, VA_NAVN FROM ORDRELINJE JOIN VARE "
-            "ON ( OL_VA_ID=VA_ID ) WHERE OL_OR_ID=? ORDER BY OL_ID"),
+            "ON ( OL_VA_ID=VA_ID ) WHERE OL_OR_ID=? AND OL_SLETTET=0 ORDER BY OL_ID"),
         {orId});
     for (int row = 0; row < rows.size(); ++row) {
         PackingListLine line;

@@ -127,7 +127,7 @@ Money TfrmBetaling::ChangeToGiveBack() const
 
 bool TfrmBetaling::FullyPaid() const
 {
-    return rounding_.fullyPaid(ToCollect(), Collected());
+    return rounding_.fullyPaid(ToCollectBeforeRound(), Collected());
 }
 
 Money TfrmBetaling::RemainingInCurrency(const TPaymentItem& item) const

@@ -88,19 +88,22 @@ void CreditSale::Execute(int itemId)
     const Money toCollect = screen.ToCollectBeforeRound();
     screen.edCurrentAmount = formatted(toCollect);
 
+    // A refused credit sale leaves no invoice fee for a customer who then pays another way.
+    const auto refuse = [this](const QString& text) {
+        UpdateInvoiceFee(true);
+        throw Exception(text);
+    };
     if (!h.isNull(QStringLiteral("Or_Ku_Saldo"))) {
         const Money left =
             h.asMoney(QStringLiteral("Or_Ku_Saldo")) - toCollect + sale_.GetLumoraInternetOrderTotal();
         if (left.isNegative())
-            throw Exception(
-                QStringLiteral("Kan ikke fullføre. Saldo overskrides med %1").arg(formatted(-left)));
+            refuse(QStringLiteral("Kan ikke fullføre. Saldo overskrides med %1").arg(formatted(-left)));
     }
     if (!h.isNull(QStringLiteral("Or_TilgjengeligKreditt"))) {
         const Money available = h.asMoney(QStringLiteral("Or_TilgjengeligKreditt"));
         if (available < toCollect)
-            throw Exception(
-                QStringLiteral("Kan ikke fullføre fordi tilgjengelig kreditt er %1, og det kreves  %2")
-                    .arg(formatted(available), formatted(toCollect)));
+            refuse(QStringLiteral("Kan ikke fullføre fordi tilgjengelig kreditt er %1, og det kreves  %2")
+                       .arg(formatted(available), formatted(toCollect)));
     }
     if (!prompter_.confirm(
             QStringLiteral("Kredittsalg"),

@@ -49,18 +49,14 @@ Money PaymentRounding::difference(Money amount) const
     }
 }
 
-Money PaymentRounding::tolerance() const
+bool PaymentRounding::fullyPaid(Money saleTotal, Money paid) const
 {
-    if (!active_)
-        return {};
-    return stepOf(method_).dividedBy(2);
-}
-
-bool PaymentRounding::fullyPaid(Money toCollect, Money paid) const
-{
-    const Money missing = toOre(toCollect - paid).abs();
-    return active_ ? missing <= tolerance() && !(tolerance().isZero() && !missing.isZero())
-                   : missing.isZero();
+    const auto missing = [paid](Money amount) { return toOre(amount - paid).abs(); };
+    if (!active_ || stepOf(method_).isZero())
+        return missing(saleTotal).isZero();
+    // Never more than the total's own rounding is booked on the rounding tender, give or take this.
+    const Money tolerance = Money::fromDecimal(4, 2);
+    return missing(saleTotal + difference(saleTotal)) <= tolerance || missing(saleTotal) <= tolerance;
 }
 
 TenderCurrency::TenderCurrency(Money rate, qint64 unit)

@@ -15,9 +15,9 @@ public:
 
     // What rounds the amount: rounded amount − amount, the sign following the amount.
     Money difference(Money amount) const;
-    // Half a rounding step, so that a whole step missing never counts as paid; 0 without rounding.
-    Money tolerance() const;
-    bool fullyPaid(Money toCollect, Money paid) const;
+    // While the amount is rounded, what the payments may miss the amount they meet by: the rounded amount
+    // (cash) or the sale total (a card paying the exact rest). Without rounding a sale is paid to the øre.
+    bool fullyPaid(Money saleTotal, Money paid) const;
 
 private:
     bool active_;

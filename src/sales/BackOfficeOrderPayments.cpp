@@ -4,6 +4,8 @@
 #include "sales/Ordre.h"
 #include "sales/ReceiptValues.h"
 
+#include <utility>
+
 namespace {
 
 const QString boOr_Lumora_Or_Id = QStringLiteral("Or_Lumora_Or_Id");
@@ -149,8 +151,9 @@ void BackOfficeOrderPayments::AddLumoraOrderPayment(Money amount)
     s_.payments.AddPayment(int(s_.ordre.memOrdre.asInteger(boOr_Lumora_Or_Id)), amount);
 }
 
-void BackOfficeOrderPayments::BookRelatedOrderPayments()
+void BackOfficeOrderPayments::CheckRelatedOrderPayments()
 {
+    toBook_.clear();
     db::MemTable& head = s_.ordre.memOrdre;
     if (head.isNull(boOr_Lumora_Or_Id))
         return;
@@ -168,7 +171,13 @@ void BackOfficeOrderPayments::BookRelatedOrderPayments()
             QStringLiteral("Det er stor forskjell på ordrebeløp og det beløpet som skal betales"));
     for (const IapiProductOrderDto& order : related)
         if (order && !outstandingOf(order).isZero())
-            s_.payments.AddPayment(order->Id, outstandingOf(order));
+            toBook_.append({order->Id, outstandingOf(order)});
+}
+
+void BackOfficeOrderPayments::BookRelatedOrderPayments()
+{
+    for (const auto& [orderId, amount] : std::exchange(toBook_, {}))
+        s_.payments.AddPayment(orderId, amount);
 }
 
 void BackOfficeOrderPayments::SetPosEmployeeIdOnResumeOrders(const QString& An_Id)

@@ -4,6 +4,7 @@
 #include "sales/BackOfficeOrderService.h"
 
 #include <functional>
+#include <QList>
 
 class Ordre;
 
@@ -50,6 +51,10 @@ public:
     IapiProductOrderQueryResponse GetRelatedOrders(int LumoraOr_Id);
 
     void AddLumoraOrderPayment(Money amount);
+    // Before the payment: refuses an order with nothing to pay or whose amount differs from the receipt's,
+    // and keeps what each related order still owes.
+    void CheckRelatedOrderPayments();
+    // After the payment: books what the check kept, once, so that a paid receipt is never refused here.
     void BookRelatedOrderPayments();
     void SetPosEmployeeIdOnResumeOrders(const QString& An_Id);
 
@@ -58,4 +63,5 @@ private:
     static Money outstandingOf(const IapiProductOrderDto& order);
 
     BackOfficeOrderServices s_;
+    QList<std::pair<int, Money>> toBook_;
 };

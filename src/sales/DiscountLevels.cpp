@@ -1,5 +1,15 @@
 #include "sales/DiscountLevels.h"
 
+#include "frame/data/AmountDiscountRules.h"
+
+DiscountLevels DiscountLevels::From(const AmountDiscountRules& rules)
+{
+    QList<Level> levels;
+    for (const AmountDiscountRules::Rule& rule : rules.rules())
+        levels.append({rule.fromAmount, rule.toAmount, rule.discount});
+    return DiscountLevels(std::move(levels));
+}
+
 std::optional<Percent> DiscountLevels::GetRabattRegelRabatt(Money amount) const
 {
     for (const Level& level : levels_)

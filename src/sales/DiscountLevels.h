@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QString>
 
+class AmountDiscountRules;
+
 // The amount levels of the level discount (active rows of RabattRegel, in table order).
 class DiscountLevels
 {
@@ -23,6 +25,8 @@ public:
     explicit DiscountLevels(QList<Level> levels)
         : levels_(std::move(levels))
     {}
+    // The shop's active amount levels as the shop database holds them.
+    static DiscountLevels From(const AmountDiscountRules& rules);
 
     bool isEmpty() const { return levels_.isEmpty(); }
     // The percent of the first level whose range holds the amount, bounds included.

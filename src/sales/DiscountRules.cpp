@@ -92,6 +92,27 @@ bool DiscountRules::withinLineMaximum(Percent S)
     return !lines.isNull(Ol_MaksRabatt) && lines.asPercent(Ol_MaksRabatt) >= S;
 }
 
+void DiscountRules::checkLineMaximum(Percent S)
+{
+    if (!withinLineMaximum(S))
+        throw Exception(QStringLiteral("Denne varen har en maksimumsrabatt på %1 %")
+                            .arg(ordre_->memOrdrelinje.asPercent(Ol_MaksRabatt).toString(QLocale(), 2)));
+}
+
+bool DiscountRules::ButtonDiscountAllowed(Percent S)
+{
+    if (isSpecialLine())
+        return false;
+    try {
+        checkClerkMaximum(S);
+        checkLineMaximum(S);
+    } catch (const Exception& refusal) {
+        s_.prompter.showMessage(refusal.message(), TMsgDlgType::mtWarning);
+        return false;
+    }
+    return true;
+}
+
 // ---- the automatic rules --------------------------------------------------------------------------------
 
 void DiscountRules::ApplyDiscount(bool CurrentLineOnly)
@@ -240,9 +261,7 @@ void DiscountRules::LineDiscount(Percent S, bool allLines, qint64 reasonId)
     refuseSpecialLine();
     checkClerkMaximum(S);
     if (!allLines) {
-        if (!withinLineMaximum(S))
-            throw Exception(QStringLiteral("Denne varen har en maksimumsrabatt på %1 %")
-                                .arg(lines.asPercent(Ol_MaksRabatt).toString(QLocale(), 2)));
+        checkLineMaximum(S);
         giveLineDiscount(S);
         s_.screen.ShowOnDisplays(
             lines.asString(QStringLiteral("Ol_Navn")).trimmed(),
@@ -332,9 +351,7 @@ void DiscountRules::DiscountButton(int percent)
     refuseSpecialLine();
     const Percent S = Percent::fromWhole(percent);
     checkClerkMaximum(S);
-    if (!withinLineMaximum(S))
-        throw Exception(QStringLiteral("Denne varen har en maksimumsrabatt på %1 %")
-                            .arg(lines.asPercent(Ol_MaksRabatt).toString(QLocale(), 2)));
+    checkLineMaximum(S);
     lines.edit();
     lines.setValue(Ol_Rabatt, v(S));
     lines.post();
@@ -348,9 +365,7 @@ void DiscountRules::TwoForOneButton()
     refuseSpecialLine();
     const Percent S = Percent::fromWhole(50);
     checkClerkMaximum(S);
-    if (!withinLineMaximum(S))
-        throw Exception(QStringLiteral("Denne varen har en maksimumsrabatt på %1 %")
-                            .arg(lines.asPercent(Ol_MaksRabatt).toString(QLocale(), 2)));
+    checkLineMaximum(S);
     lines.edit();
     lines.setValue(Ol_Antall, QVariant::fromValue(Quantity::fromUnits(2)));
     lines.setValue(Ol_Rabatt, v(S));

@@ -77,6 +77,9 @@ public:
     // The discount buttons: 30, 50 or 70 %, or "2 for 1".
     void DiscountButton(int percent);
     void TwoForOneButton();
+    // A discount special button's percentage on the line being added: none on the special products, and
+    // beyond the line's or the clerk's maximum the clerk is told why the line keeps its own.
+    bool ButtonDiscountAllowed(Percent S);
 
     Money GetSubTotalAmount(bool BeforeDiscount);
     void ApplySubTotalDiscount(int Group, Percent Discount);
@@ -95,6 +98,7 @@ private:
     void refuseSpecialLine();
     void checkClerkMaximum(Percent S);
     bool withinLineMaximum(Percent S);
+    void checkLineMaximum(Percent S);
     void discountLine();
     void giveLineDiscount(Percent S);
     void journal();

@@ -191,14 +191,18 @@ void OrderSaver::addHeader(ReceiptTables& tables, const QString& FAn_Id)
             QStringLiteral("INSERT INTO ordregrunn (OG_GR_ID,OG_OR_ID) SELECT gr_id, CAST(? AS INTEGER) "
                            "FROM Grunn WHERE Gr_Id=? AND EXISTS ( SELECT 1 FROM ORDRE WHERE OR_ID=?)"),
             {orId, integerOrNull(reasons, row, QStringLiteral("Og_Gr_Id")), orId});
+    // The summary keeps its VAT unrounded; both engines store the four decimals of the columns.
     const MemTable& vat = tables.memMoms;
+    const auto amount = [&vat](int row, const QString& field) {
+        return cell(vat, row, field).value<Money>().toSqlValue();
+    };
     for (int row = 0; row < vat.recordCount(); ++row)
         batch_.add(
             QStringLiteral("INSERT INTO ORDRE_MVA_SATS (ORMS_OR_ID, ORMS_GRUNNLAG, ORMS_SATS, ORMS_BELOP) "
                            "SELECT Or_Id, CAST(? AS numeric(18,4)), CAST(? AS numeric(18,4)), "
                            "CAST(? AS numeric(18,4)) FROM Ordre WHERE Or_Id=?"),
-            {cell(vat, row, QStringLiteral("Grunnlag")), cell(vat, row, QStringLiteral("Sats")),
-             cell(vat, row, QStringLiteral("Belop")), orId});
+            {amount(row, QStringLiteral("Grunnlag")), cell(vat, row, QStringLiteral("Sats")),
+             amount(row, QStringLiteral("Belop")), orId});
 }
 
 void OrderSaver::addLines(ReceiptTables& tables)

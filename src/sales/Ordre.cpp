@@ -7,6 +7,8 @@
 #include "sales/PaymentSums.h"
 #include "sales/ReceiptValues.h"
 
+#include <utility>
+
 namespace {
 
 using namespace receipt;
@@ -115,6 +117,8 @@ void Ordre::NewReceipt()
 
 void Ordre::memOrdreNewRecord()
 {
+    levelDiscountGiven_ = false;
+    levelDiscountPending_ = false;
     if (!DoNotAssignOrderNo)
         numbering_.AssignFirstOrderNo(memOrdre);
     memOrdre.setValue(QStringLiteral("Or_Enkel_Paalogging"), SimpleLogin);
@@ -317,7 +321,11 @@ void Ordre::memOrdrelinjeAfterPost()
         if (!DelvareFlag)
             addPartProducts();
     }
-    levelDiscountStep();
+    // While the totals wait for the end of an operation, so does the level, which follows the total.
+    if (SuspendCalcTotals)
+        levelDiscountPending_ = true;
+    else
+        levelDiscountStep();
 }
 
 void Ordre::addPartProducts()
@@ -375,6 +383,13 @@ void Ordre::CalcTotals()
 {
     if (SuspendCalcTotals || memOrdre.isEmpty())
         return;
+    writeTotals();
+    if (std::exchange(levelDiscountPending_, false))
+        levelDiscountStep();
+}
+
+void Ordre::writeTotals()
+{
     if (memOrdrelinje.editing())
         memOrdrelinje.post();
     moms_.DeleteAllRecords();
@@ -429,10 +444,15 @@ void Ordre::levelDiscountStep()
     if (CanModifyDiscount) {
         FlagScope guard(CanModifyDiscount, false);
         const bool boxCounts = LevelDiscountBoxChecked || !LevelDiscountBoxVisible;
-        const std::optional<Percent> level =
+        std::optional<Percent> level =
             boxCounts ? levels_.GetRabattRegelRabatt(memOrdre.asMoney(Or_TotalFoerRabattUtenGavekortInklMva))
                       : std::optional<Percent>(Percent());
+        // A total that fell below every level takes the level's discount off again, as the box switched off
+        // does; a receipt that never reached a level keeps the discounts its other rules gave.
+        if (!level && levelDiscountGiven_)
+            level = Percent();
         if (level) {
+            levelDiscountGiven_ = !level->isZero();
             const Percent L = *level;
             const Percent card = memOrdre.asPercent(Or_Ra_Rabatt);
             if (card <= L)

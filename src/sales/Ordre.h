@@ -129,6 +129,7 @@ private:
     void addPartProducts();
     void repriceCurrentLine();
     void levelDiscountStep();
+    void writeTotals();
     template <typename Visit> void eachLine(Visit visit);
 
     OrdreServices services_;
@@ -139,4 +140,8 @@ private:
     ReceiptNumbering numbering_;
     QString message_;
     QString PrevMessage;
+    // The lines carry the discount of an amount level.
+    bool levelDiscountGiven_ = false;
+    // A line was stored while the totals were suspended: the level runs when they are counted.
+    bool levelDiscountPending_ = false;
 };

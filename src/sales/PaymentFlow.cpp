@@ -11,6 +11,8 @@
 #include "sales/SalePrintPort.h"
 #include "sales/SaleSavePath.h"
 
+#include <utility>
+
 namespace {
 
 const QString flowTotal = QStringLiteral("Or_TotalInklMva");
@@ -79,7 +81,7 @@ std::vector<PaymentFlow::Step> PaymentFlow::beforePayment()
     return {
         {QStringLiteral("CheckCanSaveOrder"), [this] { return !settings_.CashLess; },
          [&host] { host.CheckCanSaveOrder(); }},
-        {QStringLiteral("NotFoundList"), [&host] { return !host.NotFoundList().isEmpty(); },
+        {QStringLiteral("NotFoundList"), [&host] { return host.NotFoundCount() > 0; },
          [this, &host] {
              if (!s_.prompter.confirm(QStringLiteral("Varer ikke funnet"),
                                       QStringLiteral("Det er forsøkt slått inn varer som ikke ble funnet. "
@@ -137,6 +139,8 @@ std::vector<PaymentFlow::Step> PaymentFlow::beforePayment()
         {QStringLiteral("CheckGiftCardValues"), always, [this] { s_.checks.CheckGiftCardValues(); }},
         {QStringLiteral("CheckOrderHasItems"), always, [this] { s_.checks.CheckOrderHasItems(); }},
         {QStringLiteral("CheckInternetOrderStock"), always, [this] { s_.checks.CheckInternetOrderStock(); }},
+        {QStringLiteral("CheckRelatedOrderPayments"), [&o] { return o.LumoraInternetOrderResume; },
+         [&host] { host.CheckRelatedOrderPayments(); }},
     };
 }
 
@@ -192,19 +196,24 @@ std::vector<PaymentFlow::Step> PaymentFlow::afterPayment()
          [this, textLog] {
              textLog("FØR SaveOrder")();
              // The save has shown its own error and kept its recovery files.
-             if (!s_.save.SaveOrder())
+             if (!s_.save.SaveOrder()) {
+                 vouchersDropped_ = s_.save.DropRedeemedVouchers();
+                 paymentDue_ = paymentDue_ || vouchersDropped_;
                  throw EAbort();
+             }
          }},
         {QStringLiteral("BookBackOfficeDatabasePayments"), always,
          [&host] { host.BookBackOfficeDatabasePayments(); }},
         {QStringLiteral("WriteStockTransactions"), [this] { return settings_.LiveStockUpdate; },
          [this, &host] { host.WriteStockTransactions(orId()); }},
+        // Each document traps its own failure; whatever else fails here leaves the saved sale to close.
         {QStringLiteral("PrintSaleDocuments"), always,
          [this, textLog] {
              textLog("ETTER SaveOrder")();
              SavedPrinterDisabled = s_.printing.PrinterDisabled();
              PrintFileName = s_.printing.PrintSaleDocuments();
-         }},
+         },
+         Guard::Shown, QStringLiteral("PrintReceipt {OrderId}")},
         {QStringLiteral("SetRecentOrId"), always, [this, &host] { host.SetRecentOrId(orId()); }},
         {QStringLiteral("ShowChangeOnDisplay"), always,
          [this, &host] { host.ShowChangeOnDisplay(totals_.GiveBack); }},
@@ -283,8 +292,10 @@ void PaymentFlow::runSteps(std::vector<Step>& steps, size_t from)
         if (!step.when())
             continue;
         stepsRun_.append(step.name);
-        if (step.moneyTaken)
+        if (step.moneyTaken) {
             resumeAt_ = int(i);
+            resumeOrId_ = orId();
+        }
         if (step.guard == Guard::None)
             step.run();
         else
@@ -301,7 +312,7 @@ void PaymentFlow::openPaymentScreen()
     screenOpen_ = true;
     PaymentNotCompleted = true;
     const int autoClick = autoClickTender();
-    if (o().LumoraInternetOrderPaymentMode)
+    if (o().LumoraInternetOrderPaymentMode && !PaidAndUnsaved())
         s_.host.SaveApiOrder();
     SavedPrinterDisabled = s_.printing.PrinterDisabled();
     const bool complete = s_.paymentScreen.Execute(
@@ -328,7 +339,8 @@ void PaymentFlow::endOfRun()
         host.ClosePurseCardReader();
     cleanUp();
     host.MarkReadyForUpload();
-    if (PaymentNotCompleted && settings_.EnableBonus &&
+    // A paid receipt keeps its lines until it is saved.
+    if (PaymentNotCompleted && !PaidAndUnsaved() && settings_.EnableBonus &&
         !o().memOrdre.asString(QStringLiteral("Or_Ra_Id")).trimmed().isEmpty()) {
         try {
             s_.checks.SetBonusLine(true, Money());
@@ -353,9 +365,28 @@ void PaymentFlow::endOfRun()
 
 void PaymentFlow::actiPaymentExecute(const PaymentStart& start)
 {
+    try {
+        run(start);
+    } catch (const EAbort&) {
+        if (!std::exchange(vouchersDropped_, false))
+            throw;
+        // A voucher redeemed meanwhile left its share unpaid: the payment screen opens again for it, with
+        // the other payments kept.
+        run(start);
+    }
+}
+
+void PaymentFlow::run(const PaymentStart& start)
+{
     start_ = start;
     stepsRun_.clear();
     completed_ = false;
+    vouchersDropped_ = false;
+    // The step to resume at belongs to the receipt that was paid, never to the next one.
+    if (resumeAt_ >= 0 && orId() != resumeOrId_) {
+        resumeAt_ = -1;
+        paymentDue_ = false;
+    }
     const bool resuming = resumeAt_ >= 0;
     if (!resuming) {
         std::vector<Step> before = beforePayment();
@@ -363,7 +394,10 @@ void PaymentFlow::actiPaymentExecute(const PaymentStart& start)
     }
     std::vector<Step> after = afterPayment();
     try {
-        if (resuming) {
+        if (resuming && paymentDue_) {
+            openPaymentScreen();
+            paymentDue_ = PaymentNotCompleted;
+        } else if (resuming) {
             s_.host.SetScreenEnabled(false);
             SavedPrinterDisabled = s_.printing.PrinterDisabled();
             PaymentNotCompleted = false;

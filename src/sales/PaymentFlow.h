@@ -28,6 +28,9 @@ class ReceiptSavePort
 public:
     virtual ~ReceiptSavePort() = default;
     virtual bool SaveOrder() = 0;
+    // After a failed save: takes out the payments whose voucher was redeemed elsewhere meanwhile; true
+    // when some went, so their share is still to pay.
+    virtual bool DropRedeemedVouchers() { return false; }
 };
 
 // The save path of the till bound to one receipt and its clerk.
@@ -109,6 +112,8 @@ public:
 
     // The receipt was paid but is not saved yet: no line may change and it cannot be cancelled.
     bool PaidAndUnsaved() const { return resumeAt_ >= 0; }
+    // A paid receipt whose voucher was redeemed meanwhile: the payment screen opens for the rest first.
+    bool PaymentDue() const { return paymentDue_; }
     bool Completed() const { return completed_; }
     // The names of the steps that ran in the last run, in order.
     const QStringList& StepsRun() const { return stepsRun_; }
@@ -141,6 +146,7 @@ private:
 
     std::vector<Step> beforePayment();
     std::vector<Step> afterPayment();
+    void run(const PaymentStart& start);
     void runSteps(std::vector<Step>& steps, size_t from);
     void runGuarded(const Step& step);
     void openPaymentScreen();
@@ -162,4 +168,9 @@ private:
     PaymentScreenTotals totals_;
     // The first step after the payment still to run on a paid receipt; -1 when none is pending.
     int resumeAt_ = -1;
+    // The receipt that step belongs to.
+    qint64 resumeOrId_ = 0;
+    bool paymentDue_ = false;
+    // The last save failed on a voucher redeemed meanwhile and took its payment out.
+    bool vouchersDropped_ = false;
 };

@@ -16,7 +16,8 @@ public:
     // ---- before the payment screen ----
     // The fiscal rules' check; raises with its own text.
     virtual void CheckCanSaveOrder() = 0;
-    virtual QStringList NotFoundList() const = 0;
+    // The entries of the screen's list of products not found.
+    virtual int NotFoundCount() const = 0;
     virtual void ClearNotFoundList() = 0;
     virtual void GetAndSetOculosNo() = 0;
     virtual void ApplyBemberDiscount() = 0;
@@ -24,6 +25,8 @@ public:
     virtual bool HasPurseCardReader() const = 0;
     virtual void CheckSagioStatus() = 0;
     virtual bool StdPaymentMethodVisible() const = 0;
+    // A resumed back-office order: refused when nothing is owed or the amount differs from the receipt's.
+    virtual void CheckRelatedOrderPayments() = 0;
     // Internet-order payment mode: the order saved to the back office and its line ids mapped.
     virtual void SaveApiOrder() = 0;
     virtual void SetScreenEnabled(bool enabled) = 0;

@@ -139,6 +139,8 @@ void PriceOffers::ResetCouponUse()
         k.post();
     }
     db::MemTable& lines = ordre_.memOrdrelinje;
+    // The line deleted after this is the one the clerk chose: the walk ends where it began.
+    const auto current = lines.bookmark();
     for (lines.first(); !lines.eof(); lines.next()) {
         if (!hasCouponUse(lines.asInteger(offerField::Ol_Id)))
             continue;
@@ -148,6 +150,8 @@ void PriceOffers::ResetCouponUse()
             lines.setValue(Ol_Salgspris, lines.value(Ol_Utgangspris));
         lines.post();
     }
+    if (lines.bookmarkValid(current))
+        lines.gotoBookmark(current);
     group.emptyTable();
 }
 

@@ -24,6 +24,44 @@ struct CancelFocusAtEnd
 
 } // namespace
 
+// The receipt as it stood before the cancel marked it: a cancel that is not saved leaves an open sale, so
+// that a sale paid after it is stored with its own status and a number of the sales series.
+class CancelUndo
+{
+public:
+    explicit CancelUndo(Ordre& ordre)
+        : head_(ordre.memOrdre)
+        , reasons_(ordre.tables.memOrdreGrunn)
+        , reasonsImage_(reasons_.active() ? reasons_.saveImage() : QByteArray())
+    {
+        for (const QString& field : fields())
+            values_.append(head_.value(field));
+    }
+    void restore()
+    {
+        if (!head_.editing())
+            head_.edit();
+        for (int i = 0; i < fields().size(); ++i)
+            head_.setValue(fields().at(i), values_.at(i));
+        head_.post();
+        if (!reasonsImage_.isEmpty())
+            reasons_.loadImage(reasonsImage_);
+    }
+
+private:
+    static const QStringList& fields()
+    {
+        static const QStringList names{QStringLiteral("Or_Status"), cancelOr_Id,
+                                       QStringLiteral("Or_FinalOrderNoAssigned"),
+                                       QStringLiteral("Or_CanCancelOrder"), QStringLiteral("Or_EAN13")};
+        return names;
+    }
+    db::MemTable& head_;
+    db::MemTable& reasons_;
+    QByteArray reasonsImage_;
+    QVariantList values_;
+};
+
 ReceiptCancellation::ReceiptCancellation(Ordre& ordre, ReceiptCancelHost& host, Prompter& prompter,
                                          ReceiptCancelSettings settings)
     : ordre_(ordre)
@@ -55,7 +93,8 @@ void ReceiptCancellation::actiAbortOrderExecute(bool fromLogout)
         if (allCredit)
             payments.emptyTable();
     }
-    if (!payments.isEmpty()) {
+    // Payments that sum to 0 were balanced: the receipt may be cancelled with them.
+    if (!payments.isEmpty() && !ordre_.PaymentTotal().isZero()) {
         const Money T = h.asMoney(QStringLiteral("Or_TotalInklMva"));
         const Money P = ordre_.PaymentTotal();
         if (T.abs() < Money::fromUnits(1))
@@ -86,13 +125,7 @@ void ReceiptCancellation::actiAbortOrderExecute(bool fromLogout)
             throw EAbort();
         }
     }
-    if (reason)
-        SetOrderReason(gtCancelOrder, *reason, h.asInteger(cancelOr_Id));
-    h.edit();
-    h.setValue(QStringLiteral("Or_Status"), 1);
-    h.post();
-
-    saveAndPrintCancelled();
+    saveCancelled(reason);
 
     // A cancel that starts the next sale keeps the clerk logged in.
     const bool startsNewOrder = settings_.AbortOrderStartsNewOrder && !fromLogout && !payingBackOfficeOrder();
@@ -103,6 +136,38 @@ void ReceiptCancellation::actiAbortOrderExecute(bool fromLogout)
     } else {
         host_.Logout();
     }
+    afterCancelSaved();
+    host_.TouchClerkActivity();
+    if (startsNewOrder && settings_.UseSameOrderInstance && settings_.AutoNewOrder) {
+        host_.InitNewOrder();
+        return;
+    }
+    if (startsNewOrder && settings_.AutoNewOrder)
+        host_.RequestNewOrder();
+    host_.CloseScreen();
+}
+
+void ReceiptCancellation::CancelForNewOrder()
+{
+    saveCancelled(std::nullopt);
+    afterCancelSaved();
+}
+
+void ReceiptCancellation::saveCancelled(std::optional<qint64> reason)
+{
+    db::MemTable& h = ordre_.memOrdre;
+    CancelUndo undo(ordre_);
+    if (reason)
+        SetOrderReason(gtCancelOrder, *reason, h.asInteger(cancelOr_Id));
+    h.edit();
+    h.setValue(QStringLiteral("Or_Status"), 1);
+    h.post();
+    saveAndPrintCancelled(undo);
+}
+
+void ReceiptCancellation::afterCancelSaved()
+{
+    db::MemTable& h = ordre_.memOrdre;
     host_.OrderCancelled(QStringLiteral("Ordrenummer: %1").arg(h.asInteger(cancelOr_Id)));
     if (settings_.ComplaintsInUse && settings_.AskForProductStatusOnReturns) {
         try {
@@ -119,17 +184,9 @@ void ReceiptCancellation::actiAbortOrderExecute(bool fromLogout)
         }
     }
     host_.MarkReadyForUpload();
-    host_.TouchClerkActivity();
-    if (startsNewOrder && settings_.UseSameOrderInstance && settings_.AutoNewOrder) {
-        host_.InitNewOrder();
-        return;
-    }
-    if (startsNewOrder && settings_.AutoNewOrder)
-        host_.RequestNewOrder();
-    host_.CloseScreen();
 }
 
-void ReceiptCancellation::saveAndPrintCancelled()
+void ReceiptCancellation::saveAndPrintCancelled(CancelUndo& undo)
 {
     struct Restore
     {
@@ -143,13 +200,18 @@ void ReceiptCancellation::saveAndPrintCancelled()
     } restore{host_, host_.PrinterDisabled()};
     host_.SetScreenEnabled(false);
     db::MemTable& h = ordre_.memOrdre;
-    if (!h.asBoolean(QStringLiteral("Or_FinalOrderNoAssigned")))
-        ordre_.AssignFinalOrderNo(true);
-    if (h.editing())
-        h.post();
-    // An unsaved cancel would leave a used number out of the fiscal records: the cancel stops here.
-    if (!host_.SaveOrder())
-        throw EAbort();
+    try {
+        if (!h.asBoolean(QStringLiteral("Or_FinalOrderNoAssigned")))
+            ordre_.AssignFinalOrderNo(true);
+        if (h.editing())
+            h.post();
+        // The save has shown why it failed; the receipt stays open as it was before the cancel.
+        if (!host_.SaveOrder())
+            throw EAbort();
+    } catch (...) {
+        undo.restore();
+        throw;
+    }
     if (!settings_.PrintReceiptOnCancelledSale)
         host_.SetPrinterDisabled(true);
     host_.PrintReceipt();

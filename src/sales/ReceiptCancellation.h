@@ -7,6 +7,7 @@
 #include <optional>
 #include <QString>
 
+class CancelUndo;
 class Ordre;
 class Prompter;
 
@@ -68,6 +69,9 @@ public:
 
     // "Avbryt salg"; fromLogout when "Logg av" started it.
     void actiAbortOrderExecute(bool fromLogout = false);
+    // The receipt stored as cancelled before the screen takes the next one: no reason asked, the clerk
+    // stays and the screen stays open. A save that fails leaves the receipt as it was.
+    void CancelForNewOrder();
     // "Slett linje" on the current line.
     void actiDeleteItemExecute();
     void AskReverseAllLines();
@@ -78,7 +82,10 @@ public:
 private:
     void refuse(const QString& text);
     bool payingBackOfficeOrder() const;
-    void saveAndPrintCancelled();
+    // Marks the receipt cancelled and saves it; a failed save puts back what the cancel changed.
+    void saveCancelled(std::optional<qint64> reason);
+    void saveAndPrintCancelled(CancelUndo& undo);
+    void afterCancelSaved();
     // The current line marked deleted and its correction appended; the correction is current afterwards.
     void takeBackCurrentLine();
 

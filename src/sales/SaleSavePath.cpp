@@ -17,9 +17,14 @@ TSaleSavePath::TSaleSavePath(TCertificationHelper& fiscal, TGreenGate* gate, Ord
 
 bool TSaleSavePath::SaveOrder(ReceiptTables& tables, const QString& FAn_Id)
 {
-    fiscal_.CheckCanSaveOrder();
-    if (fiscal_.IsGreenGateNeeded() && !fetchControlCode(tables))
-        return false;
+    // The country's refusals ran before the money was taken; a paid sale is not refused here. The control
+    // code needs the till's id at the unit, which its status check gives.
+    if (fiscal_.IsGreenGateNeeded()) {
+        if (fiscal_.TaxSwedenPosId.isEmpty())
+            fiscal_.CheckGreenGateAvailable(false);
+        if (!fetchControlCode(tables))
+            return false;
+    }
     return saver_.SaveOrder(tables, FAn_Id, true);
 }
 

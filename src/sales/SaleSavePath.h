@@ -8,8 +8,8 @@ class ReceiptTables;
 class TCertificationHelper;
 class TGreenGate;
 
-// The end of a completed sale: the country's rules, the control unit's code for a Swedish till, then the
-// save in one transaction. A sale that is refused, gets no code or fails to save stays open for a retry.
+// The end of a completed sale: the control unit's code for a Swedish till, then the save in one
+// transaction. A sale that gets no code or fails to save stays open for a retry.
 class TSaleSavePath
 {
 public:

@@ -132,6 +132,8 @@ bool SpecialButtonSet::ApplyToLine(db::MemTable& lines)
         down_ = -1;
         return true;
     case TSpecialButtonType::spDiscount:
+        if (DiscountAllowed && !DiscountAllowed(item->Discount))
+            return false;
         lines.setValue(Ol_Rabatt, v(item->Discount));
         return true;
     case TSpecialButtonType::spFixedForXItems:

@@ -4,6 +4,7 @@
 #include "frame/Percent.h"
 #include "frame/Quantity.h"
 
+#include <functional>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -65,6 +66,8 @@ public:
 
     // The pressed rule on the line being edited; true when a rule applied.
     bool ApplyToLine(db::MemTable& lines);
+    // Whether the line being edited may take a discount button's percentage; none: every line may.
+    std::function<bool(Percent discount)> DiscountAllowed;
 
 private:
     QList<TSpecialButtonItem> items_;

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void extraTextMakesOneBandTaller();
     void receiptWithoutCustomerPrintsEmpty();
     void printsAnA4Pdf();
+    void aDeletedLineAndItsCorrectionAreLeftOut();
 };
 
 namespace {
@@ -109,6 +110,22 @@ void TestDbPackingList::linesSumsAndTotal()
     const PackingListData register_ = PackingListData::load(shop.database.connection(), 1000, nullptr);
     QCOMPARE(register_.lines.at(0).name, QStringLiteral("Skruer"));
     QVERIFY(register_.lines.at(1).extraText.isEmpty());
+}
+
+void TestDbPackingList::aDeletedLineAndItsCorrectionAreLeftOut()
+{
+    PackingShop shop;
+    db::Connection& c = shop.database.connection();
+    c.exec(QStringLiteral(
+        "INSERT INTO ORDRELINJE (OL_ID, OL_OR_ID, OL_VA_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT, "
+        "OL_SLETTET, OL_KORREKSJON) VALUES (5, 1000, '2003', 4, 250, 0, 1, 0), "
+        "(6, 1000, '2003', -4, 250, 0, 1, 1)"));
+    const PackingListData data = PackingListData::load(c, 1000, nullptr);
+    QList<qint64> ids;
+    for (const PackingListLine& line : data.lines)
+        ids << line.Ol_Id;
+    QCOMPARE(ids, (QList<qint64>{1, 2, 3}));
+    QCOMPARE(data.total(), Money::fromDecimal(8920, 2));
 }
 
 void TestDbPackingList::withoutPricesOnlyNumberNameAndQuantity()

@@ -97,8 +97,7 @@ struct PayFlowPrinting final : SalePrintPort
         facts.saved = t.memOrdre.asBoolean("Or_IsCommited");
         facts.Or_Status = int(t.memOrdre.asInteger("Or_Status"));
         facts.hasReturnLines = documents.HasReturnLines();
-        facts.tenderNeedsReceipt =
-            !documents.TenderTotal(1).isZero() || t.memBetalingTransaksjon.recordCount() > 0;
+        facts.readPayments(t.memBetalingTransaksjon);
         const SalePrintPlan plan = SalePrintPlan::make(facts, prompter);
         printer.SetDisabled(plan.printerDisabled);
         QString file;

@@ -1,5 +1,7 @@
 #include "documents/SalePrintPlan.h"
 #include "frame/Exception.h"
+#include "frame/Money.h"
+#include "sales/ReceiptTables.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void documentsAfterASale();
     void askedModeAnsweredNo();
     void aFailedDocumentDoesNotStopTheNext();
+    void theTendersOfThePayments_data();
+    void theTendersOfThePayments();
 };
 
 namespace {
@@ -138,6 +142,49 @@ void TestPrintPlan::aFailedDocumentDoesNotStopTheNext()
     plan.run(printers, 1000, nullptr, prompter);
     QCOMPARE(ran, (QStringList{"receipt", "gift cards"}));
     QCOMPARE(prompter.problems(), QString());
+}
+
+void TestPrintPlan::theTendersOfThePayments_data()
+{
+    QTest::addColumn<QList<int>>("tenders");
+    QTest::addColumn<QList<int>>("amounts");
+    QTest::addColumn<QString>("expected"); // receipt needed, gift card, credit type
+    QTest::newRow("cash") << QList<int>{1} << QList<int>{100} << "receipt";
+    QTest::newRow("bank card") << QList<int>{2} << QList<int>{100} << "";
+    QTest::newRow("bank card and a cash row of 0") << QList<int>{2, 1} << QList<int>{100, 0} << "";
+    QTest::newRow("bank card and rounding") << QList<int>{2, 100} << QList<int>{100, 1} << "receipt";
+    QTest::newRow("mobile 19 and purse 14") << QList<int>{19, 14} << QList<int>{50, 50} << "";
+    QTest::newRow("gift card 4") << QList<int>{4} << QList<int>{100} << "receipt gift";
+    QTest::newRow("old gift card 7") << QList<int>{7} << QList<int>{100} << "receipt gift";
+    QTest::newRow("gift card paid and given back") << QList<int>{4, 4} << QList<int>{100, -100} << "receipt";
+    QTest::newRow("credit 6") << QList<int>{6} << QList<int>{100} << "receipt credit";
+    QTest::newRow("chain card 9") << QList<int>{9} << QList<int>{100} << "credit";
+    QTest::newRow("12") << QList<int>{12} << QList<int>{100} << "receipt credit";
+}
+
+void TestPrintPlan::theTendersOfThePayments()
+{
+    QFETCH(QList<int>, tenders);
+    QFETCH(QList<int>, amounts);
+    QFETCH(QString, expected);
+    ReceiptTables tables;
+    db::MemTable& p = tables.memBetalingTransaksjon;
+    for (qsizetype i = 0; i < tenders.size(); ++i) {
+        p.append();
+        p.setValue("Bf_Id", tenders.at(i));
+        p.setValue("Belop", QVariant::fromValue(Money::fromUnits(amounts.at(i))));
+        p.post();
+    }
+    PrintPlanFacts facts;
+    facts.readPayments(p);
+    QStringList found;
+    if (facts.tenderNeedsReceipt)
+        found << QStringLiteral("receipt");
+    if (facts.giftCardTender)
+        found << QStringLiteral("gift");
+    if (facts.creditTypeTender)
+        found << QStringLiteral("credit");
+    QCOMPARE(found.join(u' '), expected);
 }
 
 LUMORA_GUILESS_TEST_MAIN(TestPrintPlan)

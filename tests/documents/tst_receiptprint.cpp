@@ -17,6 +17,8 @@ private Q_SLOTS:
     void advancePrintWritesNoFileAndShowsNothing();
     void nameWrapsAtTwentyFourColumns_data();
     void nameWrapsAtTwentyFourColumns();
+    void aDiscountedLinePrintsItsPercentage_data();
+    void aDiscountedLinePrintsItsPercentage();
 };
 
 namespace {
@@ -187,6 +189,36 @@ void TestReceiptPrint::nameWrapsAtTwentyFourColumns()
     const qsizetype at = lines.indexOf(QString(41, QLatin1Char('-')));
     QVERIFY(at > 0);
     QCOMPARE(lines.mid(at + 1, printed.size()), printed);
+}
+
+void TestReceiptPrint::aDiscountedLinePrintsItsPercentage_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("layout 0: the total before and the discount line")
+        << 0
+        << QStringList{QStringLiteral("    3,00 Kaffe                     300,00"),
+                       QStringLiteral("       10,00% av     300,00        -30,00")};
+    QTest::newRow("layout 2: the discounted unit price beside the line total")
+        << 2 << QStringList{QStringLiteral("    3,00 7001              90,00   270,00")};
+}
+
+void TestReceiptPrint::aDiscountedLinePrintsItsPercentage()
+{
+    QFETCH(int, layout);
+    QFETCH(QStringList, expected);
+    SaleFixture sale;
+    sale.settings.DisplayDiscountOnReceipt = true;
+    sale.settings.ReceiptLayout = layout;
+    sale.line(QStringLiteral("7001"), QStringLiteral("Kaffe"), 3000, 10000);
+    sale.tables.memOrdrelinje.edit();
+    sale.tables.memOrdrelinje.setValue("Ol_Rabatt", QVariant::fromValue(Percent::fromWhole(10)));
+    sale.tables.memOrdrelinje.post();
+    sale.totals();
+    sale.payment(1, QStringLiteral("KONTANT"), 27000, true);
+    const QStringList lines = sale.documents().RenderReceipt(true, false, false).lines();
+    for (const QString& line : expected)
+        QVERIFY2(lines.contains(line), qPrintable(line + QLatin1Char('\n') + lines.join('\n')));
 }
 
 LUMORA_GUILESS_TEST_MAIN(TestReceiptPrint)

@@ -30,6 +30,7 @@ struct FixtureReceipt
     QString rate;                            // of a foreign payment
     QString totalIn;
     QString totalEx;
+    QString clerk = QStringLiteral("7");
 };
 
 QString saftSchema()
@@ -117,8 +118,8 @@ private:
     {
         const QDateTime time(saftDay.date(), r.time);
         connection().exec("INSERT INTO ORDRE (OR_ID, OR_AN_ID, OR_TIDSPUNKT, OR_TIDSPUNKTFERDIG, OR_STATUS, "
-                          "OR_KOPI_UTSKREVET) VALUES (?, '7', ?, ?, ?, ?)",
-                          {r.orId, time, time.addSecs(5), r.status,
+                          "OR_KOPI_UTSKREVET) VALUES (?, ?, ?, ?, ?, ?)",
+                          {r.orId, r.clerk, time, time.addSecs(5), r.status,
                            r.copy ? QVariant(time.addSecs(60)) : QVariant(QMetaType::fromType<QDateTime>())});
         connection().exec(
             "INSERT INTO ORDRELINJE (OL_ID, OL_OR_ID, OL_VA_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT, "
@@ -237,7 +238,8 @@ private Q_SLOTS:
         connection().exec(
             "UPDATE INNSTILLINGER SET IN_ORGNR = '987654321', IN_NAVN = 'Butikken', IN_ADR1 = "
             "'Storgata 1', IN_ADR2 = '0155 Oslo', IN_AVDNR = '12', IN_KASSENR = '3', IN_VU_ID = 'NOK'");
-        connection().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('7', 'Kari Nordmann')");
+        connection().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('7', 'Kari Nordmann'), ('8', 'Ola "
+                          "Nordmann')");
         connection().exec(
             "INSERT INTO VAREGRP (VGR_ID, VGR_NAVN, VGR_SAFT_CO_ID) VALUES ('1', 'Mat', '4003')");
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_VGR_ID) VALUES ('V1', 'Kaffe', '1')");
@@ -249,7 +251,8 @@ private Q_SLOTS:
         qint64 logId = 100;
         const QList<FixtureReceipt> day{
             {1001, QTime(9, 0), 0, false, {{1, "100.00"}}, {}, "100.00", "80.00"},
-            {1002, QTime(9, 30), 0, false, {{2, "250.00"}}, {}, "250.00", "200.00"},
+            // Ola's sale in Kari's journal: the transaction's clerk is the receipt's.
+            {1002, QTime(9, 30), 0, false, {{2, "250.00"}}, {}, "250.00", "200.00", "8"},
             {1003, QTime(10, 0), 0, false, {{50, "1085.00"}}, "10.85", "1085.00", "868.00"},
             {1004, QTime(10, 30), 0, false, {{1, "50.00"}, {100, "-0.40"}}, {}, "50.40", "40.32"},
             {1005, QTime(11, 0), 0, false, {{1, "-100.00"}}, {}, "-100.00", "-80.00"},
@@ -330,6 +333,8 @@ private Q_SLOTS:
         QCOMPARE(childText(byNr["1001"], "n1:transType"), QStringLiteral("11-1"));
         QCOMPARE(childText(byNr["1007"], "n1:transType"), QStringLiteral("11-2"));
         QVERIFY(byNr["1001"].firstChildElement("n1:eventText").isNull());
+        QCOMPARE(childText(byNr["1001"], "n1:empID"), QStringLiteral("7"));
+        QCOMPARE(childText(byNr["1002"], "n1:empID"), QStringLiteral("8"));
         const QDomElement euro = byNr["1003"].firstChildElement("n1:payment");
         QCOMPARE(childText(euro, "n1:curCode"), QStringLiteral("EUR"));
         QCOMPARE(childText(euro, "n1:exchRt"), QStringLiteral("10.850000"));

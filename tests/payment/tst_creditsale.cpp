@@ -222,6 +222,36 @@ private Q_SLOTS:
         QCOMPARE(c.f.ordre->memOrdre.asMoney("Or_TotalInklMva"), Money::fromUnits(600));
     }
 
+    void refusedSaleTakesTheFeeOff_data()
+    {
+        QTest::addColumn<bool>("onBalance");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("balance") << true << "Kan ikke fullføre. Saldo overskrides med 149,00";
+        QTest::newRow("credit limit")
+            << false << "Kan ikke fullføre fordi tilgjengelig kreditt er 500,00, og det kreves  649,00";
+    }
+    void refusedSaleTakesTheFeeOff()
+    {
+        QFETCH(bool, onBalance);
+        QFETCH(QString, refusal);
+        Credit c(60000, noRequisition());
+        c.customer(4711, onBalance ? std::optional<qint64>(500) : std::nullopt);
+        if (!onBalance) {
+            db::MemTable& h = c.f.ordre->memOrdre;
+            h.edit();
+            h.setValue("Or_TilgjengeligKreditt", QVariant::fromValue(Money::fromUnits(500)));
+            h.post();
+        }
+        c.fee.product = "GEBYR";
+        c.f.sale.prompter.expectMessage("Fakturagebyr tilkommer med kr. 49,00");
+        QCOMPARE(c.press(), refusal);
+        QCOMPARE(c.f.sale.prompter.problems(), QString());
+        QCOMPARE(c.feeLines(), 0);
+        QVERIFY(c.f.payments().isEmpty());
+        QCOMPARE(c.f.ordre->memOrdre.asMoney("Or_TotalInklMva"), Money::fromUnits(600));
+        QCOMPARE(c.f.screen->ToCollect(), Money::fromUnits(600));
+    }
+
     void cancelledRequisitionClearsIt()
     {
         CreditSaleSettings settings = noRequisition();

@@ -39,6 +39,8 @@ private Q_SLOTS:
                                            << "99.65";
         QTest::newRow("100: 99.50 up") << true << 100 << "99.50"
                                        << "100";
+        QTest::newRow("100: 98.50 up on an even krone") << true << 100 << "98.50"
+                                                        << "99";
         QTest::newRow("100: 99.49 down") << true << 100 << "99.49"
                                          << "99";
         QTest::newRow("100: -99.50 away from zero") << true << 100 << "-99.50"
@@ -63,23 +65,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("active");
         QTest::addColumn<int>("method");
-        QTest::addColumn<QString>("toCollect");
+        QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("paid");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("50: rounded amount paid") << true << 50 << "99.50"
-                                                 << "99.50" << true;
+        QTest::newRow("50: the rounded amount in cash") << true << 50 << "99.60"
+                                                        << "99.50" << true;
+        QTest::newRow("50: the total by card") << true << 50 << "99.60"
+                                               << "99.60" << true;
+        QTest::newRow("50: 0.04 short of the rounded amount") << true << 50 << "99.60"
+                                                              << "99.46" << true;
+        QTest::newRow("50: 0.05 short of the rounded amount") << true << 50 << "99.60"
+                                                              << "99.45" << false;
+        QTest::newRow("50: 0.04 over the total") << true << 50 << "99.60"
+                                                 << "99.64" << true;
+        QTest::newRow("50: 0.05 over the total") << true << 50 << "99.60"
+                                                 << "99.65" << false;
+        QTest::newRow("50: 99.74 paid 99.25") << true << 50 << "99.74"
+                                              << "99.25" << false;
+        QTest::newRow("50: 100.00 paid 99.75") << true << 50 << "100.00"
+                                               << "99.75" << false;
         QTest::newRow("50: a whole step short") << true << 50 << "100.00"
                                                 << "99.50" << false;
-        QTest::newRow("50: half a step short") << true << 50 << "100.00"
-                                               << "99.75" << true;
-        QTest::newRow("50: just over half a step") << true << 50 << "100.00"
-                                                   << "99.74" << false;
-        QTest::newRow("5: within half a step") << true << 5 << "10.00"
-                                               << "9.98" << true;
-        QTest::newRow("5: beyond half a step") << true << 5 << "10.00"
-                                               << "9.97" << false;
+        QTest::newRow("5: 0.04 short") << true << 5 << "10.00"
+                                       << "9.96" << true;
+        QTest::newRow("5: 0.05 short") << true << 5 << "10.00"
+                                       << "9.95" << false;
+        QTest::newRow("100: 98.50 paid 99 in cash") << true << 100 << "98.50"
+                                                    << "99" << true;
         QTest::newRow("100: half a unit over") << true << 100 << "100"
-                                               << "100.50" << true;
+                                               << "100.50" << false;
+        QTest::newRow("rounding nothing: to the øre") << true << 10 << "99.62"
+                                                      << "99.61" << false;
         QTest::newRow("none: to the øre") << false << 50 << "99.60"
                                           << "99.60" << true;
         QTest::newRow("none: 0.04 short") << false << 50 << "99.60"
@@ -93,11 +109,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, active);
         QFETCH(int, method);
-        QFETCH(QString, toCollect);
+        QFETCH(QString, total);
         QFETCH(QString, paid);
         QFETCH(bool, expected);
         QCOMPARE(PaymentRounding(active, method)
-                     .fullyPaid(roundingMoney(toCollect.toLatin1()), roundingMoney(paid.toLatin1())),
+                     .fullyPaid(roundingMoney(total.toLatin1()), roundingMoney(paid.toLatin1())),
                  expected);
     }
 

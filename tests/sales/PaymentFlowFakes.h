@@ -10,6 +10,7 @@
 #include <functional>
 #include <QSet>
 #include <QStringList>
+#include <utility>
 
 // Recording stand-ins for everything the payment flow reaches; each records its call and fails when the
 // test names it.
@@ -37,7 +38,7 @@ struct FlowFakeHost final : PaymentFlowHost
     QStringList textLog;
 
     void CheckCanSaveOrder() override { r.record("CheckCanSaveOrder"); }
-    QStringList NotFoundList() const override { return notFound; }
+    int NotFoundCount() const override { return int(notFound.size()); }
     void ClearNotFoundList() override { notFound.clear(); }
     void GetAndSetOculosNo() override { r.record("GetAndSetOculosNo"); }
     void ApplyBemberDiscount() override { r.record("ApplyBemberDiscount"); }
@@ -53,6 +54,7 @@ struct FlowFakeHost final : PaymentFlowHost
     void PrintInternetOrderConfirmation() override { r.record("PrintInternetOrderConfirmation"); }
     void AddLumoraOrderPayment(Money) override { r.record("AddLumoraOrderPayment"); }
     void ReplaceLinesByOrderPayment() override { r.record("ReplaceLinesByOrderPayment"); }
+    void CheckRelatedOrderPayments() override { r.record("CheckRelatedOrderPayments"); }
     void BookRelatedOrderPayments() override { r.record("BookRelatedOrderPayments"); }
     void SetPosEmployeeIdOnResumeOrders() override { r.record("SetPosEmployeeIdOnResumeOrders"); }
     void FetchRelatedOrders() override { r.record("FetchRelatedOrders"); }
@@ -106,8 +108,12 @@ struct ScriptedPaymentScreen final : PaymentScreenPort
     std::function<qint64()> newBtId = [this] { return ++lastBtId; };
     qint64 lastBtId = 0;
 
+    // Whether the next openings complete, in order; complete once they are used up.
+    QList<bool> completions;
     bool Execute(const PaymentScreenRequest& request) override
     {
+        if (!completions.isEmpty())
+            complete = completions.takeFirst();
         ++opened;
         autoClick = request.AutoClickOnExecute;
         if (r)
@@ -154,10 +160,25 @@ struct FlowFakeSave final : ReceiptSavePort
     explicit FlowFakeSave(FlowRecorder& recorder)
         : r(recorder)
     {}
+    // The results of the next saves, in order; result once they are used up.
+    QList<bool> results;
     bool SaveOrder() override
     {
         r.record("SaveOrder");
-        return result;
+        return results.isEmpty() ? result : results.takeFirst();
+    }
+    // Voucher payments a failed save finds redeemed meanwhile: how many of the receipt's last rows go.
+    int redeemedRows = 0;
+    Ordre* ordre = nullptr;
+    bool DropRedeemedVouchers() override
+    {
+        db::MemTable& payments = ordre->tables.memBetalingTransaksjon;
+        const int dropped = std::exchange(redeemedRows, 0);
+        for (int i = 0; i < dropped; ++i) {
+            payments.setRecNo(payments.recordCount() - 1);
+            payments.deleteRecord();
+        }
+        return dropped > 0;
     }
 };
 

@@ -152,8 +152,10 @@ private Q_SLOTS:
         sale.ordre->memOrdre.post();
         SalesFixture::addLine(*sale.ordre, "BETALING", 1000, 10000, 0);
         try {
+            sale.orders.CheckRelatedOrderPayments();
+            QVERIFY2(refusal.isEmpty(), "the order was not refused");
+            QVERIFY(sale.payments.payments.isEmpty()); // nothing is booked before the money is taken
             sale.orders.BookRelatedOrderPayments();
-            QVERIFY2(refusal.isEmpty(), "the payment was booked");
             QCOMPARE(sale.payments.payments.size(), 1);
             QCOMPARE(sale.payments.payments.first().first, 500);
             QCOMPARE(sale.payments.payments.first().second, Money::fromDoubleRounded(total - paid));
@@ -173,6 +175,9 @@ private Q_SLOTS:
         sale.ordre->memOrdre.setValue("Or_Lumora_Or_Id", 500);
         sale.ordre->memOrdre.post();
         SalesFixture::addLine(*sale.ordre, "BETALING", 1000, 10049, 0);
+        sale.orders.CheckRelatedOrderPayments();
+        sale.orders.BookRelatedOrderPayments();
+        // A retry after a failed save books nothing twice.
         sale.orders.BookRelatedOrderPayments();
         QCOMPARE(sale.payments.payments,
                  (QList<std::pair<int, Money>>{{500, boKr(6000)}, {501, boKr(4049)}}));

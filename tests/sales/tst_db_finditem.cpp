@@ -93,45 +93,52 @@ private Q_SLOTS:
         QTest::addColumn<QString>("product");
         QTest::addColumn<qint64>("priceOre");
         QTest::addColumn<qint64>("qtyThousandths");
+        QTest::addColumn<bool>("returning");
         QTest::newRow("prefix 20 price") << "2012345012349"
                                          << ""
-                                         << "123450" << qint64(1234) << qint64(1000);
+                                         << "123450" << qint64(1234) << qint64(1000) << false;
         QTest::newRow("check digit ignored") << "2012345012340"
                                              << ""
-                                             << "123450" << qint64(1234) << qint64(1000);
+                                             << "123450" << qint64(1234) << qint64(1000) << false;
         QTest::newRow("prefix 21 price") << "2112345012349"
                                          << ""
-                                         << "123450" << qint64(12340) << qint64(1000);
+                                         << "123450" << qint64(12340) << qint64(1000) << false;
         QTest::newRow("prefix 22 price") << "2212345001239"
                                          << ""
-                                         << "123450" << qint64(12300) << qint64(1000);
+                                         << "123450" << qint64(12300) << qint64(1000) << false;
         QTest::newRow("prefix 23 weight") << "2312345007509"
                                           << ""
-                                          << "123450" << qint64(9900) << qint64(750);
+                                          << "123450" << qint64(9900) << qint64(750) << false;
         QTest::newRow("prefix 24 weight") << "2412345007509"
                                           << ""
-                                          << "123450" << qint64(9900) << qint64(7500);
+                                          << "123450" << qint64(9900) << qint64(7500) << false;
         QTest::newRow("prefix 25 weight") << "2512345007509"
                                           << ""
-                                          << "123450" << qint64(9900) << qint64(75000);
+                                          << "123450" << qint64(9900) << qint64(75000) << false;
         QTest::newRow("prefix 30 unchanged") << "3012345012349"
                                              << ""
-                                             << "3012345012349" << qint64(4500) << qint64(1000);
+                                             << "3012345012349" << qint64(4500) << qint64(1000) << false;
         QTest::newRow("a10 card number") << "a10123456789XY77"
                                          << ""
-                                         << "123456789" << qint64(1000) << qint64(1000);
+                                         << "123456789" << qint64(1000) << qint64(1000) << false;
         QTest::newRow("alias") << "ALIAS1"
                                << ""
-                               << "P1" << qint64(10000) << qint64(1000);
+                               << "P1" << qint64(10000) << qint64(1000) << false;
         QTest::newRow("lower case kept as typed") << "p1"
                                                   << ""
-                                                  << "p1" << qint64(10000) << qint64(1000);
+                                                  << "p1" << qint64(10000) << qint64(1000) << false;
         QTest::newRow("staff price") << "P1"
                                      << "10"
-                                     << "P1" << qint64(8000) << qint64(1000);
+                                     << "P1" << qint64(8000) << qint64(1000) << false;
         QTest::newRow("unknown staff, no staff price") << "P1"
                                                        << "11"
-                                                       << "P1" << qint64(10000) << qint64(1000);
+                                                       << "P1" << qint64(10000) << qint64(1000) << false;
+        QTest::newRow("prefix 23 weight returned") << "2312345007509"
+                                                   << ""
+                                                   << "123450" << qint64(9900) << qint64(-750) << true;
+        QTest::newRow("prefix 20 price returned") << "2012345012349"
+                                                  << ""
+                                                  << "123450" << qint64(1234) << qint64(-1000) << true;
     }
     void scannedCodes()
     {
@@ -140,7 +147,9 @@ private Q_SLOTS:
         QFETCH(QString, product);
         QFETCH(qint64, priceOre);
         QFETCH(qint64, qtyThousandths);
+        QFETCH(bool, returning);
         FindItemShop shop(connection(), LookupSettings());
+        shop.screen.returnDown = returning;
         if (!staff.isEmpty()) {
             shop.ordre->memOrdre.edit();
             shop.ordre->memOrdre.setValue("Or_Rabatt_An_Id", staff);
@@ -152,6 +161,9 @@ private Q_SLOTS:
         QCOMPARE(l.asString("Ol_Va_Id"), product);
         QCOMPARE(l.asMoney("Ol_Salgspris"), findKr(priceOre));
         QCOMPARE(l.asQuantity("Ol_Antall"), Quantity::fromThousandths(qtyThousandths));
+        // A returned item takes its amount off the receipt.
+        QCOMPARE(shop.ordre->memOrdre.asMoney("Or_TotalInklMva").isNegative(), returning);
+        QCOMPARE(shop.screen.returnDown, false);
         QCOMPARE(shop.prompter.problems(), QString());
     }
 

@@ -2,7 +2,6 @@
 #include "backoffice/client/ControlUnitApiClient.h"
 #include "fiscal/Certification.h"
 #include "fiscal/GreenGate.h"
-#include "frame/Exception.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "sales/SaleSavePath.h"
 #include "SaveFixture.h"
@@ -136,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(prompter.problems(), QString());
     }
 
-    void aNorwegianTillWithTheDrawerOpenRefusesTheSave()
+    // The drawer was checked before the money was taken: a paid receipt is saved with the drawer open.
+    void aPaidNorwegianReceiptIsSavedWithTheDrawerOpen()
     {
         fiscal_.Setup(certification_, tillIn("NO", "NOK"), nullptr, &drawer_);
         drawer_.state = TDrawerState::drawerStateOpen;
@@ -146,20 +146,11 @@ private Q_SLOTS:
         ReceiptTables t;
         fillReceipt(t, 503, QDateTime(QDate(2024, 3, 5), QTime(9, 9, 0)), Money::fromUnits(10),
                     Money::fromUnits(8));
-        try {
-            path.SaveOrder(t, "7");
-            QFAIL("saved");
-        } catch (const Exception& e) {
-            QCOMPARE(
-                e.message(),
-                QStringLiteral(
-                    "Kan ikke fullføre fordi kasseskuffen er åpen eller kvitteringsskriver er ikke klar"));
-        }
-        QVERIFY(connection().query("SELECT 1 FROM ORDRE WHERE OR_ID = 503").isEmpty());
 
-        drawer_.state = TDrawerState::drawerStateClosed;
         QVERIFY(path.SaveOrder(t, "7"));
+
         QVERIFY(savedWithCode(503, QString()));
+        QCOMPARE(prompter.problems(), QString());
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <tuple>
 
 namespace {
 
@@ -85,6 +86,14 @@ private Q_SLOTS:
         t.memOrdreGrunn.append();
         t.memOrdreGrunn.setValue("Og_Gr_Id", 999999);
         t.memOrdreGrunn.post();
+        // Coffee at 15 % first, then an umbrella at 25 %: the summary keeps the VAT unrounded.
+        for (const auto& [rate, gross, vat] : {std::tuple{15, "59.90", "7.813043"}, {25, "199", "39.80"}}) {
+            t.memMoms.append();
+            t.memMoms.setValue("Sats", QVariant::fromValue(Percent::fromWhole(rate)));
+            t.memMoms.setValue("Grunnlag", QVariant::fromValue(Money::parse(gross, QLocale::c())));
+            t.memMoms.setValue("Belop", QVariant::fromValue(Money::parse(vat, QLocale::c())));
+            t.memMoms.post();
+        }
 
         QVERIFY(saver()->SaveOrder(t, "7", true));
         QVERIFY(t.memOrdre.asBoolean("Or_IsCommited"));
@@ -106,41 +115,90 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM ORDREGRUNN WHERE OG_OR_ID = 101"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM LOGG WHERE LO_OR_ID = 101 AND LO_LT_ID = 6"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM LOGG WHERE LO_MERKNADER = 'Ordre 101' AND LO_LT_ID = 23"), 1);
+        // One row per rate in the summary's order, at the four decimals the column keeps, on either engine.
+        const db::Rows vat = connection().query("SELECT ORMS_SATS, ORMS_GRUNNLAG, ORMS_BELOP FROM "
+                                                "ORDRE_MVA_SATS WHERE ORMS_OR_ID = 101 ORDER BY ORMS_ID");
+        QStringList saved;
+        for (int row = 0; row < vat.size(); ++row)
+            saved.append(QStringList{Money::fromSqlValue(vat.value(row, "ORMS_SATS")).toPlainString(),
+                                     Money::fromSqlValue(vat.value(row, "ORMS_GRUNNLAG")).toPlainString(),
+                                     Money::fromSqlValue(vat.value(row, "ORMS_BELOP")).toPlainString()}
+                             .join(' '));
+        QCOMPARE(saved, (QStringList{"15 59.9 7.813", "25 199 39.8"}));
     }
 
-    void aFailingPaymentLeavesNoRowAndTheRecoveryFiles()
+    void aFailedSaveLeavesNoRowAndTheRecoveryFiles_data()
     {
+        QTest::addColumn<qint64>("orId");
+        QTest::addColumn<bool>("journalFails");
+        QTest::addColumn<QByteArray>("inTheBatch");
+        QTest::newRow("a payment in no known currency") << qint64(202) << false << QByteArray("'XXX'");
+        QTest::newRow("the journal's last event") << qint64(203) << true << QByteArray("ORDRE_SIGNATURKJEDE");
+    }
+    void aFailedSaveLeavesNoRowAndTheRecoveryFiles()
+    {
+        QFETCH(qint64, orId);
+        QFETCH(bool, journalFails);
+        QFETCH(QByteArray, inTheBatch);
         ReceiptTables t;
-        fillReceipt(t, 202, saveTime, Money::fromUnits(10), Money::fromUnits(8));
-        t.memBetalingTransaksjon.edit();
-        t.memBetalingTransaksjon.setValue("Vu_Id", "XXX"); // no such currency
-        t.memBetalingTransaksjon.post();
+        fillReceipt(t, orId, saveTime, Money::fromUnits(10), Money::fromUnits(8));
+        const QString chainEnd = QStringLiteral("SELECT COALESCE(MAX(SKH_OR_ID), 0) FROM SIGNATURKJEDE_HODE");
+        const int endBefore = count(chainEnd);
+        // The journal's next number after the receipt event is taken already, so its order-saved event,
+        // written after the whole receipt, fails.
+        const QString blockedLogId = QStringLiteral(
+            "SELECT COALESCE(MAX(LI_NESTELEDIGEID), 1) + 1 FROM LEDIGID WHERE LI_ATTRIBUTT = 'LO_ID'");
+        if (journalFails)
+            connection().exec(
+                "INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT) VALUES (?, '7', 36, ?)",
+                {count(blockedLogId), saveTime});
+        else {
+            t.memBetalingTransaksjon.edit();
+            t.memBetalingTransaksjon.setValue("Vu_Id", "XXX"); // no such currency
+            t.memBetalingTransaksjon.post();
+        }
         prompter_.expectMessage(QString()); // text checked below
         auto s = saver();
         QVERIFY(!s->SaveOrder(t, "7", true));
         QVERIFY(prompter_.seen().value(0).startsWith(
             "På grunn av en feil ble ikke denne transaksjonen lagret/utført. Feil: "));
         prompter_ = ScriptedPrompter();
-        QCOMPARE(count("SELECT COUNT(*) FROM ORDRE WHERE OR_ID = 202"), 0);
-        QCOMPARE(count("SELECT COUNT(*) FROM ORDRELINJE WHERE OL_OR_ID = 202"), 0);
-        QCOMPARE(count("SELECT COUNT(*) FROM LOGG WHERE LO_OR_ID = 202"), 0);
-        QCOMPARE(count("SELECT COUNT(*) FROM ORDRE_SIGNATURKJEDE WHERE OSK_OR_ID = 202"), 0);
+        if (journalFails)
+            QVERIFY2(log_.join('\n').contains("LOGG", Qt::CaseInsensitive), qPrintable(log_.join('\n')));
+        const QVariantList receipt{orId};
+        for (const char* left : {"SELECT COUNT(*) FROM ORDRE WHERE OR_ID = ?",
+                                 "SELECT COUNT(*) FROM ORDRELINJE WHERE OL_OR_ID = ?",
+                                 "SELECT COUNT(*) FROM BETALING WHERE BT_OR_ID = ?",
+                                 "SELECT COUNT(*) FROM LOGG WHERE LO_OR_ID = ?",
+                                 "SELECT COUNT(*) FROM ORDRE_SIGNATURKJEDE WHERE OSK_OR_ID = ?"})
+            QVERIFY2(connection().query(left, receipt).value(0, 0).toInt() == 0, left);
+        QCOMPARE(count(chainEnd), endBefore);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LOGG WHERE LO_MERKNADER = 'Ordre %1'").arg(orId)),
+                 0);
         const QDir folder(saveSettings(database_->folder()).recoveryFolder);
-        for (const char* name : {"202_sql.txt", "202_memOrdre.txt", "202_memOrdrelinje.txt",
-                                 "202_memOrdreGrunn.txt", "202_memOrdrelinjeGrunn.txt"})
-            QVERIFY2(folder.exists(name), name);
-        QCOMPARE(QFile::permissions(folder.filePath("202_sql.txt")) & 0x0077, QFileDevice::Permissions());
-        QFile sql(folder.filePath("202_sql.txt"));
+        const QString sqlFile = QStringLiteral("%1_sql.txt").arg(orId);
+        for (const char* table :
+             {"sql", "memOrdre", "memOrdrelinje", "memOrdreGrunn", "memOrdrelinjeGrunn"}) {
+            const QString name = QStringLiteral("%1_%2.txt").arg(orId).arg(QLatin1String(table));
+            QVERIFY2(folder.exists(name), qPrintable(name));
+        }
+        QCOMPARE(QFile::permissions(folder.filePath(sqlFile)) & 0x0077, QFileDevice::Permissions());
+        QFile sql(folder.filePath(sqlFile));
         QVERIFY(sql.open(QIODevice::ReadOnly));
-        QVERIFY(sql.readAll().contains("'XXX'"));
+        QVERIFY(sql.readAll().contains(inTheBatch));
         QVERIFY(!t.memOrdre.asBoolean("Or_IsCommited"));
 
         // The sale stays open: put right, it saves and its files go.
-        t.memBetalingTransaksjon.edit();
-        t.memBetalingTransaksjon.setValue("Vu_Id", "NOK");
-        t.memBetalingTransaksjon.post();
+        if (journalFails)
+            connection().exec("DELETE FROM LOGG WHERE LO_LT_ID = 36 AND LO_MERKNADER IS NULL");
+        else {
+            t.memBetalingTransaksjon.edit();
+            t.memBetalingTransaksjon.setValue("Vu_Id", "NOK");
+            t.memBetalingTransaksjon.post();
+        }
         QVERIFY(s->SaveOrder(t, "7", true));
-        QVERIFY(!folder.exists("202_sql.txt"));
+        QVERIFY(!folder.exists(sqlFile));
+        QCOMPARE(count(chainEnd), int(orId));
     }
 
     void chainOfReceiptsSavedOutOfNumberOrderVerifies()

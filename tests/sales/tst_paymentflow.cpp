@@ -185,6 +185,62 @@ private Q_SLOTS:
         QVERIFY(!rig.flow->PaidAndUnsaved());
     }
 
+    void aVoucherRedeemedMeanwhileOpensThePaymentScreenAgainForItsShare()
+    {
+        FlowRig rig;
+        rig.save.results = {false, true};
+        rig.save.ordre = rig.ordre.get();
+        rig.save.redeemedRows = 1;
+        rig.make();
+        QCOMPARE(rig.run(), QString());
+        QCOMPARE(rig.screen.opened, 2);
+        QCOMPARE(rig.recorder.calls.count("SaveOrder"), 2);
+        // The purse card and the top-up ran once, on the first payment.
+        QCOMPARE(rig.recorder.calls.count("ProcessSagioPurchase"), 1);
+        QVERIFY(rig.recorder.calls.contains("CloseScreen"));
+        QVERIFY(!rig.flow->PaidAndUnsaved());
+    }
+
+    void aPaidReceiptLeftOnThePaymentScreenStaysLockedUntilItsShareIsPaid()
+    {
+        FlowRig rig;
+        rig.save.result = false;
+        rig.save.ordre = rig.ordre.get();
+        rig.save.redeemedRows = 1;
+        // The clerk leaves the screen that opened again with "Tilbake".
+        rig.screen.completions = {true, false};
+        rig.make();
+        QCOMPARE(rig.run(), QString());
+        QCOMPARE(rig.screen.opened, 2);
+        QVERIFY(rig.flow->PaidAndUnsaved());
+        QVERIFY(rig.flow->PaymentDue());
+
+        rig.screen.complete = true;
+        rig.save.result = true;
+        rig.recorder.calls.clear();
+        QCOMPARE(rig.run(), QString());
+        QCOMPARE(rig.screen.opened, 3);
+        QCOMPARE(rig.flow->StepsRun().mid(0, 2), (QStringList{"PaymentScreen", "SaveOrder"}));
+        QVERIFY(!rig.flow->PaidAndUnsaved());
+    }
+
+    void theResumePointBelongsToThePaidReceiptOnly()
+    {
+        FlowRig rig;
+        rig.save.result = false;
+        rig.make();
+        QCOMPARE(rig.run(), QStringLiteral("abort"));
+        QVERIFY(rig.flow->PaidAndUnsaved());
+
+        rig.ordre->NewReceipt();
+        SalesFixture::addLine(*rig.ordre, QStringLiteral("A"), 1000, 15900);
+        rig.ordre->CalcTotals();
+        rig.save.result = true;
+        QCOMPARE(rig.run(), QString());
+        QCOMPARE(rig.screen.opened, 2);
+        QCOMPARE(rig.flow->StepsRun().first(), QStringLiteral("CheckCanSaveOrder"));
+    }
+
     void aFailedDebitRunsAgainFromThatStep()
     {
         FlowRig rig;

@@ -252,6 +252,57 @@ private Q_SLOTS:
         QCOMPARE(h.asMoney("Or_TotalInklMva"), rulesKr(50000 + 85500 + 19400 + 8000));
     }
 
+    // The level's discount goes with the level; a receipt below every level from the start keeps what its
+    // lines were given.
+    void levelDiscountFollowsTheTotalDown_data()
+    {
+        QTest::addColumn<qint64>("firstPrice"); // øre
+        QTest::addColumn<qint64>("secondPrice");
+        QTest::addColumn<qint64>("discountGiven"); // percent on the second line before the first is changed
+        QTest::addColumn<qint64>("lowered");       // the first line's new price
+        QTest::addColumn<qint64>("percentAfter");
+        QTest::addColumn<qint64>("totalAfter"); // øre
+        QTest::newRow("5 % level, then below")
+            << qint64(60000) << qint64(60000) << qint64(5) << qint64(0) << qint64(0) << qint64(60000);
+        QTest::newRow("10 % level, then 5 %")
+            << qint64(150000) << qint64(60000) << qint64(10) << qint64(60000) << qint64(5) << qint64(114000);
+        QTest::newRow("at the lowest level's bound")
+            << qint64(40000) << qint64(60000) << qint64(5) << qint64(39999) << qint64(0) << qint64(99999);
+        QTest::newRow("never at a level")
+            << qint64(10000) << qint64(20000) << qint64(7) << qint64(5000) << qint64(7) << qint64(23600);
+    }
+    void levelDiscountFollowsTheTotalDown()
+    {
+        QFETCH(qint64, firstPrice);
+        QFETCH(qint64, secondPrice);
+        QFETCH(qint64, discountGiven);
+        QFETCH(qint64, lowered);
+        QFETCH(qint64, percentAfter);
+        QFETCH(qint64, totalAfter);
+        SalesFixture f;
+        for (const char* product : {"A", "B"})
+            f.catalogue.add(product, 1);
+        auto ordre = f.makeOrdre(SalesFixture::shopSettings(), rulesLevels());
+        ordre->NewReceipt();
+        db::MemTable& l = ordre->memOrdrelinje;
+        SalesFixture::addLine(*ordre, "A", 1000, firstPrice);
+        SalesFixture::addLine(*ordre, "B", 1000, secondPrice);
+        if (l.asPercent("Ol_Rabatt").isZero()) { // no level: a discount of another rule
+            l.edit();
+            l.setValue("Ol_Rabatt", QVariant::fromValue(Percent::fromWhole(discountGiven)));
+            l.post();
+        }
+        QCOMPARE(l.asPercent("Ol_Rabatt"), Percent::fromWhole(discountGiven));
+        l.first();
+        l.edit();
+        l.setValue("Ol_Salgspris", QVariant::fromValue(rulesKr(lowered)));
+        l.setValue("Ol_VeilPris", QVariant::fromValue(rulesKr(lowered)));
+        l.post();
+        l.last();
+        QCOMPARE(l.asPercent("Ol_Rabatt"), Percent::fromWhole(percentAfter));
+        QCOMPARE(ordre->memOrdre.asMoney("Or_TotalInklMva"), rulesKr(totalAfter));
+    }
+
     // A deleted line and its correction keep their price, so they still net to zero.
     void agreementPricesLeaveDeletedLines()
     {

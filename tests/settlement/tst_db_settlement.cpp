@@ -128,6 +128,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asks");
         QTest::newRow("at the limit") << "10.00" << false;
         QTest::newRow("limit + 0.01") << "10.01" << true;
+        QTest::newRow("shortage at the limit") << "-10.00" << false;
+        QTest::newRow("shortage of limit + 0.01") << "-10.01" << true;
     }
     void commentRequiredAboveTheLimit()
     {

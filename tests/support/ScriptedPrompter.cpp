@@ -6,6 +6,12 @@ ScriptedPrompter& ScriptedPrompter::expectMessage(const QString& text)
     return *this;
 }
 
+ScriptedPrompter& ScriptedPrompter::expectMessageStartingWith(const QString& start)
+{
+    script_.append({false, start, true, false, true});
+    return *this;
+}
+
 ScriptedPrompter& ScriptedPrompter::expectQuestion(const QString& text, bool answer, bool timedOut)
 {
     script_.append({true, text, answer, timedOut});
@@ -21,7 +27,8 @@ bool ScriptedPrompter::take(bool question, const QString& text, Step* step)
         return false;
     }
     *step = script_.takeFirst();
-    if (step->question != question || step->text != text) {
+    const bool textMatches = step->startOnly ? text.startsWith(step->text) : step->text == text;
+    if (step->question != question || !textMatches) {
         problems_.append(QStringLiteral("expected %1, got %2: %3").arg(step->text, kind, text));
         return false;
     }

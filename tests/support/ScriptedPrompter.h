@@ -11,6 +11,8 @@ class ScriptedPrompter final : public Prompter
 {
 public:
     ScriptedPrompter& expectMessage(const QString& text);
+    // A message whose end comes from elsewhere (a database engine's own error text).
+    ScriptedPrompter& expectMessageStartingWith(const QString& start);
     ScriptedPrompter& expectQuestion(const QString& text, bool answer, bool timedOut = false);
 
     bool showMessage(const QString& text, TMsgDlgType type = TMsgDlgType::mtConfirmation) override;
@@ -28,6 +30,7 @@ private:
         QString text;
         bool answer;
         bool timedOut;
+        bool startOnly = false;
     };
     bool take(bool question, const QString& text, Step* step);
 

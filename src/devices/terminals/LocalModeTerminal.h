@@ -36,6 +36,8 @@ public:
     QString AccountNumber() const { return AccountNumber_; }
     QString TimeStamp() const { return TimeStamp_; }
     bool UseBackupSolution() const { return UseBackupSolution_; }
+    // The sale paid in backup mode is done; the next one starts without it.
+    void ClearBackupSolution() { UseBackupSolution_ = false; }
     TerminalOutcome LastOutcome() const { return outcome_; }
     const QStringList& DisplayTextList() const { return DisplayTextList_; }
     QString RecentDisplayText() const { return RecentDisplayText_; }

@@ -27,6 +27,7 @@ public:
 
     // The discount of the first rule whose range holds the amount, bounds included; none when no rule does.
     std::optional<Percent> GetRabattRegelRabatt(Money amount) const;
+    const QVector<Rule>& rules() const { return rules_; }
 
 private:
     QVector<Rule> rules_;

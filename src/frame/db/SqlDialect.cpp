@@ -60,6 +60,11 @@ public:
     QString indexExistsQuery() const override { return objectQuery(QStringLiteral("index")); }
     QString viewExistsQuery() const override { return objectQuery(QStringLiteral("view")); }
     QString triggerExistsQuery() const override { return objectQuery(QStringLiteral("trigger")); }
+    QString routineExistsQuery() const override
+    {
+        return QStringLiteral(
+            "SELECT 1 FROM pragma_function_list WHERE lower(name) = lower(CAST(? AS text))");
+    }
 
     QString shrinkDatabase() const override { return QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"); }
     QString beginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
@@ -143,6 +148,11 @@ public:
                               "JOIN pg_namespace n ON n.oid = c.relnamespace "
                               "WHERE n.nspname = current_schema() AND NOT t.tgisinternal "
                               "AND lower(t.tgname) = lower(CAST(? AS text))");
+    }
+    QString routineExistsQuery() const override
+    {
+        return QStringLiteral("SELECT 1 FROM pg_proc WHERE pg_function_is_visible(oid) "
+                              "AND lower(proname) = lower(CAST(? AS text))");
     }
 
     QString shrinkDatabase() const override { return QStringLiteral("VACUUM"); }

@@ -90,6 +90,8 @@ public:
     virtual QString indexExistsQuery() const = 0;
     virtual QString viewExistsQuery() const = 0;
     virtual QString triggerExistsQuery() const = 0;
+    // A function the connection can call by that name (on SQLite also one the connection registered).
+    virtual QString routineExistsQuery() const = 0;
 
     // Maintenance after a backup: fresh statistics, then giving free log space back.
     QString updateStatistics() const { return QStringLiteral("ANALYZE"); }

@@ -993,6 +993,7 @@ SalesScreenContext TfrmMain::salesScreenContext()
             [this](const QString& An_Id, const QString& An_Navn) {
                 return NewOrder(An_Id, An_Navn, false, true, false);
             },
+            fCashLess,
             [this](const QDateTime& moment) { lastLogoutTime_ = moment; },
             fInventoryControlMode != 0,
             sagio != nullptr,

@@ -55,6 +55,8 @@ struct SalesScreenContext
     // A new sales screen for the clerk, shown, with receipt numbering off; the main window's refusals
     // raise.
     std::function<ISalesScreen*(const QString& An_Id, const QString& An_Navn)> newOrderWithoutNumber = {};
+    // The till takes no cash: the drawer rule does not apply and no cash is offered.
+    bool cashLess = false;
     // Sets the main window's last logout time; an invalid time clears it.
     std::function<void(const QDateTime& moment)> setLastLogoutTime = {};
     // The main window counts stock ("InventoryControlMode" other than 0).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/IssuedCreditNotes.h"
+#include "documents/SalePrintPlan.h"
 #include "sales/SalePrintPort.h"
 
 #include <functional>
@@ -9,11 +10,20 @@
 #include <QLocale>
 #include <QString>
 
+namespace db {
+class Connection;
+}
 class Clock;
 class IniAccess;
+class IReceiptNumberSeries;
+struct PackingListData;
 class PrintJob;
 class Prompter;
 class ReceiptTables;
+class SaveOrderBatch;
+class TfrmBetaling;
+class TfrmPakkseddelQR;
+struct SalesScreenSettings;
 
 // The shop as its receipts name it, from the settings row.
 struct ShopTexts
@@ -34,13 +44,21 @@ class ISaleReceiptPrinting : public SalePrintPort
 {
 public:
     virtual void SetClerkName(const QString& An_Navn) = 0;
-    // The receipt alone, as a cancelled sale prints it.
+    // The receipt alone, as a cancelled sale prints it; a failure is shown, the saved receipt stays saved.
     virtual void PrintReceipt() = 0;
     // The exchange slips of the lines marked for one; CurrentOnly: of the current line alone.
     virtual void PrintChangeProductSlips(bool CurrentOnly) = 0;
     // The slips of the paper credit notes a saved sale issued.
     virtual void PrintCreditSlips(const QList<IssuedCreditNote>& notes) = 0;
+    // The gift cards sold on the receipt: their rows go into its save, the cards print after the commit.
+    virtual void AddGiftCardsToSave(SaveOrderBatch& batch) = 0;
+    // The payment screen of the sale while it exists (none when it goes): its totals for the documents
+    // and its buttons "Utskrift" and "Skriv utleveringsseddel".
+    virtual void SetPaymentScreen(TfrmBetaling* screen) = 0;
 };
+
+// The print settings of a sales screen that decide the documents of a completed sale.
+PrintPlanFacts PrintFactsOf(const SalesScreenSettings& settings);
 
 struct ReceiptPrintingSetup
 {
@@ -51,6 +69,16 @@ struct ReceiptPrintingSetup
     QLocale locale;
     // Plays a finished document on the receipt printer.
     std::function<void(const PrintJob& job)> play;
+    // The screen's print settings and its state when a completed sale prints.
+    std::function<PrintPlanFacts()> screenFacts = {};
+    // The shop database and the number series gift cards are issued from; none issues no card.
+    db::Connection* connection = nullptr;
+    IReceiptNumberSeries* numbers = nullptr;
+    QString Gav_Va_Id; // the gift-card product
+    // Prints one A4 packing slip; none: on the printer "General"/"PackingListPrinterName".
+    std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
+    // The main window's text log.
+    std::function<void(const QString& line)> textLog = {};
 };
 
 std::unique_ptr<ISaleReceiptPrinting> MakeReceiptPrinting(ReceiptTables& tables, ReceiptPrintingSetup setup);

@@ -44,6 +44,12 @@ void SaleBackOfficeOrders::AddLumoraOrderPayment(Money amount)
         orders_->AddLumoraOrderPayment(amount);
 }
 
+void SaleBackOfficeOrders::CheckRelatedOrderPayments()
+{
+    if (orders_)
+        orders_->CheckRelatedOrderPayments();
+}
+
 void SaleBackOfficeOrders::BookRelatedOrderPayments()
 {
     if (orders_)

@@ -47,6 +47,7 @@ public:
     // Refuses without a back office.
     void ResumeShopInShopOrder(int Lumora_Or_Id);
     void AddLumoraOrderPayment(Money amount);
+    void CheckRelatedOrderPayments();
     void BookRelatedOrderPayments();
     void SetPosEmployeeIdOnResumeOrders(const QString& An_Id);
     void ReplaceLinesByOrderPayment() { paymentLine_.ReplaceLinesByOrderPaymentLine(); }

@@ -144,6 +144,9 @@ void SalesLookupPanels::createSpecialButtons()
     pnlSpecialButtons_->show();
     specialButtons_->Execute();
     screen_.specialButtons = &specialButtons_->Buttons();
+    screen_.specialButtons->DiscountAllowed = [&rules = screen_.discounts()](Percent discount) {
+        return rules.ButtonDiscountAllowed(discount);
+    };
 }
 
 void SalesLookupPanels::sellGroupItem(const GroupItem& item)

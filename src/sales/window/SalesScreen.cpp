@@ -1,9 +1,11 @@
 #include "sales/window/SalesScreen.h"
 
+#include "devices/terminals/BaxiBankTerminal.h"
 #include "documents/ChangeProductDaysChoice.h"
 #include "fiscal/Certification.h"
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
+#include "frame/data/AmountDiscountRules.h"
 #include "frame/data/ApiFacade.h"
 #include "frame/data/Logg.h"
 #include "frame/data/Lookups.h"
@@ -14,9 +16,13 @@
 #include "frame/ProgramFolder.h"
 #include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
+#include "sales/BackOfficeOrderQueues.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LineAmounts.h"
+#include "sales/LumoraDiscountProcedure.h"
+#include "sales/ReceiptLock.h"
 #include "sales/ReceiptValues.h"
+#include "sales/RedeemedVouchers.h"
 #include "sales/SaleSavePath.h"
 #include "sales/SpecialButtons.h"
 #include "sales/UploadMark.h"
@@ -35,9 +41,12 @@ const QString Ol_Deleted = QStringLiteral("Ol_Deleted");
 class CommittedSave final : public ReceiptSavePort
 {
 public:
-    CommittedSave(std::unique_ptr<ReceiptSavePort> save, std::function<void()> committed)
+    CommittedSave(std::unique_ptr<ReceiptSavePort> save, std::function<void()> committed,
+                  db::Connection& connection, db::MemTable& payments)
         : save_(std::move(save))
         , committed_(std::move(committed))
+        , connection_(connection)
+        , payments_(payments)
     {}
     bool SaveOrder() override
     {
@@ -46,10 +55,13 @@ public:
         committed_();
         return true;
     }
+    bool DropRedeemedVouchers() override { return RedeemedVouchers(connection_).RemoveFrom(payments_) > 0; }
 
 private:
     std::unique_ptr<ReceiptSavePort> save_;
     std::function<void()> committed_;
+    db::Connection& connection_;
+    db::MemTable& payments_;
 };
 
 // The customers the back office's settings refuse a credit sale, read from them as they stand at each press.
@@ -90,11 +102,15 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     LookupSettings lookup = LookupSettings::read(parts_.ini);
     lookup.ForbidSaleAndReturnOnOneReceipt =
         parts_.fiscal && !parts_.fiscal->rules().CanSellAndReturnOnSameOrder();
-    discounts_ =
-        std::make_unique<DiscountRules>(DiscountServices{catalogue_, *this, *this, parts_.prompter}, lookup);
+    discountProcedure_ = std::make_unique<LumoraDiscountProcedure>(parts_.links.discountCardDatabase);
+    discounts_ = std::make_unique<DiscountRules>(
+        DiscountServices{catalogue_, *this, *this, parts_.prompter, discountProcedure_.get()}, lookup);
     OrdreServices services{*this,       *this,   *this, catalogue_,      components_,
                            *discounts_, nullptr, *this, parts_.prompter, parts_.clock};
-    ordre_ = std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels{}, parts_.locale);
+    AmountDiscountRules levels;
+    levels.Load(parts_.connection);
+    ordre_ =
+        std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels::From(levels), parts_.locale);
     discounts_->attach(*ordre_);
     discounts_->IsDiscountButtonActive = [this] {
         return specialButtons && specialButtons->IsDiscountButtonActive();
@@ -121,6 +137,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     cancel.RequireReasonOnDeleteLine = settings_.RequireReasonOnDeleteLine;
     cancel.AskForProductStatusOnReturns = settings_.AskForProductStatusOnReturns;
     cancel.UseSameOrderInstance = settings_.UseSameOrderInstance;
+    cancel.PrintReceiptOnCancelledSale =
+        parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("PrintReceiptOnCancelledSale"), true);
     parts_.flow.UseSameOrderInstance = settings_.UseSameOrderInstance;
     parts_.flow.DisplayAfterPaymentComplete = settings_.DisplayAfterPaymentComplete;
     parts_.flow.AutoNewOrder =
@@ -147,13 +165,17 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
                          tenderHandlers_->handlers(), tenderHandlers_->cardBalance()},
         parts_.payment, parts_.paymentViews, parts_.locale);
-    if (CreditSale* credit = tenderHandlers_->creditSale())
-        paymentScreen_->onScreen = [credit](TfrmBetaling* screen) {
-            credit->setScreen(screen);
-            if (screen)
-                for (const qint64 bfId : {6, 12})
-                    screen->buttonHandlers.insert(bfId, [credit](int itemId) { credit->Execute(itemId); });
-        };
+    paymentScreen_->onScreen = [this, credit = tenderHandlers_->creditSale()](TfrmBetaling* screen) {
+        // A save that fails while the screen exists keeps its totals among the recovery files.
+        saver_.PaymentTotals = screen ? &screen->memBetaling : nullptr;
+        if (!credit)
+            return;
+        credit->setScreen(screen);
+        if (screen)
+            for (const qint64 bfId : {6, 12})
+                screen->buttonHandlers.insert(bfId, [credit](int itemId) { credit->Execute(itemId); });
+    };
+    saver_.TextLog = parts_.links.textLog;
     bookings_ = std::make_unique<LumoraBookings>(
         parts_.connection, static_cast<IReceiptNumberSeries&>(*this), parts_.links.backOfficeDatabase,
         bonusProcedures_, parts_.saleSettings.IN_AVDNR, parts_.saleSettings.IN_KASSENR,
@@ -180,10 +202,29 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     }
     saver_.AddToSave = [this](SaveOrderBatch& batch) {
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
+        printing_->AddGiftCardsToSave(batch);
         bookings_->AddToSave(batch);
     };
     printing_ = MakeReceiptPrinting(
-        ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play});
+        ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play,
+                         [this] {
+                             PrintPlanFacts facts = PrintFactsOf(settings_);
+                             facts.OverridePrintReceiptMode = fOverridePrintReceiptMode;
+                             facts.LumoraInternetOrderPaymentOnly = ordre_->LumoraInternetOrderPaymentOnly;
+                             const TBaxiBankTerminal* baxi = parts_.cardTerminals.fBaxiBankterminal;
+                             facts.baxiBackup = baxi && baxi->UseBackupSolution();
+                             return facts;
+                         },
+                         &parts_.connection, static_cast<IReceiptNumberSeries*>(this),
+                         parts_.saleSettings.Gav_Va_Id, parts_.printPackingSlipA4, parts_.links.textLog});
+    paymentScreen_->onScreen = [this,
+                                tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
+        if (tenderScreen)
+            tenderScreen(screen);
+        if (screen)
+            screen->RestaurantMode = parts_.facts.restaurantMode;
+        printing_->SetPaymentScreen(screen);
+    };
     checks_ = std::make_unique<PaymentChecks>(
         PaymentCheckServices{*ordre_, *this, parts_.prompter, backOfficeOrders_->api(),
                              [this](const QString& Va_Id) { return backOfficeOrders_->vatRateOf(Va_Id); },
@@ -216,7 +257,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         *fiscalRules_, parts_.fiscal ? parts_.fiscal->controlUnit() : nullptr, saver_,
         parts_.fiscal ? parts_.fiscal->organisationNumber() : QString());
     save_ = std::make_unique<CommittedSave>(
-        std::make_unique<SavePathSave>(*savePath_, ordre_->tables, clerk_.An_Id), [this] {
+        std::make_unique<SavePathSave>(*savePath_, ordre_->tables, clerk_.An_Id),
+        [this] {
             // The notes' slips print once the sale that stores them is committed.
             printing_->PrintCreditSlips(std::exchange(storedNotes_, {}));
             issuedNotes_.clear();
@@ -224,10 +266,12 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
             bookings_->clear();
             if (owesBookings)
                 sendBookings();
-        });
+        },
+        parts_.connection, ordre_->tables.memBetalingTransaksjon);
     flow_ = std::make_unique<PaymentFlow>(PaymentFlowServices{*ordre_, *checks_, *paymentScreen_, *save_,
                                                               *printing_, *this, parts_.prompter, nullptr},
                                           parts_.flow);
+    lock_ = std::make_unique<ReceiptLock>(*ordre_, [this] { return flow_->PaidAndUnsaved(); });
 }
 
 SalesScreen::~SalesScreen() = default;
@@ -291,7 +335,7 @@ bool SalesScreen::FormShow()
         discounts_->An_Maks_Rabatt = clerk_.An_Maks_Rabatt;
         ordre_->An_Id = clerk_.An_Id;
         printing_->SetClerkName(clerk_.An_Navn);
-        actiNewOrderExecute();
+        startNewReceipt();
         SameOrderInstanceInitiated = true;
         FocusProductField();
         SetMessage(QStringLiteral("Skann vare eller tast varenummer"));
@@ -324,6 +368,12 @@ void SalesScreen::RecordBonus(Money giveBack)
     BonusBookings::Record(*bookings_, *ordre_, true, applied, giveBack);
 }
 
+void SalesScreen::ResetDisplayAndTerminalBackup()
+{
+    if (parts_.cardTerminals.fBaxiBankterminal)
+        parts_.cardTerminals.fBaxiBankterminal->ClearBackupSolution();
+}
+
 void SalesScreen::ElectronicGiftCardDeposit(const QString&)
 {
     if (giftCardDeposit_)
@@ -338,6 +388,24 @@ void SalesScreen::sendBookings()
 }
 
 void SalesScreen::actiNewOrderExecute()
+{
+    if (lock_->CheckCanReplace() == ReceiptLock::Replacement::SaveAsCancelled)
+        cancellation_->CancelForNewOrder();
+    startNewReceipt();
+}
+
+bool SalesScreen::FormCloseQuery()
+{
+    bool mayClose = false;
+    runShown([&] {
+        if (lock_->CheckCanReplace() == ReceiptLock::Replacement::SaveAsCancelled)
+            cancellation_->CancelForNewOrder();
+        mayClose = true;
+    });
+    return mayClose;
+}
+
+void SalesScreen::startNewReceipt()
 {
     issuedNotes_.clear();
     bookings_->clear();
@@ -374,6 +442,8 @@ void SalesScreen::execute(const QString& action)
     if (!actions_.contains(action) || !actions_[action].enabled || !actions_[action].visible)
         return;
     runShown([&] {
+        if (!actionKeepsReceipt(action))
+            lock_->CheckCanChange();
         if (action == QLatin1String("actiPayment"))
             flow_->actiPaymentExecute();
         else if (action == QLatin1String("actiDirectPayment1") ||
@@ -422,6 +492,22 @@ void SalesScreen::execute(const QString& action)
         else
             throw Exception(UnavailableFunctionText());
     });
+}
+
+bool SalesScreen::actionKeepsReceipt(const QString& action)
+{
+    // What a paid receipt waiting for its save still allows: its save, and what leaves its lines alone.
+    static const QSet<QString> keeping{QStringLiteral("actiPayment"),
+                                       QStringLiteral("actiDirectPayment1"),
+                                       QStringLiteral("actiDirectPayment2"),
+                                       QStringLiteral("actiOpenDrawer"),
+                                       QStringLiteral("actiBack"),
+                                       QStringLiteral("actiFindItem"),
+                                       QStringLiteral("actiPrintCopy"),
+                                       QStringLiteral("actiProductInfo"),
+                                       QStringLiteral("actiPricePerCurrency"),
+                                       QStringLiteral("actiVareSok")};
+    return keeping.contains(action);
 }
 
 void SalesScreen::tellWhenNotClockedIn()
@@ -554,21 +640,15 @@ void SalesScreen::FormClose()
         parts_.journal.EmployeeLogout(clerk_.An_Id);
 }
 
-bool SalesScreen::CheckCanChangeItemName(QString& message) const
-{
-    return fiscalRules_->CheckCanChangeItemName(message);
-}
-
 void SalesScreen::actiLineDiscountExecute()
 {
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         throw EAbort();
-    const Money before = LineAmounts::LinjeSumEksRabatt(lines.asQuantity(QStringLiteral("Ol_Antall")),
-                                                        lines.asMoney(QStringLiteral("Ol_Salgspris")));
-    const Money beforeExclVat = lines.asMoney(QStringLiteral("Ol_LinjesumEksMva"));
+    // An amount off is taken off the unit price before any discount, incl. or excl. VAT as the clerk chooses.
     const std::optional<DiscountAnswer> answer = parts_.dialogs.AskLineDiscount(
-        before, lines.asPercent(QStringLiteral("Ol_Rabatt")), beforeExclVat, clerk_.An_Maks_Rabatt);
+        lines.asMoney(QStringLiteral("Ol_Salgspris")), lines.asPercent(QStringLiteral("Ol_Rabatt")),
+        lines.asMoney(QStringLiteral("Ol_PrisEksMva")), clerk_.An_Maks_Rabatt);
     if (!answer)
         throw EAbort();
     if (answer->CustomerGroupMode) {
@@ -648,6 +728,7 @@ void SalesScreen::codeEntered(const QString& code)
 void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
 {
     runShown([&] {
+        lock_->CheckCanChange();
         ordre_->An_Id = clerk_.An_Id;
         GroupSaleServices services{*ordre_, catalogue_, *discounts_, *this, *this};
         services.typedText = typedText;
@@ -664,6 +745,7 @@ void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
 void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
 {
     runShown([&] {
+        lock_->CheckCanChange();
         ordre_->An_Id = clerk_.An_Id;
         find_->SpecialButtons = specialButtons;
         find_->Find(Va_Id, AskPrice);
@@ -673,6 +755,7 @@ void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
 
 void SalesScreen::lookUp(const QString& code)
 {
+    lock_->CheckCanChange();
     ordre_->An_Id = clerk_.An_Id;
     find_->SpecialButtons = specialButtons;
     find_->Find(code);
@@ -797,6 +880,16 @@ void SalesScreen::AddToNotFoundList(const QString& code)
     parts_.dialogs.ShowNotFoundList();
 }
 
+void SalesScreen::CheckCanSaveOrder()
+{
+    fiscalRules_->CheckCanSaveOrder();
+}
+
+bool SalesScreen::CheckCanChangeItemName(QString& message) const
+{
+    return fiscalRules_->CheckCanChangeItemName(message);
+}
+
 void SalesScreen::ClearNotFoundList()
 {
     parts_.dialogs.ClearNotFoundList();
@@ -905,6 +998,12 @@ void SalesScreen::OrderCancelled(const QString& remark)
 bool SalesScreen::AutoLogoutConfigured() const
 {
     return parts_.login.AutoLogoutMilliSeconds() >= 0;
+}
+
+void SalesScreen::QueueLumoraOrderDelete(qint64 ProductOrderId)
+{
+    BackOfficeOrderQueues(parts_.connection, parts_.saleSettings.IN_AVDNR, parts_.saleSettings.IN_KASSENR)
+        .QueueLumoraOrderDelete(ProductOrderId);
 }
 
 void SalesScreen::MarkReadyForUpload()
@@ -1030,6 +1129,11 @@ void SalesScreen::ReplaceLinesByOrderPayment()
     backOfficeOrders_->ReplaceLinesByOrderPayment();
 }
 
+void SalesScreen::CheckRelatedOrderPayments()
+{
+    backOfficeOrders_->CheckRelatedOrderPayments();
+}
+
 void SalesScreen::BookRelatedOrderPayments()
 {
     backOfficeOrders_->BookRelatedOrderPayments();
@@ -1076,6 +1180,7 @@ bool SalesScreen::CouponButtonEnabled() const
 void SalesScreen::bbtnMedlemClick()
 {
     runShown([&] {
+        lock_->CheckCanChange();
         SetScreenEnabled(false);
         const auto enableAgain = qScopeGuard([this] { SetScreenEnabled(true); });
         offers_->members().bbtnMedlemClick();
@@ -1085,6 +1190,9 @@ void SalesScreen::bbtnMedlemClick()
 
 void SalesScreen::btnKupongerClick()
 {
-    runShown([&] { offers_->members().btnKupongerClick(); });
+    runShown([&] {
+        lock_->CheckCanChange();
+        offers_->members().btnKupongerClick();
+    });
     FocusProductField();
 }

@@ -42,6 +42,7 @@
 
 class IApiFacade;
 class IniAccess;
+class LumoraDiscountProcedure;
 class PrintJob;
 class ProgramPluPanel;
 class SaleBackOfficeOrders;
@@ -50,6 +51,7 @@ class SaleOffers;
 class SaleFiscalRules;
 class TCertificationHelper;
 class TLogg;
+class ReceiptLock;
 class TSaleSavePath;
 
 // The window of a sales screen as its rules reach it.
@@ -113,6 +115,8 @@ struct SalesScreenParts
     std::function<void()> printCopy = {};
     // The customer display; none: nothing is shown on one.
     std::function<TCustomerDisplay*()> customerDisplay = {};
+    // Prints an A4 packing slip; none: on the printer "General"/"PackingListPrinterName".
+    std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -158,6 +162,7 @@ public:
     void codeEntered(const QString& code);
 
     Ordre& ordre() { return *ordre_; }
+    DiscountRules& discounts() { return *discounts_; }
     SaleClerk& clerk() { return clerk_; }
     const SalesActions& actions() const { return actions_; }
     ButtonPaging& paging() { return paging_; }
@@ -246,7 +251,11 @@ public:
 
     // The clerk reset and a new receipt on the same screen.
     void InitNewOrder() override;
+    // "Ny kunde": refused while the receipt must stay; a receipt with its sales number is stored as
+    // cancelled first.
     void actiNewOrderExecute();
+    // The clerk closes the window: as "Ny kunde", false when the receipt must stay (the refusal was shown).
+    bool FormCloseQuery();
 
 private:
     template <typename Action> void runShown(Action&& action);
@@ -254,6 +263,8 @@ private:
     void RecordBonus(Money giveBack);
     void sendBookings();
     void updateActions();
+    void startNewReceipt();
+    static bool actionKeepsReceipt(const QString& action);
     void lookUp(const QString& code);
     void actiLineDiscountExecute();
     void actiAmountDiscountExecute();
@@ -331,7 +342,7 @@ private:
     void SetLastLogoutTimeNow() override { parts_.login.SetLastLogoutTimeNow(); }
     void CancelComplaint() override {}
     void HandLineToComplaint(qint64, Quantity) override {}
-    void QueueLumoraOrderDelete(qint64) override {}
+    void QueueLumoraOrderDelete(qint64 ProductOrderId) override;
     void MarkReadyForUpload() override;
     void CloseScreen() override;
     void RequestNewOrder() override;
@@ -361,8 +372,8 @@ private:
     qint64 GetID(const QString& series) override { return numberSeries_.GetID(series); }
     bool SeparateOrderNoSequenceForCancelledReceipts() const override;
     // ---- PaymentFlowHost ----
-    void CheckCanSaveOrder() override {}
-    QStringList NotFoundList() const override { return {}; }
+    void CheckCanSaveOrder() override;
+    int NotFoundCount() const override { return parts_.dialogs.NotFoundCount(); }
     void ClearNotFoundList() override;
     void GetAndSetOculosNo() override;
     void ApplyBemberDiscount() override;
@@ -377,6 +388,7 @@ private:
     void PrintInternetOrderConfirmation() override {}
     void AddLumoraOrderPayment(Money amount) override;
     void ReplaceLinesByOrderPayment() override;
+    void CheckRelatedOrderPayments() override;
     void BookRelatedOrderPayments() override;
     void SetPosEmployeeIdOnResumeOrders() override;
     void FetchRelatedOrders() override {}
@@ -397,7 +409,7 @@ private:
     void ShowSurvey() override {}
     void NotifyClickAndCollectOrderHasBeenPickedUp() override {}
     void CancelClickAndCollectOrder(bool) override {}
-    void ResetDisplayAndTerminalBackup() override {}
+    void ResetDisplayAndTerminalBackup() override;
     void StartGavekortSync() override {}
     void StartTilgodelappSync() override {}
     bool PaymentMethodUsed(int Bf_Id) const override;
@@ -423,6 +435,7 @@ private:
     SalesScreenPanels panels_;
     ButtonPaging paging_;
     SaleClerk clerk_;
+    std::unique_ptr<LumoraDiscountProcedure> discountProcedure_;
     std::unique_ptr<DiscountRules> discounts_;
     std::unique_ptr<Ordre> ordre_;
     std::unique_ptr<SaleOffers> offers_;
@@ -462,6 +475,7 @@ private:
     std::unique_ptr<PaymentChecks> checks_;
     std::unique_ptr<ReceiptSavePort> save_;
     std::unique_ptr<PaymentFlow> flow_;
+    std::unique_ptr<ReceiptLock> lock_;
     std::unique_ptr<SaleReturnButton> returnButton_;
     ScanQueue scans_;
 };

@@ -27,8 +27,8 @@ struct SalesScreenLinks
     std::function<IapiLumoraSettingsDto()> lumoraSettings = {};
     // The back-office database named by Lumora.UDL; it gives no connection without that file.
     BackOfficeBookings::ConnectionFactory backOfficeDatabase = BackOfficeBookings::FromProgramFolder();
-    // The same database for the discount cards a scan fetches, which may keep the clerk waiting 3 seconds
-    // at most.
+    // The same database for the discount cards a scan fetches and the central discount rules, which may
+    // keep the clerk waiting 3 seconds at most.
     BackOfficeBookings::ConnectionFactory discountCardDatabase = BackOfficeDatabaseWithin(3);
     // "Rabattkort bonus", one window for each question.
     DiscountCardBonusViewFactory discountCardBonusView = DiscountCardBonusWindows();

@@ -279,7 +279,8 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     owned.drawer = std::make_unique<ReceiptPrinterDrawer>([this] { return printer_ ? printer_() : nullptr; });
     owned.fiscal = std::make_unique<SaleFiscalRules>(
         certificationSettings(c), dynamic_cast<TapiWrapper*>(c.api), owned.drawer.get(), c.prompter);
-    const PaymentFlowSettings flow = PaymentFlowSettings::read(c.ini);
+    PaymentFlowSettings flow = PaymentFlowSettings::read(c.ini);
+    flow.CashLess = c.cashLess;
     owned.fiscal->rules().CashLess = flow.CashLess;
     SalesScreenParts parts{
         c.connection,

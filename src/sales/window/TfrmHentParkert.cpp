@@ -66,6 +66,8 @@ void TfrmHentParkert::fetch(qint64 Or_Id)
     TFetchParkedSale rules({services_.connection, parked, *this, *this});
     try {
         if (rules.FetchParkedReceipt(Or_Id)) {
+            // The parked receipt brought its number; the next receipt on this screen draws its own.
+            opened_->screen().ordre().DoNotAssignOrderNo = false;
             opened_->screen().ordre().CalcTotals();
             // The actions follow the receipt that is now on the screen.
             opened_->screen().selectLine(0);
@@ -74,7 +76,7 @@ void TfrmHentParkert::fetch(qint64 Or_Id)
     } catch (...) {
         // Nothing of the receipt has left the parked table: the new window holds only a copy.
         if (opened_)
-            opened_->close();
+            opened_->CloseScreen();
         failure_ = std::current_exception();
     }
     accept();

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // Touch first: every button takes a finger on a 1024 × 768 screen.
@@ -619,6 +621,7 @@ void TfrmOrdre::SetScreenEnabled(bool enabled)
 
 void TfrmOrdre::CloseScreen()
 {
+    closingItself_ = true;
     close();
 }
 
@@ -645,6 +648,12 @@ void TfrmOrdre::keyPressEvent(QKeyEvent* event)
 
 void TfrmOrdre::closeEvent(QCloseEvent* event)
 {
+    // The screen closes itself once its receipt is saved, parked or cancelled; any other close must not
+    // drop a receipt that has to stay.
+    if (!std::exchange(closingItself_, false) && !screen_->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
     screen_->FormClose();
     QWidget::closeEvent(event);
 }

@@ -94,4 +94,6 @@ private:
     QList<QToolButton*> actionButtons_;
     // The layout is made once per window; a window that serves one receipt after another keeps it.
     bool laidOut_ = false;
+    // The screen's own close, after its receipt was saved, parked or cancelled.
+    bool closingItself_ = false;
 };

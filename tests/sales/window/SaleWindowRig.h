@@ -88,6 +88,12 @@ struct SaleWindowRig
         SaleSettings sale = tillSaleSettings(ini);
         sale.IN_BETALING_VA_ID = QStringLiteral("BETALING");
         sale.IN_BONUS_VA_ID = QStringLiteral("BONUS");
+        // The gift-card product as the program finds it: the first active one of the shop, none without.
+        sale.Gav_Va_Id =
+            connection.query(QStringLiteral("SELECT Gav_Va_Id FROM GavekortVare WHERE Gav_Aktiv = 1"))
+                .first(QStringLiteral("Gav_Va_Id"))
+                .toString()
+                .trimmed();
         ShopTexts shop = tillShopTexts();
         shop.IN_BETALING_VA_ID = QStringLiteral("BETALING");
         SalesScreenParts parts{connection,

@@ -273,6 +273,30 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    void theNextReceiptOnAFetchedScreenDrawsItsOwnNumber()
+    {
+        ParkingTill till(connection(), database_->folder(), clock_);
+        ParkingSalesWindow* first = till.saleOfTwoLines();
+        const qint64 parked = first->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id"));
+        till.login.logins.enqueue(clerkWith("7", "Kari", 15));
+        till.unPark(parked);
+        ParkingSalesWindow* fetched = till.lastWindow();
+        QVERIFY(fetched);
+
+        fetched->findChild<QAction*>(QStringLiteral("actiNewOrder"))->trigger();
+        auto* field = fetched->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, QStringLiteral("7002"));
+        QTest::keyClick(field, Qt::Key_Return);
+        const qint64 next = fetched->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id"));
+        fetched->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+
+        QVERIFY(next != 0 && next != parked);
+        QCOMPARE(connection().query("SELECT COUNT(*) FROM ordre WHERE OR_ID = 0").value(0, 0).toInt(), 0);
+        QCOMPARE(
+            connection().query("SELECT OR_STATUS FROM ordre WHERE OR_ID = ?", {next}).value(0, 0).toInt(), 0);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
     void aReceiptThatCannotBeLoadedStaysParkedAndItsWindowCloses()
     {
         ParkingTill till(connection(), database_->folder(), clock_);

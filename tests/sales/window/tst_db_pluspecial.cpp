@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -48,7 +49,8 @@ private Q_SLOTS:
         upgradeToProgramSchema(*database_);
         db::Connection& c = connection();
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS, VA_MAKSRABATT) VALUES "
-               "('8001', 'Brus', 30, 30, 15, 50), ('8002', 'Bolle', 25, 25, 15, 50)");
+               "('8001', 'Brus', 30, 30, 15, 50), ('8002', 'Bolle', 25, 25, 15, 50), "
+               "('8003', 'Avis', 40, 40, 0, 10), ('8009', 'Gavekort', 100, 100, 0, 100)");
         c.exec("INSERT INTO plu (plu_id, plu_tekst, plu_aktiv, plu_rangering) VALUES "
                "(1, 'Bakeri', 1, 1), (2, 'Drikke', 1, 2)");
         c.exec("INSERT INTO plumedlem (plm_id, plm_va_id, plm_plu_id, plm_brukvareprisen, plm_rangering) "
@@ -94,6 +96,54 @@ private Q_SLOTS:
         rig.type(QStringLiteral("8001"));
         QTRY_COMPARE(rig.lines().recordCount(), 2);
         QCOMPARE(rig.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent::fromWhole(10));
+        QCOMPARE(rig.prompter.problems(), QString());
+    }
+
+    // A discount button gives what the clerk and the product allow, and nothing on a gift card.
+    void discountButtonKeepsToTheMaximaOfEveryDiscount_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<qint64>("buttonPercent");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<qint64>("givenPercent");
+        QTest::newRow("within both maxima") << "8001" << 15LL << QString() << 15LL;
+        QTest::newRow("over the clerk's maximum")
+            << "8001" << 20LL << "Du kan gi opptil 15,00 prosent i rabatt" << 0LL;
+        QTest::newRow("over the product's maximum")
+            << "8003" << 15LL << "Denne varen har en maksimumsrabatt på 10,00 %" << 0LL;
+        QTest::newRow("gift card") << "8009" << 15LL << QString() << 0LL;
+    }
+    void discountButtonKeepsToTheMaximaOfEveryDiscount()
+    {
+        QFETCH(QString, product);
+        QFETCH(qint64, buttonPercent);
+        QFETCH(QString, message);
+        QFETCH(qint64, givenPercent);
+        db::Connection& c = connection();
+        c.exec("INSERT INTO spesialknapp (spk_id, spk_navn, spk_type, spk_rabatt, spk_aktiv) VALUES (1, "
+               "'Knapp', 2, "
+               "?, 1)",
+               {buttonPercent});
+        c.exec("INSERT INTO GavekortVare (GAV_VA_ID, GAV_AKTIV) VALUES ('8009', 1)");
+        c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
+        const auto shopAsBefore = qScopeGuard([&c] {
+            c.exec("DELETE FROM GavekortVare");
+            c.exec("DELETE FROM ANSATT");
+        });
+        SaleWindowRig rig(c, database_->folder(), PluSpecialIni);
+        QVERIFY(rig.window->open());
+        QPushButton* button =
+            pluSpecialButton(rig.window, QStringLiteral("%1,00 % rabatt").arg(buttonPercent));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!message.isEmpty())
+            rig.prompter.expectMessage(message);
+        rig.type(product);
+        QTRY_COMPARE(rig.lines().recordCount(), 1);
+        QCOMPARE(rig.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent::fromWhole(givenPercent));
+        QCOMPARE(
+            rig.total(),
+            rig.lines().asMoney(QStringLiteral("Ol_Salgspris")).multipliedByRatio(100 - givenPercent, 100));
         QCOMPARE(rig.prompter.problems(), QString());
     }
 

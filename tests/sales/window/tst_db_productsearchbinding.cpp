@@ -1,11 +1,11 @@
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapper.h"
+#include "BindingMainWindow.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/login/AccessCardLookup.h"
 #include "frame/login/Identity.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
-#include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/TastaturFull.h"
 #include "peers/backoffice/BackOfficePeer.h"
@@ -37,62 +37,6 @@
 #include <memory>
 
 namespace {
-
-class BindingNoAccessCards final : public IAccessCardLookup
-{
-public:
-    QString GetAn_IdFromAk_Id(const QString&, bool) override { return {}; }
-};
-
-// What the main window lends the sales windows: the shop database of department 12, till 3, with Kari
-// logged in.
-struct BindingMainWindow
-{
-    db::Connection& connection;
-    // Kari logged in a moment ago is the clerk of a new sale.
-    IniDocument ini;
-    ScriptedPrompter prompter;
-    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
-    TLogg journal{connection};
-    IdentityEmployee employee{clock};
-    BindingNoAccessCards cards;
-    IApiFacade* api = nullptr;
-
-    explicit BindingMainWindow(db::Connection& c, const QByteArray& iniText = {})
-        : connection(c)
-        , ini(IniDocument::fromBytes("[General]\r\nAutoLogoutMilliSeconds=600000\r\n" + iniText))
-    {
-        TIdentityItemDetails kari;
-        kari.An_Id = QStringLiteral("7");
-        kari.An_Navn = QStringLiteral("Kari");
-        kari.An_Nivaa = 2;
-        kari.Partial_An_Id = kari.An_Id;
-        employee.CurrentIdentityItem().SetIdentityDetails(kari);
-    }
-    SalesScreenContext context()
-    {
-        return SalesScreenContext{.connection = connection,
-                                  .ini = ini,
-                                  .prompter = prompter,
-                                  .journal = journal,
-                                  .employee = employee,
-                                  .clock = clock,
-                                  .mainWindow = nullptr,
-                                  .lastLogoutTime = clock.now(),
-                                  .settingsRow =
-                                      [](const QString& column) {
-                                          return column == QLatin1String("IN_AVDNR") ? QStringLiteral("12")
-                                                 : column == QLatin1String("IN_KASSENR") ? QStringLiteral("3")
-                                                                                         : QString();
-                                      },
-                                  .login = LoginServices{clock, prompter, ini, connection,
-                                                         employee.CurrentIdentityItem(),
-                                                         employee.IdentityCache(), journal, cards},
-                                  .requestNewOrder = {},
-                                  .api = api,
-                                  .setUnParkVisible = {}};
-    }
-};
 
 // Presses the bought product's row: the search text, the first row, then Enter on the grid.
 void buyFirstFound(TfrmVareSok* search, const QString& text)

@@ -34,6 +34,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -938,6 +939,79 @@ private Q_SLOTS:
         const QString slips = till.printed.join('\n');
         QVERIFY(slips.contains(QStringLiteral("Tilgodelapp nr. 123%1").arg(seriesId)));
         QVERIFY(slips.contains(QStringLiteral("KASSEKOPI")));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    // The rounding tender books no more than the total's own rounding, give or take 0,04: cash meets the
+    // rounded amount, a card the total.
+    void onlyTheTotalsOwnRoundingIsBookedOnTheRoundingTender_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<qint64>("tender");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("completes");
+        QTest::addColumn<QString>("charged");
+        QTest::addColumn<QString>("rounding");
+        QTest::newRow("99,74 paid 99,25 in cash") << "99.74" << qint64(1) << "99,25" << false << "99.25"
+                                                  << "0";
+        QTest::newRow("99,74 paid 99,25 by card") << "99.74" << qint64(2) << "99,25" << false << "99.25"
+                                                  << "0";
+        QTest::newRow("100,00 charged 99,75 by card") << "100" << qint64(2) << "99,75" << false << "99.75"
+                                                      << "0";
+        QTest::newRow("99,60 paid 99,50 in cash") << "99.60" << qint64(1) << "99,50" << true << "99.50"
+                                                  << "0.10";
+        QTest::newRow("99,60 by card: the total") << "99.60" << qint64(2) << "99,50" << true << "99.60"
+                                                  << "0";
+    }
+    void onlyTheTotalsOwnRoundingIsBookedOnTheRoundingTender()
+    {
+        QFETCH(QString, price);
+        QFETCH(qint64, tender);
+        QFETCH(QString, typed);
+        QFETCH(bool, completes);
+        QFETCH(QString, charged);
+        QFETCH(QString, rounding);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        QVERIFY(!c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 100 AND BF_AKTIV = 1").isEmpty());
+        c.exec("DELETE FROM VARE WHERE VA_ID = '7020'");
+        c.exec(QStringLiteral("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+                              "('7020', 'Brus', %1, %1, 15)")
+                   .arg(price));
+        OpenBaxiTerminal terminal;
+        QVERIFY(terminal.open());
+        WindowTill till(c, database_->folder(), terminal.terminals, tender, typed,
+                        {QStringLiteral("RoundMethod=50")});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7020"));
+        const qint64 orId = till.screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id"));
+
+        till.action("actiPayment")->trigger();
+
+        const auto money = [](const QString& text) { return Money::parse(text, QLocale::c()); };
+        if (tender == 2) {
+            const QList<QStringList> purchases = terminal.baxi.sim.callsOf(QStringLiteral("Purchase"));
+            QCOMPARE(purchases.size(), 1);
+            QVERIFY(purchases.first().contains(QString::number(money(charged).micros() / 10000)));
+        }
+        const db::Rows saved = c.query("SELECT BT_BF_ID, BT_BELOP FROM BETALING WHERE BT_OR_ID = ?", {orId});
+        if (!completes) {
+            QVERIFY(saved.isEmpty());
+            QVERIFY(c.query("SELECT OR_ID FROM ORDRE WHERE OR_ID = ?", {orId}).isEmpty());
+            // The money taken stays on the open receipt, and no rounding covers the rest.
+            const db::MemTable& rows = till.screen().ordre().tables.memBetalingTransaksjon;
+            QCOMPARE(rows.recordCount(), 1);
+            QCOMPARE(rows.valueAt(0, rows.fieldIndex(QStringLiteral("Belop"))).value<Money>(),
+                     money(charged));
+        } else {
+            QMap<qint64, Money> byTender;
+            for (int row = 0; row < saved.size(); ++row)
+                byTender[saved.value(row, "BT_BF_ID").toLongLong()] +=
+                    Money::fromSqlValue(saved.value(row, "BT_BELOP"));
+            QCOMPARE(byTender.value(tender), money(charged));
+            QCOMPARE(byTender.contains(100), !money(rounding).isZero());
+            QCOMPARE(byTender.value(100), money(rounding));
+        }
         QCOMPARE(till.prompter.problems(), QString());
     }
 };

@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -152,7 +153,7 @@ private Q_SLOTS:
         upgradeToProgramSchema(*database_);
         db::Connection& c = database_->connection();
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-               "('7001', 'Kaffe', 100, 100, 15)");
+               "('7001', 'Kaffe', 100, 100, 15), ('7125', 'Genser', 125, 125, 25)");
         if (c.query("SELECT GT_ID FROM GRUNNTYPE WHERE GT_ID = 3").size() == 0)
             c.exec("INSERT INTO GRUNNTYPE (GT_ID, GT_NAVN) VALUES (3, 'ny pris')");
         c.exec("INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_NAVN, GR_AKTIV) VALUES (9031, 3, 'Prismatch', 1)");
@@ -244,6 +245,46 @@ private Q_SLOTS:
         QCOMPARE(till.lines().asQuantity(QStringLiteral("Ol_Antall")), Quantity::fromUnits(1));
         QCOMPARE(till.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent());
         QCOMPARE(till.total(), Money::fromUnits(100));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // "kr. rabatt" takes the amount off the unit price before any discount, with or without VAT.
+    void anAmountOffIsAShareOfTheUnitPrice_data()
+    {
+        QTest::addColumn<qint64>("quantity");
+        QTest::addColumn<bool>("exclVat");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("excl. VAT") << 1LL << true << "10";
+        QTest::newRow("incl. VAT") << 1LL << false << "12,50";
+        QTest::newRow("three, excl. VAT") << 3LL << true << "10";
+    }
+    void anAmountOffIsAShareOfTheUnitPrice()
+    {
+        QFETCH(qint64, quantity);
+        QFETCH(bool, exclVat);
+        QFETCH(QString, typed);
+        DialogTill till(database_->connection(), database_->folder());
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7125"));
+        // A line that has a discount already.
+        till.lines().edit();
+        till.lines().setValue(QStringLiteral("Ol_Antall"),
+                              QVariant::fromValue(Quantity::fromUnits(quantity)));
+        till.lines().setValue(QStringLiteral("Ol_Rabatt"), QVariant::fromValue(Percent::fromWhole(5)));
+        till.lines().post();
+
+        QString before;
+        ModalDriver::onNextModal([&](QWidget* shown) {
+            ModalDriver::click(shown, "btnAmount");
+            shown->findChild<QCheckBox*>(QStringLiteral("cbShowExclVat"))->setChecked(exclVat);
+            before = shown->findChild<QLineEdit*>(QStringLiteral("edBeforeDiscount"))->text();
+            typeInto(shown, QStringLiteral("meRabatt"), typed);
+            ModalDriver::click(shown, "OKBtn");
+        });
+        till.trigger(QStringLiteral("actiLineDiscount"));
+        QCOMPARE(before, exclVat ? QStringLiteral("100,00") : QStringLiteral("125,00"));
+        QCOMPARE(till.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent::fromWhole(10));
+        QCOMPARE(till.total(), Money::fromDecimal(11250, 2).multipliedBy(Quantity::fromUnits(quantity)));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

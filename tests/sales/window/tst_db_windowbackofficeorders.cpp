@@ -185,10 +185,42 @@ private Q_SLOTS:
         } else {
             QVERIFY(booked.isEmpty());
             QVERIFY(!paths.join(' ').contains(QStringLiteral("ProductOrder/UpdateFromPOS")));
-            // The money is taken: the receipt stays with its line until the payment is finished.
+            // Refused before the payment screen opened: no money taken, the receipt as it was.
+            QVERIFY(till.screen().ordre().tables.memBetalingTransaksjon.isEmpty());
             QCOMPARE(till.lines().recordCount(), 1);
-            QVERIFY(!till.action("actiParkOrder")->isEnabled());
+            QVERIFY(till.action("actiPayment")->isEnabled());
         }
+    }
+
+    // What the order owed when the payment began is booked, whatever the back office says after the money
+    // was taken, so that the paid receipt is saved.
+    void aPaidOrderIsSavedWhenTheBackOfficeChangedMeanwhile()
+    {
+        backOfficeHolds(3, 120.0, 20.0);
+        SaleWindowRig till(connection(), database_->folder(),
+                           "[General]\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n", links());
+        QVERIFY(till.window->open());
+        till.screen().ResumeShopInShopOrder(500);
+        const qint64 orId = till.head().asInteger(QStringLiteral("Or_Id"));
+        till.paymentView = [this](TfrmBetaling& rules) {
+            // Another till took the rest while this customer paid.
+            backOfficeHolds(3, 120.0, 119.60);
+            return std::make_unique<RigCashView>(rules);
+        };
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(connection().query("SELECT OR_ID FROM ORDRE WHERE OR_ID = ?", {orId}).size(), 1);
+        const db::Rows paid = connection().query("SELECT BT_BELOP FROM BETALING WHERE BT_OR_ID = ?", {orId});
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(Money::fromSqlValue(paid.value(0, 0)), Money::fromUnits(100));
+        const QList<SaleOrderPayments::Payment>& booked =
+            till.screen().backOfficeOrders().orderPayments().payments();
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(booked.first().orderId, 500);
+        QCOMPARE(booked.first().amount, Money::fromUnits(100));
+        QCOMPARE(till.lines().recordCount(), 0);
     }
 
     void anInternetOrderNeedsTheStockOfItsLines_data()

@@ -9,6 +9,7 @@
 #include "TenderRows.h"
 
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -133,6 +134,41 @@ private Q_SLOTS:
         QCOMPARE(requisition.asked, refusal.isEmpty() ? 1 : 0);
         QCOMPARE(connection().query("SELECT BT_ID FROM BETALING WHERE BT_BF_ID = 6").size(), 0);
         QCOMPARE(till.lines().recordCount(), 1);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    // The customer who may not take the sale on credit pays another way, without the invoice fee.
+    void aSaleRefusedOnTheBalanceLeavesNoInvoiceFee()
+    {
+        connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+                          "('GEBYR', 'Fakturagebyr', 49, 49, 25)");
+        connection().exec("UPDATE INNSTILLINGER SET IN_FAKTURAGEBYR_VA_ID = 'GEBYR', IN_FAKTURAGEBYR = 49");
+        const auto noFeeAfter = qScopeGuard([this] {
+            connection().exec("UPDATE INNSTILLINGER SET IN_FAKTURAGEBYR_VA_ID = NULL");
+            connection().exec("DELETE FROM VARE WHERE VA_ID = 'GEBYR'");
+        });
+        GivenUpRequisition requisition;
+        SaleWindowRig till(connection(), database_->folder(), "[General]\r\nAskForRequisitionOnCredit=0\r\n",
+                           {}, {}, nullptr, TenderWindows{nullptr, nullptr, &requisition, nullptr});
+        till.paymentView = [](TfrmBetaling& rules) { return std::make_unique<CreditButtonView>(rules); };
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7201"));
+        till.head().edit();
+        till.head().setValue(QStringLiteral("Or_Ku_Id"), 60);
+        till.head().setValue(QStringLiteral("Or_Ku_Navn"), QStringLiteral("Kunde"));
+        till.head().setValue(QStringLiteral("Or_Ku_Saldo"), QVariant::fromValue(Money::fromUnits(100)));
+        till.head().post();
+        till.prompter.expectMessage(QStringLiteral("Fakturagebyr tilkommer med kr. 49,00"))
+            .expectMessage(QStringLiteral("Kan ikke fullføre. Saldo overskrides med 249,00"));
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(till.lines().recordCount(), 1);
+        for (int row = 0; row < till.lines().recordCount(); ++row)
+            QVERIFY(till.lineValue(row, "Ol_Navn").toString() != QStringLiteral("Fakturagebyr"));
+        QCOMPARE(till.total(), Money::fromUnits(300));
+        QCOMPARE(requisition.asked, 0);
+        QVERIFY(till.screen().ordre().tables.memBetalingTransaksjon.isEmpty());
         QCOMPARE(till.prompter.problems(), QString());
     }
 };

@@ -1,0 +1,723 @@
+#include "backoffice/client/ApiWrapper.h"
+#include "ClerkFakes.h"
+#include "DeviceRig.h"
+#include "devices/Hardware.h"
+#include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/TerminalDriverFactory.h"
+#include "documents/PrintJob.h"
+#include "fiscal/SigningKey.h"
+#include "frame/config/IniDocument.h"
+#include "frame/data/Logg.h"
+#include "frame/db/NumberSeries.h"
+#include "frame/ProgramFolder.h"
+#include "payment/HentVoucher.h"
+#include "peers/backoffice/BackOfficePeer.h"
+#include "sales/GroupSale.h"
+#include "sales/LineAmounts.h"
+#include "sales/ReceiptLock.h"
+#include "sales/SaveFixture.h"
+#include "sales/window/SaleFiscalRules.h"
+#include "sales/window/TfrmOrdre.h"
+#include "sales/window/WidgetTenderWindows.h"
+#include "SaleWindowRig.h"
+#include "ScriptedSalesDialogs.h"
+#include "support/main/TestMain.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+#include "TenderRows.h"
+#include "TerminalSimulator.h"
+
+#include <algorithm>
+#include <functional>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString saveFailed =
+    QStringLiteral("På grunn av en feil ble ikke denne transaksjonen lagret/utført. Feil: ");
+
+// What the clerk does on the payment screen at one opening.
+using PaymentScript = std::function<void(TfrmBetaling& rules)>;
+
+void pressTender(TfrmBetaling& rules, qint64 tender, const QString& amount)
+{
+    for (const TPaymentItem& item : rules.items())
+        if (item.row.Bf_Id == tender) {
+            rules.edCurrentAmount = amount;
+            rules.runShown([&] { rules.TenderButtonClick(item.id); });
+            return;
+        }
+    QFAIL("the tender is not offered");
+}
+
+void completeSale(TfrmBetaling& rules)
+{
+    rules.runShown([&] { rules.PaymentComplete(); });
+}
+
+// The payment screen's window running the script of its opening; closed with "Tilbake" unless it completed.
+struct LockPaymentView final : IBetalingView
+{
+    TfrmBetaling& rules;
+    PaymentScript script;
+    std::optional<bool> closedWith;
+    LockPaymentView(TfrmBetaling& r, PaymentScript s)
+        : rules(r)
+        , script(std::move(s))
+    {}
+    bool ShowModal() override
+    {
+        script(rules);
+        return closedWith.value_or(false);
+    }
+    void Close(bool ok) override { closedWith = ok; }
+    void Refresh() override {}
+};
+
+// Makes every save of a receipt fail while it stands, as a database that refuses the write.
+class SaveBlocker
+{
+public:
+    explicit SaveBlocker(db::Connection& c)
+        : c_(c)
+    {
+        if (c_.engine() == db::Engine::PostgreSQL) {
+            c_.exec("CREATE OR REPLACE FUNCTION lock_test_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                    "$$ BEGIN RAISE EXCEPTION 'skrivefeil'; END $$");
+            c_.exec("CREATE TRIGGER TR_LOCK_TEST BEFORE INSERT ON ORDRE FOR EACH ROW EXECUTE FUNCTION "
+                    "lock_test_refuse()");
+        } else {
+            c_.exec("CREATE TRIGGER TR_LOCK_TEST BEFORE INSERT ON ORDRE BEGIN SELECT RAISE(ABORT, "
+                    "'skrivefeil'); END");
+        }
+    }
+    ~SaveBlocker() { lift(); }
+    void lift()
+    {
+        if (lifted_)
+            return;
+        lifted_ = true;
+        c_.exec(c_.engine() == db::Engine::PostgreSQL ? "DROP TRIGGER TR_LOCK_TEST ON ORDRE"
+                                                      : "DROP TRIGGER TR_LOCK_TEST");
+    }
+
+private:
+    db::Connection& c_;
+    bool lifted_ = false;
+};
+
+// A BAXI terminal behind the ini's gateway as the program's devices open it: it approves every purchase,
+// or declines them.
+struct LockBaxiTerminal
+{
+    TerminalSimulator sim;
+    DeviceRig devices;
+    std::unique_ptr<THardware> hardware;
+    CardTerminals terminals;
+
+    explicit LockBaxiTerminal(bool approve = true)
+    {
+        sim.on(QStringLiteral("Open"),
+               {1,
+                {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
+                 TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                          {QStringLiteral("1"), QStringLiteral("0")})}});
+        sim.on(QStringLiteral("Purchase"),
+               {1,
+                {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
+                 TerminalSimulator::event(QStringLiteral("PrinterText")),
+                 TerminalSimulator::event(
+                     QStringLiteral("LocalMode"),
+                     {approve ? QStringLiteral("0") : QStringLiteral("2"), QStringLiteral("3")})}});
+    }
+    bool open()
+    {
+        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                       QStringLiteral("1"));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                       QString::number(bttBaxi));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                       QString::number(sim.port()));
+        hardware = devices.hardware();
+        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        terminals = CardTerminalsOf(hardware.get());
+        if (!terminals.fBaxiBankterminal)
+            return false;
+        terminals.fBaxiBankterminal->setResultPause(0);
+        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
+        return hardware->OpenBankTerminal() == 1 &&
+               QTest::qWaitFor([this] { return terminals.fBaxiBankterminal->Initiated(); });
+    }
+};
+
+// A Swedish till: receipts are numbered in separate series, the control unit behind the stand-in back
+// office gives each saved receipt its code.
+struct SeparateSeriesRules
+{
+    BackOfficePeer peer;
+    std::unique_ptr<TapiWrapper> backOffice;
+    ScriptedPrompter unitPrompter;
+    std::unique_ptr<SaleFiscalRules> fiscal;
+
+    bool start()
+    {
+        if (!peer.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")))
+            return false;
+        TapiWrapperSettings api;
+        api.BaseUrl = peer.baseUrl();
+        api.DepartmentNumber = QStringLiteral("12");
+        api.TillNumber = QStringLiteral("3");
+        api.ApiPassword = QStringLiteral("hemmelig");
+        backOffice = std::make_unique<TapiWrapper>(api);
+        if (!QTest::qWaitFor([this] { return backOffice->Available(); }, 10000))
+            return false;
+        CertificationSettings sweden;
+        sweden.IN_KASSENR = QStringLiteral("3");
+        sweden.IN_AVDNR = QStringLiteral("12");
+        sweden.IN_ORGNR = QStringLiteral("556677-8899");
+        sweden.IN_LA_ID = QStringLiteral("SE");
+        sweden.IN_VU_ID = QStringLiteral("SEK");
+        sweden.IN_NAVN = QStringLiteral("Butikken");
+        fiscal = std::make_unique<SaleFiscalRules>(sweden, backOffice.get(), nullptr, unitPrompter);
+        return true;
+    }
+    ~SeparateSeriesRules()
+    {
+        fiscal.reset();
+        backOffice.reset();
+        peer.stop();
+    }
+};
+
+// A till of department 12, till 3, where Kari sells on one screen that serves receipt after receipt; each
+// opening of the payment screen runs the next script.
+struct LockTill
+{
+    db::Connection& connection;
+    IniDocument ini = IniDocument::fromBytes("[General]\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n");
+    ScriptedPrompter prompter;
+    ScriptedSalesDialogs dialogs;
+    ScriptedSaleLogin login;
+    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
+    TLogg journal{connection};
+    QStringList printed;
+    QStringList textLog;
+    QList<PaymentScript> openings;
+    int opened = 0;
+    std::unique_ptr<WidgetTenderWindows> tenderWindows;
+    QPointer<TfrmOrdre> window;
+
+    LockTill(db::Connection& c, const QString& folder, CardTerminals terminals = {},
+             SaleFiscalRules* fiscal = nullptr)
+        : connection(c)
+    {
+        ProgramFolder::setPath(folder);
+        if (terminals.BankTerminalType != bttNone)
+            ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                            QStringLiteral("1"));
+        login.employee = clerkWith("7", "Kari", 100);
+        login.lastLogout = clock.now();
+        SalesScreenParts parts{connection,
+                               ini,
+                               prompter,
+                               dialogs,
+                               login,
+                               clock,
+                               journal,
+                               tillSaleSettings(ini),
+                               saveSettings(folder),
+                               tillShopTexts(),
+                               {},
+                               PaymentSettings::read(ini),
+                               PaymentFlowSettings::read(ini),
+                               [this](TfrmBetaling& rules) -> std::unique_ptr<IBetalingView> {
+                                   PaymentScript script =
+                                       opened < openings.size() ? openings.at(opened) : PaymentScript();
+                                   ++opened;
+                                   if (!script)
+                                       script = [](TfrmBetaling&) { QFAIL("the payment screen opened"); };
+                                   return std::make_unique<LockPaymentView>(rules, script);
+                               },
+                               [this](const PrintJob& job) { printed.append(job.lines().join('\n')); },
+                               {},
+                               {},
+                               QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                               terminals,
+                               {},
+                               nullptr,
+                               fiscal};
+        parts.links.textLog = [this](const QString& line) { textLog.append(line); };
+        tenderWindows =
+            std::make_unique<WidgetTenderWindows>(connection, ini, prompter, clock, nullptr, nullptr,
+                                                  QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        parts.tenderWindows = tenderWindows->windows();
+        window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
+        window->show();
+    }
+    ~LockTill() { delete window.data(); }
+
+    SalesScreen& screen() { return window->screen(); }
+    QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    void type(const QString& code)
+    {
+        auto* field = window->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, code);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    db::MemTable& head() { return screen().ordre().memOrdre; }
+    qint64 orId() { return head().asInteger(QStringLiteral("Or_Id")); }
+    int lineCount() { return screen().ordre().memOrdrelinje.recordCount(); }
+    int paymentCount() { return screen().ordre().tables.memBetalingTransaksjon.recordCount(); }
+};
+
+// The receipt's saved rows: how many times it was saved, its payments, the sum of its lines.
+struct SavedReceipt
+{
+    int rows = 0;
+    int status = -1;
+    QList<std::pair<qint64, Money>> payments;
+    Money lineTotal;
+
+    static SavedReceipt of(db::Connection& c, qint64 orId)
+    {
+        SavedReceipt saved;
+        const db::Rows head = c.query("SELECT OR_STATUS FROM ORDRE WHERE OR_ID = ?", {orId});
+        saved.rows = head.size();
+        if (saved.rows > 0)
+            saved.status = head.value(0, "OR_STATUS").toInt();
+        const db::Rows paid =
+            c.query("SELECT BT_BF_ID, BT_BELOP FROM BETALING WHERE BT_OR_ID = ? ORDER BY BT_ID", {orId});
+        for (int row = 0; row < paid.size(); ++row)
+            saved.payments.append(
+                {paid.value(row, "BT_BF_ID").toLongLong(), Money::fromSqlValue(paid.value(row, "BT_BELOP"))});
+        const db::Rows lines =
+            c.query("SELECT OL_ANTALL, OL_SALGSPRIS FROM ORDRELINJE WHERE OL_OR_ID = ?", {orId});
+        for (int row = 0; row < lines.size(); ++row)
+            saved.lineTotal +=
+                LineAmounts::LinjeSumEksRabatt(Quantity::fromSqlValue(lines.value(row, "OL_ANTALL")),
+                                               Money::fromSqlValue(lines.value(row, "OL_SALGSPRIS")));
+        return saved;
+    }
+};
+
+// Sales saved as paid that carry no payment.
+qint64 paidSalesWithoutPayments(db::Connection& c)
+{
+    return c
+        .query("SELECT COUNT(*) FROM ORDRE o WHERE o.OR_STATUS = 0 AND NOT EXISTS (SELECT 1 FROM BETALING b "
+               "WHERE b.BT_OR_ID = o.OR_ID)")
+        .value(0, 0)
+        .toLongLong();
+}
+
+// Types the voucher's number (and its confirmation when it is short) into the look-up window once it shows,
+// and confirms it.
+void onLockVoucherWindow(const QString& number, const QString& confirmation)
+{
+    QTimer::singleShot(0, [number, confirmation] {
+        auto* window = qobject_cast<TfrmHentVoucher*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        const auto closeOnFailure = qScopeGuard([window] {
+            if (window->isVisible())
+                window->reject();
+        });
+        const QList<QLineEdit*> fields =
+            window->findChildren<QLineEdit*>(QRegularExpression("^ed_(Ga|Tg)_ID2?$"));
+        QCOMPARE(fields.size(), 2);
+        QLineEdit* numberField = fields.at(0)->objectName().endsWith('2') ? fields.at(1) : fields.at(0);
+        QLineEdit* confirmationField = numberField == fields.at(0) ? fields.at(1) : fields.at(0);
+        QTest::keyClicks(numberField, number);
+        QTest::keyClick(numberField, Qt::Key_Return);
+        if (!confirmation.isEmpty()) {
+            QTest::keyClicks(confirmationField, confirmation);
+            QTest::keyClick(confirmationField, Qt::Key_Return);
+        }
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class TestDbPaidReceiptLock : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+
+    db::Connection& c() { return database_->connection(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
+        SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
+        c().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+                 "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15), "
+                 "('7003', 'Kakao', 200, 200, 25)");
+        c().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
+        activateTender(c(), 2, QStringLiteral("BANKKORT"));
+        activateTender(c(), 4, QStringLiteral("GAVEKORT"));
+        activateTender(c(), 3, QStringLiteral("TILGODELAPP"));
+    }
+    void cleanupTestCase() { database_.reset(); }
+
+    void aCardSaleWhoseSaveFailedIsLockedUntilItsRetrySavesIt()
+    {
+        LockBaxiTerminal terminal;
+        QVERIFY(terminal.open());
+        LockTill till(c(), database_->folder(), terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.openings.append([](TfrmBetaling& rules) {
+            pressTender(rules, 2, QStringLiteral("100"));
+            completeSale(rules);
+        });
+        SaveBlocker blocked(c());
+        till.prompter.expectMessageStartingWith(saveFailed);
+        till.action("actiPayment")->trigger();
+        const qint64 paid = till.orId();
+        QCOMPARE(SavedReceipt::of(c(), paid).rows, 0);
+        // The failed save left its text-log lines and the payment screen's totals beside the receipt's.
+        QVERIFY(std::any_of(till.textLog.cbegin(), till.textLog.cend(), [paid](const QString& line) {
+            return line.startsWith(QStringLiteral("Ordre %1 ble ikke lagret: ").arg(paid));
+        }));
+        QVERIFY(QFile::exists(QDir(saveSettings(database_->folder()).recoveryFolder)
+                                  .filePath(QStringLiteral("%1_memBetaling.txt").arg(paid))));
+
+        const QString locked = ReceiptLock::PaidAndUnsavedText();
+        till.prompter.expectMessage(locked).expectMessage(locked).expectMessage(locked).expectMessage(locked);
+        till.action("actiNewOrder")->trigger();
+        till.action("actiLogoff")->trigger();
+        till.type(QStringLiteral("7002"));
+        till.screen().FindPluItem(QStringLiteral("7002"), false);
+        QCOMPARE(till.orId(), paid);
+        QCOMPARE(till.lineCount(), 1);
+        QCOMPARE(till.paymentCount(), 1);
+
+        blocked.lift();
+        till.action("actiPayment")->trigger();
+        QCOMPARE(till.opened, 1); // the card is not charged again
+        const SavedReceipt saved = SavedReceipt::of(c(), paid);
+        QCOMPARE(saved.rows, 1);
+        QCOMPARE(saved.status, 0);
+        QCOMPARE(saved.payments, (QList<std::pair<qint64, Money>>{{2, Money::fromUnits(100)}}));
+        QCOMPARE(saved.lineTotal, Money::fromUnits(100));
+        QCOMPARE(terminal.sim.callsOf(QStringLiteral("Purchase")).size(), 1);
+
+        // The next receipt is paid on its own payment screen.
+        QVERIFY(till.orId() != paid);
+        till.type(QStringLiteral("7002"));
+        till.openings.append([](TfrmBetaling& rules) {
+            pressTender(rules, 1, QStringLiteral("50"));
+            completeSale(rules);
+        });
+        const qint64 next = till.orId();
+        till.action("actiPayment")->trigger();
+        QCOMPARE(till.opened, 2);
+        QCOMPARE(SavedReceipt::of(c(), next).payments,
+                 (QList<std::pair<qint64, Money>>{{1, Money::fromUnits(50)}}));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void everyWayOutOfAnUnsavedPaidReceiptIsRefused_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way :
+             {"Ny kunde", "Logg av", "Avbryt salg", "Slett linje", "Endre antall", "Ny pris", "Velg kunde",
+              "lukke vinduet", "skanne", "PLU", "varegruppe", "KJØP"})
+            QTest::newRow(way) << QString::fromUtf8(way);
+    }
+    void everyWayOutOfAnUnsavedPaidReceiptIsRefused()
+    {
+        QFETCH(QString, way);
+        LockBaxiTerminal terminal;
+        QVERIFY(terminal.open());
+        LockTill till(c(), database_->folder(), terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.openings.append([](TfrmBetaling& rules) {
+            pressTender(rules, 2, QStringLiteral("100"));
+            completeSale(rules);
+        });
+        std::optional<SaveBlocker> blocked(std::in_place, c());
+        till.prompter.expectMessageStartingWith(saveFailed);
+        till.action("actiPayment")->trigger();
+        const qint64 paid = till.orId();
+
+        const QHash<QString, const char*> actions{
+            {"Ny kunde", "actiNewOrder"},        {"Logg av", "actiLogoff"},
+            {"Avbryt salg", "actiAbortOrder"},   {"Slett linje", "actiDeleteItem"},
+            {"Endre antall", "actiChangeQty"},   {"Ny pris", "actiNewPrice"},
+            {"Velg kunde", "actiSelectCustomer"}};
+        QAction* action = actions.contains(way) ? till.action(actions.value(way)) : nullptr;
+        // A button that is off for a paid receipt refuses without a word.
+        if (!action || action->isEnabled())
+            till.prompter.expectMessage(ReceiptLock::PaidAndUnsavedText());
+        if (action) {
+            action->trigger();
+        } else if (way == QLatin1String("lukke vinduet")) {
+            QVERIFY(!till.window->close());
+            QVERIFY(till.window);
+        } else if (way == QLatin1String("skanne")) {
+            till.type(QStringLiteral("7003"));
+        } else if (way == QLatin1String("PLU")) {
+            till.screen().FindPluItem(QStringLiteral("7003"), false);
+        } else if (way == QLatin1String("varegruppe")) {
+            GroupItem button;
+            button.Caption = QStringLiteral("Kakao");
+            button.Vg_Va_ID = QStringLiteral("7003");
+            button.BrukVarePrisen = true;
+            till.screen().SellGroupItem(button, QString());
+        } else {
+            till.dialogs.bought = QStringLiteral("7003");
+            till.action("actiVareSok")->trigger();
+        }
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(till.orId(), paid);
+        QCOMPARE(till.lineCount(), 1);
+        QCOMPARE(till.screen().ordre().memOrdrelinje.asBoolean(QStringLiteral("Ol_Deleted")), false);
+
+        blocked.reset();
+        till.action("actiPayment")->trigger();
+        const SavedReceipt saved = SavedReceipt::of(c(), paid);
+        QCOMPARE(saved.rows, 1);
+        QCOMPARE(saved.payments, (QList<std::pair<qint64, Money>>{{2, Money::fromUnits(100)}}));
+        QCOMPARE(saved.lineTotal, Money::fromUnits(100));
+        QCOMPARE(paidSalesWithoutPayments(c()), qint64(0));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aVoucherRedeemedMeanwhileReopensThePaymentScreenWithoutIt_data()
+    {
+        QTest::addColumn<qint64>("tender");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("confirmation");
+        QTest::newRow("gift card") << qint64(4) << "GAVEKORT"
+                                   << "0001231000777"
+                                   << "0001231000777"
+                                   << "";
+        QTest::newRow("credit note") << qint64(3) << "TILGODELAPP"
+                                     << "46"
+                                     << "12346"
+                                     << "12346";
+    }
+    void aVoucherRedeemedMeanwhileReopensThePaymentScreenWithoutIt()
+    {
+        QFETCH(qint64, tender);
+        QFETCH(QString, table);
+        QFETCH(QString, id);
+        QFETCH(QString, number);
+        QFETCH(QString, confirmation);
+        const QString p = tender == 4 ? "GA" : "TG";
+        c().exec(QString("INSERT INTO %1 (%2_ID, %2_AVDNR, %2_KASSENR, %2_AN_ID, %2_BELOP) VALUES (?, '12', "
+                         "'3', '7', 100)")
+                     .arg(table, p),
+                 {id});
+        LockTill till(c(), database_->folder());
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.type(QStringLiteral("7003"));
+        QCOMPARE(till.head().asMoney(QStringLiteral("Or_TotalInklMva")), Money::fromUnits(300));
+        till.openings.append([&](TfrmBetaling& rules) {
+            onLockVoucherWindow(number, confirmation);
+            pressTender(rules, tender, QStringLiteral("100"));
+            pressTender(rules, 1, QStringLiteral("200"));
+            // Another till takes the voucher while this sale completes.
+            c().exec(QString("UPDATE %1 SET %2_BT_ID = 424242 WHERE %2_ID = ?").arg(table, p), {id});
+            completeSale(rules);
+        });
+        int paymentsOffered = -1;
+        Money rest;
+        till.openings.append([&paymentsOffered, &rest, &till](TfrmBetaling& rules) {
+            paymentsOffered = till.paymentCount();
+            rest = rules.RemainingCollect();
+            pressTender(rules, 1, QStringLiteral("100"));
+            completeSale(rules);
+        });
+        till.prompter.expectMessage(
+            saveFailed + QStringLiteral("Du kan ikke benytte samme gavekort/tilgodelapp flere ganger"));
+        const qint64 paid = till.orId();
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(till.opened, 2);
+        QCOMPARE(paymentsOffered, 1);
+        QCOMPARE(rest, Money::fromUnits(100));
+        const SavedReceipt saved = SavedReceipt::of(c(), paid);
+        QCOMPARE(saved.rows, 1);
+        QCOMPARE(saved.payments,
+                 (QList<std::pair<qint64, Money>>{{1, Money::fromUnits(200)}, {1, Money::fromUnits(100)}}));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aDeclinedCardLeavesANumberThatNyKundeSavesAsCancelled()
+    {
+        SeparateSeriesRules sweden;
+        QVERIFY(sweden.start());
+        LockBaxiTerminal terminal(false);
+        QVERIFY(terminal.open());
+        LockTill till(c(), database_->folder(), terminal.terminals, sweden.fiscal.get());
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        const qint64 draft = till.orId();
+        till.openings.append([](TfrmBetaling& rules) { pressTender(rules, 2, QStringLiteral("100")); });
+        till.prompter.expectMessage(QStringLiteral("Betaling med betalingsterminal ble ikke utført"));
+        till.action("actiPayment")->trigger();
+        const qint64 numbered = till.orId();
+        QVERIFY(numbered != draft);
+        QCOMPARE(till.paymentCount(), 0);
+
+        till.action("actiNewOrder")->trigger();
+        const SavedReceipt saved = SavedReceipt::of(c(), numbered);
+        QCOMPARE(saved.rows, 1);
+        QCOMPARE(saved.status, 1);
+        QVERIFY(saved.payments.isEmpty());
+        QVERIFY(till.orId() != numbered);
+        QCOMPARE(till.lineCount(), 0);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aRegisteredCardPaymentKeepsTheReceiptFromNyKunde()
+    {
+        LockBaxiTerminal terminal;
+        QVERIFY(terminal.open());
+        LockTill till(c(), database_->folder(), terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.openings.append([](TfrmBetaling& rules) { pressTender(rules, 2, QStringLiteral("40")); });
+        till.action("actiPayment")->trigger();
+        const qint64 orId = till.orId();
+        QCOMPARE(till.paymentCount(), 1);
+
+        const QString refused = QStringLiteral("Du kan ikke avbryte fordi det er registrert betalinger");
+        till.prompter.expectMessage(refused).expectMessage(refused);
+        till.action("actiNewOrder")->trigger();
+        QVERIFY(!till.window->close());
+        QCOMPARE(till.orId(), orId);
+        QCOMPARE(till.lineCount(), 1);
+        QCOMPARE(till.paymentCount(), 1);
+        QCOMPARE(SavedReceipt::of(c(), orId).rows, 0);
+
+        // The clerk completes the sale.
+        till.openings.append([](TfrmBetaling& rules) {
+            pressTender(rules, 1, QStringLiteral("60"));
+            completeSale(rules);
+        });
+        till.action("actiPayment")->trigger();
+        QCOMPARE(SavedReceipt::of(c(), orId).payments,
+                 (QList<std::pair<qint64, Money>>{{2, Money::fromUnits(40)}, {1, Money::fromUnits(60)}}));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void paymentsBalancedToZeroLetAvbrytSalgCancelTheReceipt()
+    {
+        LockBaxiTerminal terminal;
+        QVERIFY(terminal.open());
+        LockTill till(c(), database_->folder(), terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.openings.append([](TfrmBetaling& rules) { pressTender(rules, 2, QStringLiteral("40")); });
+        till.action("actiPayment")->trigger();
+        const qint64 orId = till.orId();
+
+        // Every line taken back, the card's share paid back in cash, the payment screen left.
+        till.dialogs.avbrytBong = true;
+        till.action("actiAbortOrder")->trigger();
+        QCOMPARE(till.head().asMoney(QStringLiteral("Or_TotalInklMva")), Money());
+        till.openings.append([](TfrmBetaling& rules) { pressTender(rules, 1, QStringLiteral("-40")); });
+        till.action("actiPayment")->trigger();
+        QCOMPARE(till.screen().ordre().PaymentTotal(), Money());
+        QCOMPARE(SavedReceipt::of(c(), orId).rows, 0);
+
+        till.action("actiAbortOrder")->trigger();
+        const SavedReceipt saved = SavedReceipt::of(c(), orId);
+        QCOMPARE(saved.rows, 1);
+        QCOMPARE(saved.status, 1);
+        QCOMPARE(saved.payments,
+                 (QList<std::pair<qint64, Money>>{{2, Money::fromUnits(40)}, {1, Money::fromUnits(-40)}}));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCancelWhoseSaveFailedLeavesASaleThatIsPaidAsASale_data()
+    {
+        QTest::addColumn<bool>("separate");
+        QTest::newRow("one series") << false;
+        QTest::newRow("separate series") << true;
+    }
+    void aCancelWhoseSaveFailedLeavesASaleThatIsPaidAsASale()
+    {
+        QFETCH(bool, separate);
+        SeparateSeriesRules sweden;
+        if (separate)
+            QVERIFY(sweden.start());
+        LockTill till(c(), database_->folder(), {}, separate ? sweden.fiscal.get() : nullptr);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        const qint64 before = till.orId();
+        {
+            SaveBlocker blocked(c());
+            till.prompter.expectMessageStartingWith(saveFailed);
+            till.action("actiAbortOrder")->trigger();
+        }
+        QVERIFY(till.window);
+        QCOMPARE(till.head().asInteger(QStringLiteral("Or_Status")), qint64(0));
+        QCOMPARE(till.orId(), before);
+
+        till.openings.append([](TfrmBetaling& rules) {
+            pressTender(rules, 1, QStringLiteral("100"));
+            completeSale(rules);
+        });
+        till.action("actiPayment")->trigger();
+        QCOMPARE(till.opened, 1);
+        const db::Rows saved =
+            c().query("SELECT OR_ID, OR_STATUS FROM ORDRE WHERE OR_ID IN (SELECT BT_OR_ID FROM "
+                      "BETALING) ORDER BY OR_TIDSPUNKTFERDIG DESC, OR_ID DESC");
+        QVERIFY(!saved.isEmpty());
+        const qint64 orId = saved.value(0, "OR_ID").toLongLong();
+        QCOMPARE(saved.value(0, "OR_STATUS").toInt(), 0);
+        if (separate) {
+            // The last number the sales series gave.
+            QCOMPARE(orId, db::NumberSeries(c()).GetID(QStringLiteral("OR_ID")) - 1);
+        } else {
+            QCOMPARE(orId, before);
+        }
+        QCOMPARE(SavedReceipt::of(c(), orId).payments,
+                 (QList<std::pair<qint64, Money>>{{1, Money::fromUnits(100)}}));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCancelledWebOrderSaleQueuesItsOrderForDeletion()
+    {
+        LockTill till(c(), database_->folder());
+        QVERIFY(till.window->open());
+        till.screen().SetLumoraInternetOrderPaymentMode(true);
+        till.type(QStringLiteral("7001"));
+        till.head().edit();
+        till.head().setValue(QStringLiteral("Or_Lumora_Or_Id"), 5501);
+        till.head().post();
+        till.action("actiAbortOrder")->trigger();
+
+        QCOMPARE(c().query("SELECT OAS_OR_ID FROM ORDRE_LUMORA_SLETTES WHERE OAS_OR_ID = 5501").size(), 1);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbPaidReceiptLock)
+#include "tst_db_paidreceiptlock.moc"

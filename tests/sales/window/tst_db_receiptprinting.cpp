@@ -1,0 +1,716 @@
+#include "ClerkFakes.h"
+#include "DeviceRig.h"
+#include "devices/Hardware.h"
+#include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/TerminalDriverFactory.h"
+#include "documents/PrintJob.h"
+#include "documents/TfrmPakkseddelQR.h"
+#include "frame/config/IniDocument.h"
+#include "frame/data/Logg.h"
+#include "frame/Exception.h"
+#include "frame/ProgramFolder.h"
+#include "payment/BetalingWindow.h"
+#include "payment/HentVoucher.h"
+#include "payment/OppgiRekvisisjonsnummer.h"
+#include "sales/SaveFixture.h"
+#include "sales/window/TfrmOrdre.h"
+#include "sales/window/WidgetTenderWindows.h"
+#include "SaleWindowRig.h"
+#include "ScriptedSalesDialogs.h"
+#include "support/main/TestMain.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+#include "TenderRows.h"
+#include "TerminalSimulator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// One press on the payment screen: the tender and the amount typed before it (empty: the rest offered).
+struct TenderPress
+{
+    qint64 tender = 1;
+    QString amount;
+};
+
+// The payment screen as the clerk uses it: the presses in order, what was paid above the total back in cash,
+// then completion.
+struct PressesView final : IBetalingView
+{
+    TfrmBetaling& rules;
+    QList<TenderPress> presses;
+    std::optional<bool> closedWith;
+    PressesView(TfrmBetaling& r, QList<TenderPress> p)
+        : rules(r)
+        , presses(std::move(p))
+    {}
+    void press(qint64 tender, const QString& amount)
+    {
+        for (const TPaymentItem& item : rules.items())
+            if (item.row.Bf_Id == tender) {
+                if (!amount.isEmpty())
+                    rules.edCurrentAmount = amount;
+                rules.runShown([&] { rules.TenderButtonClick(item.id); });
+                return;
+            }
+        QFAIL(qPrintable(QStringLiteral("tender %1 is not offered").arg(tender)));
+    }
+    bool ShowModal() override
+    {
+        for (const TenderPress& p : std::as_const(presses))
+            if (!closedWith)
+                press(p.tender, p.amount);
+        if (!closedWith && !rules.FullyPaid() && rules.RemainingCollect().isNegative())
+            press(1, rules.RemainingCollect().toString(QLocale(), 2));
+        if (!closedWith)
+            rules.runShown([&] { rules.PaymentComplete(); });
+        return closedWith.value_or(false);
+    }
+    void Close(bool ok) override { closedWith = ok; }
+    void Refresh() override {}
+};
+
+// A BAXI terminal's gateway that approves every purchase, or takes it in its backup procedure, opened as
+// the program's devices open it.
+struct ApprovingTerminal
+{
+    TerminalSimulator sim;
+    DeviceRig devices;
+    std::unique_ptr<THardware> hardware;
+    CardTerminals terminals;
+
+    bool open(bool backup = false)
+    {
+        sim.on(QStringLiteral("Open"),
+               {1,
+                {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
+                 TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                          {QStringLiteral("1"), QStringLiteral("0")})}});
+        if (backup)
+            sim.on(QStringLiteral("Purchase"),
+                   {1,
+                    {TerminalSimulator::prop(QStringLiteral("DisplayText"), QStringLiteral("RESERVELØSNING")),
+                     TerminalSimulator::event(QStringLiteral("DisplayText")),
+                     TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                              {QStringLiteral("1"), QStringLiteral("3")})}});
+        else
+            sim.on(
+                QStringLiteral("Purchase"),
+                {1,
+                 {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
+                  TerminalSimulator::event(QStringLiteral("PrinterText")),
+                  TerminalSimulator::event(QStringLiteral("LocalMode"),
+                                           {QStringLiteral("0"), QStringLiteral("3")})}});
+        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                       QStringLiteral("1"));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                       QString::number(bttBaxi));
+        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                       QString::number(sim.port()));
+        hardware = devices.hardware();
+        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        terminals = CardTerminalsOf(hardware.get());
+        if (!terminals.fBaxiBankterminal)
+            return false;
+        terminals.fBaxiBankterminal->setResultPause(0);
+        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
+        return hardware->OpenBankTerminal() == 1 &&
+               QTest::qWaitFor([this] { return terminals.fBaxiBankterminal->Initiated(); });
+    }
+};
+
+// A till of department 12, till 3, with the clerk Kari logged in and every document it prints kept: the
+// receipt printer's jobs, the A4 packing slips as their texts and the text log.
+struct PrintingTill
+{
+    db::Connection& connection;
+    IniDocument ini = IniDocument::fromBytes("[General]\r\n");
+    ScriptedPrompter prompter;
+    ScriptedSalesDialogs dialogs;
+    ScriptedSaleLogin login;
+    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
+    TLogg journal{connection};
+    QStringList printed;
+    QList<QStringList> packingSlips;
+    QStringList textLog;
+    bool printerFails = false;
+    std::unique_ptr<WidgetTenderWindows> tenderWindows;
+    QPointer<TfrmOrdre> window;
+
+    // keys: "Key=value" of section "General", or "Section/Key=value".
+    // views: the payment screen's window; none: the presses on a stand-in of it.
+    PrintingTill(db::Connection& c, const QString& folder, QList<TenderPress> presses,
+                 const QStringList& keys = {}, CardTerminals terminals = {}, SalesScreenFacts facts = {},
+                 BetalingScreenPort::ViewFactory views = {})
+        : connection(c)
+    {
+        for (const QString& keyValue : keys) {
+            const QString key = keyValue.section('=', 0, 0);
+            const QString section = key.contains('/') ? key.section('/', 0, 0) : QStringLiteral("General");
+            ini.WriteString(section, key.section('/', -1), keyValue.section('=', 1));
+        }
+        if (terminals.BankTerminalType != bttNone)
+            ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                            QStringLiteral("1"));
+        ProgramFolder::setPath(folder);
+        login.employee = clerkWith("7", "Kari", 100);
+        login.lastLogout = clock.now();
+        SaleSettings sale = tillSaleSettings(ini);
+        sale.Gav_Va_Id = QStringLiteral("7009");
+        SalesScreenLinks links;
+        links.textLog = [this](const QString& line) { textLog.append(line); };
+        const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+        SalesScreenParts parts{connection,
+                               ini,
+                               prompter,
+                               dialogs,
+                               login,
+                               clock,
+                               journal,
+                               sale,
+                               saveSettings(folder),
+                               tillShopTexts(),
+                               facts,
+                               PaymentSettings::read(ini),
+                               PaymentFlowSettings::read(ini),
+                               [presses, views](TfrmBetaling& rules) -> std::unique_ptr<IBetalingView> {
+                                   if (views)
+                                       return views(rules);
+                                   return std::make_unique<PressesView>(rules, presses);
+                               },
+                               [this](const PrintJob& job) {
+                                   if (printerFails)
+                                       throw Exception(QStringLiteral("Skriveren svarer ikke"));
+                                   printed.append(job.lines().join('\n'));
+                               },
+                               {},
+                               {},
+                               norwegian,
+                               terminals,
+                               {},
+                               nullptr,
+                               nullptr,
+                               links};
+        tenderWindows = std::make_unique<WidgetTenderWindows>(connection, ini, prompter, clock, nullptr,
+                                                              nullptr, norwegian);
+        parts.tenderWindows = tenderWindows->windows();
+        parts.printPackingSlipA4 = [this](const TfrmPakkseddelQR& form, const PackingListData& data) {
+            QStringList texts;
+            for (const PageText& item : form.layout(data))
+                texts.append(item.text);
+            packingSlips.append(texts);
+        };
+        window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
+        window->show();
+    }
+    ~PrintingTill() { delete window.data(); }
+
+    SalesScreen& screen() { return window->screen(); }
+    QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    void type(const QString& code)
+    {
+        QLineEdit* field = window->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, code);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    db::MemTable& lines() { return screen().ordre().memOrdrelinje; }
+    void selectLineOf(const QString& vaId)
+    {
+        for (int row = 0; row < lines().recordCount(); ++row)
+            if (lines().valueAt(row, lines().fieldIndex(QStringLiteral("Ol_Va_Id"))).toString() == vaId) {
+                screen().selectLine(row);
+                return;
+            }
+        QFAIL("no such line");
+    }
+    void customer(qint64 kuId, const QString& name)
+    {
+        db::MemTable& head = screen().ordre().memOrdre;
+        head.edit();
+        head.setValue(QStringLiteral("Or_Ku_Id"), kuId);
+        head.setValue(QStringLiteral("Or_Ku_Navn"), name);
+        head.post();
+    }
+    // Each printed document by what it is.
+    QStringList documents() const
+    {
+        QStringList kinds;
+        for (const QString& job : printed) {
+            if (job.contains(QStringLiteral("U T L E V E R I N G S S E D D E L")))
+                kinds << QStringLiteral("hand-out slip");
+            else if (job.contains(QStringLiteral("R E T U R   A V   V A R E R")))
+                kinds << QStringLiteral("return receipt");
+            else if (job.contains(QStringLiteral("UTLEVERINGSKVITTERING")))
+                kinds << QStringLiteral("hand-out receipt");
+            else if (job.contains(QStringLiteral("* * *          GAVEKORT           * * *")))
+                kinds << QStringLiteral("gift card");
+            else if (job.contains(QStringLiteral("KANSELLERT")))
+                kinds << QStringLiteral("cancelled receipt");
+            else if (job.split('\n').contains(QStringLiteral("KOPI")))
+                kinds << QStringLiteral("copy");
+            else if (job.contains(QRegularExpression(
+                         QStringLiteral("(Salgs|Retur)kvittering nr\\.|Kvitteringsnr\\."))))
+                kinds << (job.contains(QStringLiteral("Totalt ")) ? QStringLiteral("receipt")
+                                                                  : QStringLiteral("receipt in advance"));
+            else
+                kinds << job.section('\n', 0, 3).simplified();
+        }
+        return kinds;
+    }
+};
+
+// Types the gift card's number into the look-up window once it shows, and confirms it.
+void onGiftCardWindow(const QString& number)
+{
+    QTimer::singleShot(0, [number] {
+        auto* window = qobject_cast<TfrmHentVoucher*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        const auto closeOnFailure = qScopeGuard([window] {
+            if (window->isVisible())
+                window->reject();
+        });
+        QLineEdit* field = window->findChild<QLineEdit*>(QStringLiteral("ed_Ga_ID"));
+        QVERIFY(field);
+        QTest::keyClicks(field, number);
+        QTest::keyClick(field, Qt::Key_Return);
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKBtn"));
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+}
+
+// Gives the requisition of a credit sale once its window shows.
+void onRequisitionWindow()
+{
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TfrmOppgiRekvisisjonsnummer*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        window->findChild<QLineEdit*>(QStringLiteral("meRekvisisjonsnummer"))
+            ->setText(QStringLiteral("R-17"));
+        window->findChild<QLineEdit*>(QStringLiteral("meKundenavn"))->setText(QStringLiteral("Ola Hansen"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    });
+}
+
+enum class Sale
+{
+    Coffee,           // one coffee of 100,00
+    CoffeeOnCredit,   // coffee and a deleted tea, on the account of Bedrift AS
+    CoffeeReturned,   // one coffee taken back
+    CoffeeByGiftCard, // paid with the gift card 0001231000562 of 100,00
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Sale)
+
+class TestDbReceiptPrinting : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+
+    qint64 lastReceipt()
+    {
+        return database_->connection().query("SELECT MAX(OR_ID) FROM ORDRE").value(0, 0).toLongLong();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
+        db::Connection& c = database_->connection();
+        SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
+        c.exec(
+            "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+            "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15), ('7009', 'Gavekort', 100, 100, 0)");
+        c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
+        c.exec("INSERT INTO GAVEKORTVARE (GAV_VA_ID, GAV_AKTIV) VALUES ('7009', 1)");
+        c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (60, 'Bedrift AS')");
+        activateTender(c, 4, QStringLiteral("GAVEKORT"));
+        activateTender(c, 6, QStringLiteral("KREDITT"));
+    }
+    void cleanupTestCase() { database_.reset(); }
+
+    void theDocumentsOfACompletedSale_data()
+    {
+        QTest::addColumn<Sale>("sale");
+        QTest::addColumn<QList<TenderPress>>("presses");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("documents");
+        QTest::addColumn<int>("packingSlips");
+        const QList<TenderPress> cash{{1, {}}};
+        QTest::newRow("cash") << Sale::Coffee << cash << QStringList() << QStringList{"receipt"} << 0;
+        QTest::newRow("partly cash with no receipt asked: the cash forces it")
+            << Sale::Coffee << QList<TenderPress>{{2, "50"}, {1, {}}} << QStringList{"PrintReceiptMode=2"}
+            << QStringList{"receipt"} << 0;
+        QTest::newRow("a gift card pays: the receipt and one copy")
+            << Sale::CoffeeByGiftCard << QList<TenderPress>{{4, {}}} << QStringList()
+            << QStringList{"receipt", "copy"} << 0;
+        QTest::newRow("credit, two hand-out receipts")
+            << Sale::CoffeeOnCredit << QList<TenderPress>{{6, {}}}
+            << QStringList{"PackinglistCopies=2", "PackinglistFormat=0"}
+            << QStringList{"receipt", "hand-out receipt", "hand-out receipt"} << 0;
+        QTest::newRow("credit, two A4 packing slips")
+            << Sale::CoffeeOnCredit << QList<TenderPress>{{6, {}}}
+            << QStringList{"PackinglistCopies=2", "PackinglistFormat=1"} << QStringList{"receipt"} << 2;
+        QTest::newRow("credit without copies: the receipt alone")
+            << Sale::CoffeeOnCredit << QList<TenderPress>{{6, {}}} << QStringList{"PackinglistFormat=0"}
+            << QStringList{"receipt"} << 0;
+        QTest::newRow("an A4 packing slip after every sale")
+            << Sale::Coffee << cash << QStringList{"PackinglistCopies=1", "PackinglistFormat=2"}
+            << QStringList{"receipt"} << 1;
+        QTest::newRow("a return: the receipt, its copy and the signed return receipt")
+            << Sale::CoffeeReturned << cash << QStringList()
+            << QStringList{"receipt", "copy", "return receipt"} << 0;
+    }
+    void theDocumentsOfACompletedSale()
+    {
+        QFETCH(Sale, sale);
+        QFETCH(QList<TenderPress>, presses);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, documents);
+        QFETCH(int, packingSlips);
+        db::Connection& c = database_->connection();
+        ApprovingTerminal terminal;
+        const bool card =
+            std::any_of(presses.begin(), presses.end(), [](const TenderPress& p) { return p.tender == 2; });
+        if (card) {
+            activateTender(c, 2, QStringLiteral("BANKKORT"));
+            QVERIFY(terminal.open());
+        }
+        PrintingTill till(c, database_->folder(), presses, keys, terminal.terminals);
+        QVERIFY(till.window->open());
+        switch (sale) {
+        case Sale::Coffee:
+            till.type(QStringLiteral("7001"));
+            break;
+        case Sale::CoffeeOnCredit:
+            till.type(QStringLiteral("7001"));
+            till.type(QStringLiteral("7002"));
+            till.selectLineOf(QStringLiteral("7002"));
+            till.action("actiDeleteItem")->trigger();
+            till.customer(60, QStringLiteral("Bedrift AS"));
+            onRequisitionWindow();
+            till.prompter.expectQuestion(
+                QStringLiteral("Vil du fullføre kredittsalg til kunde Bedrift AS på kroner 100,00 ?"), true);
+            break;
+        case Sale::CoffeeReturned:
+            till.dialogs.reasons.enqueue(1);
+            till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn"))->click();
+            till.type(QStringLiteral("7001"));
+            break;
+        case Sale::CoffeeByGiftCard:
+            c.exec("DELETE FROM GAVEKORT WHERE GA_ID = '0001231000562'");
+            c.exec("INSERT INTO GAVEKORT (GA_ID, GA_AVDNR, GA_KASSENR, GA_AN_ID, GA_BELOP) "
+                   "VALUES ('0001231000562', '12', '3', '7', 100)");
+            till.type(QStringLiteral("7001"));
+            onGiftCardWindow(QStringLiteral("0001231000562"));
+            break;
+        }
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(c.query("SELECT OR_STATUS FROM ORDRE WHERE OR_ID = ?", {lastReceipt()}).value(0, 0).toInt(),
+                 0);
+        QCOMPARE(till.documents(), documents);
+        QCOMPARE(till.packingSlips.size(), packingSlips);
+        for (const QStringList& slip : std::as_const(till.packingSlips)) {
+            QVERIFY(slip.contains(QStringLiteral("Kaffe")));
+            // The deleted tea and its correction left the sale.
+            QVERIFY(!slip.contains(QStringLiteral("Te")));
+        }
+    }
+
+    void aCardSalePrintsAsTheReceiptModeSays_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("answer"); // to "Skal kvittering skrives ?"; -1 not asked
+        QTest::addColumn<QStringList>("documents");
+        QTest::newRow("0: printed") << "0" << -1 << QStringList{"receipt"};
+        QTest::newRow("1 answered yes") << "1" << 1 << QStringList{"receipt"};
+        QTest::newRow("1 answered no: nothing") << "1" << 0 << QStringList();
+        QTest::newRow("2: nothing") << "2" << -1 << QStringList();
+    }
+    void aCardSalePrintsAsTheReceiptModeSays()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, answer);
+        QFETCH(QStringList, documents);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        ApprovingTerminal terminal;
+        QVERIFY(terminal.open());
+        PrintingTill till(c, database_->folder(), {{2, {}}}, {QStringLiteral("PrintReceiptMode=") + mode},
+                          terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        if (answer >= 0)
+            till.prompter.expectQuestion(QStringLiteral("Skal kvittering skrives ?"), answer == 1);
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(terminal.sim.callsOf(QStringLiteral("Purchase")).size(), 1);
+        QCOMPARE(c.query("SELECT COUNT(*) FROM BETALING WHERE BT_OR_ID = ? AND BT_BF_ID = 2", {lastReceipt()})
+                     .value(0, 0)
+                     .toInt(),
+                 1);
+        QCOMPARE(till.documents(), documents);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCardTakenInBackupModeGetsAnExtraCopy_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("documents");
+        QTest::newRow("by default") << QStringList() << QStringList{"receipt", "copy"};
+        QTest::newRow("AdditionalCopyIfBankOffline 0")
+            << QStringList{"AdditionalCopyIfBankOffline=0"} << QStringList{"receipt"};
+    }
+    void aCardTakenInBackupModeGetsAnExtraCopy()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, documents);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        ApprovingTerminal terminal;
+        QVERIFY(terminal.open(true));
+        PrintingTill till(c, database_->folder(), {{2, {}}}, keys, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        terminal.devices.prompter.expectQuestion(
+            QStringLiteral("Ingen kontakt med BBS. Vil du bruke reserveløsning ?"), true);
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(terminal.devices.prompter.problems(), QString());
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(till.documents(), documents);
+        // The next sale on the till is not in backup mode.
+        QVERIFY(!terminal.terminals.fBaxiBankterminal->UseBackupSolution());
+    }
+
+    void aCancelledSalePrintsItsReceiptUnlessTheIniSaysNo_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("documents");
+        QTest::newRow("by default") << QStringList() << QStringList{"cancelled receipt"};
+        QTest::newRow("PrintReceiptOnCancelledSale 0")
+            << QStringList{"PrintReceiptOnCancelledSale=0"} << QStringList();
+    }
+    void aCancelledSalePrintsItsReceiptUnlessTheIniSaysNo()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, documents);
+        db::Connection& c = database_->connection();
+        PrintingTill till(c, database_->folder(), {}, keys);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.dialogs.avbrytBong = true;
+
+        till.action("actiAbortOrder")->trigger();
+
+        QCOMPARE(c.query("SELECT OR_STATUS FROM ORDRE WHERE OR_ID = ?", {lastReceipt()}).value(0, 0).toInt(),
+                 1);
+        QCOMPARE(till.documents(), documents);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aNamedA4FormIsToldInTheTextLog()
+    {
+        PrintingTill till(database_->connection(), database_->folder(), {{1, {}}},
+                          {QStringLiteral("PickList/FormName=Plukkliste"),
+                           QStringLiteral("Receipt/FormName=KvitteringA4")});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+
+        till.action("actiPayment")->trigger();
+
+        const qint64 orId = lastReceipt();
+        QCOMPARE(till.textLog,
+                 (QStringList{QStringLiteral("A4-skjemaet Plukkliste ble ikke skrevet ut for ordre %1: "
+                                             "skjemautskrift er ikke tilgjengelig")
+                                  .arg(orId),
+                              QStringLiteral("A4-skjemaet KvitteringA4 ble ikke skrevet ut for ordre %1: "
+                                             "skjemautskrift er ikke tilgjengelig")
+                                  .arg(orId)}));
+        QCOMPARE(till.documents(), QStringList{"receipt"});
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aGiftCardSoldIsIssuedWithTheSaleAndPrintedAfterIt()
+    {
+        db::Connection& c = database_->connection();
+        PrintingTill till(c, database_->folder(), {{1, {}}});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7009"));
+
+        till.action("actiPayment")->trigger();
+
+        const qint64 orId = lastReceipt();
+        const db::Rows cards = c.query("SELECT g.GA_ID, g.GA_AVDNR, g.GA_KASSENR, g.GA_AN_ID, g.GA_BELOP, "
+                                       "g.GA_GYLDIGTIL FROM GAVEKORT g "
+                                       "JOIN ORDRELINJE l ON l.OL_ID = g.GA_OL_ID WHERE l.OL_OR_ID = ?",
+                                       {orId});
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.value(0, "GA_AVDNR").toString(), QStringLiteral("12"));
+        QCOMPARE(cards.value(0, "GA_KASSENR").toString(), QStringLiteral("3"));
+        QCOMPARE(cards.value(0, "GA_AN_ID").toString().trimmed(), QStringLiteral("7"));
+        QCOMPARE(Money::fromSqlValue(cards.value(0, "GA_BELOP")), Money::fromUnits(100));
+        QVERIFY(cards.value(0, "GA_GYLDIGTIL").isNull());
+        QCOMPARE(till.documents(), (QStringList{"receipt", "gift card"}));
+        const QString card = till.printed.last();
+        QVERIFY2(card.contains(QStringLiteral("Gavekort nr. 123%1").arg(cards.value(0, "GA_ID").toString())),
+                 qPrintable(card));
+        QVERIFY(card.contains(QStringLiteral("Verdi på dette gavekort: 100,00")));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aPrinterThatFailsLeavesTheSaleSavedAndTheScreenClosed()
+    {
+        db::Connection& c = database_->connection();
+        const qint64 before = lastReceipt();
+        PrintingTill till(c, database_->folder(), {{1, {}}});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7009"));
+        till.printerFails = true;
+        // The receipt and the gift card each say so; the card stays issued with the sale.
+        till.prompter.expectMessage(QStringLiteral("Skriveren svarer ikke"));
+        till.prompter.expectMessage(QStringLiteral("Skriveren svarer ikke"));
+
+        till.action("actiPayment")->trigger();
+
+        QVERIFY(lastReceipt() > before);
+        QCOMPARE(c.query("SELECT COUNT(*) FROM GAVEKORT g JOIN ORDRELINJE l ON l.OL_ID = g.GA_OL_ID "
+                         "WHERE l.OL_OR_ID = ?",
+                         {lastReceipt()})
+                     .value(0, 0)
+                     .toInt(),
+                 1);
+        QCOMPARE(till.prompter.problems(), QString());
+        QTRY_VERIFY(!till.window);
+    }
+
+    void aGiftCardThatCannotBeStoredLeavesTheWholeSaleUnsaved()
+    {
+        db::Connection& c = database_->connection();
+        db::NumberSeries(c).SetNumberSeries(QStringLiteral("GA_ID"), 900);
+        c.exec("INSERT INTO GAVEKORT (GA_ID, GA_AVDNR, GA_KASSENR, GA_AN_ID, GA_BELOP) "
+               "VALUES ('900', '12', '3', '7', 50)");
+        const qint64 before = lastReceipt();
+        const int cardsBefore = c.query("SELECT COUNT(*) FROM GAVEKORT").value(0, 0).toInt();
+        PrintingTill till(c, database_->folder(), {{1, {}}});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7009"));
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(lastReceipt(), before);
+        QCOMPARE(c.query("SELECT COUNT(*) FROM GAVEKORT").value(0, 0).toInt(), cardsBefore);
+        QCOMPARE(till.printed, QStringList());
+        QVERIFY(!till.prompter.seen().isEmpty());
+        QVERIFY2(till.prompter.seen().first().contains(
+                     QStringLiteral("På grunn av en feil ble ikke denne transaksjonen lagret/utført")),
+                 qPrintable(till.prompter.seen().join('\n')));
+    }
+
+    void aDiscountedLinePrintsItsPercentage_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("layout 0") << "0"
+                                  << QStringList{QStringLiteral("    3,00 Kaffe                     300,00"),
+                                                 QStringLiteral("       10,00% av     300,00        -30,00")};
+        QTest::newRow("layout 2") << "2"
+                                  << QStringList{QStringLiteral("    3,00 7001              90,00   270,00")};
+    }
+    void aDiscountedLinePrintsItsPercentage()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QStringList, expected);
+        PrintingTill till(database_->connection(), database_->folder(), {{1, {}}},
+                          {QStringLiteral("DisplayDiscountOnReceipt=1"),
+                           QStringLiteral("ReceiptLayout=") + layout, QStringLiteral("EnableChangeQty=1")});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.dialogs.quantities.enqueue(Quantity::fromUnits(3));
+        till.action("actiChangeQty")->trigger();
+        till.dialogs.discounts.enqueue(DiscountAnswer{Percent::fromWhole(10), false, false, -1});
+        till.action("actiLineDiscount")->trigger();
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(till.printed.size(), 1);
+        const QStringList receipt = till.printed.first().split('\n');
+        for (const QString& line : expected)
+            QVERIFY2(receipt.contains(line), qPrintable(line + QLatin1Char('\n') + receipt.join('\n')));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void thePaymentScreensPrintButtonsPrintTheSalesDocuments()
+    {
+        SalesScreenFacts restaurant;
+        restaurant.restaurantMode = true;
+        PrintingTill till(
+            database_->connection(), database_->folder(), {},
+            {QStringLiteral("DeliveryListCopies=2"), QStringLiteral("DisplayAfterPaymentComplete=1")}, {},
+            restaurant, [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); });
+        QVERIFY(till.window->open());
+        till.window->codeScanned(QStringLiteral("7001"));
+        // The clerk prints the receipt in advance, pays in cash and completes; on the display after the
+        // payment the hand-out slips, then "OK".
+        bool printedInAdvance = false;
+        QTimer clerk;
+        clerk.setInterval(20);
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<TfrmBetalingWindow*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            auto button = [window](const char* name) {
+                return window->findChild<QPushButton*>(QString::fromLatin1(name));
+            };
+            if (button("BackBtn")->text() == QStringLiteral("OK")) {
+                clerk.stop();
+                QVERIFY(button("btnPrintDeliveryList")->isVisible());
+                QTest::mouseClick(button("btnPrintDeliveryList"), Qt::LeftButton);
+                QTest::mouseClick(button("BackBtn"), Qt::LeftButton);
+                return;
+            }
+            if (!printedInAdvance) {
+                QVERIFY(button("btnPrint")->isVisible());
+                QTest::mouseClick(button("btnPrint"), Qt::LeftButton);
+                printedInAdvance = true;
+                QTest::mouseClick(button("btnTender1"), Qt::LeftButton);
+            } else if (button("btnComplete")->isEnabled()) {
+                QTest::mouseClick(button("btnComplete"), Qt::LeftButton);
+            }
+        });
+        clerk.start();
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(till.documents(),
+                 (QStringList{"receipt in advance", "receipt", "hand-out slip", "hand-out slip"}));
+        QVERIFY(till.printed.at(2).contains(QStringLiteral("Mottatt  KONTANT                   100,00")));
+        QVERIFY(till.printed.at(3).contains(QStringLiteral("STIFTES SAMMEN MED KUNDENS REKVISISJON")));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbReceiptPrinting)
+#include "tst_db_receiptprinting.moc"
