@@ -696,11 +696,6 @@ void SalesScreen::FormClose()
         parts_.journal.EmployeeLogout(clerk_.An_Id);
 }
 
-bool SalesScreen::CheckCanChangeItemName(QString& message) const
-{
-    return fiscalRules_->CheckCanChangeItemName(message);
-}
-
 void SalesScreen::actiLineDiscountExecute()
 {
     db::MemTable& lines = ordre_->memOrdrelinje;
@@ -804,7 +799,6 @@ void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
         services.specials = specialButtons;
         services.readers = topUpReaders();
         GroupSale(services).SellGroupItem(item);
-        keypadQuantity = Quantity::fromUnits(1);
     });
 }
 
@@ -816,7 +810,6 @@ void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
         find_->SpecialButtons = specialButtons;
         find_->Find(Va_Id, AskPrice);
         ordre_->CalcTotals();
-        keypadQuantity = Quantity::fromUnits(1);
     });
 }
 
@@ -832,7 +825,6 @@ void SalesScreen::lookUp(const QString& code)
     find_->SpecialButtons = specialButtons;
     find_->Find(code);
     ordre_->CalcTotals();
-    keypadQuantity = Quantity::fromUnits(1);
 }
 
 void SalesScreen::selectLine(int row)

@@ -644,8 +644,8 @@ private Q_SLOTS:
         QFETCH(QString, layout);
         QFETCH(QStringList, expected);
         PrintingTill till(database_->connection(), database_->folder(), {{1, {}}},
-                          {QStringLiteral("DisplayDiscountOnReceipt=1"), QStringLiteral("EnableChangeQty=3"),
-                           QStringLiteral("ReceiptLayout=") + layout});
+                          {QStringLiteral("DisplayDiscountOnReceipt=1"),
+                           QStringLiteral("ReceiptLayout=") + layout, QStringLiteral("EnableChangeQty=1")});
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7001"));
         till.dialogs.quantities.enqueue(Quantity::fromUnits(3));

@@ -55,6 +55,9 @@ private Q_SLOTS:
         QCOMPARE(keypadKey(rig, "btnAntall")->text(), QStringLiteral("Antall 3,00"));
         QCOMPARE(rig.productField()->text(), QString());
 
+        // A code not found leaves the quantity for the product scanned next.
+        rig.prompter.expectMessage(QStringLiteral("Varenummer 8399 ble ikke funnet"));
+        rig.window->codeScanned(QStringLiteral("8399"));
         rig.window->codeScanned(QStringLiteral("8301"));
         rig.window->codeScanned(QStringLiteral("8302"));
 
