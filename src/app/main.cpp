@@ -1,5 +1,6 @@
 // LumoraPos, the till program.
 #include "app/CountryFiscalRules.h"
+#include "app/PaymentBinding.h"
 #include "app/SalesLookupBinding.h"
 #include "app/SettlementBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
                 return host;
             };
             BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
+            BindPaymentWindows(parts, WidgetPrompter::instance());
             parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
                 return std::make_unique<MainWindowParkedSales>(std::move(context));
             };

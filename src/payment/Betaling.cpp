@@ -125,6 +125,27 @@ Money TfrmBetaling::ChangeToGiveBack() const
     return GiveBack() - rounding;
 }
 
+Money TfrmBetaling::ChangeHandedBack() const
+{
+    Money change = ChangeToGiveBack();
+    // On a refund the negative cash rows are the refund itself, not change.
+    if (!ToCollectBeforeRound().isPositive())
+        return change;
+    db::MemTable& rows = sale().tables.memBetalingTransaksjon;
+    const int tenderField = rows.fieldIndex(QStringLiteral("Bf_Id"));
+    const int amountField = rows.fieldIndex(QStringLiteral("Belop"));
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        const Money amount = rows.valueAt(i, amountField).value<Money>();
+        const qint64 bfId = rows.valueAt(i, tenderField).toLongLong();
+        const bool cash = std::any_of(items_.begin(), items_.end(), [bfId](const TPaymentItem& item) {
+            return item.row.Bf_Id == bfId && item.row.IsCash;
+        });
+        if (cash && amount.isNegative())
+            change -= amount;
+    }
+    return change;
+}
+
 bool TfrmBetaling::FullyPaid() const
 {
     return rounding_.fullyPaid(ToCollectBeforeRound(), Collected());
@@ -694,7 +715,7 @@ void TfrmBetaling::DisplayPayment()
         for (const ChangeCurrency& currency : services_.currencies.OtherCurrencies())
             giveBackCurrencies.append(
                 {currency.Vu_Id.trimmed() + QLatin1Char(':'),
-                 formatted(TenderCurrency(currency.Kurs, currency.Enhet).toTender(ChangeToGiveBack()))});
+                 formatted(TenderCurrency(currency.Kurs, currency.Enhet).toTender(ChangeHandedBack()))});
     if (settings_.PaymentAutoCloseSeconds > 0) {
         autoCloseVisible = true;
         autoCloseMaximum = settings_.PaymentAutoCloseSeconds * 100;

@@ -136,6 +136,9 @@ public:
     // The change of the after-payment display: what was received beyond the amount to collect. The
     // rounding row booked at completion is no money received.
     Money ChangeToGiveBack() const;
+    // The change the clerk hands back, shown on the after-payment display: on a sale, the change booked as
+    // negative cash rows besides what was received beyond the amount to collect.
+    Money ChangeHandedBack() const;
     bool FullyPaid() const;
     // The remaining amount in the item's currency, halves to even.
     Money RemainingInCurrency(const TPaymentItem& item) const;

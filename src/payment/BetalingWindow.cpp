@@ -460,7 +460,7 @@ void TfrmBetalingWindow::Refresh()
     const bool after = rules_.afterPaymentMode;
     dxDBEdit3->setText(rules_.formatted(rules_.ToCollect()));
     dxDBEdit2->setText(rules_.formatted(rules_.Collected()));
-    dbedRest->setText(rules_.formatted(after ? rules_.ChangeToGiveBack() : rules_.RemainingCollect()));
+    dbedRest->setText(rules_.formatted(after ? rules_.ChangeHandedBack() : rules_.RemainingCollect()));
     lblRest->setText(rules_.lblRestCaption);
     if (edCurrentAmount->text() != rules_.edCurrentAmount)
         edCurrentAmount->setText(rules_.edCurrentAmount);

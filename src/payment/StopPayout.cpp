@@ -45,6 +45,9 @@ bool StopPayout::Stop(bool andNewSale)
     // The payout is marked stopped when the reversal sale is saved; until then it stands.
     surroundings_.HideFunctionGroups();
     surroundings_.OpenSale(employee_, found_->Ub_Bt_Id, CurrentOr_Id);
+    // A reversal left unsaved leaves the payout standing: nothing was cancelled and no new payout follows.
+    if (StoppedPayouts::FindStoppable(connection_, CurrentOr_Id))
+        return true;
     Cancelled_Ub_Bt_Id = found_->Ub_Bt_Id;
     prompter_.showMessage(QStringLiteral("Utbetaling er nå kansellert"), TMsgDlgType::mtInformation);
     if (andNewSale && surroundings_.SalesActionEnabled()) {

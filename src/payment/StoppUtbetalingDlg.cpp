@@ -117,6 +117,8 @@ void TfrmStoppUtbetalingDlg::stop(bool andNewSale)
     bool stopped = false;
     try {
         stopped = rules_.Stop(andNewSale);
+    } catch (const EAbort&) {
+        // a refusal already shown
     } catch (const Exception& e) {
         prompter_.showMessage(e.message(), TMsgDlgType::mtWarning);
     }

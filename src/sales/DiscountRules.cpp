@@ -61,8 +61,10 @@ bool DiscountRules::isSpecialLine()
     return ordre_->IsLumoraOrderPaymentLine();
 }
 
-void DiscountRules::refuseSpecialLine()
+void DiscountRules::RefuseSpecialLine()
 {
+    if (ordre_->memOrdrelinje.isEmpty())
+        return;
     const SaleSettings& sale = ordre_->settings();
     const QString vaId = ordre_->memOrdrelinje.asString(Ol_Va_Id);
     if (ordre_->IsLumoraOrderPaymentLine())
@@ -122,6 +124,7 @@ void DiscountRules::ApplyDiscount(bool CurrentLineOnly)
         return;
     db::MemTable& lines = ordre_->memOrdrelinje;
     changed_ = false;
+    backOfficeFailed_ = false;
     const int oldTag = lines.Tag;
     lines.Tag = 1;
     struct TagBack
@@ -208,7 +211,9 @@ void DiscountRules::discountLine()
     if (M > lines.asPercent(Ol_Rabatt) && allowed(M))
         set(M);
 
-    if (head.asBoolean(QStringLiteral("Or_Bruk_BackOffice_Rabatt_Regler")) && s_.backOffice) {
+    // A back office that failed is told once a pass; the rest of the pass goes on without it.
+    if (head.asBoolean(QStringLiteral("Or_Bruk_BackOffice_Rabatt_Regler")) && s_.backOffice &&
+        !backOfficeFailed_) {
         try {
             const std::optional<Percent> D = s_.backOffice->GetLumoraDiscount(
                 head.asInteger(QStringLiteral("Or_Ku_Id")), head.asString(QStringLiteral("Or_Ra_Id")),
@@ -217,6 +222,7 @@ void DiscountRules::discountLine()
             if (D && !agreement)
                 set(*D);
         } catch (const Exception& error) {
+            backOfficeFailed_ = true;
             s_.prompter.showMessage(
                 QStringLiteral("Klarte ikke å bruke sentral rabattregel. (%1)").arg(error.message()),
                 TMsgDlgType::mtError);
@@ -258,7 +264,7 @@ void DiscountRules::LineDiscount(Percent S, bool allLines, qint64 reasonId)
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         return;
-    refuseSpecialLine();
+    RefuseSpecialLine();
     checkClerkMaximum(S);
     if (!allLines) {
         checkLineMaximum(S);
@@ -310,7 +316,7 @@ void DiscountRules::AmountDiscount(Money S)
 {
     if (ordre_->memOrdrelinje.isEmpty())
         return;
-    refuseSpecialLine();
+    RefuseSpecialLine();
     ApplyPercentToAllLines(GetDiscountableTotal(), S);
     journal();
 }
@@ -348,7 +354,7 @@ void DiscountRules::DiscountButton(int percent)
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         return;
-    refuseSpecialLine();
+    RefuseSpecialLine();
     const Percent S = Percent::fromWhole(percent);
     checkClerkMaximum(S);
     checkLineMaximum(S);
@@ -362,7 +368,7 @@ void DiscountRules::TwoForOneButton()
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         return;
-    refuseSpecialLine();
+    RefuseSpecialLine();
     const Percent S = Percent::fromWhole(50);
     checkClerkMaximum(S);
     checkLineMaximum(S);

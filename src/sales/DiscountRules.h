@@ -68,6 +68,8 @@ public:
 
     void ApplyDiscount(bool CurrentLineOnly) override;
 
+    // The current line is one the clerk's discounts refuse (a special product's): raises its refusal.
+    void RefuseSpecialLine();
     // "Rabatt" on the current line or on all lines; a reason above 0 is kept on the current line.
     void LineDiscount(Percent S, bool allLines, qint64 reasonId = -1);
     // "Kronerabatt": the amount spread over the receipt as one percentage.
@@ -95,7 +97,6 @@ public:
 
 private:
     bool isSpecialLine();
-    void refuseSpecialLine();
     void checkClerkMaximum(Percent S);
     bool withinLineMaximum(Percent S);
     void checkLineMaximum(Percent S);
@@ -108,4 +109,5 @@ private:
     LookupSettings settings_;
     Ordre* ordre_ = nullptr;
     bool changed_ = false;
+    bool backOfficeFailed_ = false;
 };

@@ -166,6 +166,7 @@ void FindItem::lookUp(QString code, bool askPrice, qint64 returnReason)
         if (sameProduct(code, sale.IN_ZAZUDEDI_RABATT_VA_ID))
             throw Exception(QStringLiteral("Du kan ikke returnere Zazudedi bonus"));
     }
+    s_.readers.CheckCanSell(code, sale);
 
     QString infoText;
     bool printInfo = false;

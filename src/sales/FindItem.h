@@ -4,6 +4,7 @@
 #include "frame/Quantity.h"
 #include "sales/LookupSettings.h"
 #include "sales/ProductCatalogue.h"
+#include "sales/TopUpReaders.h"
 
 #include <optional>
 #include <QList>
@@ -101,6 +102,7 @@ struct FindItemServices
     Prompter& prompter;
     ICardLoadChecks* cardLoads = nullptr;         // absent: no reader
     IProductOrderability* orderability = nullptr; // absent: no back office
+    TopUpReaders readers = {};
 };
 
 // A scanned or keyed code becomes a line of the receipt.

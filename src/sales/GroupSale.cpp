@@ -204,8 +204,7 @@ void GroupSale::SellGroupItem(const GroupItem& item)
         if (sameProduct(SelectedVa_Id, sale.IN_ZAZUDEDI_RABATT_VA_ID))
             throw Exception(QStringLiteral("Du kan ikke returnere Zazudedi bonus"));
     }
-    if (sameProduct(SelectedVa_Id, sale.IN_MIFARE_VA_ID) && !s_.MifareReaderActive)
-        throw Exception(QStringLiteral("Ingen kortlesere er aktive. Du kan ikke benytte Mifare"));
+    s_.readers.CheckCanSell(SelectedVa_Id, sale);
 
     const QString anId = head.isNull(QStringLiteral("Or_Rabatt_An_Id"))
                              ? QStringLiteral("#")

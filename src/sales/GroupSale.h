@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/Money.h"
+#include "sales/TopUpReaders.h"
 
 #include <QByteArray>
 #include <QList>
@@ -82,7 +83,7 @@ struct GroupSaleServices
     bool RequireReasonOnReturnOfGoods = false;
     bool AskForProductStatusOnReturns = false;
     bool ComplaintActionVisible = false;
-    bool MifareReaderActive = false;
+    TopUpReaders readers{};
 };
 
 // Sells the product of a group without children. Refusals raise with their text; a cancel ends silently.

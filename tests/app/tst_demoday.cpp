@@ -1,3 +1,4 @@
+#include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
 #include "frame/ProgramFolder.h"
@@ -9,15 +10,21 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// Runs the demo shop tool on the folder as scripts/demo does; its exit code, with its output on failure.
+// Runs the demo shop tool on the folder as scripts/demo does, but from a shell that is not Norwegian: the day
+// must print as a Norwegian till's all the same. Its exit code, with its output on failure.
 int runDemoShopTool(const QString& folder, QString& output)
 {
     QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    tool.setProcessEnvironment(environment);
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.start(QStringLiteral(LUMORA_DEMO_SHOP_TOOL), {folder});
     if (!tool.waitForFinished(600000))
@@ -33,6 +40,12 @@ QStringList filesUnder(const QString& folder, const QString& pattern)
     while (it.hasNext())
         files.append(it.next());
     return files;
+}
+
+QString readPrint(const QString& file)
+{
+    QFile print(file);
+    return print.open(QIODevice::ReadOnly) ? QString::fromLatin1(print.readAll()) : QString();
 }
 
 QString saftSchemaFile()
@@ -171,6 +184,42 @@ private Q_SLOTS:
         for (const QString suffix : {".txt", ".xml"})
             QVERIFY(QFileInfo::exists(folder_.filePath(QStringLiteral("Z/%1").arg(settlement) + suffix)));
         QCOMPARE(filesUnder(folder_.filePath(QStringLiteral("X")), QStringLiteral("*.xml")).size(), 1);
+    }
+
+    void theReceiptsAndReportsReadAsANorwegianTillsPrints()
+    {
+        QStringList prints = filesUnder(folder_.filePath(QStringLiteral("Receipt")), QStringLiteral("*.txt"));
+        for (const QString report : {"Z", "X"})
+            prints += filesUnder(folder_.filePath(report), QStringLiteral("*.txt"));
+        QVERIFY(prints.size() > 40);
+        const QRegularExpression commaAmount(QStringLiteral("\\d,\\d\\d\\b"));
+        const QRegularExpression pointAmount(QStringLiteral("\\d\\.\\d\\d\\b"));
+        const QRegularExpression englishMonth(
+            QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"));
+        for (const QString& file : prints) {
+            const QString text = readPrint(file);
+            QVERIFY2(commaAmount.match(text).hasMatch(), qPrintable(file));
+            QVERIFY2(!pointAmount.match(text).hasMatch(),
+                     qPrintable(file + ": " + pointAmount.match(text).captured()));
+            QVERIFY2(!englishMonth.match(text).hasMatch(), qPrintable(file));
+        }
+        // "Dato 16 des. 2026 ...": the date of each receipt with a Norwegian month.
+        const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+        QStringList months;
+        for (int month = 1; month <= 12; ++month)
+            months.append(QRegularExpression::escape(norwegian.monthName(month, QLocale::ShortFormat)));
+        const QRegularExpression dated(QStringLiteral("Dato \\d\\d (%1) \\d{4} ").arg(months.join('|')));
+        const QStringList receipts =
+            filesUnder(folder_.filePath(QStringLiteral("Receipt")), QStringLiteral("*.txt"));
+        for (const QString& file : receipts)
+            QVERIFY2(dated.match(readPrint(file)).hasMatch(), qPrintable(file));
+    }
+
+    void theTillOfTheFolderHandsOutTheChangeInCashAsTheDayDid()
+    {
+        IniFile ini(folder_.filePath(QStringLiteral("LumoraPOS.ini")));
+        QCOMPARE(ini.ReadString(QStringLiteral("General"), QStringLiteral("AutoAddCashChange"), QString()),
+                 QStringLiteral("1"));
     }
 
     void theSaftFileOfTheDayValidates()

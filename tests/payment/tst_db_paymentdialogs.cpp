@@ -76,9 +76,13 @@ struct StopSurroundingsRecord final : IStopPayoutSurroundings
     }
     bool SalesActionEnabled() override { return true; }
     void HideFunctionGroups() override { calls.append("hide"); }
+    // The reversal sale saved as its save stops the payout; none: it is left unsaved.
+    db::Connection* savesReversal = nullptr;
     void OpenSale(const StopEmployee& e, qint64 Ub_Bt_Id, qint64 Or_Id) override
     {
         calls.append(QString("sale %1 %2 %3").arg(e.An_Id).arg(Ub_Bt_Id).arg(Or_Id));
+        if (savesReversal && Or_Id != -1)
+            savesReversal->exec("UPDATE UTBETALING SET UB_STATUS = 1 WHERE UB_BT_ID = ?", {Ub_Bt_Id});
     }
 };
 
@@ -264,6 +268,7 @@ private Q_SLOTS:
             .expectQuestion("Vil du avbryte denne utbetalingen?", true)
             .expectMessage("Utbetaling er nå kansellert");
         StopSurroundingsRecord surroundings;
+        surroundings.savesReversal = &database.connection();
         StopPayout rules(database.connection(), surroundings, prompter, 3);
         TfrmStoppUtbetalingDlg window(rules, prompter, QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         whenShown<TfrmStoppUtbetalingDlg>([](TfrmStoppUtbetalingDlg* dlg) {
@@ -284,6 +289,25 @@ private Q_SLOTS:
         QCOMPARE(surroundings.levels, QList<int>{3});
         QCOMPARE(surroundings.calls, QStringList({"login 12", "hide", "sale 12 900 4567"}));
         QCOMPARE(rules.Cancelled_Ub_Bt_Id, qint64(900));
+        QCOMPARE(prompter.problems(), QString());
+    }
+
+    void aReversalLeftUnsavedCancelsNothing()
+    {
+        TestDatabase database;
+        upgradeToProgramSchema(database);
+        dialogPayout(database.connection());
+        ScriptedPrompter prompter;
+        prompter.expectQuestion("Vil du avbryte denne utbetalingen?", true);
+        StopSurroundingsRecord surroundings;
+        StopPayout rules(database.connection(), surroundings, prompter, 0);
+        QVERIFY(rules.Login("12"));
+        rules.meKvitteringsnr = "4567";
+        rules.FinnBong();
+        QVERIFY(rules.Stop(true));
+        QCOMPARE(surroundings.calls, QStringList({"login 12", "hide", "sale 12 900 4567"}));
+        QCOMPARE(rules.Cancelled_Ub_Bt_Id, qint64(-1));
+        QVERIFY(StoppedPayouts::FindStoppable(database.connection(), 4567));
         QCOMPARE(prompter.problems(), QString());
     }
 

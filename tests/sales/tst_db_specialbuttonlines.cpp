@@ -52,9 +52,10 @@ struct SpecialLineShop
         ordre = std::make_unique<Ordre>(services, SalesFixture::shopSettings(), DiscountLevels{},
                                         QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         discounts.attach(*ordre);
-        find = std::make_unique<FindItem>(
-            FindItemServices{*ordre, catalogue, discounts, cards, dialogs, screen, sound, prompter, &readers},
-            LookupSettings{});
+        FindItemServices lookup{*ordre, catalogue, discounts, cards,   dialogs,
+                                screen, sound,     prompter,  &readers};
+        lookup.readers = {true, true};
+        find = std::make_unique<FindItem>(lookup, LookupSettings{});
         find->SpecialButtons = &specials;
         discounts.IsDiscountButtonActive = [this] { return specials.IsDiscountButtonActive(); };
         ordre->NewReceipt();

@@ -28,6 +28,18 @@ struct DiscountFakeCatalogue final : IProductCatalogue
     QString GetVr_IdFromVa_Id(const QString&, const QString&) override { return {}; }
 };
 
+// The back office's discount procedure, failing as a back office out of reach does.
+struct UnreachableCentralDiscount final : IBackOfficeDiscount
+{
+    int asked = 0;
+    std::optional<Percent> GetLumoraDiscount(qint64, const QString&, const QString&, const QString&, Money,
+                                             bool) override
+    {
+        ++asked;
+        throw Exception(QStringLiteral("Tidsavbrudd"));
+    }
+};
+
 struct DiscountFixture
 {
     SalesFixture sale;
@@ -61,6 +73,29 @@ class TestDiscountRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A back office out of reach costs the clerk one message and one wait a pass, not one a line.
+    void anUnreachableBackOfficeIsToldOnceAPass()
+    {
+        DiscountFixture f;
+        UnreachableCentralDiscount central;
+        DiscountRules rules{DiscountServices{f.catalogue, f.screen, f.journal, f.sale.prompter, &central},
+                            LookupSettings()};
+        rules.attach(*f.ordre);
+        for (const char* id : {"V1", "V2", "V3"})
+            SalesFixture::addLine(*f.ordre, id, 1000, 10000);
+        f.ordre->memOrdre.edit();
+        f.ordre->memOrdre.setValue("Or_Bruk_BackOffice_Rabatt_Regler", true);
+        f.ordre->memOrdre.post();
+        const QString told = QStringLiteral("Klarte ikke å bruke sentral rabattregel. (Tidsavbrudd)");
+        f.sale.prompter.expectMessage(told).expectMessage(told);
+        rules.ApplyDiscount(false);
+        QCOMPARE(central.asked, 1);
+        rules.ApplyDiscount(true);
+        QCOMPARE(central.asked, 2);
+        QCOMPARE(f.ordre->memOrdre.asMoney("Or_TotalInklMva"), discountKr(30000));
+        QCOMPARE(f.sale.prompter.problems(), QString());
+    }
+
     void amountDiscountIsOneRoundedPercentage()
     {
         DiscountFixture f;

@@ -1,8 +1,8 @@
 // lumora_demo_shop <folder>: makes the folder a demo program folder of the till. It writes LumoraPOS.UDL
 // naming the SQLite database LumoraPOS.db, creates that database at the program's schema and fills in the
-// demo shop, and puts the receipt printer on COM1 (a pseudo-terminal that scripts/demo opens). Then the shop
-// has its first day of trade, settled and exported. A folder laid out before is used as it is, and a shop
-// that has traded gets no second day.
+// demo shop, puts the receipt printer on COM1 (a pseudo-terminal that scripts/demo opens) and has the till
+// hand out the change of a cash payment in cash. Then the shop has its first day of trade, settled and
+// exported. A folder laid out before is used as it is, and a shop that has traded gets no second day.
 #include "DemoDay.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
@@ -80,6 +80,15 @@ void layOutReceiptPrinter(const QString& folder)
         registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
 }
 
+// The till in the demo folder sells as the demo day does: the change of a cash payment is handed out in
+// cash. A value set in the folder's ini is kept.
+void layOutTillSettings(const QString& folder)
+{
+    IniFile ini(QDir(folder).filePath(QStringLiteral("LumoraPOS.ini")));
+    if (!ini.ValueExists(QStringLiteral("General"), QStringLiteral("AutoAddCashChange")))
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoAddCashChange"), QStringLiteral("1"));
+}
+
 // The demo shop signs its receipts with a key of its own, made once.
 void layOutSigningKey(const QString& folder)
 {
@@ -110,6 +119,7 @@ int main(int argc, char* argv[])
     }
     ProgramFolder::setPath(folder);
     layOutReceiptPrinter(folder);
+    layOutTillSettings(folder);
     try {
         layOutSigningKey(folder);
     } catch (const std::exception& error) {

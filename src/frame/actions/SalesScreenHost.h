@@ -31,6 +31,9 @@ public:
     // Loads the unpaid shop-in-shop order of the back office into this empty sale for payment; a refusal
     // raises.
     virtual void ResumeShopInShopOrder(int Lumora_Or_Id) = 0;
+    // The sale of a stopped payout: it carries the payout for its payout dialog and, when Or_Id is not -1,
+    // becomes the reversal of that receipt, whose save stops the payout. A refusal raises.
+    virtual void TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id) = 0;
 };
 
 // How a new sales screen starts.

@@ -394,6 +394,8 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         prompter(), [this] { actiSystemInformasjonExecute(); }, configuredBankTerminal(*configuration_));
     if (parts_.settlementWindows)
         windows.settlement = parts_.settlementWindows(std::move(windows.settlement));
+    if (parts_.paymentWindows)
+        windows.payment = parts_.paymentWindows(std::move(windows.payment));
     if (parts_.saleLookupWindows)
         windows.sales =
             parts_.saleLookupWindows(std::move(windows.sales), [this] { return salesScreenContext(); });

@@ -29,6 +29,7 @@
 #include <memory>
 
 class IApiFacade;
+class IPaymentWindows;
 class ISalesWindows;
 class ISettlementWindows;
 class ISlipTemplate;
@@ -90,6 +91,8 @@ struct MainWindowParts
     // The settlement's windows over the stand-in of those not in the till yet; the stand-in alone when null.
     std::function<std::unique_ptr<ISettlementWindows>(std::unique_ptr<ISettlementWindows> standIn)>
         settlementWindows;
+    // The payment windows of the main window ("Stopp utbet") over the stand-in; the stand-in alone when null.
+    std::function<std::unique_ptr<IPaymentWindows>(std::unique_ptr<IPaymentWindows> standIn)> paymentWindows;
     // The sale's windows of the main window ("Mersalg") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<ISalesWindows>(std::unique_ptr<ISalesWindows> standIn,
                                                  std::function<SalesScreenContext()> context)>

@@ -46,7 +46,12 @@ const QStringList OptionalTransactionTables = {QStringLiteral("vippsbetaling"),
                                                QStringLiteral("signatur"),
                                                QStringLiteral("undersokelselinje"),
                                                QStringLiteral("undersokelse"),
-                                               QStringLiteral("ordre_mva_sats")};
+                                               QStringLiteral("ordre_mva_sats"),
+                                               QStringLiteral("ordre_signaturkjede"),
+                                               QStringLiteral("signaturkjede_hode"),
+                                               QStringLiteral("oppgjor_kontantrapport"),
+                                               QStringLiteral("lumora_booking"),
+                                               QStringLiteral("ikke_ladet_verdi")};
 
 const QStringList TransactionTables = {QStringLiteral("ordrelinje"), QStringLiteral("ordre"),
                                        QStringLiteral("oppgjor"), QStringLiteral("gavekort"),

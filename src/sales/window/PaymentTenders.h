@@ -17,6 +17,8 @@ class Clock;
 class IHentGavekort;
 class IHentTilgodelapp;
 class IniAccess;
+class IPaymentInfoDialog;
+class IPayoutDialog;
 class IReceiptNumberSeries;
 class IssuedCreditNotes;
 class Ordre;
@@ -39,6 +41,9 @@ struct TenderWindows
     ICardKeyboard* cardKeyboard = nullptr; // the card keyboard's reader of the chain card
     // The pause between two cards loaded at the terminal.
     ITerminalWaitWindow* terminalWait = nullptr;
+    // "Oppgi informasjon om betalingen" of a tender that asks for it, and the payout to an account.
+    IPaymentInfoDialog* paymentInfo = nullptr;
+    IPayoutDialog* payout = nullptr;
 };
 
 // What the voucher and credit tenders need of the sale and the shop.

@@ -16,9 +16,9 @@
 #include "frame/ProgramFolder.h"
 #include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
+#include "payment/StoppedPayouts.h"
 #include "sales/BackOfficeOrderQueues.h"
 #include "sales/ElectronicGiftCardDeposit.h"
-#include "sales/LineAmounts.h"
 #include "sales/LumoraDiscountProcedure.h"
 #include "sales/ReceiptLock.h"
 #include "sales/ReceiptValues.h"
@@ -111,6 +111,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     levels.Load(parts_.connection);
     ordre_ =
         std::make_unique<Ordre>(services, parts_.saleSettings, DiscountLevels::From(levels), parts_.locale);
+    // The box "Nivårabatt aktiv" shows where the shop has amount levels, checked.
+    ordre_->LevelDiscountBoxVisible = !levels.rules().isEmpty();
+    ordre_->LevelDiscountBoxChecked = true;
     discounts_->attach(*ordre_);
     discounts_->IsDiscountButtonActive = [this] {
         return specialButtons && specialButtons->IsDiscountButtonActive();
@@ -124,9 +127,10 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                            parts_.ini.ReadBool(QStringLiteral("Bember"), QStringLiteral("Enabled"), false);
     customer_ = std::make_unique<SaleCustomer>(*ordre_, parts_.connection, *discounts_, parts_.clock,
                                                parts_.ini, parts_.links, backOfficeOrders_->delivery());
-    find_ = std::make_unique<FindItem>(
-        FindItemServices{*ordre_, catalogue_, *discounts_, *this, *this, *this, *this, parts_.prompter},
-        lookup);
+    FindItemServices findServices{*ordre_, catalogue_, *discounts_, *this,
+                                  *this,   *this,      *this,       parts_.prompter};
+    findServices.readers = topUpReaders();
+    find_ = std::make_unique<FindItem>(findServices, lookup);
     lineEditing_ =
         std::make_unique<LineEditing>(LineEditServices{*ordre_, catalogue_, *discounts_, *this, *this, *this,
                                                        *this, *this, *this, parts_.prompter},
@@ -204,6 +208,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
         printing_->AddGiftCardsToSave(batch);
         bookings_->AddToSave(batch);
+        // A reversal saved as cancelled stops nothing.
+        if (stopsPayout_ != -1 && ordre_->memOrdre.asInteger(QStringLiteral("Or_Status")) != 1)
+            StoppedPayouts::AddStopToSave(batch, stopsPayout_);
     };
     printing_ = MakeReceiptPrinting(
         ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play,
@@ -262,6 +269,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
             // The notes' slips print once the sale that stores them is committed.
             printing_->PrintCreditSlips(std::exchange(storedNotes_, {}));
             issuedNotes_.clear();
+            stopsPayout_ = -1;
             const bool owesBookings = !bookings_->pending().isEmpty();
             bookings_->clear();
             if (owesBookings)
@@ -368,6 +376,53 @@ void SalesScreen::RecordBonus(Money giveBack)
     BonusBookings::Record(*bookings_, *ordre_, true, applied, giveBack);
 }
 
+std::optional<PaymentInfoAnswer> SalesScreen::Execute(Money amount)
+{
+    if (!parts_.tenderWindows.paymentInfo)
+        throw Exception(UnavailableFunctionText());
+    return parts_.tenderWindows.paymentInfo->Execute(amount);
+}
+
+std::optional<TReimbursementInfo> SalesScreen::Execute(const PayoutRequest& request)
+{
+    if (!parts_.tenderWindows.payout)
+        throw Exception(UnavailableFunctionText());
+    return parts_.tenderWindows.payout->Execute(request);
+}
+
+void SalesScreen::TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id)
+{
+    ordre_->fReimbursementUb_Bt_Id = Ub_Bt_Id;
+    if (Or_Id == -1)
+        return;
+    stopsPayout_ = Ub_Bt_Id;
+    ordre_->An_Id = clerk_.An_Id;
+    find_->SpecialButtons = nullptr;
+    TReverseOrder(parts_.connection, *ordre_, *find_, *this).MakeReverseOrder(Or_Id);
+}
+
+void SalesScreen::actiPaymentExecute(const db::Rows& paymentsToReverse)
+{
+    db::MemTable reversing(QStringLiteral("memReversing"),
+                           {{QStringLiteral("BT_BF_ID"), db::FieldType::Integer},
+                            {QStringLiteral("BT_BELOP"), db::FieldType::String, 30}});
+    reversing.open();
+    for (int row = 0; row < paymentsToReverse.size(); ++row) {
+        reversing.append();
+        reversing.setValue(QStringLiteral("BT_BF_ID"),
+                           paymentsToReverse.value(row, QStringLiteral("BT_BF_ID")));
+        reversing.setValue(
+            QStringLiteral("BT_BELOP"),
+            Money::fromSqlValue(paymentsToReverse.value(row, QStringLiteral("BT_BELOP"))).toSqlValue());
+        reversing.post();
+    }
+    ordre_->CalcTotals();
+    PaymentStart start;
+    start.sender = PaymentSender::ReverseReceipt;
+    start.PaymentsToReverse = &reversing;
+    runShown([&] { flow_->actiPaymentExecute(start); });
+}
+
 void SalesScreen::ResetDisplayAndTerminalBackup()
 {
     if (parts_.cardTerminals.fBaxiBankterminal)
@@ -408,6 +463,7 @@ bool SalesScreen::FormCloseQuery()
 void SalesScreen::startNewReceipt()
 {
     issuedNotes_.clear();
+    stopsPayout_ = -1;
     bookings_->clear();
     ordre_->NewReceipt();
     ordre_->DiscountMessage.clear();
@@ -645,6 +701,8 @@ void SalesScreen::actiLineDiscountExecute()
     db::MemTable& lines = ordre_->memOrdrelinje;
     if (lines.isEmpty())
         throw EAbort();
+    // A line that takes no discount is refused before the clerk types one.
+    discounts_->RefuseSpecialLine();
     // An amount off is taken off the unit price before any discount, incl. or excl. VAT as the clerk chooses.
     const std::optional<DiscountAnswer> answer = parts_.dialogs.AskLineDiscount(
         lines.asMoney(QStringLiteral("Ol_Salgspris")), lines.asPercent(QStringLiteral("Ol_Rabatt")),
@@ -663,6 +721,7 @@ void SalesScreen::actiLineDiscountExecute()
 
 void SalesScreen::actiAmountDiscountExecute()
 {
+    discounts_->RefuseSpecialLine();
     const Money total = discounts_->GetDiscountableTotal();
     const std::optional<Money> discount = parts_.dialogs.AskAmountDiscount(total);
     if (!discount)
@@ -738,6 +797,7 @@ void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
         services.AskForProductStatusOnReturns = lookup.AskForProductStatusOnReturns;
         services.ComplaintActionVisible = lookup.ComplaintActionVisible;
         services.specials = specialButtons;
+        services.readers = topUpReaders();
         GroupSale(services).SellGroupItem(item);
     });
 }
@@ -751,6 +811,11 @@ void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
         find_->Find(Va_Id, AskPrice);
         ordre_->CalcTotals();
     });
+}
+
+TopUpReaders SalesScreen::topUpReaders() const
+{
+    return {HasMifareReader(), HasPurseCardReader()};
 }
 
 void SalesScreen::lookUp(const QString& code)
@@ -797,6 +862,13 @@ void SalesScreen::refuseKeyboardClose()
 {
     parts_.prompter.showMessage(QStringLiteral("Du har ikke lov å lukke vinduet med tastatur"),
                                 TMsgDlgType::mtWarning);
+}
+
+void SalesScreen::cbDiscountClick(bool checked)
+{
+    ordre_->LevelDiscountBoxChecked = checked;
+    runShown([&] { ordre_->RunLevelDiscount(); });
+    FocusProductField();
 }
 
 void SalesScreen::SetMessage(const QString& Msg)
@@ -883,11 +955,6 @@ void SalesScreen::AddToNotFoundList(const QString& code)
 void SalesScreen::CheckCanSaveOrder()
 {
     fiscalRules_->CheckCanSaveOrder();
-}
-
-bool SalesScreen::CheckCanChangeItemName(QString& message) const
-{
-    return fiscalRules_->CheckCanChangeItemName(message);
 }
 
 void SalesScreen::ClearNotFoundList()

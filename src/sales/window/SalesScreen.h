@@ -18,6 +18,7 @@
 #include "sales/PaymentFlow.h"
 #include "sales/PaymentFlowHost.h"
 #include "sales/ReceiptCancellation.h"
+#include "sales/ReverseOrder.h"
 #include "sales/SalePrintPort.h"
 #include "sales/ShopCatalogue.h"
 #include "sales/Sound.h"
@@ -143,7 +144,8 @@ class SalesScreen final : private ISaleView,
                           private PaymentFlowHost,
                           private IParkingJournal,
                           private IParkingTextEntry,
-                          private IParkingHost
+                          private IParkingHost,
+                          private IReversePayment
 {
 public:
     explicit SalesScreen(SalesScreenParts parts);
@@ -172,6 +174,9 @@ public:
     SaleBackOfficeOrders& backOfficeOrders() { return *backOfficeOrders_; }
     // An unpaid shop-in-shop order loaded into the empty receipt; a refusal raises to the caller.
     void ResumeShopInShopOrder(int Lumora_Or_Id);
+    // The sale of a stopped payout, the reversal of receipt Or_Id unless that is -1; its save stops the
+    // payout, so a reversal left unsaved leaves the payout standing. A refusal raises to the caller.
+    void TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id);
     // "Medlem" and "Kuponger": shown while a member service is in use.
     bool MemberButtonVisible() const { return memberButtonVisible_; }
     bool MemberButtonEnabled() const;
@@ -220,6 +225,9 @@ public:
     // Alt+F4 on the form.
     void refuseKeyboardClose();
 
+    // "Nivårabatt aktiv": the level discount applies while it is checked.
+    void cbDiscountClick(bool checked);
+
     // The message line.
     void SetMessage(const QString& Msg);
     void SetPrevMessage();
@@ -266,6 +274,8 @@ private:
     void startNewReceipt();
     static bool actionKeepsReceipt(const QString& action);
     void lookUp(const QString& code);
+    // The card readers a top-up line may be loaded through.
+    TopUpReaders topUpReaders() const;
     void actiLineDiscountExecute();
     void actiAmountDiscountExecute();
     void actiOpenDrawerExecute();
@@ -366,8 +376,8 @@ private:
     void SetScanBuffer(const QString&) override {}
     void TextLog(const QString&) override {}
     // ---- IPaymentInfoDialog, IPayoutDialog ----
-    std::optional<PaymentInfoAnswer> Execute(Money) override { return std::nullopt; }
-    std::optional<TReimbursementInfo> Execute(const PayoutRequest&) override { return std::nullopt; }
+    std::optional<PaymentInfoAnswer> Execute(Money amount) override;
+    std::optional<TReimbursementInfo> Execute(const PayoutRequest& request) override;
     // ---- IReceiptNumberSeries, IReceiptFiscalRules ----
     qint64 GetID(const QString& series) override { return numberSeries_.GetID(series); }
     bool SeparateOrderNoSequenceForCancelledReceipts() const override;
@@ -377,11 +387,13 @@ private:
     void ClearNotFoundList() override;
     void GetAndSetOculosNo() override;
     void ApplyBemberDiscount() override;
+    // The Mifare and purse-card readers are not bound on this till, so their top-ups are refused.
     bool HasMifareReader() const override { return false; }
     bool HasPurseCardReader() const override { return false; }
     void CheckSagioStatus() override {}
     bool StdPaymentMethodVisible() const override;
     void SaveApiOrder() override {}
+    // Nothing to load: no receipt carries a top-up line while its reader is not bound.
     void ProcessSagioPurchase() override {}
     void MifareTopUp() override {}
     void CompleteLumoraInternetOrderPayment() override {}
@@ -424,6 +436,8 @@ private:
     void AutoNewOrderRequested() override { parkNewOrderRequested_ = true; }
     void HideRightPanel() override {}
     ReceiptTables* NewOrder(const QString&, const QString&) override { return nullptr; }
+    // ---- IReversePayment ----
+    void actiPaymentExecute(const db::Rows& paymentsToReverse) override;
 
     SalesScreenParts parts_;
     ISalesScreenWindow* window_ = nullptr;
@@ -462,6 +476,8 @@ private:
     CustomerDisplayParking parkingDisplay_{parts_.customerDisplay};
     std::unique_ptr<TParkOrder> park_;
     bool parkNewOrderRequested_ = false;
+    // The payout this receipt reverses, stopped by its save; -1 for none.
+    qint64 stopsPayout_ = -1;
     // The rules of no country, where the program gives none.
     std::unique_ptr<TCertificationHelper> noCountry_;
     TCertificationHelper* fiscalRules_ = nullptr;

@@ -139,6 +139,10 @@ public:
         head.post();
     }
     void ResumeShopInShopOrder(int Lumora_Or_Id) override { screen().ResumeShopInShopOrder(Lumora_Or_Id); }
+    void TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id) override
+    {
+        screen().TakeStoppedPayout(Ub_Bt_Id, Or_Id);
+    }
 
 private:
     std::unique_ptr<ISaleLogin> login_;
@@ -275,6 +279,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     save.signingKeyFile = ProgramFolder::filePath(
         c.ini.ReadString(SigningKey::IniSection, SigningKey::IniKey, SigningKey::DefaultFileName).trimmed());
     save.recoveryFolder = ProgramFolder::filePath(QStringLiteral("Log"));
+    save.enableAutomaticReimbursement = PaymentSettings::read(c.ini).EnableAutomaticReimbursement;
     QWidget* mainWindow = c.mainWindow;
     owned.drawer = std::make_unique<ReceiptPrinterDrawer>([this] { return printer_ ? printer_() : nullptr; });
     owned.fiscal = std::make_unique<SaleFiscalRules>(

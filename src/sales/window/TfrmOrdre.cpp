@@ -5,6 +5,7 @@
 #include "frame/log/Logger.h"
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
+#include "sales/DiscountMessageBlink.h"
 #include "sales/ProductNumberMask.h"
 #include "sales/ReceiptValues.h"
 #include "sales/window/SaleOffers.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -27,7 +29,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,6 +112,10 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     lblScan = new QLabel(QStringLiteral("Scan eller tast"), this);
     lblScan->setObjectName(QStringLiteral("lblScan"));
     scanRow->addWidget(lblScan);
+    lblDiscountMsg = new QLabel(this);
+    lblDiscountMsg->setObjectName(QStringLiteral("lblDiscountMsg"));
+    lblDiscountMsg->hide();
+    scanRow->addWidget(lblDiscountMsg);
     edVa_Id = new QLineEdit(this);
     edVa_Id->setObjectName(QStringLiteral("edVa_Id"));
     edVa_Id->setMinimumHeight(ButtonHeight - 16);
@@ -144,7 +149,16 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     QFont big = lblTotal->font();
     big.setPointSize(big.pointSize() * 2);
     lblTotal->setFont(big);
-    left->addWidget(lblTotal);
+    cbDiscount = new QCheckBox(QStringLiteral("Nivårabatt aktiv"), this);
+    cbDiscount->setObjectName(QStringLiteral("cbDiscount"));
+    cbDiscount->setChecked(true);
+    cbDiscount->setVisible(screen_->ordre().LevelDiscountBoxVisible);
+    connect(cbDiscount, &QCheckBox::clicked, this,
+            [this](bool checked) { screen_->cbDiscountClick(checked); });
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(cbDiscount);
+    totalRow->addWidget(lblTotal, 1);
+    left->addLayout(totalRow);
 
     left->addWidget(buildPanel("pnlButtons",
                                {"actiPayment", "actiNewOrder", "actiVareSok", "actiParkOrder",
@@ -201,11 +215,13 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     status->addWidget(lblMessage, 1);
     root->addLayout(status);
 
-    timDiscountMsg = new QTimer(this);
-    timDiscountMsg->setObjectName(QStringLiteral("timDiscountMsg"));
-    timDiscountMsg->setInterval(5000);
-    connect(timDiscountMsg, &QTimer::timeout, this,
-            [this] { lblMessage->setVisible(!lblMessage->isVisible()); });
+    discountBlink_ = new DiscountMessageBlink(screen_->ordre().DiscountMessage, this);
+    connect(discountBlink_, &DiscountMessageBlink::changed, this, [this] {
+        lblDiscountMsg->setText(discountBlink_->messageText());
+        lblDiscountMsg->setVisible(discountBlink_->messageVisible());
+        // The restaurant layout has no scan prompt to give way.
+        lblScan->setVisible(discountBlink_->scanPromptVisible() && !screen_->RestaurantMode());
+    });
     // One panel of each kind from the start: the window shows (behind the login) at the size of a till's
     // screen.
     Refresh();
@@ -356,14 +372,14 @@ void TfrmOrdre::applyColumns()
 bool TfrmOrdre::open(const std::function<void()>& afterCreate)
 {
     if (!screen_->FormCreate()) {
-        close();
+        CloseScreen();
         return false;
     }
     if (afterCreate)
         afterCreate();
     applyColumns();
     if (!screen_->FormShow()) {
-        close();
+        CloseScreen();
         return false;
     }
     if (!laidOut_) {
@@ -558,12 +574,7 @@ void TfrmOrdre::ShowStatus(const QString& clerk, const QString& message)
 
 void TfrmOrdre::SetHintBlinking(bool on)
 {
-    if (on)
-        timDiscountMsg->start();
-    else {
-        timDiscountMsg->stop();
-        lblMessage->setVisible(true);
-    }
+    discountBlink_->SetDiscountMessageVisible(on);
 }
 
 void TfrmOrdre::Refresh()

@@ -6,13 +6,14 @@
 #include <QHash>
 #include <QWidget>
 
+class DiscountMessageBlink;
 class QAction;
+class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QTimer;
 class QToolButton;
 class SalesLookupPanels;
 class TfraTastatur;
@@ -80,7 +81,10 @@ private:
     QToolButton* sBtnReturn = nullptr;
     QToolButton* bbtnMedlem = nullptr;
     QToolButton* btnKuponger = nullptr;
-    QTimer* timDiscountMsg = nullptr;
+    // "Nivårabatt aktiv" and the discount message that alternates with the scan prompt.
+    QCheckBox* cbDiscount = nullptr;
+    QLabel* lblDiscountMsg = nullptr;
+    DiscountMessageBlink* discountBlink_ = nullptr;
     SalesLookupPanels* lookupPanels_ = nullptr;
     QWidget* pnlTop = nullptr;
     QWidget* pnlDirectButtons = nullptr;

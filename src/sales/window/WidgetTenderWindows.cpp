@@ -4,8 +4,10 @@
 #include "frame/db/DataLink.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BackOfficeVoucherFetch.h"
+#include "payment/OppgiBetalingInfo.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
 #include "payment/TerminalWait.h"
+#include "payment/UtbetalingDlg.h"
 #include "payment/VelgVoucher.h"
 #include "payment/VoucherLookupWindows.h"
 #include "sales/BackOfficeBookings.h"
@@ -24,11 +26,14 @@ WidgetTenderWindows::WidgetTenderWindows(db::Connection& shop, const IniAccess& 
     requisitions_ = std::make_unique<RequisitionDialogWindow>(
         prompter, clock, BackOfficeBookings::FromProgramFolder(), parent);
     terminalWait_ = std::make_unique<TerminalWaitWindow>(clock, parent);
+    paymentInfo_ = std::make_unique<PaymentInfoDialogWindow>(prompter, locale, parent);
+    payout_ = std::make_unique<PayoutDialogWindow>(shop, prompter, locale, parent);
 }
 
 WidgetTenderWindows::~WidgetTenderWindows() = default;
 
 TenderWindows WidgetTenderWindows::windows() const
 {
-    return {giftCards_.get(), creditNotes_.get(), requisitions_.get(), nullptr, terminalWait_.get()};
+    return {giftCards_.get(),    creditNotes_.get(), requisitions_.get(), nullptr,
+            terminalWait_.get(), paymentInfo_.get(), payout_.get()};
 }

@@ -11,6 +11,8 @@ class Clock;
 class CreditNoteLookupWindow;
 class GiftCardLookupWindow;
 class IniAccess;
+class PaymentInfoDialogWindow;
+class PayoutDialogWindow;
 class Prompter;
 class QWidget;
 class RequisitionDialogWindow;
@@ -39,4 +41,6 @@ private:
     std::unique_ptr<CreditNoteLookupWindow> creditNotes_;
     std::unique_ptr<RequisitionDialogWindow> requisitions_;
     std::unique_ptr<TerminalWaitWindow> terminalWait_;
+    std::unique_ptr<PaymentInfoDialogWindow> paymentInfo_;
+    std::unique_ptr<PayoutDialogWindow> payout_;
 };

@@ -29,6 +29,7 @@ public:
     void SetReadyForScan() override {}
     void SetReceiptHead(const ReceiptHeadValues&) override {}
     void ResumeShopInShopOrder(int) override {}
+    void TakeStoppedPayout(qint64, qint64) override {}
 
     const NewSalesScreen& Settings() const { return settings_; }
 

@@ -247,6 +247,12 @@ private Q_SLOTS:
         c.exec(QStringLiteral("INSERT INTO OPPGJOR (OP_ID, OP_SI_ID) VALUES (1, 1)"));
         c.exec(QStringLiteral("INSERT INTO ORDRE (OR_ID, OR_OP_ID) VALUES (1, 1)"));
         c.exec(QStringLiteral("INSERT INTO ORDRELINJE (OL_ID, OL_OR_ID) VALUES (1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO OPPGJOR_KONTANTRAPPORT (OKR_OP_ID, OKR_POSENR) VALUES (1, 'P1')"));
+        c.exec(QStringLiteral("INSERT INTO LUMORA_BOOKING (LB_ID, LB_OR_ID, LB_TYPE, LB_BELOP) VALUES "
+                              "(1, 1, 'MIFARE', '10')"));
+        c.exec(QStringLiteral("INSERT INTO IKKE_LADET_VERDI (ILV_ID, ILV_OR_ID, ILV_TYPE, ILV_BELOP, "
+                              "ILV_TIDSPUNKT) VALUES (1, 1, 'GAVEKORT', 100, ?)"),
+               {clock_.now()});
         c.exec(QStringLiteral("INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID) "
                               "VALUES (1, 1, 1, 100, 'NOK')"));
         c.exec(QStringLiteral("INSERT INTO ZAZUDEDI (MC_ID, MC_OL_ID, MC_BT_ID) VALUES (1, 1, 1)"));
@@ -280,7 +286,8 @@ private Q_SLOTS:
 
         for (const QString table :
              {"LOGG", "ORDRE", "ORDRELINJE", "BETALING", "OPPGJOR", "SIGNATUR", "GAVEKORT", "TILGODELAPP",
-              "TIMER", "TIMERPRKODE", "MELDING", "PRISTILBUDLINJE", "BETALINGSIGNATUR"})
+              "TIMER", "TIMERPRKODE", "MELDING", "PRISTILBUDLINJE", "BETALINGSIGNATUR",
+              "OPPGJOR_KONTANTRAPPORT", "LUMORA_BOOKING", "IKKE_LADET_VERDI"})
             QVERIFY2(count(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) == 0, qPrintable(table));
         QCOMPARE(count(c, QStringLiteral(
                               "SELECT COUNT(*) FROM ZAZUDEDI WHERE MC_OL_ID IS NULL AND MC_BT_ID IS NULL")),

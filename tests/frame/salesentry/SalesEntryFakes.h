@@ -48,6 +48,7 @@ public:
     {
         events_ << QStringLiteral("resume %1 in %2").arg(Lumora_Or_Id).arg(settings.name);
     }
+    void TakeStoppedPayout(qint64, qint64) override {}
 
     NewSalesScreen settings;
     bool visible;

@@ -88,6 +88,10 @@ struct SaleWindowRig
         SaleSettings sale = tillSaleSettings(ini);
         sale.IN_BETALING_VA_ID = QStringLiteral("BETALING");
         sale.IN_BONUS_VA_ID = QStringLiteral("BONUS");
+        sale.IN_MIFARE_VA_ID = QStringLiteral("MIFARE");
+        sale.IN_SMARTKORT_VA_ID = QStringLiteral("SMARTKORT");
+        SaveOrderSettings save = saveSettings(folder);
+        save.enableAutomaticReimbursement = PaymentSettings::read(ini).EnableAutomaticReimbursement;
         // The gift-card product as the program finds it: the first active one of the shop, none without.
         sale.Gav_Va_Id =
             connection.query(QStringLiteral("SELECT Gav_Va_Id FROM GavekortVare WHERE Gav_Aktiv = 1"))
@@ -104,7 +108,7 @@ struct SaleWindowRig
                                clock,
                                journal,
                                sale,
-                               saveSettings(folder),
+                               save,
                                shop,
                                facts,
                                PaymentSettings::read(ini),

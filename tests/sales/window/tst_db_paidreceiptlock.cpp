@@ -440,7 +440,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("way");
         for (const char* way :
              {"Ny kunde", "Logg av", "Avbryt salg", "Slett linje", "Endre antall", "Ny pris", "Velg kunde",
-              "lukke vinduet", "skanne", "PLU", "varegruppe", "KJØP"})
+              "lukke vinduet", "skanne", "skanner", "PLU", "varegruppe", "KJØP"})
             QTest::newRow(way) << QString::fromUtf8(way);
     }
     void everyWayOutOfAnUnsavedPaidReceiptIsRefused()
@@ -476,6 +476,8 @@ private Q_SLOTS:
             QVERIFY(till.window);
         } else if (way == QLatin1String("skanne")) {
             till.type(QStringLiteral("7003"));
+        } else if (way == QLatin1String("skanner")) {
+            till.window->codeScanned(QStringLiteral("7003"));
         } else if (way == QLatin1String("PLU")) {
             till.screen().FindPluItem(QStringLiteral("7003"), false);
         } else if (way == QLatin1String("varegruppe")) {

@@ -46,6 +46,7 @@ public:
     void SetReadyForScan() override {}
     void SetReceiptHead(const ReceiptHeadValues&) override {}
     void ResumeShopInShopOrder(int) override {}
+    void TakeStoppedPayout(qint64, qint64) override {}
 };
 
 // A till of department 12 where Kari sells; its sales windows open as the program's do, all over one shop

@@ -4,6 +4,8 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QMap>
 #include <QScopeGuard>
 #include <QTest>
@@ -158,7 +160,7 @@ private Q_SLOTS:
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('7001', 'Kaffe', 100, 100, 15), ('7600', 'Stol', 600, 600, 25), "
-                          "('7900', 'Bord', 900, 900, 25)");
+                          "('7900', 'Bord', 900, 900, 25), ('7990', 'Sofa', 1990, 1990, 25)");
     }
     void cleanupTestCase() { database_.reset(); }
 
@@ -196,6 +198,57 @@ private Q_SLOTS:
         QCOMPARE(till.total(), Money::fromUnits(afterDelete));
         till.action("actiPayment")->trigger();
         QCOMPARE(savedTotal(), Money::fromUnits(afterDelete));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    // "Nivårabatt aktiv" switches the level off and on, and the message under the scan field tells how much
+    // more buys the next level.
+    void theLevelBoxAndTheNextLevelsMessage()
+    {
+        connection().exec(
+            "INSERT INTO RABATTREGEL (RR_ID, RR_FRABELOP, RR_TILBELOP, RR_RABATT, RR_AKTIV) VALUES "
+            "(1, 1000, 1999.99, 5, 1), (2, 2000, 99999, 10, 1)");
+        const auto levelsGo = qScopeGuard([this] { connection().exec("DELETE FROM RABATTREGEL"); });
+        SaleWindowRig till(connection(), database_->folder(), "[General]\r\nUseSameOrderInstance=1\r\n");
+        QVERIFY(till.window->open());
+        auto* box = till.window->findChild<QCheckBox*>(QStringLiteral("cbDiscount"));
+        QVERIFY(box && box->isVisible() && box->isChecked());
+        till.type(QStringLiteral("7990"));
+        QCOMPARE(till.total(), Money::fromDecimal(189050, 2));
+        auto* message = till.window->findChild<QLabel*>(QStringLiteral("lblDiscountMsg"));
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), QStringLiteral("  Handle for 10,00 til, og få 10,00% rabatt"));
+        QVERIFY(!till.window->findChild<QLabel*>(QStringLiteral("lblScan"))->isVisible());
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        QVERIFY(!box->isChecked());
+        QCOMPARE(till.total(), Money::fromUnits(1990));
+        QVERIFY(!message->isVisible());
+        QVERIFY(till.window->findChild<QLabel*>(QStringLiteral("lblScan"))->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        QCOMPARE(till.total(), Money::fromDecimal(189050, 2));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    // A gift card takes no discount: the clerk is told so before typing one.
+    void aGiftCardLineIsRefusedBeforeTheDialog_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Rabatt") << "actiLineDiscount";
+        QTest::newRow("Kronerabatt") << "actiAmountDiscount";
+    }
+    void aGiftCardLineIsRefusedBeforeTheDialog()
+    {
+        QFETCH(QString, action);
+        connection().exec("INSERT INTO GavekortVare (GAV_VA_ID, GAV_AKTIV) VALUES ('7001', 1)");
+        const auto giftCardsGo = qScopeGuard([this] { connection().exec("DELETE FROM GavekortVare"); });
+        SaleWindowRig till(connection(), database_->folder(), "[General]\r\nUseSameOrderInstance=1\r\n");
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.prompter.expectMessage(QStringLiteral("Du kan ikke gi rabatt på gavekort"));
+        till.action(action.toLatin1().constData())->trigger();
+        QVERIFY(!till.dialogs.opened.contains(QStringLiteral("Rabatt")));
+        QCOMPARE(till.total(), Money::fromUnits(100));
         QCOMPARE(till.prompter.problems(), QString());
     }
 
