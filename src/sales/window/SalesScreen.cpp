@@ -957,6 +957,11 @@ void SalesScreen::CheckCanSaveOrder()
     fiscalRules_->CheckCanSaveOrder();
 }
 
+bool SalesScreen::CheckCanChangeItemName(QString& message) const
+{
+    return fiscalRules_->CheckCanChangeItemName(message);
+}
+
 void SalesScreen::ClearNotFoundList()
 {
     parts_.dialogs.ClearNotFoundList();
