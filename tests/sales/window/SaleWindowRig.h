@@ -36,6 +36,24 @@ inline ShopTexts tillShopTexts()
     return shop;
 }
 
+// Writes keys into the till's ini: "Key=value" of section "General", or "Section/Key=value".
+inline void writeIniKeys(IniDocument& ini, const QStringList& keys)
+{
+    for (const QString& keyValue : keys) {
+        const QString key = keyValue.section('=', 0, 0);
+        const QString section = key.contains('/') ? key.section('/', 0, 0) : QStringLiteral("General");
+        ini.WriteString(section, key.section('/', -1), keyValue.section('=', 1));
+    }
+}
+
+// A till given an opened card terminal has it switched on in its ini, as the devices' ini had it.
+inline void switchOnTerminalOf(IniDocument& ini, const CardTerminals& terminals)
+{
+    if (terminals.BankTerminalType != bttNone)
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                        QStringLiteral("1"));
+}
+
 // The payment screen as a clerk uses it: the rest it offers paid in cash, then completion.
 struct RigCashView final : IBetalingView
 {
