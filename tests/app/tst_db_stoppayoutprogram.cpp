@@ -13,36 +13,16 @@
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
+#include "support/WhenModal.h"
 
 #include <memory>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
-
-// Runs the action once a modal window of that class is the active one; a window it leaves open is closed,
-// so a failed step never hangs the run.
-template <typename Window> void whenModal(std::function<void(Window*)> action)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QPointer<Window> shown(window);
-        action(window);
-        if (shown && shown->isVisible())
-            shown->reject();
-    });
-    poll->start(5);
-}
 
 // The till program's main window over a shop where receipt 4567 paid 120,00 out to Kari's account, its sales
 // screens and payment windows bound as the program binds them, without devices.
