@@ -54,6 +54,26 @@ inline void switchOnTerminalOf(IniDocument& ini, const CardTerminals& terminals)
                         QStringLiteral("1"));
 }
 
+// Types the code into the window's product field and enters it, as the clerk keys or scans it.
+inline void enterProductCode(TfrmOrdre& window, const QString& code)
+{
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+    QTest::keyClicks(field, code);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Selects the screen's first line of the product; the test fails when there is none.
+inline void selectLineOfProduct(SalesScreen& screen, const QString& vaId)
+{
+    db::MemTable& lines = screen.ordre().memOrdrelinje;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        if (lines.valueAt(row, lines.fieldIndex(QStringLiteral("Ol_Va_Id"))).toString() == vaId) {
+            screen.selectLine(row);
+            return;
+        }
+    QFAIL("no such line");
+}
+
 // The payment screen as a clerk uses it: the rest it offers paid in cash, then completion.
 struct RigCashView final : IBetalingView
 {
@@ -155,11 +175,7 @@ struct SaleWindowRig
     SalesScreen& screen() { return window->screen(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     QLineEdit* productField() { return window->findChild<QLineEdit*>(QStringLiteral("edVa_Id")); }
-    void type(const QString& code)
-    {
-        QTest::keyClicks(productField(), code);
-        QTest::keyClick(productField(), Qt::Key_Return);
-    }
+    void type(const QString& code) { enterProductCode(*window, code); }
     db::MemTable& head() { return screen().ordre().memOrdre; }
     db::MemTable& lines() { return screen().ordre().memOrdrelinje; }
     Money total() { return head().asMoney(QStringLiteral("Or_TotalInklMva")); }

@@ -226,12 +226,7 @@ struct LockTill
 
     SalesScreen& screen() { return window->screen(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
-    void type(const QString& code)
-    {
-        auto* field = window->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
-        QTest::keyClicks(field, code);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
+    void type(const QString& code) { enterProductCode(*window, code); }
     db::MemTable& head() { return screen().ordre().memOrdre; }
     qint64 orId() { return head().asInteger(QStringLiteral("Or_Id")); }
     int lineCount() { return screen().ordre().memOrdrelinje.recordCount(); }

@@ -177,22 +177,9 @@ struct PrintingTill
 
     SalesScreen& screen() { return window->screen(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
-    void type(const QString& code)
-    {
-        QLineEdit* field = window->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
-        QTest::keyClicks(field, code);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
+    void type(const QString& code) { enterProductCode(*window, code); }
     db::MemTable& lines() { return screen().ordre().memOrdrelinje; }
-    void selectLineOf(const QString& vaId)
-    {
-        for (int row = 0; row < lines().recordCount(); ++row)
-            if (lines().valueAt(row, lines().fieldIndex(QStringLiteral("Ol_Va_Id"))).toString() == vaId) {
-                screen().selectLine(row);
-                return;
-            }
-        QFAIL("no such line");
-    }
+    void selectLineOf(const QString& vaId) { selectLineOfProduct(screen(), vaId); }
     void customer(qint64 kuId, const QString& name)
     {
         db::MemTable& head = screen().ordre().memOrdre;

@@ -158,22 +158,10 @@ struct WindowTill
         auto* w = window->findChild<QWidget*>(QString::fromLatin1(widget));
         return w && w->isVisibleTo(window);
     }
-    void type(const QString& code)
-    {
-        QTest::keyClicks(productField(), code);
-        QTest::keyClick(productField(), Qt::Key_Return);
-    }
+    void type(const QString& code) { enterProductCode(*window, code); }
     db::MemTable& lines() { return screen().ordre().memOrdrelinje; }
     Money total() { return screen().ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")); }
-    void selectLineOf(const QString& vaId)
-    {
-        for (int row = 0; row < lines().recordCount(); ++row)
-            if (lines().valueAt(row, lines().fieldIndex(QStringLiteral("Ol_Va_Id"))).toString() == vaId) {
-                screen().selectLine(row);
-                return;
-            }
-        QFAIL("no such line");
-    }
+    void selectLineOf(const QString& vaId) { selectLineOfProduct(screen(), vaId); }
 };
 
 // The BAXI terminal of the ini's gateway, approving every purchase and every deposit.
