@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 // The sale settings and shop texts of till 3 in department 12, where the window tests sell.
@@ -72,6 +73,18 @@ inline void selectLineOfProduct(SalesScreen& screen, const QString& vaId)
             return;
         }
     QFAIL("no such line");
+}
+
+// The ini of a till whose sales window serves one sale after another.
+inline const QByteArray sameOrderInstanceIni = "[General]\r\nUseSameOrderInstance=1\r\n";
+
+// The window's visible push button with the caption, or none.
+inline QPushButton* shownButtonWithCaption(QWidget* window, const QString& caption)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == caption && button->isVisible())
+            return button;
+    return nullptr;
 }
 
 // The payment screen as a clerk uses it: the rest it offers paid in cash, then completion.
