@@ -1,44 +1,33 @@
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
-#include "frame/config/IniTemplate.h"
 #include "frame/data/Logg.h"
-#include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
-#include "frame/log/Logger.h"
 #include "frame/login/Identity.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/ProgramFolder.h"
+#include "ProgramMainWindowRig.h"
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
 #include "support/main/TestMain.h"
-#include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TestDatabase.h"
-#include "support/UpgradedSchema.h"
 
 #include <memory>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 // The till program's main window over a shop with one product, its sales windows hosted as the program hosts
 // them, without devices, and Kari logged in.
-struct SalesScreenTill
+struct SalesScreenTill : ProgramMainWindowRig
 {
     SalesScreenTill()
     {
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        ProgramFolder::setPath(database.folder());
-        database.writeDataLinkFile();
-        upgradeToProgramSchema(database);
         db::Connection& c = database.connection();
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES ('8501', 'Veske', 100, 25)");
         c.exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_AVDNR = ?, IN_KASSENR = ?, IN_ORGNR = ?"),
@@ -46,11 +35,7 @@ struct SalesScreenTill
         c.exec(QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AKTIV, AN_AVDNR) VALUES (?, ?, 1, ?)"),
                {QStringLiteral("7"), QStringLiteral("Kari"), QStringLiteral("12")});
         SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
-        const QString iniFileName = QDir(database.folder()).filePath(QStringLiteral("LumoraPOS.ini"));
-        IniTemplate::writeIfMissing(iniFileName);
-        IniFile ini(iniFileName);
-        ini.WriteString(QStringLiteral("Database"), QStringLiteral("SkipSQLServerRunningTest"),
-                        QStringLiteral("1"));
+        IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoLogoutMilliSeconds"),
                         QStringLiteral("600000"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoNewOrder"), QStringLiteral("0"));
@@ -58,12 +43,7 @@ struct SalesScreenTill
                         QStringLiteral("0"));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
 
-        MainWindowParts parts;
-        parts.prompter = &prompter;
-        parts.logger = &logger;
-        parts.clock = &clock;
-        parts.terminate = [] {};
-        parts.pauseWithEvents = [](int) {};
+        MainWindowParts parts = this->parts();
         parts.employee = std::make_unique<IdentityEmployee>(clock);
         employee = parts.employee.get();
         TIdentityItemDetails kari;
@@ -74,20 +54,14 @@ struct SalesScreenTill
         parts.salesWindows = [](std::function<SalesScreenContext()> context) {
             return std::make_unique<SalesWindowHost>(std::move(context), [] { return nullptr; });
         };
-        window = std::make_unique<TfrmMain>(std::move(parts));
-        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
-                                                   database.folder(), [] {});
-        window->SetDataModule(dataModule.get());
-        window->DoAfterShow();
+        open(std::move(parts));
     }
     ~SalesScreenTill()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (qobject_cast<TfrmOrdre*>(widget))
                 delete widget;
-        window.reset();
-        dataModule.reset();
-        ProgramFolder::setPath({});
+        close();
     }
 
     // The sale the main window's "Ekspedere" opened.
@@ -100,14 +74,7 @@ struct SalesScreenTill
         return nullptr;
     }
 
-    QTemporaryDir config;
-    TestDatabase database;
-    ScriptedPrompter prompter;
-    TLogger logger;
-    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(10, 0))};
     IdentityEmployee* employee = nullptr;
-    std::unique_ptr<TfrmMain> window;
-    std::unique_ptr<TdmMainForm> dataModule;
 };
 
 } // namespace

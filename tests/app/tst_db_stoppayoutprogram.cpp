@@ -1,66 +1,35 @@
 #include "app/PaymentBinding.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
-#include "frame/config/IniTemplate.h"
-#include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
-#include "frame/log/Logger.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/TastaturFull.h"
 #include "payment/BetalingWindow.h"
 #include "payment/StoppUtbetalingDlg.h"
+#include "ProgramMainWindowRig.h"
 #include "sales/window/SalesWindowHost.h"
 #include "support/main/TestMain.h"
-#include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
-#include "support/TestDatabase.h"
-#include "support/UpgradedSchema.h"
+#include "support/WhenModal.h"
 
 #include <memory>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
-// Runs the action once a modal window of that class is the active one; a window it leaves open is closed,
-// so a failed step never hangs the run.
-template <typename Window> void whenModal(std::function<void(Window*)> action)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QPointer<Window> shown(window);
-        action(window);
-        if (shown && shown->isVisible())
-            shown->reject();
-    });
-    poll->start(5);
-}
-
 // The till program's main window over a shop where receipt 4567 paid 120,00 out to Kari's account, its sales
 // screens and payment windows bound as the program binds them, without devices.
-struct StopPayoutTill
+struct StopPayoutTill : ProgramMainWindowRig
 {
     StopPayoutTill()
     {
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        ProgramFolder::setPath(database.folder());
-        database.writeDataLinkFile();
-        upgradeToProgramSchema(database);
         SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
         db::Connection& c = database.connection();
         c.exec("UPDATE INNSTILLINGER SET IN_ORGNR = '987654321', IN_VU_ID = 'NOK'");
@@ -78,11 +47,7 @@ struct StopPayoutTill
                {currency});
         c.exec("INSERT INTO UTBETALING (UB_BT_ID, UB_NAVN, UB_KONTO, UB_TELEFON) VALUES "
                "(900, 'Kari', '86011117947', '99887766')");
-        const QString iniFileName = QDir(database.folder()).filePath(QStringLiteral("LumoraPOS.ini"));
-        IniTemplate::writeIfMissing(iniFileName);
-        IniFile ini(iniFileName);
-        ini.WriteString(QStringLiteral("Database"), QStringLiteral("SkipSQLServerRunningTest"),
-                        QStringLiteral("1"));
+        IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableAutomaticReimbursement"),
                         QStringLiteral("1"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
@@ -90,31 +55,20 @@ struct StopPayoutTill
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
         TfraTastaturFull::setDefaultServices(nullptr, &layouts);
 
-        MainWindowParts parts;
-        parts.prompter = &prompter;
-        parts.logger = &logger;
-        parts.clock = &clock;
-        parts.terminate = [] {};
-        parts.pauseWithEvents = [](int) {};
+        MainWindowParts parts = this->parts();
         parts.salesWindows = [](std::function<SalesScreenContext()> context) {
             return std::make_unique<SalesWindowHost>(std::move(context), [] { return nullptr; });
         };
         BindPaymentWindows(parts, prompter);
-        window = std::make_unique<TfrmMain>(std::move(parts));
-        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
-                                                   database.folder(), [] {});
-        window->SetDataModule(dataModule.get());
-        window->DoAfterShow();
+        open(std::move(parts));
     }
     ~StopPayoutTill()
     {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != window.get() && top->inherits("TfrmOrdre"))
                 delete top;
-        window.reset();
-        dataModule.reset();
+        close();
         TfraTastaturFull::setDefaultServices(nullptr, nullptr);
-        ProgramFolder::setPath({});
     }
 
     QVariant payoutStatus()
@@ -147,14 +101,7 @@ struct StopPayoutTill
         window->findChild<QAction*>(QStringLiteral("actiStoppUtbetaling"))->trigger();
     }
 
-    QTemporaryDir config;
-    TestDatabase database;
     SeededKeyboardLayouts layouts;
-    ScriptedPrompter prompter;
-    TLogger logger;
-    ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(10, 0))};
-    std::unique_ptr<TfrmMain> window;
-    std::unique_ptr<TdmMainForm> dataModule;
 };
 
 } // namespace

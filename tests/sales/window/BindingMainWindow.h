@@ -11,11 +11,28 @@
 
 #include <QMap>
 
+// A till without access cards.
 class BindingNoAccessCards final : public IAccessCardLookup
 {
 public:
     QString GetAn_IdFromAk_Id(const QString&, bool) override { return {}; }
 };
+
+// The ini of a main window that logs the clerk out after ten minutes, with the test's further text.
+inline IniDocument bindingMainWindowIni(const QByteArray& iniText)
+{
+    return IniDocument::fromBytes("[General]\r\nAutoLogoutMilliSeconds=600000\r\n" + iniText);
+}
+
+// Kari, employee 7, as the login identifies her.
+inline TIdentityItemDetails bindingKari()
+{
+    TIdentityItemDetails kari;
+    kari.An_Id = QStringLiteral("7");
+    kari.An_Navn = QStringLiteral("Kari");
+    kari.Partial_An_Id = kari.An_Id;
+    return kari;
+}
 
 // What the main window lends the sales windows: the shop database of department 12, till 3, with Kari
 // logged in.
@@ -38,13 +55,10 @@ struct BindingMainWindow
 
     explicit BindingMainWindow(db::Connection& c, const QByteArray& iniText = {})
         : connection(c)
-        , ini(IniDocument::fromBytes("[General]\r\nAutoLogoutMilliSeconds=600000\r\n" + iniText))
+        , ini(bindingMainWindowIni(iniText))
     {
-        TIdentityItemDetails kari;
-        kari.An_Id = QStringLiteral("7");
-        kari.An_Navn = QStringLiteral("Kari");
+        TIdentityItemDetails kari = bindingKari();
         kari.An_Nivaa = 2;
-        kari.Partial_An_Id = kari.An_Id;
         employee.CurrentIdentityItem().SetIdentityDetails(kari);
     }
     SalesScreenContext context()

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 // The sale settings and shop texts of till 3 in department 12, where the window tests sell.
@@ -34,6 +35,56 @@ inline ShopTexts tillShopTexts()
     shop.IN_AVDNR = QStringLiteral("12");
     shop.IN_KASSENR = QStringLiteral("3");
     return shop;
+}
+
+// Writes keys into the till's ini: "Key=value" of section "General", or "Section/Key=value".
+inline void writeIniKeys(IniDocument& ini, const QStringList& keys)
+{
+    for (const QString& keyValue : keys) {
+        const QString key = keyValue.section('=', 0, 0);
+        const QString section = key.contains('/') ? key.section('/', 0, 0) : QStringLiteral("General");
+        ini.WriteString(section, key.section('/', -1), keyValue.section('=', 1));
+    }
+}
+
+// A till given an opened card terminal has it switched on in its ini, as the devices' ini had it.
+inline void switchOnTerminalOf(IniDocument& ini, const CardTerminals& terminals)
+{
+    if (terminals.BankTerminalType != bttNone)
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                        QStringLiteral("1"));
+}
+
+// Types the code into the window's product field and enters it, as the clerk keys or scans it.
+inline void enterProductCode(TfrmOrdre& window, const QString& code)
+{
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+    QTest::keyClicks(field, code);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Selects the screen's first line of the product; the test fails when there is none.
+inline void selectLineOfProduct(SalesScreen& screen, const QString& vaId)
+{
+    db::MemTable& lines = screen.ordre().memOrdrelinje;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        if (lines.valueAt(row, lines.fieldIndex(QStringLiteral("Ol_Va_Id"))).toString() == vaId) {
+            screen.selectLine(row);
+            return;
+        }
+    QFAIL("no such line");
+}
+
+// The ini of a till whose sales window serves one sale after another.
+inline const QByteArray sameOrderInstanceIni = "[General]\r\nUseSameOrderInstance=1\r\n";
+
+// The window's visible push button with the caption, or none.
+inline QPushButton* shownButtonWithCaption(QWidget* window, const QString& caption)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->text() == caption && button->isVisible())
+            return button;
+    return nullptr;
 }
 
 // The payment screen as a clerk uses it: the rest it offers paid in cash, then completion.
@@ -143,11 +194,7 @@ struct SaleWindowRig
     SalesScreen& screen() { return window->screen(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     QLineEdit* productField() { return window->findChild<QLineEdit*>(QStringLiteral("edVa_Id")); }
-    void type(const QString& code)
-    {
-        QTest::keyClicks(productField(), code);
-        QTest::keyClick(productField(), Qt::Key_Return);
-    }
+    void type(const QString& code) { enterProductCode(*window, code); }
     db::MemTable& head() { return screen().ordre().memOrdre; }
     db::MemTable& lines() { return screen().ordre().memOrdrelinje; }
     Money total() { return head().asMoney(QStringLiteral("Or_TotalInklMva")); }

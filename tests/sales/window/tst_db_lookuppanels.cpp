@@ -7,20 +7,6 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace {
-
-const QByteArray LookupPanelsIni = "[General]\r\nUseSameOrderInstance=1\r\n";
-
-QPushButton* panelButton(QWidget* window, const QString& caption)
-{
-    for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->text() == caption && button->isVisible())
-            return button;
-    return nullptr;
-}
-
-} // namespace
-
 // The group, PLU and special price buttons in the real sales window sell into its sale.
 class TestDbLookupPanels : public QObject
 {
@@ -51,14 +37,14 @@ private Q_SLOTS:
 
     void groupButtonsOpenTheirLevelAndSell()
     {
-        SaleWindowRig rig(connection(), database_->folder(), LookupPanelsIni);
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni);
         QVERIFY(rig.window->open());
-        QVERIFY(!panelButton(rig.window, QStringLiteral("Brus (30)")));
-        QPushButton* drinks = panelButton(rig.window, QStringLiteral("Drikkevarer"));
+        QVERIFY(!shownButtonWithCaption(rig.window, QStringLiteral("Brus (30)")));
+        QPushButton* drinks = shownButtonWithCaption(rig.window, QStringLiteral("Drikkevarer"));
         QVERIFY(drinks);
         QTest::mouseClick(drinks, Qt::LeftButton);
-        QVERIFY(panelButton(rig.window, QStringLiteral("Tilbake")));
-        QPushButton* brus = panelButton(rig.window, QStringLiteral("Brus (30)"));
+        QVERIFY(shownButtonWithCaption(rig.window, QStringLiteral("Tilbake")));
+        QPushButton* brus = shownButtonWithCaption(rig.window, QStringLiteral("Brus (30)"));
         QVERIFY(brus);
         QTest::mouseClick(brus, Qt::LeftButton);
         // A number typed first becomes the price, and the field is emptied for the next scan.
@@ -72,15 +58,15 @@ private Q_SLOTS:
         QCOMPARE(rig.lines().asMoney(QStringLiteral("Ol_Salgspris")), Money::fromUnits(30));
         QCOMPARE(rig.total(), Money::fromUnits(42));
         // Selling keeps the level; "Tilbake" goes up.
-        QTest::mouseClick(panelButton(rig.window, QStringLiteral("Tilbake")), Qt::LeftButton);
-        QVERIFY(panelButton(rig.window, QStringLiteral("Drikkevarer")));
-        QVERIFY(!panelButton(rig.window, QStringLiteral("Brus (30)")));
+        QTest::mouseClick(shownButtonWithCaption(rig.window, QStringLiteral("Tilbake")), Qt::LeftButton);
+        QVERIFY(shownButtonWithCaption(rig.window, QStringLiteral("Drikkevarer")));
+        QVERIFY(!shownButtonWithCaption(rig.window, QStringLiteral("Brus (30)")));
         QCOMPARE(rig.prompter.problems(), QString());
     }
 
     void barcodePictureEnlargesTheGroups()
     {
-        SaleWindowRig rig(connection(), database_->folder(), LookupPanelsIni);
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni);
         QVERIFY(rig.window->open());
         auto* groups = rig.window->findChild<QWidget*>(QStringLiteral("pnlGroups"));
         auto* expanded = rig.window->findChild<QWidget*>(QStringLiteral("pnlGroupsExpanded"));
@@ -89,28 +75,28 @@ private Q_SLOTS:
         QVERIFY(expanded->isVisible());
         QCOMPARE(groups->parentWidget(), expanded);
         QCOMPARE(expanded->size(), rig.window->size());
-        QTest::mouseClick(panelButton(rig.window, QStringLiteral("Drikkevarer")), Qt::LeftButton);
-        QTest::mouseClick(panelButton(rig.window, QStringLiteral("Brus (30)")), Qt::LeftButton);
+        QTest::mouseClick(shownButtonWithCaption(rig.window, QStringLiteral("Drikkevarer")), Qt::LeftButton);
+        QTest::mouseClick(shownButtonWithCaption(rig.window, QStringLiteral("Brus (30)")), Qt::LeftButton);
         QCOMPARE(rig.lines().recordCount(), 1);
-        QTest::mouseClick(panelButton(rig.window, QStringLiteral("Lukk")), Qt::LeftButton);
+        QTest::mouseClick(shownButtonWithCaption(rig.window, QStringLiteral("Lukk")), Qt::LeftButton);
         QVERIFY(!expanded->isVisible());
         QCOMPARE(groups->parentWidget()->objectName(), QStringLiteral("pnlClient"));
-        QVERIFY(panelButton(rig.window, QStringLiteral("Drikkevarer")));
+        QVERIFY(shownButtonWithCaption(rig.window, QStringLiteral("Drikkevarer")));
     }
 
     void specialButtonPricesTheNextGroupSale()
     {
         connection().exec("INSERT INTO spesialknapp (spk_id, spk_navn, spk_type, spk_pris, spk_aktiv) "
                           "VALUES (1, 'Ti', 1, 10, 1)");
-        SaleWindowRig rig(connection(), database_->folder(), LookupPanelsIni);
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni);
         QVERIFY(rig.window->open());
         QVERIFY(rig.window->findChild<QWidget*>(QStringLiteral("SpecialOrderButtons")));
-        QPushButton* special = panelButton(rig.window, QStringLiteral("10,00"));
+        QPushButton* special = shownButtonWithCaption(rig.window, QStringLiteral("10,00"));
         QVERIFY(special);
         QTest::mouseClick(special, Qt::LeftButton);
         QVERIFY(special->isChecked());
-        QTest::mouseClick(panelButton(rig.window, QStringLiteral("Drikkevarer")), Qt::LeftButton);
-        QTest::mouseClick(panelButton(rig.window, QStringLiteral("Brus (30)")), Qt::LeftButton);
+        QTest::mouseClick(shownButtonWithCaption(rig.window, QStringLiteral("Drikkevarer")), Qt::LeftButton);
+        QTest::mouseClick(shownButtonWithCaption(rig.window, QStringLiteral("Brus (30)")), Qt::LeftButton);
         QCOMPARE(rig.lines().recordCount(), 1);
         QCOMPARE(rig.lines().asMoney(QStringLiteral("Ol_Salgspris")), Money::fromUnits(10));
         QVERIFY(!special->isChecked());
@@ -119,7 +105,7 @@ private Q_SLOTS:
 
     void noSpecialButtonsWithoutActiveRows()
     {
-        SaleWindowRig rig(connection(), database_->folder(), LookupPanelsIni);
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni);
         QVERIFY(rig.window->open());
         QVERIFY(!rig.window->findChild<QWidget*>(QStringLiteral("SpecialOrderButtons")));
     }
@@ -128,12 +114,12 @@ private Q_SLOTS:
     {
         SalesScreenFacts facts;
         facts.restaurantMode = true;
-        SaleWindowRig rig(connection(), database_->folder(), LookupPanelsIni, {}, facts);
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni, {}, facts);
         QVERIFY(rig.window->open());
         // The PLU panel takes the group area.
-        QVERIFY(!panelButton(rig.window, QStringLiteral("Drikkevarer")));
-        QVERIFY(panelButton(rig.window, QStringLiteral("Bakeri")));
-        QPushButton* bolle = panelButton(rig.window, QStringLiteral("Bolle (25)"));
+        QVERIFY(!shownButtonWithCaption(rig.window, QStringLiteral("Drikkevarer")));
+        QVERIFY(shownButtonWithCaption(rig.window, QStringLiteral("Bakeri")));
+        QPushButton* bolle = shownButtonWithCaption(rig.window, QStringLiteral("Bolle (25)"));
         QVERIFY(bolle);
         QTest::mouseClick(bolle, Qt::LeftButton);
         QCOMPARE(rig.lines().recordCount(), 1);

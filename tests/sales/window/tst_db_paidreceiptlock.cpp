@@ -1,16 +1,12 @@
 #include "backoffice/client/ApiWrapper.h"
+#include "BaxiTerminalRig.h"
 #include "ClerkFakes.h"
-#include "DeviceRig.h"
-#include "devices/Hardware.h"
-#include "devices/terminals/BaxiBankTerminal.h"
-#include "devices/terminals/TerminalDriverFactory.h"
 #include "documents/PrintJob.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/db/NumberSeries.h"
 #include "frame/ProgramFolder.h"
-#include "payment/HentVoucher.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "sales/GroupSale.h"
 #include "sales/LineAmounts.h"
@@ -28,21 +24,16 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 #include "TenderRows.h"
-#include "TerminalSimulator.h"
+#include "VoucherWindowTyping.h"
 
 #include <algorithm>
 #include <functional>
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -87,47 +78,14 @@ struct LockPaymentView final : IBetalingView
     void Refresh() override {}
 };
 
-// A BAXI terminal behind the ini's gateway as the program's devices open it: it approves every purchase,
-// or declines them.
-struct LockBaxiTerminal
+// The BAXI terminal of the ini's gateway, approving every purchase or declining them.
+struct LockBaxiTerminal : BaxiTerminalRig
 {
-    TerminalSimulator sim;
-    DeviceRig devices;
-    std::unique_ptr<THardware> hardware;
-    CardTerminals terminals;
-
     explicit LockBaxiTerminal(bool approve = true)
     {
-        sim.on(QStringLiteral("Open"),
-               {1,
-                {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
-                 TerminalSimulator::event(QStringLiteral("LocalMode"),
-                                          {QStringLiteral("1"), QStringLiteral("0")})}});
-        sim.on(QStringLiteral("Purchase"),
-               {1,
-                {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
-                 TerminalSimulator::event(QStringLiteral("PrinterText")),
-                 TerminalSimulator::event(
-                     QStringLiteral("LocalMode"),
-                     {approve ? QStringLiteral("0") : QStringLiteral("2"), QStringLiteral("3")})}});
-    }
-    bool open()
-    {
-        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
-                       QStringLiteral("1"));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
-                       QString::number(bttBaxi));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
-                       QString::number(sim.port()));
-        hardware = devices.hardware();
-        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
-        terminals = CardTerminalsOf(hardware.get());
-        if (!terminals.fBaxiBankterminal)
-            return false;
-        terminals.fBaxiBankterminal->setResultPause(0);
-        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
-        return hardware->OpenBankTerminal() == 1 &&
-               QTest::qWaitFor([this] { return terminals.fBaxiBankterminal->Initiated(); });
+        if (!approve)
+            sim.on(QStringLiteral("Purchase"),
+                   baxiPrintedReaction(QStringLiteral("NETS KVITTERING\n"), QStringLiteral("2")));
     }
 };
 
@@ -193,9 +151,7 @@ struct LockTill
         : connection(c)
     {
         ProgramFolder::setPath(folder);
-        if (terminals.BankTerminalType != bttNone)
-            ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
-                            QStringLiteral("1"));
+        switchOnTerminalOf(ini, terminals);
         login.employee = clerkWith("7", "Kari", 100);
         login.lastLogout = clock.now();
         SalesScreenParts parts{connection,
@@ -239,12 +195,7 @@ struct LockTill
 
     SalesScreen& screen() { return window->screen(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
-    void type(const QString& code)
-    {
-        auto* field = window->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
-        QTest::keyClicks(field, code);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
+    void type(const QString& code) { enterProductCode(*window, code); }
     db::MemTable& head() { return screen().ordre().memOrdre; }
     qint64 orId() { return head().asInteger(QStringLiteral("Or_Id")); }
     int lineCount() { return screen().ordre().memOrdrelinje.recordCount(); }
@@ -289,34 +240,6 @@ qint64 paidSalesWithoutPayments(db::Connection& c)
                "WHERE b.BT_OR_ID = o.OR_ID)")
         .value(0, 0)
         .toLongLong();
-}
-
-// Types the voucher's number (and its confirmation when it is short) into the look-up window once it shows,
-// and confirms it.
-void onLockVoucherWindow(const QString& number, const QString& confirmation)
-{
-    QTimer::singleShot(0, [number, confirmation] {
-        auto* window = qobject_cast<TfrmHentVoucher*>(QApplication::activeModalWidget());
-        QVERIFY(window);
-        const auto closeOnFailure = qScopeGuard([window] {
-            if (window->isVisible())
-                window->reject();
-        });
-        const QList<QLineEdit*> fields =
-            window->findChildren<QLineEdit*>(QRegularExpression("^ed_(Ga|Tg)_ID2?$"));
-        QCOMPARE(fields.size(), 2);
-        QLineEdit* numberField = fields.at(0)->objectName().endsWith('2') ? fields.at(1) : fields.at(0);
-        QLineEdit* confirmationField = numberField == fields.at(0) ? fields.at(1) : fields.at(0);
-        QTest::keyClicks(numberField, number);
-        QTest::keyClick(numberField, Qt::Key_Return);
-        if (!confirmation.isEmpty()) {
-            QTest::keyClicks(confirmationField, confirmation);
-            QTest::keyClick(confirmationField, Qt::Key_Return);
-        }
-        auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKBtn"));
-        QVERIFY(ok->isEnabled());
-        QTest::mouseClick(ok, Qt::LeftButton);
-    });
 }
 
 } // namespace
@@ -508,7 +431,7 @@ private Q_SLOTS:
         till.type(QStringLiteral("7003"));
         QCOMPARE(till.head().asMoney(QStringLiteral("Or_TotalInklMva")), Money::fromUnits(300));
         till.openings.append([&](TfrmBetaling& rules) {
-            onLockVoucherWindow(number, confirmation);
+            typeIntoVoucherWindow(number, confirmation);
             pressTender(rules, tender, QStringLiteral("100"));
             pressTender(rules, 1, QStringLiteral("200"));
             // Another till takes the voucher while this sale completes.

@@ -12,16 +12,6 @@
 
 namespace {
 
-const QByteArray PluSpecialIni = "[General]\r\nUseSameOrderInstance=1\r\n";
-
-QPushButton* pluSpecialButton(QWidget* window, const QString& caption)
-{
-    for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->text() == caption && button->isVisible())
-            return button;
-    return nullptr;
-}
-
 SalesScreenFacts pluSpecialRestaurant()
 {
     SalesScreenFacts facts;
@@ -64,9 +54,9 @@ private Q_SLOTS:
         connection().exec(
             "INSERT INTO spesialknapp (spk_id, spk_navn, spk_type, spk_pris, spk_antall, spk_aktiv) "
             "VALUES (1, 'En for ti', 3, 10, 1, 1)");
-        SaleWindowRig rig(connection(), database_->folder(), PluSpecialIni);
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni);
         QVERIFY(rig.window->open());
-        QPushButton* special = pluSpecialButton(rig.window, QStringLiteral("1,00 for 10,00"));
+        QPushButton* special = shownButtonWithCaption(rig.window, QStringLiteral("1,00 for 10,00"));
         QVERIFY(special);
         QTest::mouseClick(special, Qt::LeftButton);
         rig.type(QStringLiteral("8001"));
@@ -84,12 +74,13 @@ private Q_SLOTS:
     {
         connection().exec("INSERT INTO spesialknapp (spk_id, spk_navn, spk_type, spk_rabatt, spk_aktiv) "
                           "VALUES (1, 'Tjue', 2, 20, 1)");
-        SaleWindowRig rig(connection(), database_->folder(), PluSpecialIni);
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni);
         QVERIFY(rig.window->open());
         rig.head().edit();
         rig.head().setValue(QStringLiteral("Or_Ra_Rabatt"), QVariant::fromValue(Percent::fromWhole(10)));
         rig.head().post();
-        QTest::mouseClick(pluSpecialButton(rig.window, QStringLiteral("20,00 % rabatt")), Qt::LeftButton);
+        QTest::mouseClick(shownButtonWithCaption(rig.window, QStringLiteral("20,00 % rabatt")),
+                          Qt::LeftButton);
         rig.type(QStringLiteral("8001"));
         QTRY_COMPARE(rig.lines().recordCount(), 1);
         QCOMPARE(rig.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent::fromWhole(20));
@@ -130,10 +121,10 @@ private Q_SLOTS:
             c.exec("DELETE FROM GavekortVare");
             c.exec("DELETE FROM ANSATT");
         });
-        SaleWindowRig rig(c, database_->folder(), PluSpecialIni);
+        SaleWindowRig rig(c, database_->folder(), sameOrderInstanceIni);
         QVERIFY(rig.window->open());
         QPushButton* button =
-            pluSpecialButton(rig.window, QStringLiteral("%1,00 % rabatt").arg(buttonPercent));
+            shownButtonWithCaption(rig.window, QStringLiteral("%1,00 % rabatt").arg(buttonPercent));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
         if (!message.isEmpty())
@@ -151,12 +142,13 @@ private Q_SLOTS:
     {
         connection().exec("INSERT INTO spesialknapp (spk_id, spk_navn, spk_type, spk_pris, spk_aktiv) "
                           "VALUES (1, 'Ti', 1, 10, 1)");
-        SaleWindowRig rig(connection(), database_->folder(), PluSpecialIni, {}, pluSpecialRestaurant());
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni, {},
+                          pluSpecialRestaurant());
         QVERIFY(rig.window->open());
-        QPushButton* special = pluSpecialButton(rig.window, QStringLiteral("10,00"));
+        QPushButton* special = shownButtonWithCaption(rig.window, QStringLiteral("10,00"));
         QVERIFY(special);
         QTest::mouseClick(special, Qt::LeftButton);
-        QPushButton* bolle = pluSpecialButton(rig.window, QStringLiteral("Bolle (25)"));
+        QPushButton* bolle = shownButtonWithCaption(rig.window, QStringLiteral("Bolle (25)"));
         QVERIFY(bolle);
         QTest::mouseClick(bolle, Qt::LeftButton);
         QCOMPARE(rig.lines().recordCount(), 1);
@@ -180,16 +172,16 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, setting);
         QFETCH(bool, defaultShown);
-        SaleWindowRig rig(connection(), database_->folder(), PluSpecialIni + setting, {},
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni + setting, {},
                           pluSpecialRestaurant());
         QVERIFY(rig.window->open());
         // The load shows the first group whatever the setting.
-        QVERIFY(pluSpecialButton(rig.window, QStringLiteral("Bolle (25)")));
-        QTest::mouseClick(pluSpecialButton(rig.window, QStringLiteral("Drikke")), Qt::LeftButton);
-        QVERIFY(pluSpecialButton(rig.window, QStringLiteral("Brus (30)")));
+        QVERIFY(shownButtonWithCaption(rig.window, QStringLiteral("Bolle (25)")));
+        QTest::mouseClick(shownButtonWithCaption(rig.window, QStringLiteral("Drikke")), Qt::LeftButton);
+        QVERIFY(shownButtonWithCaption(rig.window, QStringLiteral("Brus (30)")));
         rig.screen().execute(QStringLiteral("actiNewOrder"));
-        QCOMPARE(pluSpecialButton(rig.window, QStringLiteral("Bolle (25)")) != nullptr, defaultShown);
-        QCOMPARE(pluSpecialButton(rig.window, QStringLiteral("Brus (30)")) != nullptr, !defaultShown);
+        QCOMPARE(shownButtonWithCaption(rig.window, QStringLiteral("Bolle (25)")) != nullptr, defaultShown);
+        QCOMPARE(shownButtonWithCaption(rig.window, QStringLiteral("Brus (30)")) != nullptr, !defaultShown);
         QCOMPARE(rig.prompter.problems(), QString());
     }
 
@@ -198,7 +190,7 @@ private Q_SLOTS:
         QWidget home;
         QStringList textLog;
         ProgramPluPanel shared(&home, [&textLog](const QString& line) { textLog.append(line); });
-        auto first = std::make_unique<SaleWindowRig>(connection(), database_->folder(), PluSpecialIni,
+        auto first = std::make_unique<SaleWindowRig>(connection(), database_->folder(), sameOrderInstanceIni,
                                                      SalesScreenLinks{}, pluSpecialRestaurant(), &shared);
         QVERIFY(first->window->open());
         QCOMPARE(textLog.size(), 3);
@@ -214,8 +206,8 @@ private Q_SLOTS:
         QVERIFY(panel);
 
         // A window made hidden leaves the panel where it is until it shows.
-        SaleWindowRig second(connection(), database_->folder(), PluSpecialIni, {}, pluSpecialRestaurant(),
-                             &shared);
+        SaleWindowRig second(connection(), database_->folder(), sameOrderInstanceIni, {},
+                             pluSpecialRestaurant(), &shared);
         second.window->hide();
         QVERIFY(second.window->open());
         QVERIFY(first->window->isAncestorOf(panel));
@@ -225,7 +217,8 @@ private Q_SLOTS:
         // The older window going leaves the newer its panel.
         first.reset();
         QVERIFY(second.window->isAncestorOf(panel));
-        QTest::mouseClick(pluSpecialButton(second.window, QStringLiteral("Bolle (25)")), Qt::LeftButton);
+        QTest::mouseClick(shownButtonWithCaption(second.window, QStringLiteral("Bolle (25)")),
+                          Qt::LeftButton);
         QCOMPARE(second.lines().recordCount(), 1);
         delete second.window.data();
         QCOMPARE(panel->parentWidget(), &home);
@@ -236,7 +229,7 @@ private Q_SLOTS:
     {
         SalesScreenFacts facts;
         facts.Va_Id_Mask = QStringLiteral("00-00;0;_");
-        SaleWindowRig rig(connection(), database_->folder(), PluSpecialIni, {}, facts);
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni, {}, facts);
         QVERIFY(rig.window->open());
         rig.type(QStringLiteral("8001"));
         QTRY_COMPARE(rig.lines().recordCount(), 1);

@@ -1,8 +1,5 @@
+#include "BaxiTerminalRig.h"
 #include "ClerkFakes.h"
-#include "DeviceRig.h"
-#include "devices/Hardware.h"
-#include "devices/terminals/BaxiBankTerminal.h"
-#include "devices/terminals/TerminalDriverFactory.h"
 #include "documents/PrintJob.h"
 #include "documents/TfrmPakkseddelQR.h"
 #include "frame/config/IniDocument.h"
@@ -82,22 +79,11 @@ struct PressesView final : IBetalingView
     void Refresh() override {}
 };
 
-// A BAXI terminal's gateway that approves every purchase, or takes it in its backup procedure, opened as
-// the program's devices open it.
-struct ApprovingTerminal
+// The BAXI terminal of the ini's gateway, approving every purchase or taking it in its backup procedure.
+struct ApprovingTerminal : BaxiTerminalRig
 {
-    TerminalSimulator sim;
-    DeviceRig devices;
-    std::unique_ptr<THardware> hardware;
-    CardTerminals terminals;
-
     bool open(bool backup = false)
     {
-        sim.on(QStringLiteral("Open"),
-               {1,
-                {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
-                 TerminalSimulator::event(QStringLiteral("LocalMode"),
-                                          {QStringLiteral("1"), QStringLiteral("0")})}});
         if (backup)
             sim.on(QStringLiteral("Purchase"),
                    {1,
@@ -105,29 +91,7 @@ struct ApprovingTerminal
                      TerminalSimulator::event(QStringLiteral("DisplayText")),
                      TerminalSimulator::event(QStringLiteral("LocalMode"),
                                               {QStringLiteral("1"), QStringLiteral("3")})}});
-        else
-            sim.on(
-                QStringLiteral("Purchase"),
-                {1,
-                 {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
-                  TerminalSimulator::event(QStringLiteral("PrinterText")),
-                  TerminalSimulator::event(QStringLiteral("LocalMode"),
-                                           {QStringLiteral("0"), QStringLiteral("3")})}});
-        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
-                       QStringLiteral("1"));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
-                       QString::number(bttBaxi));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
-                       QString::number(sim.port()));
-        hardware = devices.hardware();
-        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
-        terminals = CardTerminalsOf(hardware.get());
-        if (!terminals.fBaxiBankterminal)
-            return false;
-        terminals.fBaxiBankterminal->setResultPause(0);
-        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
-        return hardware->OpenBankTerminal() == 1 &&
-               QTest::qWaitFor([this] { return terminals.fBaxiBankterminal->Initiated(); });
+        return BaxiTerminalRig::open();
     }
 };
 
@@ -156,14 +120,8 @@ struct PrintingTill
                  BetalingScreenPort::ViewFactory views = {})
         : connection(c)
     {
-        for (const QString& keyValue : keys) {
-            const QString key = keyValue.section('=', 0, 0);
-            const QString section = key.contains('/') ? key.section('/', 0, 0) : QStringLiteral("General");
-            ini.WriteString(section, key.section('/', -1), keyValue.section('=', 1));
-        }
-        if (terminals.BankTerminalType != bttNone)
-            ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
-                            QStringLiteral("1"));
+        writeIniKeys(ini, keys);
+        switchOnTerminalOf(ini, terminals);
         ProgramFolder::setPath(folder);
         login.employee = clerkWith("7", "Kari", 100);
         login.lastLogout = clock.now();
@@ -219,22 +177,9 @@ struct PrintingTill
 
     SalesScreen& screen() { return window->screen(); }
     QAction* action(const char* name) { return window->findChild<QAction*>(QString::fromLatin1(name)); }
-    void type(const QString& code)
-    {
-        QLineEdit* field = window->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
-        QTest::keyClicks(field, code);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
+    void type(const QString& code) { enterProductCode(*window, code); }
     db::MemTable& lines() { return screen().ordre().memOrdrelinje; }
-    void selectLineOf(const QString& vaId)
-    {
-        for (int row = 0; row < lines().recordCount(); ++row)
-            if (lines().valueAt(row, lines().fieldIndex(QStringLiteral("Ol_Va_Id"))).toString() == vaId) {
-                screen().selectLine(row);
-                return;
-            }
-        QFAIL("no such line");
-    }
+    void selectLineOf(const QString& vaId) { selectLineOfProduct(screen(), vaId); }
     void customer(qint64 kuId, const QString& name)
     {
         db::MemTable& head = screen().ordre().memOrdre;

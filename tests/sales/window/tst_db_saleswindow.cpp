@@ -1,14 +1,10 @@
 #include "backoffice/client/ApiWrapper.h"
+#include "BaxiTerminalRig.h"
 #include "ClerkFakes.h"
-#include "DeviceRig.h"
-#include "devices/Hardware.h"
-#include "devices/terminals/BaxiBankTerminal.h"
-#include "devices/terminals/TerminalDriverFactory.h"
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
-#include "payment/HentVoucher.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
 #include "payment/TerminalWait.h"
 #include "peers/backoffice/BackOfficePeer.h"
@@ -24,7 +20,7 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 #include "TenderRows.h"
-#include "TerminalSimulator.h"
+#include "VoucherWindowTyping.h"
 
 #include <functional>
 #include <QAction>
@@ -37,8 +33,6 @@
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
@@ -110,16 +104,9 @@ struct WindowTill
         : connection(c)
         , folder(f)
     {
-        // "Key=value" of section "General", or "Section/Key=value".
-        for (const QString& keyValue : general) {
-            const QString key = keyValue.section('=', 0, 0);
-            const QString section = key.contains('/') ? key.section('/', 0, 0) : QStringLiteral("General");
-            ini.WriteString(section, key.section('/', -1), keyValue.section('=', 1));
-        }
+        writeIniKeys(ini, general);
         ProgramFolder::setPath(folder);
-        if (terminals.BankTerminalType != bttNone)
-            ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
-                            QStringLiteral("1"));
+        switchOnTerminalOf(ini, terminals);
         login.employee = clerkWith("7", "Kari", 100);
         login.lastLogout = clock.now();
         SaleSettings sale = tillSaleSettings(ini);
@@ -171,105 +158,20 @@ struct WindowTill
         auto* w = window->findChild<QWidget*>(QString::fromLatin1(widget));
         return w && w->isVisibleTo(window);
     }
-    void type(const QString& code)
-    {
-        QTest::keyClicks(productField(), code);
-        QTest::keyClick(productField(), Qt::Key_Return);
-    }
+    void type(const QString& code) { enterProductCode(*window, code); }
     db::MemTable& lines() { return screen().ordre().memOrdrelinje; }
     Money total() { return screen().ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")); }
-    void selectLineOf(const QString& vaId)
-    {
-        for (int row = 0; row < lines().recordCount(); ++row)
-            if (lines().valueAt(row, lines().fieldIndex(QStringLiteral("Ol_Va_Id"))).toString() == vaId) {
-                screen().selectLine(row);
-                return;
-            }
-        QFAIL("no such line");
-    }
+    void selectLineOf(const QString& vaId) { selectLineOfProduct(screen(), vaId); }
 };
 
-// A BAXI terminal's gateway that approves every purchase.
-struct ApprovingBaxi
+// The BAXI terminal of the ini's gateway, approving every purchase and every deposit.
+struct OpenBaxiTerminal : BaxiTerminalRig
 {
-    TerminalSimulator sim;
-    ApprovingBaxi()
+    OpenBaxiTerminal()
     {
-        sim.on(QStringLiteral("Open"),
-               {1,
-                {TerminalSimulator::prop(QStringLiteral("Active"), QStringLiteral("1")),
-                 TerminalSimulator::event(QStringLiteral("LocalMode"),
-                                          {QStringLiteral("1"), QStringLiteral("0")})}});
-        sim.on(QStringLiteral("Deposit"),
-               {1,
-                {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS INNSKUDD\n")),
-                 TerminalSimulator::event(QStringLiteral("PrinterText")),
-                 TerminalSimulator::event(QStringLiteral("LocalMode"),
-                                          {QStringLiteral("0"), QStringLiteral("3")})}});
-        sim.on(QStringLiteral("Purchase"),
-               {1,
-                {TerminalSimulator::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
-                 TerminalSimulator::event(QStringLiteral("PrinterText")),
-                 TerminalSimulator::event(QStringLiteral("LocalMode"),
-                                          {QStringLiteral("0"), QStringLiteral("3")})}});
+        sim.on(QStringLiteral("Deposit"), baxiPrintedReaction(QStringLiteral("NETS INNSKUDD\n")));
     }
 };
-
-// The BAXI terminal of the ini's gateway as the program's devices open it, approving every purchase.
-struct OpenBaxiTerminal
-{
-    ApprovingBaxi baxi;
-    DeviceRig devices;
-    std::unique_ptr<THardware> hardware;
-    CardTerminals terminals;
-
-    bool open()
-    {
-        devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
-                       QStringLiteral("1"));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
-                       QString::number(bttBaxi));
-        devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
-                       QString::number(baxi.sim.port()));
-        hardware = devices.hardware();
-        hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
-        terminals = CardTerminalsOf(hardware.get());
-        if (!terminals.fBaxiBankterminal)
-            return false;
-        terminals.fBaxiBankterminal->setResultPause(0);
-        terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
-        return hardware->OpenBankTerminal() == 1 &&
-               QTest::qWaitFor([this] { return terminals.fBaxiBankterminal->Initiated(); });
-    }
-};
-
-// Types the voucher's number (and its confirmation when it is short) into the look-up window once it shows,
-// and confirms it.
-void onTillVoucherWindow(const QString& number, const QString& confirmation)
-{
-    QTimer::singleShot(0, [number, confirmation] {
-        auto* window = qobject_cast<TfrmHentVoucher*>(QApplication::activeModalWidget());
-        QVERIFY(window);
-        const auto closeOnFailure = qScopeGuard([window] {
-            if (window->isVisible())
-                window->reject();
-        });
-        const QList<QLineEdit*> fields =
-            window->findChildren<QLineEdit*>(QRegularExpression("^ed_(Ga|Tg)_ID2?$"));
-        QCOMPARE(fields.size(), 2);
-        QLineEdit* numberField = fields.at(0)->objectName().endsWith('2') ? fields.at(1) : fields.at(0);
-        QLineEdit* confirmationField = numberField == fields.at(0) ? fields.at(1) : fields.at(0);
-        QTest::keyClicks(numberField, number);
-        QTest::keyClick(numberField, Qt::Key_Return);
-        if (!confirmation.isEmpty()) {
-            QTest::keyClicks(confirmationField, confirmation);
-            QTest::keyClick(confirmationField, Qt::Key_Return);
-        }
-        auto* ok = window->findChild<QPushButton*>(QStringLiteral("OKBtn"));
-        QVERIFY(ok->isEnabled());
-        QTest::mouseClick(ok, Qt::LeftButton);
-    });
-}
 
 } // namespace
 
@@ -758,7 +660,7 @@ private Q_SLOTS:
         till.type(QStringLiteral("7001"));
         till.action("actiPayment")->trigger();
 
-        const QList<QStringList> purchases = terminal.baxi.sim.callsOf(QStringLiteral("Purchase"));
+        const QList<QStringList> purchases = terminal.sim.callsOf(QStringLiteral("Purchase"));
         QCOMPARE(purchases.size(), 1);
         QVERIFY(purchases.first().contains(QStringLiteral("10000")));
         const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 2");
@@ -800,7 +702,7 @@ private Q_SLOTS:
         till.type(QStringLiteral("7001"));
         till.type(QStringLiteral("7003"));
         QCOMPARE(till.total(), Money::fromUnits(300));
-        onTillVoucherWindow(number, confirmation);
+        typeIntoVoucherWindow(number, confirmation);
         till.action("actiPayment")->trigger();
 
         const db::Rows paid = c.query("SELECT BT_ID, BT_BELOP FROM BETALING WHERE BT_BF_ID = ?", {tender});
@@ -868,7 +770,7 @@ private Q_SLOTS:
         till.prompter.expectMessage(QStringLiteral("Sett inn tilgodelapp kort som skal lades med kr. 50,00"));
         till.action("actiPayment")->trigger();
 
-        const QList<QStringList> deposits = terminal.baxi.sim.callsOf(QStringLiteral("Deposit"));
+        const QList<QStringList> deposits = terminal.sim.callsOf(QStringLiteral("Deposit"));
         QCOMPARE(deposits.size(), 1);
         QVERIFY(deposits.first().contains(QStringLiteral("5000")));
         const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 3 AND BT_BELOP = -50");
@@ -906,9 +808,8 @@ private Q_SLOTS:
         clockWhileWaiting.start();
         till.action("actiPayment")->trigger();
 
-        QCOMPARE(terminal.baxi.sim.callsOf(QStringLiteral("Deposit")).size(), 2);
-        QVERIFY(
-            terminal.baxi.sim.callsOf(QStringLiteral("Deposit")).last().contains(QStringLiteral("10000")));
+        QCOMPARE(terminal.sim.callsOf(QStringLiteral("Deposit")).size(), 2);
+        QVERIFY(terminal.sim.callsOf(QStringLiteral("Deposit")).last().contains(QStringLiteral("10000")));
         QCOMPARE(pauses.size(), 1);
         QCOMPARE(till.prompter.problems(), QString());
     }
@@ -990,7 +891,7 @@ private Q_SLOTS:
 
         const auto money = [](const QString& text) { return Money::parse(text, QLocale::c()); };
         if (tender == 2) {
-            const QList<QStringList> purchases = terminal.baxi.sim.callsOf(QStringLiteral("Purchase"));
+            const QList<QStringList> purchases = terminal.sim.callsOf(QStringLiteral("Purchase"));
             QCOMPARE(purchases.size(), 1);
             QVERIFY(purchases.first().contains(QString::number(money(charged).micros() / 10000)));
         }

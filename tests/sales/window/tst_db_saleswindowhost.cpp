@@ -1,3 +1,4 @@
+#include "BindingMainWindow.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
@@ -24,12 +25,6 @@
 
 namespace {
 
-class HostNoAccessCards final : public IAccessCardLookup
-{
-public:
-    QString GetAn_IdFromAk_Id(const QString&, bool) override { return {}; }
-};
-
 // What the main window of department 12, till 3, lends its sales windows, with Kari logged in.
 struct HostedTill
 {
@@ -39,20 +34,16 @@ struct HostedTill
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
     TLogg journal{connection};
     IdentityEmployee employee{clock};
-    HostNoAccessCards cards;
+    BindingNoAccessCards cards;
     QDateTime lastLogoutTime = clock.now();
     bool inventoryControlMode = false;
     bool purseCardReader = false;
 
     HostedTill(db::Connection& c, const QByteArray& iniText)
         : connection(c)
-        , ini(IniDocument::fromBytes("[General]\r\nAutoLogoutMilliSeconds=600000\r\n" + iniText))
+        , ini(bindingMainWindowIni(iniText))
     {
-        TIdentityItemDetails kari;
-        kari.An_Id = QStringLiteral("7");
-        kari.An_Navn = QStringLiteral("Kari");
-        kari.Partial_An_Id = kari.An_Id;
-        employee.CurrentIdentityItem().SetIdentityDetails(kari);
+        employee.CurrentIdentityItem().SetIdentityDetails(bindingKari());
     }
     SalesScreenContext context()
     {

@@ -9,39 +9,19 @@
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
+#include "support/WhenModal.h"
 #include "TenderRows.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
-
-// Runs the action once a modal window of that class is the active one; a window it leaves open is closed,
-// so a failed step never hangs the run.
-template <typename Window> void onModal(std::function<void(Window*)> action)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QPointer<Window> shown(window);
-        action(window);
-        if (shown && shown->isVisible())
-            shown->reject();
-    });
-    poll->start(5);
-}
 
 // The payment screen: the tender pressed on the amount it offers, then "Fullfør salg".
 void pressTenderThenComplete(int Bf_Id)
 {
-    onModal<TfrmBetalingWindow>([Bf_Id](TfrmBetalingWindow* window) {
+    whenModal<TfrmBetalingWindow>([Bf_Id](TfrmBetalingWindow* window) {
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnTender%1").arg(Bf_Id)),
                           Qt::LeftButton);
         auto* complete = window->findChild<QPushButton*>(QStringLiteral("btnComplete"));
@@ -54,7 +34,7 @@ void pressTenderThenComplete(int Bf_Id)
 // asked, then "OK".
 void enterKarisPayout(bool& asked, bool withAddress = false)
 {
-    onModal<TfrmUtbetalingDlg>([&asked, withAddress](TfrmUtbetalingDlg* dialog) {
+    whenModal<TfrmUtbetalingDlg>([&asked, withAddress](TfrmUtbetalingDlg* dialog) {
         asked = true;
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Utbetaling (beløp -120,00)"));
         auto field = [dialog](const char* name) {
@@ -250,7 +230,7 @@ private Q_SLOTS:
         till.type(QStringLiteral("7301"));
         QTRY_COMPARE(till.total(), Money::fromUnits(120));
         bool asked = false;
-        onModal<TfrmOppgiBetalingInfo>([&asked](TfrmOppgiBetalingInfo* dialog) {
+        whenModal<TfrmOppgiBetalingInfo>([&asked](TfrmOppgiBetalingInfo* dialog) {
             asked = true;
             dialog->findChild<QLineEdit*>(QStringLiteral("meGavekortNr"))->setText(QStringLiteral("GK-77"));
             QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("meBelop")),

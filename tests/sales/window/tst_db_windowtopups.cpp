@@ -6,20 +6,6 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
-const QByteArray TopUpsIni = "[General]\r\nUseSameOrderInstance=1\r\n";
-
-QPushButton* topUpButton(QWidget* window, const QString& caption)
-{
-    for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->text() == caption && button->isVisible())
-            return button;
-    return nullptr;
-}
-
-} // namespace
-
 // A card top-up whose reader this till has not bound is refused on every way a line comes in, so no
 // receipt sells a load that never reaches a card.
 class TestDbWindowTopUps : public QObject
@@ -76,7 +62,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         SalesScreenFacts facts;
         facts.restaurantMode = way == QLatin1String("plu");
-        SaleWindowRig rig(connection(), database_->folder(), TopUpsIni, {}, facts);
+        SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni, {}, facts);
         QVERIFY(rig.window->open());
         rig.type(QStringLiteral("8001"));
         QTRY_COMPARE(rig.lines().recordCount(), 1);
@@ -84,7 +70,7 @@ private Q_SLOTS:
         if (way == QLatin1String("scan")) {
             rig.type(product);
         } else {
-            QPushButton* button = topUpButton(rig.window, product);
+            QPushButton* button = shownButtonWithCaption(rig.window, product);
             QVERIFY(button);
             QTest::mouseClick(button, Qt::LeftButton);
         }

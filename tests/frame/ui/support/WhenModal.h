@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+// Runs the action once a modal window of that class is the active one; a window it leaves open is closed,
+// so a failed step never hangs the run.
+template <typename Window> void whenModal(std::function<void(Window*)> action)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<Window> shown(window);
+        action(window);
+        if (shown && shown->isVisible())
+            shown->reject();
+    });
+    poll->start(5);
+}
