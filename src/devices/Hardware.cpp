@@ -243,19 +243,39 @@ bool THardware::writeTo(ByteTransport& line, const QByteArray& s)
 {
     if (!line.HasPort())
         return true;
-    // A line that did not open has been reported then.
-    if (!line.Connected())
+    // Failed once in this request: its other writes are not tried, so a printer that is off costs one
+    // wait and one message per request.
+    if (failedLines_.contains(&line))
         return false;
-    if (line.WriteCommData(s)) {
-        failedLines_.remove(&line);
+    // A line that was off at start or was lost is opened again on the next request; a write that fails
+    // on a line plugged in again since gets one fresh open before it counts as failed.
+    bool reopened = false;
+    if (!line.Connected()) {
+        if (!line.StartComm())
+            return lineFailed(line);
+        reopened = true;
+    }
+    if (line.WriteCommData(s))
         return true;
-    }
-    if (!failedLines_.contains(&line)) {
-        failedLines_.insert(&line);
-        services_.message(QStringLiteral("Klarte ikke å skrive til serieport %1 (%2)")
-                              .arg(line.PortName(), line.ErrorString()));
-    }
+    if (!reopened && line.StartComm() && line.WriteCommData(s))
+        return true;
+    line.StopComm();
+    return lineFailed(line);
+}
+
+bool THardware::lineFailed(ByteTransport& line)
+{
+    failedLines_.insert(&line);
+    const QString error = line.ErrorString();
+    services_.log(QStringLiteral("Port %1: %2").arg(line.PortName(), error));
+    services_.message(
+        QStringLiteral("Klarte ikke å skrive til serieport %1 (%2)").arg(line.PortName(), error));
     return false;
+}
+
+void THardware::NewRequest()
+{
+    failedLines_.clear();
 }
 
 bool THardware::serve(TReceiptPrinter* printer, const QByteArray& s, bool& written)

@@ -69,12 +69,15 @@ public:
     // {perPrinter}, {perDisplay}, {perPrinter, perDisplay} and {perPrinter2}.
     void Enable(TPeripherals Peripherals);
     TPeripherals EnabledPeripherals() const { return EnabledPeripherals_; }
-    // False when a line the bytes were meant for did not take them; a failed write is shown once until the
-    // line works again.
+    // False when a line the bytes were meant for did not take them; a line that is not open is opened
+    // again first. A failed line is shown once and not tried again until the next request.
     bool SendToSerial(const QByteArray& s);
+    // A document or drawer request starts: lines that failed before are tried again.
+    void NewRequest();
 
 private:
     bool writeTo(ByteTransport& line, const QByteArray& s);
+    bool lineFailed(ByteTransport& line);
     bool serve(TReceiptPrinter* printer, const QByteArray& s, bool& written);
     void openDisplay();
     void openPrinter(TReceiptPrinter& printer, bool main);

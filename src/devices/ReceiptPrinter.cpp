@@ -462,6 +462,7 @@ bool TReceiptPrinter::OpenDrawer(bool LoginRequired)
     }
     if (!drawerDialogs_.chooseReason || drawerDialogs_.chooseReason() < 0)
         return false;
+    owner_.NewRequest();
     OpenDrawer();
     if (TLogg* journal = owner_.Log())
         journal->OpenDrawer(anId);
@@ -484,6 +485,7 @@ TDrawerState TReceiptPrinter::GetDrawerState()
     answer_received_ = false;
     buf_.clear();
     const auto done = qScopeGuard([this] { answer_received_ = true; });
+    owner_.NewRequest();
     select();
     if (!write(bytes({GS, 'r', '2'})))
         return drawerStateUnknown;

@@ -73,6 +73,7 @@ bool TSerialHardware::WriteToPort(const QByteArray& s)
         }
     }
     const bool written = owner_.SendToSerial(s);
+    writeFault_ = writeFault_ || !written;
     // Bytes that never reached the printer do not fill its buffer.
     if (MaxBuf_ > 0 && written) {
         NumBytesWritten_ += int(s.size());

@@ -37,6 +37,9 @@ public:
 
     // The throttled write of every device method; false when the bytes did not reach the port.
     bool WriteToPort(const QByteArray& s);
+    // Whether a write to the port failed since the last ClearWriteFault.
+    bool WriteFault() const { return writeFault_; }
+    void ClearWriteFault() { writeFault_ = false; }
 
     const QByteArray& CurrentJob() const { return CurrentJob_; }
     bool CurrentJobEnabled() const { return CurrentJobEnabled_; }
@@ -66,4 +69,5 @@ private:
     bool logToFile_ = false;
     QByteArray CurrentJob_;
     bool CurrentJobEnabled_ = true;
+    bool writeFault_ = false;
 };

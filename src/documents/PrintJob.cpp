@@ -1,5 +1,7 @@
 #include "documents/PrintJob.h"
 
+#include "devices/Hardware.h"
+
 #include "frame/Exception.h"
 #include "frame/Windows1252.h"
 
@@ -54,8 +56,10 @@ void PrintJob::save(const QString& fileName) const
             QStringLiteral("Kan ikke skrive PrintJob filen %1 (%2)").arg(fileName, file.errorString()));
 }
 
-void PrintJob::playOn(TReceiptPrinter& printer) const
+bool PrintJob::playOn(TReceiptPrinter& printer) const
 {
+    printer.Hardware().NewRequest();
+    printer.ClearWriteFault();
     for (const Step& step : steps_) {
         switch (step.kind) {
         case Kind::Line:
@@ -97,4 +101,5 @@ void PrintJob::playOn(TReceiptPrinter& printer) const
         }
         }
     }
+    return !printer.WriteFault();
 }

@@ -65,8 +65,9 @@ public:
     void save(const QString& fileName) const;
 
     // Plays the job on the printer. The drawer opens even on a disabled printer; its Disabled state is
-    // restored afterwards, also when the kick fails.
-    void playOn(TReceiptPrinter& printer) const;
+    // restored afterwards, also when the kick fails. A printer line that failed before is tried again;
+    // false when some of the job did not reach the printer (the device manager has told the clerk).
+    bool playOn(TReceiptPrinter& printer) const;
 
 private:
     QList<Step> steps_;

@@ -172,7 +172,8 @@ void CopyReprint::PrintStoredCopy(const QString& FileName, qint64 Id)
         s_.CheckCanPrintReceiptCopy)
         s_.CheckCanPrintReceiptCopy();
     MarkCopyPrinted(Id);
-    if (s_.printer)
-        s_.printer->Play(job);
+    // The printer has shown why; the silent abort takes the mark back.
+    if (s_.printer && !s_.printer->Play(job))
+        throw EAbort();
     transaction.commit();
 }

@@ -2,7 +2,7 @@
 
 #include "documents/PrintJob.h"
 
-void ReceiptPrinterPlayer::Play(const PrintJob& job)
+bool ReceiptPrinterPlayer::Play(const PrintJob& job)
 {
-    job.playOn(printer_);
+    return job.playOn(printer_);
 }

@@ -8,7 +8,8 @@ class IJobPrinter
 {
 public:
     virtual ~IJobPrinter() = default;
-    virtual void Play(const PrintJob& job) = 0;
+    // False when the job did not reach the paper whole; the printer has told the clerk.
+    virtual bool Play(const PrintJob& job) = 0;
 };
 
 // The device manager's receipt printer.
@@ -18,7 +19,7 @@ public:
     explicit ReceiptPrinterPlayer(TReceiptPrinter& printer)
         : printer_(printer)
     {}
-    void Play(const PrintJob& job) override;
+    bool Play(const PrintJob& job) override;
 
 private:
     TReceiptPrinter& printer_;

@@ -386,6 +386,8 @@ void TfrmPrintCopy::OKBtnClick()
     if (id >= 0) {
         try {
             rules_->PrintStoredCopy(rules_->GetCopyFileName(id), id);
+        } catch (const EAbort&) {
+            // Already shown by the printer.
         } catch (const Exception& e) {
             prompter_.showMessage(e.message(), TMsgDlgType::mtError);
         }

@@ -1,4 +1,5 @@
 #include "DeviceRig.h"
+#include "devices/ByteTransport.h"
 #include "devices/CustomerDisplay.h"
 #include "devices/Hardware.h"
 #include "devices/PortMapping.h"
@@ -34,6 +35,10 @@ private Q_SLOTS:
     void jobIntoMissingFolderIsRefusedAndKept();
     void failingDisplayLeavesPrinterOpen();
     void networkPrinterGetsTheBytes();
+    void serialPrinterComesBack_data();
+    void serialPrinterComesBack();
+    void networkPrinterComesBack_data();
+    void networkPrinterComesBack();
     void missingIniFileIsNamed();
     void terminalFamilyFromVendorFiles_data();
     void terminalFamilyFromVendorFiles();
@@ -211,6 +216,90 @@ void TestDeviceManager::networkPrinterGetsTheBytes()
     QByteArray received;
     QTRY_COMPARE((received += printer->readAll()), QByteArray::fromHex("1b3d01 1b7030 3131"));
     QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestDeviceManager::serialPrinterComesBack_data()
+{
+    QTest::addColumn<bool>("offAtStart");
+    QTest::newRow("off at start") << true;
+    QTest::newRow("unplugged and plugged in again") << false;
+}
+
+void TestDeviceManager::serialPrinterComesBack()
+{
+    QFETCH(bool, offAtStart);
+    DeviceRig rig;
+    auto hardware = rig.hardware();
+    TReceiptPrinter& printer = *hardware->ReceiptPrinter();
+    printer.SetPort(QStringLiteral("COM1"));
+    hardware->PortChanged();
+    if (offAtStart) {
+        hardware->OpenSerials();
+    } else {
+        PtyDevice& first = rig.plug(1);
+        hardware->OpenSerials();
+        printer.Print(QStringLiteral("Bong 1"));
+        QTRY_VERIFY(first.Received().contains("Bong 1"));
+        first.Close();
+        hardware->NewRequest();
+        printer.Print(QStringLiteral("Tapt"));
+        QVERIFY(printer.WriteFault());
+        // The line and its feed both failed: one message.
+        QCOMPARE(rig.prompter.seen().size(), 1);
+        QVERIFY(rig.prompter.seen().first().startsWith(
+            QStringLiteral("Klarte ikke å skrive til serieport COM1")));
+    }
+    const qsizetype messages = rig.prompter.seen().size();
+    QCOMPARE(messages, 1);
+
+    PtyDevice& again = rig.plug(1);
+    again.AnswerOn(QByteArray("\x1dr2"), QByteArray(1, '\x01'));
+    printer.ClearWriteFault();
+    // The drawer request opens the line again, so a save that needs the drawer shut is not refused.
+    QCOMPARE(printer.GetDrawerState(), drawerStateClosed);
+    printer.Print(QStringLiteral("Bong 2"));
+    QTRY_VERIFY(again.Received().contains("Bong 2"));
+    QVERIFY(!printer.WriteFault());
+    QCOMPARE(rig.prompter.seen().size(), messages);
+}
+
+void TestDeviceManager::networkPrinterComesBack_data()
+{
+    QTest::addColumn<bool>("offAtStart");
+    QTest::newRow("off at start") << true;
+    QTest::newRow("restarted") << false;
+}
+
+void TestDeviceManager::networkPrinterComesBack()
+{
+    QFETCH(bool, offAtStart);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+    DeviceRig rig;
+    auto hardware = rig.hardware();
+    TReceiptPrinter& printer = *hardware->ReceiptPrinter();
+    printer.SetPort(QStringLiteral("TCP:127.0.0.1:%1").arg(port));
+    if (offAtStart) {
+        server.close();
+        hardware->OpenSerials();
+        QCOMPARE(rig.prompter.seen().size(), 1);
+        QVERIFY(server.listen(QHostAddress::LocalHost, port));
+    } else {
+        hardware->OpenSerials();
+        QTRY_VERIFY(server.hasPendingConnections());
+        delete server.nextPendingConnection();
+        QTRY_VERIFY(!printer.Serial()->Connected());
+    }
+
+    hardware->NewRequest();
+    printer.Print(QStringLiteral("Bong 2"));
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket* again = server.nextPendingConnection();
+    QByteArray received;
+    QTRY_VERIFY((received += again->readAll()).contains("Bong 2"));
+    QVERIFY(!printer.WriteFault());
+    QCOMPARE(rig.prompter.seen().size(), offAtStart ? 1 : 0);
 }
 
 void TestDeviceManager::missingIniFileIsNamed()

@@ -327,6 +327,28 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    void aPrinterUnpluggedBetweenTwoSalesPrintsBoth()
+    {
+        PayFlowTill till(connection(), database_->folder());
+        till.scan("7001");
+        till.flow->actiPaymentExecute();
+        QVERIFY(till.flow->Completed());
+        QTRY_VERIFY(till.line.Received().contains("Salgskvittering nr."));
+
+        till.line.Close();
+        PtyDevice& again = till.rig.plug(1);
+        till.ordre->NewReceipt();
+        till.scan("7002");
+        till.flow->actiPaymentExecute();
+
+        QVERIFY(till.flow->Completed());
+        QCOMPARE(till.saved().size(), 1);
+        QTRY_VERIFY(
+            again.Received().contains(QStringLiteral("Salgskvittering nr. %1").arg(till.orId()).toLatin1()));
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(till.rig.prompter.seen(), QStringList());
+    }
+
     void aCancelAfterAPaymentIsTakenBackAndPaidToZero()
     {
         PayFlowTill till(connection(), database_->folder());

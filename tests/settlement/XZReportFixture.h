@@ -14,11 +14,12 @@ struct RecordingJobPrinter final : IJobPrinter
 {
     QList<QStringList> played;
     bool fail = false;
-    void Play(const PrintJob& job) override
+    bool Play(const PrintJob& job) override
     {
         if (fail)
-            throw Exception(QStringLiteral("Skriveren svarer ikke"));
+            return false;
         played.append(job.lines());
+        return true;
     }
 };
 

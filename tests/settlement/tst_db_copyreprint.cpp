@@ -1,5 +1,10 @@
 #include "XZReportFixture.h"
 
+#include "DeviceRig.h"
+#include "devices/Hardware.h"
+#include "devices/ReceiptPrinter.h"
+#include "PtyDevice.h"
+
 #include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
@@ -168,6 +173,33 @@ private Q_SLOTS:
         printer_.fail = false;
         copy.PrintStoredCopy(copy.GetCopyFileName(13), 13);
         QCOMPARE(printer_.played.size(), 1);
+    }
+
+    void copyToAPrinterThatDoesNotAnswerIsNotMarked()
+    {
+        addFixtureReceipt(c(), 15, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)), {}, {});
+        receiptFile(15);
+        DeviceRig rig;
+        PtyDevice& line = rig.plug(1);
+        auto hardware = rig.hardware();
+        hardware->ReceiptPrinter()->SetPort(QStringLiteral("COM1"));
+        hardware->PortChanged();
+        hardware->OpenSerials();
+        line.Close();
+        ReceiptPrinterPlayer player(*hardware->ReceiptPrinter());
+        CopyReprint copy({c(),
+                          ini_,
+                          {},
+                          &player,
+                          database_->folder(),
+                          QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                          QByteArray("\x1bi")},
+                         TPrintType::ptReceipt);
+        QVERIFY_THROWS_EXCEPTION(EAbort, copy.PrintStoredCopy(copy.GetCopyFileName(15), 15));
+        QVERIFY(copyMark(15).isNull());
+        QCOMPARE(rig.prompter.seen().size(), 1);
+        QVERIFY(rig.prompter.seen().first().startsWith(
+            QStringLiteral("Klarte ikke å skrive til serieport COM1")));
     }
 
     void missingFilePrintsNothing()
