@@ -77,14 +77,17 @@ struct XZFigures
 };
 
 const QString periodPayments = QStringLiteral("SELECT SUM(BT_BELOP) FROM BETALING JOIN ORDRE ON "
-                                              "(BT_OR_ID=OR_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0 AND ");
+                                              "(BT_OR_ID=OR_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0");
 
 XZFigures readFigures(db::Connection& connection, qint64 openSettlement)
 {
     XZFigures f;
-    f.turnoverBeforeRounding = sumOf(connection, periodPayments + QStringLiteral("BT_BF_ID<>100"));
-    f.rounding = sumOf(connection, periodPayments + QStringLiteral("BT_BF_ID=100"));
-    f.turnoverWithoutCredit = sumOf(connection, periodPayments + QStringLiteral("BT_BF_ID NOT IN (100,6)"));
+    // The rounding row makes a sale's payments add up to its total, so the receipts' total is every payment;
+    // leaving tender 100 out here as well would take the rounding off twice.
+    f.turnoverBeforeRounding = sumOf(connection, periodPayments);
+    f.rounding = sumOf(connection, periodPayments + QStringLiteral(" AND BT_BF_ID=100"));
+    f.turnoverWithoutCredit =
+        sumOf(connection, periodPayments + QStringLiteral(" AND BT_BF_ID NOT IN (100,6)"));
     const db::Rows last = connection.query(
         QStringLiteral("SELECT MAX(OP_TIDSPUNKT) T FROM OPPGJOR WHERE OP_ID<>?"), {openSettlement});
     QDateTime since = last.dateTime(0, QStringLiteral("T"));
@@ -181,13 +184,20 @@ XZReportInputs XZReportInputsFrom(TfrmKasseoppgjor& settlement, db::Connection& 
     in.cbVisAntSolgtPrVare = fields.cbVisAntSolgtPrVare;
     in.cbAntEkspPrTime = fields.cbAntEkspPrTime;
     in.memOppgjor = settlement.currencies();
-    QList<SettlementTender> tenders = settlement.tenders();
-    std::stable_sort(tenders.begin(), tenders.end(),
-                     [](const SettlementTender& a, const SettlementTender& b) {
-                         return std::pair(a.BF_VU_ID, a.BF_ID) < std::pair(b.BF_VU_ID, b.BF_ID);
-                     });
-    for (const SettlementTender& t : tenders)
-        (t.affectsSales ? in.aqryOppgjorBetaling : in.aqryOppgjorBetaling2).append(t);
+    // The report lists the tenders as the result page does: active ones only, the rounding tender in
+    // neither list and the second bank tender, booked as the bank terminal, not in the first.
+    const auto resultList = [&settlement](bool countInSales) {
+        QList<SettlementTender> listed;
+        for (const SettlementTender* t : settlement.ResultTenders(countInSales))
+            listed.append(*t);
+        std::stable_sort(listed.begin(), listed.end(),
+                         [](const SettlementTender& a, const SettlementTender& b) {
+                             return std::pair(a.BF_VU_ID, a.BF_ID) < std::pair(b.BF_VU_ID, b.BF_ID);
+                         });
+        return listed;
+    };
+    in.aqryOppgjorBetaling = resultList(true);
+    in.aqryOppgjorBetaling2 = resultList(false);
     in.aqryOppgjor = settlement.denominations();
     in.VekslepengerIB = settlement.GetVekslepengerIB(settlement.LocalCurrencyCode());
     in.SalesExclGiftCards = settlement.GetSalesExclGiftCards();

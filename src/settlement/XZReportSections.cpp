@@ -445,11 +445,11 @@ void XZReportSections::AddArtGroups(SaftElement& report)
 
 void XZReportSections::AddPayments(SaftElement& report)
 {
+    // The settlement books the second bank tender's payments as the bank terminal's; so does the report.
     const db::Rows rows = connection_.query(QStringLiteral(
-        "SELECT BF_ID, COUNT(DISTINCT BT_ID) Antall, SUM(BT_BELOP) Belop FROM ORDRE JOIN BETALING ON "
-        "(BT_OR_ID=OR_ID) JOIN BETALINGFORM ON (BT_BF_ID=BF_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0 GROUP "
-        "BY "
-        "BF_ID ORDER BY BF_ID"));
+        "SELECT CASE WHEN BF_ID=10 THEN 2 ELSE BF_ID END BF_ID, COUNT(DISTINCT BT_ID) Antall, SUM(BT_BELOP) "
+        "Belop FROM ORDRE JOIN BETALING ON (BT_OR_ID=OR_ID) JOIN BETALINGFORM ON (BT_BF_ID=BF_ID) WHERE "
+        "OR_OP_ID IS NULL AND OR_STATUS=0 GROUP BY CASE WHEN BF_ID=10 THEN 2 ELSE BF_ID END ORDER BY 1"));
     SaftElement& payments = report.child(QStringLiteral("reportPayments"));
     const auto add = [&payments](const QString& type, qint64 count, const QString& sum) {
         payments.add(QStringLiteral("reportPayment"))

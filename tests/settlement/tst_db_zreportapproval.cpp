@@ -12,9 +12,31 @@
 #include "support/UpgradedSchema.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+namespace {
+
+// The amount that a report line of the form "LABEL : amount" shows last, or "" without such a line.
+QString zLineAmount(const QStringList& lines, int from, const QString& label)
+{
+    for (int i = from; i < lines.size(); ++i)
+        if (lines[i].contains(label))
+            return lines[i].trimmed().section(QLatin1Char(' '), -1, -1, QString::SectionSkipEmpty);
+    return {};
+}
+
+int zLineIndex(const QStringList& lines, const QString& text)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(text))
+            return i;
+    return -1;
+}
+
+} // namespace
 
 // The approval's Z report through the settlement's own steps.
 class TestDbZReportApproval : public QObject
@@ -60,6 +82,72 @@ private:
             return *settlement;
         }
     };
+
+    // A Z approved over a cash sale of 99,60 paid 99,50 and rounded, a card sale of 90,00 and, when given,
+    // a payment with the second bank tender; 100 kr counted in cash.
+    struct ApprovedZ
+    {
+        QStringList lines;
+        QDomDocument report;
+    };
+    ApprovedZ approveZ(const QString& secondBankPayment)
+    {
+        c().exec("DELETE FROM BETALING");
+        c().exec("DELETE FROM ORDRELINJE");
+        c().exec("DELETE FROM ORDRE");
+        const QDateTime morning(QDate(2026, 3, 5), QTime(10, 0));
+        addFixtureReceipt(c(), 1, 0, morning, {{"V1", "1", "99.60", "0", "15"}},
+                          {{1, "99.50"}, {100, "0.10"}});
+        addFixtureReceipt(c(), 2, 0, morning, {{"V2", "1", "90", "0", "25"}}, {{2, "90"}});
+        const QByteArray secondBank = secondBankPayment.toLatin1();
+        if (!secondBank.isEmpty())
+            addFixtureReceipt(c(), 3, 0, morning, {{"V3", "1", "50", "0", "25"}},
+                              {{10, secondBank.constData()}});
+        ApprovedZ z;
+        // The shop's tenders 10 and 13 are inactive: listed nowhere on the result page.
+        if (c().query("SELECT COUNT(*) FROM BETALINGFORM WHERE BF_ID IN (10, 13) AND BF_AKTIV = 0")
+                .value(0, 0)
+                .toInt() != 2) {
+            QTest::qFail("tenders 10 and 13 are not inactive", __FILE__, __LINE__);
+            return z;
+        }
+        Rig rig;
+        rig.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+        rig.prompter.expectQuestion("Er utskriften i orden ?", true);
+        TfrmKasseoppgjor& s = rig.make(c(), database_->folder());
+        s.reconcileButtonEnabled = false;
+        if (!s.Open("K1", "Kari", false))
+            return z;
+        for (SettlementDenomination& d : s.denominations())
+            if (d.Pe_Verdi == Money::fromUnits(100))
+                d.OPL_OPPTALT = 1;
+        s.ShowResultPage();
+        if (!s.ApproveSettlement() || !rig.prompter.problems().isEmpty())
+            return z;
+        QFile printFile(QDir(database_->folder()).filePath(QStringLiteral("Z/%1.txt").arg(s.Op_Id())));
+        if (printFile.open(QIODevice::ReadOnly))
+            z.lines = QString::fromLatin1(printFile.readAll()).split(QLatin1Char('\n'));
+        const db::Rows stored = c().query(
+            "SELECT XZR_RAPPORT FROM XZRAPPORT JOIN LOGG ON LO_XZR_ID = XZR_ID WHERE LO_LT_ID = 22");
+        if (stored.size() == 1)
+            z.report.setContent(stored.first("XZR_RAPPORT").toString());
+        return z;
+    }
+
+    static void periods()
+    {
+        QTest::addColumn<QString>("secondBankPayment");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("bankPayments");
+        QTest::newRow("cash rounded, card") << QString() << "189,60"
+                                            << "189,50"
+                                            << "90.00";
+        QTest::newRow("second bank tender too") << "50"
+                                                << "239,60"
+                                                << "239,50"
+                                                << "140.00";
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -125,12 +213,65 @@ private Q_SLOTS:
         const QString text = QDir(database_->folder()).filePath(QStringLiteral("Z/%1.txt").arg(s.Op_Id()));
         QFile printFile(text);
         QVERIFY(printFile.open(QIODevice::ReadOnly));
-        QVERIFY(printFile.readAll().contains("\xD8REAVRUNDING"));
+        QVERIFY(printFile.readAll().contains("RESERVEL\xD8SNING"));
         const QString stored = c().query("SELECT VLG_INNHOLD FROM VEDLEGG WHERE VLG_FILNAVN = ?", {text})
                                    .first("VLG_INNHOLD")
                                    .toString();
-        QVERIFY2(stored.contains(QStringLiteral("ØREAVRUNDING")), qPrintable(stored));
+        QVERIFY2(stored.contains(QStringLiteral("RESERVELØSNING")), qPrintable(stored));
         QVERIFY(!stored.contains(QChar::ReplacementCharacter));
+    }
+
+    void zReportTurnoverCountsTheRoundingOnce_data() { periods(); }
+    void zReportTurnoverCountsTheRoundingOnce()
+    {
+        QFETCH(QString, secondBankPayment);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const ApprovedZ z = approveZ(secondBankPayment);
+        QCOMPARE(zLineAmount(z.lines, 0, QStringLiteral("OMS. F\u00d8R AVRUNDING")), before);
+        QCOMPARE(zLineAmount(z.lines, 0, QStringLiteral("OMS. ETTER AVRUNDING")), after);
+        QCOMPARE(z.report.elementsByTagName(QStringLiteral("n1:totalCashSaleAmnt")).at(0).toElement().text(),
+                 QString(before).replace(QLatin1Char(','), QLatin1Char('.')));
+    }
+
+    void zReportListsTheTendersOfTheResultPage_data() { periods(); }
+    void zReportListsTheTendersOfTheResultPage()
+    {
+        QFETCH(QString, secondBankPayment);
+        const ApprovedZ z = approveZ(secondBankPayment);
+        const QStringList& lines = z.lines;
+        const int head = zLineIndex(lines, QStringLiteral("BETALINGFORM              KASSE     Kari"));
+        QVERIFY(head >= 0);
+        int total = head + 1;
+        while (total < lines.size() && !lines[total].contains(QStringLiteral("TOTALT")))
+            ++total;
+        QVERIFY(total < lines.size());
+        const QString block = lines.mid(head + 1, total - head - 1).join(QLatin1Char('\n'));
+        for (const char* hidden : {"\xc3\x98REAVRUNDING", "SENTERKORT", "TIL KONTO"})
+            QVERIFY2(!block.contains(QString::fromUtf8(hidden)), qPrintable(block));
+        QVERIFY2(block.contains(QStringLiteral("KONTANT")), qPrintable(block));
+        const QStringList totals = lines[total].trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int reconciliation = zLineIndex(lines, QStringLiteral("AVSTEMMING"));
+        QVERIFY(reconciliation > total);
+        QCOMPARE(totals.value(totals.size() - 2),
+                 zLineAmount(lines, reconciliation, QStringLiteral("SUM KASSE:")));
+        QCOMPARE(totals.last(), zLineAmount(lines, reconciliation, QStringLiteral("SUM OPPTALT:")));
+    }
+
+    void zReportPaymentsNameTheTenderTheSettlementBooks_data() { periods(); }
+    void zReportPaymentsNameTheTenderTheSettlementBooks()
+    {
+        QFETCH(QString, secondBankPayment);
+        QFETCH(QString, bankPayments);
+        const ApprovedZ z = approveZ(secondBankPayment);
+        QMap<QString, QString> payments;
+        const QDomNodeList entries = z.report.elementsByTagName(QStringLiteral("n1:reportPayment"));
+        for (int i = 0; i < entries.size(); ++i)
+            payments.insert(entries.at(i).firstChildElement(QStringLiteral("n1:paymentType")).text(),
+                            entries.at(i).firstChildElement(QStringLiteral("n1:paymentAmnt")).text());
+        QCOMPARE(payments.value(QStringLiteral("2")), bankPayments);
+        QVERIFY(!payments.contains(QStringLiteral("10")));
+        QCOMPARE(c().query("SELECT COUNT(*) FROM BETALING WHERE BT_BF_ID = 10").value(0, 0).toInt(), 0);
     }
 };
 
