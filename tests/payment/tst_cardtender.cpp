@@ -1,8 +1,10 @@
 #include "CardTenderRig.h"
 #include "DeviceRig.h"
 #include "devices/Hardware.h"
+#include "devices/terminals/BankterminalTransaction.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "support/main/TestMain.h"
+#include "WindowShown.h"
 
 #include <QTest>
 
@@ -22,6 +24,9 @@ private Q_SLOTS:
     void saldoOnBopos();
     void laterFamiliesAreNotReady();
     void paymentScreenWritesTheCardRow();
+    void anApprovalAfterTheWindowClosedIsShownAndChangesNoPayment();
+    void aMalformedResultWritesNoPaymentRow_data();
+    void aMalformedResultWritesNoPaymentRow();
     void aFailingPaymentSeriesStopsBeforeTheTerminal();
 };
 
@@ -237,6 +242,82 @@ void TestCardTender::paymentScreenWritesTheCardRow()
     QCOMPARE(t.asInteger("BBI_KO_ID"), qint64(3));
     QCOMPARE(t.asString("BBI_KORTDATA"), QStringLiteral("492500******5678"));
     QCOMPARE(t.asString("BBI_TIDSSTEMPEL"), QStringLiteral("20260305143015"));
+    QCOMPARE(f.sale.prompter.problems(), QString());
+}
+
+void TestCardTender::anApprovalAfterTheWindowClosedIsShownAndChangesNoPayment()
+{
+    PaymentFixture f;
+    f.tenders.add(1, "KONTANT").Bf_Skuff = 1;
+    f.tenders.add(2, "BANKKORT", 3);
+    f.sale.numbers.next.insert("BBI_ID", 77);
+    CardBaxiRig rig(f.sale.prompter, f.sale.numbers);
+    rig.tender->registerIn(f.handlers);
+    f.total(24990);
+    f.surroundings.terminal = true;
+    PaymentSettings settings;
+    settings.BankTerminalIsActive = true;
+    f.make(settings);
+    db::MemTable& t = f.ordre->tables.memBetalingTransaksjon;
+    f.view.script = [&] {
+        QCOMPARE(f.press(2, "100,00"), QString());
+        rig.sim.on(QStringLiteral("Purchase"), {1, {}});
+        TfrmBankterminalTransaction& window = rig.baxi->BankterminalTransaction();
+        f.sale.prompter.expectQuestion(QStringLiteral("Vil du virkelig lukke dette vinduet manuelt?"), true);
+        whenShown(window, [&window] { QTest::keyClick(&window, Qt::Key_F4, Qt::ControlModifier); });
+        QCOMPARE(f.press(2, "149,90"), QStringLiteral("Betaling med betalingsterminal ble ikke utført"));
+
+        f.sale.prompter.expectMessage(QStringLiteral(
+            "Betalingsterminalen godkjente kr 149,90 etter at ventetiden var slutt. Beløpet er "
+            "ikke registrert i kassen: registrer betalingen eller tilbakefør beløpet."));
+        rig.sim.push(
+            {CardSim::prop(QStringLiteral("CardData"), QStringLiteral("5555000011112222"), 1500),
+             CardSim::event(QStringLiteral("LocalMode"), {QStringLiteral("0"), QStringLiteral("5")})});
+        QTRY_COMPARE_WITH_TIMEOUT(f.sale.prompter.problems(), QString(), 10000);
+        QCOMPARE(t.recordCount(), 1);
+        t.first();
+        QCOMPARE(t.asInteger("BBI_KO_ID"), qint64(3));
+        QCOMPARE(t.asString("BBI_KORTDATA"), QStringLiteral("492500******5678"));
+        QCOMPARE(rig.baxi->IssuerID(), 0);
+        QCOMPARE(rig.baxi->AccountNumber(), QString());
+    };
+    f.screen->Execute(*f.ordre, {}, kr(24990));
+    QCOMPARE(f.sale.prompter.problems(), QString());
+}
+
+void TestCardTender::aMalformedResultWritesNoPaymentRow_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("no fields") << QStringList();
+    QTest::newRow("an empty result") << QStringList{QString()};
+    QTest::newRow("no numbers") << QStringList{QStringLiteral("x"), QStringLiteral("y")};
+}
+
+void TestCardTender::aMalformedResultWritesNoPaymentRow()
+{
+    QFETCH(QStringList, fields);
+    PaymentFixture f;
+    f.tenders.add(1, "KONTANT").Bf_Skuff = 1;
+    f.tenders.add(2, "BANKKORT", 3);
+    CardBaxiRig rig(f.sale.prompter, f.sale.numbers);
+    rig.tender->registerIn(f.handlers);
+    rig.sim.on(QStringLiteral("Purchase"),
+               {1,
+                {CardSim::prop(QStringLiteral("DisplayText"), QStringLiteral("???")),
+                 CardSim::event(QStringLiteral("DisplayText")),
+                 CardSim::prop(QStringLiteral("CardData"), QStringLiteral("4925000012345678")),
+                 CardSim::event(QStringLiteral("LocalMode"), fields)}});
+    f.total(24990);
+    f.surroundings.terminal = true;
+    PaymentSettings settings;
+    settings.BankTerminalIsActive = true;
+    f.make(settings);
+    f.sale.prompter.expectMessage(QStringLiteral("Transaction rejected: ???"));
+    QString refusal;
+    f.view.script = [&] { refusal = f.press(2, "249,90"); };
+    QVERIFY(!f.screen->Execute(*f.ordre, {}, kr(24990)));
+    QCOMPARE(refusal, QStringLiteral("Betaling med betalingsterminal ble ikke utført"));
+    QCOMPARE(f.ordre->tables.memBetalingTransaksjon.recordCount(), 0);
     QCOMPARE(f.sale.prompter.problems(), QString());
 }
 

@@ -5,6 +5,7 @@
 #include "devices/terminals/ManualCardData.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
+#include "frame/Money.h"
 #include "frame/Prompter.h"
 
 #include <QDir>
@@ -15,7 +16,9 @@
 
 namespace {
 const QString lostText = QStringLiteral("Forbindelsen med betalingsterminalen ble brutt");
-}
+// A result field that is missing or not a number: no known result, so never an approval.
+constexpr int unknownResult = -1;
+} // namespace
 
 LocalModeTerminal::LocalModeTerminal(TBankTerminalType family, DeviceServices services,
                                      std::unique_ptr<TerminalControl> control, QString minimumVersion)
@@ -91,6 +94,7 @@ bool LocalModeTerminal::runOperation(int transIndex, int Amount, int Cash, const
     bAdministration = false;
     bLoyalityCard = false;
     bBalance = false;
+    operationAmount_ = Amount;
     const std::optional<int> accepted = callFor(transIndex, Amount, Cash);
     if (accepted.value_or(0) != 1)
         throw Exception(QStringLiteral("Connection rejected"));
@@ -116,7 +120,9 @@ bool LocalModeTerminal::runOperation(int transIndex, int Amount, int Cash, const
 void LocalModeTerminal::controlEvent(const QString& name, const QStringList& args)
 {
     if (name == QLatin1String("LocalMode")) {
-        OnLocalMode(args.value(0).toInt(), args.value(1).toInt());
+        bool isNumber = false;
+        const int result = args.value(0).trimmed().toInt(&isNumber);
+        OnLocalMode(isNumber ? result : unknownResult, args.value(1).toInt());
     } else if (name == QLatin1String("DisplayText")) {
         RecentDisplayText_ = control_->property(QStringLiteral("DisplayText"));
         DisplayTextList_.append(RecentDisplayText_);
@@ -134,11 +140,30 @@ void LocalModeTerminal::controlEvent(const QString& name, const QStringList& arg
 
 void LocalModeTerminal::OnLocalMode(int Result, int AIssuerID)
 {
+    if (Result == 0 && !waiting_) {
+        lateApproval(AIssuerID);
+        return;
+    }
     if (!localModeResult(Result))
         return;
     IssuerID_ = AIssuerID;
     AccountNumber_ = CardNumberMask::mask(control_->property(QStringLiteral("CardData")));
     TimeStamp_ = control_->property(QStringLiteral("Timestamp"));
+}
+
+void LocalModeTerminal::lateApproval(int AIssuerID) const
+{
+    // The payment screen has already taken the result of this operation as it stood when the wait
+    // ended; the money the terminal took now must reach the clerk, not that result.
+    const QString amount = Money::fromDecimal(operationAmount_, 2).toString(QLocale(), 2);
+    services_.log(QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt: kr %1, "
+                                 "kortutsteder %2, kort %3, tidspunkt %4")
+                      .arg(amount, QString::number(AIssuerID),
+                           CardNumberMask::mask(control_->property(QStringLiteral("CardData"))),
+                           control_->property(QStringLiteral("Timestamp"))));
+    show(QStringLiteral("Betalingsterminalen godkjente kr %1 etter at ventetiden var slutt. Beløpet er ikke "
+                        "registrert i kassen: registrer betalingen eller tilbakefør beløpet.")
+             .arg(amount));
 }
 
 bool LocalModeTerminal::localModeResult(int Result)

@@ -98,6 +98,8 @@ protected:
 private:
     void OnLocalMode(int Result, int AIssuerID);
     bool localModeResult(int Result);
+    // An approval after the wait ended: shown and logged, the result already taken left as it is.
+    void lateApproval(int AIssuerID) const;
     void writeDisplayList() const;
 
     std::unique_ptr<TerminalControl> control_;
@@ -111,7 +113,8 @@ private:
     QString AccountNumber_;
     QString TimeStamp_;
     QString reportAfterWait_;
-    bool waiting_ = false; // between the accepted call and its result
+    bool waiting_ = false;    // between the accepted call and its result
+    int operationAmount_ = 0; // øre of the last operation
     int resultPauseMs_ = 1000;
     int settlePauseMs_ = 200;
     ManualCardDataRequest manualCardDataRequest_;

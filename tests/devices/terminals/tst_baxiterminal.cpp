@@ -1,5 +1,6 @@
 #include "devices/terminals/BankterminalTransaction.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "frame/log/TextLog.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
@@ -73,6 +74,9 @@ private Q_SLOTS:
     void sessionNumberOfAnAdministration_data();
     void sessionNumberOfAnAdministration();
     void lateResultAfterACancel();
+    void aMalformedResultIsADecline_data();
+    void aMalformedResultIsADecline();
+    void anApprovalAfterTheWaitIsShownAndLeavesTheResult();
     void lostTerminalEndsTheWait_data();
     void lostTerminalEndsTheWait();
     void displayListIsWrittenMasked();
@@ -238,6 +242,74 @@ void TestBaxiTerminal::lateResultAfterACancel()
     QVERIFY(!rig.driver->SendBaxi(1, 100, 0, QString()));
     QCOMPARE(rig.sim.callsOf(QStringLiteral("Administration")).value(0).value(1), QStringLiteral("12594"));
     QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestBaxiTerminal::aMalformedResultIsADecline_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("no fields") << QStringList();
+    QTest::newRow("an empty result") << QStringList{QString()};
+    QTest::newRow("no numbers") << QStringList{QStringLiteral("x"), QStringLiteral("y")};
+}
+
+void TestBaxiTerminal::aMalformedResultIsADecline()
+{
+    QFETCH(QStringList, fields);
+    BaxiRig rig;
+    QVERIFY(rig.open());
+    rig.sim.on(QStringLiteral("Purchase"),
+               {1,
+                {Sim::prop(QStringLiteral("DisplayText"), QStringLiteral("???")),
+                 Sim::event(QStringLiteral("DisplayText")),
+                 Sim::prop(QStringLiteral("CardData"), QStringLiteral("4925000012345678")),
+                 Sim::event(QStringLiteral("LocalMode"), fields)}});
+    rig.prompter.expectMessage(QStringLiteral("Transaction rejected: ???"));
+    QVERIFY(!rig.driver->SendBaxi(1, 10000, 0, QString()));
+    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
+    QCOMPARE(rig.driver->AccountNumber(), QString());
+    QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestBaxiTerminal::anApprovalAfterTheWaitIsShownAndLeavesTheResult()
+{
+    BaxiRig rig;
+    QTemporaryDir logFolder;
+    TextLog textLog(logFolder.path());
+    DeviceServices services;
+    services.prompter = &rig.prompter;
+    services.textLog = &textLog;
+    rig.driver = std::make_unique<TBaxiBankTerminal>(
+        services, std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), rig.sim.port()));
+    rig.driver->setResultPause(0);
+    rig.driver->setDisplayListFolder(rig.folder.path());
+    QVERIFY(rig.open());
+    rig.sim.on(QStringLiteral("Purchase"), {1, {}});
+    TfrmBankterminalTransaction& window = rig.driver->BankterminalTransaction();
+    rig.prompter.expectQuestion(QStringLiteral("Vil du virkelig lukke dette vinduet manuelt?"), true);
+    whenShown(window, [&window] { QTest::keyClick(&window, Qt::Key_F4, Qt::ControlModifier); });
+    QVERIFY(!rig.driver->SendBaxi(1, 12550, 0, QString()));
+    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
+
+    const QString shown =
+        QStringLiteral("Betalingsterminalen godkjente kr 125,50 etter at ventetiden var slutt. "
+                       "Beløpet er ikke registrert i kassen: registrer betalingen eller "
+                       "tilbakefør beløpet.");
+    rig.prompter.expectMessage(shown);
+    rig.sim.push({Sim::prop(QStringLiteral("CardData"), QStringLiteral("4925000012345678"), 1500),
+                  Sim::prop(QStringLiteral("Timestamp"), QStringLiteral("20250314101502")),
+                  Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("0"), QStringLiteral("3")})});
+    QTRY_COMPARE_WITH_TIMEOUT(rig.prompter.problems(), QString(), 10000);
+    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
+    QCOMPARE(rig.driver->IssuerID(), 0);
+    QCOMPARE(rig.driver->AccountNumber(), QString());
+    QCOMPARE(rig.driver->TimeStamp(), QString());
+    QFile log(textLog.LogFilename());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    QVERIFY2(logged.contains(QStringLiteral("kr 125,50")) &&
+                 logged.contains(QStringLiteral("492500******5678")),
+             qPrintable(logged));
+    QVERIFY(!logged.contains(QStringLiteral("4925000012345678")));
 }
 
 void TestBaxiTerminal::lostTerminalEndsTheWait_data()

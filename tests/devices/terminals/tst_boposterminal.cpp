@@ -60,6 +60,8 @@ private Q_SLOTS:
     void codesWithoutACallAreRejected_data();
     void codesWithoutACallAreRejected();
     void failureIsShownAfterTheWait();
+    void aMalformedResultIsADecline_data();
+    void aMalformedResultIsADecline();
     void backupProcedureReturnsFalse_data();
     void backupProcedureReturnsFalse();
     void balanceIsReadOnTheTerminal();
@@ -146,6 +148,29 @@ void TestBoposTerminal::failureIsShownAfterTheWait()
     QVERIFY(!rig.driver->SendBopos(1, 10000, 0, QString()));
     QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
     QCOMPARE(rig.driver->IssuerID(), 3); // nothing is raised, so the result data is taken
+    QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestBoposTerminal::aMalformedResultIsADecline_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("no fields") << QStringList();
+    QTest::newRow("an empty result") << QStringList{QString()};
+    QTest::newRow("no numbers") << QStringList{QStringLiteral("x"), QStringLiteral("y")};
+}
+
+void TestBoposTerminal::aMalformedResultIsADecline()
+{
+    QFETCH(QStringList, fields);
+    BoposRig rig;
+    rig.sim.on(QStringLiteral("Purchase"),
+               {1,
+                {BoposSim::prop(QStringLiteral("DisplayText"), QStringLiteral("???")),
+                 BoposSim::event(QStringLiteral("DisplayText")),
+                 BoposSim::event(QStringLiteral("LocalMode"), fields)}});
+    rig.prompter.expectMessage(QStringLiteral("Transaksjon feilet: ???"));
+    QVERIFY(!rig.driver->SendBopos(1, 10000, 0, QString()));
+    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
     QCOMPARE(rig.prompter.problems(), QString());
 }
 
