@@ -62,7 +62,9 @@
 #include "frame/sidewindows/Background.h"
 #include "frame/sidewindows/MainStatusBar.h"
 #include "frame/ui/ExceptionHandler.h"
+#include "frame/ui/KeyboardLayoutDbSource.h"
 #include "frame/ui/MainWindowLink.h"
+#include "frame/ui/TastaturFull.h"
 #include "frame/ui/WidgetPrompter.h"
 
 #include <cmath>
@@ -255,6 +257,8 @@ TfrmMain::~TfrmMain()
     delete fraCurrentUser;
     fraCurrentUser = nullptr;
     MainWindowLink::setWindow(nullptr);
+    if (keyboardLayouts_)
+        TfraTastaturFull::setDefaultServices(nullptr, nullptr);
     if (dataModule_)
         dataModule_->setExtraCardRegistration(nullptr);
     if (ISerialScanner* scanner = parts_.hardware->SerialScanner())
@@ -575,6 +579,10 @@ void TfrmMain::DoAfterShow()
     if (!dm.ConnectToDB())
         throw EAbort(); // the data module has told why
     db::Connection& connection = dm.adoMain();
+    // Every window's on-screen keyboard takes its layout name from the ini file and its keys from the shop
+    // database.
+    keyboardLayouts_ = std::make_unique<KeyboardLayoutDbSource>(connection);
+    TfraTastaturFull::setDefaultServices(configuration_.get(), keyboardLayouts_.get());
 
     try {
         foreignCurrencyInUse_ = Functions::HasForeignCurrencyBetalingform(connection);

@@ -50,6 +50,7 @@ class ExtraCardRegistrationWindow;
 class MainLoginServices;
 struct LoginServices;
 class IntranetEntry;
+class KeyboardLayoutDbSource;
 class KeyboardLock;
 class MainWindowActions;
 class QuerySettingsRow;
@@ -341,6 +342,7 @@ private:
     std::unique_ptr<StartScreenPanels> panels_;
     std::unique_ptr<MainLoginServices> loginServices_;
     std::unique_ptr<ExtraCardRegistrationWindow> extraCardRegistration_;
+    std::unique_ptr<KeyboardLayoutDbSource> keyboardLayouts_;
 
     std::unique_ptr<SideWindowLife> sideWindows_;
     std::unique_ptr<SagioStatus> sagioStatus_;

@@ -51,7 +51,9 @@ const QStringList OptionalTransactionTables = {QStringLiteral("vippsbetaling"),
                                                QStringLiteral("signaturkjede_hode"),
                                                QStringLiteral("oppgjor_kontantrapport"),
                                                QStringLiteral("lumora_booking"),
-                                               QStringLiteral("ikke_ladet_verdi")};
+                                               QStringLiteral("ikke_ladet_verdi"),
+                                               QStringLiteral("ordre_fil"),
+                                               QStringLiteral("taxfreeglobalblue")};
 
 const QStringList TransactionTables = {QStringLiteral("ordrelinje"), QStringLiteral("ordre"),
                                        QStringLiteral("oppgjor"), QStringLiteral("gavekort"),

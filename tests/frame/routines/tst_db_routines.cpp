@@ -253,6 +253,11 @@ private Q_SLOTS:
         c.exec(QStringLiteral("INSERT INTO IKKE_LADET_VERDI (ILV_ID, ILV_OR_ID, ILV_TYPE, ILV_BELOP, "
                               "ILV_TIDSPUNKT) VALUES (1, 1, 'GAVEKORT', 100, ?)"),
                {clock_.now()});
+        c.exec(QStringLiteral(
+            "INSERT INTO ORDRE_FIL (OF_ID, OF_OR_ID, OR_TYPE, OF_FIL) VALUES (1, 1, 1, 'a.pdf')"));
+        c.exec(QStringLiteral("INSERT INTO TAXFREEGLOBALBLUE (TFGB_OR_ID, TFGB_DOCID, TFGB_ISSUETIME) "
+                              "VALUES (1, 'GB1', ?)"),
+               {clock_.now()});
         c.exec(QStringLiteral("INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID) "
                               "VALUES (1, 1, 1, 100, 'NOK')"));
         c.exec(QStringLiteral("INSERT INTO ZAZUDEDI (MC_ID, MC_OL_ID, MC_BT_ID) VALUES (1, 1, 1)"));
@@ -284,10 +289,10 @@ private Q_SLOTS:
 
         ResetDB(c);
 
-        for (const QString table :
-             {"LOGG", "ORDRE", "ORDRELINJE", "BETALING", "OPPGJOR", "SIGNATUR", "GAVEKORT", "TILGODELAPP",
-              "TIMER", "TIMERPRKODE", "MELDING", "PRISTILBUDLINJE", "BETALINGSIGNATUR",
-              "OPPGJOR_KONTANTRAPPORT", "LUMORA_BOOKING", "IKKE_LADET_VERDI"})
+        for (const QString table : {"LOGG", "ORDRE", "ORDRELINJE", "BETALING", "OPPGJOR", "SIGNATUR",
+                                    "GAVEKORT", "TILGODELAPP", "TIMER", "TIMERPRKODE", "MELDING",
+                                    "PRISTILBUDLINJE", "BETALINGSIGNATUR", "OPPGJOR_KONTANTRAPPORT",
+                                    "LUMORA_BOOKING", "IKKE_LADET_VERDI", "ORDRE_FIL", "TAXFREEGLOBALBLUE"})
             QVERIFY2(count(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) == 0, qPrintable(table));
         QCOMPARE(count(c, QStringLiteral(
                               "SELECT COUNT(*) FROM ZAZUDEDI WHERE MC_OL_ID IS NULL AND MC_BT_ID IS NULL")),

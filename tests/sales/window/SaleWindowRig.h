@@ -71,6 +71,8 @@ struct SaleWindowRig
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
     TLogg journal{connection};
     QStringList printed;
+    // Runs as each document reaches the printer, before it is kept in printed.
+    std::function<void()> onPrint;
     QPointer<TfrmOrdre> window;
     // The payment screen's window; none: RigCashView.
     std::function<std::unique_ptr<IBetalingView>(TfrmBetaling&)> paymentView;
@@ -118,7 +120,11 @@ struct SaleWindowRig
                                        return paymentView(rules);
                                    return std::make_unique<RigCashView>(rules);
                                },
-                               [this](const PrintJob& job) { printed.append(job.lines().join('\n')); },
+                               [this](const PrintJob& job) {
+                                   if (onPrint)
+                                       onPrint();
+                                   printed.append(job.lines().join('\n'));
+                               },
                                {},
                                {},
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),

@@ -20,6 +20,7 @@
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
+#include "SaveBlocker.h"
 #include "ScriptedSalesDialogs.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
@@ -84,38 +85,6 @@ struct LockPaymentView final : IBetalingView
     }
     void Close(bool ok) override { closedWith = ok; }
     void Refresh() override {}
-};
-
-// Makes every save of a receipt fail while it stands, as a database that refuses the write.
-class SaveBlocker
-{
-public:
-    explicit SaveBlocker(db::Connection& c)
-        : c_(c)
-    {
-        if (c_.engine() == db::Engine::PostgreSQL) {
-            c_.exec("CREATE OR REPLACE FUNCTION lock_test_refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                    "$$ BEGIN RAISE EXCEPTION 'skrivefeil'; END $$");
-            c_.exec("CREATE TRIGGER TR_LOCK_TEST BEFORE INSERT ON ORDRE FOR EACH ROW EXECUTE FUNCTION "
-                    "lock_test_refuse()");
-        } else {
-            c_.exec("CREATE TRIGGER TR_LOCK_TEST BEFORE INSERT ON ORDRE BEGIN SELECT RAISE(ABORT, "
-                    "'skrivefeil'); END");
-        }
-    }
-    ~SaveBlocker() { lift(); }
-    void lift()
-    {
-        if (lifted_)
-            return;
-        lifted_ = true;
-        c_.exec(c_.engine() == db::Engine::PostgreSQL ? "DROP TRIGGER TR_LOCK_TEST ON ORDRE"
-                                                      : "DROP TRIGGER TR_LOCK_TEST");
-    }
-
-private:
-    db::Connection& c_;
-    bool lifted_ = false;
 };
 
 // A BAXI terminal behind the ini's gateway as the program's devices open it: it approves every purchase,

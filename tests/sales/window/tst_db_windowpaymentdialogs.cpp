@@ -4,6 +4,7 @@
 #include "payment/OppgiBetalingInfo.h"
 #include "payment/UtbetalingDlg.h"
 #include "SaleWindowRig.h"
+#include "SaveBlocker.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
@@ -46,6 +47,30 @@ void pressTenderThenComplete(int Bf_Id)
         auto* complete = window->findChild<QPushButton*>(QStringLiteral("btnComplete"));
         QVERIFY(complete->isEnabled());
         QTest::mouseClick(complete, Qt::LeftButton);
+    });
+}
+
+// The payout dialog of a return of 120,00 filled in for Kari's account, with her e-mail and address when
+// asked, then "OK".
+void enterKarisPayout(bool& asked, bool withAddress = false)
+{
+    onModal<TfrmUtbetalingDlg>([&asked, withAddress](TfrmUtbetalingDlg* dialog) {
+        asked = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Utbetaling (beløp -120,00)"));
+        auto field = [dialog](const char* name) {
+            return dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+        };
+        QTest::keyClicks(field("edNavn"), QStringLiteral("Kari"));
+        field("edKonto1")->setText(QStringLiteral("8601"));
+        field("edKonto2")->setText(QStringLiteral("11"));
+        field("edKonto3")->setText(QStringLiteral("17947"));
+        field("edTelefon")->setText(QStringLiteral("99887766"));
+        if (withAddress) {
+            field("edEpost")->setText(QStringLiteral("kari@example.no"));
+            field("edAdresse1")->setText(QStringLiteral("Storgata 1"));
+            field("edAdresse2")->setText(QStringLiteral("0155 Oslo"));
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
     });
 }
 
@@ -92,6 +117,36 @@ private:
                                       .arg(QString::fromLatin1(columns)));
     }
 
+    // A jacket of 120,00 taken back and paid out to Kari's account through the payout tender on the payment
+    // screen's window; true when the payout dialog asked for the account.
+    bool payOutAReturn(SaleWindowRig& till, bool withAddress = false)
+    {
+        till.paymentView = [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); };
+        if (!till.window->open())
+            return false;
+        till.screen().returnDown = true;
+        till.type(QStringLiteral("7301"));
+        if (!QTest::qWaitFor([&till] { return till.total() == Money::fromUnits(-120); }))
+            return false;
+        bool asked = false;
+        enterKarisPayout(asked, withAddress);
+        pressTenderThenComplete(13);
+        till.action("actiPayment")->trigger();
+        return asked;
+    }
+    qint64 lastReceipt()
+    {
+        return connection().query("SELECT MAX(OR_ID) FROM ORDRE").value(0, 0).toLongLong();
+    }
+    int payoutsOf(qint64 orId)
+    {
+        return connection()
+            .query("SELECT COUNT(*) FROM UTBETALING JOIN BETALING ON BT_ID = UB_BT_ID WHERE BT_OR_ID = ?",
+                   {orId})
+            .value(0, 0)
+            .toInt();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -115,25 +170,7 @@ private Q_SLOTS:
         SaleWindowRig till(connection(), database_->folder(),
                            "[General]\r\nEnableAutomaticReimbursement=1\r\n", {}, {}, nullptr,
                            dialogs.windows());
-        till.paymentView = [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); };
-        QVERIFY(till.window->open());
-        till.screen().returnDown = true;
-        till.type(QStringLiteral("7301"));
-        QTRY_COMPARE(till.total(), Money::fromUnits(-120));
-        bool asked = false;
-        onModal<TfrmUtbetalingDlg>([&asked](TfrmUtbetalingDlg* dialog) {
-            asked = true;
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("Utbetaling (beløp -120,00)"));
-            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("edNavn")), QStringLiteral("Kari"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("edKonto1"))->setText(QStringLiteral("8601"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("edKonto2"))->setText(QStringLiteral("11"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("edKonto3"))->setText(QStringLiteral("17947"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("edTelefon"))->setText(QStringLiteral("99887766"));
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
-        });
-        pressTenderThenComplete(13);
-        till.action("actiPayment")->trigger();
-        QVERIFY(asked);
+        QVERIFY(payOutAReturn(till));
         const db::Rows payouts = connection().query("SELECT UB_NAVN, UB_KONTO, UB_TELEFON, BT_BELOP FROM "
                                                     "UTBETALING JOIN BETALING ON BT_ID = UB_BT_ID "
                                                     "WHERE BT_OR_ID = (SELECT MAX(OR_ID) FROM ORDRE)");
@@ -142,6 +179,63 @@ private Q_SLOTS:
         QCOMPARE(payouts.value(0, "UB_KONTO").toString().trimmed(), QStringLiteral("86011117947"));
         QCOMPARE(payouts.value(0, "UB_TELEFON").toString().trimmed(), QStringLiteral("99887766"));
         QCOMPARE(Money::fromSqlValue(payouts.value(0, "BT_BELOP")), Money::fromUnits(-120));
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(dialogs.prompter.problems(), QString());
+    }
+
+    void aPayoutPrintsItsReceiptWithTheDetailsGivenOnceTheSaleIsSaved()
+    {
+        TenderDialogs dialogs(connection());
+        SaleWindowRig till(connection(), database_->folder(),
+                           "[General]\r\nEnableAutomaticReimbursement=1\r\n", {}, {}, nullptr,
+                           dialogs.windows());
+        const qint64 before = lastReceipt();
+        // Every document goes to the printer only once the sale and its payout are committed.
+        QStringList printedUnsaved;
+        till.onPrint = [&] {
+            if (connection().inTransaction() || lastReceipt() == before || payoutsOf(lastReceipt()) != 1)
+                printedUnsaved << QString::number(till.printed.size());
+        };
+
+        QVERIFY(payOutAReturn(till, true));
+
+        QCOMPARE(printedUnsaved, QStringList());
+        // The receipt, its return copy, the return receipt and the payout receipt.
+        QCOMPARE(till.printed.size(), 4);
+        QVERIFY2(till.printed.first().contains(QStringLiteral("Til konto: 86011117947")),
+                 qPrintable(till.printed.first()));
+        const QStringList payout = till.printed.last().split('\n');
+        QVERIFY2(payout.contains(QStringLiteral("* *       UTBETALING TIL KONTO      * *")),
+                 qPrintable(till.printed.last()));
+        const QStringList details{
+            QStringLiteral("Kunde.....: Kari"),       QStringLiteral("Konto.....: 86011117947"),
+            QStringLiteral("Telefon...: 99887766"),   QStringLiteral("Epost.....: kari@example.no"),
+            QStringLiteral("Adresse...: Storgata 1"), QStringLiteral("            0155 Oslo"),
+            QStringLiteral("Å utbetale:   120,00")};
+        const qsizetype first = payout.indexOf(details.first());
+        QVERIFY2(first >= 0, qPrintable(till.printed.last()));
+        QCOMPARE(payout.mid(first, details.size()), details);
+        QVERIFY(payout.contains(QStringLiteral("JEG AKSEPTERER AT BELØPET UTBETALES")));
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(dialogs.prompter.problems(), QString());
+    }
+
+    void aPayoutThatCannotBeStoredPrintsNothing()
+    {
+        TenderDialogs dialogs(connection());
+        SaleWindowRig till(connection(), database_->folder(),
+                           "[General]\r\nEnableAutomaticReimbursement=1\r\n", {}, {}, nullptr,
+                           dialogs.windows());
+        const qint64 before = lastReceipt();
+        SaveBlocker blocked(connection(), QStringLiteral("UTBETALING"));
+        till.prompter.expectMessageStartingWith(
+            QStringLiteral("På grunn av en feil ble ikke denne transaksjonen lagret/utført. Feil: "));
+
+        QVERIFY(payOutAReturn(till));
+
+        // The receipt is saved whole or not at all: without its payout row there is no receipt to print.
+        QCOMPARE(lastReceipt(), before);
+        QCOMPARE(till.printed, QStringList());
         QCOMPARE(till.prompter.problems(), QString());
         QCOMPARE(dialogs.prompter.problems(), QString());
     }
