@@ -28,17 +28,12 @@ QList<IapiProductOrderDto> BackOfficeOrderPayments::ordersOf(const IapiProductOr
 
 Money BackOfficeOrderPayments::GetApiOrderPaidAmount(const IapiProductOrderDto& order)
 {
-    Money paid;
-    if (order && order->Payments)
-        for (const IapiProductOrderPaymentDto& payment : *order->Payments)
-            if (payment)
-                paid += payment->ConfirmedAmount;
-    return paid;
+    return order ? ConfirmedPaidAmount(*order) : Money();
 }
 
 Money BackOfficeOrderPayments::outstandingOf(const IapiProductOrderDto& order)
 {
-    return order->OrderCurrencyTotalOrderedIncDiscountIncVat - GetApiOrderPaidAmount(order);
+    return AmountLeftToPay(*order);
 }
 
 IapiProductOrderDto BackOfficeOrderPayments::GetApiOrder(int orderId)

@@ -209,7 +209,7 @@ void PaymentChecks::CheckInternetOrderStock()
                     found = row;
             if (found < 0)
                 throw Exception(
-                    QStringLiteral("Kan ikke fortsette, fordi linje med varenummer %1 ble ikke funnet")
+                    QStringLiteral("Kan ikke fortsette, fordi linje med varenummer %1 ikke ble funnet")
                         .arg(id));
             const Quantity antall = lines.valueAt(found, lines.fieldIndex(Ol_Antall)).value<Quantity>();
             const bool freight = lines.valueAt(found, lines.fieldIndex(checksOl_Frakt)).toBool();

@@ -225,6 +225,9 @@ private Q_SLOTS:
                  QStringLiteral("2024-03-01T13:45:07.123"));
         QCOMPARE(ApiDateTime::format(ApiDateTime::zero()), QStringLiteral("1899-12-30T00:00:00.000"));
         QCOMPARE(ApiDateTime::format(QDateTime()), QStringLiteral("1899-12-30T00:00:00.000"));
+        // A local time the clock skipped is written as the summer time it became, never as the zero.
+        QCOMPARE(ApiDateTime::format(QDateTime(QDate(2024, 3, 31), QTime(2, 30))),
+                 QStringLiteral("2024-03-31T03:30:00.000"));
         // Written as the till's local time, whatever zone the value came in.
         QCOMPARE(ApiDateTime::format(QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC)),
                  QStringLiteral("2024-03-01T13:00:00.000"));
@@ -260,6 +263,17 @@ private Q_SLOTS:
             << "2024-03-01T20:30:00.9999999-05:00" << at(3, 2, 2, 30, 0, 999);
         QTest::newRow("seven fraction digits without zone as written")
             << "2024-03-01T12:00:00.1234567" << at(3, 1, 12, 0, 0, 123);
+        QTest::newRow("the hour the clock skips") << "2024-03-31T02:30:00" << at(3, 31, 3, 30, 0, 0);
+        QTest::newRow("the last minute before the clock skips")
+            << "2024-03-31T01:59:59.999" << at(3, 31, 1, 59, 59, 999);
+        QTest::newRow("the first minute after the clock skipped")
+            << "2024-03-31T03:00:00" << at(3, 31, 3, 0, 0, 0);
+        QTest::newRow("the hour the clock repeats") << "2024-10-27T02:30:00" << at(10, 27, 2, 30, 0, 0);
+        QTest::newRow("unset in UTC") << "1899-12-30T00:00:00Z" << ApiDateTime::zero();
+        QTest::newRow("unset with a UTC offset") << "1899-12-30T00:00:00.000+00:00" << ApiDateTime::zero();
+        QTest::newRow(".NET's unset in UTC") << "0001-01-01T00:00:00Z" << ApiDateTime::zero();
+        QTest::newRow("a second after the unset in UTC")
+            << "1899-12-30T00:00:01Z" << QDateTime(QDate(1899, 12, 30), QTime(1, 0, 1));
         QTest::newRow("hour 24 is the next midnight") << "2024-03-01T24:00:00" << at(3, 2, 0, 0, 0, 0);
         QTest::newRow("second 60 is the next minute") << "2024-03-01T23:59:60" << at(3, 2, 0, 0, 0, 0);
         QTest::newRow("quotes ignored") << "\"2024-03-01\"" << at(3, 1, 0, 0, 0, 0);

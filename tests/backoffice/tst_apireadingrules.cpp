@@ -87,6 +87,12 @@ private Q_SLOTS:
             << QByteArray("2024-07-01T10:00:00.0000001+00:00") << QByteArray("2024-07-01T12:00:00.000");
         QTest::newRow("no zone, seven digits")
             << QByteArray("2024-07-01T10:00:00.9999999") << QByteArray("2024-07-01T10:00:00.999");
+        QTest::newRow("no zone, in the hour the clock skips")
+            << QByteArray("2024-03-31T02:30:00") << QByteArray("2024-03-31T03:30:00.000");
+        QTest::newRow("unset, Z") << QByteArray("1899-12-30T00:00:00Z")
+                                  << QByteArray("1899-12-30T00:00:00.000");
+        QTest::newRow(".NET's unset, Z")
+            << QByteArray("0001-01-01T00:00:00Z") << QByteArray("1899-12-30T00:00:00.000");
     }
     void zonedTimesOfAReceipt()
     {

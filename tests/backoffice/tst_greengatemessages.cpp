@@ -169,6 +169,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply"); // empty: no reply at all
         QTest::newRow("refused") << QByteArray(R"({"success":false,"message":"Enheten svarer ikke"})");
         QTest::newRow("success without a result") << QByteArray(R"({"success":true})");
+        QTest::newRow("success with an empty code")
+            << QByteArray(R"({"success":true,"result":{"unitId":"UNIT1","code":""}})");
+        QTest::newRow("success without a code")
+            << QByteArray(R"({"success":true,"result":{"unitId":"UNIT1"}})");
+        QTest::newRow("success with a null code")
+            << QByteArray(R"({"success":true,"result":{"unitId":"UNIT1","code":null}})");
         QTest::newRow("no reply") << QByteArray();
     }
     void noControlCode()

@@ -399,7 +399,7 @@ private Q_SLOTS:
         const auto order = MessageTesting::read<TapiProductOrderDto>(R"({"orderDate": "2024-03-01",
             "executedDate": "2024-03-01", "orderCurrencyTotalOrderedIncDiscountIncVat": 1000.50,
             "payments": [{"status": 1, "amount": 400, "confirmedAmount": 300.25, "inserted": "2024-03-01"},
-                         {"status": 5, "amount": 100, "confirmedAmount": 0, "inserted": "2024-03-01"},
+                         {"status": 5, "amount": 100, "confirmedAmount": 100, "inserted": "2024-03-01"},
                          null]})");
         QCOMPARE(order->Payments->size(), 2);
         QCOMPARE(PaidAmount(*order), Money::fromUnits(400));

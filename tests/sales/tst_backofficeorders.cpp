@@ -34,7 +34,8 @@ QJsonObject boFixtureEntry(const QString& file, const QString& list)
 }
 
 // An order as the back office answers it: its total and what was confirmed paid of it.
-QJsonObject apiOrder(int id, int status, double total, double paid, const QString& phone = {})
+QJsonObject apiOrder(int id, int status, double total, double paid, const QString& phone = {},
+                     int paymentStatus = 1)
 {
     QJsonObject order = boFixtureEntry("ProductOrder/Query.json", "orders");
     order.insert("id", id);
@@ -44,6 +45,7 @@ QJsonObject apiOrder(int id, int status, double total, double paid, const QStrin
     QJsonObject payment = order.value("payments").toArray().first().toObject();
     payment.insert("orderId", id);
     payment.insert("confirmedAmount", paid);
+    payment.insert("status", paymentStatus);
     order.insert("payments", QJsonArray{payment});
     if (phone.isEmpty())
         order.remove("contactPhone");
@@ -232,6 +234,19 @@ private Q_SLOTS:
             QCOMPARE(l.asMoney("Ol_Salgspris"), Money::fromDoubleRounded(120.0 - paid));
             QCOMPARE(l.asString("Ol_Va_Id"), QString("BETALING"));
         }
+    }
+
+    void voidedPaymentLeavesTheWholeOrderToPay()
+    {
+        answerOrders({apiOrder(500, 3, 500.0, 500.0, {}, 5)});
+        Sale sale(settings());
+        sale.orders.ResumeShopInShopOrder(500);
+        db::MemTable& l = sale.ordre->memOrdrelinje;
+        QCOMPARE(l.recordCount(), 1);
+        QCOMPARE(l.asMoney("Ol_Salgspris"), boKr(50000));
+        sale.orders.CheckRelatedOrderPayments();
+        sale.orders.BookRelatedOrderPayments();
+        QCOMPARE(sale.payments.payments, (QList<std::pair<int, Money>>{{500, boKr(50000)}}));
     }
 
     void resumeNeedsAnEmptyReceipt()

@@ -112,11 +112,18 @@ private Q_SLOTS:
         QCOMPARE(prompter.problems(), QString());
     }
 
+    void givingUpOnTheUnitKeepsTheSaleOpenAndUnsaved_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("refused") << R"({"success": false, "message": "full"})";
+        QTest::newRow("success with an empty code")
+            << R"({"success": true, "result": {"unitIdLength": 5, "unitId": "UNIT1", "code": ""}})";
+    }
     void givingUpOnTheUnitKeepsTheSaleOpenAndUnsaved()
     {
+        QFETCH(QString, reply);
         fiscal_.Setup(certification_, tillIn("SE", "SEK"), client_.get(), &drawer_);
-        QVERIFY(peer_.setReply(QJsonObject{{"route", "GreenGate/SendReceipt"},
-                                           {"body", "{\"success\": false, \"message\": \"full\"}"}}));
+        QVERIFY(peer_.setReply(QJsonObject{{"route", "GreenGate/SendReceipt"}, {"body", reply}}));
         ScriptedPrompter prompter;
         prompter.expectQuestion(refusedByTheUnit, false);
         TGreenGate gate(client_.get(), prompter);

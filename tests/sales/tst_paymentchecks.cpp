@@ -169,22 +169,27 @@ private Q_SLOTS:
     void internetStock_data()
     {
         QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("itemId"); // the back office's id of the stock it reports for line A
         QTest::addColumn<double>("stockOfA");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("enough") << true << 2.0 << "";
+        QTest::newRow("enough") << true << "a" << 2.0 << "";
         QTest::newRow("too little")
-            << true << 1.0
+            << true << "a" << 1.0
             << "Kan ikke fortsette: Kan ikke fortsette, fordi det er ikke nok beholdning av varenummer a";
-        QTest::newRow("no success") << false << 2.0
+        QTest::newRow("an item on no line")
+            << true << "B" << 2.0
+            << "Kan ikke fortsette: Kan ikke fortsette, fordi linje med varenummer B ikke ble funnet";
+        QTest::newRow("no success") << false << "a" << 2.0
                                     << "Kan ikke fortsette: Klarte ikke å hente beholdninger fra Lumora API";
     }
     void internetStock()
     {
         QFETCH(bool, success);
+        QFETCH(QString, itemId);
         QFETCH(double, stockOfA);
         QFETCH(QString, refusal);
         // The freight line asks for more than there is, which never stops the sale.
-        answerStock(success, {stockItem("a", stockOfA), stockItem("FRAKT", 0)});
+        answerStock(success, {stockItem(itemId, stockOfA), stockItem("FRAKT", 0)});
         ApiOrderService api(settings());
         CheckedSale sale(&api);
         sale.ordre->LumoraInternetOrderPaymentMode = true;

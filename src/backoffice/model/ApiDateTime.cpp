@@ -150,15 +150,15 @@ std::optional<IsoParts> scan(const QString& text)
     return parts;
 }
 
-// The fields as a wall-clock time, with hour 24 and second 60 carried over.
-QDateTime wallClock(const IsoParts& parts, Qt::TimeSpec spec)
+// The fields as a wall-clock time in UTC terms, with hour 24 and second 60 carried over.
+QDateTime wallClock(const IsoParts& parts)
 {
     const bool leapSecond = parts.second == 60;
     const bool nextMidnight = parts.hour == 24;
     QDateTime result(parts.date,
                      QTime(nextMidnight ? 0 : parts.hour, parts.minute, leapSecond ? 0 : parts.second,
                            leapSecond ? 0 : parts.millisecond),
-                     spec);
+                     Qt::UTC);
     if (nextMidnight)
         result = result.addDays(1);
     if (leapSecond)
@@ -166,9 +166,26 @@ QDateTime wallClock(const IsoParts& parts, Qt::TimeSpec spec)
     return result;
 }
 
+// A wall-clock time in the hour that the clock skips in spring names no instant of its own; it is taken as
+// the clock before the change would have it, so 02:30 becomes 03:30 summer time.
+QDateTime localWallClock(QDate date, QTime time)
+{
+    const QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid() || !date.isValid() || !time.isValid())
+        return local;
+    const int offsetBefore = QDateTime(date.addDays(-1), time, Qt::LocalTime).offsetFromUtc();
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetBefore).toLocalTime();
+}
+
 QDateTime asLocalWallClock(const QDateTime& moment)
 {
     return QDateTime(moment.date(), moment.time(), Qt::LocalTime);
+}
+
+// The back office sends an unset date-time as its own zero or as .NET's, in UTC; both mean the till's zero.
+bool isUnsetInstant(const QDateTime& utc)
+{
+    return utc.time() == QTime(0, 0) && (utc.date() == QDate(1899, 12, 30) || utc.date() == QDate(1, 1, 1));
 }
 
 } // namespace
@@ -180,7 +197,13 @@ QDateTime zero()
 
 QString format(const QDateTime& moment)
 {
-    const QDateTime local = moment.isValid() ? moment.toLocalTime() : zero();
+    QDateTime local = zero();
+    if (moment.isValid())
+        local = moment.toLocalTime();
+    else if (moment.timeSpec() == Qt::LocalTime)
+        local = localWallClock(moment.date(), moment.time());
+    if (!local.isValid())
+        local = zero();
     return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"));
 }
 
@@ -191,11 +214,14 @@ QDateTime parse(const QString& text)
     const std::optional<IsoParts> parts = scan(bare);
     if (!parts)
         return {};
+    const QDateTime written = wallClock(*parts);
     if (parts->zone == IsoParts::Zone::None)
-        return wallClock(*parts, Qt::LocalTime);
+        return localWallClock(written.date(), written.time());
     // A zone makes the text an instant, however many fraction digits it has; the till shows it in its own
     // time.
-    const QDateTime utc = wallClock(*parts, Qt::UTC).addSecs(-parts->offsetSeconds);
+    const QDateTime utc = written.addSecs(-parts->offsetSeconds);
+    if (isUnsetInstant(utc))
+        return zero();
     return asLocalWallClock(utc.toLocalTime());
 }
 

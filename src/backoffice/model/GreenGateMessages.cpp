@@ -40,7 +40,9 @@ IapiSendReceiptRequest GreenGateSendReceiptRequest(const TGreenGateReceipt& rece
 
 TGreenGateControlCode GreenGateControlCodeOf(const IapiSendReceiptResponse& reply, const TapiLogLine& log)
 {
-    if (!reply || !reply->Success || !reply->Result) {
+    // A success without a code leaves nothing to store or print, so it fails as a refusal does.
+    if (!reply || !reply->Success || !reply->Result ||
+        reply->Result->Code.GetValueOrDefault().trimmed().isEmpty()) {
         if (log) {
             const QString message = reply ? reply->Message.GetValueOrDefault() : QString();
             log(QStringLiteral("GreenGate SendReceipt failed: %1 %2").arg(message, ApiLogText(reply)));

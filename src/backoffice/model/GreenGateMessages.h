@@ -144,6 +144,7 @@ struct TGreenGateControlCode
 
 inline const QString GreenGateNoCodeMessage = QStringLiteral("Klarte ikke å få kode fra GreenGate");
 
-// The control code of a registered receipt. No reply, a refusal, or a success without the unit's answer
-// (which leaves no code to store or print) logs the reply and raises "Klarte ikke å få kode fra GreenGate".
+// The control code of a registered receipt. No reply, a refusal, or a success without the unit's answer or
+// with an empty code (which leaves no code to store or print) logs the reply and raises "Klarte ikke å få
+// kode fra GreenGate".
 TGreenGateControlCode GreenGateControlCodeOf(const IapiSendReceiptResponse& reply, const TapiLogLine& log);

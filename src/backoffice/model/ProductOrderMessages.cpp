@@ -37,26 +37,43 @@ IapiProductOrderDto CreateTillProductOrder(const QString& loggedInEmployeeId)
     return order;
 }
 
+namespace {
+
+// A voided payment counts for nothing in any amount paid or owed.
+bool CountsAsPaid(const IapiProductOrderPaymentDto& payment)
+{
+    return payment && payment->Status != TapiProductOrderPaymentStatus::Void;
+}
+
+} // namespace
+
 Money PaidAmount(const TapiProductOrderDto& order)
 {
     Money paid;
     if (order.Payments) {
         for (const IapiProductOrderPaymentDto& payment : *order.Payments) {
-            if (payment->Status != TapiProductOrderPaymentStatus::Void)
+            if (CountsAsPaid(payment))
                 paid += payment->Amount;
         }
     }
     return paid;
 }
 
+Money ConfirmedPaidAmount(const TapiProductOrderDto& order)
+{
+    Money confirmed;
+    if (order.Payments) {
+        for (const IapiProductOrderPaymentDto& payment : *order.Payments) {
+            if (CountsAsPaid(payment))
+                confirmed += payment->ConfirmedAmount;
+        }
+    }
+    return confirmed;
+}
+
 Money AmountLeftToPay(const TapiProductOrderDto& order)
 {
-    Money left = order.OrderCurrencyTotalOrderedIncDiscountIncVat;
-    if (order.Payments) {
-        for (const IapiProductOrderPaymentDto& payment : *order.Payments)
-            left -= payment->ConfirmedAmount;
-    }
-    return left;
+    return order.OrderCurrencyTotalOrderedIncDiscountIncVat - ConfirmedPaidAmount(order);
 }
 
 template class TapiMessage<TapiProductOrderLineDto>;

@@ -146,5 +146,8 @@ IapiProductOrderDto CreateTillProductOrder(const QString& loggedInEmployeeId);
 // The sum of the payments' amounts, voided payments left out.
 Money PaidAmount(const TapiProductOrderDto& order);
 
-// What the customer still owes: the total in the order's currency less every payment's confirmed amount.
+// The sum of the payments' confirmed amounts, voided payments left out.
+Money ConfirmedPaidAmount(const TapiProductOrderDto& order);
+
+// What the customer still owes: the total in the order's currency less the confirmed amount paid.
 Money AmountLeftToPay(const TapiProductOrderDto& order);

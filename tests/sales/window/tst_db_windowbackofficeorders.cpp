@@ -225,19 +225,24 @@ private Q_SLOTS:
 
     void anInternetOrderNeedsTheStockOfItsLines_data()
     {
+        QTest::addColumn<QString>("itemId"); // the product the back office reports the stock of
         QTest::addColumn<double>("stock");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("one short")
-            << 1.0
+            << "8101" << 1.0
             << "Kan ikke fortsette: Kan ikke fortsette, fordi det er ikke nok beholdning av varenummer 8101";
-        QTest::newRow("enough") << 2.0 << "";
+        QTest::newRow("a product on no line")
+            << "8102" << 5.0
+            << "Kan ikke fortsette: Kan ikke fortsette, fordi linje med varenummer 8102 ikke ble funnet";
+        QTest::newRow("enough") << "8101" << 2.0 << "";
     }
     void anInternetOrderNeedsTheStockOfItsLines()
     {
+        QFETCH(QString, itemId);
         QFETCH(double, stock);
         QFETCH(QString, refusal);
         const QJsonObject item{
-            {"id", "8101"}, {"name", "Kopp"}, {"availableInternetStock", stock}, {"dtoVersion", 0}};
+            {"id", itemId}, {"name", "Kopp"}, {"availableInternetStock", stock}, {"dtoVersion", 0}};
         answer("Product/GetProductItems", QJsonObject{{"success", true}, {"productItems", QJsonArray{item}}});
         SaleWindowRig till(connection(), database_->folder(),
                            "[General]\r\nLumoraInternetOrderStockControl=1\r\nUseSameOrderInstance=1\r\n"
