@@ -26,8 +26,8 @@ std::optional<Percent> LumoraDiscountProcedure::GetLumoraDiscount(qint64 Ku_Id, 
     const QVariant discount =
         backOffice
             ->query(QStringLiteral("SELECT LumoraPOSRabatt(?, ?, ?, ?, ?, ?) AS Rabatt"),
-                    {Ku_Id, blankAsNull(Ra_Id), blankAsNull(An_Id), blankAsNull(Va_Id), total.toPlainString(2),
-                     retailPrice ? 1 : 0})
+                    {Ku_Id, blankAsNull(Ra_Id), blankAsNull(An_Id), blankAsNull(Va_Id),
+                     total.toPlainString(2), retailPrice ? 1 : 0})
             .first(QStringLiteral("Rabatt"));
     // The procedure answers -1 for a line its rules do not cover, as it answers null.
     const Percent percent = Percent::fromSqlValue(discount, Percent::fromWhole(-1));
