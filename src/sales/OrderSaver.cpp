@@ -10,6 +10,7 @@
 #include "sales/ReceiptTables.h"
 #include "sales/SaleServices.h"
 #include "sales/SignatureChain.h"
+#include "sales/VoucherKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -347,26 +348,15 @@ void OrderSaver::GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FA
             {btId, bfId, orId, QVariant::fromValue(amount), cell(p, row, QStringLiteral("Vu_Id")).toString(),
              cell(p, row, QStringLiteral("Kurs")), textOrNull(p, row, QStringLiteral("Bf_Info1")),
              textOrNull(p, row, QStringLiteral("BT_EKSTERNT_GAVEKORT_NR"))});
-        const QString voucher = trimmedText(p, row, QStringLiteral("GkTg_Id"));
-        const bool keyOnly = cell(p, row, QStringLiteral("GkTg_IdIsKeyOnly")).toBool();
-        const auto redeem = [&](const QString& table, const QString& prefix) {
-            QString sql =
-                QStringLiteral("UPDATE %1 SET %2_bt_id=?, %2_bet_avdnr=(SELECT MIN(in_avdnr) FROM "
-                               "Innstillinger), %2_bet_kassenr=(SELECT MIN(in_kassenr) FROM Innstillinger), "
-                               "%2_bet_an_id=?, %2_SYNKTIDSPUNKT=null WHERE %2_Id=? AND %2_bt_id IS NULL")
-                    .arg(table, prefix);
-            QVariantList params{btId, FAn_Id, voucher};
-            if (!keyOnly) {
-                sql += QStringLiteral(" AND %1_AvdNr=? AND %1_KasseNr=?").arg(prefix);
-                params << trimmedText(p, row, QStringLiteral("GkTg_AvdNr"))
-                       << trimmedText(p, row, QStringLiteral("GkTg_Kassenr"));
-            }
+        if (const std::optional<VoucherKey> key = VoucherKey::ofPayment(p, row)) {
             // A voucher redeemed meanwhile (a parked sale, another till) must not pay twice.
-            batch_.add(sql, params,
+            batch_.add(QStringLiteral("UPDATE %1 SET %2_BT_ID=?, %2_BET_AVDNR=(SELECT MIN(IN_AVDNR) FROM "
+                                      "INNSTILLINGER), %2_BET_KASSENR=(SELECT MIN(IN_KASSENR) FROM "
+                                      "INNSTILLINGER), %2_BET_AN_ID=?, %2_SYNKTIDSPUNKT=NULL WHERE %3")
+                           .arg(key->table, key->prefix, key->condition),
+                       QVariantList{btId, FAn_Id} + key->params,
                        QStringLiteral("Du kan ikke benytte samme gavekort/tilgodelapp flere ganger"));
-        };
-        if (bfId == 4 && !voucher.isEmpty())
-            redeem(QStringLiteral("Gavekort"), QStringLiteral("ga"));
+        }
         if (bfId == 19)
             batch_.add(
                 QStringLiteral(
@@ -382,8 +372,6 @@ void OrderSaver::GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FA
                            "VALUES (?,?,?)"),
                        {btId, trimmedText(p, row, QStringLiteral("SwishBetalingsreferanse")),
                         trimmedText(p, row, QStringLiteral("SwishOrdrenummer"))});
-        if (bfId == 3 && amount.isPositive() && !voucher.isEmpty())
-            redeem(QStringLiteral("Tilgodelapp"), QStringLiteral("tg"));
         if (bfId == 13 && settings_.enableAutomaticReimbursement) {
             const QString address = trimmedText(p, row, QStringLiteral("UtbetalingAdresse"));
             const QString address2 = trimmedText(p, row, QStringLiteral("UtbetalingAdresse2"));

@@ -4,6 +4,7 @@ namespace db {
 class Connection;
 class MemTable;
 } // namespace db
+struct VoucherKey;
 
 // The voucher payments of a receipt that can no longer pay it: the gift card or credit note was redeemed on
 // another receipt meanwhile (a parked sale, another till) or is not in the shop database.
@@ -16,7 +17,7 @@ public:
     int RemoveFrom(db::MemTable& payments);
 
 private:
-    bool stillOpen(const db::MemTable& payments, int row, const char* table, const char* prefix) const;
+    bool stillOpen(const VoucherKey& key) const;
 
     db::Connection& connection_;
 };
