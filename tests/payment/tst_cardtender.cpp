@@ -214,19 +214,29 @@ void TestCardTender::laterFamiliesAreNotReady()
     QCOMPARE(tender.pay(payment).text, QStringLiteral("Terminalen er ikke klar"));
 }
 
-void TestCardTender::paymentScreenWritesTheCardRow()
+namespace {
+
+// The payment screen of a sale of `total` øre with cash and the rig's BAXI card tender.
+void makeCardScreen(PaymentFixture& f, CardBaxiRig& rig, qint64 total)
 {
-    PaymentFixture f;
     f.tenders.add(1, "KONTANT").Bf_Skuff = 1;
     f.tenders.add(2, "BANKKORT", 3);
-    f.sale.numbers.next.insert("BBI_ID", 77);
-    CardBaxiRig rig(f.sale.prompter, f.sale.numbers);
     rig.tender->registerIn(f.handlers);
-    f.total(24990);
+    f.total(total);
     f.surroundings.terminal = true;
     PaymentSettings settings;
     settings.BankTerminalIsActive = true;
     f.make(settings);
+}
+
+} // namespace
+
+void TestCardTender::paymentScreenWritesTheCardRow()
+{
+    PaymentFixture f;
+    f.sale.numbers.next.insert("BBI_ID", 77);
+    CardBaxiRig rig(f.sale.prompter, f.sale.numbers);
+    makeCardScreen(f, rig, 24990);
     f.view.script = [&] {
         QCOMPARE(f.press(2, "249,90"), QString());
         f.screen->PaymentComplete();
@@ -248,16 +258,9 @@ void TestCardTender::paymentScreenWritesTheCardRow()
 void TestCardTender::anApprovalAfterTheWindowClosedIsShownAndChangesNoPayment()
 {
     PaymentFixture f;
-    f.tenders.add(1, "KONTANT").Bf_Skuff = 1;
-    f.tenders.add(2, "BANKKORT", 3);
     f.sale.numbers.next.insert("BBI_ID", 77);
     CardBaxiRig rig(f.sale.prompter, f.sale.numbers);
-    rig.tender->registerIn(f.handlers);
-    f.total(24990);
-    f.surroundings.terminal = true;
-    PaymentSettings settings;
-    settings.BankTerminalIsActive = true;
-    f.make(settings);
+    makeCardScreen(f, rig, 24990);
     db::MemTable& t = f.ordre->tables.memBetalingTransaksjon;
     f.view.script = [&] {
         QCOMPARE(f.press(2, "100,00"), QString());
@@ -297,21 +300,14 @@ void TestCardTender::aMalformedResultWritesNoPaymentRow()
 {
     QFETCH(QStringList, fields);
     PaymentFixture f;
-    f.tenders.add(1, "KONTANT").Bf_Skuff = 1;
-    f.tenders.add(2, "BANKKORT", 3);
     CardBaxiRig rig(f.sale.prompter, f.sale.numbers);
-    rig.tender->registerIn(f.handlers);
     rig.sim.on(QStringLiteral("Purchase"),
                {1,
                 {CardSim::prop(QStringLiteral("DisplayText"), QStringLiteral("???")),
                  CardSim::event(QStringLiteral("DisplayText")),
                  CardSim::prop(QStringLiteral("CardData"), QStringLiteral("4925000012345678")),
                  CardSim::event(QStringLiteral("LocalMode"), fields)}});
-    f.total(24990);
-    f.surroundings.terminal = true;
-    PaymentSettings settings;
-    settings.BankTerminalIsActive = true;
-    f.make(settings);
+    makeCardScreen(f, rig, 24990);
     f.sale.prompter.expectMessage(QStringLiteral("Transaction rejected: ???"));
     QString refusal;
     f.view.script = [&] { refusal = f.press(2, "249,90"); };
