@@ -81,6 +81,18 @@ public:
             return std::nullopt;
         return reasons.first(QStringLiteral("GR_ID")).toLongLong();
     }
+    std::optional<NewCostPrice> AskCostPrice(const QString&, const QString&, const TNullable<Money>&) override
+    {
+        return std::nullopt;
+    }
+    void ShowPriceInCurrency(CurrencyTab, const QString&, const QString&, Money, Money, Quantity) override {}
+    bool ChooseVatRate(db::MemTable&) override { return false; }
+    std::optional<qint64> ChooseStandardTender(Ordre&, bool) override { return std::nullopt; }
+    TPrintSelection ChooseOrderTicketLines() override { return pAbort; }
+    QString AskTextOnKeyboard(const QString&, const QString&, const QString& proposal) override
+    {
+        return proposal;
+    }
 
 private:
     db::Connection& connection_;

@@ -1009,7 +1009,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
             sagio != nullptr,
             sagio ? sagio->Sagio1Port() : 0,
             sagio ? sagio->Sagio2Port() : 0,
-            sideWindows_->Windows().MifareKort() != nullptr};
+            sideWindows_->Windows().MifareKort() != nullptr,
+            MultipleVatRatesExists()};
 }
 
 LoginServices TfrmMain::loginServices()

@@ -67,4 +67,6 @@ struct SalesScreenContext
     int purseCardPort1 = 0;
     int purseCardPort2 = 0;
     bool contactlessReader = false;
+    // The shop sells at more than one VAT rate.
+    bool multipleVatRates = false;
 };

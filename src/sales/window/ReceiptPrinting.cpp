@@ -4,6 +4,7 @@
 #include "documents/CreditSlip.h"
 #include "documents/GiftCards.h"
 #include "documents/HandOutDocuments.h"
+#include "documents/OrderTicket.h"
 #include "documents/ReceiptDocuments.h"
 #include "documents/ReturnReceipts.h"
 #include "documents/TfrmPakkseddelQR.h"
@@ -69,8 +70,12 @@ public:
         DocumentServices services;
         services.clock = &setup_.clock;
         services.locale = setup_.locale;
-        services.play = [this](const PrintJob& job, bool) {
-            if (!disabled_ && setup_.play)
+        services.play = [this](const PrintJob& job, bool secondPrinter) {
+            if (disabled_)
+                return;
+            if (secondPrinter && setup_.playOnSecondPrinter)
+                setup_.playOnSecondPrinter(job);
+            else if (setup_.play)
                 setup_.play(job);
         };
         documents_ = std::make_unique<ReceiptDocuments>(tables_, shop_, settings_, services, facts_);
@@ -132,6 +137,11 @@ public:
             setup_.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("GiftVoucherValidDays"), 0);
         gavekort_ = std::make_unique<TGavekort>(*setup_.connection, *setup_.numbers, settings);
         issuedCards_ = gavekort_->AddToSave(batch, tables_, setup_.clock.now().date());
+    }
+
+    bool PrintOrderTicket(TPrintSelection selection) override
+    {
+        return OrderTicket(*documents_).PrintOrderTicket(selection).has_value();
     }
 
     void SetPaymentScreen(TfrmBetaling* screen) override

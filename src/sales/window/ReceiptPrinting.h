@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/IssuedCreditNotes.h"
+#include "documents/PrintSelection.h"
 #include "documents/SalePrintPlan.h"
 #include "sales/SalePrintPort.h"
 
@@ -55,6 +56,9 @@ public:
     // The payment screen of the sale while it exists (none when it goes): its totals for the documents
     // and its buttons "Utskrift" and "Skriv utleveringsseddel".
     virtual void SetPaymentScreen(TfrmBetaling* screen) = 0;
+    // The order ticket of the chosen lines, on the second receipt printer where the till has one; false
+    // when no line was chosen.
+    virtual bool PrintOrderTicket(TPrintSelection selection) = 0;
 };
 
 // The print settings of a sales screen that decide the documents of a completed sale.
@@ -79,6 +83,8 @@ struct ReceiptPrintingSetup
     std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
     // The main window's text log.
     std::function<void(const QString& line)> textLog = {};
+    // Plays a document on the second receipt printer; none: on the receipt printer.
+    std::function<void(const PrintJob& job)> playOnSecondPrinter = {};
 };
 
 std::unique_ptr<ISaleReceiptPrinting> MakeReceiptPrinting(ReceiptTables& tables, ReceiptPrintingSetup setup);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/PrintSelection.h"
 #include "frame/Functions.h"
 #include "frame/Money.h"
 #include "frame/Percent.h"
@@ -10,6 +11,10 @@
 #include "sales/ProductCatalogue.h"
 
 class ChangeProductDaysChoice;
+class Ordre;
+namespace db {
+class MemTable;
+}
 
 #include <optional>
 #include <QList>
@@ -91,4 +96,21 @@ public:
     // One line of text on the numeric keypad ("Parkering av bong"); empty when cancelled.
     virtual QString AskText(const QString& caption, const QString& prompt, const QString& proposal,
                             bool mustHaveValue, bool minusVisible) = 0;
+
+    // ---- the second rows of buttons ----
+    // "Ny kostpris": the price dialog with that caption and prompt and "Fjern pris" shown.
+    virtual std::optional<NewCostPrice> AskCostPrice(const QString& caption, const QString& prompt,
+                                                     const TNullable<Money>& oldPrice) = 0;
+    // "Pris i ulike valutaer" on the page, a typed price in its price field.
+    virtual void ShowPriceInCurrency(CurrencyTab tab, const QString& typedPrice, const QString& Va_Id,
+                                     Money receiptTotal, Money unitPrice, Quantity qty) = 0;
+    // "Velg mva. sats" on the current line of the receipt's lines: true when a rate was chosen and applied.
+    virtual bool ChooseVatRate(db::MemTable& lines) = 0;
+    // The purse card's standard tender: the tender, -1 when the standard was removed; none when cancelled.
+    virtual std::optional<qint64> ChooseStandardTender(Ordre& sale, bool cardTerminalUsable) = 0;
+    // "Utskrift av ordre": which lines go on the order ticket.
+    virtual TPrintSelection ChooseOrderTicketLines() = 0;
+    // One line of text on the full keyboard; the proposal when cancelled.
+    virtual QString AskTextOnKeyboard(const QString& caption, const QString& prompt,
+                                      const QString& proposal) = 0;
 };

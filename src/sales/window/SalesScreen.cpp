@@ -104,7 +104,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         parts_.fiscal && !parts_.fiscal->rules().CanSellAndReturnOnSameOrder();
     discountProcedure_ = std::make_unique<LumoraDiscountProcedure>(parts_.links.discountCardDatabase);
     discounts_ = std::make_unique<DiscountRules>(
-        DiscountServices{catalogue_, *this, *this, parts_.prompter, discountProcedure_.get()}, lookup);
+        DiscountServices{catalogue_, *this, *this, parts_.prompter, discountProcedure_.get(), &menuActions_},
+        lookup);
     OrdreServices services{*this,       *this,   *this, catalogue_,      components_,
                            *discounts_, nullptr, *this, parts_.prompter, parts_.clock};
     AmountDiscountRules levels;
@@ -115,6 +116,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     ordre_->LevelDiscountBoxVisible = !levels.rules().isEmpty();
     ordre_->LevelDiscountBoxChecked = true;
     discounts_->attach(*ordre_);
+    menuActions_.attach(*ordre_);
     discounts_->IsDiscountButtonActive = [this] {
         return specialButtons && specialButtons->IsDiscountButtonActive();
     };
@@ -213,17 +215,18 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
             StoppedPayouts::AddStopToSave(batch, stopsPayout_);
     };
     printing_ = MakeReceiptPrinting(
-        ordre_->tables, {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play,
-                         [this] {
-                             PrintPlanFacts facts = PrintFactsOf(settings_);
-                             facts.OverridePrintReceiptMode = fOverridePrintReceiptMode;
-                             facts.LumoraInternetOrderPaymentOnly = ordre_->LumoraInternetOrderPaymentOnly;
-                             const TBaxiBankTerminal* baxi = parts_.cardTerminals.fBaxiBankterminal;
-                             facts.baxiBackup = baxi && baxi->UseBackupSolution();
-                             return facts;
-                         },
-                         &parts_.connection, static_cast<IReceiptNumberSeries*>(this),
-                         parts_.saleSettings.Gav_Va_Id, parts_.printPackingSlipA4, parts_.links.textLog});
+        ordre_->tables,
+        {parts_.shop, parts_.ini, parts_.clock, parts_.prompter, parts_.locale, parts_.play,
+         [this] {
+             PrintPlanFacts facts = PrintFactsOf(settings_);
+             facts.OverridePrintReceiptMode = fOverridePrintReceiptMode;
+             facts.LumoraInternetOrderPaymentOnly = ordre_->LumoraInternetOrderPaymentOnly;
+             const TBaxiBankTerminal* baxi = parts_.cardTerminals.fBaxiBankterminal;
+             facts.baxiBackup = baxi && baxi->UseBackupSolution();
+             return facts;
+         },
+         &parts_.connection, static_cast<IReceiptNumberSeries*>(this), parts_.saleSettings.Gav_Va_Id,
+         parts_.printPackingSlipA4, parts_.links.textLog, parts_.playOnSecondPrinter});
     paymentScreen_->onScreen = [this,
                                 tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
         if (tenderScreen)
@@ -538,7 +541,8 @@ void SalesScreen::execute(const QString& action)
             actiChangeProductSlipExecute();
         else if (action == QLatin1String("actiVareSok"))
             actiVareSokExecute();
-        else if (action == QLatin1String("actiPrintCopy") && parts_.printCopy)
+        else if (executeMenuAction(action)) {
+        } else if (action == QLatin1String("actiPrintCopy") && parts_.printCopy)
             parts_.printCopy();
         else if (action == QLatin1String("actiBack") || action == QLatin1String("actiFindItem"))
             FocusProductField();
@@ -889,6 +893,8 @@ void SalesScreen::updateActions()
     facts.canParkOrder = park_->CanParkOrder(ordre_->tables);
     facts.betalTilKontoVisible = actions_[QStringLiteral("actiBetalLumoraOrdre")].visible;
     facts.inventoryControlMode = parts_.facts.inventoryControlMode;
+    facts.foreignCurrencyInUse = parts_.facts.foreignCurrencyInUse;
+    facts.subtotalVisible = actions_[QStringLiteral("actiSubtotal")].visible;
     const SaleActionStates states = ordre_->ActionStates(facts);
     const bool paying = flow_ && flow_->PaidAndUnsaved();
     actions_.setEnabled(QStringLiteral("actiPayment"), states.Betale);
@@ -905,6 +911,7 @@ void SalesScreen::updateActions()
     actions_.setEnabled(QStringLiteral("actiChangeProductSlip"), states.Byttelapp);
     actions_.setEnabled(QStringLiteral("actiProductInfo"), states.VareInfo);
     actions_.setEnabled(QStringLiteral("actiPricePerCurrency"), states.PrisIValuta);
+    actions_.setEnabled(QStringLiteral("actiSubtotal"), states.Subtotal);
     // Each direct payment follows "Betale" while it shows.
     for (const QString& direct : {QStringLiteral("actiDirectPayment1"), QStringLiteral("actiDirectPayment2")})
         actions_.setEnabled(direct, actions_[direct].visible && states.Betale);
@@ -1267,4 +1274,64 @@ void SalesScreen::btnKupongerClick()
         offers_->members().btnKupongerClick();
     });
     FocusProductField();
+}
+
+// ---- the further button rows ------------------------------------------------------------------------------
+
+bool SalesScreen::executeMenuAction(const QString& action)
+{
+    static const QSet<QString> menuActions{
+        QStringLiteral("actiPricePerCurrency"), QStringLiteral("actiSubtotal"),
+        QStringLiteral("actiSubTotalRabatt"),   QStringLiteral("actiStdPaymentMethod"),
+        QStringLiteral("actiNewCostprice"),     QStringLiteral("actiProductInfo"),
+        QStringLiteral("actiShowStockItem"),    QStringLiteral("actiOppgiTilleggsinfo"),
+        QStringLiteral("actiSelectVatRate"),    QStringLiteral("actiPrintOrder")};
+    if (!menuActions.contains(action))
+        return false;
+    const auto is = [&action](const char* name) { return action == QLatin1String(name); };
+    const auto focusBack = qScopeGuard([this] { FocusProductField(); });
+    if (is("actiPricePerCurrency"))
+        lineEditing_->PricePerCurrency(CurrencyButton::Line,
+                                       window_ ? window_->ProductFieldText() : QString());
+    else if (is("actiSubtotal"))
+        discounts_->Subtotal();
+    else if (is("actiSubTotalRabatt")) {
+        // The subtotal's discount is taken by "Subtotal"; this button has nothing of its own to do.
+    } else if (is("actiStdPaymentMethod"))
+        menuActions_.actiStdPaymentMethodExecute(
+            parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"), false) &&
+            HasTerminalDriver());
+    else if (is("actiNewCostprice")) {
+        lineEditing_->NewCostprice();
+        // The line keeps the cost price in its saved row, not in an edit left open.
+        if (ordre_->memOrdrelinje.editing())
+            ordre_->memOrdrelinje.post();
+    } else if (is("actiProductInfo"))
+        lineEditing_->ProductInfo();
+    else if (is("actiShowStockItem"))
+        lineEditing_->ShowStockItem();
+    else if (is("actiOppgiTilleggsinfo"))
+        checks_->AskAdditionalOrderInfo();
+    else if (is("actiSelectVatRate"))
+        menuActions_.actiSelectVatRateExecute();
+    else if (is("actiPrintOrder"))
+        menuActions_.actiPrintOrderExecute(*printing_);
+    return true;
+}
+
+std::optional<NewCostPrice> SalesScreen::AskCostPrice(const QString& caption, const QString& prompt,
+                                                      const TNullable<Money>& oldPrice)
+{
+    return parts_.dialogs.AskCostPrice(caption, prompt, oldPrice);
+}
+
+std::optional<WebBrowserResult> SalesScreen::ShowWebPage(const QString&)
+{
+    throw Exception(UnavailableFunctionText());
+}
+
+void SalesScreen::ShowPriceInCurrency(CurrencyTab tab, const QString& typedPrice, const QString& Va_Id,
+                                      Money receiptTotal, Money unitPrice, Quantity qty)
+{
+    parts_.dialogs.ShowPriceInCurrency(tab, typedPrice, Va_Id, receiptTotal, unitPrice, qty);
 }

@@ -30,6 +30,7 @@
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ReceiptPrinting.h"
 #include "sales/window/SaleClerk.h"
+#include "sales/window/SaleMenuActions.h"
 #include "sales/window/SaleReturnButton.h"
 #include "sales/window/SalesActions.h"
 #include "sales/window/SalesDialogs.h"
@@ -71,6 +72,8 @@ public:
     virtual void CloseScreen() = 0;
     // Panel 2 of the status bar: the sale's customer, red and bold in stock-count mode.
     virtual void ShowCustomer(const QString& /*text*/, bool /*stockCount*/) {}
+    // What the product field holds now.
+    virtual QString ProductFieldText() const { return {}; }
 };
 
 // What the program gives a sales screen.
@@ -118,6 +121,8 @@ struct SalesScreenParts
     std::function<TCustomerDisplay*()> customerDisplay = {};
     // Prints an A4 packing slip; none: on the printer "General"/"PackingListPrinterName".
     std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
+    // Plays a document on the second receipt printer; none: the till has none.
+    std::function<void(const PrintJob& job)> playOnSecondPrinter = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -325,14 +330,14 @@ private:
     void NewPrice(const QString& An_Id) override;
     // ---- ILineEditDialogs ----
     std::optional<QString> AskQuantity(Quantity oldQty) override;
-    std::optional<NewCostPrice> AskCostPrice(const QString&, const QString&, const TNullable<Money>&) override
-    {
-        return std::nullopt;
-    }
+    std::optional<NewCostPrice> AskCostPrice(const QString& caption, const QString& prompt,
+                                             const TNullable<Money>& oldPrice) override;
     std::optional<ItemText> EditItemText(const ItemText& current, bool canChange, int maxLength,
                                          const QString& message) override;
-    std::optional<WebBrowserResult> ShowWebPage(const QString&) override { return std::nullopt; }
-    void ShowPriceInCurrency(CurrencyTab, const QString&, const QString&, Money, Money, Quantity) override {}
+    // The web window comes with the embedded browser, which this till does not have yet.
+    std::optional<WebBrowserResult> ShowWebPage(const QString& url) override;
+    void ShowPriceInCurrency(CurrencyTab tab, const QString& typedPrice, const QString& Va_Id,
+                             Money receiptTotal, Money unitPrice, Quantity qty) override;
     // ---- IItemNameRule, ITextLogSink ----
     bool CheckCanChangeItemName(QString& message) const override;
     void AddToLogFile(const QString&) override {}
@@ -494,4 +499,9 @@ private:
     std::unique_ptr<ReceiptLock> lock_;
     std::unique_ptr<SaleReturnButton> returnButton_;
     ScanQueue scans_;
+
+    // ---- the further button rows ----
+    // Runs an action of these rows; false when the action is not one of them.
+    bool executeMenuAction(const QString& action);
+    SaleMenuActions menuActions_{parts_.dialogs, parts_.connection, parts_.prompter, parts_.locale};
 };

@@ -116,7 +116,7 @@ SalesScreenPanels ApplyCreationStates(SalesActions& actions, const IniAccess& in
     actions.setVisible(QStringLiteral("actiDiscountCard"),
                        flag("EnableDiscountCard", false) && !facts.inventoryControlMode);
     actions.setVisible(QStringLiteral("actiSelectVatRate"),
-                       facts.vatRateCount > 1 && flag("EnableOverrideVatRate", true));
+                       facts.multipleVatRates && flag("EnableOverrideVatRate", true));
     actions.setVisible(QStringLiteral("actiPrintOrder"), facts.secondReceiptPrinter);
     actions.setVisible(QStringLiteral("actiStdPaymentMethod"), flag("EnableDefaultPaymentMethod", false));
     actions.setEnabled(QStringLiteral("actiOppgiTilleggsinfo"), settings.AskForAdditionalOrderInfo != 0);

@@ -63,8 +63,11 @@ struct SalesScreenSettings
 struct SalesScreenFacts
 {
     bool inventoryControlMode = false;
-    int vatRateCount = 1;
+    // The shop sells at more than one VAT rate.
+    bool multipleVatRates = false;
     bool secondReceiptPrinter = false;
+    // An active tender is in a currency other than the shop's.
+    bool foreignCurrencyInUse = false;
     bool purseCardReader = false;
     int purseCardPort1 = 0;
     int purseCardPort2 = 0;

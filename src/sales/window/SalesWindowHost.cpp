@@ -198,6 +198,8 @@ SalesScreenFacts facts(const SalesScreenContext& c)
     f.purseCardPort1 = c.purseCardPort1;
     f.purseCardPort2 = c.purseCardPort2;
     f.contactlessReader = c.contactlessReader;
+    f.foreignCurrencyInUse = c.foreignCurrencyInUse;
+    f.multipleVatRates = c.multipleVatRates;
     f.tenderName = [&connection = c.connection](int Bf_Id) {
         return Functions::GetBetalingformNavn(Bf_Id, connection);
     };
@@ -246,6 +248,12 @@ SalesWindowHost::SalesWindowHost(Context context, std::function<TReceiptPrinter*
 {}
 
 SalesWindowHost::~SalesWindowHost() = default;
+
+TReceiptPrinter* SalesWindowHost::secondReceiptPrinter() const
+{
+    THardware* devices = devices_ ? devices_() : nullptr;
+    return devices ? devices->SecondReceiptPrinter() : nullptr;
+}
 
 QList<ISalesScreen*> SalesWindowHost::SalesScreens()
 {
@@ -328,6 +336,11 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
             if (copy)
                 copy->trigger();
         };
+    parts.facts.secondReceiptPrinter = secondReceiptPrinter() != nullptr;
+    parts.playOnSecondPrinter = [this](const PrintJob& job) {
+        if (TReceiptPrinter* printer = secondReceiptPrinter())
+            job.playOn(*printer);
+    };
     parts.customerDisplay = [this]() -> TCustomerDisplay* {
         THardware* devices = devices_ ? devices_() : nullptr;
         return devices ? devices->CustomerDisplay() : nullptr;

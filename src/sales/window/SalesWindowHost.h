@@ -30,6 +30,9 @@ public:
     ISalesScreen* CreateSalesScreen(const NewSalesScreen& settings) override;
 
 private:
+    // The till's second receipt printer, none without one.
+    TReceiptPrinter* secondReceiptPrinter() const;
+
     Context context_;
     std::function<TReceiptPrinter*()> printer_;
     std::function<CardTerminals()> terminals_;

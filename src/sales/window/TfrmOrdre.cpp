@@ -647,6 +647,11 @@ void TfrmOrdre::ShowCustomer(const QString& text, bool stockCount)
     pnlMessagePanels2->setFont(font);
 }
 
+QString TfrmOrdre::ProductFieldText() const
+{
+    return edVa_Id->text();
+}
+
 void TfrmOrdre::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F4 && event->modifiers().testFlag(Qt::AltModifier)) {

@@ -44,6 +44,7 @@ public:
     void SetScreenEnabled(bool enabled) override;
     void CloseScreen() override;
     void ShowCustomer(const QString& text, bool stockCount) override;
+    QString ProductFieldText() const override;
 
 public Q_SLOTS:
     // A code from the scanner.

@@ -2,15 +2,19 @@
 
 #include "devices/Hardware.h"
 #include "documents/TfrmChangeProductDays.h"
+#include "documents/TfrmPrintOrder.h"
 #include "documents/TfrmReturvareStatus.h"
 #include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
+#include "frame/ui/MainWindowLink.h"
 #include "frame/ui/OppgiGrunn.h"
 #include "frame/ui/ScopedWindow.h"
 #include "frame/ui/ShopReasons.h"
+#include "frame/ui/VelgMvaSats.h"
 #include "frame/ui/VelgTekst.h"
 #include "frame/ui/WindowClassValues.h"
+#include "payment/StdBetalingForm.h"
 #include "sales/dialogs/AvbrytBongDlg.h"
 #include "sales/dialogs/CustomerGroupDialog.h"
 #include "sales/dialogs/EndreAntall.h"
@@ -22,6 +26,8 @@
 #include "sales/dialogs/OrdreTilleggsinfo.h"
 #include "sales/dialogs/Rabatt.h"
 #include "sales/dialogs/SubTotalRabatt.h"
+#include "sales/lookup/PrisIValuta.h"
+#include "sales/window/ReceiptLineDataSet.h"
 
 #include <QDialog>
 #include <QRegularExpression>
@@ -267,4 +273,62 @@ std::optional<QString> WidgetSalesDialogs::SearchProduct(const ProductSearchOpen
     if (!productSearch_)
         throw Exception(UnavailableFunctionText());
     return productSearch_(request, parent());
+}
+
+std::optional<NewCostPrice> WidgetSalesDialogs::AskCostPrice(const QString& caption, const QString& prompt,
+                                                             const TNullable<Money>& oldPrice)
+{
+    ScopedWindow<TfrmNyPris> window(false, nullptr, parent(), locale_);
+    window->setPrompter(&prompter_);
+    window->setWindowTitle(caption);
+    window->ShowRemovePrice(true);
+    window->lblPris->setText(prompt);
+    if (!window->Execute(oldPrice.GetValueOrDefault()))
+        return std::nullopt;
+    return NewCostPrice{window->PriceRemoved, window->NewPrice()};
+}
+
+void WidgetSalesDialogs::ShowPriceInCurrency(CurrencyTab tab, const QString& typedPrice, const QString& Va_Id,
+                                             Money receiptTotal, Money unitPrice, Quantity qty)
+{
+    ScopedWindow<TfrmPrisIValuta> window(connection_, MainWindowLink::floatFormat(), parent());
+    window->SetPrompter(&prompter_);
+    window->DefaultTabSheet = tab == CurrencyTab::tsAktivBong    ? window->tsAktivBong
+                              : tab == CurrencyTab::tsActiveLine ? window->tsActiveLine
+                                                                 : window->tsOppgiPris;
+    if (!typedPrice.isEmpty())
+        window->edPris->setText(typedPrice);
+    window->Execute(Va_Id, receiptTotal, unitPrice, qty);
+}
+
+bool WidgetSalesDialogs::ChooseVatRate(db::MemTable& lines)
+{
+    ReceiptLineDataSet dataSet(lines);
+    const DataSetField field{&dataSet, QStringLiteral("Ol_Mvasats")};
+    ScopedWindow<TfrmVelgMvaSats> window(connection_, parent());
+    return window->Execute(&field);
+}
+
+std::optional<qint64> WidgetSalesDialogs::ChooseStandardTender(Ordre& sale, bool cardTerminalUsable)
+{
+    StdTenderChoice choice(connection_, cardTerminalUsable);
+    ScopedWindow<TfrmStdBetalingForm> window(choice, prompter_, parent());
+    if (!window->Execute(sale))
+        return std::nullopt;
+    return window->SelectedBf_Id();
+}
+
+TPrintSelection WidgetSalesDialogs::ChooseOrderTicketLines()
+{
+    ScopedWindow<TfrmPrintOrder> window(parent());
+    return window->Execute();
+}
+
+QString WidgetSalesDialogs::AskTextOnKeyboard(const QString& caption, const QString& prompt,
+                                              const QString& proposal)
+{
+    ScopedWindow<TfrmVelgTekst> window(parent());
+    QString result;
+    window->Execute(caption, prompt, result, false, false, proposal, true);
+    return window->result() == QDialog::Accepted ? result : proposal;
 }

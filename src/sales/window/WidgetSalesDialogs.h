@@ -67,6 +67,15 @@ public:
     bool ChooseChangeProductSlips(ChangeProductDaysChoice& choice) override;
     QString AskText(const QString& caption, const QString& prompt, const QString& proposal,
                     bool mustHaveValue, bool minusVisible) override;
+    std::optional<NewCostPrice> AskCostPrice(const QString& caption, const QString& prompt,
+                                             const TNullable<Money>& oldPrice) override;
+    void ShowPriceInCurrency(CurrencyTab tab, const QString& typedPrice, const QString& Va_Id,
+                             Money receiptTotal, Money unitPrice, Quantity qty) override;
+    bool ChooseVatRate(db::MemTable& lines) override;
+    std::optional<qint64> ChooseStandardTender(Ordre& sale, bool cardTerminalUsable) override;
+    TPrintSelection ChooseOrderTicketLines() override;
+    QString AskTextOnKeyboard(const QString& caption, const QString& prompt,
+                              const QString& proposal) override;
 
 private:
     QWidget* parent() const { return parent_.data(); }

@@ -120,4 +120,34 @@ struct ScriptedSalesDialogs final : SalesDialogs
         opened.append(QStringLiteral("%1|%2|%3").arg(caption, prompt, proposal));
         return texts.isEmpty() ? QString() : texts.dequeue();
     }
+    std::optional<NewCostPrice> AskCostPrice(const QString& caption, const QString&,
+                                             const TNullable<Money>&) override
+    {
+        opened.append(caption);
+        return std::nullopt;
+    }
+    void ShowPriceInCurrency(CurrencyTab, const QString&, const QString&, Money, Money, Quantity) override
+    {
+        opened.append(QStringLiteral("Pris i ulike valutaer"));
+    }
+    bool ChooseVatRate(db::MemTable&) override
+    {
+        opened.append(QStringLiteral("Velg mva. sats"));
+        return false;
+    }
+    std::optional<qint64> ChooseStandardTender(Ordre&, bool) override
+    {
+        opened.append(QStringLiteral("Std. betaling"));
+        return std::nullopt;
+    }
+    TPrintSelection ChooseOrderTicketLines() override
+    {
+        opened.append(QStringLiteral("Utskrift av ordre"));
+        return pAbort;
+    }
+    QString AskTextOnKeyboard(const QString& caption, const QString&, const QString& proposal) override
+    {
+        opened.append(caption);
+        return proposal;
+    }
 };
