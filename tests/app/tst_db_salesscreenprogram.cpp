@@ -26,10 +26,13 @@ namespace {
 // them, without devices, and Kari logged in.
 struct SalesScreenTill : ProgramMainWindowRig
 {
-    SalesScreenTill()
+    // shopRows: further statements that fill the shop before the program starts.
+    explicit SalesScreenTill(const QStringList& shopRows = {})
     {
         db::Connection& c = database.connection();
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES ('8501', 'Veske', 100, 25)");
+        for (const QString& row : shopRows)
+            c.exec(row);
         c.exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_AVDNR = ?, IN_KASSENR = ?, IN_ORGNR = ?"),
                {QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("987654321")});
         c.exec(QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AKTIV, AN_AVDNR) VALUES (?, ?, 1, ?)"),
@@ -120,6 +123,42 @@ private Q_SLOTS:
         QVERIFY2(sale, qPrintable(till.prompter.seen().join('|')));
         QCOMPARE(sale->findChild<QLabel*>(QStringLiteral("pnlMessagePanels2"))->text(),
                  QStringLiteral("Du registrerer varetelling (ikke salg)"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theSaleOffersTheRatesAndCurrenciesTheShopHas_data()
+    {
+        QTest::addColumn<QStringList>("shopRows");
+        QTest::addColumn<bool>("vatRateChoice");
+        QTest::addColumn<bool>("priceInCurrency");
+        QTest::newRow("one rate, no foreign tender")
+            << QStringList{QStringLiteral("UPDATE BETALINGFORM SET BF_AKTIV = 0 WHERE BF_VU_ID <> 'NOK'")}
+            << false << false;
+        QTest::newRow("two rates and a tender in euro")
+            << QStringList{QStringLiteral("UPDATE BETALINGFORM SET BF_AKTIV = 0 WHERE BF_VU_ID <> 'NOK'"),
+                           QStringLiteral("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES "
+                                          "('8502', 'Bok', 100, 0)"),
+                           QStringLiteral("INSERT INTO VALUTA (VU_ID, VU_NAVN, VU_KURS, VU_ENHET) VALUES "
+                                          "('ZZE', 'Testeuro', 1150, 100)"),
+                           QStringLiteral(
+                               "INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_AKTIV, BF_VU_ID) VALUES "
+                               "(9901, 'Testeuro', 1, 'ZZE')")}
+            << true << true;
+    }
+    void theSaleOffersTheRatesAndCurrenciesTheShopHas()
+    {
+        QFETCH(QStringList, shopRows);
+        QFETCH(bool, vatRateChoice);
+        QFETCH(bool, priceInCurrency);
+        SalesScreenTill till(shopRows);
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, QStringLiteral("8501"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(sale->findChild<QAction*>(QStringLiteral("actiSelectVatRate"))->isVisible(), vatRateChoice);
+        QCOMPARE(sale->findChild<QAction*>(QStringLiteral("actiPricePerCurrency"))->isEnabled(),
+                 priceInCurrency);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 };
