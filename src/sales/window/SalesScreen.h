@@ -121,7 +121,7 @@ struct SalesScreenParts
     std::function<TCustomerDisplay*()> customerDisplay = {};
     // Prints an A4 packing slip; none: on the printer "General"/"PackingListPrinterName".
     std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
-    // Plays a document on the second receipt printer; none: the till has none.
+    // Plays a document on the second receipt printer; none: on the receipt printer.
     std::function<void(const PrintJob& job)> playOnSecondPrinter = {};
 };
 

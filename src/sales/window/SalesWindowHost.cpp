@@ -337,8 +337,12 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                 copy->trigger();
         };
     parts.facts.secondReceiptPrinter = secondReceiptPrinter() != nullptr;
+    // A till without a second printer prints the order ticket on its receipt printer.
     parts.playOnSecondPrinter = [this](const PrintJob& job) {
-        if (TReceiptPrinter* printer = secondReceiptPrinter())
+        TReceiptPrinter* printer = secondReceiptPrinter();
+        if (!printer && printer_)
+            printer = printer_();
+        if (printer)
             job.playOn(*printer);
     };
     parts.customerDisplay = [this]() -> TCustomerDisplay* {
