@@ -1319,6 +1319,17 @@ bool SalesScreen::executeMenuAction(const QString& action)
     return true;
 }
 
+void SalesScreen::PricePerCurrencyOfReceipt()
+{
+    const SalesActionRow& row = actions_[QStringLiteral("actiPricePerCurrency")];
+    if (!row.enabled || !row.visible)
+        return;
+    runShown([&] {
+        lineEditing_->PricePerCurrency(CurrencyButton::Receipt,
+                                       window_ ? window_->ProductFieldText() : QString());
+    });
+}
+
 std::optional<NewCostPrice> SalesScreen::AskCostPrice(const QString& caption, const QString& prompt,
                                                       const TNullable<Money>& oldPrice)
 {

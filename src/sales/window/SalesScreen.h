@@ -188,6 +188,8 @@ public:
     bool CouponButtonEnabled() const;
     void bbtnMedlemClick();
     void btnKupongerClick();
+    // "Pris i valuta" on the receipt's own button: opens on the receipt's total in each currency.
+    void PricePerCurrencyOfReceipt();
     // The ini file the window reads its layout keys from.
     const IniAccess& ini() const { return parts_.ini; }
     bool FormCreateSuccess = false;

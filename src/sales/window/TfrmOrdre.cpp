@@ -173,6 +173,13 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     left->addWidget(buildPanel("pnlButtons3",
                                {"actiNiu", "actiSagioAmountLimit", "actiPrintCopy", "actiFindItem"}, nullptr,
                                "btnTilbake3"));
+    btnPricePerCurrency2 = new QToolButton(this);
+    btnPricePerCurrency2->setObjectName(QStringLiteral("btnPricePerCurrency2"));
+    btnPricePerCurrency2->setMinimumSize(ButtonWidth, ButtonHeight);
+    connect(btnPricePerCurrency2, &QToolButton::clicked, this,
+            [this] { screen_->PricePerCurrencyOfReceipt(); });
+    if (auto* grid = qobject_cast<QGridLayout*>(panels_.value(QStringLiteral("pnlButtons3"))->layout()))
+        grid->addWidget(btnPricePerCurrency2, grid->count() / 6, grid->count() % 6);
     body->addLayout(left, 1);
     left->insertWidget(1, lookupPanels_->pnlClient(), 1);
 
@@ -594,6 +601,10 @@ void TfrmOrdre::Refresh()
         panels_.value(QString::fromLatin1(name))->setVisible(screen_->paging().isVisible(panel));
     for (QToolButton* button : std::as_const(actionButtons_))
         button->setVisible(button->defaultAction()->isVisible());
+    const QAction* pricePerCurrency = actions_.value(QStringLiteral("actiPricePerCurrency"));
+    btnPricePerCurrency2->setText(pricePerCurrency->text());
+    btnPricePerCurrency2->setVisible(pricePerCurrency->isVisible());
+    btnPricePerCurrency2->setEnabled(pricePerCurrency->isEnabled());
     // In the restaurant layout take-away gives way to a back-office order action.
     if (auto* takeAway = findChild<QToolButton*>(QStringLiteral("bbtnPark")))
         takeAway->setVisible(takeAway->defaultAction()->isVisible() &&

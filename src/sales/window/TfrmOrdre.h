@@ -97,6 +97,8 @@ private:
     QList<QToolButton*> nextMenuButtons_;
     // A tool button shows and hides with its action only through Refresh.
     QList<QToolButton*> actionButtons_;
+    // "Pris i valuta" among the receipt's buttons, on the receipt's total.
+    QToolButton* btnPricePerCurrency2 = nullptr;
     // The layout is made once per window; a window that serves one receipt after another keeps it.
     bool laidOut_ = false;
     // The screen's own close, after its receipt was saved, parked or cancelled.

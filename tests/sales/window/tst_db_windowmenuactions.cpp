@@ -173,19 +173,27 @@ private Q_SLOTS:
 
     void priceInCurrencyOpensOnTheLineOrTheTypedPrice_data()
     {
+        QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("shown");
         // 100 kr at 98,5 kr per 100 euro.
-        QTest::newRow("the line") << ""
-                                  << "tsActiveLine"
-                                  << "101,52";
-        QTest::newRow("a typed price") << "197"
+        QTest::newRow("the line's button") << "btnPricePerCurrency"
+                                           << ""
+                                           << "tsActiveLine"
+                                           << "101,52";
+        QTest::newRow("the receipt's button") << "btnPricePerCurrency2"
+                                              << ""
+                                              << "tsAktivBong"
+                                              << "101,52";
+        QTest::newRow("a typed price") << "btnPricePerCurrency2"
+                                       << "197"
                                        << "tsOppgiPris"
                                        << "197";
     }
     void priceInCurrencyOpensOnTheLineOrTheTypedPrice()
     {
+        QFETCH(QString, button);
         QFETCH(QString, typed);
         QFETCH(QString, page);
         QFETCH(QString, shown);
@@ -194,7 +202,8 @@ private Q_SLOTS:
         QVERIFY(till.open());
         till.sell(QStringLiteral("8401"));
         QTest::keyClicks(till.window->findChild<QLineEdit*>(QStringLiteral("edVa_Id")), typed);
-        QVERIFY(till.button("actiPricePerCurrency")->isEnabled());
+        auto* pressed = till.window->findChild<QToolButton*>(button);
+        QVERIFY(pressed && pressed->isEnabled());
 
         QString shownPage;
         QString shownValue;
@@ -204,11 +213,14 @@ private Q_SLOTS:
                 shownValue = window->edPris->text();
                 return;
             }
-            for (int row = 0; row < window->grdLinje->rowCount(); ++row)
-                if (window->grdLinje->item(row, 0)->text() == QLatin1String("ZZE"))
-                    shownValue = window->grdLinje->item(row, 4)->text();
+            // The line's sum, or the receipt's total, in euro.
+            const bool line = window->pcValuta->currentWidget() == window->tsActiveLine;
+            QTableWidget* grid = line ? window->grdLinje : window->grdAktivBong;
+            for (int row = 0; row < grid->rowCount(); ++row)
+                if (grid->item(row, 0)->text() == QLatin1String("ZZE"))
+                    shownValue = grid->item(row, line ? 4 : 2)->text();
         });
-        till.press("actiPricePerCurrency");
+        pressed->click();
         QCOMPARE(shownPage, page);
         QCOMPARE(shownValue, shown);
         QVERIFY2(till.main.prompter.problems().isEmpty(), qPrintable(till.main.prompter.problems()));
@@ -220,6 +232,7 @@ private Q_SLOTS:
         QVERIFY(till.open());
         till.sell(QStringLiteral("8401"));
         QVERIFY(!till.button("actiPricePerCurrency")->isEnabled());
+        QVERIFY(!till.window->findChild<QToolButton*>(QStringLiteral("btnPricePerCurrency2"))->isEnabled());
     }
 
     void subtotalTakesTheDiscountOfItsGroupAndStartsTheNext()
