@@ -32,7 +32,7 @@ public:
 
     const DeviceServices& Services() const { return services_; }
     const PortMapping& Ports() const { return ports_; }
-    const OposDirectory& Opos() const { return *opos_; }
+    OposDirectory& Opos() const { return *opos_; }
     const QString& IniFileName() const { return iniFileName_; }
 
     const ConfigSection& Configuration() const { return Configuration_; }

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -48,6 +49,12 @@ QByteArray rasterOf(const QString& fileName, int width)
     return raster;
 }
 
+// Fixed bits 1 and 4 on, 0 and 7 off mark the printer's paper status; a drawer's answer has bit 4 off.
+bool isPrinterStatus(char byte)
+{
+    return (byte & 0x93) == 0x12;
+}
+
 QByteArray alignment(int position)
 {
     return bytes({ESC, 'a', position == PTR_BC_CENTER ? 1 : 0});
@@ -71,13 +78,51 @@ PortTarget OposDirectory::resolve(const QString& logicalName) const
     return mapping_.resolve(*port);
 }
 
-OposDevice::OposDevice(const OposDirectory& directory, const DeviceServices& services, QObject* parent)
+std::shared_ptr<OposLine> OposDirectory::LineOf(const QString& logicalName)
+{
+    const PortTarget target = resolve(logicalName);
+    QString key;
+    switch (target.kind) {
+    case PortTarget::Kind::None:
+    case PortTarget::Kind::Unknown:
+        return {};
+    case PortTarget::Kind::Serial:
+        key = target.device;
+        break;
+    case PortTarget::Kind::Tcp:
+        key = QStringLiteral("TCP:%1:%2").arg(target.host.toLower()).arg(target.port);
+        break;
+    }
+    std::shared_ptr<OposLine>& line = lines_[key];
+    if (!line)
+        line = std::make_shared<OposLine>(ports_.value(logicalName.trimmed().toUpper()).trimmed(), target);
+    return line;
+}
+
+OposLine::OposLine(const QString& portName, const PortTarget& target)
+{
+    transport_.SetPort(portName, target);
+}
+
+bool OposLine::Attach()
+{
+    if (devices_ == 0 && !transport_.StartComm())
+        return false;
+    ++devices_;
+    return true;
+}
+
+void OposLine::Detach()
+{
+    if (devices_ > 0 && --devices_ == 0)
+        transport_.StopComm();
+}
+
+OposDevice::OposDevice(OposDirectory& directory, const DeviceServices& services, QObject* parent)
     : QObject(parent)
     , services_(services)
     , directory_(directory)
-{
-    connect(&line_, &ByteTransport::DataReceived, this, [this](const QByteArray& data) { received(data); });
-}
+{}
 
 OposDevice::~OposDevice()
 {
@@ -92,12 +137,14 @@ int OposDevice::Open(const QString& logicalName)
 {
     if (open_)
         return resultCode_ = OPOS_OR_ALREADYOPEN;
-    const PortTarget target = directory_.resolve(logicalName);
-    if (target.kind == PortTarget::Kind::None || target.kind == PortTarget::Kind::Unknown)
+    std::shared_ptr<OposLine> line = directory_.LineOf(logicalName);
+    if (!line)
         return resultCode_ = OPOS_E_NOEXIST;
-    line_.SetPort(logicalName, target);
-    if (!line_.StartComm())
+    if (!line->Attach())
         return resultCode_ = OPOS_E_FAILURE;
+    line_ = std::move(line);
+    receiving_ = connect(&line_->Transport(), &ByteTransport::DataReceived, this,
+                         [this](const QByteArray& data) { received(data); });
     open_ = true;
     return resultCode_ = OPOS_SUCCESS;
 }
@@ -126,7 +173,8 @@ int OposDevice::Close()
     enabled_ = false;
     claimed_ = false;
     open_ = false;
-    line_.StopComm();
+    disconnect(receiving_);
+    std::exchange(line_, {})->Detach();
     return resultCode_ = OPOS_SUCCESS;
 }
 
@@ -140,22 +188,26 @@ void OposDevice::SetDeviceEnabled(bool enabled)
     resultCode_ = OPOS_SUCCESS;
 }
 
-bool OposDevice::OpenClaimEnable(const QString& logicalName, const DeviceServices& services)
+int OposDevice::OpenClaimEnable(const QString& logicalName)
 {
-    const auto fail = [&](int code) {
-        services.message(QStringLiteral("En feil oppstod ved åpning av OPOS driver (Navn:%1, feilkode:%2)")
-                             .arg(logicalName)
-                             .arg(code));
-        return false;
-    };
     if (const int opened = Open(logicalName); opened != OPOS_SUCCESS)
-        return fail(opened);
+        return opened;
     if (const int claimed = ClaimDevice(1000); claimed != OPOS_SUCCESS) {
         Close();
-        return fail(claimed);
+        return resultCode_ = claimed;
     }
     SetDeviceEnabled(true);
-    return true;
+    return resultCode_;
+}
+
+bool OposDevice::OpenClaimEnable(const QString& logicalName, const DeviceServices& services)
+{
+    const int result = OpenClaimEnable(logicalName);
+    if (result != OPOS_SUCCESS)
+        services.message(QStringLiteral("En feil oppstod ved åpning av OPOS driver (Navn:%1, feilkode:%2)")
+                             .arg(logicalName)
+                             .arg(result));
+    return result == OPOS_SUCCESS;
 }
 
 bool OposDevice::write(const QByteArray& bytes)
@@ -164,7 +216,7 @@ bool OposDevice::write(const QByteArray& bytes)
         resultCode_ = open_ ? OPOS_E_DISABLED : OPOS_E_CLOSED;
         return false;
     }
-    if (!line_.WriteCommData(bytes)) {
+    if (!line_->Transport().WriteCommData(bytes)) {
         resultCode_ = OPOS_E_FAILURE;
         return false;
     }
@@ -317,8 +369,7 @@ void OposPOSPrinter::askPaperStatus()
 void OposPOSPrinter::received(const QByteArray& answer)
 {
     for (const char byte : answer) {
-        // Fixed bits 1 and 4 on, 0 and 7 off mark a status byte.
-        if ((byte & 0x93) != 0x12)
+        if (!isPrinterStatus(byte))
             continue;
         if (byte & 0x60)
             Q_EMIT StatusUpdateEvent(PTR_SUE_REC_EMPTY);
@@ -342,12 +393,12 @@ bool OposCashDrawer::DrawerOpened()
         return false;
     }
     answer_.clear();
+    // Listening before the question goes out: the answer may come while the write is still waited for.
+    waiting_ = true;
+    const auto listened = qScopeGuard([this] { waiting_ = false; });
     if (!write(bytes({GS, 'r', '2'})))
         return false;
-    waiting_ = true;
-    const bool answered = waitFor([this] { return !answer_.isEmpty(); }, drawerAnswerTimeoutMs);
-    waiting_ = false;
-    if (!answered) {
+    if (!waitFor([this] { return !answer_.isEmpty(); }, drawerAnswerTimeoutMs)) {
         resultCode_ = OPOS_E_TIMEOUT;
         return false;
     }
@@ -361,7 +412,13 @@ bool OposCashDrawer::DrawerOpened()
 
 void OposCashDrawer::received(const QByteArray& bytes)
 {
-    answer_ += bytes;
+    if (!waiting_)
+        return;
+    // On its printer's line the printer's status bytes pass by too: they are the printer's.
+    for (const char byte : bytes) {
+        if (!isPrinterStatus(byte))
+            answer_ += byte;
+    }
 }
 
 int OposLineDisplay::ClearText()

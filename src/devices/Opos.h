@@ -3,6 +3,7 @@
 #include "devices/ByteTransport.h"
 #include "devices/PortMapping.h"
 
+#include <memory>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -35,6 +36,23 @@ constexpr int PTR_SUE_REC_EMPTY = 24;
 constexpr int PTR_SUE_REC_NEAREMPTY = 25;
 constexpr int PTR_SUE_REC_PAPEROK = 26;
 
+// One port's line, shared by the OPOS devices whose names lead to that port (a drawer on its printer's
+// port): the first of them to open starts it, the last to close stops it.
+class OposLine
+{
+public:
+    OposLine(const QString& portName, const PortTarget& target);
+
+    ByteTransport& Transport() { return transport_; }
+    // False when the line was not open and could not be started.
+    bool Attach();
+    void Detach();
+
+private:
+    ByteTransport transport_;
+    int devices_ = 0;
+};
+
 // Where the OPOS logical names lead: section "OPOS" of the ini file names each one's port
 // ("ReceiptPrinter1=COM3", "Drawer=TCP:10.0.0.5:9100").
 class OposDirectory
@@ -43,10 +61,14 @@ public:
     OposDirectory(const IniAccess& ini, const PortMapping& ports);
     // Kind None when the name is not installed.
     PortTarget resolve(const QString& logicalName) const;
+    // The line of the port the name leads to, one for every name on that port; null when the name is
+    // not installed or leads nowhere this till can reach.
+    std::shared_ptr<OposLine> LineOf(const QString& logicalName);
 
 private:
     QMap<QString, QString> ports_;
     PortMapping mapping_;
+    QMap<QString, std::shared_ptr<OposLine>> lines_;
 };
 
 // The life every OPOS control shares: open by logical name, claim, enable; result codes, never raises.
@@ -54,7 +76,7 @@ class OposDevice : public QObject
 {
     Q_OBJECT
 public:
-    OposDevice(const OposDirectory& directory, const DeviceServices& services, QObject* parent);
+    OposDevice(OposDirectory& directory, const DeviceServices& services, QObject* parent);
     // Disabled, released and closed in that order.
     ~OposDevice() override;
 
@@ -67,7 +89,9 @@ public:
     void SetDeviceEnabled(bool enabled);
     int ResultCode() const { return resultCode_; }
 
-    // Open, claim and enable in one, as the device manager opens a device; a failure shows
+    // Open, claim and enable in one; the result code of the step that failed, the device closed again.
+    int OpenClaimEnable(const QString& logicalName);
+    // The same as the device manager opens a device: a failure shows
     // "En feil oppstod ved åpning av OPOS driver (Navn:%s, feilkode:%d)".
     bool OpenClaimEnable(const QString& logicalName, const DeviceServices& services);
 
@@ -82,8 +106,9 @@ protected:
     int resultCode_ = OPOS_SUCCESS;
 
 private:
-    const OposDirectory& directory_;
-    ByteTransport line_;
+    OposDirectory& directory_;
+    std::shared_ptr<OposLine> line_;
+    QMetaObject::Connection receiving_;
     bool open_ = false;
     bool claimed_ = false;
     bool enabled_ = false;

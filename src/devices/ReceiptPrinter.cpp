@@ -440,14 +440,29 @@ QByteArray TReceiptPrinter::GetCutPaperCommandString() const
     return Sequence(QStringLiteral("CutPaper"));
 }
 
-void TReceiptPrinter::OpenDrawer()
+bool TReceiptPrinter::oposDrawerReady()
 {
-    if (oposDrawer_) {
-        oposDrawer_->OpenDrawer();
-        return;
+    return oposDrawer_->DeviceEnabled() ||
+           oposDrawer_->OpenClaimEnable(DrawerOPosLogicalName_) == OPOS_SUCCESS;
+}
+
+bool TReceiptPrinter::OpenDrawer()
+{
+    if (!oposDrawer_) {
+        select();
+        return write(Sequence(QStringLiteral("OpenDrawer")));
     }
-    select();
-    write(Sequence(QStringLiteral("OpenDrawer")));
+    // A drawer that did not open at start is opened on the request; the clerk is told when it stays
+    // shut, to open it with the key.
+    if (oposDrawerReady() && oposDrawer_->OpenDrawer() == OPOS_SUCCESS)
+        return true;
+    const int failure = oposDrawer_->ResultCode();
+    // Opened afresh on the next request, so a drawer plugged in again then works.
+    oposDrawer_->Close();
+    owner_.Services().message(QStringLiteral("Klarte ikke å åpne kasseskuffen (Navn:%1, feilkode:%2)")
+                                  .arg(DrawerOPosLogicalName_)
+                                  .arg(failure));
+    return false;
 }
 
 bool TReceiptPrinter::OpenDrawer(bool LoginRequired)
@@ -472,6 +487,8 @@ bool TReceiptPrinter::OpenDrawer(bool LoginRequired)
 TDrawerState TReceiptPrinter::GetDrawerState()
 {
     if (oposDrawer_) {
+        if (!oposDrawerReady())
+            return drawerStateUnknown;
         const bool opened = oposDrawer_->DrawerOpened();
         if (oposDrawer_->ResultCode() != OPOS_SUCCESS)
             return drawerStateUnknown;

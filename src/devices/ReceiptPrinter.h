@@ -99,7 +99,8 @@ public:
     QString GetCharacterSetList() const;
     void CutPaper();
     void FlushBuffer();
-    void OpenDrawer();
+    // False when the drawer was not kicked; a failure of an OPOS drawer is shown.
+    bool OpenDrawer();
     // The drawer key: login when asked, a reason, the kick and the journal entry; false when no reason
     // was chosen.
     bool OpenDrawer(bool LoginRequired);
@@ -117,6 +118,8 @@ private:
     bool write(const QByteArray& bytes);
     void showOnDisplay(const QByteArray& printerBytes);
     void drawerAnswer(const QByteArray& bytes);
+    // The OPOS drawer is enabled, opened now if it was not.
+    bool oposDrawerReady();
     void statusUpdate(int code);
 
     TPrinterFont Font_ = fontA;

@@ -1,16 +1,19 @@
+#include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
 #include "frame/ProgramFolder.h"
 #include "support/main/TestMain.h"
-#include "support/TestEnvironment.h"
+#include "support/SaftFileChecks.h"
 
 #include <memory>
 #include <QDir>
 #include <QDirIterator>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,26 +45,15 @@ QStringList filesUnder(const QString& folder, const QString& pattern)
     return files;
 }
 
+QByteArray readFile(const QString& file)
+{
+    QFile saved(file);
+    return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+}
+
 QString readPrint(const QString& file)
 {
-    QFile print(file);
-    return print.open(QIODevice::ReadOnly) ? QString::fromLatin1(print.readAll()) : QString();
-}
-
-QString saftSchemaFile()
-{
-    return TestEnvironment::standardsDir() +
-           QStringLiteral("/saft-cash-register/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd");
-}
-
-QString schemaErrors(const QString& file)
-{
-    QProcess xmllint;
-    xmllint.setProcessChannelMode(QProcess::MergedChannels);
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--noout"), QStringLiteral("--schema"), saftSchemaFile(), file});
-    xmllint.waitForFinished(60000);
-    return xmllint.exitCode() == 0 ? QString() : QString::fromUtf8(xmllint.readAll());
+    return QString::fromLatin1(readFile(file));
 }
 
 // What the day left in the shop database and the folder, as counts.
@@ -96,6 +88,14 @@ private:
                 count(QStringLiteral("SELECT COUNT(*) FROM OPPGJOR")),
                 int(filesUnder(folder_.filePath(QStringLiteral("SAF-T")), QStringLiteral("*.xml")).size()),
                 int(filesUnder(folder_.path(), QStringLiteral("*.txt")).size())};
+    }
+
+    // The one SAF-T file of the day; empty when there is not exactly one.
+    QString saftFileOfTheDay() const
+    {
+        const QStringList files =
+            filesUnder(folder_.filePath(QStringLiteral("SAF-T")), QStringLiteral("*.xml"));
+        return files.size() == 1 ? files.first() : QString();
     }
 
 private Q_SLOTS:
@@ -222,14 +222,41 @@ private Q_SLOTS:
                  QStringLiteral("1"));
     }
 
-    void theSaftFileOfTheDayValidates()
+    void theSaftFileOfTheDayValidatesAndVerifies()
     {
-        const QStringList files =
-            filesUnder(folder_.filePath(QStringLiteral("SAF-T")), QStringLiteral("*.xml"));
-        QCOMPARE(files.size(), 1);
-        if (!QFileInfo::exists(saftSchemaFile()))
+        const QString saft = saftFileOfTheDay();
+        QVERIFY(!saft.isEmpty());
+        const QString publicKey = folder_.filePath(SigningKey::DefaultFileName + QStringLiteral(".pub"));
+        QVERIFY(QFileInfo::exists(publicKey));
+        QTemporaryDir work;
+        QCOMPARE(SaftFileChecks::chainErrors(readFile(saft), publicKey, work.path()), QString());
+        if (!QFileInfo::exists(SaftFileChecks::schemaFile()))
             QSKIP("the published schema is not installed");
-        QCOMPARE(schemaErrors(files.first()), QString());
+        QCOMPARE(SaftFileChecks::schemaErrors(saft), QString());
+    }
+
+    // An auditor reads each code of the shop against the published code lists.
+    void theSaftFileNamesTheStandardsCodeOfEveryGroupTenderAndEvent()
+    {
+        const QString saft = saftFileOfTheDay();
+        QVERIFY(!saft.isEmpty());
+        QDomDocument document;
+        QVERIFY(document.setContent(readFile(saft), false));
+        const QDomElement basics = document.documentElement()
+                                       .firstChildElement(QStringLiteral("n1:company"))
+                                       .firstChildElement(QStringLiteral("n1:basics"));
+        QSet<QString> types;
+        for (const QDomElement& basic : SaftFileChecks::elements(basics, QStringLiteral("n1:basic"))) {
+            const QString type = SaftFileChecks::childText(basic, QStringLiteral("n1:basicType"));
+            if (type != QLatin1String("04") && type != QLatin1String("12") && type != QLatin1String("13"))
+                continue;
+            const QString code = SaftFileChecks::childText(basic, QStringLiteral("n1:predefinedBasicID"));
+            QVERIFY2(
+                code.size() == 5 && code.startsWith(type),
+                qPrintable(SaftFileChecks::childText(basic, QStringLiteral("n1:basicID")) + ": " + code));
+            types.insert(type);
+        }
+        QCOMPARE(types, (QSet<QString>{QStringLiteral("04"), QStringLiteral("12"), QStringLiteral("13")}));
     }
 
     void aSecondRunAddsNothing()

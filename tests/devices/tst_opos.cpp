@@ -10,21 +10,33 @@
 #include <QStringList>
 #include <QTest>
 
-// The receipt printer and its drawer as OPOS devices on COM4 and COM5.
+const QByteArray drawerStateQuestion = QByteArray::fromHex("1d7232");
+const QByteArray drawerKick = QByteArray::fromHex("1b7000 19fa");
+
+// The receipt printer and its drawer as OPOS devices, the printer on COM4, the drawer on COM5 or on the
+// printer's own port.
 struct OposTill
 {
+    enum DrawerPort
+    {
+        OwnPort,
+        PrintersPort
+    };
     DeviceRig rig;
     PtyDevice& printerLine = rig.plug(4);
-    PtyDevice& drawerLine = rig.plug(5);
+    PtyDevice& drawerLine;
     std::unique_ptr<THardware> hardware;
     TReceiptPrinter* printer = nullptr;
 
-    explicit OposTill(const QString& drawerName = QStringLiteral("Skuff"))
+    explicit OposTill(DrawerPort drawerPort = OwnPort)
+        : drawerLine(drawerPort == OwnPort ? rig.plug(5) : printerLine)
     {
         rig.setIni(QStringLiteral("OPOS"), QStringLiteral("Skriver"), QStringLiteral("COM4"));
-        rig.setIni(QStringLiteral("OPOS"), QStringLiteral("Skuff"), QStringLiteral("COM5"));
+        rig.setIni(QStringLiteral("OPOS"), QStringLiteral("Skuff"),
+                   drawerPort == OwnPort ? QStringLiteral("COM5") : QStringLiteral("com4"));
         rig.setIni(QStringLiteral("Printer"), QStringLiteral("OPosLogicalName"), QStringLiteral("Skriver"));
-        rig.setIni(QStringLiteral("Printer"), QStringLiteral("DrawerOPosLogicalName"), drawerName);
+        rig.setIni(QStringLiteral("Printer"), QStringLiteral("DrawerOPosLogicalName"),
+                   QStringLiteral("Skuff"));
         hardware = rig.hardware();
         printer = hardware->ReceiptPrinter();
         hardware->OpenSerials();
@@ -41,6 +53,9 @@ private Q_SLOTS:
     void disabledPrinterPrintsNothingButKeepsTheJob();
     void drawerKickAndState_data();
     void drawerKickAndState();
+    void drawerOnThePrintersPortSharesItsLine();
+    void drawerThatDoesNotOpenIsShown_data();
+    void drawerThatDoesNotOpenIsShown();
     void unknownLogicalNameIsReported();
     void scannerLabelsArriveOneByOne();
     void paperStatusReachesTheStatusWord();
@@ -95,11 +110,71 @@ void TestOposDevices::drawerKickAndState()
     QFETCH(QByteArray, answer);
     QFETCH(int, state);
     OposTill till;
-    till.printer->OpenDrawer();
-    QTRY_COMPARE(till.drawerLine.Received(), QByteArray::fromHex("1b7000 19fa"));
+    QVERIFY(till.printer->OpenDrawer());
+    QTRY_COMPARE(till.drawerLine.Received(), drawerKick);
     if (!answer.isEmpty())
-        till.drawerLine.AnswerOn(QByteArray::fromHex("1d7232"), answer);
+        till.drawerLine.AnswerOn(drawerStateQuestion, answer);
     QCOMPARE(int(till.printer->GetDrawerState()), state);
+}
+
+void TestOposDevices::drawerOnThePrintersPortSharesItsLine()
+{
+    OposTill till(OposTill::PrintersPort);
+    QCOMPARE(till.rig.prompter.problems(), QString());
+    QCOMPARE(till.rig.prompter.seen(), QStringList());
+    QStringList words;
+    till.printer->SetOnStatusWord([&words](const QString& word) { words << word; });
+
+    till.printer->Print(QStringLiteral("Bong 1"));
+    QVERIFY(till.printer->OpenDrawer());
+    QTRY_VERIFY(till.printerLine.Received().endsWith(drawerKick));
+    // The printer's paper status passes on the line just before the drawer's answer.
+    till.printerLine.AnswerOn(drawerStateQuestion, QByteArray::fromHex("12 00"));
+    QCOMPARE(till.printer->GetDrawerState(), drawerStateOpen);
+    till.printerLine.AnswerOn(drawerStateQuestion, QByteArray(1, 1));
+    QCOMPARE(till.printer->GetDrawerState(), drawerStateClosed);
+    till.printer->Print(QStringLiteral("Bong 2"));
+
+    QTRY_VERIFY(till.printerLine.Received().contains("Bong 2"));
+    QVERIFY(till.printerLine.Received().contains("Bong 1"));
+    QCOMPARE(words, QStringList{QStringLiteral("OK")});
+    QCOMPARE(till.rig.prompter.seen(), QStringList());
+}
+
+void TestOposDevices::drawerThatDoesNotOpenIsShown_data()
+{
+    QTest::addColumn<bool>("pluggedAtStart");
+    QTest::newRow("off at start") << false;
+    QTest::newRow("unplugged") << true;
+}
+
+void TestOposDevices::drawerThatDoesNotOpenIsShown()
+{
+    QFETCH(bool, pluggedAtStart);
+    DeviceRig rig;
+    rig.setIni(QStringLiteral("OPOS"), QStringLiteral("Skuff"), QStringLiteral("COM5"));
+    rig.setIni(QStringLiteral("Printer"), QStringLiteral("DrawerOPosLogicalName"), QStringLiteral("Skuff"));
+    PtyDevice* atStart = pluggedAtStart ? &rig.plug(5) : nullptr;
+    auto hardware = rig.hardware();
+    TReceiptPrinter& printer = *hardware->ReceiptPrinter();
+    hardware->OpenSerials();
+    // A drawer that is not there at start is not reported until it is asked for.
+    QCOMPARE(rig.prompter.seen(), QStringList());
+    if (atStart)
+        atStart->Close();
+
+    rig.prompter.expectMessage(QStringLiteral("Klarte ikke å åpne kasseskuffen (Navn:Skuff, feilkode:111)"));
+    QVERIFY(!printer.OpenDrawer());
+    QCOMPARE(rig.prompter.problems(), QString());
+    QCOMPARE(printer.GetDrawerState(), drawerStateUnknown);
+
+    // Plugged in: the next request opens it.
+    PtyDevice& again = rig.plug(5);
+    again.AnswerOn(drawerStateQuestion, QByteArray(1, 1));
+    QVERIFY(printer.OpenDrawer());
+    QTRY_COMPARE(again.Received(), drawerKick);
+    QCOMPARE(printer.GetDrawerState(), drawerStateClosed);
+    QCOMPARE(rig.prompter.seen().size(), 1);
 }
 
 void TestOposDevices::unknownLogicalNameIsReported()

@@ -1,4 +1,5 @@
 #include "DeviceRig.h"
+#include "devices/ByteTransport.h"
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "documents/ReceiptDocuments.h"
@@ -18,6 +19,8 @@
 #include "sales/UploadMark.h"
 #include "support/main/TestMain.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -345,6 +348,39 @@ private Q_SLOTS:
         QCOMPARE(till.saved().size(), 1);
         QTRY_VERIFY(
             again.Received().contains(QStringLiteral("Salgskvittering nr. %1").arg(till.orId()).toLatin1()));
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(till.rig.prompter.seen(), QStringList());
+    }
+
+    void aNetworkPrinterRestartedBetweenTwoSalesPrintsBoth()
+    {
+        PayFlowTill till(connection(), database_->folder());
+        QTcpServer printer;
+        QVERIFY(printer.listen(QHostAddress::LocalHost));
+        till.printer->SetPort(QStringLiteral("TCP:127.0.0.1:%1").arg(printer.serverPort()));
+        till.hardware->PortChanged();
+        const auto printedOnNextConnection = [&printer](qint64 orId) {
+            if (!QTest::qWaitFor([&printer] { return printer.hasPendingConnections(); }))
+                return false;
+            std::unique_ptr<QTcpSocket> connection(printer.nextPendingConnection());
+            QByteArray received;
+            const QByteArray receipt = QStringLiteral("Salgskvittering nr. %1").arg(orId).toLatin1();
+            return QTest::qWaitFor([&] { return (received += connection->readAll()).contains(receipt); });
+        };
+        till.scan("7001");
+        till.flow->actiPaymentExecute();
+        QVERIFY(till.flow->Completed());
+        // The printer restarts: its connection is gone when it has printed.
+        QVERIFY(printedOnNextConnection(till.orId()));
+        QTRY_VERIFY(!till.printer->Serial()->Connected());
+
+        till.ordre->NewReceipt();
+        till.scan("7002");
+        till.flow->actiPaymentExecute();
+
+        QVERIFY(till.flow->Completed());
+        QCOMPARE(till.saved().size(), 1);
+        QVERIFY(printedOnNextConnection(till.orId()));
         QCOMPARE(till.prompter.problems(), QString());
         QCOMPARE(till.rig.prompter.seen(), QStringList());
     }

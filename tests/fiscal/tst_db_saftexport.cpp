@@ -5,6 +5,7 @@
 #include "frame/db/Connection.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
+#include "support/SaftFileChecks.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "support/UpgradedSchema.h"
@@ -13,7 +14,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -33,70 +33,8 @@ struct FixtureReceipt
     QString clerk = QStringLiteral("7");
 };
 
-QString saftSchema()
-{
-    return TestEnvironment::standardsDir() +
-           QStringLiteral("/saft-cash-register/Norwegian_SAF-T_Cash_Register_Schema_v_1.00.xsd");
-}
-
-QString runXmllint(const QString& file)
-{
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"), {"--noout", "--schema", saftSchema(), file});
-    xmllint.waitForFinished(60000);
-    return xmllint.exitCode() == 0 ? QString() : QString::fromUtf8(xmllint.readAllStandardError());
-}
-
-QList<QDomElement> elements(const QDomNode& parent, const QString& name)
-{
-    QList<QDomElement> found;
-    for (QDomElement e = parent.firstChildElement(name); !e.isNull(); e = e.nextSiblingElement(name))
-        found.append(e);
-    return found;
-}
-
-QString childText(const QDomElement& parent, const QString& name)
-{
-    return parent.firstChildElement(name).text();
-}
-
-// Every transaction's signature checked with the public key over the text rebuilt from the file alone.
-QString verifyFileChain(const QByteArray& xml, const QString& publicKey, const QString& folder)
-{
-    QDomDocument document;
-    if (!document.setContent(xml, false))
-        return QStringLiteral("not XML");
-    const QDomElement cashRegister = document.documentElement()
-                                         .firstChildElement("n1:company")
-                                         .firstChildElement("n1:location")
-                                         .firstChildElement("n1:cashregister");
-    QString previous = QStringLiteral("0");
-    for (const QDomElement& t : elements(cashRegister, "n1:cashtransaction")) {
-        const QString text = QStringList{previous,
-                                         childText(t, "n1:transDate"),
-                                         childText(t, "n1:transTime"),
-                                         childText(t, "n1:nr"),
-                                         childText(t, "n1:transAmntIn"),
-                                         childText(t, "n1:transAmntEx")}
-                                 .join(';');
-        const QString signature = childText(t, "n1:signature");
-        QFile textFile(QDir(folder).filePath("text")), signatureFile(QDir(folder).filePath("sig"));
-        if (!textFile.open(QIODevice::WriteOnly) || !signatureFile.open(QIODevice::WriteOnly))
-            return QStringLiteral("cannot write");
-        textFile.write(text.toUtf8());
-        signatureFile.write(QByteArray::fromBase64(signature.toLatin1()));
-        textFile.close();
-        signatureFile.close();
-        QProcess openssl;
-        openssl.start("openssl", {"dgst", "-sha1", "-verify", publicKey, "-signature",
-                                  signatureFile.fileName(), textFile.fileName()});
-        openssl.waitForFinished(30000);
-        if (openssl.exitCode() != 0)
-            return QStringLiteral("no match: ") + text;
-        previous = signature;
-    }
-    return {};
-}
+using SaftFileChecks::childText;
+using SaftFileChecks::elements;
 
 } // namespace
 
@@ -279,23 +217,23 @@ private Q_SLOTS:
         const QString file = exportDay();
         QCOMPARE(QFileInfo(file).fileName(),
                  QStringLiteral("SAF-T Cash Register_987654321_20250305140307_1_1.xml"));
-        if (QFileInfo::exists(saftSchema()))
-            QCOMPARE(runXmllint(file), QString());
+        if (QFileInfo::exists(SaftFileChecks::schemaFile()))
+            QCOMPARE(SaftFileChecks::schemaErrors(file), QString());
         else
             qWarning("The published schema is not at %s (LUMORA_STANDARDS_DIR): the file is not validated",
-                     qPrintable(saftSchema()));
+                     qPrintable(SaftFileChecks::schemaFile()));
         const QString publicKey = QDir(database_->folder()).filePath("public.pem");
         QFile pub(publicKey);
         QVERIFY(pub.open(QIODevice::WriteOnly));
         pub.write(SigningKey::PublicKeyPem(SigningKey::GetPrivateKeyText(keyFile_)));
         pub.close();
         const QByteArray xml = read(file);
-        QCOMPARE(verifyFileChain(xml, publicKey, database_->folder()), QString());
+        QCOMPARE(SaftFileChecks::chainErrors(xml, publicKey, database_->folder()), QString());
         QByteArray tampered = xml;
         tampered.replace("<n1:transAmntIn>250.00</n1:transAmntIn>",
                          "<n1:transAmntIn>240.00</n1:transAmntIn>");
         QVERIFY(tampered != xml);
-        QVERIFY(verifyFileChain(tampered, publicKey, database_->folder()).startsWith("no match"));
+        QVERIFY(SaftFileChecks::chainErrors(tampered, publicKey, database_->folder()).startsWith("no match"));
         QVERIFY(log_.join('\n').contains("203"));
 
         // A second export in the same second takes the next second's name.

@@ -118,6 +118,8 @@ private Q_SLOTS:
         QTest::newRow("refused") << R"({"success": false, "message": "full"})";
         QTest::newRow("success with an empty code")
             << R"({"success": true, "result": {"unitIdLength": 5, "unitId": "UNIT1", "code": ""}})";
+        QTest::newRow("success without a code")
+            << R"({"success": true, "result": {"unitIdLength": 5, "unitId": "UNIT1"}})";
     }
     void givingUpOnTheUnitKeepsTheSaleOpenAndUnsaved()
     {

@@ -3,7 +3,7 @@
 #include "devices/DeviceServices.h"
 #include "devices/Opos.h"
 
-ShelfLabelPrinter::ShelfLabelPrinter(const OposDirectory& directory, const DeviceServices& services,
+ShelfLabelPrinter::ShelfLabelPrinter(OposDirectory& directory, const DeviceServices& services,
                                      QString logicalName)
     : directory_(directory)
     , services_(services)

@@ -13,7 +13,7 @@ struct DeviceServices;
 class ShelfLabelPrinter
 {
 public:
-    ShelfLabelPrinter(const OposDirectory& directory, const DeviceServices& services, QString logicalName);
+    ShelfLabelPrinter(OposDirectory& directory, const DeviceServices& services, QString logicalName);
     ~ShelfLabelPrinter();
     ShelfLabelPrinter(const ShelfLabelPrinter&) = delete;
     ShelfLabelPrinter& operator=(const ShelfLabelPrinter&) = delete;
@@ -22,7 +22,7 @@ public:
     bool Print(const ShelfLabelContent& label);
 
 private:
-    const OposDirectory& directory_;
+    OposDirectory& directory_;
     const DeviceServices& services_;
     QString logicalName_;
     std::unique_ptr<OposPOSPrinter> printer_;

@@ -30,7 +30,7 @@ struct ProductSearchServices
     Prompter* prompter = nullptr;
     IPriceLookupJournal* journal = nullptr;
     // The label printer's OPOS directory and devices; absent: no label printer.
-    const OposDirectory* opos = nullptr;
+    OposDirectory* opos = nullptr;
     const DeviceServices* devices = nullptr;
     // Where VareInfo.UDL is looked for, and the shop's department IN_AVDNR.
     QString programFolder{};

@@ -315,8 +315,11 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                 job.playOn(*printer);
         },
         [this] {
-            if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
+            if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr) {
+                // A request of its own: a line that failed on the last receipt is tried again.
+                printer->Hardware().NewRequest();
                 printer->OpenDrawer();
+            }
         },
         c.requestNewOrder,
         QLocale(),

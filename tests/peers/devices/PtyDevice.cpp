@@ -27,6 +27,12 @@ PtyDevice::~PtyDevice()
 
 void PtyDevice::AnswerOn(const QByteArray& trigger, const QByteArray& answer)
 {
+    for (auto& [known, reply] : answers_) {
+        if (known == trigger) {
+            reply = answer;
+            return;
+        }
+    }
     answers_.append({trigger, answer});
 }
 

@@ -22,7 +22,8 @@ public:
     const QByteArray& Received() const { return received_; }
     void ClearReceived() { received_.clear(); }
 
-    // Each time the received bytes end with trigger, the device sends answer.
+    // Each time the received bytes end with trigger, the device sends answer; a later answer to the same
+    // trigger replaces it (the drawer was shut).
     void AnswerOn(const QByteArray& trigger, const QByteArray& answer);
     // The device speaks on its own (a scanned label).
     void Send(const QByteArray& bytes);

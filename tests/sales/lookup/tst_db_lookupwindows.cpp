@@ -325,7 +325,7 @@ private Q_SLOTS:
         rig.setIni(QStringLiteral("OPOS"), QStringLiteral("Hylle"), QStringLiteral("COM6"));
         PtyDevice& printer = rig.plug(6);
         const IniFile ini(rig.iniFileName());
-        const OposDirectory directory(ini, PortMapping::fromIni(ini));
+        OposDirectory directory(ini, PortMapping::fromIni(ini));
         const DeviceServices devices = rig.services();
         ProductSearchServices s = services();
         s.settings.LabelPrinterOPOSLogicalName = QStringLiteral("Hylle");

@@ -44,7 +44,7 @@ private Q_SLOTS:
         rig.setIni(QStringLiteral("OPOS"), QStringLiteral("LabelPrinter"), QStringLiteral("COM5"));
         PtyDevice& printer = rig.plug(5);
         const IniFile ini(rig.iniFileName());
-        const OposDirectory directory(ini, PortMapping::fromIni(ini));
+        OposDirectory directory(ini, PortMapping::fromIni(ini));
         const DeviceServices services = rig.services();
         ShelfLabelPrinter labels(directory, services, QStringLiteral("LabelPrinter"));
         QVERIFY(labels.Print(labelFor(barcode)));
@@ -67,7 +67,7 @@ private Q_SLOTS:
         rig.prompter.expectMessage(
             QStringLiteral("En feil oppstod ved åpning av OPOS driver (Navn:Hylle, feilkode:109)"));
         const IniFile ini(rig.iniFileName());
-        const OposDirectory directory(ini, PortMapping::fromIni(ini));
+        OposDirectory directory(ini, PortMapping::fromIni(ini));
         const DeviceServices services = rig.services();
         ShelfLabelPrinter labels(directory, services, QStringLiteral("Hylle"));
         QVERIFY(!labels.Print(labelFor(QStringLiteral("ABC"))));

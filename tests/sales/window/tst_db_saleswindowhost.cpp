@@ -1,4 +1,7 @@
 #include "BindingMainWindow.h"
+#include "DeviceRig.h"
+#include "devices/Hardware.h"
+#include "devices/ReceiptPrinter.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
@@ -7,6 +10,7 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/ProgramFolder.h"
+#include "PtyDevice.h"
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
 #include "support/main/TestMain.h"
@@ -177,6 +181,48 @@ private Q_SLOTS:
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("pnlMessagePanels2"))->text() ==
                      QStringLiteral("Du registrerer varetelling (ikke salg)"),
                  stockCount);
+        QCOMPARE(till.prompter.problems(), QString());
+        delete window.data();
+    }
+
+    void theDrawerKeyKicksAnOposDrawerOnThePrintersPort_data()
+    {
+        QTest::addColumn<bool>("lineLost");
+        QTest::newRow("kicked") << false;
+        QTest::newRow("line lost") << true;
+    }
+    void theDrawerKeyKicksAnOposDrawerOnThePrintersPort()
+    {
+        QFETCH(bool, lineLost);
+        DeviceRig rig;
+        PtyDevice& line = rig.plug(4);
+        rig.setIni(QStringLiteral("OPOS"), QStringLiteral("Skriver"), QStringLiteral("COM4"));
+        rig.setIni(QStringLiteral("OPOS"), QStringLiteral("Skuff"), QStringLiteral("COM4"));
+        rig.setIni(QStringLiteral("Printer"), QStringLiteral("OPosLogicalName"), QStringLiteral("Skriver"));
+        rig.setIni(QStringLiteral("Printer"), QStringLiteral("DrawerOPosLogicalName"),
+                   QStringLiteral("Skuff"));
+        std::unique_ptr<THardware> hardware = rig.hardware();
+        hardware->OpenSerials();
+        QCOMPARE(rig.prompter.seen(), QStringList());
+        ProgramFolder::setPath(database_->folder());
+        HostedTill till(connection(), {});
+        SalesWindowHost host([&till] { return till.context(); },
+                             [&hardware] { return hardware->ReceiptPrinter(); });
+        QPointer<TfrmOrdre> window = dynamic_cast<TfrmOrdre*>(
+            host.CreateSalesScreen(NewSalesScreen{.name = QStringLiteral("Salg"), .defaultAnId = {}}));
+        QVERIFY(window);
+        if (lineLost) {
+            line.Close();
+            rig.prompter.expectMessage(
+                QStringLiteral("Klarte ikke å åpne kasseskuffen (Navn:Skuff, feilkode:111)"));
+        }
+
+        window->findChild<QAction*>(QStringLiteral("actiOpenDrawer"))->trigger();
+
+        if (!lineLost)
+            QTRY_VERIFY(line.Received().endsWith(QByteArray::fromHex("1b7000 19fa")));
+        QCOMPARE(rig.prompter.problems(), QString());
+        QCOMPARE(rig.prompter.seen().size(), lineLost ? 1 : 0);
         QCOMPARE(till.prompter.problems(), QString());
         delete window.data();
     }
