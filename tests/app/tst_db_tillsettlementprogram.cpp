@@ -5,6 +5,7 @@
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
+#include "fiscal/SaftExport.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/IniTemplate.h"
 #include "frame/config/Registry.h"
@@ -156,6 +157,33 @@ struct DemoTill
                                    {id, id, tender, amount});
     }
     qint64 count(const QString& sql) { return database.connection().query(sql).value(0, 0).toLongLong(); }
+    // The approval's stamping fails once its Z report is made: the complaints it stamps are out of reach.
+    void breakTheStamping(bool broken)
+    {
+        database.connection().exec(broken ? "ALTER TABLE REKLAMASJON RENAME TO REKLAMASJON_BORTE"
+                                          : "ALTER TABLE REKLAMASJON_BORTE RENAME TO REKLAMASJON");
+    }
+    // The Z events of every journal row in an audit file.
+    int zEventsInTheAuditFile()
+    {
+        SaftExport saft(database.connection(), clock, database.folder());
+        saft.WaitForNextSecond = [this] { clock.advanceSecs(1); };
+        QFile file(saft.CreateSaftFile(
+            SaftPeriod(SaftPeriod::DateInterval, clock.now(), QDate(2000, 1, 1), QDate(2100, 1, 1))));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        return int(file.readAll().count("<n1:reportType>Z report</n1:reportType>"));
+    }
+    // A Z record, and its journal event, belongs to its settlement: one each per settlement.
+    bool everyZBelongsToItsSettlement()
+    {
+        const qint64 settlements = count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'");
+        return count("SELECT COUNT(*) FROM XZRAPPORT") == settlements &&
+               count("SELECT COUNT(*) FROM LOGG WHERE LO_LT_ID = 22") == settlements &&
+               count("SELECT COUNT(*) FROM LOGG l WHERE l.LO_LT_ID = 22 AND NOT EXISTS (SELECT 1 FROM "
+                     "OPPGJOR o "
+                     "WHERE o.OP_ID = l.LO_OP_ID AND o.OP_TYPE = 'NORMAL')") == 0;
+    }
 
     QTemporaryDir config;
     TestDatabase database;
@@ -241,6 +269,65 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Z/%1.xml").arg(id))));
         QCOMPARE(till.count("SELECT COUNT(*) FROM LOGG WHERE LO_LT_ID = 22 AND LO_XZR_ID IS NOT NULL"), 1);
         QTRY_VERIFY(till.printer.Received().contains(QStringLiteral("Rapport nr  : %1").arg(id).toLatin1()));
+    }
+
+    void aZThatFailedWithItsApprovalIsNotKeptWhenTheSettlementIsCancelled()
+    {
+        DemoTill till;
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
+        const auto approveOnce = [&till] {
+            till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
+            till.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+            till.prompter.expectQuestion("Bankterminalen er ikke avstemt. Vil du likevel fortsette ?", true);
+            till.prompter.expectQuestion("Vil du skrive ut oppgjøret?", true);
+            till.prompter.expectQuestion("Er utskriften i orden ?", true);
+        };
+        approveOnce();
+        till.prompter.expectMessageStartingWith(QString()); // the engine's own words for the lost table
+        till.prompter.expectQuestion("Vil du AVBRYTE oppgjøret ?", true);
+        till.breakTheStamping(true);
+        const auto count = [](QWidget* dialog) {
+            for (const char* field : {"meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText("4711");
+            ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::click(dialog, "btnOppgjor");
+            ModalDriver::click(dialog, "OKBtn");
+        };
+        ModalDriver::onNextModal([&count](QWidget* dialog) {
+            count(dialog);
+            ModalDriver::click(dialog, "CancelBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
+        QVERIFY(till.everyZBelongsToItsSettlement());
+
+        till.breakTheStamping(false);
+        approveOnce();
+        ModalDriver::onNextModal(count);
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 1);
+        QVERIFY(till.everyZBelongsToItsSettlement());
+        QCOMPARE(till.zEventsInTheAuditFile(), 1);
+    }
+
+    void anAutomaticRunThatFailsAfterItsZLeavesNoZEvent()
+    {
+        DemoTill till;
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.breakTheStamping(true);
+        till.clock.advanceSecs(5 * 3600 + 3); // 23:00:03
+        till.window->timMainTimer();
+        till.breakTheStamping(false);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
+        QCOMPARE(till.count("SELECT COUNT(*) FROM MELDING WHERE ME_VISNINGSVALG = 99"), 1);
+        QVERIFY(till.everyZBelongsToItsSettlement());
+        QCOMPARE(till.zEventsInTheAuditFile(), 0);
     }
 
     void theCopyActionPrintsACopyOfAReceiptOnTheReceiptPrinter()
