@@ -1,4 +1,6 @@
+#include "app/CountryFiscalRules.h"
 #include "app/SettlementBinding.h"
+#include "backoffice/client/ApiWrapperFactory.h"
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
@@ -16,6 +18,7 @@
 #include "frame/login/Identity.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/ProgramFolder.h"
+#include "peers/backoffice/BackOfficePeer.h"
 #include "PtyDevice.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
@@ -33,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QList>
 #include <QRegularExpression>
@@ -104,6 +108,15 @@ struct DemoTill
         baxiTerminal = true;
     }
     void useBaxiTerminal(quint16 port) { useTerminal(bttBaxi, port); }
+    // A Swedish shop whose receipts go to the control unit behind the back office.
+    void inSwedenWith(const BackOfficePeer& backOffice)
+    {
+        database.connection().exec(
+            "UPDATE INNSTILLINGER SET IN_LA_ID = 'SE', IN_VU_ID = 'SEK', IN_APIPASSORD = 'hemmelig'");
+        IniFile(iniFileName())
+            .WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), backOffice.baseUrl());
+        swedish = true;
+    }
     IBankTerminalDriver* terminalDriver() const
     {
         THardware* devices = hardware ? hardware->Devices() : nullptr;
@@ -127,6 +140,8 @@ struct DemoTill
             till->SetBankTerminalFactory(terminalDriverFactory(QStringLiteral("LumoraPos")));
         hardware = till.get();
         parts.hardware = std::move(till);
+        if (swedish)
+            parts.fiscalRules = std::make_unique<CountryFiscalRules>();
         BindTillSettlement(parts, {iniFileName(), prompter, logger, clock, [this](int milliseconds) {
                                        if (onTerminalWait)
                                            onTerminalWait(milliseconds);
@@ -135,6 +150,8 @@ struct DemoTill
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});
         window->SetDataModule(dataModule.get());
+        if (swedish)
+            dataModule->setApiFacadeFactory(&apiFactory);
         window->DoAfterShow();
     }
     void logIn(const QString& An_Id, const QString& An_Navn)
@@ -194,6 +211,8 @@ struct DemoTill
     std::unique_ptr<TfrmMain> window;
     std::unique_ptr<TdmMainForm> dataModule;
     bool baxiTerminal = false;
+    bool swedish = false;
+    TapiWrapperFactory apiFactory;
     TillHardware* hardware = nullptr;
     std::function<void(int milliseconds)> onTerminalWait;
 };
@@ -357,6 +376,60 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QTRY_VERIFY(till.printer.Received().contains("*Kaffe 500 g     59,90"));
         QCOMPARE(till.count("SELECT COUNT(*) FROM ORDRE WHERE OR_KOPI_UTSKREVET IS NOT NULL"), 1);
+    }
+
+    void aSwedishCopyCarriesTheControlUnitsCode_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("the unit's code") << QString();
+        QTest::newRow("no code")
+            << R"({"success": true, "result": {"unitIdLength": 5, "unitId": "UNIT1", "code": ""}})";
+    }
+    void aSwedishCopyCarriesTheControlUnitsCode()
+    {
+        QFETCH(QString, reply);
+        BackOfficePeer backOffice;
+        QVERIFY(backOffice.start(QStringLiteral("1001_1"), QStringLiteral("hemmelig")));
+        if (!reply.isEmpty())
+            QVERIFY(backOffice.setReply(QJsonObject{{"route", "GreenGate/SendReceipt"}, {"body", reply}}));
+        DemoTill till;
+        till.inSwedenWith(backOffice);
+        till.start();
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.clock.set(QDateTime::currentDateTime());
+        till.addReceipt(510, 1, "100");
+        till.database.connection().exec("UPDATE ORDRE SET OR_KU_ID = 1, OR_TIDSPUNKT = ?",
+                                        {QDateTime::currentDateTime().addSecs(-60)});
+        const QString file = QDir(till.database.folder()).filePath(QStringLiteral("Receipt/2/510.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile print(file);
+        QVERIFY(print.open(QIODevice::WriteOnly));
+        print.write("Demobutikken\r\nKaffe 500 g     59,90\r\n");
+        print.close();
+        if (!reply.isEmpty()) {
+            // The clerk gives up on the unit.
+            till.prompter.expectQuestion(
+                QStringLiteral("Problemer med kommunikasjonen til Skatteverket. Trykk OK "
+                               "for å prøve igjen. Melding (Klarte ikke å få kode fra "
+                               "GreenGate)"),
+                false);
+            till.prompter.expectMessage("Klarte ikke å få kode fra GreenGate");
+        }
+        ModalDriver::onNextModal([](QWidget* dialog) { ModalDriver::click(dialog, "OKBtn"); });
+        till.window->findChild<QAction*>(QStringLiteral("aciPrintCopy"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        const db::Rows marked = till.database.connection().query(
+            "SELECT OR_KOPI_UTSKREVET, OR_SE_TAX_CONTROL_CODE_KOPI FROM ORDRE WHERE OR_ID = 510");
+        if (reply.isEmpty()) {
+            QTRY_VERIFY(till.printer.Received().contains("*Kaffe 500 g     59,90") &&
+                        till.printer.Received().contains("ABCD1234") &&
+                        till.printer.Received().contains("UNIT1"));
+            QCOMPARE(marked.first("OR_SE_TAX_CONTROL_CODE_KOPI").toString(), QStringLiteral("ABCD1234"));
+        } else {
+            QVERIFY(!till.printer.Received().contains("Kaffe 500 g"));
+            QVERIFY(marked.isNull(0, "OR_KOPI_UTSKREVET"));
+        }
+        backOffice.stop();
     }
 
     void theMainTimerSettlesByItselfAtTheSetTime()
