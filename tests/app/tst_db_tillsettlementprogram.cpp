@@ -13,6 +13,7 @@
 #include "frame/config/Registry.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
+#include "frame/fiscalsetup/SignaturePad.h"
 #include "frame/log/Logger.h"
 #include "frame/log/LogSink.h"
 #include "frame/login/Identity.h"
@@ -59,6 +60,32 @@ void seedDemoShop(db::Connection& connection)
         if (!statement.trimmed().isEmpty())
             connection.exec(statement.trimmed());
 }
+
+// The signature pad on which the clerk signs: the picture beside the program, stored as signature 7.
+class SigningPad final : public ISignaturePad
+{
+public:
+    explicit SigningPad(QStringList& prompts)
+        : prompts_(prompts)
+    {}
+    bool EnableLog() const override { return false; }
+    void SetEnableLog(bool) override {}
+    qint64 GetCustomerSiId(qint64) override { return -1; }
+    qint64 GetSalesRepSiId(qint64) override { return -1; }
+    void GetDigitalSignatureImage(qint64, const QString&) override {}
+    void GetDigitalSignature(TSignatureType, const QString& ATitle, QString& AFileName) override
+    {
+        prompts_.append(ATitle);
+        AFileName = ProgramFolder::filePath(QStringLiteral("signature.jpg"));
+        QFile file(AFileName);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("strokes");
+    }
+    qint64 SaveDigitalSignature(const QString&) override { return 7; }
+
+private:
+    QStringList& prompts_;
+};
 
 // The till program's main window on a demo shop, with its receipt printer on a pseudo-terminal and the real
 // settlement bound in as the program binds it.
@@ -142,6 +169,8 @@ struct DemoTill
         parts.hardware = std::move(till);
         if (swedish)
             parts.fiscalRules = std::make_unique<CountryFiscalRules>();
+        if (padPrompts)
+            parts.signaturePad = [this] { return std::make_unique<SigningPad>(*padPrompts); };
         BindTillSettlement(parts, {iniFileName(), prompter, logger, clock, [this](int milliseconds) {
                                        if (onTerminalWait)
                                            onTerminalWait(milliseconds);
@@ -213,6 +242,7 @@ struct DemoTill
     bool baxiTerminal = false;
     bool swedish = false;
     TapiWrapperFactory apiFactory;
+    QStringList* padPrompts = nullptr; // what the till's signature pad asked, when it has one
     TillHardware* hardware = nullptr;
     std::function<void(int milliseconds)> onTerminalWait;
 };
@@ -347,6 +377,48 @@ private Q_SLOTS:
         QCOMPARE(till.count("SELECT COUNT(*) FROM MELDING WHERE ME_VISNINGSVALG = 99"), 1);
         QVERIFY(till.everyZBelongsToItsSettlement());
         QCOMPARE(till.zEventsInTheAuditFile(), 0);
+    }
+
+    void aSettlementSignedOnThePadPrintsAsSigned()
+    {
+        QStringList padPrompts;
+        DemoTill till;
+        till.padPrompts = &padPrompts;
+        IniFile(till.iniFileName())
+            .WriteString(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), QStringLiteral("1"));
+        till.database.connection().exec("INSERT INTO SIGNATUR (SI_ID, SI_BILDE) VALUES (7, ?)",
+                                        {QByteArray("strokes")});
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
+        till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
+        till.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+        till.prompter.expectQuestion("Bankterminalen er ikke avstemt. Vil du likevel fortsette ?", true);
+        till.prompter.expectQuestion("Vil du skrive ut oppgjøret?", true);
+        till.prompter.expectQuestion("Er utskriften i orden ?", true);
+        ModalDriver::onNextModal([](QWidget* dialog) {
+            for (const char* field : {"meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText("4711");
+            ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::click(dialog, "btnOppgjor");
+            ModalDriver::click(dialog, "OKBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(padPrompts, QStringList({QStringLiteral("Vennligst signer kasseoppgjør")}));
+        const qint64 id = till.database.connection()
+                              .query("SELECT OP_ID FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'")
+                              .value(0, 0)
+                              .toLongLong();
+        QCOMPARE(till.count(QStringLiteral("SELECT COUNT(*) FROM OPPGJORSIGNATUR WHERE OPSI_SI_ID = 7 AND "
+                                           "OPSI_OP_ID = %1")
+                                .arg(id)),
+                 1);
+        QFile zText(QDir(till.database.folder()).filePath(QStringLiteral("Z/%1.txt").arg(id)));
+        QVERIFY(zText.open(QIODevice::ReadOnly));
+        const QByteArray text = zText.readAll();
+        QVERIFY(text.contains("** Signert digitalt **"));
+        QVERIFY(!text.contains("EKSPEDIT\xd8RENS SIGNATUR"));
     }
 
     void theCopyActionPrintsACopyOfAReceiptOnTheReceiptPrinter()
