@@ -421,6 +421,39 @@ private Q_SLOTS:
         QVERIFY(!text.contains("EKSPEDIT\xd8RENS SIGNATUR"));
     }
 
+    // The fields the ini turns off stay hidden, and the report pages' buttons say they are not in the till.
+    void theSettlementWindowFollowsItsIniAndNamesWhatIsMissing()
+    {
+        DemoTill till;
+        IniFile ini(till.iniFileName());
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("CustomerCountVisible"),
+                        QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("BankBagVisible"), QStringLiteral("0"));
+        till.start();
+        till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
+        till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
+        till.prompter.expectMessage("Denne funksjonen er ikke tilgjengelig");
+        till.prompter.expectMessage("Denne funksjonen er ikke tilgjengelig");
+        till.prompter.expectQuestion("Vil du AVBRYTE oppgjøret ?", true);
+        QStringList shown;
+        bool visible = false;
+        ModalDriver::onNextModal([&shown, &visible](QWidget* dialog) {
+            visible = dialog->findChild<QWidget*>(QStringLiteral("dbgOppgjor"))->isVisible();
+            for (const char* field : {"meAntKunder", "meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                if (dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->isVisible())
+                    shown.append(QString::fromLatin1(field));
+            ModalDriver::click(dialog, "btnSladrerull");
+            ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::click(dialog, "btnGavekortInfo");
+            ModalDriver::click(dialog, "CancelBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QVERIFY(visible);
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
+    }
+
     void theCopyActionPrintsACopyOfAReceiptOnTheReceiptPrinter()
     {
         DemoTill till;
