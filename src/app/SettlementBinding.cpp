@@ -2,12 +2,14 @@
 
 #include "app/SettlementTerminal.h"
 #include "backoffice/client/ApiWrapper.h"
+#include "backoffice/client/ControlUnitApiClient.h"
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "devices/TillHardware.h"
 #include "documents/PrintJob.h"
 #include "documents/TfrmChangeProductDays.h"
+#include "fiscal/GreenGate.h"
 #include "frame/config/IniFile.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/log/Logger.h"
@@ -257,10 +259,17 @@ private:
         TReceiptPrinter* device = receiptPrinterOf(window->Hardware());
         std::unique_ptr<ReceiptPrinterPlayer> player =
             device ? std::make_unique<ReceiptPrinterPlayer>(*device) : nullptr;
+        // A Swedish copy is registered with the control unit behind the back office.
+        auto* api = window->DataModule() ? dynamic_cast<TapiWrapper*>(window->DataModule()->Api()) : nullptr;
+        std::unique_ptr<TControlUnitApiClient> unitClient =
+            api ? std::make_unique<TControlUnitApiClient>(*api) : nullptr;
+        TGreenGate controlUnit(unitClient.get(), services_.prompter, &services_.logger);
+        IFiscalRules& rules = window->FiscalRules();
         TfrmPrintCopy copies(CopyReprintServices{*connection, ini_,
-                                                 ReceiptCopyRule(window->FiscalRules().CountryRulesApply()),
-                                                 player.get(), ProgramFolder::path(), QLocale(),
-                                                 device ? device->GetCutPaperCommandString() : QByteArray()},
+                                                 ReceiptCopyRule(rules.CountryRulesApply()), player.get(),
+                                                 ProgramFolder::path(), QLocale(),
+                                                 device ? device->GetCutPaperCommandString() : QByteArray(),
+                                                 &rules, &controlUnit},
                              services_.prompter, window);
         copies.printChangeProductSlips = [this, connection, device, &copies](qint64 Or_Id) {
             CopyChangeProductSlips slips(CopySlipServices{*connection, ini_, services_.clock,

@@ -3,10 +3,13 @@
 #include "devices/ReceiptPrinter.h"
 #include "documents/PrintJob.h"
 #include "documents/TemplateFile.h"
+#include "fiscal/GreenGate.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/SqlDialect.h"
 #include "frame/Exception.h"
+#include "frame/fiscalsetup/ControlUnitStatus.h"
 #include "frame/Money.h"
+#include "frame/Percent.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,26 +79,17 @@ db::Rows CopyReprint::Search(const CopySearch& search)
         params.append(QDateTime(*search.deDato, QTime(0, 0)));
         params.append(QDateTime(*search.deDato, QTime(23, 59, 59)));
     }
-    std::optional<Money> amount;
     if (!search.meSearchAmount.trimmed().isEmpty()) {
-        amount = Money::tryParse(search.meSearchAmount.trimmed(), s_.locale);
+        const std::optional<Money> amount = Money::tryParse(search.meSearchAmount.trimmed(), s_.locale);
         if (!amount)
             throw Exception(QStringLiteral("Du må taste inn et gyldig beløp"));
+        // Filtered before the list's row limit, so an old receipt is found too; the view's total is a
+        // float product, compared as the two-decimal amount the list shows.
+        where += QStringLiteral(" AND ROUND(CAST(COALESCE(SumInklMva,0) AS numeric(18,4)), 2) = CAST(? AS "
+                                "numeric(18,2))");
+        params.append(amount->roundedTo(2).toSqlValue());
     }
-    db::Rows rows = listReceipts(where, params);
-    if (!amount)
-        return rows;
-    // The view's total is a float product: compared as the two-decimal amount the list shows.
-    QVector<QVariantList> matching;
-    for (int i = 0; i < rows.size(); ++i)
-        if (Money::fromSqlValue(rows.value(i, QStringLiteral("SumInklMva"))).roundedTo(2) ==
-            amount->roundedTo(2)) {
-            QVariantList row;
-            for (int column = 0; column < rows.columns().size(); ++column)
-                row.append(rows.value(i, column));
-            matching.append(row);
-        }
-    return db::Rows(rows.columns(), matching);
+    return listReceipts(where, params);
 }
 
 QString CopyReprint::GetCopyFileName(qint64 Id) const
@@ -112,7 +106,7 @@ QString CopyReprint::ReadStoredText(const QString& fileName)
     return TemplateFile::decodeByMark(TemplateFile::read(fileName)).remove(QChar(0));
 }
 
-PrintJob CopyReprint::copyJob(const QString& text) const
+PrintJob CopyReprint::copyJob(const QString& text, const std::optional<TGreenGateControlCode>& code) const
 {
     PrintJob job;
     if (type_ == TPrintType::ptOppgjor) {
@@ -136,6 +130,16 @@ PrintJob CopyReprint::copyJob(const QString& text) const
         }
         job.print(line);
     }
+    if (code) {
+        const qsizetype separator = code->code.indexOf(QLatin1Char(';'));
+        job.print(code->code.left(separator + 1));
+        job.print(code->code.mid(separator + 1, 255));
+        job.emptyLine();
+        job.print(code->unitId);
+        job.emptyLine();
+        job.emptyLine();
+        job.emptyLine();
+    }
     if (!s_.ini.ReadBool(QStringLiteral("Printer"), QStringLiteral("DisableCutPaperOnCopy"), false)) {
         job.emptyLine();
         job.emptyLine();
@@ -146,32 +150,81 @@ PrintJob CopyReprint::copyJob(const QString& text) const
     return job;
 }
 
-void CopyReprint::MarkCopyPrinted(qint64 Id)
+void CopyReprint::MarkCopyPrinted(qint64 Id, const std::optional<TGreenGateControlCode>& code)
 {
-    s_.connection.exec(QStringLiteral("UPDATE ORDRE SET OR_KOPI_UTSKREVET=") + s_.connection.dialect().now() +
-                           QStringLiteral(" WHERE OR_ID=?"),
-                       {Id});
+    QString set = QStringLiteral("OR_KOPI_UTSKREVET=") + s_.connection.dialect().now();
+    QVariantList params;
+    if (code && !code->code.trimmed().isEmpty()) {
+        set += QStringLiteral(", OR_SE_TAX_CONTROL_CODE_KOPI=?");
+        params.append(code->code);
+    }
+    if (code && !code->unitId.trimmed().isEmpty()) {
+        set += QStringLiteral(", OR_SE_TAX_UNIT_ID_KOPI=?");
+        params.append(code->unitId);
+    }
+    params.append(Id);
+    s_.connection.exec(QStringLiteral("UPDATE ORDRE SET ") + set + QStringLiteral(" WHERE OR_ID=?"), params);
+}
+
+TGreenGateControlCode CopyReprint::SendCopyToControlUnit(qint64 Id)
+{
+    if (!s_.controlUnit)
+        throw Exception(QStringLiteral("Du må sette GreenGate Client før du kan sende kvitteringer"));
+    const db::Rows order = s_.connection.query(
+        QStringLiteral(
+            "SELECT OR_ID, OR_TIDSPUNKT, COALESCE(SumInklMva,0) AS SumInklMva FROM ORDRE LEFT OUTER "
+            "JOIN vOrdreSUM ON vOs_Or_Id=OR_ID WHERE OR_ID=?"),
+        {Id});
+    if (order.isEmpty())
+        throw Exception(GreenGateNoCodeMessage);
+    TGreenGateReceipt receipt;
+    receipt.type = TapiGreenGateReceiptTypeDto_ReceiptCopy;
+    receipt.receiptId = int(order.value(0, QStringLiteral("OR_ID")).toLongLong());
+    receipt.date = order.dateTime(0, QStringLiteral("OR_TIDSPUNKT"));
+    receipt.total = Money::fromSqlValue(order.value(0, QStringLiteral("SumInklMva"))).roundedTo(2);
+    receipt.taxSwedenPosId = s_.controlUnitRules ? s_.controlUnitRules->TaxSwedenPosId() : QString();
+    receipt.organisationNumber = s_.connection.query(QStringLiteral("SELECT IN_ORGNR FROM INNSTILLINGER"))
+                                     .first(QStringLiteral("IN_ORGNR"))
+                                     .toString()
+                                     .trimmed();
+    const db::Rows vat = s_.connection.query(
+        QStringLiteral(
+            "SELECT ORMS_SATS, ORMS_BELOP FROM ORDRE_MVA_SATS WHERE ORMS_OR_ID=? ORDER BY ORMS_ID"),
+        {Id});
+    for (int r = 0; r < vat.size(); ++r)
+        receipt.vatRows.append({Percent::fromSqlValue(vat.value(r, QStringLiteral("ORMS_SATS"))),
+                                Money::fromSqlValue(vat.value(r, QStringLiteral("ORMS_BELOP")))});
+    const std::optional<TGreenGateControlCode> code = s_.controlUnit->SendReceipt(receipt);
+    if (!code)
+        throw Exception(GreenGateNoCodeMessage);
+    return *code;
 }
 
 void CopyReprint::PrintStoredCopy(const QString& FileName, qint64 Id)
 {
     if (!QFileInfo(FileName).isFile())
         return;
-    const PrintJob job = copyJob(ReadStoredText(FileName));
     if (type_ == TPrintType::ptOppgjor) {
         if (s_.printer)
-            s_.printer->Play(job);
+            s_.printer->Play(copyJob(ReadStoredText(FileName), std::nullopt));
         return;
     }
-    // Marked before it prints and undone when printing fails: a failed print never lets a second first copy
-    // through, and a mark never stands for a copy that was not printed.
-    db::Transaction transaction(s_.connection);
     const db::Rows receipt =
         s_.connection.query(QStringLiteral("SELECT OR_KOPI_UTSKREVET FROM ORDRE WHERE OR_ID=?"), {Id});
     if (!receipt.isEmpty() && !receipt.isNull(0, QStringLiteral("OR_KOPI_UTSKREVET")) &&
         s_.CheckCanPrintReceiptCopy)
         s_.CheckCanPrintReceiptCopy();
-    MarkCopyPrinted(Id);
+    // The control unit is asked before the mark is written, so no write waits on the back office.
+    std::optional<TGreenGateControlCode> code;
+    if (s_.controlUnitRules && s_.controlUnitRules->IsGreenGateNeeded()) {
+        s_.controlUnitRules->CheckGreenGateAvailable(false);
+        code = SendCopyToControlUnit(Id);
+    }
+    const PrintJob job = copyJob(ReadStoredText(FileName), code);
+    // Marked before it prints and undone when printing fails: a mark never stands for a copy that was not
+    // printed.
+    db::Transaction transaction(s_.connection);
+    MarkCopyPrinted(Id, code);
     // The printer has shown why; the silent abort takes the mark back.
     if (s_.printer && !s_.printer->Play(job))
         throw EAbort();

@@ -10,8 +10,11 @@
 #include <QLocale>
 #include <QString>
 
+class IControlUnitStatus;
 class IniAccess;
 class PrintJob;
+class TGreenGate;
+struct TGreenGateControlCode;
 
 // The list's filter as the clerk filled it in.
 struct CopySearch
@@ -31,6 +34,10 @@ struct CopyReprintServices
     QString programFolder;
     QLocale locale;
     QByteArray cutPaperCommand; // the printer's configured cut sequence
+    // Where the shop's rules need the Swedish control unit, a copy is registered there: its state and ids,
+    // and the unit behind the back office. None where the till has no such rules or no back office.
+    IControlUnitStatus* controlUnitRules = nullptr;
+    TGreenGate* controlUnit = nullptr;
 };
 
 // The rules of the copy window: the list of what the till printed, and the copy of one receipt or
@@ -55,13 +62,17 @@ public:
     // The print file's text: by byte-order mark, the ANSI code page without one, NULs removed.
     static QString ReadStoredText(const QString& fileName);
     // Prints the copy; nothing when the file does not exist. A receipt already copied is refused where the
-    // country's rules allow one copy only. The mark and the print stand or fall together.
+    // country's rules allow one copy only; a Swedish copy without the control unit's code is refused too.
+    // The mark and the print stand or fall together.
     void PrintStoredCopy(const QString& FileName, qint64 Id);
 
 private:
     db::Rows listReceipts(const QString& where, const QVariantList& params);
-    PrintJob copyJob(const QString& text) const;
-    void MarkCopyPrinted(qint64 Id);
+    PrintJob copyJob(const QString& text, const std::optional<TGreenGateControlCode>& code) const;
+    // The control unit's code for a copy of the receipt; raises "Klarte ikke å få kode fra GreenGate"
+    // without one.
+    TGreenGateControlCode SendCopyToControlUnit(qint64 Id);
+    void MarkCopyPrinted(qint64 Id, const std::optional<TGreenGateControlCode>& code);
 
     CopyReprintServices s_;
     TPrintType type_;

@@ -96,6 +96,9 @@ SettlementKeypadRoute KeypadRouteFor(SettlementKeypadFocus focus)
 TfrmKasseoppgjor::TfrmKasseoppgjor(KasseoppgjorServices services)
     : s_(std::move(services))
     , locale_(QLocale())
+    , fCustomerCountVisible(
+          s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("CustomerCountVisible"), true))
+    , fBangBagVisible(s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("BankBagVisible"), true))
 {}
 
 TfrmKasseoppgjor::~TfrmKasseoppgjor()
@@ -483,8 +486,8 @@ bool TfrmKasseoppgjor::BankBagOkShown() const
 void TfrmKasseoppgjor::CheckChangeFloatPage(bool leavingChangeFloatPage)
 {
     const QString g = QStringLiteral("General");
-    const bool customerVisible = s_.ini.ReadBool(g, QStringLiteral("CustomerCountVisible"), true);
-    const bool bagVisible = s_.ini.ReadBool(g, QStringLiteral("BankBagVisible"), true);
+    const bool customerVisible = fCustomerCountVisible;
+    const bool bagVisible = fBangBagVisible;
     const int customerWarning = s_.ini.ReadInteger(g, QStringLiteral("CustomerCountWarning"), 0);
     const int bagWarning = s_.ini.ReadInteger(g, QStringLiteral("BankBagWarning"), 0);
     auto warn = [this](int level, const QString& reminder, const QString& demand) {
@@ -601,7 +604,13 @@ bool TfrmKasseoppgjor::ApproveSettlement(const QString& settlementType)
     }
     if (!XZReportResult)
         throw EAbort();
-    writeSettlement(settlementType);
+    try {
+        writeSettlement(settlementType);
+    } catch (...) {
+        // Rolled back: the number the settlement took is free again.
+        FOp_Id = -1;
+        throw;
+    }
     s_.logger.LogInformation(QStringLiteral("Reconciliation completed"));
     handOverAfterCommit();
     return true;
@@ -705,12 +714,7 @@ void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
     c.exec(QStringLiteral(
         "UPDATE MELDING SET ME_LEST = 1, ME_UTLOPSTIDSPUNKT = NULL WHERE ME_VISNINGSVALG = 99 AND "
         "ME_UTLOPSTIDSPUNKT IS NOT NULL"));
-    try {
-        transaction.commit();
-    } catch (...) {
-        FOp_Id = -1;
-        throw;
-    }
+    transaction.commit();
     fPendingCountEvents.clear();
 }
 
@@ -809,6 +813,10 @@ void TfrmKasseoppgjor::Cancel()
     s_.logger.LogInformation(QStringLiteral("Reconciliation was NOT completed"));
     if (!XZReportResult)
         throw EAbort();
+    // A Z report stands with its settlement: kept after the settlement failed, its event would close a
+    // period that no settlement closed and the audit file would show two Z reports for one.
+    if (XZReportResult->IsZReport)
+        return;
     db::Transaction transaction(s_.connection);
     s_.report.SaveXZReport(*XZReportResult, fAn_Id);
     transaction.commit();

@@ -191,6 +191,9 @@ public:
     // The night-safe fields as typed; AutoCash follows the first one's length.
     void SetBankBag(const QString& first, const QString& second);
     bool AutoCashMode() const { return fAutoCashMode; }
+    // Whether the change-float page shows the customer counter and the night-safe fields.
+    bool CustomerCountVisible() const { return fCustomerCountVisible; }
+    bool BankBagVisible() const { return fBangBagVisible; }
     bool BankBagOkShown() const;
     // The checks of leaving the change-float page; raises the silent abort where the clerk must stay.
     void CheckChangeFloatPage(bool leavingChangeFloatPage);
@@ -204,6 +207,8 @@ public:
     // Approval; raises the silent abort where the clerk stays in the dialog. True when committed.
     bool ApproveSettlement(const QString& settlementType = QStringLiteral("NORMAL"));
     bool CancelFlag() const { return fCancelFlag; }
+    // The employee signed this approval on the signature pad.
+    bool DigitallySigned() const { return fSignatureId.has_value(); }
     bool reconcileButtonEnabled = true;
 
     // Automatic settlement.
@@ -256,6 +261,8 @@ private:
     QString fBankBag;
     QString fBankBag2;
     bool fAutoCashMode = false;
+    bool fCustomerCountVisible = true;
+    bool fBangBagVisible = true;
     int fCustomerCountMax = -1;
     bool fCancelFlag = false;
     bool fScannerHeld = false;

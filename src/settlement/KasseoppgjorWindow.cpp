@@ -1,5 +1,6 @@
 #include "settlement/KasseoppgjorWindow.h"
 
+#include "frame/actionhandlers/Unavailable.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "frame/ui/DialogFunctions.h"
@@ -97,6 +98,12 @@ TfrmKasseoppgjorWindow::TfrmKasseoppgjorWindow(TfrmKasseoppgjor& rules, Prompter
     Timer1->setInterval(1000);
     bind();
     FormCreate();
+    for (QWidget* w :
+         {findChild<QWidget*>(QStringLiteral("lblAntKunder")), static_cast<QWidget*>(meAntKunder)})
+        w->setVisible(rules_.CustomerCountVisible());
+    for (QWidget* w : {static_cast<QWidget*>(lblNattsafe), static_cast<QWidget*>(meNattsafeInnkastnummer),
+                       static_cast<QWidget*>(meNattsafeInnkastnummer2)})
+        w->setVisible(rules_.BankBagVisible());
 }
 
 void TfrmKasseoppgjorWindow::buildChangeFloatPage()
@@ -270,18 +277,10 @@ void TfrmKasseoppgjorWindow::bind()
     connect(CancelBtn, &QPushButton::clicked, this, [this] { run([this] { CancelBtnClick(); }); });
     connect(btnXRapport, &QPushButton::clicked, this, [this] { run([this] { btnXRapportClick(); }); });
     connect(btnKommentar, &QPushButton::clicked, this, [this] { run([this] { btnKommentarClick(); }); });
-    connect(btnSladrerull, &QPushButton::clicked, this, [this] {
-        run([this] {
-            if (showElectronicJournal)
-                showElectronicJournal();
-        });
-    });
-    connect(btnGavekortInfo, &QPushButton::clicked, this, [this] {
-        run([this] {
-            if (showGiftCardInfo)
-                showGiftCardInfo(rules_.Op_Id());
-        });
-    });
+    // The electronic-journal report and the gift-card and credit-note specification belong to the report
+    // pages, which this till does not have yet.
+    connect(btnSladrerull, &QPushButton::clicked, this, [this] { TellUnavailable(prompter_); });
+    connect(btnGavekortInfo, &QPushButton::clicked, this, [this] { TellUnavailable(prompter_); });
     connect(btnAvstemBankTerminal, &QPushButton::clicked, this,
             [this] { run([this] { btnAvstemBankTerminalClick(); }); });
     connect(btnOppgiBankManuelt, &QPushButton::clicked, this,
@@ -558,11 +557,11 @@ void TfrmKasseoppgjorWindow::bankBagChanged()
 {
     const bool wasAutoCash = rules_.AutoCashMode();
     rules_.SetBankBag(meNattsafeInnkastnummer->text(), meNattsafeInnkastnummer2->text());
-    btnBankBagOK->setVisible(rules_.BankBagOkShown());
+    btnBankBagOK->setVisible(rules_.BankBagVisible() && rules_.BankBagOkShown());
     if (wasAutoCash == rules_.AutoCashMode())
         return;
     const bool on = rules_.AutoCashMode();
-    meNattsafeInnkastnummer2->setVisible(!on);
+    meNattsafeInnkastnummer2->setVisible(!on && rules_.BankBagVisible());
     AutoCashLogo->setVisible(on);
     lblNattsafe->setText(
         on ? QStringLiteral("Tast eller skann strekkode på innskuddsklippen fra AutoCash")

@@ -31,10 +31,6 @@ public:
     // Fills the pages from the rules and opens the change-float page, without waiting.
     void Prepare();
 
-    // "Sladrerull" and "Gavekort/tilgodelapp info." open windows of other subsystems.
-    std::function<void()> showElectronicJournal;
-    std::function<void(qint64 Op_Id)> showGiftCardInfo;
-
     QStackedWidget* pcOppgjor;
     QPushButton* btnVekslepenger;
     QPushButton* btnOpptalt;

@@ -176,7 +176,7 @@ XZReportInputs XZReportInputsFrom(TfrmKasseoppgjor& settlement, db::Connection& 
     in.ForeignCurrencyInUse = settlement.ForeignCurrencyInUse();
     in.AutoMode = settlement.AutoMode();
     in.Op_Kommentar = settlement.Op_Kommentar();
-    in.fDigitallySigned = fields.fDigitallySigned;
+    in.fDigitallySigned = settlement.DigitallySigned();
     in.CashCountPrintCancelledSales =
         ini.ReadBool(QStringLiteral("General"), QStringLiteral("CashCountPrintCancelledSales"), true);
     in.meAntKunder = settlement.CustomerCount();

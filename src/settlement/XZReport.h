@@ -51,7 +51,6 @@ struct XZReportWindowFields
     QString meNattsafeInnkastnummer;
     bool cbVisAntSolgtPrVare = false;
     bool cbAntEkspPrTime = false;
-    bool fDigitallySigned = false;
 };
 
 // The inputs as the settlement stands now. Before the approval has written its row, the Z report names the

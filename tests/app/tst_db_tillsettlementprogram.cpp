@@ -1,20 +1,25 @@
+#include "app/CountryFiscalRules.h"
 #include "app/SettlementBinding.h"
+#include "backoffice/client/ApiWrapperFactory.h"
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
+#include "fiscal/SaftExport.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/IniTemplate.h"
 #include "frame/config/Registry.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
+#include "frame/fiscalsetup/SignaturePad.h"
 #include "frame/log/Logger.h"
 #include "frame/log/LogSink.h"
 #include "frame/login/Identity.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/ProgramFolder.h"
+#include "peers/backoffice/BackOfficePeer.h"
 #include "PtyDevice.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
@@ -32,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QList>
 #include <QRegularExpression>
@@ -54,6 +60,32 @@ void seedDemoShop(db::Connection& connection)
         if (!statement.trimmed().isEmpty())
             connection.exec(statement.trimmed());
 }
+
+// The signature pad on which the clerk signs: the picture beside the program, stored as signature 7.
+class SigningPad final : public ISignaturePad
+{
+public:
+    explicit SigningPad(QStringList& prompts)
+        : prompts_(prompts)
+    {}
+    bool EnableLog() const override { return false; }
+    void SetEnableLog(bool) override {}
+    qint64 GetCustomerSiId(qint64) override { return -1; }
+    qint64 GetSalesRepSiId(qint64) override { return -1; }
+    void GetDigitalSignatureImage(qint64, const QString&) override {}
+    void GetDigitalSignature(TSignatureType, const QString& ATitle, QString& AFileName) override
+    {
+        prompts_.append(ATitle);
+        AFileName = ProgramFolder::filePath(QStringLiteral("signature.jpg"));
+        QFile file(AFileName);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("strokes");
+    }
+    qint64 SaveDigitalSignature(const QString&) override { return 7; }
+
+private:
+    QStringList& prompts_;
+};
 
 // The till program's main window on a demo shop, with its receipt printer on a pseudo-terminal and the real
 // settlement bound in as the program binds it.
@@ -103,6 +135,15 @@ struct DemoTill
         baxiTerminal = true;
     }
     void useBaxiTerminal(quint16 port) { useTerminal(bttBaxi, port); }
+    // A Swedish shop whose receipts go to the control unit behind the back office.
+    void inSwedenWith(const BackOfficePeer& backOffice)
+    {
+        database.connection().exec(
+            "UPDATE INNSTILLINGER SET IN_LA_ID = 'SE', IN_VU_ID = 'SEK', IN_APIPASSORD = 'hemmelig'");
+        IniFile(iniFileName())
+            .WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), backOffice.baseUrl());
+        swedish = true;
+    }
     IBankTerminalDriver* terminalDriver() const
     {
         THardware* devices = hardware ? hardware->Devices() : nullptr;
@@ -126,6 +167,10 @@ struct DemoTill
             till->SetBankTerminalFactory(terminalDriverFactory(QStringLiteral("LumoraPos")));
         hardware = till.get();
         parts.hardware = std::move(till);
+        if (swedish)
+            parts.fiscalRules = std::make_unique<CountryFiscalRules>();
+        if (padPrompts)
+            parts.signaturePad = [this] { return std::make_unique<SigningPad>(*padPrompts); };
         BindTillSettlement(parts, {iniFileName(), prompter, logger, clock, [this](int milliseconds) {
                                        if (onTerminalWait)
                                            onTerminalWait(milliseconds);
@@ -134,6 +179,8 @@ struct DemoTill
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});
         window->SetDataModule(dataModule.get());
+        if (swedish)
+            dataModule->setApiFacadeFactory(&apiFactory);
         window->DoAfterShow();
     }
     void logIn(const QString& An_Id, const QString& An_Navn)
@@ -156,6 +203,33 @@ struct DemoTill
                                    {id, id, tender, amount});
     }
     qint64 count(const QString& sql) { return database.connection().query(sql).value(0, 0).toLongLong(); }
+    // The approval's stamping fails once its Z report is made: the complaints it stamps are out of reach.
+    void breakTheStamping(bool broken)
+    {
+        database.connection().exec(broken ? "ALTER TABLE REKLAMASJON RENAME TO REKLAMASJON_BORTE"
+                                          : "ALTER TABLE REKLAMASJON_BORTE RENAME TO REKLAMASJON");
+    }
+    // The Z events of every journal row in an audit file.
+    int zEventsInTheAuditFile()
+    {
+        SaftExport saft(database.connection(), clock, database.folder());
+        saft.WaitForNextSecond = [this] { clock.advanceSecs(1); };
+        QFile file(saft.CreateSaftFile(
+            SaftPeriod(SaftPeriod::DateInterval, clock.now(), QDate(2000, 1, 1), QDate(2100, 1, 1))));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        return int(file.readAll().count("<n1:reportType>Z report</n1:reportType>"));
+    }
+    // A Z record, and its journal event, belongs to its settlement: one each per settlement.
+    bool everyZBelongsToItsSettlement()
+    {
+        const qint64 settlements = count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'");
+        return count("SELECT COUNT(*) FROM XZRAPPORT") == settlements &&
+               count("SELECT COUNT(*) FROM LOGG WHERE LO_LT_ID = 22") == settlements &&
+               count("SELECT COUNT(*) FROM LOGG l WHERE l.LO_LT_ID = 22 AND NOT EXISTS (SELECT 1 FROM "
+                     "OPPGJOR o "
+                     "WHERE o.OP_ID = l.LO_OP_ID AND o.OP_TYPE = 'NORMAL')") == 0;
+    }
 
     QTemporaryDir config;
     TestDatabase database;
@@ -166,6 +240,9 @@ struct DemoTill
     std::unique_ptr<TfrmMain> window;
     std::unique_ptr<TdmMainForm> dataModule;
     bool baxiTerminal = false;
+    bool swedish = false;
+    TapiWrapperFactory apiFactory;
+    QStringList* padPrompts = nullptr; // what the till's signature pad asked, when it has one
     TillHardware* hardware = nullptr;
     std::function<void(int milliseconds)> onTerminalWait;
 };
@@ -243,6 +320,140 @@ private Q_SLOTS:
         QTRY_VERIFY(till.printer.Received().contains(QStringLiteral("Rapport nr  : %1").arg(id).toLatin1()));
     }
 
+    void aZThatFailedWithItsApprovalIsNotKeptWhenTheSettlementIsCancelled()
+    {
+        DemoTill till;
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
+        const auto approveOnce = [&till] {
+            till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
+            till.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+            till.prompter.expectQuestion("Bankterminalen er ikke avstemt. Vil du likevel fortsette ?", true);
+            till.prompter.expectQuestion("Vil du skrive ut oppgjøret?", true);
+            till.prompter.expectQuestion("Er utskriften i orden ?", true);
+        };
+        approveOnce();
+        till.prompter.expectMessageStartingWith(QString()); // the engine's own words for the lost table
+        till.prompter.expectQuestion("Vil du AVBRYTE oppgjøret ?", true);
+        till.breakTheStamping(true);
+        const auto count = [](QWidget* dialog) {
+            for (const char* field : {"meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText("4711");
+            ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::click(dialog, "btnOppgjor");
+            ModalDriver::click(dialog, "OKBtn");
+        };
+        ModalDriver::onNextModal([&count](QWidget* dialog) {
+            count(dialog);
+            ModalDriver::click(dialog, "CancelBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
+        QVERIFY(till.everyZBelongsToItsSettlement());
+
+        till.breakTheStamping(false);
+        approveOnce();
+        ModalDriver::onNextModal(count);
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 1);
+        QVERIFY(till.everyZBelongsToItsSettlement());
+        QCOMPARE(till.zEventsInTheAuditFile(), 1);
+    }
+
+    void anAutomaticRunThatFailsAfterItsZLeavesNoZEvent()
+    {
+        DemoTill till;
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.breakTheStamping(true);
+        till.clock.advanceSecs(5 * 3600 + 3); // 23:00:03
+        till.window->timMainTimer();
+        till.breakTheStamping(false);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
+        QCOMPARE(till.count("SELECT COUNT(*) FROM MELDING WHERE ME_VISNINGSVALG = 99"), 1);
+        QVERIFY(till.everyZBelongsToItsSettlement());
+        QCOMPARE(till.zEventsInTheAuditFile(), 0);
+    }
+
+    void aSettlementSignedOnThePadPrintsAsSigned()
+    {
+        QStringList padPrompts;
+        DemoTill till;
+        till.padPrompts = &padPrompts;
+        IniFile(till.iniFileName())
+            .WriteString(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), QStringLiteral("1"));
+        till.database.connection().exec("INSERT INTO SIGNATUR (SI_ID, SI_BILDE) VALUES (7, ?)",
+                                        {QByteArray("strokes")});
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
+        till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
+        till.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+        till.prompter.expectQuestion("Bankterminalen er ikke avstemt. Vil du likevel fortsette ?", true);
+        till.prompter.expectQuestion("Vil du skrive ut oppgjøret?", true);
+        till.prompter.expectQuestion("Er utskriften i orden ?", true);
+        ModalDriver::onNextModal([](QWidget* dialog) {
+            for (const char* field : {"meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText("4711");
+            ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::click(dialog, "btnOppgjor");
+            ModalDriver::click(dialog, "OKBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(padPrompts, QStringList({QStringLiteral("Vennligst signer kasseoppgjør")}));
+        const qint64 id = till.database.connection()
+                              .query("SELECT OP_ID FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'")
+                              .value(0, 0)
+                              .toLongLong();
+        QCOMPARE(till.count(QStringLiteral("SELECT COUNT(*) FROM OPPGJORSIGNATUR WHERE OPSI_SI_ID = 7 AND "
+                                           "OPSI_OP_ID = %1")
+                                .arg(id)),
+                 1);
+        QFile zText(QDir(till.database.folder()).filePath(QStringLiteral("Z/%1.txt").arg(id)));
+        QVERIFY(zText.open(QIODevice::ReadOnly));
+        const QByteArray text = zText.readAll();
+        QVERIFY(text.contains("** Signert digitalt **"));
+        QVERIFY(!text.contains("EKSPEDIT\xd8RENS SIGNATUR"));
+    }
+
+    // The fields the ini turns off stay hidden, and the report pages' buttons say they are not in the till.
+    void theSettlementWindowFollowsItsIniAndNamesWhatIsMissing()
+    {
+        DemoTill till;
+        IniFile ini(till.iniFileName());
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("CustomerCountVisible"),
+                        QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("BankBagVisible"), QStringLiteral("0"));
+        till.start();
+        till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
+        till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
+        till.prompter.expectMessage("Denne funksjonen er ikke tilgjengelig");
+        till.prompter.expectMessage("Denne funksjonen er ikke tilgjengelig");
+        till.prompter.expectQuestion("Vil du AVBRYTE oppgjøret ?", true);
+        QStringList shown;
+        bool visible = false;
+        ModalDriver::onNextModal([&shown, &visible](QWidget* dialog) {
+            visible = dialog->findChild<QWidget*>(QStringLiteral("dbgOppgjor"))->isVisible();
+            for (const char* field : {"meAntKunder", "meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                if (dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->isVisible())
+                    shown.append(QString::fromLatin1(field));
+            ModalDriver::click(dialog, "btnSladrerull");
+            ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::click(dialog, "btnGavekortInfo");
+            ModalDriver::click(dialog, "CancelBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QVERIFY(visible);
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
+    }
+
     void theCopyActionPrintsACopyOfAReceiptOnTheReceiptPrinter()
     {
         DemoTill till;
@@ -270,6 +481,60 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QTRY_VERIFY(till.printer.Received().contains("*Kaffe 500 g     59,90"));
         QCOMPARE(till.count("SELECT COUNT(*) FROM ORDRE WHERE OR_KOPI_UTSKREVET IS NOT NULL"), 1);
+    }
+
+    void aSwedishCopyCarriesTheControlUnitsCode_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("the unit's code") << QString();
+        QTest::newRow("no code")
+            << R"({"success": true, "result": {"unitIdLength": 5, "unitId": "UNIT1", "code": ""}})";
+    }
+    void aSwedishCopyCarriesTheControlUnitsCode()
+    {
+        QFETCH(QString, reply);
+        BackOfficePeer backOffice;
+        QVERIFY(backOffice.start(QStringLiteral("1001_1"), QStringLiteral("hemmelig")));
+        if (!reply.isEmpty())
+            QVERIFY(backOffice.setReply(QJsonObject{{"route", "GreenGate/SendReceipt"}, {"body", reply}}));
+        DemoTill till;
+        till.inSwedenWith(backOffice);
+        till.start();
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.clock.set(QDateTime::currentDateTime());
+        till.addReceipt(510, 1, "100");
+        till.database.connection().exec("UPDATE ORDRE SET OR_KU_ID = 1, OR_TIDSPUNKT = ?",
+                                        {QDateTime::currentDateTime().addSecs(-60)});
+        const QString file = QDir(till.database.folder()).filePath(QStringLiteral("Receipt/2/510.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile print(file);
+        QVERIFY(print.open(QIODevice::WriteOnly));
+        print.write("Demobutikken\r\nKaffe 500 g     59,90\r\n");
+        print.close();
+        if (!reply.isEmpty()) {
+            // The clerk gives up on the unit.
+            till.prompter.expectQuestion(
+                QStringLiteral("Problemer med kommunikasjonen til Skatteverket. Trykk OK "
+                               "for å prøve igjen. Melding (Klarte ikke å få kode fra "
+                               "GreenGate)"),
+                false);
+            till.prompter.expectMessage("Klarte ikke å få kode fra GreenGate");
+        }
+        ModalDriver::onNextModal([](QWidget* dialog) { ModalDriver::click(dialog, "OKBtn"); });
+        till.window->findChild<QAction*>(QStringLiteral("aciPrintCopy"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        const db::Rows marked = till.database.connection().query(
+            "SELECT OR_KOPI_UTSKREVET, OR_SE_TAX_CONTROL_CODE_KOPI FROM ORDRE WHERE OR_ID = 510");
+        if (reply.isEmpty()) {
+            QTRY_VERIFY(till.printer.Received().contains("*Kaffe 500 g     59,90") &&
+                        till.printer.Received().contains("ABCD1234") &&
+                        till.printer.Received().contains("UNIT1"));
+            QCOMPARE(marked.first("OR_SE_TAX_CONTROL_CODE_KOPI").toString(), QStringLiteral("ABCD1234"));
+        } else {
+            QVERIFY(!till.printer.Received().contains("Kaffe 500 g"));
+            QVERIFY(marked.isNull(0, "OR_KOPI_UTSKREVET"));
+        }
+        backOffice.stop();
     }
 
     void theMainTimerSettlesByItselfAtTheSetTime()

@@ -5,17 +5,26 @@
 #include "devices/ReceiptPrinter.h"
 #include "PtyDevice.h"
 
+#include "backoffice/client/ApiWrapper.h"
+#include "backoffice/client/ControlUnitApiClient.h"
+#include "fiscal/GreenGate.h"
 #include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
+#include "frame/fiscalsetup/ControlUnitStatus.h"
 #include "frame/Windows1252.h"
+#include "peers/backoffice/BackOfficePeer.h"
 #include "settlement/CopyReprint.h"
 #include "support/main/TestMain.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -30,6 +39,17 @@ void writePrintFile(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// A Swedish shop's rules as the copy asks them; the unit's status is the back office's business.
+struct SwedishControlUnit final : IControlUnitStatus
+{
+    int checks = 0;
+    bool Swedish() const override { return true; }
+    bool IsGreenGateNeeded() const override { return true; }
+    void CheckGreenGateAvailable(bool) override { ++checks; }
+    QString TaxSwedenPosId() const override { return QStringLiteral("POS1"); }
+    QString TaxSwedenUnitId() const override { return QStringLiteral("UNIT1"); }
+};
 
 } // namespace
 
@@ -60,6 +80,30 @@ private:
                            type);
     }
 
+    CopyReprint swedishCopies(IControlUnitStatus& rules, TGreenGate& gate)
+    {
+        CopyReprintServices services{c(),
+                                     ini_,
+                                     {},
+                                     &printer_,
+                                     database_->folder(),
+                                     QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                                     QByteArray("\x1bi")};
+        services.controlUnitRules = &rules;
+        services.controlUnit = &gate;
+        return CopyReprint(services, TPrintType::ptReceipt);
+    }
+
+    static TapiWrapperSettings swedishApi(const BackOfficePeer& peer)
+    {
+        TapiWrapperSettings settings;
+        settings.BaseUrl = peer.baseUrl();
+        settings.DepartmentNumber = QStringLiteral("12");
+        settings.TillNumber = QStringLiteral("3");
+        settings.ApiPassword = QStringLiteral("hemmelig");
+        return settings;
+    }
+
     void receiptFile(qint64 id)
     {
         writePrintFile(
@@ -83,6 +127,7 @@ private Q_SLOTS:
     void cleanupTestCase() { database_.reset(); }
     void init()
     {
+        c().exec("DELETE FROM ORDRE_MVA_SATS");
         setUpSettlementShop(c());
         c().exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (1, 'Kontantkunde')");
         ini_ = IniDocument();
@@ -262,6 +307,129 @@ private Q_SLOTS:
         } catch (const Exception& e) {
             QCOMPARE(e.message(), QStringLiteral("Du må taste inn et gyldig beløp"));
         }
+    }
+
+    void aSwedishCopyIsPrintedWithTheControlUnitsCode_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QStringList>("codeLines");
+        QTest::newRow("the unit's code") << QString() << QStringList({"", "ABCD1234", "", "UNIT1"});
+        QTest::newRow("a code in two parts")
+            << R"({"success": true, "result": {"unitId": "UNIT1", "code": "12345678;ABCDEFGH"}})"
+            << QStringList({"12345678;", "ABCDEFGH", "", "UNIT1"});
+    }
+    void aSwedishCopyIsPrintedWithTheControlUnitsCode()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QStringList, codeLines);
+        BackOfficePeer peer;
+        QVERIFY(peer.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
+        if (!reply.isEmpty())
+            QVERIFY(peer.setReply(QJsonObject{{"route", "GreenGate/SendReceipt"}, {"body", reply}}));
+        TapiWrapper api(swedishApi(peer));
+        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), 10000);
+        TControlUnitApiClient client(api);
+        ScriptedPrompter prompter;
+        TGreenGate gate(&client, prompter);
+        SwedishControlUnit rules;
+        addFixtureReceipt(c(), 510, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)),
+                          {{"V1", "2", "62.50", "0", "25"}}, {{1, "125"}});
+        c().exec("INSERT INTO ORDRE_MVA_SATS (ORMS_OR_ID, ORMS_GRUNNLAG, ORMS_SATS, ORMS_BELOP) VALUES (510, "
+                 "100, 25, 25)");
+        receiptFile(510);
+        CopyReprint copy = swedishCopies(rules, gate);
+        copy.PrintStoredCopy(copy.GetCopyFileName(510), 510);
+
+        QCOMPARE(prompter.problems(), QString());
+        QCOMPARE(rules.checks, 1);
+        QCOMPARE(printer_.played.size(), 1);
+        const QStringList lines = printer_.played.first();
+        const qsizetype code = lines.indexOf(codeLines.at(1));
+        QVERIFY2(code > 0, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.mid(code - 1, 4), codeLines);
+        QVERIFY(lines.indexOf(QStringLiteral("*Brød     12,50")) < code);
+        const db::Rows marked = c().query(
+            "SELECT OR_KOPI_UTSKREVET, OR_SE_TAX_CONTROL_CODE_KOPI, OR_SE_TAX_UNIT_ID_KOPI FROM ORDRE WHERE "
+            "OR_ID = 510");
+        QVERIFY(!marked.isNull(0, "OR_KOPI_UTSKREVET"));
+        QCOMPARE(marked.first("OR_SE_TAX_CONTROL_CODE_KOPI").toString(), codeLines.at(0) + codeLines.at(1));
+        QCOMPARE(marked.first("OR_SE_TAX_UNIT_ID_KOPI").toString(), QStringLiteral("UNIT1"));
+        QJsonObject sent;
+        for (const QJsonValue& request : peer.requests())
+            if (request.toObject()
+                    .value(QStringLiteral("path"))
+                    .toString()
+                    .endsWith(QStringLiteral("GreenGate/SendReceipt")))
+                sent = QJsonDocument::fromJson(
+                           request.toObject().value(QStringLiteral("body")).toString().toUtf8())
+                           .object()
+                           .value(QStringLiteral("receipt"))
+                           .toObject();
+        QCOMPARE(sent.value(QStringLiteral("receiptType")).toInt(), 1); // a copy
+        QCOMPARE(sent.value(QStringLiteral("receiptId")).toInt(), 510);
+        peer.stop();
+    }
+
+    void aSwedishCopyWithoutACodeIsRefused_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("refused") << R"({"success": false, "message": "full"})";
+        QTest::newRow("success without a code")
+            << R"({"success": true, "result": {"unitIdLength": 5, "unitId": "UNIT1", "code": ""}})";
+    }
+    void aSwedishCopyWithoutACodeIsRefused()
+    {
+        QFETCH(QString, reply);
+        BackOfficePeer peer;
+        QVERIFY(peer.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
+        QVERIFY(peer.setReply(QJsonObject{{"route", "GreenGate/SendReceipt"}, {"body", reply}}));
+        TapiWrapper api(swedishApi(peer));
+        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), 10000);
+        TControlUnitApiClient client(api);
+        ScriptedPrompter prompter;
+        // The clerk gives up on the unit.
+        prompter.expectQuestion(
+            QStringLiteral("Problemer med kommunikasjonen til Skatteverket. Trykk OK for å "
+                           "prøve igjen. Melding (Klarte ikke å få kode fra GreenGate)"),
+            false);
+        TGreenGate gate(&client, prompter);
+        SwedishControlUnit rules;
+        addFixtureReceipt(c(), 511, 0, QDateTime(QDate(2026, 3, 5), QTime(10, 0)),
+                          {{"V1", "1", "12.50", "0", "25"}}, {{1, "12.50"}});
+        receiptFile(511);
+        CopyReprint copy = swedishCopies(rules, gate);
+        try {
+            copy.PrintStoredCopy(copy.GetCopyFileName(511), 511);
+            QFAIL("the copy was not refused");
+        } catch (const Exception& e) {
+            QCOMPARE(e.message(), QStringLiteral("Klarte ikke å få kode fra GreenGate"));
+        }
+        QCOMPARE(prompter.problems(), QString());
+        QVERIFY(printer_.played.isEmpty());
+        QVERIFY(copyMark(511).isNull());
+        peer.stop();
+    }
+
+    void searchByAmountFindsAReceiptBeyondTheListsLimit()
+    {
+        {
+            db::Transaction receipts(c());
+            const QDateTime morning(QDate(2026, 3, 4), QTime(8, 0));
+            for (int id = 1; id <= 1006; ++id) {
+                addFixtureReceipt(c(), id, 0, morning.addSecs(id),
+                                  {{"V1", "1", id == 1 ? "123.45" : "99.90", "0", "15"}}, {});
+                c().exec("UPDATE ORDRE SET OR_KU_ID = 1 WHERE OR_ID = ?", {id});
+            }
+            receipts.commit();
+        }
+        CopyReprint copy = copies(TPrintType::ptReceipt);
+        CopySearch search;
+        search.meSearchAmount = QStringLiteral("123,45");
+        const db::Rows rows = copy.Search(search);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, "OR_ID").toInt(), 1);
+        search.meSearchAmount = QStringLiteral("99,9");
+        QCOMPARE(copy.Search(search).size(), 1000);
     }
 };
 

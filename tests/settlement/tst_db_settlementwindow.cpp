@@ -384,6 +384,64 @@ private Q_SLOTS:
         QVERIFY(printer.lines.isEmpty());
         QCOMPARE(printer.cuts, 0);
     }
+
+    void theIniHidesTheCustomerCounterAndTheNightSafeFields_data()
+    {
+        QTest::addColumn<QString>("customerCountVisible");
+        QTest::addColumn<QString>("bankBagVisible");
+        QTest::newRow("defaults") << QString() << QString();
+        QTest::newRow("no customer counter") << "0"
+                                             << "1";
+        QTest::newRow("no night safe") << "1"
+                                       << "0";
+        QTest::newRow("neither") << "0"
+                                 << "0";
+    }
+    void theIniHidesTheCustomerCounterAndTheNightSafeFields()
+    {
+        QFETCH(QString, customerCountVisible);
+        QFETCH(QString, bankBagVisible);
+        SettlementRig rig;
+        if (!customerCountVisible.isEmpty())
+            rig.ini.WriteString("General", "CustomerCountVisible", customerCountVisible);
+        if (!bankBagVisible.isEmpty())
+            rig.ini.WriteString("General", "BankBagVisible", bankBagVisible);
+        TfrmKasseoppgjor& s = openSettlement(rig);
+        TfrmKasseoppgjorWindow window(s, rig.prompter);
+        window.Prepare();
+        window.show();
+        const bool customers = customerCountVisible != QLatin1String("0");
+        const bool bags = bankBagVisible != QLatin1String("0");
+        QCOMPARE(window.meAntKunder->isVisible(), customers);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblAntKunder"))->isVisible(), customers);
+        QCOMPARE(window.lblNattsafe->isVisible(), bags);
+        QCOMPARE(window.meNattsafeInnkastnummer->isVisible(), bags);
+        QCOMPARE(window.meNattsafeInnkastnummer2->isVisible(), bags);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void theReportButtonsSayTheReportsAreNotInTheTill_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Sladrerull") << "btnSladrerull";
+        QTest::newRow("Gavekort/tilgodelapp info.") << "btnGavekortInfo";
+    }
+    void theReportButtonsSayTheReportsAreNotInTheTill()
+    {
+        QFETCH(QString, button);
+        SettlementRig rig;
+        rig.prompter.expectMessage("Denne funksjonen er ikke tilgjengelig");
+        TfrmKasseoppgjor& s = openSettlement(rig);
+        TfrmKasseoppgjorWindow window(s, rig.prompter);
+        window.Prepare();
+        window.show();
+        QTest::mouseClick(window.btnOpptalt, Qt::LeftButton);
+        auto* pressed = window.findChild<QPushButton*>(button);
+        QVERIFY(pressed && pressed->isVisible());
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QVERIFY(window.isVisible());
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
 };
 
 LUMORA_TEST_MAIN(TestDbSettlementWindow)

@@ -5,6 +5,7 @@
 #include "frame/log/Logger.h"
 #include "settlement/Kasseoppgjor.h"
 #include "settlement/XZReport.h"
+#include "SettlementRig.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -54,6 +55,7 @@ private:
         TLogger logger;
         ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(22, 15, 30))};
         RecordingJobPrinter printer;
+        RecordingSettlementPartners partners;
         std::unique_ptr<XZReport> report;
         std::unique_ptr<TfrmKasseoppgjor> settlement;
 
@@ -77,7 +79,8 @@ private:
                                    .logger = logger,
                                    .clock = clock,
                                    .report = *report,
-                                   .programFolder = folder};
+                                   .programFolder = folder,
+                                   .partners = &partners};
             settlement = std::make_unique<TfrmKasseoppgjor>(s);
             return *settlement;
         }
@@ -134,19 +137,34 @@ private:
         return z;
     }
 
+    // The clerk accepts the settlement as it stands and the Z report's print.
+    static bool approvedAsCounted(Rig& rig, TfrmKasseoppgjor& s)
+    {
+        rig.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+        rig.prompter.expectQuestion("Er utskriften i orden ?", true);
+        s.reconcileButtonEnabled = false;
+        if (!s.Open("K1", "Kari", false))
+            return false;
+        s.ShowResultPage();
+        return s.ApproveSettlement() && rig.prompter.problems().isEmpty();
+    }
+
     static void periods()
     {
         QTest::addColumn<QString>("secondBankPayment");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("bankPayments");
+        QTest::addColumn<QString>("average");
         QTest::newRow("cash rounded, card") << QString() << "189,60"
                                             << "189,50"
-                                            << "90.00";
+                                            << "90.00"
+                                            << "94,80";
         QTest::newRow("second bank tender too") << "50"
                                                 << "239,60"
                                                 << "239,50"
-                                                << "140.00";
+                                                << "140.00"
+                                                << "79,87";
     }
 
 private Q_SLOTS:
@@ -162,6 +180,7 @@ private Q_SLOTS:
     {
         // The settlement's own rows go before the settlements they point to.
         c().exec("DELETE FROM VEDLEGG");
+        c().exec("DELETE FROM OPPGJORSIGNATUR");
         c().exec("DELETE FROM OPPGJORBETALING");
         c().exec("DELETE FROM OPPGJORLINJE");
         setUpSettlementShop(c());
@@ -172,14 +191,8 @@ private Q_SLOTS:
     void approvalKeepsTheZReportOfItsSettlement()
     {
         Rig rig;
-        rig.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
-        rig.prompter.expectQuestion("Er utskriften i orden ?", true);
         TfrmKasseoppgjor& s = rig.make(c(), database_->folder());
-        s.reconcileButtonEnabled = false;
-        QVERIFY(s.Open("K1", "Kari", false));
-        s.ShowResultPage();
-        QVERIFY(s.ApproveSettlement());
-        QCOMPARE(rig.prompter.problems(), QString());
+        QVERIFY(approvedAsCounted(rig, s));
         const qint64 id = s.Op_Id();
         const QString text = QDir(database_->folder()).filePath(QStringLiteral("Z/%1.txt").arg(id));
         QVERIFY(QFileInfo::exists(text));
@@ -202,14 +215,8 @@ private Q_SLOTS:
         addFixtureReceipt(c(), 2, 0, QDateTime(QDate(2026, 3, 5), QTime(11, 0)),
                           {{"V1", "1", "100.30", "0", "15"}}, {{1, "100"}, {100, "0.30"}});
         Rig rig;
-        rig.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
-        rig.prompter.expectQuestion("Er utskriften i orden ?", true);
         TfrmKasseoppgjor& s = rig.make(c(), database_->folder());
-        s.reconcileButtonEnabled = false;
-        QVERIFY(s.Open("K1", "Kari", false));
-        s.ShowResultPage();
-        QVERIFY(s.ApproveSettlement());
-        QCOMPARE(rig.prompter.problems(), QString());
+        QVERIFY(approvedAsCounted(rig, s));
         const QString text = QDir(database_->folder()).filePath(QStringLiteral("Z/%1.txt").arg(s.Op_Id()));
         QFile printFile(text);
         QVERIFY(printFile.open(QIODevice::ReadOnly));
@@ -227,9 +234,11 @@ private Q_SLOTS:
         QFETCH(QString, secondBankPayment);
         QFETCH(QString, before);
         QFETCH(QString, after);
+        QFETCH(QString, average);
         const ApprovedZ z = approveZ(secondBankPayment);
         QCOMPARE(zLineAmount(z.lines, 0, QStringLiteral("OMS. F\u00d8R AVRUNDING")), before);
         QCOMPARE(zLineAmount(z.lines, 0, QStringLiteral("OMS. ETTER AVRUNDING")), after);
+        QCOMPARE(zLineAmount(z.lines, 0, QStringLiteral("GJ.SN. OMS. PR. SALG")), average);
         QCOMPARE(z.report.elementsByTagName(QStringLiteral("n1:totalCashSaleAmnt")).at(0).toElement().text(),
                  QString(before).replace(QLatin1Char(','), QLatin1Char('.')));
     }
@@ -272,6 +281,31 @@ private Q_SLOTS:
         QCOMPARE(payments.value(QStringLiteral("2")), bankPayments);
         QVERIFY(!payments.contains(QStringLiteral("10")));
         QCOMPARE(c().query("SELECT COUNT(*) FROM BETALING WHERE BT_BF_ID = 10").value(0, 0).toInt(), 0);
+    }
+
+    void aSettlementSignedOnThePadPrintsAsSigned_data()
+    {
+        QTest::addColumn<bool>("signs");
+        QTest::addColumn<QString>("signatureLine");
+        QTest::newRow("signed") << true << "** Signert digitalt **";
+        QTest::newRow("not signed") << false << QStringLiteral("EKSPEDITØRENS SIGNATUR");
+    }
+    void aSettlementSignedOnThePadPrintsAsSigned()
+    {
+        QFETCH(bool, signs);
+        QFETCH(QString, signatureLine);
+        c().exec("DELETE FROM SIGNATUR");
+        c().exec("INSERT INTO SIGNATUR (SI_ID, SI_BILDE) VALUES (77, ?)", {QByteArray("jpg")});
+        Rig rig;
+        rig.ini.WriteString("SignaturePad", "Enabled", "1");
+        if (signs)
+            rig.partners.signature = 77;
+        TfrmKasseoppgjor& s = rig.make(c(), database_->folder());
+        QVERIFY(approvedAsCounted(rig, s));
+        QCOMPARE(rig.partners.calls, QStringList({QStringLiteral("signature")}));
+        const QStringList& printed = rig.printer.played.first();
+        QVERIFY2(printed.filter(signatureLine).size() == 1, qPrintable(printed.join('\n')));
+        QCOMPARE(printed.filter(QStringLiteral("** Signert digitalt **")).size(), signs ? 1 : 0);
     }
 };
 
