@@ -67,4 +67,9 @@ struct SalesScreenContext
     int purseCardPort1 = 0;
     int purseCardPort2 = 0;
     bool contactlessReader = false;
+    // ---- after a sale ----
+    // Sets the main window's RecentOr_Id, the receipt saved last.
+    std::function<void(qint64 Or_Id)> setRecentOrId = {};
+    // The main window's scan buffer, which the next sale's product field takes; none: no code is kept.
+    QString* scanBuffer = nullptr;
 };

@@ -25,6 +25,8 @@
 #include "sales/RedeemedVouchers.h"
 #include "sales/SaleSavePath.h"
 #include "sales/SpecialButtons.h"
+#include "sales/StockTransactions.h"
+#include "sales/TakeAway.h"
 #include "sales/UploadMark.h"
 #include "sales/window/SaleBackOfficeOrders.h"
 #include "sales/window/SaleCustomer.h"
@@ -354,6 +356,7 @@ bool SalesScreen::FormShow()
     }
     updateActions();
     refresh();
+    takeScanBuffer();
     return fFormDisplaySuccess;
 }
 
@@ -425,6 +428,7 @@ void SalesScreen::actiPaymentExecute(const db::Rows& paymentsToReverse)
 
 void SalesScreen::ResetDisplayAndTerminalBackup()
 {
+    display_.ShowWelcome(true);
     if (parts_.cardTerminals.fBaxiBankterminal)
         parts_.cardTerminals.fBaxiBankterminal->ClearBackupSolution();
 }
@@ -545,6 +549,8 @@ void SalesScreen::execute(const QString& action)
         else if (action == QLatin1String("actiOpprettBongFraLumoraOrdre") &&
                  ordre_->memOrdrelinje.recordCount() > 0)
             throw Exception(QStringLiteral("Du må begynne med en tom bong for å bruke denne funksjonen"));
+        else if (action == QLatin1String("actiTakeAway"))
+            actiTakeAwayExecute();
         else
             throw Exception(UnavailableFunctionText());
     });
@@ -856,6 +862,7 @@ void SalesScreen::edVa_IdEnter()
 {
     paging_.edVa_IdEnter();
     refresh();
+    takeScanBuffer();
 }
 
 void SalesScreen::refuseKeyboardClose()
@@ -1267,4 +1274,90 @@ void SalesScreen::btnKupongerClick()
         offers_->members().btnKupongerClick();
     });
     FocusProductField();
+}
+
+// ---- take-away, the discount buttons and the sale's steps beyond its receipt -----------------------------
+
+void SalesScreen::actiTakeAwayExecute()
+{
+    TakeAway(*ordre_, *discounts_).Toggle();
+    refresh();
+}
+
+bool SalesScreen::TakeAwayOn() const
+{
+    return !ordre_->memOrdre.isEmpty() && ordre_->memOrdre.asBoolean(QStringLiteral("Or_Takeaway"));
+}
+
+void SalesScreen::btnDiscount1Click(int tag, bool twoForOne)
+{
+    // The buttons stand and fall with "Rabatt".
+    if (!actions_[QStringLiteral("actiLineDiscount")].enabled)
+        return;
+    runShown([&] {
+        lock_->CheckCanChange();
+        if (twoForOne)
+            discounts_->TwoForOneButton();
+        else
+            discounts_->DiscountButton(tag);
+        refresh();
+    });
+    FocusProductField();
+}
+
+void SalesScreen::ShowOnDisplays(const QString& left1, const QString& right1, const QString& left2,
+                                 const QString& right2)
+{
+    display_.ShowLines(left1, right1, left2, right2);
+}
+
+void SalesScreen::ShowLineOnDisplay(const QString& name, Money lineTotal, Money total)
+{
+    display_.ShowLine(name, lineTotal, total);
+}
+
+void SalesScreen::ShowOnCustomerDisplay(const QString& line1, const QString& line2)
+{
+    display_.ShowTwoLines(line1, line2);
+}
+
+void SalesScreen::ShowChangeOnDisplay(Money)
+{
+    // The change shows on the advert screen's overlay only where that screen is told to show it, which this
+    // till's advert screen never is: the welcome text follows the sale.
+    display_.ShowWelcome(false);
+}
+
+void SalesScreen::AddToLogFile(const QString& text)
+{
+    if (parts_.links.textLog)
+        parts_.links.textLog(text);
+}
+
+void SalesScreen::WriteStockTransactions(qint64 Or_Id)
+{
+    StockTransactions(parts_.connection).Write(Or_Id);
+}
+
+void SalesScreen::SetRecentOrId(qint64 Or_Id)
+{
+    if (parts_.setRecentOrId)
+        parts_.setRecentOrId(Or_Id);
+}
+
+void SalesScreen::SetScanBuffer(const QString& text)
+{
+    if (parts_.scanBuffer)
+        *parts_.scanBuffer = text;
+}
+
+void SalesScreen::takeScanBuffer()
+{
+    // A code scanned on the last sale's after-payment display starts the next one: it waits while the
+    // screen still holds the sale it was scanned after, and until the new receipt is there.
+    if (!parts_.scanBuffer || !fFormDisplaySuccess || !ordre_->memOrdrelinje.isEmpty())
+        return;
+    const QString code = std::exchange(*parts_.scanBuffer, QString()).trimmed();
+    if (!code.isEmpty())
+        codeEntered(code);
 }

@@ -328,6 +328,8 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
             if (copy)
                 copy->trigger();
         };
+    parts.setRecentOrId = c.setRecentOrId;
+    parts.scanBuffer = c.scanBuffer;
     parts.customerDisplay = [this]() -> TCustomerDisplay* {
         THardware* devices = devices_ ? devices_() : nullptr;
         return devices ? devices->CustomerDisplay() : nullptr;
