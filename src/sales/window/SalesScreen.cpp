@@ -1,5 +1,6 @@
 #include "sales/window/SalesScreen.h"
 
+#include "devices/AdvertLines.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "documents/ChangeProductDaysChoice.h"
 #include "fiscal/Certification.h"
@@ -700,6 +701,7 @@ void SalesScreen::FormClose()
     // A screen that never had a clerk (its login was given up) has nobody to log out.
     if (clerk_.HasLoggedIn())
         parts_.journal.EmployeeLogout(clerk_.An_Id);
+    showDefaultAdvert();
 }
 
 void SalesScreen::actiLineDiscountExecute()
@@ -1360,4 +1362,20 @@ void SalesScreen::takeScanBuffer()
     const QString code = std::exchange(*parts_.scanBuffer, QString()).trimmed();
     if (!code.isEmpty())
         codeEntered(code);
+}
+
+void SalesScreen::ShowOnAdvertDisplay(const QString& url)
+{
+    if (IAdvertWindow* advert = parts_.advertDisplay ? parts_.advertDisplay() : nullptr)
+        advert->DisplayAdvert(url);
+}
+
+void SalesScreen::showDefaultAdvert()
+{
+    // The products' pages give way to the shop's own page once the sale is over.
+    IAdvertWindow* advert = parts_.advertDisplay ? parts_.advertDisplay() : nullptr;
+    if (!advert || advert->DefaultURL().isEmpty() || parts_.saleSettings.SaleURL.isEmpty())
+        return;
+    QString url = advert->DefaultURL();
+    advert->DisplayAdvert(url.replace(QStringLiteral("%s"), parts_.saleSettings.IN_AVDNR.trimmed()));
 }

@@ -43,6 +43,7 @@
 #include <memory>
 #include <QSet>
 
+class IAdvertWindow;
 class IApiFacade;
 class IniAccess;
 class LumoraDiscountProcedure;
@@ -126,6 +127,8 @@ struct SalesScreenParts
     // The main window's scan buffer: a code scanned on the after-payment display, which the next sale's
     // product field takes; none: the code is not kept. It lives as long as the main window.
     QString* scanBuffer = nullptr;
+    // The advert screen for the customer; none: the till has none.
+    std::function<IAdvertWindow*()> advertDisplay = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -308,8 +311,8 @@ private:
     void PlayItemNotFound() override {}
     void ClearProductField() override;
     void SetDiscountMessageBlinking(bool on) override;
-    void ShowOnAdvertDisplay(const QString&) override {}
-    bool HasAdvertDisplay() const override { return false; }
+    void ShowOnAdvertDisplay(const QString& url) override;
+    bool HasAdvertDisplay() const override { return parts_.advertDisplay && parts_.advertDisplay(); }
     void TotalHasChanged() override;
     // ---- IFindItemScreen ----
     Quantity KeypadQuantity() const override { return keypadQuantity; }
@@ -523,6 +526,7 @@ private:
     // ---- the sale's steps beyond its receipt ----
     void actiTakeAwayExecute();
     void takeScanBuffer();
+    void showDefaultAdvert();
     SaleStepsAwaitingSubsystems awaiting_;
     SaleCustomerDisplay display_{parts_.customerDisplay, parts_.locale};
 };

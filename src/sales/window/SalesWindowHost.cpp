@@ -330,6 +330,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         };
     parts.setRecentOrId = c.setRecentOrId;
     parts.scanBuffer = c.scanBuffer;
+    parts.advertDisplay = advert_;
     parts.customerDisplay = [this]() -> TCustomerDisplay* {
         THardware* devices = devices_ ? devices_() : nullptr;
         return devices ? devices->CustomerDisplay() : nullptr;

@@ -129,6 +129,8 @@ struct SaleWindowRig
     std::function<std::unique_ptr<IBetalingView>(TfrmBetaling&)> paymentView;
     // The customer display; none: the till has none.
     std::function<TCustomerDisplay*()> display;
+    // The advert screen for the customer; none: the till has none.
+    IAdvertWindow* advert = nullptr;
     // The main window's RecentOr_Id and scan buffer as the sales set them.
     qint64 recentOrId = -1;
     QString scanBuffer;
@@ -194,6 +196,7 @@ struct SaleWindowRig
         parts.customerDisplay = [this] { return display ? display() : nullptr; };
         parts.setRecentOrId = [this](qint64 Or_Id) { recentOrId = Or_Id; };
         parts.scanBuffer = &scanBuffer;
+        parts.advertDisplay = [this] { return advert; };
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }

@@ -1,4 +1,5 @@
 #include "DeviceRig.h"
+#include "devices/AdvertScreen.h"
 #include "devices/CustomerDisplay.h"
 #include "devices/Hardware.h"
 #include "fiscal/SigningKey.h"
@@ -43,6 +44,27 @@ struct ScanAfterPaymentView final : IBetalingView
     }
     void Close(bool) override {}
     void Refresh() override {}
+};
+
+// The advert screen's window with its own rules, keeping the pages it opened in place of a browser.
+class PageRecordingAdvertWindow final : public IAdvertWindow
+{
+public:
+    PageRecordingAdvertWindow(const IniAccess& ini, const Clock& clock)
+        : screen_(ini, clock)
+    {}
+    QStringList pages;
+    IAdvertLines& Lines() override { return screen_; }
+    QString DefaultURL() const override { return screen_.DefaultURL(); }
+    void ShowOnCustomerScreen() override {}
+    void DisplayAdvert(const QString& SaleURL) override
+    {
+        if (screen_.Navigate(SaleURL))
+            pages.append(SaleURL);
+    }
+
+private:
+    AdvertScreen screen_;
 };
 
 SalesScreenFacts restaurantFacts()
@@ -272,6 +294,31 @@ private Q_SLOTS:
         QTRY_VERIFY(line.Received().contains("Velkommen til"));
         QVERIFY(line.Received().indexOf("KR. 140,00") < line.Received().lastIndexOf("Velkommen til"));
         QVERIFY(display->Queue().isEmpty());
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    // Each product sold shows its page on the advert screen, no sooner than its minimum time after the last
+    // one, and the shop's own page follows when the sale's window closes.
+    void theAdvertScreenShowsTheProductsSold()
+    {
+        SaleWindowRig till(
+            connection(), database_->folder(),
+            "[General]\r\nUseSameOrderInstance=1\r\n[AdvertDisplay]\r\nSaleURL=http://reklame/"
+            "%s/%s\r\nDefaultURL=http://reklame/butikk/%s\r\nMinimumAdvertDisplaySeconds=5\r\n");
+        PageRecordingAdvertWindow advert(till.ini, till.clock);
+        till.advert = &advert;
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        till.clock.advanceMSecs(4999);
+        till.type(QStringLiteral("7002"));
+        till.clock.advanceMSecs(1);
+        till.type(QStringLiteral("7002"));
+        till.clock.advanceMSecs(5000);
+        till.action("actiPayment")->trigger();
+        QTRY_VERIFY(!till.window);
+        QCOMPARE(advert.pages, (QStringList{QStringLiteral("http://reklame/7001/12"),
+                                            QStringLiteral("http://reklame/7002/12"),
+                                            QStringLiteral("http://reklame/butikk/12")}));
         QCOMPARE(till.prompter.problems(), QString());
     }
 
