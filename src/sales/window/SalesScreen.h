@@ -129,6 +129,8 @@ struct SalesScreenParts
     QString* scanBuffer = nullptr;
     // The advert screen for the customer; none: the till has none.
     std::function<IAdvertWindow*()> advertDisplay = {};
+    // The sound of a refused product, played without waiting; none: silence.
+    std::function<void()> playItemNotFound = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -308,7 +310,11 @@ private:
     void refresh();
 
     // ---- ISaleView ----
-    void PlayItemNotFound() override {}
+    void PlayItemNotFound() override
+    {
+        if (parts_.playItemNotFound)
+            parts_.playItemNotFound();
+    }
     void ClearProductField() override;
     void SetDiscountMessageBlinking(bool on) override;
     void ShowOnAdvertDisplay(const QString& url) override;

@@ -131,6 +131,8 @@ struct SaleWindowRig
     std::function<TCustomerDisplay*()> display;
     // The advert screen for the customer; none: the till has none.
     IAdvertWindow* advert = nullptr;
+    // The sounds of refused products played.
+    int soundsPlayed = 0;
     // The main window's RecentOr_Id and scan buffer as the sales set them.
     qint64 recentOrId = -1;
     QString scanBuffer;
@@ -197,6 +199,7 @@ struct SaleWindowRig
         parts.setRecentOrId = [this](qint64 Or_Id) { recentOrId = Or_Id; };
         parts.scanBuffer = &scanBuffer;
         parts.advertDisplay = [this] { return advert; };
+        parts.playItemNotFound = [this] { ++soundsPlayed; };
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }

@@ -297,6 +297,31 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    // An unknown product number sounds as "General"/"ProductNotFoundNotificationMode" says, bit 2.
+    void anUnknownProductSoundsWhereTheModeSaysSo_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("sounds");
+        QTest::newRow("sound") << 2 << 1;
+        QTest::newRow("sound and the list") << 6 << 1;
+        QTest::newRow("the message only") << 1 << 0;
+    }
+    void anUnknownProductSoundsWhereTheModeSaysSo()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, sounds);
+        SaleWindowRig till(connection(), database_->folder(),
+                           "[General]\r\nUseSameOrderInstance=1\r\nProductNotFoundNotificationMode=" +
+                               QByteArray::number(mode) + "\r\n");
+        QVERIFY(till.window->open());
+        if (mode & 1)
+            till.prompter.expectMessage(QStringLiteral("Varenummer 4242 ble ikke funnet"));
+        till.type(QStringLiteral("4242"));
+        QCOMPARE(till.soundsPlayed, sounds);
+        QVERIFY(till.lines().isEmpty());
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
     // Each product sold shows its page on the advert screen, no sooner than its minimum time after the last
     // one, and the shop's own page follows when the sale's window closes.
     void theAdvertScreenShowsTheProductsSold()
