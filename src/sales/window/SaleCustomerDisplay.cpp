@@ -43,3 +43,12 @@ void SaleCustomerDisplay::ShowWelcome(bool emptyQueue)
     if (emptyQueue)
         shown->ClearMessageQueue();
 }
+
+void SaleCustomerDisplay::ShowNewReceipt(const QString& shopName)
+{
+    TCustomerDisplay* shown = display();
+    if (!shown)
+        return;
+    shown->ClearMessageQueue();
+    shown->DisplayText(QStringLiteral("Velkommen til"), shopName.trimmed());
+}

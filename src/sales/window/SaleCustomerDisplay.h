@@ -21,6 +21,8 @@ public:
     void ShowLine(const QString& name, Money lineTotal, Money total);
     // Two plain lines.
     void ShowTwoLines(const QString& line1, const QString& line2);
+    // A new receipt: nothing queued for the last one shows, and the customer is welcomed to the shop.
+    void ShowNewReceipt(const QString& shopName);
     // The welcome text; with emptyQueue the queue is emptied after it, so that nothing queued for the sale
     // shows later.
     void ShowWelcome(bool emptyQueue);

@@ -471,6 +471,7 @@ void SalesScreen::startNewReceipt()
     stopsPayout_ = -1;
     bookings_->clear();
     ordre_->NewReceipt();
+    display_.ShowNewReceipt(parts_.shop.IN_NAVN);
     ordre_->DiscountMessage.clear();
     scans_.clear();
     keypadQuantity = Quantity::fromUnits(1);

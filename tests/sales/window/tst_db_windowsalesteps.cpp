@@ -259,8 +259,9 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
-    // The customer display follows the sale: each line with the total, the payment screen's total, and the
-    // welcome text once the sale is done, with nothing left queued behind it.
+    // The customer display follows the sale: the welcome to the shop on a new receipt, each line with the
+    // total, the payment screen's total, and the welcome text once the sale is done, with nothing left
+    // queued behind either.
     void theCustomerDisplayFollowsTheSale()
     {
         DeviceRig rig;
@@ -272,7 +273,11 @@ private Q_SLOTS:
         hardware->OpenSerials();
         SaleWindowRig till(connection(), database_->folder(), sameOrderInstanceIni);
         till.display = [display] { return display; };
+        display->DisplayText(QStringLiteral("Forrige"), QStringLiteral("salg"), rig.clock.now().addSecs(60));
         QVERIFY(till.window->open());
+        QTRY_VERIFY(line.Received().contains("Velkommen til"));
+        QTRY_VERIFY(line.Received().contains("Butikken AS"));
+        QVERIFY(display->Queue().isEmpty());
 
         till.type(QStringLiteral("7001"));
         const auto shows = [&](const char* left, const char* right) {
