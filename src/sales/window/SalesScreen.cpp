@@ -1324,11 +1324,16 @@ void SalesScreen::ShowOnCustomerDisplay(const QString& line1, const QString& lin
     display_.ShowTwoLines(line1, line2);
 }
 
-void SalesScreen::ShowChangeOnDisplay(Money)
+void SalesScreen::ShowChangeOnDisplay(Money GiveBack)
 {
-    // The change shows on the advert screen's overlay only where that screen is told to show it, which this
-    // till's advert screen never is: the welcome text follows the sale.
-    display_.ShowWelcome(false);
+    // With the advert screen told to show the change, the customer reads it there while the after-payment
+    // display is up; otherwise the welcome text follows the sale.
+    if (HasAdvertDisplay() && parts_.ini.ReadBool(QStringLiteral("AdvertDisplay"),
+                                                  QStringLiteral("CustomerDisplayDisplayChangeBack"), false))
+        display_.ShowLines(QStringLiteral("Tilbake"), GiveBack.toString(parts_.locale, 2), QString(),
+                           QString());
+    else
+        display_.ShowWelcome(false);
 }
 
 void SalesScreen::AddToLogFile(const QString& text)

@@ -352,6 +352,45 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    // An advert screen told to show the change ("CustomerDisplayDisplayChangeBack") shows it on the display
+    // after the payment, before the welcome text.
+    void theChangeShowsWhereTheAdvertScreenAsksForIt_data()
+    {
+        QTest::addColumn<bool>("changeBack");
+        QTest::newRow("CustomerDisplayDisplayChangeBack") << true;
+        QTest::newRow("without it") << false;
+    }
+    void theChangeShowsWhereTheAdvertScreenAsksForIt()
+    {
+        QFETCH(bool, changeBack);
+        DeviceRig rig;
+        PtyDevice& line = rig.plug(2);
+        std::unique_ptr<THardware> hardware = rig.hardware();
+        TCustomerDisplay* display = hardware->CustomerDisplay();
+        display->SetPort(QStringLiteral("COM2"));
+        hardware->PortChanged();
+        hardware->OpenSerials();
+        SaleWindowRig till(connection(), database_->folder(),
+                           "[General]\r\nUseSameOrderInstance=1\r\n[AdvertDisplay]\r\n"
+                           "CustomerDisplayDisplayChangeBack=" +
+                               QByteArray::number(int(changeBack)) + "\r\n");
+        PageRecordingAdvertWindow advert(till.ini, till.clock);
+        till.advert = &advert;
+        till.display = [display] { return display; };
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        QTRY_VERIFY(line.Received().contains("Totalt"));
+        line.ClearReceived();
+        till.action("actiPayment")->trigger();
+        QTRY_VERIFY(line.Received().contains("Velkommen til"));
+        const qsizetype change = line.Received().indexOf(
+            TCustomerDisplay::LineOf(QStringLiteral("Tilbake"), QStringLiteral("0,00")).toLatin1());
+        QCOMPARE(change >= 0, changeBack);
+        if (changeBack)
+            QVERIFY(change < line.Received().lastIndexOf("Velkommen til"));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
     // With "General"/"LiveStockUpdate" a saved sale leaves one stock movement per line at the database's
     // time, the deleted line and its correction included; a line of a product the shop does not keep moves
     // no stock and costs the others nothing. The main window learns the receipt it saved last.
