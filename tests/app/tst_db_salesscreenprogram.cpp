@@ -126,6 +126,7 @@ private Q_SLOTS:
         auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
         QTest::keyClicks(field, QStringLiteral("8501"));
         QTest::keyClick(field, Qt::Key_Return);
+        till.clock.advanceMSecs(60000);
 
         bool scanned = false;
         whenModal<TfrmBetalingWindow>([&](TfrmBetalingWindow* payment) {
@@ -154,6 +155,9 @@ private Q_SLOTS:
                               .first(QStringLiteral("ID"))
                               .toInt();
         QCOMPARE(till.window->RecentOr_Id(), saved);
+        // The completed payment is the clerk's last activity and the main window's last logout time.
+        QCOMPARE(till.employee->LastActivityTime(), till.clock.now());
+        QCOMPARE(till.window->LastLogoutTime(), till.clock.now());
         QCOMPARE(till.window->ScanBuffer(), QStringLiteral("8501"));
         QPointer<TfrmOrdre> next = till.openSale();
         QVERIFY(next);
