@@ -61,6 +61,7 @@ int main(int argc, char* argv[])
                     [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
                     [devices] { return CardTerminalsOf(devices->Devices()); });
                 host->setDevices([devices] { return devices->Devices(); });
+                host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
                 return host;
             };
             BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });

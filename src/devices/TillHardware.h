@@ -25,6 +25,8 @@ public:
 
     // Null until the main window's start has made it.
     THardware* Devices() const { return hardware_.get(); }
+    // Null until the main window's start has opened it, and on a till without one.
+    IAdvertWindow* AdvertWindow() const { return advert_.get(); }
     db::Connection* ShopDatabase() const { return services_.shopDatabase; }
 
     void SetShopDatabase(db::Connection* connection) override;

@@ -6,11 +6,13 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/ProgramFolder.h"
+#include "payment/BetalingWindow.h"
 #include "ProgramMainWindowRig.h"
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WhenModal.h"
 
 #include <memory>
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -26,8 +29,9 @@ namespace {
 // them, without devices, and Kari logged in.
 struct SalesScreenTill : ProgramMainWindowRig
 {
-    // shopRows: further statements that fill the shop before the program starts.
-    explicit SalesScreenTill(const QStringList& shopRows = {})
+    // shopRows: further statements that fill the shop before the program starts; keys: further "General"
+    // keys as "Key=value".
+    explicit SalesScreenTill(const QStringList& shopRows = {}, const QStringList& keys = {})
     {
         db::Connection& c = database.connection();
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES ('8501', 'Veske', 100, 25)");
@@ -45,6 +49,8 @@ struct SalesScreenTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("General"), QStringLiteral("RequireReasonOnCancelSale"),
                         QStringLiteral("0"));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        for (const QString& key : keys)
+            ini.WriteString(QStringLiteral("General"), key.section('=', 0, 0), key.section('=', 1));
 
         MainWindowParts parts = this->parts();
         parts.employee = std::make_unique<IdentityEmployee>(clock);
@@ -109,6 +115,57 @@ private Q_SLOTS:
             QStringLiteral("SELECT LO_AN_ID FROM LOGG WHERE LO_LT_ID = ?"), {int(ltEmployeeLogout) + 1});
         QCOMPARE(logouts.size(), 1);
         QCOMPARE(logouts.value(0, 0).toString().trimmed(), QStringLiteral("7"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // A sale paid in cash is the main window's last receipt, and the code scanned on its after-payment
+    // display is the first line of the sale "Ekspedere" opens next.
+    void aPaidSaleIsTheLastReceiptAndItsScannedCodeStartsTheNextSale()
+    {
+        SalesScreenTill till(
+            {}, {QStringLiteral("DisplayAfterPaymentComplete=1"), QStringLiteral("KeepBarcodeBuffer=1")});
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, QStringLiteral("8501"));
+        QTest::keyClick(field, Qt::Key_Return);
+        till.clock.advanceMSecs(60000);
+
+        bool scanned = false;
+        whenModal<TfrmBetalingWindow>([&](TfrmBetalingWindow* payment) {
+            // The till proposes no amount: the clerk keys what the customer gave.
+            QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")),
+                             QStringLiteral("100"));
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
+            auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
+            QTRY_VERIFY(complete->isEnabled());
+            whenModal<TfrmBetalingWindow>([&](TfrmBetalingWindow* display) {
+                auto* scanField =
+                    display->findChild<QLineEdit*>(QStringLiteral("meDummeScanFieldAfterPayment"));
+                QTest::keyClicks(scanField, QStringLiteral("8501"));
+                QTest::keyClick(scanField, Qt::Key_Return);
+                scanned = true;
+            });
+            QTest::mouseClick(complete, Qt::LeftButton);
+        });
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        QVERIFY(scanned);
+        QTRY_VERIFY(!sale);
+
+        const int saved = till.database.connection()
+                              .query(QStringLiteral("SELECT MAX(OR_ID) AS ID FROM ORDRE"))
+                              .first(QStringLiteral("ID"))
+                              .toInt();
+        QCOMPARE(till.window->RecentOr_Id(), saved);
+        // The completed payment is the clerk's last activity and the main window's last logout time.
+        QCOMPARE(till.employee->LastActivityTime(), till.clock.now());
+        QCOMPARE(till.window->LastLogoutTime(), till.clock.now());
+        QCOMPARE(till.window->ScanBuffer(), QStringLiteral("8501"));
+        QPointer<TfrmOrdre> next = till.openSale();
+        QVERIFY(next);
+        QCOMPARE(next->screen().ordre().memOrdrelinje.recordCount(), 1);
+        QVERIFY(till.window->ScanBuffer().isEmpty());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

@@ -976,41 +976,44 @@ SalesScreenContext TfrmMain::salesScreenContext()
     if (!journal_ || !settingsRow_)
         throw Exception(QStringLiteral("Databasen er ikke tilkoblet"));
     ISagioKort* sagio = sideWindows_->Sagio().AfrmSagioKort();
-    return {dataModule().adoMain(),
-            *configuration_,
-            prompter(),
-            *journal_,
-            *parts_.employee,
-            *parts_.clock,
-            this,
-            LastLogoutTime(),
-            [this](const QString& column) { return settingsRow_->Trimmed(column); },
-            loginServices(),
-            [this] { RunAction(QStringLiteral("actiEkspedere")); },
-            dataModule().Api(),
-            [this](const QString& line) { AddToLogFile(line); },
-            actions_->States()[QStringLiteral("actiTimereg")].enabled &&
-                actions_->States()[QStringLiteral("actiTimereg")].visible,
-            [this](bool visible) {
-                ActionStates states = actions_->States();
-                states[QStringLiteral("actiUnPark")].visible = visible;
-                actions_->Apply(states);
-            },
-            &threadList_,
-            [this](IWorkerThread& thread) { SyncThreadDone(thread); },
-            ForeignCurrencyInUse(),
-            Va_Id_Mask(),
-            [this](const QString& An_Id, const QString& An_Navn) {
-                return NewOrder(An_Id, An_Navn, false, true, false);
-            },
-            fCashLess,
-            [this](const QDateTime& moment) { lastLogoutTime_ = moment; },
-            fInventoryControlMode != 0,
-            sagio != nullptr,
-            sagio ? sagio->Sagio1Port() : 0,
-            sagio ? sagio->Sagio2Port() : 0,
-            sideWindows_->Windows().MifareKort() != nullptr,
-            MultipleVatRatesExists()};
+    SalesScreenContext context{dataModule().adoMain(),
+                               *configuration_,
+                               prompter(),
+                               *journal_,
+                               *parts_.employee,
+                               *parts_.clock,
+                               this,
+                               LastLogoutTime(),
+                               [this](const QString& column) { return settingsRow_->Trimmed(column); },
+                               loginServices(),
+                               [this] { RunAction(QStringLiteral("actiEkspedere")); },
+                               dataModule().Api(),
+                               [this](const QString& line) { AddToLogFile(line); },
+                               actions_->States()[QStringLiteral("actiTimereg")].enabled &&
+                                   actions_->States()[QStringLiteral("actiTimereg")].visible,
+                               [this](bool visible) {
+                                   ActionStates states = actions_->States();
+                                   states[QStringLiteral("actiUnPark")].visible = visible;
+                                   actions_->Apply(states);
+                               },
+                               &threadList_,
+                               [this](IWorkerThread& thread) { SyncThreadDone(thread); },
+                               ForeignCurrencyInUse(),
+                               Va_Id_Mask(),
+                               [this](const QString& An_Id, const QString& An_Navn) {
+                                   return NewOrder(An_Id, An_Navn, false, true, false);
+                               },
+                               fCashLess,
+                               [this](const QDateTime& moment) { lastLogoutTime_ = moment; },
+                               fInventoryControlMode != 0,
+                               sagio != nullptr,
+                               sagio ? sagio->Sagio1Port() : 0,
+                               sagio ? sagio->Sagio2Port() : 0,
+                               sideWindows_->Windows().MifareKort() != nullptr,
+                               MultipleVatRatesExists()};
+    context.setRecentOrId = [this](qint64 Or_Id) { fRecentOrId = int(Or_Id); };
+    context.scanBuffer = &scanBuffer_;
+    return context;
 }
 
 LoginServices TfrmMain::loginServices()

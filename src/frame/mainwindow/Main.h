@@ -173,6 +173,8 @@ public:
     QString ProgramVersionOnly() const { return programVersionOnly_; }
     QString Va_Id_Mask() const { return vaIdMask_; }
     int RecentOr_Id() const { return fRecentOrId; }
+    // A code scanned on the after-payment display, which the next sale's product field takes.
+    const QString& ScanBuffer() const { return scanBuffer_; }
     QDateTime LastLogoutTime() const { return lastLogoutTime_; }
     double HorizontalScale() const { return width() / 800.0; }
     double VerticalScale() const { return height() / 600.0; }
@@ -384,4 +386,5 @@ private:
     int fRecentOrId = -1;
     QDateTime lastLogoutTime_;
     bool closing_ = false;
+    QString scanBuffer_;
 };

@@ -69,4 +69,9 @@ struct SalesScreenContext
     bool contactlessReader = false;
     // The shop sells at more than one VAT rate.
     bool multipleVatRates = false;
+    // ---- after a sale ----
+    // Sets the main window's RecentOr_Id, the receipt saved last.
+    std::function<void(qint64 Or_Id)> setRecentOrId = {};
+    // The main window's scan buffer, which the next sale's product field takes; none: no code is kept.
+    QString* scanBuffer = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "sales/window/SalesScreen.h"
 
+#include "devices/AdvertLines.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "documents/ChangeProductDaysChoice.h"
 #include "fiscal/Certification.h"
@@ -25,6 +26,8 @@
 #include "sales/RedeemedVouchers.h"
 #include "sales/SaleSavePath.h"
 #include "sales/SpecialButtons.h"
+#include "sales/StockTransactions.h"
+#include "sales/TakeAway.h"
 #include "sales/UploadMark.h"
 #include "sales/window/SaleBackOfficeOrders.h"
 #include "sales/window/SaleCustomer.h"
@@ -357,6 +360,7 @@ bool SalesScreen::FormShow()
     }
     updateActions();
     refresh();
+    takeScanBuffer();
     return fFormDisplaySuccess;
 }
 
@@ -428,6 +432,7 @@ void SalesScreen::actiPaymentExecute(const db::Rows& paymentsToReverse)
 
 void SalesScreen::ResetDisplayAndTerminalBackup()
 {
+    display_.ShowWelcome(true);
     if (parts_.cardTerminals.fBaxiBankterminal)
         parts_.cardTerminals.fBaxiBankterminal->ClearBackupSolution();
 }
@@ -469,6 +474,7 @@ void SalesScreen::startNewReceipt()
     stopsPayout_ = -1;
     bookings_->clear();
     ordre_->NewReceipt();
+    display_.ShowNewReceipt(parts_.shop.IN_NAVN);
     ordre_->DiscountMessage.clear();
     scans_.clear();
     keypadQuantity = Quantity::fromUnits(1);
@@ -549,6 +555,8 @@ void SalesScreen::execute(const QString& action)
         else if (action == QLatin1String("actiOpprettBongFraLumoraOrdre") &&
                  ordre_->memOrdrelinje.recordCount() > 0)
             throw Exception(QStringLiteral("Du må begynne med en tom bong for å bruke denne funksjonen"));
+        else if (action == QLatin1String("actiTakeAway"))
+            actiTakeAwayExecute();
         else
             throw Exception(UnavailableFunctionText());
     });
@@ -698,6 +706,7 @@ void SalesScreen::FormClose()
     // A screen that never had a clerk (its login was given up) has nobody to log out.
     if (clerk_.HasLoggedIn())
         parts_.journal.EmployeeLogout(clerk_.An_Id);
+    showDefaultAdvert();
 }
 
 void SalesScreen::actiLineDiscountExecute()
@@ -860,6 +869,7 @@ void SalesScreen::edVa_IdEnter()
 {
     paging_.edVa_IdEnter();
     refresh();
+    takeScanBuffer();
 }
 
 void SalesScreen::refuseKeyboardClose()
@@ -1345,4 +1355,111 @@ void SalesScreen::ShowPriceInCurrency(CurrencyTab tab, const QString& typedPrice
                                       Money receiptTotal, Money unitPrice, Quantity qty)
 {
     parts_.dialogs.ShowPriceInCurrency(tab, typedPrice, Va_Id, receiptTotal, unitPrice, qty);
+}
+
+// ---- take-away, the discount buttons and the sale's steps beyond its receipt -----------------------------
+
+void SalesScreen::actiTakeAwayExecute()
+{
+    TakeAway(*ordre_, *discounts_).Toggle();
+    refresh();
+}
+
+bool SalesScreen::TakeAwayOn() const
+{
+    return !ordre_->memOrdre.isEmpty() && ordre_->memOrdre.asBoolean(QStringLiteral("Or_Takeaway"));
+}
+
+void SalesScreen::btnDiscount1Click(int tag, bool twoForOne)
+{
+    // The buttons stand and fall with "Rabatt".
+    if (!actions_[QStringLiteral("actiLineDiscount")].enabled)
+        return;
+    runShown([&] {
+        lock_->CheckCanChange();
+        if (twoForOne)
+            discounts_->TwoForOneButton();
+        else
+            discounts_->DiscountButton(tag);
+        refresh();
+    });
+    FocusProductField();
+}
+
+void SalesScreen::ShowOnDisplays(const QString& left1, const QString& right1, const QString& left2,
+                                 const QString& right2)
+{
+    display_.ShowLines(left1, right1, left2, right2);
+}
+
+void SalesScreen::ShowLineOnDisplay(const QString& name, Money lineTotal, Money total)
+{
+    display_.ShowLine(name, lineTotal, total);
+}
+
+void SalesScreen::ShowOnCustomerDisplay(const QString& line1, const QString& line2)
+{
+    display_.ShowTwoLines(line1, line2);
+}
+
+void SalesScreen::ShowChangeOnDisplay(Money GiveBack)
+{
+    // With the advert screen told to show the change, the customer reads it there while the after-payment
+    // display is up; otherwise the welcome text follows the sale.
+    if (HasAdvertDisplay() && parts_.ini.ReadBool(QStringLiteral("AdvertDisplay"),
+                                                  QStringLiteral("CustomerDisplayDisplayChangeBack"), false))
+        display_.ShowLines(QStringLiteral("Tilbake"), GiveBack.toString(parts_.locale, 2), QString(),
+                           QString());
+    else
+        display_.ShowWelcome(false);
+}
+
+void SalesScreen::AddToLogFile(const QString& text)
+{
+    if (parts_.links.textLog)
+        parts_.links.textLog(text);
+}
+
+void SalesScreen::WriteStockTransactions(qint64 Or_Id)
+{
+    StockTransactions(parts_.connection).Write(Or_Id);
+}
+
+void SalesScreen::SetRecentOrId(qint64 Or_Id)
+{
+    if (parts_.setRecentOrId)
+        parts_.setRecentOrId(Or_Id);
+}
+
+void SalesScreen::SetScanBuffer(const QString& text)
+{
+    if (parts_.scanBuffer)
+        *parts_.scanBuffer = text;
+}
+
+void SalesScreen::takeScanBuffer()
+{
+    // A code scanned on the last sale's after-payment display starts the next one: it waits while the
+    // screen still holds the sale it was scanned after, and until the new receipt is there.
+    if (!parts_.scanBuffer || !fFormDisplaySuccess || !ordre_->memOrdrelinje.isEmpty())
+        return;
+    const QString code = std::exchange(*parts_.scanBuffer, QString()).trimmed();
+    if (!code.isEmpty())
+        codeEntered(code);
+}
+
+void SalesScreen::ShowOnAdvertDisplay(const QString& url)
+{
+    if (IAdvertWindow* advert = parts_.advertDisplay ? parts_.advertDisplay() : nullptr)
+        advert->DisplayAdvert(url);
+}
+
+void SalesScreen::showDefaultAdvert()
+{
+    // The products' pages give way to the shop's own page once the sale is over.
+    IAdvertWindow* advert = parts_.advertDisplay ? parts_.advertDisplay() : nullptr;
+    if (!advert || advert->DefaultURL().isEmpty() || parts_.saleSettings.SaleURL.isEmpty())
+        return;
+    QString url = advert->DefaultURL();
+    advert->DisplayAdvert(url.replace(QStringLiteral("%s"), parts_.saleSettings.IN_AVDNR.trimmed()));
 }

@@ -30,18 +30,21 @@
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ReceiptPrinting.h"
 #include "sales/window/SaleClerk.h"
+#include "sales/window/SaleCustomerDisplay.h"
 #include "sales/window/SaleMenuActions.h"
 #include "sales/window/SaleReturnButton.h"
 #include "sales/window/SalesActions.h"
 #include "sales/window/SalesDialogs.h"
 #include "sales/window/SalesScreenLinks.h"
 #include "sales/window/SalesScreenSettings.h"
+#include "sales/window/SaleStepsAwaitingSubsystems.h"
 #include "sales/window/ScanQueue.h"
 
 #include <functional>
 #include <memory>
 #include <QSet>
 
+class IAdvertWindow;
 class IApiFacade;
 class IniAccess;
 class LumoraDiscountProcedure;
@@ -123,6 +126,16 @@ struct SalesScreenParts
     std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
     // Plays a document on the second receipt printer; none: on the receipt printer.
     std::function<void(const PrintJob& job)> playOnSecondPrinter = {};
+    // ---- the main window after a sale ----
+    // The main window's RecentOr_Id, the receipt saved last; none: nothing keeps it.
+    std::function<void(qint64 Or_Id)> setRecentOrId = {};
+    // The main window's scan buffer: a code scanned on the after-payment display, which the next sale's
+    // product field takes; none: the code is not kept. It lives as long as the main window.
+    QString* scanBuffer = nullptr;
+    // The advert screen for the customer; none: the till has none.
+    std::function<IAdvertWindow*()> advertDisplay = {};
+    // The sound of a refused product, played without waiting; none: silence.
+    std::function<void()> playItemNotFound = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -272,6 +285,13 @@ public:
     // The clerk closes the window: as "Ny kunde", false when the receipt must stay (the refusal was shown).
     bool FormCloseQuery();
 
+    // ---- take-away and the discount buttons ----
+    // A button of the panel "Rabatt": "30%", "50%" and "70%" give the current line the button's tag as its
+    // discount, "2 for 1" makes it two at 50 %.
+    void btnDiscount1Click(int tag, bool twoForOne);
+    // "TakeAway" is on for the receipt; its button shows "checked" while it is.
+    bool TakeAwayOn() const;
+
 private:
     template <typename Action> void runShown(Action&& action);
     // The bonus of a completed sale with a discount card, for its save.
@@ -297,11 +317,15 @@ private:
     void refresh();
 
     // ---- ISaleView ----
-    void PlayItemNotFound() override {}
+    void PlayItemNotFound() override
+    {
+        if (parts_.playItemNotFound)
+            parts_.playItemNotFound();
+    }
     void ClearProductField() override;
     void SetDiscountMessageBlinking(bool on) override;
-    void ShowOnAdvertDisplay(const QString&) override {}
-    bool HasAdvertDisplay() const override { return false; }
+    void ShowOnAdvertDisplay(const QString& url) override;
+    bool HasAdvertDisplay() const override { return parts_.advertDisplay && parts_.advertDisplay(); }
     void TotalHasChanged() override;
     // ---- IFindItemScreen ----
     Quantity KeypadQuantity() const override { return keypadQuantity; }
@@ -309,7 +333,8 @@ private:
     bool ReturnButtonDown() const override { return returnDown; }
     void ReleaseReturnButton() override { returnDown = false; }
     void FocusProductField() override;
-    void ShowOnDisplays(const QString&, const QString&, const QString&, const QString&) override {}
+    void ShowOnDisplays(const QString& left1, const QString& right1, const QString& left2,
+                        const QString& right2) override;
     void AddToNotFoundList(const QString& code) override;
     // ---- IFindItemDialogs ----
     std::optional<int> ChooseProductRow(const QList<ProductRecord>& rows) override;
@@ -342,7 +367,7 @@ private:
                              Money receiptTotal, Money unitPrice, Quantity qty) override;
     // ---- IItemNameRule, ITextLogSink ----
     bool CheckCanChangeItemName(QString& message) const override;
-    void AddToLogFile(const QString&) override {}
+    void AddToLogFile(const QString& text) override;
     // ---- ReceiptCancelHost ----
     bool AvbrytBong() override;
     std::optional<qint64> AskReason(TGrunnType kind) override;
@@ -357,31 +382,34 @@ private:
     void TouchClerkActivity() override { parts_.login.TouchActivity(); }
     void Logout() override { parts_.login.Logout(); }
     void SetLastLogoutTimeNow() override { parts_.login.SetLastLogoutTimeNow(); }
-    void CancelComplaint() override {}
-    void HandLineToComplaint(qint64, Quantity) override {}
+    void CancelComplaint() override { awaiting_.CancelComplaint(); }
+    void HandLineToComplaint(qint64 Ol_Id, Quantity quantity) override
+    {
+        awaiting_.HandLineToComplaint(Ol_Id, quantity);
+    }
     void QueueLumoraOrderDelete(qint64 ProductOrderId) override;
     void MarkReadyForUpload() override;
     void CloseScreen() override;
     void RequestNewOrder() override;
     void ResetCouponUse() override;
     void ApplyOffersAgain() override;
-    void ShowLineOnDisplay(const QString&, Money, Money) override {}
+    void ShowLineOnDisplay(const QString& name, Money lineTotal, Money total) override;
     // ---- INewPriceScreen ----
     void SetLineReason(TGrunnType kind, qint64 Gr_Id, qint64 Ol_Id) override;
     // ---- IPaymentCheckDialogs ----
     std::optional<AdditionalOrderInfo> AskAdditionalOrderInfo() override;
     std::optional<Money> AskDiscountCardBonus(const QString& Ra_Id, Money purchaseAmount) override;
     // ---- IPaymentSurroundings ----
-    void ShowOnCustomerDisplay(const QString&, const QString&) override {}
+    void ShowOnCustomerDisplay(const QString& line1, const QString& line2) override;
     bool HasTerminalDriver() const override
     {
         return parts_.cardTerminals.BankTerminal || parts_.cardTerminals.fBaxiBankterminal;
     }
     bool CashLess() const override { return parts_.flow.CashLess; }
-    void SetLastLogoutTime() override {}
-    void TouchLoggedInEmployee() override {}
-    void SetScanBuffer(const QString&) override {}
-    void TextLog(const QString&) override {}
+    void SetLastLogoutTime() override { parts_.login.SetLastLogoutTimeNow(); }
+    void TouchLoggedInEmployee() override { parts_.login.TouchActivity(); }
+    void SetScanBuffer(const QString& text) override;
+    void TextLog(const QString& text) override { AddToLogFile(text); }
     // ---- IPaymentInfoDialog, IPayoutDialog ----
     std::optional<PaymentInfoAnswer> Execute(Money amount) override;
     std::optional<TReimbursementInfo> Execute(const PayoutRequest& request) override;
@@ -397,42 +425,48 @@ private:
     // The Mifare and purse-card readers are not bound on this till, so their top-ups are refused.
     bool HasMifareReader() const override { return false; }
     bool HasPurseCardReader() const override { return false; }
-    void CheckSagioStatus() override {}
+    void CheckSagioStatus() override { awaiting_.CheckSagioStatus(); }
     bool StdPaymentMethodVisible() const override;
-    void SaveApiOrder() override {}
+    void SaveApiOrder() override { awaiting_.SaveApiOrder(); }
     // Nothing to load: no receipt carries a top-up line while its reader is not bound.
-    void ProcessSagioPurchase() override {}
-    void MifareTopUp() override {}
-    void CompleteLumoraInternetOrderPayment() override {}
-    void PrintInternetOrderConfirmation() override {}
+    void ProcessSagioPurchase() override { awaiting_.ProcessSagioPurchase(); }
+    void MifareTopUp() override { awaiting_.MifareTopUp(); }
+    void CompleteLumoraInternetOrderPayment() override { awaiting_.CompleteLumoraInternetOrderPayment(); }
+    void PrintInternetOrderConfirmation() override { awaiting_.PrintInternetOrderConfirmation(); }
     void AddLumoraOrderPayment(Money amount) override;
     void ReplaceLinesByOrderPayment() override;
     void CheckRelatedOrderPayments() override;
     void BookRelatedOrderPayments() override;
     void SetPosEmployeeIdOnResumeOrders() override;
-    void FetchRelatedOrders() override {}
+    void FetchRelatedOrders() override { awaiting_.FetchRelatedOrders(); }
     void BookBackOfficeDatabasePayments() override;
-    void WriteStockTransactions(qint64) override {}
-    void SetRecentOrId(qint64) override {}
-    void ShowChangeOnDisplay(Money) override {}
+    void WriteStockTransactions(qint64 Or_Id) override;
+    void SetRecentOrId(qint64 Or_Id) override;
+    void ShowChangeOnDisplay(Money GiveBack) override;
     void CloseBackOfficeOrder() override;
     void UpdateRequisitionUsage() override;
-    void HandleStickyStreet() override {}
+    void HandleStickyStreet() override { awaiting_.HandleStickyStreet(); }
     void ElectronicGiftCardDeposit(const QString& printFileName) override;
     bool TaxFreeVisible() const override;
-    void HandleTaxFree(bool) override {}
-    void CompleteComplaint() override {}
+    void HandleTaxFree(bool ManualMode) override { awaiting_.HandleTaxFree(ManualMode); }
+    void CompleteComplaint() override { awaiting_.CompleteComplaint(); }
     void OculosFlagAsUsed() override;
     void ConfirmBemberDiscount() override;
     int ActiveSurveyCount() const override { return 0; }
-    void ShowSurvey() override {}
-    void NotifyClickAndCollectOrderHasBeenPickedUp() override {}
-    void CancelClickAndCollectOrder(bool) override {}
+    void ShowSurvey() override { awaiting_.ShowSurvey(); }
+    void NotifyClickAndCollectOrderHasBeenPickedUp() override
+    {
+        awaiting_.NotifyClickAndCollectOrderHasBeenPickedUp();
+    }
+    void CancelClickAndCollectOrder(bool HandedOut) override
+    {
+        awaiting_.CancelClickAndCollectOrder(HandedOut);
+    }
     void ResetDisplayAndTerminalBackup() override;
-    void StartGavekortSync() override {}
-    void StartTilgodelappSync() override {}
+    void StartGavekortSync() override { awaiting_.StartGavekortSync(); }
+    void StartTilgodelappSync() override { awaiting_.StartTilgodelappSync(); }
     bool PaymentMethodUsed(int Bf_Id) const override;
-    void ClosePurseCardReader() override {}
+    void ClosePurseCardReader() override { awaiting_.ClosePurseCardReader(); }
     void SetReadyForScan() override { FocusProductField(); }
     // ---- IParkingJournal (setMerknader above), IParkingTextEntry, IParkingHost ----
     void OrderParked(const QString& An_Id) override;
@@ -506,4 +540,10 @@ private:
     // Runs an action of these rows; false when the action is not one of them.
     bool executeMenuAction(const QString& action);
     SaleMenuActions menuActions_{parts_.dialogs, parts_.connection, parts_.prompter, parts_.locale};
+    // ---- the sale's steps beyond its receipt ----
+    void actiTakeAwayExecute();
+    void takeScanBuffer();
+    void showDefaultAdvert();
+    SaleStepsAwaitingSubsystems awaiting_;
+    SaleCustomerDisplay display_{parts_.customerDisplay, parts_.locale};
 };

@@ -348,6 +348,11 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         if (printer)
             job.playOn(*printer);
     };
+    parts.setRecentOrId = c.setRecentOrId;
+    parts.scanBuffer = c.scanBuffer;
+    parts.advertDisplay = advert_;
+    // The system's bell rings for a refused product; it never waits for the sound to end.
+    parts.playItemNotFound = [] { QApplication::beep(); };
     parts.customerDisplay = [this]() -> TCustomerDisplay* {
         THardware* devices = devices_ ? devices_() : nullptr;
         return devices ? devices->CustomerDisplay() : nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <QSet>
 
+class IAdvertWindow;
 class ProgramPluPanel;
 class THardware;
 class TReceiptPrinter;
@@ -24,6 +25,8 @@ public:
                     std::function<CardTerminals()> terminals = {});
     // The scanner and the scale the sales dialogs use; none: the dialogs work without them.
     void setDevices(std::function<THardware*()> devices) { devices_ = std::move(devices); }
+    // The advert screen for the customer; none: the till has none.
+    void setAdvertDisplay(std::function<IAdvertWindow*()> advert) { advert_ = std::move(advert); }
     ~SalesWindowHost() override;
 
     QList<ISalesScreen*> SalesScreens() override;
@@ -37,6 +40,7 @@ private:
     std::function<TReceiptPrinter*()> printer_;
     std::function<CardTerminals()> terminals_;
     std::function<THardware*()> devices_;
+    std::function<IAdvertWindow*()> advert_;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;
     // The PLU panel of restaurant mode, one for the program, made when the first window opens.

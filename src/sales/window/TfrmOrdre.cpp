@@ -8,6 +8,7 @@
 #include "sales/DiscountMessageBlink.h"
 #include "sales/ProductNumberMask.h"
 #include "sales/ReceiptValues.h"
+#include "sales/window/DiscountButtonPanel.h"
 #include "sales/window/SaleOffers.h"
 #include "sales/window/SalesLookupPanels.h"
 
@@ -201,6 +202,8 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
             [this](double qty) { screen_->keypadQuantity = Quantity::fromDoubleRounded(qty); });
     right->addWidget(fraTastatur);
     right->addWidget(lookupPanels_->pnlSpecialButtons());
+    discountButtons_ = new DiscountButtonPanel(*screen_, QSize(ButtonWidth, ButtonHeight), this);
+    right->addWidget(discountButtons_);
     right->addStretch();
     body->addLayout(right);
     pnlDirectButtons = new QWidget(this);
@@ -610,6 +613,12 @@ void TfrmOrdre::Refresh()
         takeAway->setVisible(takeAway->defaultAction()->isVisible() &&
                              !actions_.value(QStringLiteral("actiOpprettBongFraLumoraOrdre"))->isVisible() &&
                              !actions_.value(QStringLiteral("actiBetalLumoraOrdre"))->isVisible());
+    discountButtons_->Refresh();
+    // Take-away on: its button in the restaurant layout shows "checked".
+    actions_.value(QStringLiteral("actiTakeAway"))
+        ->setIcon(screen_->TakeAwayOn() ? QIcon(QStringLiteral(":/BITMAP/checked")) : QIcon());
+    if (auto* takeAway = findChild<QToolButton*>(QStringLiteral("bbtnPark")))
+        takeAway->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     sBtnReturn->setChecked(screen_->returnDown);
     QPalette returnPalette = sBtnReturn->palette();
     returnPalette.setColor(QPalette::ButtonText, screen_->returnDown ? Qt::red : Qt::black);

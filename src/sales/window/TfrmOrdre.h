@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QWidget>
 
+class DiscountButtonPanel;
 class DiscountMessageBlink;
 class QAction;
 class QCheckBox;
@@ -103,4 +104,7 @@ private:
     bool laidOut_ = false;
     // The screen's own close, after its receipt was saved, parked or cancelled.
     bool closingItself_ = false;
+
+    // ---- the panel "Rabatt" ----
+    DiscountButtonPanel* discountButtons_ = nullptr;
 };

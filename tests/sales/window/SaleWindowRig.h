@@ -127,6 +127,15 @@ struct SaleWindowRig
     QPointer<TfrmOrdre> window;
     // The payment screen's window; none: RigCashView.
     std::function<std::unique_ptr<IBetalingView>(TfrmBetaling&)> paymentView;
+    // The customer display; none: the till has none.
+    std::function<TCustomerDisplay*()> display;
+    // The advert screen for the customer; none: the till has none.
+    IAdvertWindow* advert = nullptr;
+    // The sounds of refused products played.
+    int soundsPlayed = 0;
+    // The main window's RecentOr_Id and scan buffer as the sales set them.
+    qint64 recentOrId = -1;
+    QString scanBuffer;
 
     SaleWindowRig(db::Connection& c, const QString& folder, const QByteArray& iniText,
                   SalesScreenLinks links = {}, SalesScreenFacts facts = {},
@@ -186,6 +195,11 @@ struct SaleWindowRig
                                std::move(links),
                                tenderWindows};
         parts.pluPanel = pluPanel;
+        parts.customerDisplay = [this] { return display ? display() : nullptr; };
+        parts.setRecentOrId = [this](qint64 Or_Id) { recentOrId = Or_Id; };
+        parts.scanBuffer = &scanBuffer;
+        parts.advertDisplay = [this] { return advert; };
+        parts.playItemNotFound = [this] { ++soundsPlayed; };
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }

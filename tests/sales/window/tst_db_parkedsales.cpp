@@ -368,6 +368,9 @@ private Q_SLOTS:
         ParkingTill till(connection(), database_->folder(), rig.clock);
         till.display = [display] { return display; };
         ParkingSalesWindow* window = till.saleOfTwoLines();
+        // The sale's own welcome when its receipt began is not the one parking queues.
+        QTRY_VERIFY(line.Received().contains("Velkommen til"));
+        line.ClearReceived();
 
         window->findChild<QAction*>(QStringLiteral("actiParkOrder"))->trigger();
 

@@ -42,6 +42,8 @@ struct HostedTill
     QDateTime lastLogoutTime = clock.now();
     bool inventoryControlMode = false;
     bool purseCardReader = false;
+    // The main window's scan buffer.
+    QString scanBuffer;
 
     HostedTill(db::Connection& c, const QByteArray& iniText)
         : connection(c)
@@ -75,6 +77,7 @@ struct HostedTill
         c.inventoryControlMode = inventoryControlMode;
         c.purseCardReader = purseCardReader;
         c.purseCardPort1 = purseCardReader ? 3 : 0;
+        c.scanBuffer = &scanBuffer;
         return c;
     }
 };
@@ -143,6 +146,24 @@ private Q_SLOTS:
             QStringLiteral("SELECT LO_AN_ID FROM LOGG WHERE LO_LT_ID = ?"), {int(ltEmployeeLogout) + 1});
         QCOMPARE(logouts.size(), 1);
         QCOMPARE(logouts.value(0, 0).toString().trimmed(), QStringLiteral("7"));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    // The code the last sale's after-payment display left in the main window's buffer is the first line of
+    // the sale the host opens next, and leaves the buffer.
+    void theMainWindowsScannedCodeStartsTheSale()
+    {
+        HostedTill till(connection(), {});
+        till.scanBuffer = QStringLiteral("8401 ");
+        SalesWindowHost host([&till] { return till.context(); }, {});
+        QPointer<TfrmOrdre> window = dynamic_cast<TfrmOrdre*>(
+            host.CreateSalesScreen(NewSalesScreen{.name = QStringLiteral("Salg"), .defaultAnId = {}}));
+        QVERIFY(window);
+        db::MemTable& lines = window->screen().ordre().memOrdrelinje;
+        QCOMPARE(lines.recordCount(), 1);
+        QCOMPARE(lines.asString(QStringLiteral("Ol_Va_Id")).trimmed(), QStringLiteral("8401"));
+        QCOMPARE(till.scanBuffer, QString());
+        delete window.data();
         QCOMPARE(till.prompter.problems(), QString());
     }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "frame/Quantity.h"
+
+#include <QtGlobal>
+
+// The steps of a sale whose subsystems this till does not have yet. Each does nothing and never stops or
+// interrupts the sale; the census of actions lists every one with the subsystem it waits for.
+class SaleStepsAwaitingSubsystems
+{
+public:
+    // ---- returns, complaints and tax-free refunds ----
+    // The complaint screen attached to the sale: given up with the sale, handed a line, completed by it.
+    void CancelComplaint() {}
+    void HandLineToComplaint(qint64 /*Ol_Id*/, Quantity /*quantity*/) {}
+    void CompleteComplaint() {}
+    // The tax-free form of the operator or of Global Blue for the sale.
+    void HandleTaxFree(bool /*ManualMode*/) {}
+
+    // ---- customers and loyalty ----
+    // The StickyStreet activity of the sale's loyalty code.
+    void HandleStickyStreet() {}
+    // The customer survey after the sale.
+    void ShowSurvey() {}
+
+    // ---- customer and web orders ----
+    // The back-office order of the internet-order payment mode: saved, completed, its confirmation printed.
+    void SaveApiOrder() {}
+    void CompleteLumoraInternetOrderPayment() {}
+    void PrintInternetOrderConfirmation() {}
+    // The orders related to a resumed shop-in-shop order, for its receipt.
+    void FetchRelatedOrders() {}
+    // The click-and-collect orders handed out with the sale.
+    void NotifyClickAndCollectOrderHasBeenPickedUp() {}
+    void CancelClickAndCollectOrder(bool /*HandedOut*/) {}
+
+    // ---- background synchronisation ----
+    // The upload of the gift cards and credit notes of the sale to the back office.
+    void StartGavekortSync() {}
+    void StartTilgodelappSync() {}
+
+    // ---- card readers of the till devices (purse card, Mifare account card) ----
+    // The purse card's status before the payment, its purchase after it, the reader closed at the end; the
+    // Mifare account's top-up.
+    void CheckSagioStatus() {}
+    void ProcessSagioPurchase() {}
+    void ClosePurseCardReader() {}
+    void MifareTopUp() {}
+};
