@@ -1,4 +1,5 @@
 #include "app/SettlementBinding.h"
+#include "DemoShopSeed.h"
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
@@ -34,26 +35,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QList>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-// The demo shop's rows, as the demo tool lays them out.
-void seedDemoShop(db::Connection& connection)
-{
-    QFile seed(qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/resources/demo/DemoShop.sql"));
-    if (!seed.open(QIODevice::ReadOnly))
-        qFatal("The demo shop cannot be read");
-    QString text = QString::fromUtf8(seed.readAll());
-    text.remove(QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
-    for (const QString& statement : text.split(QRegularExpression(QStringLiteral(";\\s*\n"))))
-        if (!statement.trimmed().isEmpty())
-            connection.exec(statement.trimmed());
-}
 
 // The till program's main window on a demo shop, with its receipt printer on a pseudo-terminal and the real
 // settlement bound in as the program binds it.
