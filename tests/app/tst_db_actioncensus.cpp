@@ -44,7 +44,7 @@
 namespace {
 
 // The clerk's view of one press: the windows, messages and questions in the order they came.
-QStringList shown;
+QStringList pressShown;
 
 // Every message the till shows and every question it asks go into what the press showed; a question is
 // answered no, so that no press goes on into work the row does not look at.
@@ -53,19 +53,19 @@ class CensusPrompter final : public Prompter
 public:
     bool showMessage(const QString& text, TMsgDlgType) override
     {
-        shown.append(QStringLiteral("message: ") + text);
+        pressShown.append(QStringLiteral("message: ") + text);
         return true;
     }
     bool confirm(const QString&, const QString& text, TModalResult, TMsgDlgType, bool*) override
     {
-        shown.append(QStringLiteral("asks: ") + text);
+        pressShown.append(QStringLiteral("asks: ") + text);
         return accepted.contains(text);
     }
     // The questions the clerk answers yes.
     QSet<QString> accepted;
 };
 
-QString describe(QWidget* window)
+QString describeWindow(QWidget* window)
 {
     if (auto* error = qobject_cast<TfraExceptionHandler*>(window))
         return QStringLiteral("message: ") + error->Message();
@@ -97,7 +97,7 @@ public:
         : working_(std::move(working))
         , kept_(std::move(kept))
     {
-        shown.clear();
+        pressShown.clear();
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible())
                 before_.insert(top);
@@ -105,8 +105,8 @@ public:
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || working_.contains(modal) || closed_.contains(modal) || (kept_ && kept_(modal)))
                 return;
-            closed_.insert(modal);
-            shown.append(describe(modal));
+            closed_.append(modal);
+            pressShown.append(describeWindow(modal));
             closeWindow(modal);
         });
         poll_.start(5);
@@ -117,17 +117,18 @@ public:
         poll_.stop();
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible() && !before_.contains(top) && !working_.contains(top)) {
-                shown.append(describe(top));
+                pressShown.append(describeWindow(top));
                 closeWindow(top);
             }
-        return shown;
+        return pressShown;
     }
 
 private:
     QList<QWidget*> working_;
     std::function<bool(QWidget*)> kept_;
     QSet<QWidget*> before_;
-    QSet<QWidget*> closed_;
+    // Guarded: a window closed and freed may give its address to the next one.
+    QList<QPointer<QWidget>> closed_;
     QTimer poll_;
 };
 
@@ -272,8 +273,8 @@ struct CensusTill : ProgramMainWindowRig
 
 // One row of the census: the window, the control pressed (an action's or a button's objectName, or a
 // caption), its caption, the outcome and the subsystem the outcome waits for.
-void row(const char* window, const char* control, const char* caption, const char* outcome,
-         const char* waitsFor = "")
+void censusRow(const char* window, const char* control, const char* caption, const char* outcome,
+               const char* waitsFor = "")
 {
     QTest::newRow(
         qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(window), QString::fromUtf8(caption))))
@@ -383,58 +384,58 @@ private Q_SLOTS:
     {
         censusColumns();
         // clang-format off
-        row("TfrmMain", "actiEkspedere", "Ekspedere", "opens TfrmOrdre");
-        row("TfrmMain", "actiShutdownWindows", "Slå av", "asks: Vil du starte LumoraPOS på nytt? ; asks: Vil du slå av kasseapparatet ?");
-        row("TfrmMain", "actiUnPark", "Hent parkert", "hidden: no sale is parked (it shows once one is)");
-        row("TfrmMain", "actiKasseoppgjor", "Kasseoppgjør", "opens TfrmKasseoppgjorWindow");
-        row("TfrmMain", "aciPrintCopy", "Kopi av bong..", "opens TfrmPrintCopy");
-        row("TfrmMain", "actiVaresok", "Vareoppslag", "opens TfrmVareSok");
-        row("TfrmMain", "actiOpenDrawer", "Åpne skuff...", notAvailable, "till devices (4): the drawer with its login, reason and journal");
-        row("TfrmMain", "actiShowFunctionGroups", "Flere valg...", "shows the function groups");
-        row("TfrmMain", "actiHideFunctionGroups", "Færre valg", "silent: it hides the function groups, which each row starts with hidden");
-        row("TfrmMain", "actiTimereg", "Stemple inn/ut", notAvailable, "staff and time registration (18)");
-        row("TfrmMain", "actiBalance", "Saldo", "hidden: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
-        row("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "goods receipt and purchasing (14)");
-        row("TfrmMain", "actiVarebestilling", "Varebestilling", notAvailable, "goods receipt and purchasing (14)");
-        row("TfrmMain", "actiVaremottak", "Varemottak", notAvailable, "goods receipt and purchasing (14)");
-        row("TfrmMain", "actiInternflytting", "Internflytting", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
-        row("TfrmMain", "actiInternforbruk", "Internforbruk", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
-        row("TfrmMain", "actiVaretelling", "Varetelling", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
-        row("TfrmMain", "actiBeholdningsavvik", "Behold. avvik", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
-        row("TfrmMain", "actiTilbud", "Tilbud", "message: Denne funksjonen kan ikke benyttes, fordi filen Lumora.UDL ikke finnes");
-        row("TfrmMain", "actiReklamasjon", "Reklamasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
-        row("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", notAvailable, "customer and web orders (11)");
-        row("TfrmMain", "actiKundeklubb", "Kundeklubb", notAvailable, "customers and loyalty (13)");
-        row("TfrmMain", "actiFindCustomer", "Kundesøk...", notAvailable, "customers and loyalty (13)");
-        row("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11)");
-        row("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "returns, complaints and tax-free refunds (12)");
-        row("TfrmMain", "actiRapportutvalg", "Rapporter...", notAvailable, "till settlement, reports and printing (6): the report chooser");
-        row("TfrmMain", "actiStatistikk", "Statistikk", notAvailable, "till settlement, reports and printing (6): the sales statistics");
-        row("TfrmMain", "actiPrintOppgjorCopy", "Kopi oppgjør", "opens TfrmPrintCopy");
-        row("TfrmMain", "actiSAFT", "SAF-T", notAvailable, "fiscal compliance (5): the SAF-T export dialog");
-        row("TfrmMain", "actiKasseUttak", "Kasseuttak", "opens TfrmKasseUttak");
-        row("TfrmMain", "actiStoppUtbetaling", "Stopp utbet", "opens TfrmStoppUtbetalingDlg");
-        row("TfrmMain", "actiBankTerminalFunksjoner", "Bankterminal", "disabled: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
-        row("TfrmMain", "actiSystemInformasjon", "Systeminfo", "opens TfrmSystemInformasjonDlg");
-        row("TfrmMain", "actiBackup", "Sikkerhetskopi", "asks: Vil du ta sikkerhetskopi og optimalisere nå");
-        row("TfrmMain", "actiShowOrder", "Visningsvare", notAvailable, "goods receipt and purchasing (14)");
-        row("TfrmMain", "actiEtiketter", "Etiketter", notAvailable, "till settlement, reports and printing (6): label and form printing");
-        row("TfrmMain", "actiMersalgVare", "Mersalg", "opens TfrmMersalgVare");
-        row("TfrmMain", "actiMail", "Post", notAvailable, "background synchronisation and messaging (16)");
-        row("TfrmMain", "actiHaandTerminal", "Håndterminal", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
-        row("TfrmMain", "actiWebBrowser", "Intranet", "silent: the system browser's stand-in opens nothing and tells nothing", "embedded web browser (19)");
-        row("TfrmMain", "actiAnsatt", "Ansatt", notAvailable, "staff and time registration (18)");
-        row("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", notAvailable, "staff and time registration (18)");
-        row("TfrmMain", "actiPersonalsalg", "Personalsalg", notAvailable, "nothing: the till answers so for staff sales by design");
-        row("TfrmMain", "actiReparasjon", "Reparasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
-        row("TfrmMain", "actiCmd", "Ext. cmd", "hidden: no command set (\"Cmd\"/\"Cmd1Caption\" empty)");
-        row("TfrmMain", "actiCmd2", "Ext. cmd2", "hidden: no command set (\"Cmd\"/\"Cmd2Caption\" empty)");
-        row("TfrmMain", "actiCmd3", "Ext. cmd3", "hidden: no command set (\"Cmd\"/\"Cmd3Caption\" empty)");
-        row("TfrmMain", "actiCmd4", "Ext. cmd4", "hidden: no command set (\"Cmd\"/\"Cmd4Caption\" empty)");
-        row("TfrmMain", "actiCmd5", "Ext. cmd5", "hidden: no command set (\"Cmd\"/\"Cmd5Caption\" empty)");
-        row("TfrmMain", "actiSendGavekortOgTilgodelapp", "Send gave/tilgode lapper", "silent: the action has neither a handler nor a button in the till's design");
+        censusRow("TfrmMain", "actiEkspedere", "Ekspedere", "opens TfrmOrdre");
+        censusRow("TfrmMain", "actiShutdownWindows", "Slå av", "asks: Vil du starte LumoraPOS på nytt? ; asks: Vil du slå av kasseapparatet ?");
+        censusRow("TfrmMain", "actiUnPark", "Hent parkert", "hidden: no sale is parked (it shows once one is)");
+        censusRow("TfrmMain", "actiKasseoppgjor", "Kasseoppgjør", "opens TfrmKasseoppgjorWindow");
+        censusRow("TfrmMain", "aciPrintCopy", "Kopi av bong..", "opens TfrmPrintCopy");
+        censusRow("TfrmMain", "actiVaresok", "Vareoppslag", "opens TfrmVareSok");
+        censusRow("TfrmMain", "actiOpenDrawer", "Åpne skuff...", notAvailable, "till devices (4): the drawer with its login, reason and journal");
+        censusRow("TfrmMain", "actiShowFunctionGroups", "Flere valg...", "shows the function groups");
+        censusRow("TfrmMain", "actiHideFunctionGroups", "Færre valg", "silent: it hides the function groups, which each row starts with hidden");
+        censusRow("TfrmMain", "actiTimereg", "Stemple inn/ut", notAvailable, "staff and time registration (18)");
+        censusRow("TfrmMain", "actiBalance", "Saldo", "hidden: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
+        censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiVarebestilling", "Varebestilling", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiVaremottak", "Varemottak", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiInternflytting", "Internflytting", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiInternforbruk", "Internforbruk", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiVaretelling", "Varetelling", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiBeholdningsavvik", "Behold. avvik", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiTilbud", "Tilbud", "message: Denne funksjonen kan ikke benyttes, fordi filen Lumora.UDL ikke finnes");
+        censusRow("TfrmMain", "actiReklamasjon", "Reklamasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmMain", "actiRapportutvalg", "Rapporter...", notAvailable, "till settlement, reports and printing (6): the report chooser");
+        censusRow("TfrmMain", "actiStatistikk", "Statistikk", notAvailable, "till settlement, reports and printing (6): the sales statistics");
+        censusRow("TfrmMain", "actiPrintOppgjorCopy", "Kopi oppgjør", "opens TfrmPrintCopy");
+        censusRow("TfrmMain", "actiSAFT", "SAF-T", notAvailable, "fiscal compliance (5): the SAF-T export dialog");
+        censusRow("TfrmMain", "actiKasseUttak", "Kasseuttak", "opens TfrmKasseUttak");
+        censusRow("TfrmMain", "actiStoppUtbetaling", "Stopp utbet", "opens TfrmStoppUtbetalingDlg");
+        censusRow("TfrmMain", "actiBankTerminalFunksjoner", "Bankterminal", "disabled: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
+        censusRow("TfrmMain", "actiSystemInformasjon", "Systeminfo", "opens TfrmSystemInformasjonDlg");
+        censusRow("TfrmMain", "actiBackup", "Sikkerhetskopi", "asks: Vil du ta sikkerhetskopi og optimalisere nå");
+        censusRow("TfrmMain", "actiShowOrder", "Visningsvare", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiEtiketter", "Etiketter", notAvailable, "till settlement, reports and printing (6): label and form printing");
+        censusRow("TfrmMain", "actiMersalgVare", "Mersalg", "opens TfrmMersalgVare");
+        censusRow("TfrmMain", "actiMail", "Post", notAvailable, "background synchronisation and messaging (16)");
+        censusRow("TfrmMain", "actiHaandTerminal", "Håndterminal", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiWebBrowser", "Intranet", "silent: the system browser's stand-in opens nothing and tells nothing", "embedded web browser (19)");
+        censusRow("TfrmMain", "actiAnsatt", "Ansatt", notAvailable, "staff and time registration (18)");
+        censusRow("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", notAvailable, "staff and time registration (18)");
+        censusRow("TfrmMain", "actiPersonalsalg", "Personalsalg", notAvailable, "nothing: the till answers so for staff sales by design");
+        censusRow("TfrmMain", "actiReparasjon", "Reparasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmMain", "actiCmd", "Ext. cmd", "hidden: no command set (\"Cmd\"/\"Cmd1Caption\" empty)");
+        censusRow("TfrmMain", "actiCmd2", "Ext. cmd2", "hidden: no command set (\"Cmd\"/\"Cmd2Caption\" empty)");
+        censusRow("TfrmMain", "actiCmd3", "Ext. cmd3", "hidden: no command set (\"Cmd\"/\"Cmd3Caption\" empty)");
+        censusRow("TfrmMain", "actiCmd4", "Ext. cmd4", "hidden: no command set (\"Cmd\"/\"Cmd4Caption\" empty)");
+        censusRow("TfrmMain", "actiCmd5", "Ext. cmd5", "hidden: no command set (\"Cmd\"/\"Cmd5Caption\" empty)");
+        censusRow("TfrmMain", "actiSendGavekortOgTilgodelapp", "Send gave/tilgode lapper", "silent: the action has neither a handler nor a button in the till's design");
         // Last: it closes the main window.
-        row("TfrmMain", "actiCloseApplication", "Avslutt", "closes the main window");
+        censusRow("TfrmMain", "actiCloseApplication", "Avslutt", "closes the main window");
         // clang-format on
     }
     void mainWindowAction()
@@ -463,51 +464,51 @@ private Q_SLOTS:
     {
         censusColumns();
         // clang-format off
-        row("TfrmOrdre", "actiFindItem", "Søk", "focuses edVa_Id");
-        row("TfrmOrdre", "actiPayment", "Betale", "opens TfrmBetalingWindow");
-        row("TfrmOrdre", "actiNewOrder", "Ny kunde", "starts a new receipt");
-        row("TfrmOrdre", "actiVareSok", "Vareoppslag", "opens TfrmVareSok");
-        row("TfrmOrdre", "actiParkOrder", "Parkere", "hidden: \"Betal til konto\" stands in its place (\"General\"/\"EnableLoadLumoraOrder\" 2)");
-        row("TfrmOrdre", "actiNewPrice", "Ny pris", "opens TfrmNyPris");
-        row("TfrmOrdre", "actiAbortOrder", "Avbryt salg", "opens TfrmOppgiGrunn");
-        row("TfrmOrdre", "actiDeleteItem", "Slett linje", "opens TfrmOppgiGrunn");
-        row("TfrmOrdre", "actiBack", "Tilbake", "focuses edVa_Id");
-        row("TfrmOrdre", "actiOpenDrawer", "Åpne skuff", "opens the cash drawer");
-        row("TfrmOrdre", "actiLineDiscount", "Rabatt", "opens TfrmRabatt");
-        row("TfrmOrdre", "actiAmountDiscount", "Kronerabatt", "opens TfrmRabatt");
-        row("TfrmOrdre", "actiSelectCustomer", "Velg kunde...", notAvailable, "customers and loyalty (13)");
-        row("TfrmOrdre", "actiDepositReason", "Deponèr", "opens TfrmOppgiGrunn");
-        row("TfrmOrdre", "actiChangeProductSlip", "Byttelapp", "opens TfrmChangeProductDays");
-        row("TfrmOrdre", "actiNiu", "Niu", notAvailable, "sales screen (2): the Niu codes are not bound into the window");
-        row("TfrmOrdre", "actiSelectVatRate", "Velg mva. sats", "hidden: the window is not told the till's VAT-rate count");
-        row("TfrmOrdre", "actiChangeQty", "Endre antall", "opens TfrmEndreAntall");
-        row("TfrmOrdre", "actiDiscountCard", "Rabattkort", notAvailable, "customers and loyalty (13)");
-        row("TfrmOrdre", "actiPrintOrder", "Utskrift", "hidden: the window is not told of a second receipt printer");
-        row("TfrmOrdre", "actiTakeAway", "TakeAway", notAvailable, "sales screen (2): take-away");
-        row("TfrmOrdre", "actiOpprettBongFraLumoraOrdre", "Hent ordre", "hidden: \"Betal til konto\" is shown instead (\"General\"/\"EnableLoadLumoraOrder\" 2)");
-        row("TfrmOrdre", "actiOppgiTilleggsinfo", "Post- og tlf.nr.", notAvailable, "sales screen (2): the post and phone number dialog");
-        row("TfrmOrdre", "actiSagioAmountLimit", "Sagio grense", "hidden: no purse-card reader on the demo shop");
-        row("TfrmOrdre", "actiLogoff", "Logg av", "opens TfrmOppgiGrunn");
-        row("TfrmOrdre", "actiDirectPayment1", "Direktebetaling 1", "hidden: no tender named (\"General\"/\"DirectPaymentMethod1\" unset)");
-        row("TfrmOrdre", "actiDirectPayment2", "Direktebetaling 2", "hidden: no tender named (\"General\"/\"DirectPaymentMethod2\" unset)");
-        row("TfrmOrdre", "actiStdPaymentMethod", "Std. betaling", notAvailable, "payment at the till (3): the standard tender");
-        row("TfrmOrdre", "actiNewCostprice", "Ny kostpris", notAvailable, "sales screen (2): the new cost price");
-        row("TfrmOrdre", "actiProductInfo", "Vare info", notAvailable, "sales screen (2): the product information");
-        row("TfrmOrdre", "actiPricePerCurrency", "Pris i valuta", "disabled: the window is not told that foreign currency is in use");
-        row("TfrmOrdre", "actiSubtotal", "Subtotal", notAvailable, "sales screen (2): the subtotal");
-        row("TfrmOrdre", "actiSubTotalRabatt", "Subtotal rabatt", notAvailable, "sales screen (2): the subtotal discount");
-        row("TfrmOrdre", "actiBetalLumoraOrdre", "Betal til konto", notAvailable, "customer and web orders (11)");
-        row("TfrmOrdre", "actiTaxFree", "TaxFree", notAvailable, "returns, complaints and tax-free refunds (12)");
-        row("TfrmOrdre", "actiShowStockItem", "Visningsvare", notAvailable, "sales screen (2): the display product");
-        row("TfrmOrdre", "actiPrintCopy", "Kopi av bong...", "opens TfrmPrintCopy");
-        row("TfrmOrdre", "sBtnReturn", "Retur", "asks: Du har allerede begynt å registrere varer i denne bongen. Fortsette likevel?");
-        row("TfrmOrdre", "bbtnMedlem", "Medlem", notAvailable, "customers and loyalty (13)");
-        row("TfrmOrdre", "btnKuponger", "Kuponger", "disabled: no club member on the sale");
-        row("TfrmOrdre", "cbDiscount", "Nivårabatt aktiv", "hidden: the demo shop has no level discounts");
-        row("TfrmOrdre", "30%", "30%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
-        row("TfrmOrdre", "50%", "50%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
-        row("TfrmOrdre", "70%", "70%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
-        row("TfrmOrdre", "2 for 1", "2 for 1", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
+        censusRow("TfrmOrdre", "actiFindItem", "Søk", "focuses edVa_Id");
+        censusRow("TfrmOrdre", "actiPayment", "Betale", "opens TfrmBetalingWindow");
+        censusRow("TfrmOrdre", "actiNewOrder", "Ny kunde", "starts a new receipt");
+        censusRow("TfrmOrdre", "actiVareSok", "Vareoppslag", "opens TfrmVareSok");
+        censusRow("TfrmOrdre", "actiParkOrder", "Parkere", "hidden: \"Betal til konto\" stands in its place (\"General\"/\"EnableLoadLumoraOrder\" 2)");
+        censusRow("TfrmOrdre", "actiNewPrice", "Ny pris", "opens TfrmNyPris");
+        censusRow("TfrmOrdre", "actiAbortOrder", "Avbryt salg", "opens TfrmOppgiGrunn");
+        censusRow("TfrmOrdre", "actiDeleteItem", "Slett linje", "opens TfrmOppgiGrunn");
+        censusRow("TfrmOrdre", "actiBack", "Tilbake", "focuses edVa_Id");
+        censusRow("TfrmOrdre", "actiOpenDrawer", "Åpne skuff", "opens the cash drawer");
+        censusRow("TfrmOrdre", "actiLineDiscount", "Rabatt", "opens TfrmRabatt");
+        censusRow("TfrmOrdre", "actiAmountDiscount", "Kronerabatt", "opens TfrmRabatt");
+        censusRow("TfrmOrdre", "actiSelectCustomer", "Velg kunde...", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmOrdre", "actiDepositReason", "Deponèr", "opens TfrmOppgiGrunn");
+        censusRow("TfrmOrdre", "actiChangeProductSlip", "Byttelapp", "opens TfrmChangeProductDays");
+        censusRow("TfrmOrdre", "actiNiu", "Niu", notAvailable, "sales screen (2): the Niu codes are not bound into the window");
+        censusRow("TfrmOrdre", "actiSelectVatRate", "Velg mva. sats", "hidden: the window is not told the till's VAT-rate count");
+        censusRow("TfrmOrdre", "actiChangeQty", "Endre antall", "opens TfrmEndreAntall");
+        censusRow("TfrmOrdre", "actiDiscountCard", "Rabattkort", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmOrdre", "actiPrintOrder", "Utskrift", "hidden: the window is not told of a second receipt printer");
+        censusRow("TfrmOrdre", "actiTakeAway", "TakeAway", notAvailable, "sales screen (2): take-away");
+        censusRow("TfrmOrdre", "actiOpprettBongFraLumoraOrdre", "Hent ordre", "hidden: \"Betal til konto\" is pressShown instead (\"General\"/\"EnableLoadLumoraOrder\" 2)");
+        censusRow("TfrmOrdre", "actiOppgiTilleggsinfo", "Post- og tlf.nr.", notAvailable, "sales screen (2): the post and phone number dialog");
+        censusRow("TfrmOrdre", "actiSagioAmountLimit", "Sagio grense", "hidden: no purse-card reader on the demo shop");
+        censusRow("TfrmOrdre", "actiLogoff", "Logg av", "opens TfrmOppgiGrunn");
+        censusRow("TfrmOrdre", "actiDirectPayment1", "Direktebetaling 1", "hidden: no tender named (\"General\"/\"DirectPaymentMethod1\" unset)");
+        censusRow("TfrmOrdre", "actiDirectPayment2", "Direktebetaling 2", "hidden: no tender named (\"General\"/\"DirectPaymentMethod2\" unset)");
+        censusRow("TfrmOrdre", "actiStdPaymentMethod", "Std. betaling", notAvailable, "payment at the till (3): the standard tender");
+        censusRow("TfrmOrdre", "actiNewCostprice", "Ny kostpris", notAvailable, "sales screen (2): the new cost price");
+        censusRow("TfrmOrdre", "actiProductInfo", "Vare info", notAvailable, "sales screen (2): the product information");
+        censusRow("TfrmOrdre", "actiPricePerCurrency", "Pris i valuta", "disabled: the window is not told that foreign currency is in use");
+        censusRow("TfrmOrdre", "actiSubtotal", "Subtotal", notAvailable, "sales screen (2): the subtotal");
+        censusRow("TfrmOrdre", "actiSubTotalRabatt", "Subtotal rabatt", notAvailable, "sales screen (2): the subtotal discount");
+        censusRow("TfrmOrdre", "actiBetalLumoraOrdre", "Betal til konto", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmOrdre", "actiTaxFree", "TaxFree", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmOrdre", "actiShowStockItem", "Visningsvare", notAvailable, "sales screen (2): the display product");
+        censusRow("TfrmOrdre", "actiPrintCopy", "Kopi av bong...", "opens TfrmPrintCopy");
+        censusRow("TfrmOrdre", "sBtnReturn", "Retur", "asks: Du har allerede begynt å registrere varer i denne bongen. Fortsette likevel?");
+        censusRow("TfrmOrdre", "bbtnMedlem", "Medlem", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmOrdre", "btnKuponger", "Kuponger", "disabled: no club member on the sale");
+        censusRow("TfrmOrdre", "cbDiscount", "Nivårabatt aktiv", "hidden: the demo shop has no level discounts");
+        censusRow("TfrmOrdre", "30%", "30%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
+        censusRow("TfrmOrdre", "50%", "50%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
+        censusRow("TfrmOrdre", "70%", "70%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
+        censusRow("TfrmOrdre", "2 for 1", "2 for 1", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
         // clang-format on
     }
     void salesWindowAction()
@@ -541,20 +542,20 @@ private Q_SLOTS:
     {
         censusColumns();
         // clang-format off
-        row("TfrmBetaling", "btnTender1", "KONTANT", "adds a payment");
-        row("TfrmBetaling", "btnTender2", "BANKKORT", "missing: the card tender is offered with a card terminal only; the demo shop has none");
-        row("TfrmBetaling", "btnTender3", "TILGODELAPP", "opens TfrmHentTilgodelapp ; message: Betaling med tilgodelapp ble avbrutt");
-        row("TfrmBetaling", "btnTender4", "GAVEKORT", "opens TfrmHentGavekort ; message: Betaling med gavekort ble avbrutt");
-        row("TfrmBetaling", "btnTender19", "VIPPS", notAvailable, "payment-service client (17)");
-        row("TfrmBetaling", "btnTender30", "EURO", "adds a payment");
-        row("TfrmBetaling", "btnComplete", "Fullfør salg", "disabled: nothing is paid yet");
-        row("TfrmBetaling", "btnClear", "Nullstill", "fills in the amount left to pay");
-        row("TfrmBetaling", "btnPrint", "Utskrift", "hidden: in restaurant mode only");
-        row("TfrmBetaling", "btnPrintDeliveryList", "Skriv utleveringsseddel", "hidden: on the display after the payment only");
-        row("TfrmBetaling", "btnTaxFree", "Taxfree", "hidden: on the display after the payment only");
-        row("TfrmBetaling", "btnSaldo", "Saldo", "silent: no card balance is bound into the payment screen");
-        row("TfrmBetaling", "btnHelp", "Hjelp", "message: Hjelp er ikke tilgjengelig her");
-        row("TfrmBetaling", "BackBtn", "Tilbake", "closes the payment screen");
+        censusRow("TfrmBetaling", "btnTender1", "KONTANT", "adds a payment");
+        censusRow("TfrmBetaling", "btnTender2", "BANKKORT", "missing: the card tender is offered with a card terminal only; the demo shop has none");
+        censusRow("TfrmBetaling", "btnTender3", "TILGODELAPP", "opens TfrmHentTilgodelapp ; message: Betaling med tilgodelapp ble avbrutt");
+        censusRow("TfrmBetaling", "btnTender4", "GAVEKORT", "opens TfrmHentGavekort ; message: Betaling med gavekort ble avbrutt");
+        censusRow("TfrmBetaling", "btnTender19", "VIPPS", notAvailable, "payment-service client (17)");
+        censusRow("TfrmBetaling", "btnTender30", "EURO", "adds a payment");
+        censusRow("TfrmBetaling", "btnComplete", "Fullfør salg", "disabled: nothing is paid yet");
+        censusRow("TfrmBetaling", "btnClear", "Nullstill", "fills in the amount left to pay");
+        censusRow("TfrmBetaling", "btnPrint", "Utskrift", "hidden: in restaurant mode only");
+        censusRow("TfrmBetaling", "btnPrintDeliveryList", "Skriv utleveringsseddel", "hidden: on the display after the payment only");
+        censusRow("TfrmBetaling", "btnTaxFree", "Taxfree", "hidden: on the display after the payment only");
+        censusRow("TfrmBetaling", "btnSaldo", "Saldo", "silent: no card balance is bound into the payment screen");
+        censusRow("TfrmBetaling", "btnHelp", "Hjelp", "message: Hjelp er ikke tilgjengelig her");
+        censusRow("TfrmBetaling", "BackBtn", "Tilbake", "closes the payment screen");
         // clang-format on
     }
     void paymentScreenAction()
@@ -593,19 +594,19 @@ private Q_SLOTS:
     {
         censusColumns();
         // clang-format off
-        row("TfrmKasseoppgjor", "btnVekslepenger", "Vekslepenger", "silent: the window opens on its page, tsVekslepenger");
-        row("TfrmKasseoppgjor", "btnOpptalt", "Opptalt", "message: Husk å skriv inn posenummeret til nattsafe posen");
-        row("TfrmKasseoppgjor", "btnOppgjor", "Oppgjør", "disabled: the counted page comes first");
-        row("TfrmKasseoppgjor", "btnKommentar", "Kommentar", "opens TfrmOppgiTekst");
-        row("TfrmKasseoppgjor", "btnXRapport", "X-rapport", "asks: Er du sikker på at du vil skrive ut X-rapport? NB! Oppgjøret vil da avbrytes og vinduet lukkes.");
-        row("TfrmKasseoppgjor", "btnSladrerull", "Sladrerull", "silent: the electronic journal is not bound into the window", "till settlement, reports and printing (6): the electronic journal");
-        row("TfrmKasseoppgjor", "btnGavekortInfo", "Gavekort/tilgodelapp info.", "silent: the gift-card and credit-note report is not bound into the window", "till settlement, reports and printing (6): the gift-card and credit-note report");
-        row("TfrmKasseoppgjor", "btnAvstemBankTerminal", "Avstem bankterminal", "asks: Vil du avstemme bankterminalen");
-        row("TfrmKasseoppgjor", "btnOppgiBankManuelt", "Oppgi bank manuelt", "hidden: it shows once the terminal's reconciliation has failed");
-        row("TfrmKasseoppgjor", "btnAktiverKontanter", "Aktiver kontanter", "hidden: on a cash-less till only");
-        row("TfrmKasseoppgjor", "btnBankBagOK", "OK (bankpose)", "hidden: it shows once the bank-bag number is typed twice alike");
-        row("TfrmKasseoppgjor", "OKBtn", "OK", "disabled: on the result page only");
-        row("TfrmKasseoppgjor", "CancelBtn", "Avbryt", "asks: Vil du AVBRYTE oppgjøret ?");
+        censusRow("TfrmKasseoppgjor", "btnVekslepenger", "Vekslepenger", "silent: the window opens on its page, tsVekslepenger");
+        censusRow("TfrmKasseoppgjor", "btnOpptalt", "Opptalt", "message: Husk å skriv inn posenummeret til nattsafe posen");
+        censusRow("TfrmKasseoppgjor", "btnOppgjor", "Oppgjør", "disabled: the counted page comes first");
+        censusRow("TfrmKasseoppgjor", "btnKommentar", "Kommentar", "opens TfrmOppgiTekst");
+        censusRow("TfrmKasseoppgjor", "btnXRapport", "X-rapport", "asks: Er du sikker på at du vil skrive ut X-rapport? NB! Oppgjøret vil da avbrytes og vinduet lukkes.");
+        censusRow("TfrmKasseoppgjor", "btnSladrerull", "Sladrerull", "silent: the electronic journal is not bound into the window", "till settlement, reports and printing (6): the electronic journal");
+        censusRow("TfrmKasseoppgjor", "btnGavekortInfo", "Gavekort/tilgodelapp info.", "silent: the gift-card and credit-note report is not bound into the window", "till settlement, reports and printing (6): the gift-card and credit-note report");
+        censusRow("TfrmKasseoppgjor", "btnAvstemBankTerminal", "Avstem bankterminal", "asks: Vil du avstemme bankterminalen");
+        censusRow("TfrmKasseoppgjor", "btnOppgiBankManuelt", "Oppgi bank manuelt", "hidden: it shows once the terminal's reconciliation has failed");
+        censusRow("TfrmKasseoppgjor", "btnAktiverKontanter", "Aktiver kontanter", "hidden: on a cash-less till only");
+        censusRow("TfrmKasseoppgjor", "btnBankBagOK", "OK (bankpose)", "hidden: it shows once the bank-bag number is typed twice alike");
+        censusRow("TfrmKasseoppgjor", "OKBtn", "OK", "disabled: on the result page only");
+        censusRow("TfrmKasseoppgjor", "CancelBtn", "Avbryt", "asks: Vil du AVBRYTE oppgjøret ?");
         // clang-format on
     }
     void settlementWindowAction()
@@ -632,7 +633,7 @@ private Q_SLOTS:
     }
 
     // The steps of a sale that wait for a part of the till not built yet do nothing: a cash sale in the
-    // sales window and the payment screen runs past every one of them and is saved with nothing shown.
+    // sales window and the payment screen runs past every one of them and is saved with nothing pressShown.
     void aCashSaleRunsPastTheStepsThatWait()
     {
         struct Step
