@@ -553,7 +553,7 @@ private Q_SLOTS:
         censusRow("TfrmBetaling", "btnPrint", "Utskrift", "hidden: in restaurant mode only");
         censusRow("TfrmBetaling", "btnPrintDeliveryList", "Skriv utleveringsseddel", "hidden: on the display after the payment only");
         censusRow("TfrmBetaling", "btnTaxFree", "Taxfree", "hidden: on the display after the payment only");
-        censusRow("TfrmBetaling", "btnSaldo", "Saldo", "silent: no card balance is bound into the payment screen");
+        censusRow("TfrmBetaling", "btnSaldo", "Saldo", "silent: the card balance asks the card terminal, and the demo shop has none");
         censusRow("TfrmBetaling", "btnHelp", "Hjelp", "message: Hjelp er ikke tilgjengelig her");
         censusRow("TfrmBetaling", "BackBtn", "Tilbake", "closes the payment screen");
         // clang-format on
@@ -668,7 +668,7 @@ private Q_SLOTS:
             {"ShowSurvey", "customers and loyalty (13)"},
             {"StartGavekortSync", "background synchronisation and messaging (16)"},
             {"StartTilgodelappSync", "background synchronisation and messaging (16)"},
-            {"HideRightPanel", "sales screen (2): the parked sale's right-hand panel"},
+            {"HideRightPanel", "application frame (1): the main window's function groups, as a parked sale is fetched"},
         };
         // clang-format on
         for (const Step& step : steps)
