@@ -319,7 +319,7 @@ QString pressIn(QWidget& window, const QString& control, const WatchedPress& wat
                 button = candidate;
     if (!action && !button)
         return QStringLiteral("missing");
-    if (action ? !action->isVisible() : button->isHidden())
+    if (action ? !action->isVisible() : !button->isVisibleTo(&window))
         return QStringLiteral("hidden");
     if (action ? !action->isEnabled() : !button->isEnabled())
         return QStringLiteral("disabled");
@@ -556,6 +556,9 @@ private Q_SLOTS:
         censusRow("TfrmBetaling", "btnSaldo", "Saldo", "silent: the card balance asks the card terminal, and the demo shop has none");
         censusRow("TfrmBetaling", "btnHelp", "Hjelp", "message: Hjelp er ikke tilgjengelig her");
         censusRow("TfrmBetaling", "BackBtn", "Tilbake", "closes the payment screen");
+        censusRow("TfrmBetaling", "btnPriorMethods", "<<", "hidden: the demo shop's tenders fit on one page");
+        censusRow("TfrmBetaling", "btnNextMethods", ">>", "hidden: the demo shop's tenders fit on one page");
+        censusRow("TfrmBetaling", "btnAbortAutoClose", "Avbryt", "hidden: on the display after the payment only, while it closes by itself");
         // clang-format on
     }
     void paymentScreenAction()
@@ -616,6 +619,10 @@ private Q_SLOTS:
         QString observed = QStringLiteral("the settlement window did not open");
         insideModal<TfrmKasseoppgjorWindow>([&](TfrmKasseoppgjorWindow* settlement) {
             auto* pages = settlement->findChild<QStackedWidget*>(QStringLiteral("pcOppgjor"));
+            // A button of another page is pressed on its page, as the clerk turns to it first.
+            for (QWidget* on = settlement->findChild<QWidget*>(control); on; on = on->parentWidget())
+                if (pages->indexOf(on) >= 0)
+                    pages->setCurrentWidget(on);
             QWidget* page = pages->currentWidget();
             observed = pressIn(*settlement, control, [&](const Press& press) {
                 PressWatch watch({till.window.get(), settlement});
