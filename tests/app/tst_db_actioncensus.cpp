@@ -392,7 +392,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiVaresok", "Vareoppslag", "opens TfrmVareSok");
         censusRow("TfrmMain", "actiOpenDrawer", "Åpne skuff...", notAvailable, "till devices (4): the drawer with its login, reason and journal");
         censusRow("TfrmMain", "actiShowFunctionGroups", "Flere valg...", "shows the function groups");
-        censusRow("TfrmMain", "actiHideFunctionGroups", "Færre valg", "silent: it hides the function groups, which each row starts with hidden");
+        censusRow("TfrmMain", "actiHideFunctionGroups", "Færre valg", "hides the function groups");
         censusRow("TfrmMain", "actiTimereg", "Stemple inn/ut", notAvailable, "staff and time registration (18)");
         censusRow("TfrmMain", "actiBalance", "Saldo", "hidden: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
         censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "goods receipt and purchasing (14)");
@@ -442,6 +442,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, control);
         CensusTill& till = this->till();
+        // "Færre valg" has the function groups to hide.
+        if (control == QLatin1String("actiHideFunctionGroups"))
+            till.mainAction(QStringLiteral("actiShowFunctionGroups"))->trigger();
+        const auto* groups = till.window->findChild<QWidget*>(QStringLiteral("pcFunctionGroups"));
+        const bool groupsShown = !groups->isHidden();
         QString observed = pressIn(*till.window, control, [&](const Press& press) {
             PressWatch watch({till.window.get()});
             press();
@@ -449,9 +454,9 @@ private Q_SLOTS:
         });
         if (observed == QLatin1String("silent") && !till.window->isVisible())
             observed = QStringLiteral("closes the main window");
-        if (observed == QLatin1String("silent") &&
-            !till.window->findChild<QWidget*>(QStringLiteral("pcFunctionGroups"))->isHidden())
-            observed = QStringLiteral("shows the function groups");
+        if (observed == QLatin1String("silent") && groupsShown == groups->isHidden())
+            observed = groupsShown ? QStringLiteral("hides the function groups")
+                                   : QStringLiteral("shows the function groups");
         // "Avslutt" closed the program's window; the next row starts it again.
         if (till.window->isVisible())
             till.tidy();
