@@ -490,7 +490,7 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiDiscountCard", "Rabattkort", notAvailable, "customers and loyalty (13)");
         censusRow("TfrmOrdre", "actiPrintOrder", "Utskrift", "hidden: the window is not told of a second receipt printer");
         censusRow("TfrmOrdre", "actiTakeAway", "TakeAway", notAvailable, "sales screen (2): take-away");
-        censusRow("TfrmOrdre", "actiOpprettBongFraLumoraOrdre", "Hent ordre", "hidden: \"Betal til konto\" is pressShown instead (\"General\"/\"EnableLoadLumoraOrder\" 2)");
+        censusRow("TfrmOrdre", "actiOpprettBongFraLumoraOrdre", "Hent ordre", "hidden: \"Betal til konto\" is shown instead (\"General\"/\"EnableLoadLumoraOrder\" 2)");
         censusRow("TfrmOrdre", "actiOppgiTilleggsinfo", "Post- og tlf.nr.", notAvailable, "sales screen (2): the post and phone number dialog");
         censusRow("TfrmOrdre", "actiSagioAmountLimit", "Sagio grense", "hidden: no purse-card reader on the demo shop");
         censusRow("TfrmOrdre", "actiLogoff", "Logg av", "opens TfrmOppgiGrunn");
@@ -645,7 +645,8 @@ private Q_SLOTS:
     }
 
     // The steps of a sale that wait for a part of the till not built yet do nothing: a cash sale in the
-    // sales window and the payment screen runs past every one of them and is saved with nothing pressShown.
+    // sales window and the payment screen runs past every one of them and is saved, with nothing shown but
+    // the question the till asks before it completes.
     void aCashSaleRunsPastTheStepsThatWait()
     {
         struct Step
