@@ -1,6 +1,7 @@
 #include "app/CountryFiscalRules.h"
 #include "app/SettlementBinding.h"
 #include "backoffice/client/ApiWrapperFactory.h"
+#include "DemoShopSeed.h"
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
@@ -40,26 +41,12 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QList>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-// The demo shop's rows, as the demo tool lays them out.
-void seedDemoShop(db::Connection& connection)
-{
-    QFile seed(qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/resources/demo/DemoShop.sql"));
-    if (!seed.open(QIODevice::ReadOnly))
-        qFatal("The demo shop cannot be read");
-    QString text = QString::fromUtf8(seed.readAll());
-    text.remove(QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
-    for (const QString& statement : text.split(QRegularExpression(QStringLiteral(";\\s*\n"))))
-        if (!statement.trimmed().isEmpty())
-            connection.exec(statement.trimmed());
-}
 
 // The signature pad on which the clerk signs: the picture beside the program, stored as signature 7.
 class SigningPad final : public ISignaturePad

@@ -1,0 +1,734 @@
+#include "app/CountryFiscalRules.h"
+#include "app/PaymentBinding.h"
+#include "app/SalesLookupBinding.h"
+#include "app/SettlementBinding.h"
+#include "DemoShopSeed.h"
+#include "devices/DeviceServices.h"
+#include "devices/Hardware.h"
+#include "devices/TillHardware.h"
+#include "fiscal/SigningKey.h"
+#include "frame/config/IniFile.h"
+#include "frame/config/Registry.h"
+#include "frame/db/Connection.h"
+#include "frame/login/Identity.h"
+#include "frame/mainwindow/DisabledPowerControl.h"
+#include "frame/mainwindow/Main.h"
+#include "frame/ProgramFolder.h"
+#include "frame/ui/ConfirmDialog.h"
+#include "frame/ui/ExceptionHandler.h"
+#include "payment/BetalingWindow.h"
+#include "ProgramMainWindowRig.h"
+#include "PtyDevice.h"
+#include "sales/window/MainWindowParkedSales.h"
+#include "sales/window/PaymentTenders.h"
+#include "sales/window/SalesWindowHost.h"
+#include "sales/window/TfrmOrdre.h"
+#include "settlement/KasseoppgjorWindow.h"
+#include "support/main/TestMain.h"
+
+#include <memory>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The clerk's view of one press: the windows, messages and questions in the order they came.
+QStringList pressShown;
+
+// Every message the till shows and every question it asks go into what the press showed; a question is
+// answered no, so that no press goes on into work the row does not look at.
+class CensusPrompter final : public Prompter
+{
+public:
+    bool showMessage(const QString& text, TMsgDlgType) override
+    {
+        pressShown.append(QStringLiteral("message: ") + text);
+        return true;
+    }
+    bool confirm(const QString&, const QString& text, TModalResult, TMsgDlgType, bool*) override
+    {
+        pressShown.append(QStringLiteral("asks: ") + text);
+        return accepted.contains(text);
+    }
+    // The questions the clerk answers yes.
+    QSet<QString> accepted;
+};
+
+QString describeWindow(QWidget* window)
+{
+    if (auto* error = qobject_cast<TfraExceptionHandler*>(window))
+        return QStringLiteral("message: ") + error->Message();
+    if (qobject_cast<TfrmConfirmDialog*>(window)) {
+        const auto* text = window->findChild<QLabel*>(QStringLiteral("lblMessage"));
+        const auto* no = window->findChild<QWidget*>(QStringLiteral("CancelBtn"));
+        return (no && no->isVisible() ? QStringLiteral("asks: ") : QStringLiteral("message: ")) +
+               (text ? text->text() : QString());
+    }
+    return QStringLiteral("opens ") + QString::fromLatin1(window->metaObject()->className());
+}
+
+void closeWindow(QWidget* window)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->done(QDialog::Rejected);
+    else
+        window->close();
+}
+
+// Watches one press: each modal window that opens is noted and closed at once, and each window that the
+// press left open beside the ones that stood before it is noted and closed at the end. The windows the row
+// works in stay.
+class PressWatch
+{
+public:
+    // A window that kept says yes to is left to the row as well.
+    explicit PressWatch(QList<QWidget*> working = {}, std::function<bool(QWidget*)> kept = {})
+        : working_(std::move(working))
+        , kept_(std::move(kept))
+    {
+        pressShown.clear();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                before_.insert(top);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || working_.contains(modal) || closed_.contains(modal) || (kept_ && kept_(modal)))
+                return;
+            closed_.append(modal);
+            pressShown.append(describeWindow(modal));
+            closeWindow(modal);
+        });
+        poll_.start(5);
+    }
+    // What the press showed, in order.
+    QStringList result()
+    {
+        poll_.stop();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !before_.contains(top) && !working_.contains(top)) {
+                pressShown.append(describeWindow(top));
+                closeWindow(top);
+            }
+        return pressShown;
+    }
+
+private:
+    QList<QWidget*> working_;
+    std::function<bool(QWidget*)> kept_;
+    QSet<QWidget*> before_;
+    // Guarded: a window closed and freed may give its address to the next one.
+    QList<QPointer<QWidget>> closed_;
+    QTimer poll_;
+};
+
+// Runs work once a modal window of that class is the active one, then closes it whatever work left.
+template <typename Window> void insideModal(std::function<void(Window*)> work)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, work] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<Window> open(window);
+        work(window);
+        if (open && open->isVisible())
+            open->done(QDialog::Rejected);
+    });
+    poll->start(5);
+}
+
+// The till program on the demo shop: its ini as the demo lays it out, its receipt printer on a
+// pseudo-terminal, and every subsystem bound in as the program binds it. Kari is logged in and clocked in,
+// and stays logged in between sales, so each row's sale opens at once.
+struct CensusTill : ProgramMainWindowRig
+{
+    // With everyFunction, the shop also switches on each function of the till that has a switch, so that a
+    // press reaches what stands behind it.
+    explicit CensusTill(bool everyFunction)
+    {
+        seedDemoShop(database.connection());
+        database.connection().exec(
+            "INSERT INTO TIMER (TI_ID, TI_AN_ID, TI_TIDINN, TI_INNMETODE) VALUES (1, '1', ?, 1)",
+            {clock.now().addSecs(-3600)});
+        SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName), 1024);
+        Registry registry(Registry::defaultFileName());
+        if (registry.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Hardware\\Printer"), true))
+            registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
+        if (!QFile::link(printer.SlavePath(), QDir(database.folder()).filePath(QStringLiteral("com0"))))
+            qFatal("The receipt printer cannot be linked");
+        // As the demo's printer answers: its drawer is closed.
+        printer.AnswerOn(QByteArrayLiteral("\x1dr2"), QByteArray(1, '\x01'));
+        IniFile ini(iniFileName());
+        ini.WriteString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"),
+                        database.folder() + QStringLiteral("/com%d"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoAddCashChange"), QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoLogoutMilliSeconds"),
+                        QStringLiteral("600000"));
+        if (everyFunction)
+            for (const char* key :
+                 {"General/EnableStockAdjustment=1", "General/LumoraInternetOrderPayment=1",
+                  "General/EnableInternetReturns=1", "General/EnableCashWithdrawal=1",
+                  "General/EnableShowOrder=2", "General/EnableRepairs=1", "General/EnableBackup=1",
+                  "General/EnableDefaultPaymentMethod=1", "General/EnableNewCostPrice=1",
+                  "General/EnableDepositReason=1", "General/AskForAdditionalOrderInfo=1",
+                  "General/EnableChangeQty=3", "General/EnableDiscountButtons=1", "TaxFree/Enabled=1",
+                  "Niu/Enabled=1"}) {
+                const QString setting = QString::fromLatin1(key);
+                ini.WriteString(setting.section('/', 0, 0), setting.section('/', 1).section('=', 0, 0),
+                                setting.section('=', 1));
+            }
+
+        MainWindowParts parts = this->parts();
+        parts.prompter = &census;
+        DeviceServices services;
+        services.prompter = &census;
+        services.clock = &clock;
+        auto hardware = std::make_unique<TillHardware>(iniFileName(), services);
+        parts.salesWindows = [devices = hardware.get()](std::function<SalesScreenContext()> context) {
+            auto host = std::make_unique<SalesWindowHost>(
+                std::move(context),
+                [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
+                [devices] { return CardTerminalsOf(devices->Devices()); });
+            host->setDevices([devices] { return devices->Devices(); });
+            return host;
+        };
+        BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
+        BindPaymentWindows(parts, census);
+        parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
+            return std::make_unique<MainWindowParkedSales>(std::move(context));
+        };
+        parts.hardware = std::move(hardware);
+        parts.fiscalRules = std::make_unique<CountryFiscalRules>();
+        parts.power = std::make_unique<DisabledPowerControl>();
+        parts.employee = std::make_unique<IdentityEmployee>(clock);
+        BindTillSettlement(parts, {iniFileName(), census, logger, clock, [](int) {}});
+
+        window = std::make_unique<TfrmMain>(std::move(parts));
+        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), census, window->Log(),
+                                                   database.folder(), [] {});
+        window->SetDataModule(dataModule.get());
+        window->DoAfterShow();
+        window->show();
+        TIdentityItemDetails kari;
+        kari.An_Id = QStringLiteral("1");
+        kari.An_Navn = QStringLiteral("Kari Nordmann");
+        kari.An_Nivaa = 2;
+        kari.Partial_An_Id = kari.An_Id;
+        window->Identity().CurrentIdentityItem().SetIdentityDetails(kari);
+    }
+    ~CensusTill()
+    {
+        closeSales();
+        close();
+    }
+
+    QAction* mainAction(const QString& name) const { return window->findChild<QAction*>(name); }
+    void closeSales()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmOrdre*>(top))
+                delete top;
+    }
+    // A new sale from "Ekspedere" with Kaffe and Paraply on it, Paraply's line current.
+    TfrmOrdre* openSale()
+    {
+        mainAction(QStringLiteral("actiEkspedere"))->trigger();
+        TfrmOrdre* sale = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<TfrmOrdre*>(top); found && found->isVisible())
+                sale = found;
+        if (!sale)
+            return nullptr;
+        for (const char* code : {"7038010000010", "7038010000041"}) {
+            auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+            QTest::keyClicks(field, QString::fromLatin1(code));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        return sale;
+    }
+    // Leaves nothing of a row for the next: its sales closed, nothing parked, the function groups hidden.
+    void tidy()
+    {
+        closeSales();
+        database.connection().exec("DELETE FROM PARKERTORDRE");
+        mainAction(QStringLiteral("actiHideFunctionGroups"))->trigger();
+    }
+
+    CensusPrompter census;
+    PtyDevice printer;
+};
+
+// One row of the census: the window, the control pressed (an action's or a button's objectName, or a
+// caption), its caption, the outcome and the subsystem the outcome waits for.
+void censusRow(const char* window, const char* control, const char* caption, const char* outcome,
+               const char* waitsFor = "")
+{
+    QTest::newRow(
+        qPrintable(QStringLiteral("%1 %2").arg(QString::fromLatin1(window), QString::fromUtf8(caption))))
+        << QString::fromLatin1(control) << QString::fromUtf8(caption) << QString::fromUtf8(outcome)
+        << QString::fromUtf8(waitsFor);
+}
+
+void censusColumns()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("waitsFor");
+}
+
+// The outcome of a function that waits for a part of the till not built yet.
+constexpr const char* notAvailable = "message: Denne funksjonen er ikke tilgjengelig";
+
+// The kinds of outcome that show nothing name their reason after the colon.
+const QStringList quietKinds{QStringLiteral("hidden"), QStringLiteral("disabled"), QStringLiteral("missing"),
+                             QStringLiteral("silent")};
+
+QString kindOf(const QString& outcome)
+{
+    const QString kind = outcome.section(QLatin1Char(':'), 0, 0);
+    return quietKinds.contains(kind) ? kind : QString();
+}
+
+using Press = std::function<void()>;
+// Runs the press under a watch and gives what it showed.
+using WatchedPress = std::function<QStringList(const Press& press)>;
+
+// Presses the control in the window: an action is triggered as its button does, a button is clicked. What
+// cannot be pressed says why: not in the window, hidden or disabled.
+QString pressIn(QWidget& window, const QString& control, const WatchedPress& watched)
+{
+    auto* action = window.findChild<QAction*>(control);
+    QAbstractButton* button = action ? nullptr : window.findChild<QAbstractButton*>(control);
+    if (!action && !button)
+        for (QAbstractButton* candidate : window.findChildren<QAbstractButton*>())
+            if (candidate->text() == control)
+                button = candidate;
+    if (!action && !button)
+        return QStringLiteral("missing");
+    if (action ? !action->isVisible() : !button->isVisibleTo(&window))
+        return QStringLiteral("hidden");
+    if (action ? !action->isEnabled() : !button->isEnabled())
+        return QStringLiteral("disabled");
+    const QStringList result = watched([&] {
+        if (action)
+            action->trigger();
+        else
+            button->click();
+    });
+    return result.isEmpty() ? QStringLiteral("silent") : result.join(QStringLiteral(" ; "));
+}
+
+} // namespace
+
+// Every action of the main window, the sales window, the payment screen and the settlement window, pressed
+// in the till program on the demo shop: each opens its window, gives its refusal, or tells that its
+// function is not available yet, naming the part of the till it waits for. The table is printed.
+class TestDbActionCensus : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CensusTill> till_;
+    QString family_;
+
+    // The program started once for the rows of one window.
+    CensusTill& till()
+    {
+        const QString family = QString::fromLatin1(QTest::currentTestFunction());
+        if (!till_ || family != family_) {
+            till_.reset();
+            // The sale runs on the demo's ini as it is.
+            till_ = std::make_unique<CensusTill>(!family.startsWith(QLatin1String("aCashSale")));
+            family_ = family;
+        }
+        return *till_;
+    }
+
+    void check(const QString& window, const QString& observed)
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, outcome);
+        QFETCH(QString, waitsFor);
+        qInfo("%s | %s | %s | %s", qPrintable(window), qPrintable(caption), qPrintable(outcome),
+              qPrintable(waitsFor.isEmpty() ? QStringLiteral("-") : waitsFor));
+        const QString kind = kindOf(outcome);
+        if (kind.isEmpty())
+            QCOMPARE(observed, outcome);
+        else {
+            QVERIFY2(observed == kind, qPrintable(observed));
+            QVERIFY2(!outcome.section(QLatin1Char(':'), 1).trimmed().isEmpty(), "the row must say why");
+        }
+        // What waits for another part of the till says which.
+        if (outcome.contains(QString::fromUtf8(notAvailable)))
+            QVERIFY2(!waitsFor.isEmpty(), "the row must name the part of the till it waits for");
+    }
+
+private Q_SLOTS:
+    void cleanupTestCase() { till_.reset(); }
+
+    void mainWindowAction_data()
+    {
+        censusColumns();
+        // clang-format off
+        censusRow("TfrmMain", "actiEkspedere", "Ekspedere", "opens TfrmOrdre");
+        censusRow("TfrmMain", "actiShutdownWindows", "Slå av", "asks: Vil du starte LumoraPOS på nytt? ; asks: Vil du slå av kasseapparatet ?");
+        censusRow("TfrmMain", "actiUnPark", "Hent parkert", "hidden: no sale is parked (it shows once one is)");
+        censusRow("TfrmMain", "actiKasseoppgjor", "Kasseoppgjør", "opens TfrmKasseoppgjorWindow");
+        censusRow("TfrmMain", "aciPrintCopy", "Kopi av bong..", "opens TfrmPrintCopy");
+        censusRow("TfrmMain", "actiVaresok", "Vareoppslag", "opens TfrmVareSok");
+        censusRow("TfrmMain", "actiOpenDrawer", "Åpne skuff...", notAvailable, "till devices (4): the drawer with its login, reason and journal");
+        censusRow("TfrmMain", "actiShowFunctionGroups", "Flere valg...", "shows the function groups");
+        censusRow("TfrmMain", "actiHideFunctionGroups", "Færre valg", "hides the function groups");
+        censusRow("TfrmMain", "actiTimereg", "Stemple inn/ut", notAvailable, "staff and time registration (18)");
+        censusRow("TfrmMain", "actiBalance", "Saldo", "hidden: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
+        censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiVarebestilling", "Varebestilling", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiVaremottak", "Varemottak", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiInternflytting", "Internflytting", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiInternforbruk", "Internforbruk", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiVaretelling", "Varetelling", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiBeholdningsavvik", "Behold. avvik", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiTilbud", "Tilbud", "message: Denne funksjonen kan ikke benyttes, fordi filen Lumora.UDL ikke finnes");
+        censusRow("TfrmMain", "actiReklamasjon", "Reklamasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmMain", "actiRapportutvalg", "Rapporter...", notAvailable, "till settlement, reports and printing (6): the report chooser");
+        censusRow("TfrmMain", "actiStatistikk", "Statistikk", notAvailable, "till settlement, reports and printing (6): the sales statistics");
+        censusRow("TfrmMain", "actiPrintOppgjorCopy", "Kopi oppgjør", "opens TfrmPrintCopy");
+        censusRow("TfrmMain", "actiSAFT", "SAF-T", notAvailable, "fiscal compliance (5): the SAF-T export dialog");
+        censusRow("TfrmMain", "actiKasseUttak", "Kasseuttak", "opens TfrmKasseUttak");
+        censusRow("TfrmMain", "actiStoppUtbetaling", "Stopp utbet", "opens TfrmStoppUtbetalingDlg");
+        censusRow("TfrmMain", "actiBankTerminalFunksjoner", "Bankterminal", "disabled: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
+        censusRow("TfrmMain", "actiSystemInformasjon", "Systeminfo", "opens TfrmSystemInformasjonDlg");
+        censusRow("TfrmMain", "actiBackup", "Sikkerhetskopi", "asks: Vil du ta sikkerhetskopi og optimalisere nå");
+        censusRow("TfrmMain", "actiShowOrder", "Visningsvare", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiEtiketter", "Etiketter", notAvailable, "till settlement, reports and printing (6): label and form printing");
+        censusRow("TfrmMain", "actiMersalgVare", "Mersalg", "opens TfrmMersalgVare");
+        censusRow("TfrmMain", "actiMail", "Post", notAvailable, "background synchronisation and messaging (16)");
+        censusRow("TfrmMain", "actiHaandTerminal", "Håndterminal", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiWebBrowser", "Intranet", "silent: the system browser's stand-in opens nothing and tells nothing", "embedded web browser (19)");
+        censusRow("TfrmMain", "actiAnsatt", "Ansatt", notAvailable, "staff and time registration (18)");
+        censusRow("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", notAvailable, "staff and time registration (18)");
+        censusRow("TfrmMain", "actiPersonalsalg", "Personalsalg", notAvailable, "nothing: the till answers so for staff sales by design");
+        censusRow("TfrmMain", "actiReparasjon", "Reparasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmMain", "actiCmd", "Ext. cmd", "hidden: no command set (\"Cmd\"/\"Cmd1Caption\" empty)");
+        censusRow("TfrmMain", "actiCmd2", "Ext. cmd2", "hidden: no command set (\"Cmd\"/\"Cmd2Caption\" empty)");
+        censusRow("TfrmMain", "actiCmd3", "Ext. cmd3", "hidden: no command set (\"Cmd\"/\"Cmd3Caption\" empty)");
+        censusRow("TfrmMain", "actiCmd4", "Ext. cmd4", "hidden: no command set (\"Cmd\"/\"Cmd4Caption\" empty)");
+        censusRow("TfrmMain", "actiCmd5", "Ext. cmd5", "hidden: no command set (\"Cmd\"/\"Cmd5Caption\" empty)");
+        censusRow("TfrmMain", "actiSendGavekortOgTilgodelapp", "Send gave/tilgode lapper", "silent: the action has neither a handler nor a button in the till's design");
+        // Last: it closes the main window.
+        censusRow("TfrmMain", "actiCloseApplication", "Avslutt", "closes the main window");
+        // clang-format on
+    }
+    void mainWindowAction()
+    {
+        QFETCH(QString, control);
+        CensusTill& till = this->till();
+        // "Færre valg" has the function groups to hide.
+        if (control == QLatin1String("actiHideFunctionGroups"))
+            till.mainAction(QStringLiteral("actiShowFunctionGroups"))->trigger();
+        const auto* groups = till.window->findChild<QWidget*>(QStringLiteral("pcFunctionGroups"));
+        const bool groupsShown = !groups->isHidden();
+        QString observed = pressIn(*till.window, control, [&](const Press& press) {
+            PressWatch watch({till.window.get()});
+            press();
+            return watch.result();
+        });
+        if (observed == QLatin1String("silent") && !till.window->isVisible())
+            observed = QStringLiteral("closes the main window");
+        if (observed == QLatin1String("silent") && groupsShown == groups->isHidden())
+            observed = groupsShown ? QStringLiteral("hides the function groups")
+                                   : QStringLiteral("shows the function groups");
+        // "Avslutt" closed the program's window; the next row starts it again.
+        if (till.window->isVisible())
+            till.tidy();
+        else
+            till_.reset();
+        check(QStringLiteral("TfrmMain"), observed);
+    }
+
+    void salesWindowAction_data()
+    {
+        censusColumns();
+        // clang-format off
+        censusRow("TfrmOrdre", "actiFindItem", "Søk", "focuses edVa_Id");
+        censusRow("TfrmOrdre", "actiPayment", "Betale", "opens TfrmBetalingWindow");
+        censusRow("TfrmOrdre", "actiNewOrder", "Ny kunde", "starts a new receipt");
+        censusRow("TfrmOrdre", "actiVareSok", "Vareoppslag", "opens TfrmVareSok");
+        censusRow("TfrmOrdre", "actiParkOrder", "Parkere", "hidden: \"Betal til konto\" stands in its place (\"General\"/\"EnableLoadLumoraOrder\" 2)");
+        censusRow("TfrmOrdre", "actiNewPrice", "Ny pris", "opens TfrmNyPris");
+        censusRow("TfrmOrdre", "actiAbortOrder", "Avbryt salg", "opens TfrmOppgiGrunn");
+        censusRow("TfrmOrdre", "actiDeleteItem", "Slett linje", "opens TfrmOppgiGrunn");
+        censusRow("TfrmOrdre", "actiBack", "Tilbake", "focuses edVa_Id");
+        censusRow("TfrmOrdre", "actiOpenDrawer", "Åpne skuff", "opens the cash drawer");
+        censusRow("TfrmOrdre", "actiLineDiscount", "Rabatt", "opens TfrmRabatt");
+        censusRow("TfrmOrdre", "actiAmountDiscount", "Kronerabatt", "opens TfrmRabatt");
+        censusRow("TfrmOrdre", "actiSelectCustomer", "Velg kunde...", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmOrdre", "actiDepositReason", "Deponèr", "opens TfrmOppgiGrunn");
+        censusRow("TfrmOrdre", "actiChangeProductSlip", "Byttelapp", "opens TfrmChangeProductDays");
+        censusRow("TfrmOrdre", "actiNiu", "Niu", notAvailable, "sales screen (2): the Niu codes are not bound into the window");
+        censusRow("TfrmOrdre", "actiSelectVatRate", "Velg mva. sats", "hidden: the window is not told the till's VAT-rate count");
+        censusRow("TfrmOrdre", "actiChangeQty", "Endre antall", "opens TfrmEndreAntall");
+        censusRow("TfrmOrdre", "actiDiscountCard", "Rabattkort", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmOrdre", "actiPrintOrder", "Utskrift", "hidden: the window is not told of a second receipt printer");
+        censusRow("TfrmOrdre", "actiTakeAway", "TakeAway", notAvailable, "sales screen (2): take-away");
+        censusRow("TfrmOrdre", "actiOpprettBongFraLumoraOrdre", "Hent ordre", "hidden: \"Betal til konto\" is shown instead (\"General\"/\"EnableLoadLumoraOrder\" 2)");
+        censusRow("TfrmOrdre", "actiOppgiTilleggsinfo", "Post- og tlf.nr.", notAvailable, "sales screen (2): the post and phone number dialog");
+        censusRow("TfrmOrdre", "actiSagioAmountLimit", "Sagio grense", "hidden: no purse-card reader on the demo shop");
+        censusRow("TfrmOrdre", "actiLogoff", "Logg av", "opens TfrmOppgiGrunn");
+        censusRow("TfrmOrdre", "actiDirectPayment1", "Direktebetaling 1", "hidden: no tender named (\"General\"/\"DirectPaymentMethod1\" unset)");
+        censusRow("TfrmOrdre", "actiDirectPayment2", "Direktebetaling 2", "hidden: no tender named (\"General\"/\"DirectPaymentMethod2\" unset)");
+        censusRow("TfrmOrdre", "actiStdPaymentMethod", "Std. betaling", notAvailable, "payment at the till (3): the standard tender");
+        censusRow("TfrmOrdre", "actiNewCostprice", "Ny kostpris", notAvailable, "sales screen (2): the new cost price");
+        censusRow("TfrmOrdre", "actiProductInfo", "Vare info", notAvailable, "sales screen (2): the product information");
+        censusRow("TfrmOrdre", "actiPricePerCurrency", "Pris i valuta", "disabled: the window is not told that foreign currency is in use");
+        censusRow("TfrmOrdre", "actiSubtotal", "Subtotal", notAvailable, "sales screen (2): the subtotal");
+        censusRow("TfrmOrdre", "actiSubTotalRabatt", "Subtotal rabatt", notAvailable, "sales screen (2): the subtotal discount");
+        censusRow("TfrmOrdre", "actiBetalLumoraOrdre", "Betal til konto", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmOrdre", "actiTaxFree", "TaxFree", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmOrdre", "actiShowStockItem", "Visningsvare", notAvailable, "sales screen (2): the display product");
+        censusRow("TfrmOrdre", "actiPrintCopy", "Kopi av bong...", "opens TfrmPrintCopy");
+        censusRow("TfrmOrdre", "sBtnReturn", "Retur", "asks: Du har allerede begynt å registrere varer i denne bongen. Fortsette likevel?");
+        censusRow("TfrmOrdre", "bbtnMedlem", "Medlem", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmOrdre", "btnKuponger", "Kuponger", "disabled: no club member on the sale");
+        censusRow("TfrmOrdre", "cbDiscount", "Nivårabatt aktiv", "hidden: the demo shop has no level discounts");
+        censusRow("TfrmOrdre", "30%", "30%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
+        censusRow("TfrmOrdre", "50%", "50%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
+        censusRow("TfrmOrdre", "70%", "70%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
+        censusRow("TfrmOrdre", "2 for 1", "2 for 1", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
+        // clang-format on
+    }
+    void salesWindowAction()
+    {
+        QFETCH(QString, control);
+        CensusTill& till = this->till();
+        TfrmOrdre* sale = till.openSale();
+        QVERIFY(sale);
+        auto* grid = sale->findChild<QWidget*>(QStringLiteral("grdOrdrelinje"));
+        grid->setFocus();
+        const qsizetype printed = till.printer.Received().size();
+        QString observed = pressIn(*sale, control, [&](const Press& press) {
+            PressWatch watch({till.window.get(), sale});
+            press();
+            return watch.result();
+        });
+        // The printer's end of the line is read in the event loop.
+        if (observed == QLatin1String("silent") &&
+            QTest::qWaitFor([&] { return till.printer.Received().mid(printed).contains("\x1bp"); }, 1000))
+            observed = QStringLiteral("opens the cash drawer");
+        if (observed == QLatin1String("silent") && sale->screen().ordre().memOrdrelinje.recordCount() == 0)
+            observed = QStringLiteral("starts a new receipt");
+        // A press that only moves the focus says where to.
+        if (observed == QLatin1String("silent") && sale->focusWidget() != grid && sale->focusWidget())
+            observed = QStringLiteral("focuses ") + sale->focusWidget()->objectName();
+        till.tidy();
+        check(QStringLiteral("TfrmOrdre"), observed);
+    }
+
+    void paymentScreenAction_data()
+    {
+        censusColumns();
+        // clang-format off
+        censusRow("TfrmBetaling", "btnTender1", "KONTANT", "adds a payment");
+        censusRow("TfrmBetaling", "btnTender2", "BANKKORT", "missing: the card tender is offered with a card terminal only; the demo shop has none");
+        censusRow("TfrmBetaling", "btnTender3", "TILGODELAPP", "opens TfrmHentTilgodelapp ; message: Betaling med tilgodelapp ble avbrutt");
+        censusRow("TfrmBetaling", "btnTender4", "GAVEKORT", "opens TfrmHentGavekort ; message: Betaling med gavekort ble avbrutt");
+        censusRow("TfrmBetaling", "btnTender19", "VIPPS", notAvailable, "payment-service client (17)");
+        censusRow("TfrmBetaling", "btnTender30", "EURO", "adds a payment");
+        censusRow("TfrmBetaling", "btnComplete", "Fullfør salg", "disabled: nothing is paid yet");
+        censusRow("TfrmBetaling", "btnClear", "Nullstill", "fills in the amount left to pay");
+        censusRow("TfrmBetaling", "btnPrint", "Utskrift", "hidden: in restaurant mode only");
+        censusRow("TfrmBetaling", "btnPrintDeliveryList", "Skriv utleveringsseddel", "hidden: on the display after the payment only");
+        censusRow("TfrmBetaling", "btnTaxFree", "Taxfree", "hidden: on the display after the payment only");
+        censusRow("TfrmBetaling", "btnSaldo", "Saldo", "silent: the card balance asks the card terminal, and the demo shop has none");
+        censusRow("TfrmBetaling", "btnHelp", "Hjelp", "message: Hjelp er ikke tilgjengelig her");
+        censusRow("TfrmBetaling", "BackBtn", "Tilbake", "closes the payment screen");
+        censusRow("TfrmBetaling", "btnPriorMethods", "<<", "hidden: the demo shop's tenders fit on one page");
+        censusRow("TfrmBetaling", "btnNextMethods", ">>", "hidden: the demo shop's tenders fit on one page");
+        censusRow("TfrmBetaling", "btnAbortAutoClose", "Avbryt", "hidden: on the display after the payment only, while it closes by itself");
+        // clang-format on
+    }
+    void paymentScreenAction()
+    {
+        QFETCH(QString, control);
+        CensusTill& till = this->till();
+        TfrmOrdre* sale = till.openSale();
+        QVERIFY(sale);
+        QString observed = QStringLiteral("the payment screen did not open");
+        insideModal<TfrmBetalingWindow>([&](TfrmBetalingWindow* payment) {
+            auto* payments = payment->findChild<QTableWidget*>(QStringLiteral("viewBetalingsTransaksjoner"));
+            auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
+            // A tender takes the amount the clerk keys first: what is left to pay.
+            if (control.startsWith(QLatin1String("btnTender")))
+                QTest::keyClicks(amount, QStringLiteral("258,90"));
+            const int before = payments->rowCount();
+            const QString keyed = amount->text();
+            observed = pressIn(*payment, control, [&](const Press& press) {
+                PressWatch watch({till.window.get(), sale, payment});
+                press();
+                return watch.result();
+            });
+            if (observed == QLatin1String("silent") && payments->rowCount() > before)
+                observed = QStringLiteral("adds a payment");
+            if (observed == QLatin1String("silent") && amount->text() != keyed)
+                observed = QStringLiteral("fills in the amount left to pay");
+            if (observed == QLatin1String("silent") && !payment->isVisible())
+                observed = QStringLiteral("closes the payment screen");
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        till.tidy();
+        check(QStringLiteral("TfrmBetaling"), observed);
+    }
+
+    void settlementWindowAction_data()
+    {
+        censusColumns();
+        // clang-format off
+        censusRow("TfrmKasseoppgjor", "btnVekslepenger", "Vekslepenger", "silent: the window opens on its page, tsVekslepenger");
+        censusRow("TfrmKasseoppgjor", "btnOpptalt", "Opptalt", "message: Husk å skriv inn posenummeret til nattsafe posen");
+        censusRow("TfrmKasseoppgjor", "btnOppgjor", "Oppgjør", "disabled: the counted page comes first");
+        censusRow("TfrmKasseoppgjor", "btnKommentar", "Kommentar", "opens TfrmOppgiTekst");
+        censusRow("TfrmKasseoppgjor", "btnXRapport", "X-rapport", "asks: Er du sikker på at du vil skrive ut X-rapport? NB! Oppgjøret vil da avbrytes og vinduet lukkes.");
+        censusRow("TfrmKasseoppgjor", "btnSladrerull", "Sladrerull", "silent: the electronic journal is not bound into the window", "till settlement, reports and printing (6): the electronic journal");
+        censusRow("TfrmKasseoppgjor", "btnGavekortInfo", "Gavekort/tilgodelapp info.", "silent: the gift-card and credit-note report is not bound into the window", "till settlement, reports and printing (6): the gift-card and credit-note report");
+        censusRow("TfrmKasseoppgjor", "btnAvstemBankTerminal", "Avstem bankterminal", "asks: Vil du avstemme bankterminalen");
+        censusRow("TfrmKasseoppgjor", "btnOppgiBankManuelt", "Oppgi bank manuelt", "hidden: it shows once the terminal's reconciliation has failed");
+        censusRow("TfrmKasseoppgjor", "btnAktiverKontanter", "Aktiver kontanter", "hidden: on a cash-less till only");
+        censusRow("TfrmKasseoppgjor", "btnBankBagOK", "OK (bankpose)", "hidden: it shows once the bank-bag number is typed twice alike");
+        censusRow("TfrmKasseoppgjor", "OKBtn", "OK", "disabled: on the result page only");
+        censusRow("TfrmKasseoppgjor", "CancelBtn", "Avbryt", "asks: Vil du AVBRYTE oppgjøret ?");
+        // clang-format on
+    }
+    void settlementWindowAction()
+    {
+        QFETCH(QString, control);
+        CensusTill& till = this->till();
+        QString observed = QStringLiteral("the settlement window did not open");
+        insideModal<TfrmKasseoppgjorWindow>([&](TfrmKasseoppgjorWindow* settlement) {
+            auto* pages = settlement->findChild<QStackedWidget*>(QStringLiteral("pcOppgjor"));
+            // A button of another page is pressed on its page, as the clerk turns to it first.
+            for (QWidget* on = settlement->findChild<QWidget*>(control); on; on = on->parentWidget())
+                if (pages->indexOf(on) >= 0)
+                    pages->setCurrentWidget(on);
+            QWidget* page = pages->currentWidget();
+            observed = pressIn(*settlement, control, [&](const Press& press) {
+                PressWatch watch({till.window.get(), settlement});
+                press();
+                return watch.result();
+            });
+            // A press that turns the page says which.
+            if (observed == QLatin1String("silent") && settlement->isVisible() &&
+                pages->currentWidget() != page)
+                observed = QStringLiteral("shows ") + pages->currentWidget()->objectName();
+        });
+        till.mainAction(QStringLiteral("actiKasseoppgjor"))->trigger();
+        till.tidy();
+        check(QStringLiteral("TfrmKasseoppgjor"), observed);
+    }
+
+    // The steps of a sale that wait for a part of the till not built yet do nothing: a cash sale in the
+    // sales window and the payment screen runs past every one of them and is saved, with nothing shown but
+    // the question the till asks before it completes.
+    void aCashSaleRunsPastTheStepsThatWait()
+    {
+        struct Step
+        {
+            const char* operation;
+            const char* waitsFor;
+        };
+        // clang-format off
+        const Step steps[] = {
+            {"PlayItemNotFound", "the till's sounds (Qt Multimedia is not among the packages)"},
+            {"ShowOnAdvertDisplay", "till devices and card terminals (4): the advert screen in the sale"},
+            {"ShowPriceInCurrency", "sales screen (2): the price in foreign currency window"},
+            {"AddToLogFile", "application frame (1): the sale's lines in the text log"},
+            {"CancelComplaint", "returns, complaints and tax-free refunds (12)"},
+            {"HandLineToComplaint", "returns, complaints and tax-free refunds (12)"},
+            {"CompleteComplaint", "returns, complaints and tax-free refunds (12)"},
+            {"HandleTaxFree", "returns, complaints and tax-free refunds (12)"},
+            {"SetLastLogoutTime", "application frame (1): the login's last log-out"},
+            {"TouchLoggedInEmployee", "application frame (1): the login's last activity"},
+            {"TextLog", "application frame (1): the payment's lines in the text log"},
+            {"CheckSagioStatus", "till devices and card terminals (4): the purse-card reader"},
+            {"ProcessSagioPurchase", "till devices and card terminals (4): the purse-card reader"},
+            {"MifareTopUp", "till devices and card terminals (4): the Mifare reader"},
+            {"ClosePurseCardReader", "till devices and card terminals (4): the purse-card reader"},
+            {"SaveApiOrder", "customer and web orders (11)"},
+            {"CompleteLumoraInternetOrderPayment", "customer and web orders (11)"},
+            {"PrintInternetOrderConfirmation", "customer and web orders (11)"},
+            {"FetchRelatedOrders", "customer and web orders (11)"},
+            {"NotifyClickAndCollectOrderHasBeenPickedUp", "customer and web orders (11)"},
+            {"CancelClickAndCollectOrder", "customer and web orders (11)"},
+            {"HandleStickyStreet", "customers and loyalty (13)"},
+            {"ShowSurvey", "customers and loyalty (13)"},
+            {"StartGavekortSync", "background synchronisation and messaging (16)"},
+            {"StartTilgodelappSync", "background synchronisation and messaging (16)"},
+            {"HideRightPanel", "application frame (1): the main window's function groups, as a parked sale is fetched"},
+        };
+        // clang-format on
+        for (const Step& step : steps)
+            qInfo("TfrmOrdre | step %s | does nothing | %s", step.operation, step.waitsFor);
+
+        CensusTill& till = this->till();
+        TfrmOrdre* sale = till.openSale();
+        QVERIFY(sale);
+        // The till's own question before it completes, which the clerk answers yes.
+        const QString complete = QStringLiteral("Skal transaksjonen fullføres ?");
+        till.census.accepted.insert(complete);
+        // The clerk keys 300 and "Kontant", completes, and closes the display of the change with "OK".
+        bool paid = false;
+        QTimer clerk;
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            auto* payment = qobject_cast<TfrmBetalingWindow*>(QApplication::activeModalWidget());
+            if (!payment)
+                return;
+            const auto button = [payment](const char* name) {
+                return payment->findChild<QPushButton*>(QString::fromLatin1(name));
+            };
+            if (button("BackBtn")->text() == QLatin1String("OK")) {
+                clerk.stop();
+                QTest::mouseClick(button("BackBtn"), Qt::LeftButton);
+            } else if (!paid) {
+                paid = true;
+                QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")),
+                                 QStringLiteral("300"));
+                QTest::mouseClick(button("btnTender1"), Qt::LeftButton);
+                QTest::mouseClick(button("btnComplete"), Qt::LeftButton);
+            }
+        });
+        clerk.start(5);
+        PressWatch watch({till.window.get(), sale}, [](QWidget* window) {
+            return qobject_cast<TfrmBetalingWindow*>(window) != nullptr;
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        const QStringList seen = watch.result();
+        QVERIFY(paid);
+        QCOMPARE(seen, QStringList{QStringLiteral("asks: ") + complete});
+        const db::Rows saved = till.database.connection().query(
+            "SELECT BT_BF_ID, BT_BELOP FROM BETALING JOIN ORDRE ON OR_ID = BT_OR_ID");
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(saved.first("BT_BF_ID").toInt(), 1);
+        till.tidy();
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbActionCensus)
+#include "tst_db_actioncensus.moc"
