@@ -303,6 +303,12 @@ QString kindOf(const QString& outcome)
     return quietKinds.contains(kind) ? kind : QString();
 }
 
+// The receipt's lines as they stand, to see whether a press changed one.
+QString linesOf(TfrmOrdre& sale)
+{
+    return sale.screen().ordre().memOrdrelinje.textDump();
+}
+
 using Press = std::function<void()>;
 // Runs the press under a watch and gives what it showed.
 using WatchedPress = std::function<QStringList(const Press& press)>;
@@ -484,36 +490,36 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiSelectCustomer", "Velg kunde...", notAvailable, "customers and loyalty (13)");
         censusRow("TfrmOrdre", "actiDepositReason", "Deponèr", "opens TfrmOppgiGrunn");
         censusRow("TfrmOrdre", "actiChangeProductSlip", "Byttelapp", "opens TfrmChangeProductDays");
-        censusRow("TfrmOrdre", "actiNiu", "Niu", notAvailable, "sales screen (2): the Niu codes are not bound into the window");
-        censusRow("TfrmOrdre", "actiSelectVatRate", "Velg mva. sats", "hidden: the window is not told the till's VAT-rate count");
+        censusRow("TfrmOrdre", "actiNiu", "Niu", notAvailable, "customers and loyalty (13): the Niu dialog");
+        censusRow("TfrmOrdre", "actiSelectVatRate", "Velg mva. sats", "opens TfrmVelgMvaSats");
         censusRow("TfrmOrdre", "actiChangeQty", "Endre antall", "opens TfrmEndreAntall");
         censusRow("TfrmOrdre", "actiDiscountCard", "Rabattkort", notAvailable, "customers and loyalty (13)");
-        censusRow("TfrmOrdre", "actiPrintOrder", "Utskrift", "hidden: the window is not told of a second receipt printer");
-        censusRow("TfrmOrdre", "actiTakeAway", "TakeAway", notAvailable, "sales screen (2): take-away");
+        censusRow("TfrmOrdre", "actiPrintOrder", "Utskrift", "hidden: the demo shop has no second receipt printer");
+        censusRow("TfrmOrdre", "actiTakeAway", "TakeAway", "toggles take-away");
         censusRow("TfrmOrdre", "actiOpprettBongFraLumoraOrdre", "Hent ordre", "hidden: \"Betal til konto\" is shown instead (\"General\"/\"EnableLoadLumoraOrder\" 2)");
-        censusRow("TfrmOrdre", "actiOppgiTilleggsinfo", "Post- og tlf.nr.", notAvailable, "sales screen (2): the post and phone number dialog");
+        censusRow("TfrmOrdre", "actiOppgiTilleggsinfo", "Post- og tlf.nr.", "opens TfrmOrdreTilleggsinfo");
         censusRow("TfrmOrdre", "actiSagioAmountLimit", "Sagio grense", "hidden: no purse-card reader on the demo shop");
         censusRow("TfrmOrdre", "actiLogoff", "Logg av", "opens TfrmOppgiGrunn");
         censusRow("TfrmOrdre", "actiDirectPayment1", "Direktebetaling 1", "hidden: no tender named (\"General\"/\"DirectPaymentMethod1\" unset)");
         censusRow("TfrmOrdre", "actiDirectPayment2", "Direktebetaling 2", "hidden: no tender named (\"General\"/\"DirectPaymentMethod2\" unset)");
-        censusRow("TfrmOrdre", "actiStdPaymentMethod", "Std. betaling", notAvailable, "payment at the till (3): the standard tender");
-        censusRow("TfrmOrdre", "actiNewCostprice", "Ny kostpris", notAvailable, "sales screen (2): the new cost price");
-        censusRow("TfrmOrdre", "actiProductInfo", "Vare info", notAvailable, "sales screen (2): the product information");
-        censusRow("TfrmOrdre", "actiPricePerCurrency", "Pris i valuta", "disabled: the window is not told that foreign currency is in use");
-        censusRow("TfrmOrdre", "actiSubtotal", "Subtotal", notAvailable, "sales screen (2): the subtotal");
-        censusRow("TfrmOrdre", "actiSubTotalRabatt", "Subtotal rabatt", notAvailable, "sales screen (2): the subtotal discount");
+        censusRow("TfrmOrdre", "actiStdPaymentMethod", "Std. betaling", "message: Du må først velge et kort. Sett inn et kort og velg kortleser.");
+        censusRow("TfrmOrdre", "actiNewCostprice", "Ny kostpris", "opens TfrmNyPris");
+        censusRow("TfrmOrdre", "actiProductInfo", "Vare info", notAvailable, "embedded web browser (19): the product's web page");
+        censusRow("TfrmOrdre", "actiPricePerCurrency", "Pris i valuta", "opens TfrmPrisIValuta");
+        censusRow("TfrmOrdre", "actiSubtotal", "Subtotal", "opens TfrmSubTotalRabatt");
+        censusRow("TfrmOrdre", "actiSubTotalRabatt", "Subtotal rabatt", "focuses edVa_Id");
         censusRow("TfrmOrdre", "actiBetalLumoraOrdre", "Betal til konto", notAvailable, "customer and web orders (11)");
         censusRow("TfrmOrdre", "actiTaxFree", "TaxFree", notAvailable, "returns, complaints and tax-free refunds (12)");
-        censusRow("TfrmOrdre", "actiShowStockItem", "Visningsvare", notAvailable, "sales screen (2): the display product");
+        censusRow("TfrmOrdre", "actiShowStockItem", "Visningsvare", "changes the current line");
         censusRow("TfrmOrdre", "actiPrintCopy", "Kopi av bong...", "opens TfrmPrintCopy");
         censusRow("TfrmOrdre", "sBtnReturn", "Retur", "asks: Du har allerede begynt å registrere varer i denne bongen. Fortsette likevel?");
         censusRow("TfrmOrdre", "bbtnMedlem", "Medlem", notAvailable, "customers and loyalty (13)");
         censusRow("TfrmOrdre", "btnKuponger", "Kuponger", "disabled: no club member on the sale");
-        censusRow("TfrmOrdre", "cbDiscount", "Nivårabatt aktiv", "hidden: the demo shop has no level discounts");
-        censusRow("TfrmOrdre", "30%", "30%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
-        censusRow("TfrmOrdre", "50%", "50%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
-        censusRow("TfrmOrdre", "70%", "70%", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
-        censusRow("TfrmOrdre", "2 for 1", "2 for 1", "missing: the discount buttons are not in the window", "sales screen (2): the discount buttons");
+        censusRow("TfrmOrdre", "cbDiscount", "Nivårabatt aktiv", "hidden: the demo shop has no amount levels (no active RABATTREGEL rows)");
+        censusRow("TfrmOrdre", "30%", "30%", "changes the current line");
+        censusRow("TfrmOrdre", "50%", "50%", "changes the current line");
+        censusRow("TfrmOrdre", "70%", "70%", "changes the current line");
+        censusRow("TfrmOrdre", "2 for 1", "2 for 1", "changes the current line");
         // clang-format on
     }
     void salesWindowAction()
@@ -525,6 +531,8 @@ private Q_SLOTS:
         auto* grid = sale->findChild<QWidget*>(QStringLiteral("grdOrdrelinje"));
         grid->setFocus();
         const qsizetype printed = till.printer.Received().size();
+        const bool takeAway = sale->screen().TakeAwayOn();
+        const QString lines = linesOf(*sale);
         QString observed = pressIn(*sale, control, [&](const Press& press) {
             PressWatch watch({till.window.get(), sale});
             press();
@@ -536,6 +544,10 @@ private Q_SLOTS:
             observed = QStringLiteral("opens the cash drawer");
         if (observed == QLatin1String("silent") && sale->screen().ordre().memOrdrelinje.recordCount() == 0)
             observed = QStringLiteral("starts a new receipt");
+        if (observed == QLatin1String("silent") && sale->screen().TakeAwayOn() != takeAway)
+            observed = QStringLiteral("toggles take-away");
+        if (observed == QLatin1String("silent") && linesOf(*sale) != lines)
+            observed = QStringLiteral("changes the current line");
         // A press that only moves the focus says where to.
         if (observed == QLatin1String("silent") && sale->focusWidget() != grid && sale->focusWidget())
             observed = QStringLiteral("focuses ") + sale->focusWidget()->objectName();
@@ -607,8 +619,8 @@ private Q_SLOTS:
         censusRow("TfrmKasseoppgjor", "btnOppgjor", "Oppgjør", "disabled: the counted page comes first");
         censusRow("TfrmKasseoppgjor", "btnKommentar", "Kommentar", "opens TfrmOppgiTekst");
         censusRow("TfrmKasseoppgjor", "btnXRapport", "X-rapport", "asks: Er du sikker på at du vil skrive ut X-rapport? NB! Oppgjøret vil da avbrytes og vinduet lukkes.");
-        censusRow("TfrmKasseoppgjor", "btnSladrerull", "Sladrerull", "silent: the electronic journal is not bound into the window", "till settlement, reports and printing (6): the electronic journal");
-        censusRow("TfrmKasseoppgjor", "btnGavekortInfo", "Gavekort/tilgodelapp info.", "silent: the gift-card and credit-note report is not bound into the window", "till settlement, reports and printing (6): the gift-card and credit-note report");
+        censusRow("TfrmKasseoppgjor", "btnSladrerull", "Sladrerull", notAvailable, "till settlement, reports and printing (6): the electronic journal");
+        censusRow("TfrmKasseoppgjor", "btnGavekortInfo", "Gavekort/tilgodelapp info.", notAvailable, "till settlement, reports and printing (6): the gift-card and credit-note report");
         censusRow("TfrmKasseoppgjor", "btnAvstemBankTerminal", "Avstem bankterminal", "asks: Vil du avstemme bankterminalen");
         censusRow("TfrmKasseoppgjor", "btnOppgiBankManuelt", "Oppgi bank manuelt", "hidden: it shows once the terminal's reconciliation has failed");
         censusRow("TfrmKasseoppgjor", "btnAktiverKontanter", "Aktiver kontanter", "hidden: on a cash-less till only");
@@ -656,17 +668,10 @@ private Q_SLOTS:
         };
         // clang-format off
         const Step steps[] = {
-            {"PlayItemNotFound", "the till's sounds (Qt Multimedia is not among the packages)"},
-            {"ShowOnAdvertDisplay", "till devices and card terminals (4): the advert screen in the sale"},
-            {"ShowPriceInCurrency", "sales screen (2): the price in foreign currency window"},
-            {"AddToLogFile", "application frame (1): the sale's lines in the text log"},
             {"CancelComplaint", "returns, complaints and tax-free refunds (12)"},
             {"HandLineToComplaint", "returns, complaints and tax-free refunds (12)"},
             {"CompleteComplaint", "returns, complaints and tax-free refunds (12)"},
             {"HandleTaxFree", "returns, complaints and tax-free refunds (12)"},
-            {"SetLastLogoutTime", "application frame (1): the login's last log-out"},
-            {"TouchLoggedInEmployee", "application frame (1): the login's last activity"},
-            {"TextLog", "application frame (1): the payment's lines in the text log"},
             {"CheckSagioStatus", "till devices and card terminals (4): the purse-card reader"},
             {"ProcessSagioPurchase", "till devices and card terminals (4): the purse-card reader"},
             {"MifareTopUp", "till devices and card terminals (4): the Mifare reader"},
@@ -681,7 +686,7 @@ private Q_SLOTS:
             {"ShowSurvey", "customers and loyalty (13)"},
             {"StartGavekortSync", "background synchronisation and messaging (16)"},
             {"StartTilgodelappSync", "background synchronisation and messaging (16)"},
-            {"HideRightPanel", "application frame (1): the main window's function groups, as a parked sale is fetched"},
+            {"HideRightPanel", "kept empty: nothing shows the main window's right-hand panel again after the sale"},
         };
         // clang-format on
         for (const Step& step : steps)

@@ -475,6 +475,7 @@ private:
                       bool mustHaveValue, bool minusVisible) override;
     void SetUnParkVisible(bool visible) override;
     void AutoNewOrderRequested() override { parkNewOrderRequested_ = true; }
+    // Kept empty: nothing in the main window shows its right-hand panel again once the sale is over.
     void HideRightPanel() override {}
     ReceiptTables* NewOrder(const QString&, const QString&) override { return nullptr; }
     // ---- IReversePayment ----
