@@ -139,7 +139,12 @@ private Q_SLOTS:
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
             QTRY_VERIFY(complete->isEnabled());
-            whenModal<TfrmBetalingWindow>([&](TfrmBetalingWindow* display) {
+            // The display after the payment, not the payment screen still closing around the save.
+            const auto afterPayment = [](TfrmBetalingWindow* window) {
+                return window->findChild<QPushButton*>(QStringLiteral("BackBtn"))->text() ==
+                       QLatin1String("OK");
+            };
+            whenModalWhere<TfrmBetalingWindow>(afterPayment, [&](TfrmBetalingWindow* display) {
                 auto* scanField =
                     display->findChild<QLineEdit*>(QStringLiteral("meDummeScanFieldAfterPayment"));
                 QTest::keyClicks(scanField, QStringLiteral("8501"));

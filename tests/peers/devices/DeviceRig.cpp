@@ -38,10 +38,7 @@ void DeviceRig::setIni(const QString& section, const QString& key, const QString
 PtyDevice& DeviceRig::plug(int comNumber)
 {
     auto device = std::make_shared<PtyDevice>();
-    const QString link = folder_.filePath(QStringLiteral("com%1").arg(comNumber - 1));
-    QFile::remove(link);
-    if (!QFile::link(device->SlavePath(), link))
-        qFatal("The terminal cannot be linked");
+    device->LinkAs(folder_.filePath(QStringLiteral("com%1").arg(comNumber - 1)));
     devices_.append(device);
     return *device;
 }

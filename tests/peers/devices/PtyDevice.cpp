@@ -5,7 +5,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QSocketNotifier>
+
+#include <utility>
 
 PtyDevice::PtyDevice()
 {
@@ -42,8 +45,19 @@ void PtyDevice::Send(const QByteArray& bytes)
         qWarning("PtyDevice: short write");
 }
 
+void PtyDevice::LinkAs(const QString& path)
+{
+    QFile::remove(path);
+    if (!QFile::link(slavePath_, path))
+        qFatal("The terminal cannot be linked");
+    links_.append(path);
+}
+
 void PtyDevice::Close()
 {
+    for (const QString& link : std::exchange(links_, {}))
+        if (QFile::symLinkTarget(link) == slavePath_)
+            QFile::remove(link);
     delete notifier_;
     notifier_ = nullptr;
     if (master_ >= 0)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class QSocketNotifier;
 
@@ -27,7 +28,10 @@ public:
     void AnswerOn(const QByteArray& trigger, const QByteArray& answer);
     // The device speaks on its own (a scanned label).
     void Send(const QByteArray& bytes);
-    // Hangs up: the line is gone for the till.
+    // The till reaches the terminal by this path too; the link goes with Close().
+    void LinkAs(const QString& path);
+    // Hangs up: the line is gone for the till. Its links go first, so that the till never reaches a terminal
+    // that another program has been given the freed number of since.
     void Close();
 
 private:
@@ -36,6 +40,7 @@ private:
     int master_ = -1;
     int slave_ = -1;
     QString slavePath_;
+    QStringList links_;
     QSocketNotifier* notifier_ = nullptr;
     QByteArray received_;
     QList<QPair<QByteArray, QByteArray>> answers_;
