@@ -12,11 +12,15 @@ public:
     // Waits for the terminal's ready report again; 1 when the control opened.
     int OpenTerminal() override;
     bool Initiated() const { return IsInitiated; }
-    // Raises "Terminalen er ikke klar" before the ready report, "Connection rejected" when the control
-    // cannot be opened or refuses the call, "Inntasting av manuelle kortdata avbrutt".
+    // Opens a closed control again first. Raises "Terminalen er ikke klar" before the ready report,
+    // "Connection rejected" when the control cannot be opened or refuses the call, "Inntasting av manuelle
+    // kortdata avbrutt".
     bool SendBaxi(int transIndex, int Amount, int Cash, const QString& loyalityInfo);
 
     static QString ErrorText(int code);
+
+private:
+    void awaitReadyReport();
 
 protected:
     std::optional<int> callFor(int transIndex, int Amount, int Cash) override;
