@@ -55,9 +55,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("content"); // "-" for no file, "key" for a key made here
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("usable key") << "key" << "";
-        QTest::newRow("no file") << "-" << "Finner ikke nøkkelfilen for signering av kvitteringer (";
-        QTest::newRow("empty file") << "" << "Error reading private key, ";
+        QTest::newRow("usable key") << "key"
+                                    << "";
+        QTest::newRow("no file") << "-"
+                                 << "Finner ikke nøkkelfilen for signering av kvitteringer (";
+        QTest::newRow("empty file") << ""
+                                    << "Error reading private key, ";
         QTest::newRow("not a key") << "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"
                                    << "Error reading private key, ";
     }
