@@ -38,9 +38,12 @@ public:
     }
     void ExecuteBankterminalFunksjoner() override { standIn_->ExecuteBankterminalFunksjoner(); }
 
+    // No family while bank-terminal support is off: the balance then asks no terminal.
     TBankTerminalType BankTerminalType() const override
     {
-        return devices() ? devices()->BankTerminalType() : standIn_->BankTerminalType();
+        if (!devices())
+            return standIn_->BankTerminalType();
+        return devices()->BankTerminalConfig() ? devices()->BankTerminalType() : bttNone;
     }
     void SendBaxi(int transactionType, Money amount) override
     {
