@@ -28,6 +28,7 @@
 #include "support/WhenModal.h"
 #include "TerminalSimulator.h"
 
+#include <functional>
 #include <memory>
 #include <QAction>
 #include <QApplication>
@@ -69,7 +70,7 @@ struct DeviceTill : ProgramMainWindowRig
         c.exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_ORGNR = '987654321'");
         c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_NIVAA, AN_AKTIV, AN_AVDNR) VALUES "
                "('12', 'Per', 5, 1, '12')");
-        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 1");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID IN (1, 2)");
         c.exec("INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_AKTIV, GR_NAVN) VALUES (201, 2, 1, 'Veksel')");
         SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
 
@@ -149,8 +150,8 @@ struct DeviceTill : ProgramMainWindowRig
         return shown;
     }
 
-    // A bag sold from "Ekspedere" and paid with 100,00 in cash on the payment screen.
-    void sellABagForCash()
+    // A bag in a sale from "Ekspedere", its payment screen left to the clerk.
+    void payABag(std::function<void(TfrmBetalingWindow*)> clerk)
     {
         press(QStringLiteral("actiEkspedere"));
         TfrmOrdre* sale = nullptr;
@@ -161,7 +162,14 @@ struct DeviceTill : ProgramMainWindowRig
         auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
         QTest::keyClicks(field, QStringLiteral("8501"));
         QTest::keyClick(field, Qt::Key_Return);
-        whenModal<TfrmBetalingWindow>([](TfrmBetalingWindow* payment) {
+        whenModal<TfrmBetalingWindow>(std::move(clerk));
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+    }
+    // Paid with 100,00 in cash.
+    void sellABagForCash()
+    {
+        prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        payABag([](TfrmBetalingWindow* payment) {
             auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
             amount->clear();
             QTest::keyClicks(amount, QStringLiteral("100,00"));
@@ -169,8 +177,6 @@ struct DeviceTill : ProgramMainWindowRig
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnComplete")),
                               Qt::LeftButton);
         });
-        prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
-        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
     }
 
     PtyDevice printer;
@@ -266,6 +272,20 @@ private Q_SLOTS:
         QCOMPARE(paid.value(0, "BT_BF_ID").toInt(), 1);
         QCOMPARE(Money::fromSqlValue(paid.value(0, "BT_BELOP")), Money::fromUnits(100));
         QCOMPARE(till.database.connection().query("SELECT OR_ID FROM ORDRE").size(), 1);
+
+        // A card payment tries the terminal again and is refused while it stays off.
+        till.prompter.expectMessage(QStringLiteral("Connection rejected"));
+        till.payABag([](TfrmBetalingWindow* payment) {
+            auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
+            amount->clear();
+            QTest::keyClicks(amount, QStringLiteral("100,00"));
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender2")), Qt::LeftButton);
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("BackBtn")), Qt::LeftButton);
+        });
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("Open")).size(), 2);
+        QVERIFY(till.terminal.callsOf(QStringLiteral("Purchase")).isEmpty());
+        QCOMPARE(till.database.connection().query("SELECT BT_ID FROM BETALING").size(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
 
         QCOMPARE(till.errorShownBy(QStringLiteral("actiBalance")), QStringLiteral("Connection rejected"));
         QVERIFY(till.terminal.callsOf(QStringLiteral("Balance")).isEmpty());
