@@ -238,6 +238,24 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
+    void aDrawerOnAPrinterThatIsGoneIsToldToTheClerk()
+    {
+        DeviceTill till;
+        till.start();
+        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        till.printer.Close();
+
+        logInAsPer();
+        whenModal<TfrmOppgiGrunn>([](TfrmOppgiGrunn* reasons) {
+            QTest::mouseClick(reasons->findChild<QPushButton*>(QStringLiteral("btnGrunn201")),
+                              Qt::LeftButton);
+        });
+        till.prompter.expectMessageStartingWith(QStringLiteral("Klarte ikke å skrive til serieport COM1"));
+        till.press(QStringLiteral("actiOpenDrawer"));
+
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
     void theBalanceIsReadOnTheBaxiTerminal()
     {
         DeviceTill till;
