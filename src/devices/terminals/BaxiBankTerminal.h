@@ -19,13 +19,13 @@ public:
 
     static QString ErrorText(int code);
 
-private:
-    void awaitReadyReport();
-
 protected:
     std::optional<int> callFor(int transIndex, int Amount, int Cash) override;
     bool resultOneOutsideAdministration() override;
     bool otherResult() override;
     QString approvedText() const override { return QStringLiteral("Transaksjon ok."); }
     QString errorText(int code) const override { return ErrorText(code); }
+
+private:
+    void awaitReadyReport();
 };
