@@ -1,8 +1,10 @@
 // LumoraPos, the till program.
 #include "app/CountryFiscalRules.h"
+#include "app/FiscalBinding.h"
 #include "app/PaymentBinding.h"
 #include "app/SalesLookupBinding.h"
 #include "app/SettlementBinding.h"
+#include "app/TillDevicesBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "devices/advert/FrmAdvertDisplay.h"
@@ -66,6 +68,8 @@ int main(int argc, char* argv[])
             };
             BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
             BindPaymentWindows(parts, WidgetPrompter::instance());
+            BindFiscalWindows(parts, WidgetPrompter::instance(), SystemClock::instance());
+            BindTillDevices(parts);
             parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
                 return std::make_unique<MainWindowParkedSales>(std::move(context));
             };

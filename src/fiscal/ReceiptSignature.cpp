@@ -74,6 +74,11 @@ QByteArray RsaSignDigest(const QByteArray& sha1Digest, const QByteArray& private
     return signature;
 }
 
+void CheckPrivateKey(const QByteArray& privateKeyPem)
+{
+    ReadRsaPrivateKey(privateKeyPem);
+}
+
 QString Base64WithoutLineBreaks(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toBase64());

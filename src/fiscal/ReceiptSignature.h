@@ -17,6 +17,8 @@ QString GetOpenSslErrorText();
 // checks it. Raises "Error reading private key, ..." for a key that cannot be read.
 QByteArray RsaSignDigest(const QByteArray& sha1Digest, const QByteArray& privateKeyPem);
 QString Base64WithoutLineBreaks(const QByteArray& bytes);
+// Reads the key as the signing does; raises "Error reading private key, ..." for a key that cannot be used.
+void CheckPrivateKey(const QByteArray& privateKeyPem);
 
 // The six signed fields joined by ";": the previous signature ("0" for none), the date, the time (always
 // with ":"), the receipt number and the two totals with a point and two decimals.

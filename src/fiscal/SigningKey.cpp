@@ -2,8 +2,10 @@
 
 #include "fiscal/OpenSslHandles.h"
 #include "fiscal/ReceiptSignature.h"
+#include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
 #include "frame/PrivateFile.h"
+#include "frame/ProgramFolder.h"
 
 #include <memory>
 #include <openssl/bio.h>
@@ -32,6 +34,16 @@ QByteArray GetPrivateKeyText(const QString& keyFile)
         throw Exception(
             QStringLiteral("Finner ikke nøkkelfilen for signering av kvitteringer (%1)").arg(keyFile));
     return file.readAll();
+}
+
+QString KeyFileIn(const IniAccess& ini)
+{
+    return ProgramFolder::filePath(ini.ReadString(IniSection, IniKey, DefaultFileName).trimmed());
+}
+
+void CheckKeyFile(const QString& keyFile)
+{
+    ReceiptSignature::CheckPrivateKey(GetPrivateKeyText(keyFile));
 }
 
 void GenerateKeyFile(const QString& keyFile, int bits)

@@ -1,5 +1,6 @@
 #include "sales/PaymentFlow.h"
 
+#include "fiscal/SigningKey.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/MemTable.h"
 #include "frame/Exception.h"
@@ -81,6 +82,9 @@ std::vector<PaymentFlow::Step> PaymentFlow::beforePayment()
     return {
         {QStringLiteral("CheckCanSaveOrder"), [this] { return !settings_.CashLess; },
          [&host] { host.CheckCanSaveOrder(); }},
+        // A receipt that cannot be signed cannot be saved, so no money is taken for it.
+        {QStringLiteral("CheckSigningKey"), [this] { return !settings_.signingKeyFile.isEmpty(); },
+         [this] { SigningKey::CheckKeyFile(settings_.signingKeyFile); }},
         {QStringLiteral("NotFoundList"), [&host] { return host.NotFoundCount() > 0; },
          [this, &host] {
              if (!s_.prompter.confirm(QStringLiteral("Varer ikke funnet"),

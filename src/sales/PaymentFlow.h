@@ -67,6 +67,8 @@ struct PaymentFlowSettings
     bool UseSameOrderInstance = false;
     bool AutoNewOrder = false;
     int LogLevel = 0; // the main window's text-log level
+    // The key the save signs with, read before the payment screen opens; nothing to read when empty.
+    QString signingKeyFile;
 
     static PaymentFlowSettings read(const IniAccess& ini);
 };

@@ -51,6 +51,42 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Exception, SigningKey::GetPrivateKeyText("/nonexistent/key.pem"));
     }
 
+    void theKeyFileIsCheckedAsTheSaveReadsIt_data()
+    {
+        QTest::addColumn<QString>("content"); // "-" for no file, "key" for a key made here
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("usable key") << "key"
+                                    << "";
+        QTest::newRow("no file") << "-"
+                                 << "Finner ikke nøkkelfilen for signering av kvitteringer (";
+        QTest::newRow("empty file") << ""
+                                    << "Error reading private key, ";
+        QTest::newRow("not a key") << "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"
+                                   << "Error reading private key, ";
+    }
+    void theKeyFileIsCheckedAsTheSaveReadsIt()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString keyFile = dir.filePath("key.pem");
+        if (content == "key") {
+            SigningKey::GenerateKeyFile(keyFile);
+        } else if (content != "-") {
+            QFile file(keyFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content.toLatin1());
+        }
+        QString raised;
+        try {
+            SigningKey::CheckKeyFile(keyFile);
+        } catch (const Exception& e) {
+            raised = e.message();
+        }
+        QVERIFY2(refusal.isEmpty() ? raised.isEmpty() : raised.startsWith(refusal), qPrintable(raised));
+        QVERIFY(!raised.contains("BEGIN"));
+    }
+
     void timeAlwaysWithColons()
     {
         QCOMPARE(ReceiptSignature::SignedTime(QDateTime(QDate(2024, 3, 5), QTime(21, 7, 3))),

@@ -17,11 +17,31 @@ int TBaxiBankTerminal::OpenTerminal()
     return control().call(QStringLiteral("Open"));
 }
 
+namespace {
+// How long an opened terminal may take to report that it is ready, and how often the till looks.
+constexpr int readyReportWaitMs = 5000;
+constexpr int readyReportPollMs = 50;
+} // namespace
+
 bool TBaxiBankTerminal::SendBaxi(int transIndex, int Amount, int Cash, const QString& loyalityInfo)
 {
+    // A terminal that did not open at start, or went away since, is opened again by the next operation;
+    // otherwise it would never be ready again in this run.
+    if (control().intProperty(QStringLiteral("Active")) == 0) {
+        OpenTerminal();
+        if (control().intProperty(QStringLiteral("Active")) == 0)
+            throw Exception(QStringLiteral("Connection rejected"));
+        awaitReadyReport();
+    }
     if (!IsInitiated)
         throw Exception(QStringLiteral("Terminalen er ikke klar"));
     return runOperation(transIndex, Amount, Cash, loyalityInfo);
+}
+
+void TBaxiBankTerminal::awaitReadyReport()
+{
+    for (int waited = 0; !IsInitiated && waited < readyReportWaitMs; waited += readyReportPollMs)
+        services_.pumpEvents(readyReportPollMs);
 }
 
 std::optional<int> TBaxiBankTerminal::callFor(int transIndex, int Amount, int Cash)

@@ -12,8 +12,9 @@ public:
     // Waits for the terminal's ready report again; 1 when the control opened.
     int OpenTerminal() override;
     bool Initiated() const { return IsInitiated; }
-    // Raises "Terminalen er ikke klar" before the ready report, "Connection rejected" when the control
-    // cannot be opened or refuses the call, "Inntasting av manuelle kortdata avbrutt".
+    // Opens a closed control again first. Raises "Terminalen er ikke klar" before the ready report,
+    // "Connection rejected" when the control cannot be opened or refuses the call, "Inntasting av manuelle
+    // kortdata avbrutt".
     bool SendBaxi(int transIndex, int Amount, int Cash, const QString& loyalityInfo);
 
     static QString ErrorText(int code);
@@ -24,4 +25,7 @@ protected:
     bool otherResult() override;
     QString approvedText() const override { return QStringLiteral("Transaksjon ok."); }
     QString errorText(int code) const override { return ErrorText(code); }
+
+private:
+    void awaitReadyReport();
 };

@@ -400,6 +400,10 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         windows.settlement = parts_.settlementWindows(std::move(windows.settlement));
     if (parts_.paymentWindows)
         windows.payment = parts_.paymentWindows(std::move(windows.payment));
+    if (parts_.fiscalWindows)
+        windows.fiscal = parts_.fiscalWindows(std::move(windows.fiscal));
+    if (parts_.tillDevices)
+        windows.devices = parts_.tillDevices(std::move(windows.devices));
     if (parts_.saleLookupWindows)
         windows.sales =
             parts_.saleLookupWindows(std::move(windows.sales), [this] { return salesScreenContext(); });
@@ -743,8 +747,12 @@ void TfrmMain::afterConnectChecks()
     if (settings_.AutoNewOrder)
         timAutoNewOrder->start();
 
+    // A card terminal that is off does not keep the till closed: cash sales go on, and the next card
+    // payment tries the terminal again.
     if (const int result = parts_.hardware->OpenBankTerminal(); result != 1)
-        throw Exception(QStringLiteral("Klarte ikke å åpne bankterminalen. Feilkode %1").arg(result));
+        prompter().showMessage(QStringLiteral("Klarte ikke å åpne bankterminalen. Feilkode %1").arg(result),
+                               TMsgDlgType::mtError);
+    checkSigningKey();
 
     if (const QString mask = settingsRow.FieldByName(QStringLiteral("IN_VA_ID_MASK")).toString().trimmed();
         !mask.isEmpty())
@@ -781,6 +789,19 @@ void TfrmMain::afterConnectChecks()
     FormResize();
     activationTrace_ = WindowActivationTrace::Install(settings_.LogLevel, logger(), this);
     timIdle->start();
+}
+
+void TfrmMain::checkSigningKey()
+{
+    if (!parts_.checkSigningKey)
+        return;
+    // Told at once, so the key is put in place before the first sale; the sale refuses payment without it.
+    try {
+        parts_.checkSigningKey();
+    } catch (const Exception& error) {
+        logger().LogError(error, QStringLiteral("CheckSigningKey"));
+        prompter().showMessage(error.message(), TMsgDlgType::mtError);
+    }
 }
 
 void TfrmMain::resetDatabase()

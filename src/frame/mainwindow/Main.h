@@ -288,6 +288,7 @@ private:
     void loadPictures();
     void openSerialPorts();
     void afterConnectChecks();
+    void checkSigningKey();
     void resetDatabase();
     void removeOldFiles();
     void scheduleBackups();

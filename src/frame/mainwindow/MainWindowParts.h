@@ -29,10 +29,12 @@
 #include <memory>
 
 class IApiFacade;
+class IFiscalWindows;
 class IPaymentWindows;
 class ISalesWindows;
 class ISettlementWindows;
 class ISlipTemplate;
+class ITillDevices;
 class IUserAuthenticator;
 class Prompter;
 class TLogger;
@@ -93,6 +95,14 @@ struct MainWindowParts
         settlementWindows;
     // The payment windows of the main window ("Stopp utbet") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<IPaymentWindows>(std::unique_ptr<IPaymentWindows> standIn)> paymentWindows;
+    // The fiscal windows of the main window ("SAF-T") over the stand-in; the stand-in alone when null.
+    std::function<std::unique_ptr<IFiscalWindows>(std::unique_ptr<IFiscalWindows> standIn)> fiscalWindows;
+    // The drawer and the bank terminal of the main window ("Åpne skuff...", "Saldo") over the stand-in;
+    // the stand-in alone when null.
+    std::function<std::unique_ptr<ITillDevices>(std::unique_ptr<ITillDevices> standIn)> tillDevices;
+    // Reads the receipt-signing key; raises with the text the clerk is to see when it cannot be used.
+    // No key to check when null.
+    std::function<void()> checkSigningKey;
     // The sale's windows of the main window ("Mersalg") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<ISalesWindows>(std::unique_ptr<ISalesWindows> standIn,
                                                  std::function<SalesScreenContext()> context)>

@@ -284,8 +284,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     SaveOrderSettings save;
     save.departmentNumber = c.settingsRow(QStringLiteral("IN_AVDNR"));
     save.tillNumber = c.settingsRow(QStringLiteral("IN_KASSENR"));
-    save.signingKeyFile = ProgramFolder::filePath(
-        c.ini.ReadString(SigningKey::IniSection, SigningKey::IniKey, SigningKey::DefaultFileName).trimmed());
+    save.signingKeyFile = SigningKey::KeyFileIn(c.ini);
     save.recoveryFolder = ProgramFolder::filePath(QStringLiteral("Log"));
     save.enableAutomaticReimbursement = PaymentSettings::read(c.ini).EnableAutomaticReimbursement;
     QWidget* mainWindow = c.mainWindow;
@@ -294,6 +293,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         certificationSettings(c), dynamic_cast<TapiWrapper*>(c.api), owned.drawer.get(), c.prompter);
     PaymentFlowSettings flow = PaymentFlowSettings::read(c.ini);
     flow.CashLess = c.cashLess;
+    flow.signingKeyFile = save.signingKeyFile;
     owned.fiscal->rules().CashLess = flow.CashLess;
     SalesScreenParts parts{
         c.connection,

@@ -18,12 +18,17 @@ using Sim = TerminalSimulator;
 namespace {
 struct BaxiRig
 {
+    // The terminal opens and reports that it is ready.
+    static Sim::Reaction opensReady()
+    {
+        return {1,
+                {Sim::prop(QStringLiteral("Active"), QStringLiteral("1")),
+                 Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}};
+    }
+
     BaxiRig()
     {
-        sim.on(QStringLiteral("Open"),
-               {1,
-                {Sim::prop(QStringLiteral("Active"), QStringLiteral("1")),
-                 Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
+        sim.on(QStringLiteral("Open"), opensReady());
         DeviceServices services;
         services.prompter = &prompter;
         driver = std::make_unique<TBaxiBankTerminal>(
@@ -62,6 +67,8 @@ class TestBaxiTerminal : public QObject
 
 private Q_SLOTS:
     void notReadyBeforeTheReadyReport();
+    void aTerminalOffAtStartIsOpenedByTheNextOperation_data();
+    void aTerminalOffAtStartIsOpenedByTheNextOperation();
     void approvedPurchaseKeepsMaskedCardData();
     void cashOutSendsTotalAndPurchase();
     void declineIsReportedAfterTheWait();
@@ -85,8 +92,40 @@ private Q_SLOTS:
 void TestBaxiTerminal::notReadyBeforeTheReadyReport()
 {
     BaxiRig rig;
+    QCOMPARE(rig.driver->OpenTerminal(), 1);
     QVERIFY_THROWS_EXCEPTION(Exception, rig.driver->SendBaxi(1, 100, 0, QString()));
     QVERIFY(rig.sim.callsOf(QStringLiteral("Purchase")).isEmpty());
+}
+
+void TestBaxiTerminal::aTerminalOffAtStartIsOpenedByTheNextOperation_data()
+{
+    QTest::addColumn<bool>("opensNow");
+    QTest::newRow("on again") << true;
+    QTest::newRow("still off") << false;
+}
+
+void TestBaxiTerminal::aTerminalOffAtStartIsOpenedByTheNextOperation()
+{
+    QFETCH(bool, opensNow);
+    BaxiRig rig;
+    rig.sim.on(QStringLiteral("Open"), {0, {}});
+    QCOMPARE(rig.driver->OpenTerminal(), 0);
+    if (opensNow)
+        rig.sim.on(QStringLiteral("Open"), BaxiRig::opensReady());
+    rig.answer(QStringLiteral("Purchase"), 0, QStringLiteral("GODKJENT"));
+
+    QString refusal;
+    bool approved = false;
+    try {
+        approved = rig.driver->SendBaxi(1, 12550, 0, QString());
+    } catch (const Exception& error) {
+        refusal = error.message();
+    }
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("Open")).size(), 2);
+    QCOMPARE(approved, opensNow);
+    QCOMPARE(refusal, opensNow ? QString() : QStringLiteral("Connection rejected"));
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("Purchase")).size(), opensNow ? 1 : 0);
+    QCOMPARE(rig.prompter.problems(), QString());
 }
 
 void TestBaxiTerminal::approvedPurchaseKeepsMaskedCardData()

@@ -933,7 +933,8 @@ private Q_SLOTS:
         QVERIFY(till.window->findChild<QTimer*>(QStringLiteral("timBackup"))->isActive());
     }
 
-    void aBankTerminalThatDoesNotOpenEndsTheStart()
+    // The till is still of use for cash sales; the next card payment tries the terminal again.
+    void aBankTerminalThatDoesNotOpenIsToldAndTheTillStarts()
     {
         class ClosedTerminal final : public NoHardware
         {
@@ -953,7 +954,8 @@ private Q_SLOTS:
         till.window->SetDataModule(till.dataModule.get());
         till.prompter.expectMessage(QStringLiteral("Klarte ikke å åpne bankterminalen. Feilkode 3"));
         till.window->DoAfterShow();
-        QCOMPARE(till.terminations, 1);
+        QCOMPARE(till.terminations, 0);
+        QVERIFY(till.window->findChild<QWidget*>(QStringLiteral("pnlRight"))->isEnabled());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

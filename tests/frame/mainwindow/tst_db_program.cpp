@@ -90,6 +90,12 @@ private Q_SLOTS:
         database.writeDataLinkFile();
         const QString folder = database.folder();
         QTemporaryDir config;
+        // The installation puts the receipt-signing key beside the program; without it the till says so.
+        QVERIFY(QProcess::execute(QStringLiteral("openssl"),
+                                  {QStringLiteral("genpkey"), QStringLiteral("-algorithm"),
+                                   QStringLiteral("RSA"), QStringLiteral("-pkeyopt"),
+                                   QStringLiteral("rsa_keygen_bits:1024"), QStringLiteral("-out"),
+                                   QDir(folder).filePath(QStringLiteral("ReceiptSigningKey.pem"))}) == 0);
 
         TillProcess first(folder, config.path());
         first.start();

@@ -53,6 +53,8 @@ struct TillWithOpenDrawer
 
     TillWithOpenDrawer()
     {
+        // The till reads its signing key from the folder the rig lends it.
+        SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
         hardware = rig.hardware();
         hardware->ReceiptPrinter()->SetPort(QStringLiteral("COM1"));
         hardware->PortChanged();
@@ -92,7 +94,7 @@ private Q_SLOTS:
         database_ = std::make_unique<TestDatabase>();
         upgradeToProgramSchema(*database_);
         ProgramFolder::setPath(database_->folder());
-        SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
+        SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                           "('8301', 'Kopp', 100, 100, 25)");
     }

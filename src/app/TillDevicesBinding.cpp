@@ -1,0 +1,106 @@
+#include "app/TillDevicesBinding.h"
+
+#include "devices/Hardware.h"
+#include "devices/ReceiptPrinter.h"
+#include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/TillHardware.h"
+#include "frame/actionhandlers/TillDevices.h"
+#include "frame/data/MainDataModule.h"
+#include "frame/login/Login.h"
+#include "frame/mainwindow/Main.h"
+#include "frame/mainwindow/MainWindowParts.h"
+#include "frame/ui/MainWindowLink.h"
+#include "frame/ui/OppgiGrunn.h"
+#include "frame/ui/ShopReasons.h"
+#include "frame/ui/WindowClassValues.h"
+#include "payment/CardAmount.h"
+
+namespace {
+
+class MainWindowTillDevices final : public ITillDevices
+{
+public:
+    MainWindowTillDevices(TfrmMain& window, std::unique_ptr<ITillDevices> standIn)
+        : window_(window)
+        , standIn_(std::move(standIn))
+    {}
+
+    void OpenDrawer() override
+    {
+        TReceiptPrinter* printer = devices() ? devices()->ReceiptPrinter() : nullptr;
+        if (!printer) {
+            standIn_->OpenDrawer();
+            return;
+        }
+        printer->SetDrawerOpeningDialogs(
+            {[this](int minimumLevel) { return login(minimumLevel); }, [this] { return chooseReason(); }});
+        printer->OpenDrawer(true);
+    }
+    void ExecuteBankterminalFunksjoner() override { standIn_->ExecuteBankterminalFunksjoner(); }
+
+    // No family while bank-terminal support is off: the balance then asks no terminal.
+    TBankTerminalType BankTerminalType() const override
+    {
+        if (!devices())
+            return standIn_->BankTerminalType();
+        return devices()->BankTerminalConfig() ? devices()->BankTerminalType() : bttNone;
+    }
+    void SendBaxi(int transactionType, Money amount) override
+    {
+        auto* baxi = dynamic_cast<TBaxiBankTerminal*>(devices() ? devices()->BankTerminal() : nullptr);
+        if (!baxi) {
+            standIn_->SendBaxi(transactionType, amount);
+            return;
+        }
+        baxi->SendBaxi(transactionType, cardTerminalOre(amount), 0, QString());
+    }
+    void SendPoint(int command, int value1, int value2, int value3) override
+    {
+        standIn_->SendPoint(command, value1, value2, value3);
+    }
+    void SendSteriaPAYAdmin(int code) override { standIn_->SendSteriaPAYAdmin(code); }
+    void SendPayPointAdmin(int code) override { standIn_->SendPayPointAdmin(code); }
+    void SendBaxiDotNet(int type, Money amount) override { standIn_->SendBaxiDotNet(type, amount); }
+    void SendBaxiDotNet_1_13(int type, Money amount) override { standIn_->SendBaxiDotNet_1_13(type, amount); }
+    void VerifoneBalance() override { standIn_->VerifoneBalance(); }
+
+private:
+    THardware* devices() const
+    {
+        auto* till = dynamic_cast<TillHardware*>(&window_.Hardware());
+        return till ? till->Devices() : nullptr;
+    }
+
+    std::optional<QString> login(int minimumLevel)
+    {
+        TfrmLogin login(window_.LoginWindowServices(), &window_);
+        if (!login.Login(minimumLevel, window_.Identity().CurrentIdentityItem().An_Id()))
+            return std::nullopt;
+        return login.CurrentAn_Id();
+    }
+
+    int chooseReason()
+    {
+        ShopReasons reasons(window_.DataModule()->adoMain(),
+                            WindowClassValues(QStringLiteral("TfrmOppgiGrunn"))
+                                .readString(QStringLiteral("ButtonOrderFieldNames")));
+        TfrmOppgiGrunn picker(reasons, &window_);
+        return picker.Execute(gtOpenDrawer);
+    }
+
+    TfrmMain& window_;
+    std::unique_ptr<ITillDevices> standIn_;
+};
+
+} // namespace
+
+void BindTillDevices(MainWindowParts& parts)
+{
+    parts.tillDevices = [](std::unique_ptr<ITillDevices> standIn) {
+        auto* window = qobject_cast<TfrmMain*>(MainWindowLink::window());
+        if (!window)
+            return standIn;
+        return std::unique_ptr<ITillDevices>(
+            std::make_unique<MainWindowTillDevices>(*window, std::move(standIn)));
+    };
+}

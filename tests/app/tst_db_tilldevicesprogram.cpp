@@ -1,0 +1,320 @@
+#include "app/TillDevicesBinding.h"
+#include "devices/DeviceServices.h"
+#include "devices/Hardware.h"
+#include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/TerminalDriverFactory.h"
+#include "devices/TillHardware.h"
+#include "fiscal/SigningKey.h"
+#include "frame/config/IniFile.h"
+#include "frame/config/Registry.h"
+#include "frame/data/Logg.h"
+#include "frame/db/Connection.h"
+#include "frame/login/Identity.h"
+#include "frame/login/Login.h"
+#include "frame/mainwindow/LoggedInEmployee.h"
+#include "frame/mainwindow/Main.h"
+#include "frame/ProgramFolder.h"
+#include "frame/ui/ExceptionHandler.h"
+#include "frame/ui/OppgiGrunn.h"
+#include "payment/BetalingWindow.h"
+#include "ProgramMainWindowRig.h"
+#include "PtyDevice.h"
+#include "sales/window/PaymentTenders.h"
+#include "sales/window/SalesWindowHost.h"
+#include "sales/window/TfrmOrdre.h"
+#include "support/main/TestMain.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedPrompter.h"
+#include "support/WhenModal.h"
+#include "TerminalSimulator.h"
+
+#include <functional>
+#include <memory>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Sim = TerminalSimulator;
+
+// The terminal opens and reports that it is ready.
+Sim::Reaction opensReady()
+{
+    return {1,
+            {Sim::prop(QStringLiteral("Active"), QStringLiteral("1")),
+             Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}};
+}
+
+// The till program's main window with its devices as the program makes them: the receipt printer on COM1, a
+// pseudo-terminal whose drawer stands shut, and a BAXI terminal behind a simulator. Per is logged in.
+struct DeviceTill : ProgramMainWindowRig
+{
+    DeviceTill()
+    {
+        Registry registry(Registry::defaultFileName());
+        if (registry.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Hardware\\Printer"), true))
+            registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
+        if (!QFile::link(printer.SlavePath(), QDir(database.folder()).filePath(QStringLiteral("com0"))))
+            qFatal("The receipt printer cannot be linked");
+        printer.AnswerOn(QByteArray::fromHex("1d7232"), QByteArray(1, 1));
+        terminal.on(QStringLiteral("Open"), opensReady());
+
+        db::Connection& c = database.connection();
+        c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+               "('8501', 'Veske', 100, 100, 25)");
+        c.exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_ORGNR = '987654321'");
+        c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_NIVAA, AN_AKTIV, AN_AVDNR) VALUES "
+               "('12', 'Per', 5, 1, '12')");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID IN (1, 2)");
+        c.exec("INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_AKTIV, GR_NAVN) VALUES (201, 2, 1, 'Veksel')");
+        SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
+
+        IniFile ini(iniFileName());
+        ini.WriteString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"),
+                        database.folder() + QStringLiteral("/com%d"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
+                        QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                        QString::number(bttBaxi));
+        ini.WriteString(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                        QString::number(terminal.port()));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoNewOrder"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
+                        QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoLogoutMilliSeconds"),
+                        QStringLiteral("600000"));
+    }
+    ~DeviceTill()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmOrdre*>(widget))
+                delete widget;
+        close();
+    }
+
+    void start()
+    {
+        MainWindowParts parts = this->parts();
+        parts.employee = std::make_unique<IdentityEmployee>(clock);
+        TIdentityItemDetails per;
+        per.An_Id = QStringLiteral("12");
+        per.An_Navn = QStringLiteral("Per");
+        per.Partial_An_Id = per.An_Id;
+        parts.employee->CurrentIdentityItem().SetIdentityDetails(per);
+        DeviceServices services;
+        services.prompter = &prompter;
+        services.clock = &clock;
+        auto till = std::make_unique<TillHardware>(iniFileName(), services);
+        till->SetBankTerminalFactory(terminalDriverFactory(QStringLiteral("LumoraPos")));
+        hardware = till.get();
+        parts.hardware = std::move(till);
+        parts.salesWindows = [devices = hardware](std::function<SalesScreenContext()> context) {
+            auto host = std::make_unique<SalesWindowHost>(
+                std::move(context),
+                [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
+                [devices] { return CardTerminalsOf(devices->Devices()); });
+            host->setDevices([devices] { return devices->Devices(); });
+            return host;
+        };
+        BindTillDevices(parts);
+        open(std::move(parts));
+    }
+
+    TBaxiBankTerminal* baxi() const
+    {
+        return dynamic_cast<TBaxiBankTerminal*>(hardware->Devices()->BankTerminal());
+    }
+    void press(const QString& action) { window->findChild<QAction*>(action)->trigger(); }
+    db::Rows drawerJournal()
+    {
+        return database.connection().query(QStringLiteral("SELECT LO_AN_ID FROM LOGG WHERE LO_LT_ID = ?"),
+                                           {int(ltOpenDrawer) + 1});
+    }
+
+    // What the error window showed for the next action.
+    QString errorShownBy(const QString& action)
+    {
+        QString shown;
+        ModalDriver::onNextModal([&shown](QWidget* window) {
+            if (auto* error = qobject_cast<TfraExceptionHandler*>(window))
+                shown = error->Message();
+            window->close();
+        });
+        press(action);
+        return shown;
+    }
+
+    // A bag in a sale from "Ekspedere", its payment screen left to the clerk.
+    void payABag(std::function<void(TfrmBetalingWindow*)> clerk)
+    {
+        press(QStringLiteral("actiEkspedere"));
+        TfrmOrdre* sale = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* open = qobject_cast<TfrmOrdre*>(widget))
+                sale = open;
+        QVERIFY(sale);
+        auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, QStringLiteral("8501"));
+        QTest::keyClick(field, Qt::Key_Return);
+        whenModal<TfrmBetalingWindow>(std::move(clerk));
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+    }
+    // Paid with 100,00 in cash.
+    void sellABagForCash()
+    {
+        prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        payABag([](TfrmBetalingWindow* payment) {
+            auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
+            amount->clear();
+            QTest::keyClicks(amount, QStringLiteral("100,00"));
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnComplete")),
+                              Qt::LeftButton);
+        });
+    }
+
+    PtyDevice printer;
+    Sim terminal;
+    TillHardware* hardware = nullptr;
+};
+
+void logInAsPer()
+{
+    whenModal<TfrmLogin>([](TfrmLogin* login) {
+        auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
+        number->clear();
+        QTest::keyClicks(number, QStringLiteral("12"));
+        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+// The main window's drawer and card-terminal actions on the devices the program makes: the drawer opens for
+// a login and a reason, the balance is asked of the terminal, and a terminal that is off at start lets the
+// till sell for cash and is tried again by the next terminal action.
+class TestDbTillDevicesProgram : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theDrawerOpensForALoginAndAReason_data()
+    {
+        QTest::addColumn<bool>("reasonChosen");
+        QTest::newRow("reason chosen") << true;
+        QTest::newRow("reason cancelled") << false;
+    }
+    void theDrawerOpensForALoginAndAReason()
+    {
+        QFETCH(bool, reasonChosen);
+        DeviceTill till;
+        till.start();
+        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        till.printer.ClearReceived();
+
+        logInAsPer();
+        whenModal<TfrmOppgiGrunn>([reasonChosen](TfrmOppgiGrunn* reasons) {
+            if (reasonChosen)
+                QTest::mouseClick(reasons->findChild<QPushButton*>(QStringLiteral("btnGrunn201")),
+                                  Qt::LeftButton);
+        });
+        till.press(QStringLiteral("actiOpenDrawer"));
+
+        const QByteArray kick = QByteArray::fromHex("1b7030 3131");
+        if (reasonChosen)
+            QTRY_VERIFY(till.printer.Received().contains(kick));
+        QCoreApplication::processEvents();
+        QCOMPARE(till.printer.Received().contains(kick), reasonChosen);
+        const db::Rows journal = till.drawerJournal();
+        QCOMPARE(journal.size(), reasonChosen ? 1 : 0);
+        if (reasonChosen)
+            QCOMPARE(journal.value(0, 0).toString().trimmed(), QStringLiteral("12"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aDrawerOnAPrinterThatIsGoneIsToldToTheClerk()
+    {
+        DeviceTill till;
+        till.start();
+        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        till.printer.Close();
+
+        logInAsPer();
+        whenModal<TfrmOppgiGrunn>([](TfrmOppgiGrunn* reasons) {
+            QTest::mouseClick(reasons->findChild<QPushButton*>(QStringLiteral("btnGrunn201")),
+                              Qt::LeftButton);
+        });
+        till.prompter.expectMessageStartingWith(QStringLiteral("Klarte ikke å skrive til serieport COM1"));
+        till.press(QStringLiteral("actiOpenDrawer"));
+
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theBalanceIsReadOnTheBaxiTerminal()
+    {
+        DeviceTill till;
+        till.terminal.on(
+            QStringLiteral("Balance"),
+            {1, {Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
+        till.start();
+        QTRY_VERIFY(till.baxi()->Initiated());
+
+        till.prompter.expectMessage(QStringLiteral("Be kunden om å lese saldo på terminalen."));
+        till.press(QStringLiteral("actiBalance"));
+
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("Balance")).size(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aTerminalOffAtStartLetsTheTillSellForCashAndIsTriedAgain()
+    {
+        DeviceTill till;
+        till.terminal.on(QStringLiteral("Open"), {0, {}});
+        till.terminal.on(
+            QStringLiteral("Balance"),
+            {1, {Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
+        till.prompter.expectMessage(QStringLiteral("Klarte ikke å åpne bankterminalen. Feilkode 0"));
+        till.start();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+
+        till.sellABagForCash();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        const db::Rows paid = till.database.connection().query("SELECT BT_BF_ID, BT_BELOP FROM BETALING");
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(paid.value(0, "BT_BF_ID").toInt(), 1);
+        QCOMPARE(Money::fromSqlValue(paid.value(0, "BT_BELOP")), Money::fromUnits(100));
+        QCOMPARE(till.database.connection().query("SELECT OR_ID FROM ORDRE").size(), 1);
+
+        // A card payment tries the terminal again and is refused while it stays off.
+        till.prompter.expectMessage(QStringLiteral("Connection rejected"));
+        till.payABag([](TfrmBetalingWindow* payment) {
+            auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
+            amount->clear();
+            QTest::keyClicks(amount, QStringLiteral("100,00"));
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender2")), Qt::LeftButton);
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("BackBtn")), Qt::LeftButton);
+        });
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("Open")).size(), 2);
+        QVERIFY(till.terminal.callsOf(QStringLiteral("Purchase")).isEmpty());
+        QCOMPARE(till.database.connection().query("SELECT BT_ID FROM BETALING").size(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+
+        QCOMPARE(till.errorShownBy(QStringLiteral("actiBalance")), QStringLiteral("Connection rejected"));
+        QVERIFY(till.terminal.callsOf(QStringLiteral("Balance")).isEmpty());
+
+        till.terminal.on(QStringLiteral("Open"), opensReady());
+        till.prompter.expectMessage(QStringLiteral("Be kunden om å lese saldo på terminalen."));
+        till.press(QStringLiteral("actiBalance"));
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("Balance")).size(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbTillDevicesProgram)
+#include "tst_db_tilldevicesprogram.moc"
