@@ -1,15 +1,9 @@
 // LumoraPos, the till program.
-#include "app/CountryFiscalRules.h"
-#include "app/FiscalBinding.h"
-#include "app/PaymentBinding.h"
-#include "app/SalesLookupBinding.h"
-#include "app/SettlementBinding.h"
-#include "app/TillDevicesBinding.h"
+#include "app/ProgramBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "devices/advert/FrmAdvertDisplay.h"
 #include "devices/FrmSigPlus.h"
-#include "devices/Hardware.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "frame/config/IniFile.h"
@@ -22,9 +16,6 @@
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/WebEngineBackgroundBrowser.h"
 #include "frame/ui/WidgetPrompter.h"
-#include "sales/window/MainWindowParkedSales.h"
-#include "sales/window/PaymentTenders.h"
-#include "sales/window/SalesWindowHost.h"
 
 #include <QProcess>
 
@@ -42,43 +33,23 @@ int main(int argc, char* argv[])
         TextLog deviceLog(ProgramFolder::filePath(QStringLiteral("Log")));
         LumoraProgram program(application, [powerControlOff, iniFileName, &deviceLog] {
             MainWindowParts parts;
-            DeviceServices services;
-            services.prompter = &WidgetPrompter::instance();
-            services.textLog = &deviceLog;
-            auto hardware = std::make_unique<TillHardware>(iniFileName, services, [iniFileName] {
-                static const IniFile advertIni(iniFileName);
-                return std::make_unique<TfrmAdvertDisplay>(advertIni, SystemClock::instance());
-            });
-            hardware->SetBankTerminalFactory(terminalDriverFactory(QCoreApplication::applicationName()));
-            parts.signaturePad = [devices = hardware.get(), &deviceLog]() -> std::unique_ptr<ISignaturePad> {
-                if (!devices->ShopDatabase())
+            TillHardware& devices = BindProgram(
+                parts,
+                {iniFileName, WidgetPrompter::instance(), Logger(), SystemClock::instance(), &deviceLog,
+                 [iniFileName] {
+                     static const IniFile advertIni(iniFileName);
+                     return std::make_unique<TfrmAdvertDisplay>(advertIni, SystemClock::instance());
+                 },
+                 terminalDriverFactory(QCoreApplication::applicationName())});
+            parts.signaturePad = [&devices, &deviceLog]() -> std::unique_ptr<ISignaturePad> {
+                if (!devices.ShopDatabase())
                     return std::make_unique<NoSignaturePad>();
-                return std::make_unique<TfrmSigPlus>(*devices->ShopDatabase(), &deviceLog,
+                return std::make_unique<TfrmSigPlus>(*devices.ShopDatabase(), &deviceLog,
                                                      ProgramFolder::path(),
                                                      &DeviceServices::systemPumpEvents);
             };
-            parts.salesWindows = [devices = hardware.get()](std::function<SalesScreenContext()> context) {
-                auto host = std::make_unique<SalesWindowHost>(
-                    std::move(context),
-                    [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
-                    [devices] { return CardTerminalsOf(devices->Devices()); });
-                host->setDevices([devices] { return devices->Devices(); });
-                host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
-                return host;
-            };
-            BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
-            BindPaymentWindows(parts, WidgetPrompter::instance());
-            BindFiscalWindows(parts, WidgetPrompter::instance(), SystemClock::instance());
-            BindTillDevices(parts);
-            parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
-                return std::make_unique<MainWindowParkedSales>(std::move(context));
-            };
-            parts.hardware = std::move(hardware);
-            parts.fiscalRules = std::make_unique<CountryFiscalRules>();
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
             parts.userAuthenticator = &BackOfficeAuthenticator::ForApi;
-            BindTillSettlement(parts,
-                               {iniFileName, WidgetPrompter::instance(), Logger(), SystemClock::instance()});
             if (powerControlOff)
                 parts.power = std::make_unique<DisabledPowerControl>();
             return parts;

@@ -1,11 +1,6 @@
-#include "app/CountryFiscalRules.h"
-#include "app/PaymentBinding.h"
-#include "app/SalesLookupBinding.h"
-#include "app/SettlementBinding.h"
+#include "app/ProgramBinding.h"
 #include "DemoShopSeed.h"
-#include "devices/DeviceServices.h"
-#include "devices/Hardware.h"
-#include "devices/TillHardware.h"
+#include "devices/terminals/TerminalDriverFactory.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/Registry.h"
@@ -19,9 +14,6 @@
 #include "payment/BetalingWindow.h"
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
-#include "sales/window/MainWindowParkedSales.h"
-#include "sales/window/PaymentTenders.h"
-#include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
 #include "settlement/KasseoppgjorWindow.h"
 #include "support/main/TestMain.h"
@@ -167,8 +159,7 @@ struct CensusTill : ProgramMainWindowRig
         Registry registry(Registry::defaultFileName());
         if (registry.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Hardware\\Printer"), true))
             registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
-        if (!QFile::link(printer.SlavePath(), QDir(database.folder()).filePath(QStringLiteral("com0"))))
-            qFatal("The receipt printer cannot be linked");
+        printer.LinkAs(QDir(database.folder()).filePath(QStringLiteral("com0")));
         // As the demo's printer answers: its drawer is closed.
         printer.AnswerOn(QByteArrayLiteral("\x1dr2"), QByteArray(1, '\x01'));
         IniFile ini(iniFileName());
@@ -193,28 +184,16 @@ struct CensusTill : ProgramMainWindowRig
 
         MainWindowParts parts = this->parts();
         parts.prompter = &census;
-        DeviceServices services;
-        services.prompter = &census;
-        services.clock = &clock;
-        auto hardware = std::make_unique<TillHardware>(iniFileName(), services);
-        parts.salesWindows = [devices = hardware.get()](std::function<SalesScreenContext()> context) {
-            auto host = std::make_unique<SalesWindowHost>(
-                std::move(context),
-                [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
-                [devices] { return CardTerminalsOf(devices->Devices()); });
-            host->setDevices([devices] { return devices->Devices(); });
-            return host;
-        };
-        BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
-        BindPaymentWindows(parts, census);
-        parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
-            return std::make_unique<MainWindowParkedSales>(std::move(context));
-        };
-        parts.hardware = std::move(hardware);
-        parts.fiscalRules = std::make_unique<CountryFiscalRules>();
         parts.power = std::make_unique<DisabledPowerControl>();
         parts.employee = std::make_unique<IdentityEmployee>(clock);
-        BindTillSettlement(parts, {iniFileName(), census, logger, clock, [](int) {}});
+        BindProgram(parts, {iniFileName(),
+                            census,
+                            logger,
+                            clock,
+                            nullptr,
+                            {},
+                            terminalDriverFactory(QStringLiteral("LumoraPos")),
+                            [](int) {}});
 
         window = std::make_unique<TfrmMain>(std::move(parts));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), census, window->Log(),
@@ -396,7 +375,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiKasseoppgjor", "Kasseoppgjør", "opens TfrmKasseoppgjorWindow");
         censusRow("TfrmMain", "aciPrintCopy", "Kopi av bong..", "opens TfrmPrintCopy");
         censusRow("TfrmMain", "actiVaresok", "Vareoppslag", "opens TfrmVareSok");
-        censusRow("TfrmMain", "actiOpenDrawer", "Åpne skuff...", notAvailable, "till devices (4): the drawer with its login, reason and journal");
+        censusRow("TfrmMain", "actiOpenDrawer", "Åpne skuff...", "opens TfrmOppgiGrunn");
         censusRow("TfrmMain", "actiShowFunctionGroups", "Flere valg...", "shows the function groups");
         censusRow("TfrmMain", "actiHideFunctionGroups", "Færre valg", "hides the function groups");
         censusRow("TfrmMain", "actiTimereg", "Stemple inn/ut", notAvailable, "staff and time registration (18)");
@@ -418,7 +397,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiRapportutvalg", "Rapporter...", notAvailable, "till settlement, reports and printing (6): the report chooser");
         censusRow("TfrmMain", "actiStatistikk", "Statistikk", notAvailable, "till settlement, reports and printing (6): the sales statistics");
         censusRow("TfrmMain", "actiPrintOppgjorCopy", "Kopi oppgjør", "opens TfrmPrintCopy");
-        censusRow("TfrmMain", "actiSAFT", "SAF-T", notAvailable, "fiscal compliance (5): the SAF-T export dialog");
+        censusRow("TfrmMain", "actiSAFT", "SAF-T", "opens TfrmSAFTdlg");
         censusRow("TfrmMain", "actiKasseUttak", "Kasseuttak", "opens TfrmKasseUttak");
         censusRow("TfrmMain", "actiStoppUtbetaling", "Stopp utbet", "opens TfrmStoppUtbetalingDlg");
         censusRow("TfrmMain", "actiBankTerminalFunksjoner", "Bankterminal", "disabled: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
@@ -429,7 +408,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiMersalgVare", "Mersalg", "opens TfrmMersalgVare");
         censusRow("TfrmMain", "actiMail", "Post", notAvailable, "background synchronisation and messaging (16)");
         censusRow("TfrmMain", "actiHaandTerminal", "Håndterminal", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
-        censusRow("TfrmMain", "actiWebBrowser", "Intranet", "silent: the system browser's stand-in opens nothing and tells nothing", "embedded web browser (19)");
+        censusRow("TfrmMain", "actiWebBrowser", "Intranet", notAvailable, "embedded web browser (19): the system-browser window");
         censusRow("TfrmMain", "actiAnsatt", "Ansatt", notAvailable, "staff and time registration (18)");
         censusRow("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", notAvailable, "staff and time registration (18)");
         censusRow("TfrmMain", "actiPersonalsalg", "Personalsalg", notAvailable, "nothing: the till answers so for staff sales by design");

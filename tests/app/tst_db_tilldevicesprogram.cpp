@@ -59,8 +59,7 @@ struct DeviceTill : ProgramMainWindowRig
         Registry registry(Registry::defaultFileName());
         if (registry.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Hardware\\Printer"), true))
             registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
-        if (!QFile::link(printer.SlavePath(), QDir(database.folder()).filePath(QStringLiteral("com0"))))
-            qFatal("The receipt printer cannot be linked");
+        printer.LinkAs(QDir(database.folder()).filePath(QStringLiteral("com0")));
         printer.AnswerOn(QByteArray::fromHex("1d7232"), QByteArray(1, 1));
         terminal.on(QStringLiteral("Open"), opensReady());
 

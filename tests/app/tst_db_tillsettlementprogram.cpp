@@ -89,9 +89,7 @@ struct DemoTill
         database.writeDataLinkFile();
         upgradeToProgramSchema(database);
         seedDemoShop(database.connection());
-        const QString link = QDir(database.folder()).filePath(QStringLiteral("com0"));
-        if (!QFile::link(printer.SlavePath(), link))
-            qFatal("The receipt printer cannot be linked");
+        printer.LinkAs(QDir(database.folder()).filePath(QStringLiteral("com0")));
         IniTemplate::writeIfMissing(iniFileName());
         IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("Database"), QStringLiteral("SkipSQLServerRunningTest"),

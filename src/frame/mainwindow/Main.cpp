@@ -221,6 +221,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
     webLogin_ =
         std::make_unique<CurrentUserWebLogin>(*fraCurrentUser, parts_.employee->CurrentIdentityItem(),
                                               [this] { return dataModule_ ? dataModule_->Api() : nullptr; });
+    if (!parts_.browserEngine)
+        parts_.browserEngine = std::make_unique<NoBrowserEngine>(prompter());
     browsers_ = std::make_unique<MainWindowBrowsers>(
         *parts_.browserEngine, [this] { return ChromeBrowserOptions::Read(*configuration_, shopSettings()); },
         [this] { return geometry(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/actionhandlers/Unavailable.h"
 #include "frame/actions/BrowserEntries.h"
 #include "frame/mainwindow/BrowserWindow.h"
 
@@ -35,7 +36,7 @@ public:
 };
 
 // The browser engine and its windows. It comes with the browser subsystem; until then NoBrowserEngine
-// stands in: the engine never started and no window opens.
+// stands in: the engine never started, no window opens, and the system browser tells the clerk so.
 class IBrowserEngine
 {
 public:
@@ -50,16 +51,17 @@ public:
     virtual void Shutdown() = 0;
 };
 
-class NoBrowserEngine final : public IBrowserEngine
+class NoBrowserEngine final : public IBrowserEngine, private UnavailableWindows
 {
 public:
+    using UnavailableWindows::UnavailableWindows;
     bool Started() const override { return false; }
     std::unique_ptr<IChromeBrowserFrm> CreateChromeBrowserFrm(const ChromeBrowserOptions&,
                                                               const QRect&) override
     {
         return nullptr;
     }
-    void ExecuteWebBrowser(const QString&) override {}
+    void ExecuteWebBrowser(const QString&) override { tell(); }
     void Shutdown() override {}
 };
 

@@ -54,7 +54,8 @@ struct MainWindowParts
         salesWindows;
     std::unique_ptr<ISettlement> settlement = std::make_unique<NoSettlement>();
     std::unique_ptr<IWorkerThreads> workerThreads = std::make_unique<NoWorkerThreads>();
-    std::unique_ptr<IBrowserEngine> browserEngine = std::make_unique<NoBrowserEngine>();
+    // None: NoBrowserEngine.
+    std::unique_ptr<IBrowserEngine> browserEngine;
     std::unique_ptr<IProgramLauncher> launcher = std::make_unique<ProcessLauncher>();
     std::unique_ptr<IdentityEmployee> employee = std::make_unique<IdentityEmployee>();
     std::unique_ptr<PowerControl> power = std::make_unique<SystemdPowerControl>();
