@@ -478,7 +478,9 @@ bool TReceiptPrinter::OpenDrawer(bool LoginRequired)
     if (!drawerDialogs_.chooseReason || drawerDialogs_.chooseReason() < 0)
         return false;
     owner_.NewRequest();
-    OpenDrawer();
+    // A drawer that stayed shut was told to the clerk and is no opening for the journal.
+    if (!OpenDrawer())
+        return false;
     if (TLogg* journal = owner_.Log())
         journal->OpenDrawer(anId);
     return true;

@@ -251,6 +251,7 @@ private Q_SLOTS:
         });
         till.prompter.expectMessageStartingWith(QStringLiteral("Klarte ikke å skrive til serieport COM1"));
         till.press(QStringLiteral("actiOpenDrawer"));
+        QCOMPARE(till.drawerJournal().size(), 0);
 
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }

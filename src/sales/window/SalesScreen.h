@@ -98,6 +98,7 @@ struct SalesScreenParts
     BetalingScreenPort::ViewFactory paymentViews;
     // Plays a document on the receipt printer.
     std::function<void(const PrintJob& job)> play;
+    // Kicks the drawer; a drawer that stays shut raises the silent abort, its cause told to the clerk.
     std::function<void()> openDrawer;
     // The main window opens the next sale.
     std::function<void()> requestNewOrder;

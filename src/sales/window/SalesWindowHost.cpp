@@ -318,7 +318,9 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
             if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr) {
                 // A request of its own: a line that failed on the last receipt is tried again.
                 printer->Hardware().NewRequest();
-                printer->OpenDrawer();
+                // The clerk was told why it stayed shut; the sale journals no opening.
+                if (!printer->OpenDrawer())
+                    throw EAbort();
             }
         },
         c.requestNewOrder,

@@ -206,6 +206,14 @@ private Q_SLOTS:
         delete window.data();
     }
 
+    // The drawer openings in the till's journal.
+    qsizetype drawerOpenings()
+    {
+        return connection()
+            .query("SELECT LO_ID FROM LOGG WHERE LO_LT_ID = ?", {int(ltOpenDrawer) + 1})
+            .size();
+    }
+
     void theDrawerKeyKicksAnOposDrawerOnThePrintersPort_data()
     {
         QTest::addColumn<bool>("lineLost");
@@ -238,10 +246,13 @@ private Q_SLOTS:
                 QStringLiteral("Klarte ikke å åpne kasseskuffen (Navn:Skuff, feilkode:111)"));
         }
 
+        const qsizetype openingsBefore = drawerOpenings();
         window->findChild<QAction*>(QStringLiteral("actiOpenDrawer"))->trigger();
 
         if (!lineLost)
             QTRY_VERIFY(line.Received().endsWith(QByteArray::fromHex("1b7000 19fa")));
+        // A drawer that stayed shut is no opening for the journal.
+        QCOMPARE(drawerOpenings() - openingsBefore, lineLost ? 0 : 1);
         QCOMPARE(rig.prompter.problems(), QString());
         QCOMPARE(rig.prompter.seen().size(), lineLost ? 1 : 0);
         QCOMPARE(till.prompter.problems(), QString());
