@@ -22,6 +22,7 @@
 #include "frame/ProgramFolder.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "PtyDevice.h"
+#include "support/AlwaysSignedPad.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -47,32 +48,6 @@
 #include <QTest>
 
 namespace {
-
-// The signature pad on which the clerk signs: the picture beside the program, stored as signature 7.
-class SigningPad final : public ISignaturePad
-{
-public:
-    explicit SigningPad(QStringList& prompts)
-        : prompts_(prompts)
-    {}
-    bool EnableLog() const override { return false; }
-    void SetEnableLog(bool) override {}
-    qint64 GetCustomerSiId(qint64) override { return -1; }
-    qint64 GetSalesRepSiId(qint64) override { return -1; }
-    void GetDigitalSignatureImage(qint64, const QString&) override {}
-    void GetDigitalSignature(TSignatureType, const QString& ATitle, QString& AFileName) override
-    {
-        prompts_.append(ATitle);
-        AFileName = ProgramFolder::filePath(QStringLiteral("signature.jpg"));
-        QFile file(AFileName);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("strokes");
-    }
-    qint64 SaveDigitalSignature(const QString&) override { return 7; }
-
-private:
-    QStringList& prompts_;
-};
 
 // The till program's main window on a demo shop, with its receipt printer on a pseudo-terminal and the real
 // settlement bound in as the program binds it.
@@ -155,7 +130,7 @@ struct DemoTill
         if (swedish)
             parts.fiscalRules = std::make_unique<CountryFiscalRules>();
         if (padPrompts)
-            parts.signaturePad = [this] { return std::make_unique<SigningPad>(*padPrompts); };
+            parts.signaturePad = [this] { return std::make_unique<AlwaysSignedPad>(*padPrompts); };
         BindTillSettlement(parts, {iniFileName(), prompter, logger, clock, [this](int milliseconds) {
                                        if (onTerminalWait)
                                            onTerminalWait(milliseconds);
@@ -186,6 +161,18 @@ struct DemoTill
         database.connection().exec("INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID, "
                                    "BT_VU_KURS) VALUES (?, ?, ?, ?, 'NOK', 1)",
                                    {id, id, tender, amount});
+    }
+    // Receipt 510 of a minute ago, paid 100 in cash, with its print file: the one the copy reprints.
+    bool addPrintedReceipt()
+    {
+        clock.set(QDateTime::currentDateTime());
+        addReceipt(510, 1, "100");
+        database.connection().exec("UPDATE ORDRE SET OR_KU_ID = 1, OR_TIDSPUNKT = ?",
+                                   {QDateTime::currentDateTime().addSecs(-60)});
+        const QString file = QDir(database.folder()).filePath(QStringLiteral("Receipt/2/510.txt"));
+        QFile print(file);
+        return QDir().mkpath(QFileInfo(file).path()) && print.open(QIODevice::WriteOnly) &&
+               print.write("Demobutikken\r\nKaffe 500 g     59,90\r\n") > 0;
     }
     qint64 count(const QString& sql) { return database.connection().query(sql).value(0, 0).toLongLong(); }
     // The approval's stamping fails once its Z report is made: the complaints it stamps are out of reach.
@@ -443,16 +430,7 @@ private Q_SLOTS:
     {
         DemoTill till;
         till.start();
-        till.clock.set(QDateTime::currentDateTime());
-        till.addReceipt(510, 1, "100");
-        till.database.connection().exec("UPDATE ORDRE SET OR_KU_ID = 1, OR_TIDSPUNKT = ?",
-                                        {QDateTime::currentDateTime().addSecs(-60)});
-        const QString file = QDir(till.database.folder()).filePath(QStringLiteral("Receipt/2/510.txt"));
-        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QFile print(file);
-        QVERIFY(print.open(QIODevice::WriteOnly));
-        print.write("Demobutikken\r\nKaffe 500 g     59,90\r\n");
-        print.close();
+        QVERIFY(till.addPrintedReceipt());
         QString shown;
         int listed = 0;
         ModalDriver::onNextModal([&](QWidget* dialog) {
@@ -486,16 +464,7 @@ private Q_SLOTS:
         till.inSwedenWith(backOffice);
         till.start();
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
-        till.clock.set(QDateTime::currentDateTime());
-        till.addReceipt(510, 1, "100");
-        till.database.connection().exec("UPDATE ORDRE SET OR_KU_ID = 1, OR_TIDSPUNKT = ?",
-                                        {QDateTime::currentDateTime().addSecs(-60)});
-        const QString file = QDir(till.database.folder()).filePath(QStringLiteral("Receipt/2/510.txt"));
-        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QFile print(file);
-        QVERIFY(print.open(QIODevice::WriteOnly));
-        print.write("Demobutikken\r\nKaffe 500 g     59,90\r\n");
-        print.close();
+        QVERIFY(till.addPrintedReceipt());
         if (!reply.isEmpty()) {
             // The clerk gives up on the unit.
             till.prompter.expectQuestion(

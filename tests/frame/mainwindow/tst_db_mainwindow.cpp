@@ -19,6 +19,7 @@
 #include "frame/sidewindows/InstantMessageDisplay.h"
 #include "frame/sidewindows/MainStatusBar.h"
 #include "frame/ui/ExceptionHandler.h"
+#include "support/AlwaysSignedPad.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -283,32 +284,6 @@ class CountingSound final : public INewOrderSound
 public:
     int played = 0;
     void Play() override { ++played; }
-};
-
-// A pad on which the signer always signs; the stored signature is number 7.
-class SigningPad final : public ISignaturePad
-{
-public:
-    explicit SigningPad(QStringList& prompts)
-        : prompts_(prompts)
-    {}
-    bool EnableLog() const override { return false; }
-    void SetEnableLog(bool) override {}
-    qint64 GetCustomerSiId(qint64) override { return -1; }
-    qint64 GetSalesRepSiId(qint64) override { return -1; }
-    void GetDigitalSignatureImage(qint64, const QString&) override {}
-    void GetDigitalSignature(TSignatureType, const QString& ATitle, QString& AFileName) override
-    {
-        prompts_.append(ATitle);
-        AFileName = ProgramFolder::filePath(QStringLiteral("signature.jpg"));
-        QFile file(AFileName);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("strokes");
-    }
-    qint64 SaveDigitalSignature(const QString&) override { return 7; }
-
-private:
-    QStringList& prompts_;
 };
 
 // A purse-card window whose reader never holds a card; it records how it was stopped.
@@ -1359,7 +1334,7 @@ private Q_SLOTS:
         Till till(ini);
         QStringList prompts;
         till.customise = [&prompts](MainWindowParts& parts) {
-            parts.signaturePad = [&prompts] { return std::make_unique<SigningPad>(prompts); };
+            parts.signaturePad = [&prompts] { return std::make_unique<AlwaysSignedPad>(prompts); };
         };
         till.start();
         QCOMPARE(till.window->GetAndSaveAndLinkSignature(sitSalesRepSignedCancelledSale, 1, QString(), false),
