@@ -277,7 +277,7 @@ void TfrmKasseoppgjorWindow::bind()
     connect(CancelBtn, &QPushButton::clicked, this, [this] { run([this] { CancelBtnClick(); }); });
     connect(btnXRapport, &QPushButton::clicked, this, [this] { run([this] { btnXRapportClick(); }); });
     connect(btnKommentar, &QPushButton::clicked, this, [this] { run([this] { btnKommentarClick(); }); });
-    // The electronic-journal report and the gift-card and credit-note specification belong to the report
+    // The electronic-journal report and the gift-card and credit-note overview belong to the report
     // pages, which this till does not have yet.
     connect(btnSladrerull, &QPushButton::clicked, this, [this] { TellUnavailable(prompter_); });
     connect(btnGavekortInfo, &QPushButton::clicked, this, [this] { TellUnavailable(prompter_); });
