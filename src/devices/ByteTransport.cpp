@@ -4,10 +4,47 @@
 #include <QFile>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace {
 
 constexpr int writeTimeoutMs = 3000;
 constexpr int connectTimeoutMs = 3000;
+
+QString lineBrokenText()
+{
+    return QStringLiteral("forbindelsen til enheten er brutt");
+}
+
+QString serialFaultText(QSerialPort::SerialPortError fault)
+{
+    switch (fault) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("porten finnes ikke");
+    case QSerialPort::PermissionError:
+        return QStringLiteral("porten er i bruk eller ikke tilgjengelig");
+    case QSerialPort::OpenError:
+        return QStringLiteral("porten er allerede åpen");
+    case QSerialPort::TimeoutError:
+        return QStringLiteral("enheten tar ikke imot data");
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::ResourceError:
+        return lineBrokenText();
+    default:
+        return QStringLiteral("ukjent feil på porten");
+    }
+}
+
+QString deviceFaultText(QIODevice& device)
+{
+    if (auto* serial = qobject_cast<QSerialPort*>(&device))
+        return serialFaultText(serial->error());
+    auto* socket = qobject_cast<QTcpSocket*>(&device);
+    if (socket && socket->error() == QAbstractSocket::RemoteHostClosedError)
+        return lineBrokenText();
+    return QStringLiteral("enheten svarer ikke på nettverket");
+}
 
 } // namespace
 
@@ -31,11 +68,12 @@ bool ByteTransport::StartComm()
 {
     StopComm();
     error_.clear();
+    systemError_.clear();
     switch (target_.kind) {
     case PortTarget::Kind::None:
         return true;
     case PortTarget::Kind::Unknown:
-        error_ = QStringLiteral("Ukjent port %1").arg(portName_);
+        fail(QStringLiteral("Ukjent port %1").arg(portName_), QString());
         return false;
     case PortTarget::Kind::Serial: {
         auto* serial = new QSerialPort(target_.device, this);
@@ -44,19 +82,21 @@ bool ByteTransport::StartComm()
         serial->setParity(parity_);
         serial->setStopBits(stopBits_);
         if (!serial->open(QIODevice::ReadWrite)) {
-            error_ = serial->errorString();
+            fail(serialFaultText(serial->error()), serial->errorString());
             delete serial;
             return false;
         }
         // Settings a line cannot take are not an error of the open port.
         device_ = serial;
+        connect(serial, &QSerialPort::errorOccurred, this,
+                [this, serial](QSerialPort::SerialPortError fault) { portFault(serial, fault); });
         break;
     }
     case PortTarget::Kind::Tcp: {
         auto* socket = new QTcpSocket(this);
         socket->connectToHost(target_.host, target_.port);
         if (!socket->waitForConnected(connectTimeoutMs)) {
-            error_ = socket->errorString();
+            fail(deviceFaultText(*socket), socket->errorString());
             delete socket;
             return false;
         }
@@ -70,6 +110,7 @@ bool ByteTransport::StartComm()
 
 void ByteTransport::StopComm()
 {
+    closeLost();
     if (!device_)
         return;
     device_->disconnect(this);
@@ -90,21 +131,46 @@ bool ByteTransport::WriteCommData(const QByteArray& data)
     if (data.isEmpty())
         return true;
     if (!Connected()) {
-        error_ = QStringLiteral("Porten %1 er ikke åpen").arg(portName_);
+        fail(QStringLiteral("Porten %1 er ikke åpen").arg(portName_), QString());
         return false;
     }
     logTraffic(">", data);
-    if (device_->write(data) != data.size()) {
-        error_ = device_->errorString();
+    QIODevice* device = device_;
+    bool written = device->write(data) == data.size();
+    while (written && device_ == device && device->bytesToWrite() > 0)
+        written = device->waitForBytesWritten(writeTimeoutMs);
+    // A serial port that failed has reported its fault, and the transport has let it go.
+    if (device_ != device)
         return false;
-    }
-    while (device_->bytesToWrite() > 0) {
-        if (!device_->waitForBytesWritten(writeTimeoutMs)) {
-            error_ = device_->errorString();
-            return false;
-        }
-    }
-    return true;
+    if (!written)
+        fail(deviceFaultText(*device), device->errorString());
+    return written;
+}
+
+void ByteTransport::fail(const QString& error, const QString& systemError)
+{
+    error_ = error;
+    systemError_ = systemError.isEmpty() ? error : systemError;
+}
+
+void ByteTransport::portFault(QSerialPort* serial, QSerialPort::SerialPortError fault)
+{
+    if (fault == QSerialPort::NoError || serial != device_)
+        return;
+    ++portFaults_;
+    fail(serialFaultText(fault), serial->errorString());
+    // The lost port is closed with the bytes it still held, so that its notifiers never report a hung-up
+    // line without end. It may be reporting from inside one of them, which closing deletes: the close
+    // waits until it has returned, or until the line is opened again.
+    device_ = nullptr;
+    serial->disconnect(this);
+    lost_ = serial;
+    QMetaObject::invokeMethod(this, &ByteTransport::closeLost, Qt::QueuedConnection);
+}
+
+void ByteTransport::closeLost()
+{
+    delete std::exchange(lost_, nullptr);
 }
 
 void ByteTransport::readAvailable()

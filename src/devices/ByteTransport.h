@@ -32,19 +32,28 @@ public:
     void SetLogFileName(const QString& fileName) { logFileName_ = fileName; }
 
     // False with ErrorString() when the port cannot be opened; a till without a port opens nothing.
+    // A port that reports a fault once open (the device unplugged, the line hung up) is closed at once
+    // with its unsent bytes, so that it never keeps the till busy; the next StartComm opens it again.
     bool StartComm();
     void StopComm();
     bool Connected() const;
 
     // False when the bytes did not all reach the port; ErrorString() tells why.
     bool WriteCommData(const QByteArray& data);
+    // Why the port failed last, in the till's words; SystemErrorString() is the system's text for the log.
     const QString& ErrorString() const { return error_; }
+    const QString& SystemErrorString() const { return systemError_; }
+    // The faults the port has reported since it was made: one for each time a line was lost.
+    int PortFaults() const { return portFaults_; }
 
 Q_SIGNALS:
     void DataReceived(const QByteArray& data);
 
 private:
     void readAvailable();
+    void fail(const QString& error, const QString& systemError);
+    void portFault(QSerialPort* serial, QSerialPort::SerialPortError fault);
+    void closeLost();
     void logTraffic(const char* direction, const QByteArray& data) const;
 
     QString portName_;
@@ -55,5 +64,8 @@ private:
     QSerialPort::StopBits stopBits_ = QSerialPort::OneStop;
     QString logFileName_;
     QIODevice* device_ = nullptr;
+    QSerialPort* lost_ = nullptr;
     QString error_;
+    QString systemError_;
+    int portFaults_ = 0;
 };

@@ -141,6 +141,7 @@ bool THardware::startLine(ByteTransport& line, const QString& failureText)
 {
     if (line.StartComm())
         return true;
+    services_.log(QStringLiteral("Port %1: %2").arg(line.PortName(), line.SystemErrorString()));
     QString text = failureText;
     services_.message(text.replace(QStringLiteral("%1"), line.PortName())
                           .replace(QStringLiteral("%2"), line.ErrorString()));
@@ -266,10 +267,9 @@ bool THardware::writeTo(ByteTransport& line, const QByteArray& s)
 bool THardware::lineFailed(ByteTransport& line)
 {
     failedLines_.insert(&line);
-    const QString error = line.ErrorString();
-    services_.log(QStringLiteral("Port %1: %2").arg(line.PortName(), error));
-    services_.message(
-        QStringLiteral("Klarte ikke å skrive til serieport %1 (%2)").arg(line.PortName(), error));
+    services_.log(QStringLiteral("Port %1: %2").arg(line.PortName(), line.SystemErrorString()));
+    services_.message(QStringLiteral("Klarte ikke å skrive til serieport %1 (%2)")
+                          .arg(line.PortName(), line.ErrorString()));
     return false;
 }
 

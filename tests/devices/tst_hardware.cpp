@@ -37,6 +37,8 @@ private Q_SLOTS:
     void networkPrinterGetsTheBytes();
     void serialPrinterComesBack_data();
     void serialPrinterComesBack();
+    void deadPrinterLineRestsUntilPluggedIn_data();
+    void deadPrinterLineRestsUntilPluggedIn();
     void networkPrinterComesBack_data();
     void networkPrinterComesBack();
     void missingIniFileIsNamed();
@@ -261,6 +263,57 @@ void TestDeviceManager::serialPrinterComesBack()
     QTRY_VERIFY(again.Received().contains("Bong 2"));
     QVERIFY(!printer.WriteFault());
     QCOMPARE(rig.prompter.seen().size(), messages);
+}
+
+void TestDeviceManager::deadPrinterLineRestsUntilPluggedIn_data()
+{
+    QTest::addColumn<bool>("idleWhenHungUp");
+    QTest::newRow("hung up while idle") << true;
+    QTest::newRow("hung up unseen until the next write") << false;
+}
+
+void TestDeviceManager::deadPrinterLineRestsUntilPluggedIn()
+{
+    QFETCH(bool, idleWhenHungUp);
+    DeviceRig rig;
+    PtyDevice& first = rig.plug(1);
+    auto hardware = rig.hardware();
+    TReceiptPrinter& printer = *hardware->ReceiptPrinter();
+    printer.SetPort(QStringLiteral("COM1"));
+    hardware->PortChanged();
+    hardware->OpenSerials();
+    printer.Print(QStringLiteral("Bong 1"));
+    QTRY_VERIFY(first.Received().contains("Bong 1"));
+    const ByteTransport& line = *printer.Serial();
+
+    first.Close();
+    const auto runEventLoop = [] {
+        for (int pass = 0; pass < 100; ++pass)
+            QCoreApplication::processEvents();
+    };
+    if (idleWhenHungUp)
+        runEventLoop();
+    constexpr int requests = 3;
+    for (int request = 1; request <= requests; ++request) {
+        hardware->NewRequest();
+        printer.Print(QStringLiteral("Tapt"));
+        printer.CutPaper();
+        runEventLoop();
+        // One fault closes the line: a port that kept reporting would count on with every pass.
+        QVERIFY2(line.PortFaults() <= request, qPrintable(QString::number(line.PortFaults())));
+        QCOMPARE(rig.prompter.seen().size(), request);
+    }
+    QCOMPARE(rig.prompter.seen(),
+             QStringList(requests,
+                         QStringLiteral("Klarte ikke å skrive til serieport COM1 (porten finnes ikke)")));
+
+    PtyDevice& again = rig.plug(1);
+    hardware->NewRequest();
+    printer.Print(QStringLiteral("Bong 2"));
+    QTRY_VERIFY(again.Received().contains("Bong 2"));
+    // What the dead line still held is gone with it.
+    QVERIFY(!again.Received().contains("Tapt"));
+    QCOMPARE(rig.prompter.seen().size(), requests);
 }
 
 void TestDeviceManager::networkPrinterComesBack_data()
