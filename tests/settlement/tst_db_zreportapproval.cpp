@@ -152,7 +152,8 @@ private:
         return s.ApproveSettlement() && rig.prompter.problems().isEmpty();
     }
 
-    // The clerk accepts the settlement and, once it is on paper, its print; false when the approval failed.
+    // The clerk accepts the settlement (the question on its print is the printer's to expect); false when
+    // the approval failed.
     static bool approvedWhenPrinted(Rig& rig, TfrmKasseoppgjor& s)
     {
         rig.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
