@@ -595,22 +595,20 @@ bool TfrmKasseoppgjor::ApproveSettlement(const QString& settlementType)
     if (!fAutoMode && s_.partners &&
         s_.ini.ReadBool(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), false))
         fSignatureId = s_.partners->CaptureSignature();
-    for (;;) {
-        bool printed = false;
-        XZReportResult = s_.report.BuildXZReport(true, printed);
-        if (!printed || fAutoMode ||
-            s_.prompter.confirm(QStringLiteral("Utskrift"), QStringLiteral("Er utskriften i orden ?"), mrYes))
-            break;
-    }
-    if (!XZReportResult)
-        throw EAbort();
     try {
+        db::Transaction transaction(s_.connection);
+        // The Z report is built after its number is drawn: another writer on the database waits for this
+        // transaction and draws the next number, so no two Z reports share one.
+        FOp_Id = db::NumberSeries(s_.connection).GetID(QStringLiteral("OP_ID"));
+        RunZReport();
         writeSettlement(settlementType);
+        transaction.commit();
     } catch (...) {
         // Rolled back: the number the settlement took is free again.
         FOp_Id = -1;
         throw;
     }
+    fPendingCountEvents.clear();
     s_.logger.LogInformation(QStringLiteral("Reconciliation completed"));
     handOverAfterCommit();
     return true;
@@ -652,12 +650,23 @@ void TfrmKasseoppgjor::handOverAfterCommit()
     }
 }
 
+void TfrmKasseoppgjor::RunZReport()
+{
+    for (;;) {
+        bool printed = false;
+        XZReportResult = s_.report.BuildXZReport(true, printed);
+        if (!printed || fAutoMode ||
+            s_.prompter.confirm(QStringLiteral("Utskrift"), QStringLiteral("Er utskriften i orden ?"), mrYes))
+            break;
+    }
+    if (!XZReportResult)
+        throw EAbort();
+}
+
 void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
 {
     db::Connection& c = s_.connection;
     const QString now = c.dialect().now();
-    db::Transaction transaction(c);
-    FOp_Id = db::NumberSeries(c).GetID(QStringLiteral("OP_ID"));
     const QString bag = fBankBag.trimmed();
     const QString comment =
         fOp_Kommentar.trimmed().isEmpty() || fOp_Kommentar == CommentPrompt() ? QString() : fOp_Kommentar;
@@ -714,8 +723,6 @@ void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
     c.exec(QStringLiteral(
         "UPDATE MELDING SET ME_LEST = 1, ME_UTLOPSTIDSPUNKT = NULL WHERE ME_VISNINGSVALG = 99 AND "
         "ME_UTLOPSTIDSPUNKT IS NOT NULL"));
-    transaction.commit();
-    fPendingCountEvents.clear();
 }
 
 void TfrmKasseoppgjor::SaveAttachments(bool Approved)

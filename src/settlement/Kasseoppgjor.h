@@ -110,8 +110,9 @@ struct SettlementKeypadRoute
 
 SettlementKeypadRoute KeypadRouteFor(SettlementKeypadFocus focus);
 
-// The till settlement's rules: the counts live in memory while the clerk counts; the approval writes the
-// settlement, its count events and the stamps of the period in one short transaction.
+// The till settlement's rules: the counts live in memory while the clerk counts; the approval draws the
+// settlement's number, makes its Z report and writes the settlement, its count events and the stamps of the
+// period in one transaction.
 class TfrmKasseoppgjor
 {
 public:
@@ -235,6 +236,10 @@ private:
     void LoadVekslepengerIB();
     void LogCashCountChanges();
     void compareBankAmounts();
+    // The Z report of the settlement whose number is drawn, run again while the clerk finds the print
+    // wanting.
+    void RunZReport();
+    // The settlement's rows, its report's record and the stamps of the period, on the open transaction.
     void writeSettlement(const QString& settlementType);
     void SaveAttachments(bool Approved);
     void sendCashHandlingReport(qint64 Op_Id, const QString& bagNumber);

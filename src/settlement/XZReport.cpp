@@ -166,8 +166,7 @@ XZReportInputs XZReportInputsFrom(TfrmKasseoppgjor& settlement, db::Connection& 
                                   const IniAccess& ini, const XZReportWindowFields& fields)
 {
     XZReportInputs in;
-    in.Op_Id = settlement.Op_Id() > 0 ? settlement.Op_Id()
-                                      : std::max<qint64>(1, db::NumberSeries(connection).nextFree("OP_ID"));
+    in.Op_Id = settlement.Op_Id();
     in.An_Id = settlement.An_Id();
     const db::Rows employee =
         connection.query(QStringLiteral("SELECT AN_NAVN FROM ANSATT WHERE AN_ID = ?"), {settlement.An_Id()});

@@ -53,8 +53,8 @@ struct XZReportWindowFields
     bool cbAntEkspPrTime = false;
 };
 
-// The inputs as the settlement stands now. Before the approval has written its row, the Z report names the
-// settlement by the number the approval will take.
+// The inputs as the settlement stands now; a Z report runs once the approval has drawn the settlement's
+// number.
 XZReportInputs XZReportInputsFrom(TfrmKasseoppgjor& settlement, db::Connection& connection,
                                   const IniAccess& ini, const XZReportWindowFields& fields);
 

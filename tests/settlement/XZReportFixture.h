@@ -5,6 +5,7 @@
 #include "frame/Exception.h"
 #include "settlement/JobPrinter.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -14,11 +15,14 @@ struct RecordingJobPrinter final : IJobPrinter
 {
     QList<QStringList> played;
     bool fail = false;
+    std::function<void()> afterPlay; // what happens elsewhere while the paper comes out
     bool Play(const PrintJob& job) override
     {
         if (fail)
             return false;
         played.append(job.lines());
+        if (afterPlay)
+            afterPlay();
         return true;
     }
 };

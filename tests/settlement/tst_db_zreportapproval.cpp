@@ -2,6 +2,7 @@
 
 #include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
+#include "frame/db/DataLink.h"
 #include "frame/log/Logger.h"
 #include "settlement/Kasseoppgjor.h"
 #include "settlement/XZReport.h"
@@ -16,7 +17,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -149,6 +152,18 @@ private:
         return s.ApproveSettlement() && rig.prompter.problems().isEmpty();
     }
 
+    // The clerk accepts the settlement (the question on its print is the printer's to expect); false when
+    // the approval failed.
+    static bool approvedWhenPrinted(Rig& rig, TfrmKasseoppgjor& s)
+    {
+        rig.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+        try {
+            return s.ApproveSettlement();
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+
     static void periods()
     {
         QTest::addColumn<QString>("secondBankPayment");
@@ -208,6 +223,61 @@ private Q_SLOTS:
                      .first("VLG_OP_ID")
                      .toLongLong(),
                  id);
+    }
+
+    void twoWritersOnOneDatabaseNeverGiveTwoZReportsOneNumber()
+    {
+        db::DataLink link = database_->dataLink();
+        // The second writer gives up soon on a lock the first one holds, and tries again later.
+        link.setValue(QStringLiteral("Command Timeout"), QStringLiteral("1"));
+        db::Connection other(link);
+        Rig first;
+        Rig second;
+        TfrmKasseoppgjor& a = first.make(c(), database_->folder());
+        TfrmKasseoppgjor& b = second.make(other, database_->folder());
+        for (TfrmKasseoppgjor* s : {&a, &b}) {
+            s->reconcileButtonEnabled = false;
+            QVERIFY(s->Open("K1", "Kari", false));
+            s->ShowResultPage();
+        }
+        for (Rig* rig : {&first, &second})
+            rig->printer.afterPlay = [rig] { rig->prompter.expectQuestion("Er utskriften i orden ?", true); };
+        bool secondApproved = false;
+        bool secondTried = false;
+        const auto printedFirst = first.printer.afterPlay;
+        first.printer.afterPlay = [&] {
+            printedFirst();
+            // The second till approves while the first one's Z report is coming out of the printer.
+            if (!std::exchange(secondTried, true))
+                secondApproved = approvedWhenPrinted(second, b);
+        };
+        QVERIFY(approvedWhenPrinted(first, a));
+        if (!secondApproved)
+            QVERIFY(approvedWhenPrinted(second, b));
+        for (Rig* rig : {&first, &second})
+            QVERIFY2(rig->prompter.problems().isEmpty(), qPrintable(rig->prompter.problems()));
+
+        QVERIFY(a.Op_Id() != b.Op_Id());
+        const QList<std::pair<Rig*, qint64>> tills{{&first, a.Op_Id()}, {&second, b.Op_Id()}};
+        for (const auto& [rig, id] : tills) {
+            const QString number = QStringLiteral("Rapport nr  : %1").arg(id);
+            QVERIFY2(rig->printer.played.last().contains(number), qPrintable(number));
+            const QString text = QDir(database_->folder()).filePath(QStringLiteral("Z/%1.txt").arg(id));
+            QVERIFY(readWholeFile(text).contains(number.toLatin1()));
+        }
+        const db::Rows stored = c().query("SELECT XZR_RAPPORT, LO_OP_ID FROM XZRAPPORT JOIN LOGG ON "
+                                          "LO_XZR_ID = XZR_ID WHERE LO_LT_ID = 22");
+        QCOMPARE(stored.size(), 2);
+        QSet<qint64> settled;
+        for (int r = 0; r < stored.size(); ++r) {
+            QDomDocument report;
+            QVERIFY(report.setContent(stored.value(r, "XZR_RAPPORT").toString()));
+            const qint64 id = stored.value(r, "LO_OP_ID").toLongLong();
+            QCOMPARE(report.elementsByTagName(QStringLiteral("n1:reportID")).at(0).toElement().text(),
+                     QString::number(id));
+            settled.insert(id);
+        }
+        QCOMPARE(settled, QSet<qint64>({a.Op_Id(), b.Op_Id()}));
     }
 
     void theStoredZReportKeepsTheTendersLetters()
