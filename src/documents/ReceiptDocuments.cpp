@@ -706,7 +706,7 @@ QString ReceiptDocuments::PrintReceipt(bool SaveJob, bool IncludeBankText, bool 
     // The print file holds the receipt's lines; the closing empty line and flush follow it on paper.
     QString fileName;
     if (SaveJob) {
-        fileName = Functions::GetReceiptFileName(int(tables_.memOrdre.asInteger(QStringLiteral("Or_Id"))));
+        fileName = Functions::GetReceiptFileName(tables_.memOrdre.asInteger(QStringLiteral("Or_Id")));
         job.save(fileName);
     }
     job.emptyLine();

@@ -147,7 +147,7 @@ QString clockText(QTime time)
 
 // ---- Files ----
 
-QString tillFileName(const QString& folderName, int id)
+QString tillFileName(const QString& folderName, qint64 id)
 {
     const QString folder =
         ProgramFolder::path() + folderName + QLatin1Char('/') + QString::number(id / 255) + QLatin1Char('/');
@@ -689,12 +689,12 @@ QByteArray DecodeCharCodes(const QString& commandText)
     return result;
 }
 
-QString GetReceiptFileName(int receiptId)
+QString GetReceiptFileName(qint64 receiptId)
 {
     return tillFileName(QStringLiteral("Receipt"), receiptId);
 }
 
-QString GetCreditslipFileName(int creditSlipId)
+QString GetCreditslipFileName(qint64 creditSlipId)
 {
     return tillFileName(QStringLiteral("Creditslip"), creditSlipId);
 }

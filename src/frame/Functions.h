@@ -149,7 +149,7 @@ QByteArray ToPrinterCharset(const QByteArray& ansiText);
 QByteArray DecodeCharCodes(const QString& commandText);
 
 // Receipt/<id div 255>/<id>.txt beside the program; the folder is created.
-QString GetReceiptFileName(int receiptId);
-QString GetCreditslipFileName(int creditSlipId);
+QString GetReceiptFileName(qint64 receiptId);
+QString GetCreditslipFileName(qint64 creditSlipId);
 
 } // namespace Functions

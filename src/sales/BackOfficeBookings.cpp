@@ -96,7 +96,7 @@ void BackOfficeBookings::CloseBackOfficeOrder(bool enableLoadLumoraOrderMode)
         if (!backOffice)
             return;
         const SaleSettings& s = ordre_.settings();
-        const int receiptId = int(head.asInteger(QStringLiteral("Or_Id")));
+        const qint64 receiptId = head.asInteger(QStringLiteral("Or_Id"));
         QString receiptText;
         QFile printFile(Functions::GetReceiptFileName(receiptId));
         if (printFile.exists() && printFile.open(QIODevice::ReadOnly))

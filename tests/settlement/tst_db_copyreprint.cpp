@@ -12,6 +12,8 @@
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/fiscalsetup/ControlUnitStatus.h"
+#include "frame/Functions.h"
+#include "frame/ProgramFolder.h"
 #include "frame/Windows1252.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "settlement/CopyReprint.h"
@@ -20,6 +22,7 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <limits>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -149,6 +152,36 @@ private Q_SLOTS:
         QFETCH(QString, path);
         receiptFile(id);
         QCOMPARE(copies(TPrintType::ptReceipt).GetCopyFileName(id), QDir(database_->folder()).filePath(path));
+    }
+
+    void aLargeReceiptNumberHasItsCopyFound_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("the largest 32-bit number") << qint64(std::numeric_limits<qint32>::max());
+        QTest::newRow("above 2^31") << qint64(3000000001);
+    }
+    void aLargeReceiptNumberHasItsCopyFound()
+    {
+        QFETCH(qint64, id);
+        if (id > std::numeric_limits<qint32>::max() && database_->engine() == db::Engine::PostgreSQL)
+            QSKIP("OR_ID is a 32-bit int on PostgreSQL; its number series ends before such a number");
+        c().exec("INSERT INTO ORDRE (OR_ID, OR_STATUS, OR_AN_ID, OR_KU_ID, OR_TIDSPUNKT) VALUES (?, 0, 'K1', "
+                 "1, ?)",
+                 {id, QDateTime::currentDateTime()});
+        // The print file named as the sale names it.
+        ProgramFolder::setPath(database_->folder());
+        writePrintFile(Functions::GetReceiptFileName(id), "Butikken\r\n");
+        CopyReprint copy = copies(TPrintType::ptReceipt);
+        CopySearch search;
+        search.meBongNummer = QString::number(id);
+        const db::Rows rows = copy.Search(search);
+        QCOMPARE(rows.size(), 1);
+        const qint64 found = rows.value(0, "OR_ID").toLongLong();
+        QCOMPARE(found, id);
+        copy.PrintStoredCopy(copy.GetCopyFileName(found), found);
+        QCOMPARE(printer_.played.size(), 1);
+        QCOMPARE(printer_.played.first().at(2), QStringLiteral("*Butikken"));
+        QVERIFY(!copyMark(id).isNull());
     }
 
     void printFileIsDecodedByItsMark_data()

@@ -1,5 +1,6 @@
 #include "frame/db/SqlDialect.h"
 
+#include <limits>
 #include <QHash>
 
 namespace db {
@@ -20,6 +21,7 @@ public:
         return QStringLiteral("TEXT COLLATE NORWEGIAN_NOCASE");
     }
     QString caseInsensitive() const override { return QStringLiteral("COLLATE NORWEGIAN_NOCASE"); }
+    qint64 intMaximum() const override { return std::numeric_limits<qint64>::max(); }
 
     // In parentheses, so that the expression also serves as a column default.
     QString now() const override
@@ -96,6 +98,7 @@ public:
         return QStringLiteral("citext COLLATE \"nb-NO-x-icu\"");
     }
     QString caseInsensitive() const override { return QStringLiteral("::citext COLLATE \"nb-NO-x-icu\""); }
+    qint64 intMaximum() const override { return std::numeric_limits<qint32>::max(); }
 
     QString now() const override { return QStringLiteral("(LOCALTIMESTAMP(3))"); }
     QString today() const override { return QStringLiteral("(CAST(CURRENT_DATE AS timestamp(3)))"); }

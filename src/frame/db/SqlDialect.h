@@ -35,7 +35,8 @@ namespace db {
 //      ${NEXTID:<series>}  the next number of a number series, taken inside the upgrade's transaction
 //                   (each occurrence takes one number; the companion of GetSpID)
 //    Plain int, smallint, varchar(n), text, float and decimal(p,s) mean the same on both engines and are
-//    written as they are. Text concatenation is "||"; LIMIT n ends a query on both.
+//    written as they are; only the range of int differs (intMaximum()). Text concatenation is "||"; LIMIT n
+//    ends a query on both.
 //  - Existence guards that SQL cannot express on both engines: a comment line at the top of a batch
 //        --@if-missing column <TABLE> <COLUMN>
 //        --@if-missing table <TABLE>
@@ -68,6 +69,8 @@ public:
     virtual QString caseInsensitiveTextType() const = 0;
     // Suffix of a text expression that compares it without regard to case.
     virtual QString caseInsensitive() const = 0;
+    // The largest value a plain int column holds: 32 bits on PostgreSQL, SQLite's 64-bit integer.
+    virtual qint64 intMaximum() const = 0;
 
     // Expressions.
     virtual QString now() const = 0;

@@ -1034,7 +1034,7 @@ SalesScreenContext TfrmMain::salesScreenContext()
                                sagio ? sagio->Sagio2Port() : 0,
                                sideWindows_->Windows().MifareKort() != nullptr,
                                MultipleVatRatesExists()};
-    context.setRecentOrId = [this](qint64 Or_Id) { fRecentOrId = int(Or_Id); };
+    context.setRecentOrId = [this](qint64 Or_Id) { fRecentOrId = Or_Id; };
     context.scanBuffer = &scanBuffer_;
     return context;
 }

@@ -172,7 +172,7 @@ public:
     QString ProgramVersion() const { return programVersion_; }
     QString ProgramVersionOnly() const { return programVersionOnly_; }
     QString Va_Id_Mask() const { return vaIdMask_; }
-    int RecentOr_Id() const { return fRecentOrId; }
+    qint64 RecentOr_Id() const { return fRecentOrId; }
     // A code scanned on the after-payment display, which the next sale's product field takes.
     const QString& ScanBuffer() const { return scanBuffer_; }
     QDateTime LastLogoutTime() const { return lastLogoutTime_; }
@@ -384,7 +384,7 @@ private:
     int fInventoryControlMode = 0;
     int activeSurveyCount_ = 0;
     int signaturePrintWidth_ = 0;
-    int fRecentOrId = -1;
+    qint64 fRecentOrId = -1;
     QDateTime lastLogoutTime_;
     bool closing_ = false;
     QString scanBuffer_;

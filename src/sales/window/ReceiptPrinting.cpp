@@ -114,7 +114,7 @@ public:
         settings.PrintZReportOrdersPaidWithCreditSlip = setup_.ini.ReadBool(
             QStringLiteral("General"), QStringLiteral("PrintZReportOrdersPaidWithCreditSlip"), true);
         settings.signaturePicture = ProgramFolder::filePath(QStringLiteral("signature.jpg"));
-        settings.printFile = [](qint64 orId) { return Functions::GetCreditslipFileName(int(orId)); };
+        settings.printFile = [](qint64 orId) { return Functions::GetCreditslipFileName(orId); };
         CreditSlip(*documents_, settings).PrintIssued(notes, setup_.prompter, [](const QString& error) {
             Logger().LogError(QStringLiteral("{Error}"), {TLogValue(error)});
         });

@@ -6,6 +6,7 @@
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 
+#include <limits>
 #include <QSet>
 #include <QTest>
 #include <thread>
@@ -19,6 +20,25 @@ private:
     std::unique_ptr<db::NumberSeries> series_;
 
     db::Connection& connection() { return database_->connection(); }
+
+    // The largest value LEDIGID's int column holds: PostgreSQL's 32-bit integer, SQLite's 64-bit one.
+    qint64 columnEnd() const
+    {
+        return database_->engine() == db::Engine::PostgreSQL ? std::numeric_limits<qint32>::max()
+                                                             : std::numeric_limits<qint64>::max();
+    }
+
+    void expectAtItsEnd(const QString& name)
+    {
+        try {
+            series_->GetID(name);
+            QFAIL("a number past the column's end");
+        } catch (const Exception& error) {
+            QCOMPARE(error.message(),
+                     QStringLiteral("Nummerserien %1 er brukt opp. Kontakt kundeservice.").arg(name));
+        }
+        QCOMPARE(series_->nextFree(name), columnEnd());
+    }
 
 private Q_SLOTS:
     void init()
@@ -143,6 +163,56 @@ private Q_SLOTS:
         QCOMPARE(series_->nextFree(QStringLiteral("OR_ID_DRAFT")), expectedDrafts);
         QCOMPARE(series_->nextFree(QStringLiteral("OR_ID_CANCELLED")), expectedCancelled);
         QCOMPARE(series_->nextFree(QStringLiteral("OR_ID")), orders);
+    }
+
+    void seriesRefusesAtItsColumnsEnd_data()
+    {
+        QTest::addColumn<qint64>("belowEnd"); // of the stored next free number
+        QTest::newRow("the end minus one") << qint64(1);
+        QTest::newRow("the end") << qint64(0);
+    }
+    void seriesRefusesAtItsColumnsEnd()
+    {
+        QFETCH(qint64, belowEnd);
+        const QString draft = QStringLiteral("OR_ID_DRAFT");
+        series_->SetNumberSeries(draft, columnEnd() - belowEnd);
+        QCOMPARE(connection().messages(), QStringList());
+        if (belowEnd > 0) {
+            db::Transaction transaction(connection());
+            QCOMPARE(series_->GetID(draft), columnEnd() - 1);
+            transaction.commit();
+        }
+        // Refused inside the caller's transaction too, and that transaction still commits.
+        db::Transaction transaction(connection());
+        expectAtItsEnd(draft);
+        QCOMPARE(series_->GetID(QStringLiteral("OL_ID")), 1);
+        transaction.commit();
+        expectAtItsEnd(draft);
+    }
+
+    void receiptSeriesStandAtTheEndWhenTheDistancePassesIt_data()
+    {
+        QTest::addColumn<qint64>("ordersBelowEnd");
+        QTest::addColumn<qint64>("draftsBelowEnd");
+        QTest::addColumn<qint64>("cancelledBelowEnd");
+        QTest::newRow("both fit") << qint64(10000001) << qint64(9000001) << qint64(1);
+        QTest::newRow("cancelled exactly at the end") << qint64(10000000) << qint64(9000000) << qint64(0);
+        QTest::newRow("cancelled one past the end") << qint64(9999999) << qint64(8999999) << qint64(0);
+        QTest::newRow("drafts one past the end") << qint64(999999) << qint64(0) << qint64(0);
+        QTest::newRow("orders at the end") << qint64(0) << qint64(0) << qint64(0);
+    }
+    void receiptSeriesStandAtTheEndWhenTheDistancePassesIt()
+    {
+        QFETCH(qint64, ordersBelowEnd);
+        QFETCH(qint64, draftsBelowEnd);
+        QFETCH(qint64, cancelledBelowEnd);
+        series_->SetNumberSeries(QStringLiteral("OR_ID"), columnEnd() - ordersBelowEnd);
+        series_->EnsureOrderNumberSeries();
+        QCOMPARE(connection().messages(), QStringList());
+        QCOMPARE(series_->nextFree(QStringLiteral("OR_ID_DRAFT")), columnEnd() - draftsBelowEnd);
+        QCOMPARE(series_->nextFree(QStringLiteral("OR_ID_CANCELLED")), columnEnd() - cancelledBelowEnd);
+        if (cancelledBelowEnd == 0)
+            expectAtItsEnd(QStringLiteral("OR_ID_CANCELLED"));
     }
 
     void setNumberSeriesReportsInsteadOfRaising()
