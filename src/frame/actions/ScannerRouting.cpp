@@ -6,6 +6,7 @@
 #include "frame/log/TextLog.h"
 #include "frame/login/SerialScanner.h"
 #include "frame/ui/KeySender.h"
+#include "frame/ui/MaskEdit.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -60,7 +61,7 @@ QLineEdit* ScannerRouting::GetActiveEditControl()
 
 bool ScannerRouting::isMaskEditor(const QLineEdit* editor)
 {
-    return !editor->inputMask().isEmpty();
+    return qobject_cast<const MaskEdit*>(editor) || !editor->inputMask().isEmpty();
 }
 
 QString ScannerRouting::classOf(const QWidget* window)

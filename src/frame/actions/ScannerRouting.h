@@ -21,9 +21,10 @@ public:
     virtual bool StartScreenShown() const = 0;
 };
 
-// Turns the serial scanner's codes into input for the window that has the focus. A window that should take
-// codes while no editor has the focus offers the invokable method SetReadyForScan() (the sales screen
-// TfrmOrdre and the web-order return TfrmInternettRetur).
+// Turns the serial scanner's codes into input for the window that has the focus. A focused mask editor (a
+// MaskEdit, or a line editor with an input mask) takes each code. A window that takes codes while the focus
+// is elsewhere in it offers the invokable method SetReadyForScan(), which puts the focus into its scan
+// field (the sales screen TfrmOrdre and the web-order return TfrmInternettRetur).
 class ScannerRouting
 {
 public:

@@ -129,7 +129,7 @@ public:
         return const_cast<SalesWindow*>(this)->screen().actions()[QStringLiteral("actiParkOrder")].enabled;
     }
     void Park() override { screen().Park(); }
-    void SetReadyForScan() override { FocusProductField(); }
+    void SetReadyForScan() override { TfrmOrdre::SetReadyForScan(); }
     void SetReceiptHead(const ReceiptHeadValues& values) override
     {
         db::MemTable& head = screen().ordre().memOrdre;

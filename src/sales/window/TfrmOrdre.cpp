@@ -4,6 +4,7 @@
 #include "frame/db/MemTableModel.h"
 #include "frame/log/Logger.h"
 #include "frame/Prompter.h"
+#include "frame/ui/MaskEdit.h"
 #include "frame/ui/Tastatur.h"
 #include "sales/DiscountMessageBlink.h"
 #include "sales/ProductNumberMask.h"
@@ -117,7 +118,7 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     lblDiscountMsg->setObjectName(QStringLiteral("lblDiscountMsg"));
     lblDiscountMsg->hide();
     scanRow->addWidget(lblDiscountMsg);
-    edVa_Id = new QLineEdit(this);
+    edVa_Id = new MaskEdit(this);
     edVa_Id->setObjectName(QStringLiteral("edVa_Id"));
     edVa_Id->setMinimumHeight(ButtonHeight - 16);
     edVa_Id->installEventFilter(this);
@@ -562,6 +563,11 @@ void TfrmOrdre::productEntered()
 void TfrmOrdre::codeScanned(const QString& code)
 {
     screen_->codeEntered(code);
+}
+
+void TfrmOrdre::SetReadyForScan()
+{
+    FocusProductField();
 }
 
 void TfrmOrdre::FocusProductField()

@@ -37,6 +37,9 @@ public:
     // in between, as the creation clears it.
     bool open(const std::function<void()>& afterCreate = {});
 
+    // The focus into the product field, which takes the scanner's codes: the main window's scanner handler
+    // calls it by name when a code arrives while the focus is elsewhere in the sale.
+    Q_INVOKABLE void SetReadyForScan();
     void FocusProductField() override;
     void ClearProductField() override;
     void ShowStatus(const QString& clerk, const QString& message) override;

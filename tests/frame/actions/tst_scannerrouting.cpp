@@ -4,6 +4,7 @@
 #include "frame/log/RecordingSink.h"
 #include "frame/log/TextLog.h"
 #include "frame/login/SerialScanner.h"
+#include "frame/ui/MaskEdit.h"
 #include "support/main/TestMain.h"
 
 #include <QApplication>
@@ -20,7 +21,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-// The sales screen as the scanner sees it: an item-number field that takes the focus for a scan.
+// The sales screen as the scanner sees it: an item-number field of the mask kind, without a mask, that takes
+// the focus for a scan.
 class TfrmOrdre : public QWidget
 {
     Q_OBJECT
@@ -28,9 +30,8 @@ public:
     TfrmOrdre()
     {
         auto* layout = new QVBoxLayout(this);
-        edtVareNr = new QLineEdit(this);
+        edtVareNr = new MaskEdit(this);
         edtVareNr->setObjectName(QStringLiteral("edtVareNr"));
-        edtVareNr->setInputMask(QStringLiteral("nnnnnnnnnnnnnnnnnnnn;"));
         note = new QLineEdit(this);
         note->setObjectName(QStringLiteral("edtNote"));
         layout->addWidget(edtVareNr);
@@ -42,7 +43,8 @@ public:
     QLineEdit* note;
 };
 
-// The windows that take a scanned code as typed keys, and the web-order return with its scan field.
+// The windows that take a scanned code as typed keys, and the web-order return with its scan field, a line
+// editor with an input mask.
 class TfrmLojaleKunderDlg : public QWidget
 {
     Q_OBJECT

@@ -1,0 +1,3 @@
+#include "frame/ui/MaskEdit.h"
+
+#include "moc_MaskEdit.cpp"
