@@ -6,8 +6,8 @@
 #include "frame/Windows1252.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 void PrintJob::setAlign(TAlignment align)
@@ -49,9 +49,14 @@ QByteArray PrintJob::fileText() const
 
 void PrintJob::save(const QString& fileName) const
 {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(fileText()) < 0 || !file.flush())
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Exception(QStringLiteral("Kan ikke opprette PrintJob fil. Katalogen %1 finnes ikke")
+                            .arg(QDir::toNativeSeparators(folder)));
+    // Written beside and renamed into place, so a copy never reprints a file cut short.
+    QSaveFile file(fileName);
+    const QByteArray text = fileText();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw Exception(
             QStringLiteral("Kan ikke skrive PrintJob filen %1 (%2)").arg(fileName, file.errorString()));
 }

@@ -61,7 +61,9 @@ public:
     QStringList lines() const;
     // The print file: every line in Windows-1252, each ending in CR LF.
     QByteArray fileText() const;
-    // Writes the print file, making its folder; raises "Kan ikke skrive PrintJob filen %s (%s)".
+    // Writes the print file whole or not at all, making its folder; raises "Kan ikke opprette PrintJob fil.
+    // Katalogen %s finnes ikke" when the folder cannot be made, "Kan ikke skrive PrintJob filen %s (%s)"
+    // else.
     void save(const QString& fileName) const;
 
     // Plays the job on the printer. The drawer opens even on a disabled printer; its Disabled state is

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <exception>
+
 using namespace PrintFormat;
 
 namespace {
@@ -702,18 +704,28 @@ QString ReceiptDocuments::PrintReceipt(bool SaveJob, bool IncludeBankText, bool 
 {
     if (services_.textLog)
         services_.textLog(QStringLiteral("START PrintReceipt"));
-    PrintJob job = RenderReceipt(IncludeBankText, InAdvancePrint, ACopy);
-    // The print file holds the receipt's lines; the closing empty line and flush follow it on paper.
+    const PrintJob file = RenderReceipt(IncludeBankText, InAdvancePrint, ACopy);
+    // The print file holds the receipt's lines; the closing empty line and flush follow it on paper. Paper
+    // and file do not wait on each other: the customer gets the paper when the file cannot be written, and
+    // the file is kept for a copy when the printer fails.
+    PrintJob paper = file;
+    paper.emptyLine();
+    paper.flushBuffer();
+    std::exception_ptr paperFault;
+    try {
+        Play(paper);
+        if (!InAdvancePrint)
+            showClosingText();
+    } catch (const std::exception&) {
+        paperFault = std::current_exception();
+    }
     QString fileName;
     if (SaveJob) {
         fileName = Functions::GetReceiptFileName(tables_.memOrdre.asInteger(QStringLiteral("Or_Id")));
-        job.save(fileName);
+        file.save(fileName);
     }
-    job.emptyLine();
-    job.flushBuffer();
-    Play(job);
-    if (!InAdvancePrint)
-        showClosingText();
+    if (paperFault)
+        std::rethrow_exception(paperFault);
     if (services_.textLog)
         services_.textLog(QStringLiteral("END PrintReceipt"));
     return fileName;

@@ -266,11 +266,17 @@ std::vector<PaymentFlow::Step> PaymentFlow::afterPayment()
          [this] { return !(settings_.UseSameOrderInstance && settings_.AutoNewOrder); },
          [&host] { host.CloseScreen(); }},
     };
-    // Everything up to the committed save runs on money already taken.
+    // Everything up to the committed save runs on money already taken. After it the sale is saved: a step
+    // that fails is told and the sale still moves on, so the saved receipt never stays open.
+    bool saved = false;
     for (Step& step : steps) {
-        step.moneyTaken = true;
-        if (step.name == QLatin1String("SaveOrder"))
-            break;
+        if (!saved)
+            step.moneyTaken = true;
+        else if (step.guard == Guard::None) {
+            step.guard = Guard::Shown;
+            step.logTemplate = step.name + QStringLiteral(" {OrderId}");
+        }
+        saved = saved || step.name == QLatin1String("SaveOrder");
     }
     return steps;
 }

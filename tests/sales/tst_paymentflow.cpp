@@ -129,9 +129,13 @@ private Q_SLOTS:
                                           << "feil i ProcessSagioPurchase" << true << true << false << "";
         QTest::newRow("Mifare top-up") << "MifareTopUp"
                                        << "feil i MifareTopUp" << true << true << false << "";
-        QTest::newRow("back-office booking after the save")
+        // After the save the sale is saved: a failure is told and the sale moves on.
+        QTest::newRow("back-office booking after the save, shown")
             << "BookBackOfficeDatabasePayments"
-            << "feil i BookBackOfficeDatabasePayments" << true << false << false << "";
+            << "" << true << false << true << "feil i BookBackOfficeDatabasePayments";
+        QTest::newRow("back-office order closed after printing, shown")
+            << "CloseBackOfficeOrder"
+            << "" << true << false << true << "feil i CloseBackOfficeOrder";
         QTest::newRow("tax-free, logged") << "HandleTaxFree"
                                           << "" << true << false << true << "";
         QTest::newRow("coupon used, logged") << "OculosFlagAsUsed"

@@ -5,6 +5,7 @@
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/Exception.h"
+#include "frame/Functions.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
 #include "payment/HentVoucher.h"
@@ -24,6 +25,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -547,8 +551,55 @@ private Q_SLOTS:
                      .value(0, 0)
                      .toInt(),
                  1);
+        // The print file is kept for a copy once the printer is back.
+        QVERIFY(QFileInfo(Functions::GetReceiptFileName(int(lastReceipt()))).size() > 0);
         QCOMPARE(till.prompter.problems(), QString());
         QTRY_VERIFY(!till.window);
+    }
+
+    void aPrintFileThatCannotBeWrittenLeavesTheSavedReceiptForTheNext()
+    {
+        db::Connection& c = database_->connection();
+        // A file where the print files' folder belongs: no folder of print files can be made under it.
+        QDir program(database_->folder());
+        QVERIFY(!program.exists(QStringLiteral("Receipt")) ||
+                program.rename(QStringLiteral("Receipt"), QStringLiteral("Receipt.kept")));
+        const auto restore = qScopeGuard([&program] {
+            program.remove(QStringLiteral("Receipt"));
+            program.rename(QStringLiteral("Receipt.kept"), QStringLiteral("Receipt"));
+        });
+        QFile blocker(program.filePath(QStringLiteral("Receipt")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        PrintingTill till(c, database_->folder(), {{1, {}}},
+                          {QStringLiteral("UseSameOrderInstance=1"), QStringLiteral("AutoNewOrder=1")});
+        QVERIFY(till.window->open());
+        const QString refused = QStringLiteral("Kan ikke opprette PrintJob fil. Katalogen ");
+        till.prompter.expectMessageStartingWith(refused);
+        till.prompter.expectMessageStartingWith(refused);
+
+        QList<qint64> receipts;
+        for (int sale = 0; sale < 2; ++sale) {
+            till.type(QStringLiteral("7001"));
+            till.action("actiPayment")->trigger();
+            receipts << lastReceipt();
+            // The same window serves the next customer on an empty receipt of its own.
+            QVERIFY(till.window);
+            QCOMPARE(till.lines().recordCount(), 0);
+        }
+
+        QVERIFY(receipts.at(1) > receipts.at(0));
+        for (const qint64 orId : std::as_const(receipts)) {
+            QCOMPARE(c.query("SELECT COUNT(*) FROM ORDRE WHERE OR_ID = ?", {orId}).value(0, 0).toInt(), 1);
+            QCOMPARE(
+                c.query("SELECT COUNT(*) FROM ORDRELINJE WHERE OL_OR_ID = ?", {orId}).value(0, 0).toInt(), 1);
+        }
+        // The customer got the paper receipt all the same; the clerk was told in the till's own words.
+        QCOMPARE(till.documents(), (QStringList{"receipt", "receipt"}));
+        QCOMPARE(till.prompter.problems(), QString());
+        QVERIFY2(till.prompter.seen().first().endsWith(
+                     QStringLiteral("Receipt/%1 finnes ikke").arg(receipts.at(0) / 255)),
+                 qPrintable(till.prompter.seen().join('\n')));
     }
 
     void aGiftCardThatCannotBeStoredLeavesTheWholeSaleUnsaved()
