@@ -229,6 +229,37 @@ private Q_SLOTS:
         QVERIFY(till.window->close());
     }
 
+    // The window that serves one receipt after another asks the clerk of the next one; a login cancelled
+    // there closes it rather than leave the cancelled receipt on screen.
+    void aCancelledLoginForTheNextReceiptClosesTheWindow()
+    {
+        SalesScreenTill till(
+            {}, {QStringLiteral("AutoLogoutMilliSeconds=0"), QStringLiteral("AbortOrderStartsNewOrder=1"),
+                 QStringLiteral("UseSameOrderInstance=1"), QStringLiteral("AutoNewOrder=1")});
+        whenModal<TfrmLogin>([](TfrmLogin* login) {
+            QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("meAn_Id")), QStringLiteral("7"));
+            QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, QStringLiteral("8501"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(sale->screen().ordre().memOrdrelinje.recordCount(), 1);
+
+        bool asked = false;
+        whenModal<TfrmLogin>([&](TfrmLogin* login) {
+            asked = true;
+            login->reject();
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiAbortOrder"))->trigger();
+        QVERIFY(asked);
+        QTRY_VERIFY(!sale);
+        QCOMPARE(till.journalledWithoutClerk(), 0);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QVERIFY(till.window->close());
+    }
+
     // A sale whose receipt cannot take a number closes with the reason, and the program can still close.
     void aSaleWithoutANumberClosesWithTheReason()
     {
