@@ -260,12 +260,24 @@ private Q_SLOTS:
         QVERIFY(till.window->close());
     }
 
-    // A sale whose receipt cannot take a number closes with the reason, and the program can still close.
+    // A sale whose receipt cannot take a number closes with the reason, whether the window opens or asks for
+    // the next customer, and the program can still close.
+    void aSaleWithoutANumberClosesWithTheReason_data()
+    {
+        QTest::addColumn<bool>("atNextCustomer");
+        QTest::newRow("Ekspedere") << false;
+        QTest::newRow("Ny kunde") << true;
+    }
     void aSaleWithoutANumberClosesWithTheReason()
     {
+        QFETCH(bool, atNextCustomer);
         SalesScreenTill till;
+        QPointer<TfrmOrdre> sale = atNextCustomer ? till.openSale() : nullptr;
         refuseReceiptNumbers(till.database.connection());
-        till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
+        if (sale)
+            sale->findChild<QAction*>(QStringLiteral("actiNewOrder"))->trigger();
+        else
+            till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
         QTRY_COMPARE(SalesScreenTill::openSales(), 0);
         // The reason once, not a message for every step that found no receipt.
         QCOMPARE(till.prompter.seen().size(), 1);
