@@ -3,6 +3,7 @@
 #include "frame/data/Logg.h"
 #include "frame/db/Connection.h"
 #include "frame/login/Identity.h"
+#include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/ProgramFolder.h"
@@ -83,8 +84,45 @@ struct SalesScreenTill : ProgramMainWindowRig
         return nullptr;
     }
 
+    // The sales windows still open, not those that closed and wait to be deleted.
+    static int openSales()
+    {
+        int open = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmOrdre*>(widget) && widget->isVisible())
+                ++open;
+        return open;
+    }
+    // Journal rows whose clerk is missing.
+    int journalledWithoutClerk()
+    {
+        return database.connection()
+            .query(QStringLiteral(
+                "SELECT COUNT(*) AS N FROM LOGG WHERE LO_AN_ID IS NULL OR TRIM(LO_AN_ID) = ''"))
+            .first(QStringLiteral("N"))
+            .toInt();
+    }
+
     IdentityEmployee* employee = nullptr;
 };
+
+// The receipt number series at its end: every number drawn for a receipt is refused, other series serve.
+void refuseReceiptNumbers(db::Connection& c)
+{
+    if (c.engine() == db::Engine::PostgreSQL) {
+        c.exec("CREATE FUNCTION test_series_end() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+               "NEW.LI_ATTRIBUTT LIKE 'OR_ID%' THEN RAISE EXCEPTION 'nummerserien er brukt opp'; END IF; "
+               "RETURN NEW; END $$");
+        c.exec("CREATE TRIGGER TR_SERIES_END BEFORE INSERT OR UPDATE ON LEDIGID FOR EACH ROW EXECUTE "
+               "FUNCTION test_series_end()");
+        return;
+    }
+    for (const char* event : {"INSERT", "UPDATE"})
+        c.exec(
+            QStringLiteral("CREATE TRIGGER TR_SERIES_END_%1 BEFORE %1 ON LEDIGID WHEN NEW.LI_ATTRIBUTT LIKE "
+                           "'OR_ID%' BEGIN SELECT RAISE(ABORT, 'nummerserien er brukt opp'); END")
+                .arg(QLatin1String(event)));
+}
 
 } // namespace
 
@@ -172,6 +210,78 @@ private Q_SLOTS:
         QCOMPARE(next->screen().ordre().memOrdrelinje.recordCount(), 1);
         QVERIFY(till.window->ScanBuffer().isEmpty());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // A login cancelled at "Ekspedere" leaves no sales window to sell in with nobody as its clerk.
+    void aCancelledLoginOpensNoSale()
+    {
+        SalesScreenTill till({}, {QStringLiteral("AutoLogoutMilliSeconds=0")});
+        bool asked = false;
+        whenModal<TfrmLogin>([&](TfrmLogin* login) {
+            asked = true;
+            login->reject();
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
+        QVERIFY(asked);
+        QTRY_COMPARE(SalesScreenTill::openSales(), 0);
+        QCOMPARE(till.journalledWithoutClerk(), 0);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QVERIFY(till.window->close());
+    }
+
+    // The window that serves one receipt after another asks the clerk of the next one; a login cancelled
+    // there closes it rather than leave the cancelled receipt on screen.
+    void aCancelledLoginForTheNextReceiptClosesTheWindow()
+    {
+        SalesScreenTill till(
+            {}, {QStringLiteral("AutoLogoutMilliSeconds=0"), QStringLiteral("AbortOrderStartsNewOrder=1"),
+                 QStringLiteral("UseSameOrderInstance=1"), QStringLiteral("AutoNewOrder=1")});
+        whenModal<TfrmLogin>([](TfrmLogin* login) {
+            QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("meAn_Id")), QStringLiteral("7"));
+            QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, QStringLiteral("8501"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(sale->screen().ordre().memOrdrelinje.recordCount(), 1);
+
+        bool asked = false;
+        whenModal<TfrmLogin>([&](TfrmLogin* login) {
+            asked = true;
+            login->reject();
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiAbortOrder"))->trigger();
+        QVERIFY(asked);
+        QTRY_VERIFY(!sale);
+        QCOMPARE(till.journalledWithoutClerk(), 0);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QVERIFY(till.window->close());
+    }
+
+    // A sale whose receipt cannot take a number closes with the reason, whether the window opens or asks for
+    // the next customer, and the program can still close.
+    void aSaleWithoutANumberClosesWithTheReason_data()
+    {
+        QTest::addColumn<bool>("atNextCustomer");
+        QTest::newRow("Ekspedere") << false;
+        QTest::newRow("Ny kunde") << true;
+    }
+    void aSaleWithoutANumberClosesWithTheReason()
+    {
+        QFETCH(bool, atNextCustomer);
+        SalesScreenTill till;
+        QPointer<TfrmOrdre> sale = atNextCustomer ? till.openSale() : nullptr;
+        refuseReceiptNumbers(till.database.connection());
+        if (sale)
+            sale->findChild<QAction*>(QStringLiteral("actiNewOrder"))->trigger();
+        else
+            till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
+        QTRY_COMPARE(SalesScreenTill::openSales(), 0);
+        // The reason once, not a message for every step that found no receipt.
+        QCOMPARE(till.prompter.seen().size(), 1);
+        QVERIFY(till.window->close());
     }
 
     void aSaleOpenedWhileStockIsCountedSaysSo()

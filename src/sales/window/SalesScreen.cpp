@@ -298,6 +298,11 @@ template <typename Action> void SalesScreen::runShown(Action&& action)
     } catch (const Exception& e) {
         parts_.prompter.showMessage(e.message(), TMsgDlgType::mtWarning);
     }
+    // A next receipt that could not start leaves nothing to sell on: the window goes, its reason told.
+    if (ordre_->memOrdre.isEmpty()) {
+        CloseScreen();
+        return;
+    }
     updateActions();
     refresh();
 }
@@ -358,10 +363,13 @@ bool SalesScreen::FormShow()
     } catch (const Exception& e) {
         parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
     }
+    // A screen without its receipt closes; a code scanned meanwhile waits for the next sale.
+    if (!fFormDisplaySuccess)
+        return false;
     updateActions();
     refresh();
     takeScanBuffer();
-    return fFormDisplaySuccess;
+    return true;
 }
 
 void SalesScreen::RecordBonus(Money giveBack)
@@ -499,7 +507,9 @@ void SalesScreen::InitNewOrder()
     ordre_->DelvareFlag = false;
     if (parts_.connection.inTransaction())
         throw Exception(QStringLiteral("Du må omstarte LumoraPOS før du kan fortsette"));
-    FormShow();
+    // The next receipt of this window, like its first: without a clerk or a number there is none.
+    if (!FormShow())
+        CloseScreen();
 }
 
 void SalesScreen::execute(const QString& action)

@@ -658,6 +658,9 @@ void TfrmOrdre::SetScreenEnabled(bool enabled)
 
 void TfrmOrdre::CloseScreen()
 {
+    // Closed once: a failed next receipt may be told so by more than one step.
+    if (closed_)
+        return;
     closingItself_ = true;
     close();
 }
@@ -696,6 +699,7 @@ void TfrmOrdre::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    closed_ = true;
     screen_->FormClose();
     QWidget::closeEvent(event);
 }

@@ -107,6 +107,7 @@ private:
     bool laidOut_ = false;
     // The screen's own close, after its receipt was saved, parked or cancelled.
     bool closingItself_ = false;
+    bool closed_ = false;
 
     // ---- the panel "Rabatt" ----
     DiscountButtonPanel* discountButtons_ = nullptr;
