@@ -339,6 +339,11 @@ private Q_SLOTS:
         QTRY_VERIFY(till.line.Received().contains("Salgskvittering nr."));
 
         till.line.Close();
+        // While the line is gone the till leaves its port alone: one fault closes it, however long it waits.
+        const ByteTransport& port = *till.printer->Serial();
+        for (int pass = 0; pass < 100; ++pass)
+            QCoreApplication::processEvents();
+        QVERIFY2(port.PortFaults() <= 1, qPrintable(QString::number(port.PortFaults())));
         PtyDevice& again = till.rig.plug(1);
         till.ordre->NewReceipt();
         till.scan("7002");
