@@ -12,6 +12,7 @@
 #include "sales/SalePrintPort.h"
 #include "sales/SaleSavePath.h"
 
+#include <QScopeGuard>
 #include <utility>
 
 namespace {
@@ -205,6 +206,9 @@ std::vector<PaymentFlow::Step> PaymentFlow::afterPayment()
                  paymentDue_ = paymentDue_ || vouchersDropped_;
                  throw EAbort();
              }
+             if (s_.keeper)
+                 s_.keeper->Forget(orId());
+             kept_ = false;
          }},
         {QStringLiteral("BookBackOfficeDatabasePayments"), always,
          [&host] { host.BookBackOfficeDatabasePayments(); }},
@@ -386,8 +390,53 @@ void PaymentFlow::actiPaymentExecute(const PaymentStart& start)
     }
 }
 
+bool PaymentFlow::KeepPaidReceipt(QString* error)
+{
+    kept_ = false;
+    if (!s_.keeper || !PaidAndUnsaved())
+        return false;
+    const std::vector<Step> after = afterPayment();
+    const PaidReceiptResume resume{after[size_t(resumeAt_)].name, paymentDue_, totals_};
+    QString reason;
+    try {
+        kept_ = s_.keeper->Keep(s_.ordre.tables, resume, &reason);
+    } catch (const std::exception& e) {
+        reason = flowErrorText(e);
+    }
+    if (!kept_ && s_.log)
+        s_.log->LogError(QStringLiteral("Betalt bong {OrderId} kunne ikke tas vare på: {Error}"),
+                         {TLogValue(orId()), TLogValue(reason)});
+    if (error)
+        *error = reason;
+    return kept_;
+}
+
+void PaymentFlow::ResumeKept(const PaidReceiptResume& resume)
+{
+    const std::vector<Step> after = afterPayment();
+    const auto at = [&after](const QString& name) {
+        for (size_t i = 0; i < after.size(); ++i)
+            if (after[i].name == name && after[i].moneyTaken)
+                return int(i);
+        return -1;
+    };
+    // A step this program does not know goes on at the save, never at a step that takes money again.
+    resumeAt_ = at(resume.step);
+    if (resumeAt_ < 0)
+        resumeAt_ = at(QStringLiteral("SaveOrder"));
+    resumeOrId_ = orId();
+    paymentDue_ = resume.paymentDue;
+    totals_ = resume.totals;
+    kept_ = true;
+}
+
 void PaymentFlow::run(const PaymentStart& start)
 {
+    // A paid receipt left unsaved by this run is kept before anything else can end the program.
+    const auto keepUnsaved = qScopeGuard([this] {
+        if (PaidAndUnsaved())
+            KeepPaidReceipt();
+    });
     start_ = start;
     stepsRun_.clear();
     completed_ = false;

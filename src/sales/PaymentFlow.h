@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/Money.h"
+#include "sales/PaidReceiptKeeper.h"
 #include "sales/PaymentScreenPort.h"
 
 #include <functional>
@@ -99,6 +100,8 @@ struct PaymentFlowServices
     PaymentFlowHost& host;
     Prompter& prompter;
     TLogger* log = nullptr;
+    // Where a paid receipt waits for its save across the program's end; none keeps it in memory only.
+    PaidReceiptKeeper* keeper = nullptr;
 };
 
 // The payment action of the sales screen: its steps as one list in their fixed order, each with its
@@ -114,6 +117,12 @@ public:
 
     // The receipt was paid but is not saved yet: no line may change and it cannot be cancelled.
     bool PaidAndUnsaved() const { return resumeAt_ >= 0; }
+    // The paid receipt waits in its keeper's file, so the screen may close and the program end.
+    bool PaidAndKept() const { return PaidAndUnsaved() && kept_; }
+    // Keeps the paid receipt again; false, with the reason in error, when it could not be kept.
+    bool KeepPaidReceipt(QString* error = nullptr);
+    // The receipt on the screen is a kept paid one: the next payment action goes on where it stood.
+    void ResumeKept(const PaidReceiptResume& resume);
     // A paid receipt whose voucher was redeemed meanwhile: the payment screen opens for the rest first.
     bool PaymentDue() const { return paymentDue_; }
     bool Completed() const { return completed_; }
@@ -173,6 +182,8 @@ private:
     // The receipt that step belongs to.
     qint64 resumeOrId_ = 0;
     bool paymentDue_ = false;
+    // The paid receipt's latest state is in the keeper's file.
+    bool kept_ = false;
     // The last save failed on a voucher redeemed meanwhile and took its payment out.
     bool vouchersDropped_ = false;
 };

@@ -282,8 +282,15 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                 sendBookings();
         },
         parts_.connection, ordre_->tables.memBetalingTransaksjon);
+    if (!parts_.saveSettings.recoveryFolder.isEmpty()) {
+        keeper_ = std::make_unique<PaidReceiptKeeper>(parts_.saveSettings.recoveryFolder);
+        paidOnScreen_ = std::make_unique<PaidReceiptOnScreen>(
+            *keeper_, parts_.connection,
+            parts_.paidReceiptsOnScreen ? *parts_.paidReceiptsOnScreen : ownPaidReceiptsOnScreen_);
+    }
     flow_ = std::make_unique<PaymentFlow>(PaymentFlowServices{*ordre_, *checks_, *paymentScreen_, *save_,
-                                                              *printing_, *this, parts_.prompter, nullptr},
+                                                              *printing_, *this, parts_.prompter, nullptr,
+                                                              keeper_.get()},
                                           parts_.flow);
     lock_ = std::make_unique<ReceiptLock>(*ordre_, [this] { return flow_->PaidAndUnsaved(); });
 }
@@ -469,6 +476,10 @@ bool SalesScreen::FormCloseQuery()
 {
     bool mayClose = false;
     runShown([&] {
+        if (flow_->PaidAndUnsaved()) {
+            mayClose = leavePaidReceipt();
+            return;
+        }
         if (lock_->CheckCanReplace() == ReceiptLock::Replacement::SaveAsCancelled)
             cancellation_->CancelForNewOrder();
         mayClose = true;
@@ -476,12 +487,57 @@ bool SalesScreen::FormCloseQuery()
     return mayClose;
 }
 
+bool SalesScreen::leavePaidReceipt()
+{
+    const qint64 orId = ordre_->memOrdre.asInteger(QStringLiteral("Or_Id"));
+    QString reason;
+    if (flow_->PaidAndKept() || flow_->KeepPaidReceipt(&reason)) {
+        parts_.prompter.showMessage(
+            QStringLiteral("Bong %1 er betalt, men ikke lagret. Den er tatt vare på og "
+                           "kommer opp igjen ved neste salg, så den kan lagres da.")
+                .arg(orId),
+            TMsgDlgType::mtInformation);
+        return true;
+    }
+    return parts_.prompter.confirm(
+        QStringLiteral("Betalt bong"),
+        QStringLiteral(
+            "Bong %1 er betalt, men ikke lagret, og kan ikke tas vare på: %2\nLukker du nå, må bongen "
+            "registreres på nytt. Vil du likevel lukke?")
+            .arg(orId)
+            .arg(reason),
+        mrNo, TMsgDlgType::mtWarning);
+}
+
+bool SalesScreen::reopenPaidReceipt()
+{
+    if (!paidOnScreen_)
+        return false;
+    ordre_->tables.resetAll();
+    std::optional<PaidReceiptResume> resume;
+    try {
+        resume = paidOnScreen_->ReopenInto(ordre_->tables);
+    } catch (const Exception& e) {
+        parts_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
+        return false;
+    }
+    if (!resume)
+        return false;
+    flow_->ResumeKept(*resume);
+    parts_.prompter.showMessage(QStringLiteral("Bong %1 ble betalt, men er ikke lagret. %2")
+                                    .arg(ordre_->memOrdre.asInteger(QStringLiteral("Or_Id")))
+                                    .arg(ReceiptLock::PaidAndUnsavedText()),
+                                TMsgDlgType::mtWarning);
+    return true;
+}
+
 void SalesScreen::startNewReceipt()
 {
     issuedNotes_.clear();
     stopsPayout_ = -1;
     bookings_->clear();
-    ordre_->NewReceipt();
+    if (!reopenPaidReceipt())
+        ordre_->NewReceipt();
     display_.ShowNewReceipt(parts_.shop.IN_NAVN);
     ordre_->DiscountMessage.clear();
     scans_.clear();

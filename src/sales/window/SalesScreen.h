@@ -27,6 +27,7 @@
 #include "sales/window/ButtonPaging.h"
 #include "sales/window/CustomerDisplayParking.h"
 #include "sales/window/NewPrice.h"
+#include "sales/window/PaidReceiptOnScreen.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ReceiptPrinting.h"
 #include "sales/window/SaleClerk.h"
@@ -137,6 +138,8 @@ struct SalesScreenParts
     std::function<IAdvertWindow*()> advertDisplay = {};
     // The sound of a refused product, played without waiting; none: silence.
     std::function<void()> playItemNotFound = {};
+    // The kept paid receipts the program's screens hold; none: the screen keeps its own.
+    QSet<qint64>* paidReceiptsOnScreen = nullptr;
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -300,6 +303,10 @@ private:
     void sendBookings();
     void updateActions();
     void startNewReceipt();
+    // The next receipt is a kept paid one when one waits; false when none was taken up.
+    bool reopenPaidReceipt();
+    // Closing the screen on a paid receipt that is not saved: true when it is kept for the next sale.
+    bool leavePaidReceipt();
     static bool actionKeepsReceipt(const QString& action);
     void lookUp(const QString& code);
     // The card readers a top-up line may be loaded through.
@@ -529,6 +536,10 @@ private:
     ModeView modeView_;
     bool showProfit_ = false;
     QSet<QString> ownToldNotClockedIn_;
+    // Where a paid receipt whose save failed waits for it; none without a recovery folder.
+    std::unique_ptr<PaidReceiptKeeper> keeper_;
+    QSet<qint64> ownPaidReceiptsOnScreen_;
+    std::unique_ptr<PaidReceiptOnScreen> paidOnScreen_;
     std::unique_ptr<TSaleSavePath> savePath_;
     std::unique_ptr<ISaleReceiptPrinting> printing_;
     std::unique_ptr<PaymentChecks> checks_;

@@ -351,6 +351,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
             job.playOn(*printer);
     };
     parts.setRecentOrId = c.setRecentOrId;
+    parts.paidReceiptsOnScreen = &paidReceiptsOnScreen_;
     parts.scanBuffer = c.scanBuffer;
     parts.advertDisplay = advert_;
     // The system's bell rings for a refused product; it never waits for the sound to end.

@@ -43,6 +43,8 @@ private:
     std::function<IAdvertWindow*()> advert_;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;
+    // The kept paid receipts the program's sales windows hold, so that no two windows take up the same one.
+    QSet<qint64> paidReceiptsOnScreen_;
     // The PLU panel of restaurant mode, one for the program, made when the first window opens.
     std::unique_ptr<ProgramPluPanel> plu_;
 };

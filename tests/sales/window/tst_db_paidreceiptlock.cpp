@@ -10,6 +10,7 @@
 #include "peers/backoffice/BackOfficePeer.h"
 #include "sales/GroupSale.h"
 #include "sales/LineAmounts.h"
+#include "sales/PaidReceiptKeeper.h"
 #include "sales/ReceiptLock.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/SaleFiscalRules.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -330,9 +332,8 @@ private Q_SLOTS:
     void everyWayOutOfAnUnsavedPaidReceiptIsRefused_data()
     {
         QTest::addColumn<QString>("way");
-        for (const char* way :
-             {"Ny kunde", "Logg av", "Avbryt salg", "Slett linje", "Endre antall", "Ny pris", "Velg kunde",
-              "lukke vinduet", "skanne", "skanner", "PLU", "varegruppe", "KJØP"})
+        for (const char* way : {"Ny kunde", "Logg av", "Avbryt salg", "Slett linje", "Endre antall",
+                                "Ny pris", "Velg kunde", "skanne", "skanner", "PLU", "varegruppe", "KJØP"})
             QTest::newRow(way) << QString::fromUtf8(way);
     }
     void everyWayOutOfAnUnsavedPaidReceiptIsRefused()
@@ -363,9 +364,6 @@ private Q_SLOTS:
             till.prompter.expectMessage(ReceiptLock::PaidAndUnsavedText());
         if (action) {
             action->trigger();
-        } else if (way == QLatin1String("lukke vinduet")) {
-            QVERIFY(!till.window->close());
-            QVERIFY(till.window);
         } else if (way == QLatin1String("skanne")) {
             till.type(QStringLiteral("7003"));
         } else if (way == QLatin1String("skanner")) {
@@ -394,6 +392,89 @@ private Q_SLOTS:
         QCOMPARE(saved.payments, (QList<std::pair<qint64, Money>>{{2, Money::fromUnits(100)}}));
         QCOMPARE(saved.lineTotal, Money::fromUnits(100));
         QCOMPARE(paidSalesWithoutPayments(c()), qint64(0));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aPaidReceiptLeftByItsWindowComesBackLockedAndIsSavedOnce()
+    {
+        const QString folder = saveSettings(database_->folder()).recoveryFolder;
+        const QString locked = ReceiptLock::PaidAndUnsavedText();
+        LockBaxiTerminal terminal;
+        QVERIFY(terminal.open());
+        std::optional<SaveBlocker> blocked;
+        qint64 paid = 0;
+        {
+            LockTill till(c(), database_->folder(), terminal.terminals);
+            QVERIFY(till.window->open());
+            till.type(QStringLiteral("7001"));
+            till.openings.append([](TfrmBetaling& rules) {
+                pressTender(rules, 2, QStringLiteral("100"));
+                completeSale(rules);
+            });
+            blocked.emplace(c());
+            till.prompter.expectMessageStartingWith(saveFailed);
+            till.action("actiPayment")->trigger();
+            paid = till.orId();
+            // Kept as the save failed: a program that ends now, however it ends, loses nothing.
+            QCOMPARE(PaidReceiptKeeper(folder).Waiting(), QList<qint64>{paid});
+
+            till.prompter.expectMessage(
+                QStringLiteral("Bong %1 er betalt, men ikke lagret. Den er tatt vare på "
+                               "og kommer opp igjen ved neste salg, så den kan lagres da.")
+                    .arg(paid));
+            QVERIFY(till.window->close());
+            QCOMPARE(till.prompter.problems(), QString());
+        }
+
+        LockTill again(c(), database_->folder(), terminal.terminals);
+        again.prompter.expectMessage(
+            QStringLiteral("Bong %1 ble betalt, men er ikke lagret. %2").arg(paid).arg(locked));
+        QVERIFY(again.window->open());
+        QCOMPARE(again.orId(), paid);
+        QCOMPARE(again.lineCount(), 1);
+        QCOMPARE(again.paymentCount(), 1);
+        again.prompter.expectMessage(locked);
+        again.type(QStringLiteral("7002"));
+        QCOMPARE(again.lineCount(), 1);
+
+        blocked.reset();
+        again.action("actiPayment")->trigger();
+        QCOMPARE(again.opened, 0); // the card is not charged again
+        const SavedReceipt saved = SavedReceipt::of(c(), paid);
+        QCOMPARE(saved.rows, 1);
+        QCOMPARE(saved.payments, (QList<std::pair<qint64, Money>>{{2, Money::fromUnits(100)}}));
+        QCOMPARE(saved.lineTotal, Money::fromUnits(100));
+        QCOMPARE(terminal.sim.callsOf(QStringLiteral("Purchase")).size(), 1);
+        QVERIFY(PaidReceiptKeeper(folder).Waiting().isEmpty());
+        QVERIFY(again.orId() != paid);
+        QCOMPARE(again.prompter.problems(), QString());
+    }
+
+    void aKeptReceiptThatCannotBeReadIsToldAndStays()
+    {
+        const QString folder = saveSettings(database_->folder()).recoveryFolder;
+        const QString broken = PaidReceiptKeeper(folder).fileOf(999999);
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a receipt");
+        file.close();
+        const QString aside = broken + QStringLiteral(".feil");
+        const auto removeBroken = qScopeGuard([&aside] { QFile::remove(aside); });
+
+        LockTill till(c(), database_->folder());
+        till.prompter.expectMessage(
+            QStringLiteral("Den betalte bongen 999999 kan ikke leses. Filen %1 er tatt "
+                           "vare på; kontakt kundeservice.")
+                .arg(QDir::toNativeSeparators(aside)));
+        QVERIFY(till.window->open());
+        QVERIFY(till.orId() != 999999);
+        QCOMPARE(till.lineCount(), 0);
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArrayLiteral("not a receipt"));
+        // Told once: the next sale starts without the message.
+        till.action("actiNewOrder")->trigger();
         QCOMPARE(till.prompter.problems(), QString());
     }
 

@@ -10,6 +10,7 @@
 #include "payment/BetalingWindow.h"
 #include "payment/HentVoucher.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
+#include "sales/PaidReceiptKeeper.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetTenderWindows.h"
@@ -623,6 +624,11 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.seen().first().contains(
                      QStringLiteral("På grunn av en feil ble ikke denne transaksjonen lagret/utført")),
                  qPrintable(till.prompter.seen().join('\n')));
+        // The sale paid in cash waits for its save; the next test's sale must not take it up.
+        PaidReceiptKeeper kept(saveSettings(database_->folder()).recoveryFolder);
+        const qint64 paid = till.window->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id"));
+        QCOMPARE(kept.Waiting(), QList<qint64>{paid});
+        kept.Forget(paid);
     }
 
     void aDiscountedLinePrintsItsPercentage_data()

@@ -3,6 +3,7 @@
 #include "payment/BetalingWindow.h"
 #include "payment/OppgiBetalingInfo.h"
 #include "payment/UtbetalingDlg.h"
+#include "sales/PaidReceiptKeeper.h"
 #include "SaleWindowRig.h"
 #include "SaveBlocker.h"
 #include "support/main/TestMain.h"
@@ -216,6 +217,11 @@ private Q_SLOTS:
         // The receipt is saved whole or not at all: without its payout row there is no receipt to print.
         QCOMPARE(lastReceipt(), before);
         QCOMPARE(till.printed, QStringList());
+        // The paid receipt waits for its save; the next test's sale must not take it up.
+        PaidReceiptKeeper kept(saveSettings(database_->folder()).recoveryFolder);
+        const qint64 paid = till.head().asInteger(QStringLiteral("Or_Id"));
+        QCOMPARE(kept.Waiting(), QList<qint64>{paid});
+        kept.Forget(paid);
         QCOMPARE(till.prompter.problems(), QString());
         QCOMPARE(dialogs.prompter.problems(), QString());
     }
