@@ -19,8 +19,10 @@
 #include "payment/BetalingWindow.h"
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
+#include "sales/PaidReceiptKeeper.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/SalesWindowHost.h"
+#include "sales/window/SaveBlocker.h"
 #include "sales/window/TfrmOrdre.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
@@ -30,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -183,6 +186,15 @@ struct DeviceTill : ProgramMainWindowRig
     TillHardware* hardware = nullptr;
 };
 
+// The sales window "Ekspedere" opened, none when it is closed.
+TfrmOrdre* openSale()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* open = qobject_cast<TfrmOrdre*>(widget); open && open->isVisible())
+            return open;
+    return nullptr;
+}
+
 void logInAsPer()
 {
     whenModal<TfrmLogin>([](TfrmLogin* login) {
@@ -253,6 +265,93 @@ private Q_SLOTS:
         till.press(QStringLiteral("actiOpenDrawer"));
         QCOMPARE(till.drawerJournal().size(), 0);
 
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aPaidCardSaleWhoseSaveFailedComesBackAfterARestartAndPrints_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("program closed") << false;
+        QTest::newRow("program killed") << true;
+    }
+    void aPaidCardSaleWhoseSaveFailedComesBackAfterARestartAndPrints()
+    {
+        QFETCH(bool, killed);
+        DeviceTill till;
+        till.terminal.on(
+            QStringLiteral("Purchase"),
+            {1,
+             {Sim::prop(QStringLiteral("PrintText"), QStringLiteral("NETS KVITTERING\n")),
+              Sim::event(QStringLiteral("PrinterText")),
+              Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("0"), QStringLiteral("3")})}});
+        till.start();
+        QTRY_VERIFY(till.baxi()->Initiated());
+        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        db::Connection& c = till.database.connection();
+
+        // The printer goes while the customer pays, and the database refuses the receipt.
+        std::optional<SaveBlocker> refused(std::in_place, c);
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        till.prompter.expectMessageStartingWith(
+            QStringLiteral("På grunn av en feil ble ikke denne transaksjonen lagret/utført. Feil: "));
+        till.payABag([&till](TfrmBetalingWindow* payment) {
+            till.printer.Close();
+            auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
+            amount->clear();
+            QTest::keyClicks(amount, QStringLiteral("100,00"));
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender2")), Qt::LeftButton);
+            QTRY_VERIFY(payment->findChild<QPushButton*>(QStringLiteral("btnComplete"))->isEnabled());
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnComplete")), Qt::LeftButton);
+        });
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("Purchase")).size(), 1);
+        QCOMPARE(c.query("SELECT OR_ID FROM ORDRE").size(), 0);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        const QList<qint64> kept =
+            PaidReceiptKeeper(ProgramFolder::filePath(QStringLiteral("Log"))).Waiting();
+        QCOMPARE(kept.size(), 1);
+        const qint64 paid = kept.first();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+
+        TfrmOrdre* sale = openSale();
+        QVERIFY(sale);
+        if (killed) {
+            // Gone without a word to any window: what was kept at the failure is all there is.
+            delete sale;
+        } else {
+            till.prompter.expectMessageStartingWith(
+                QStringLiteral("Bong %1 er betalt, men ikke lagret.").arg(paid));
+            QVERIFY(sale->close());
+            QVERIFY(till.window->close());
+        }
+        till.close();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+
+        // The next start, with the printer plugged in again and the database back.
+        refused.reset();
+        PtyDevice printer;
+        printer.LinkAs(QDir(till.database.folder()).filePath(QStringLiteral("com0")));
+        printer.AnswerOn(QByteArray::fromHex("1d7232"), QByteArray(1, 1));
+        till.start();
+        QTRY_VERIFY(printer.Received().contains(QByteArray::fromHex("1b40")));
+        till.prompter.expectMessageStartingWith(
+            QStringLiteral("Bong %1 ble betalt, men er ikke lagret.").arg(paid));
+        till.press(QStringLiteral("actiEkspedere"));
+        sale = openSale();
+        QVERIFY(sale);
+        QCOMPARE(sale->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id")), paid);
+        const db::MemTable& payments = sale->screen().ordre().tables.memBetalingTransaksjon;
+        QCOMPARE(payments.recordCount(), 1);
+        QCOMPARE(payments.asMoney(QStringLiteral("Belop")), Money::fromUnits(100));
+        QVERIFY(!sale->findChild<QAction*>(QStringLiteral("actiNewOrder"))->isEnabled() ||
+                sale->screen().ordre().memOrdrelinje.recordCount() == 1);
+
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        QCOMPARE(c.query("SELECT OR_ID FROM ORDRE WHERE OR_ID = ?", {paid}).size(), 1);
+        QCOMPARE(c.query("SELECT BT_BELOP FROM BETALING WHERE BT_OR_ID = ?", {paid}).size(), 1);
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("Purchase")).size(), 1);
+        QTRY_VERIFY(
+            printer.Received().contains(QStringLiteral("Salgskvittering nr. %1").arg(paid).toLatin1()));
+        QVERIFY(PaidReceiptKeeper(ProgramFolder::filePath(QStringLiteral("Log"))).Waiting().isEmpty());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
