@@ -83,6 +83,14 @@ QString transactionLostText()
                           "Prøv igjen om litt.");
 }
 
+// libpq's own account of a broken link, for the log.
+QString lostLinkText(const PGconn* handle)
+{
+    const QString text = handle ? QString::fromUtf8(PQerrorMessage(handle)).trimmed() : QString();
+    return text.isEmpty() ? QStringLiteral("no connection to the server")
+                          : text.section(QLatin1Char('\n'), 0, 0);
+}
+
 // Only names a time zone database knows are passed to the server.
 QString localTimeZoneName()
 {
@@ -307,7 +315,7 @@ void Connection::startStatement()
             // The transaction's earlier statements died with the server process.
             inTransaction_ = false;
             prepared_.clear();
-            fail(transactionLostText(), QStringLiteral("server closed the connection"));
+            fail(transactionLostText(), lostLinkText(static_cast<const PGconn*>(nativeHandle())));
         }
         reconnect();
     }
