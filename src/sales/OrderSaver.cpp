@@ -111,7 +111,9 @@ bool OrderSaver::SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool Sh
         connection_.commit();
     } catch (const std::exception& e) {
         const Exception* known = dynamic_cast<const Exception*>(&e);
-        fail(tables, orId, known ? known->message() : QString::fromUtf8(e.what()), ShowErrors);
+        const QString shown = known ? known->message() : QString::fromUtf8(e.what());
+        const auto* database = dynamic_cast<const db::DatabaseError*>(&e);
+        fail(tables, orId, shown, database ? database->databaseText() : shown, ShowErrors);
         return false;
     }
     if (!h.editing())
@@ -438,14 +440,15 @@ void OrderSaver::addJournal(const QString& FAn_Id, qint64 orId)
                      {numbers_.GetID(QStringLiteral("LO_ID")), FAn_Id, ltOrderSaved, QVariant(), orId});
 }
 
-void OrderSaver::fail(ReceiptTables& tables, qint64 orId, const QString& error, bool ShowErrors)
+void OrderSaver::fail(ReceiptTables& tables, qint64 orId, const QString& error, const QString& databaseText,
+                      bool ShowErrors)
 {
     QDir().mkpath(settings_.recoveryFolder);
     QFile::setPermissions(settings_.recoveryFolder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     PrivateFile::write(recoveryFile(orId, QStringLiteral("sql")),
                        (batch_.literalText() + signatureBatch_.literalText()).toUtf8());
-    log(error);
+    log(databaseText);
     try {
         if (connection_.inTransaction())
             connection_.rollback();
@@ -457,7 +460,7 @@ void OrderSaver::fail(ReceiptTables& tables, qint64 orId, const QString& error, 
     prompter_.showMessage(
         QStringLiteral("På grunn av en feil ble ikke denne transaksjonen lagret/utført. Feil: %1").arg(error),
         TMsgDlgType::mtConfirmation);
-    log(QStringLiteral("Ordre %1 ble ikke lagret: %2").arg(orId).arg(error));
+    log(QStringLiteral("Ordre %1 ble ikke lagret: %2").arg(orId).arg(databaseText));
     SaveDatasetsToText(tables, {});
 }
 

@@ -53,7 +53,9 @@ private:
     void GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FAn_Id);
     void SavePaymentSignatures(ReceiptTables& tables);
     void addJournal(const QString& FAn_Id, qint64 orId);
-    void fail(ReceiptTables& tables, qint64 orId, const QString& error, bool ShowErrors);
+    // error is what the clerk reads, databaseText the database's own words for the log.
+    void fail(ReceiptTables& tables, qint64 orId, const QString& error, const QString& databaseText,
+              bool ShowErrors);
     void log(const QString& text) const;
     QString recoveryFile(qint64 orId, const QString& part, const QString& dir = {}) const;
     void removeRecoveryFiles(qint64 orId) const;

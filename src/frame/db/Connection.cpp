@@ -1,5 +1,6 @@
 #include "frame/db/Connection.h"
 
+#include "frame/db/DatabaseFault.h"
 #include "frame/db/SqlDialect.h"
 #include "frame/db/SqliteExtensions.h"
 #include "frame/Money.h"
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <libpq-fe.h>
+#include <poll.h>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -73,6 +75,20 @@ void receivePostgresNotice(void* target, const PGresult* result)
     const QString message =
         primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
     static_cast<Connection*>(target)->addMessage(message);
+}
+
+QString transactionLostText()
+{
+    return QStringLiteral("Forbindelsen til databaseserveren ble brutt, og det som var i gang ble avbrutt. "
+                          "Prøv igjen om litt.");
+}
+
+// libpq's own account of a broken link, for the log.
+QString lostLinkText(const PGconn* handle)
+{
+    const QString text = handle ? QString::fromUtf8(PQerrorMessage(handle)).trimmed() : QString();
+    return text.isEmpty() ? QStringLiteral("no connection to the server")
+                          : text.section(QLatin1Char('\n'), 0, 0);
 }
 
 // Only names a time zone database knows are passed to the server.
@@ -172,6 +188,7 @@ bool Connection::isOpen() const
 void Connection::close()
 {
     prepared_.clear();
+    linkLost_ = false;
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();
@@ -182,6 +199,7 @@ void Connection::open()
 {
     if (!isOpen())
         openDatabase();
+    linkLost_ = false;
 }
 
 void Connection::reopen(const DataLink& link)
@@ -192,7 +210,7 @@ void Connection::reopen(const DataLink& link)
     QSqlDatabase::removeDatabase(name_);
     link_ = link;
     engine_ = link.engine();
-    messages_.clear();
+    collection_ = {};
     openDatabase();
 }
 
@@ -250,7 +268,7 @@ void Connection::configureSqlite()
         throw DatabaseError(QStringLiteral("Klarte ikke å sette opp databasen %1").arg(link_.sqliteFile()));
     const int commandSeconds = dataLinkSeconds(link_, QStringLiteral("Command Timeout"));
     sqlite3_busy_timeout(handle, commandSeconds > 0 ? commandSeconds * 1000 : kSqliteBusyTimeoutMs);
-    execBatch(
+    runBatch(
         QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"));
 }
 
@@ -265,7 +283,7 @@ void Connection::configurePostgres()
     const QString zone = localTimeZoneName();
     if (!zone.isEmpty())
         settings += QStringLiteral(" SET TimeZone = '%1';").arg(zone);
-    execBatch(settings);
+    runBatch(settings);
 }
 
 void* Connection::nativeHandle() const
@@ -282,22 +300,138 @@ void* Connection::nativeHandle() const
     return *static_cast<void* const*>(handle.constData());
 }
 
+void Connection::addMessage(const QString& message, const QString& databaseText)
+{
+    collection_.messages.append(message);
+    collection_.databaseTexts.append(databaseText);
+}
+
 void Connection::startStatement()
 {
-    messages_.clear();
+    collection_ = {};
+    if (engine_ == Engine::PostgreSQL && (linkLost_ || postgresLinkBroken())) {
+        linkLost_ = true;
+        if (inTransaction_) {
+            // The transaction's earlier statements died with the server process.
+            inTransaction_ = false;
+            prepared_.clear();
+            fail(transactionLostText(), lostLinkText(static_cast<const PGconn*>(nativeHandle())));
+        }
+        reconnect();
+    }
     if (!isOpen())
         fail(QStringLiteral("Databasetilkoblingen er ikke åpen"));
 }
 
-void Connection::fail(const QString& description)
+// A link the server ended while it stood idle is only seen when its socket is read: what is waiting there
+// (the server's farewell, the end of the stream) is taken in before the statement is sent.
+bool Connection::postgresLinkBroken() const
 {
-    messages_.append(description);
-    throw DatabaseError(description);
+    auto* handle = static_cast<PGconn*>(nativeHandle());
+    if (!handle || !isOpen())
+        return false;
+    if (PQstatus(handle) == CONNECTION_BAD)
+        return true;
+    pollfd waiting{PQsocket(handle), POLLIN, 0};
+    if (waiting.fd < 0 || ::poll(&waiting, 1, 0) <= 0)
+        return false;
+    for (int read = 0; read < 4 && PQstatus(handle) == CONNECTION_OK; ++read)
+        PQconsumeInput(handle);
+    return PQstatus(handle) == CONNECTION_BAD;
+}
+
+// Opens the link again on this object, so that everything holding the connection follows; the session's
+// settings are made again and the prepared statements, which belonged to the old session, are gone.
+void Connection::reconnect()
+{
+    prepared_.clear();
+    inTransaction_ = false;
+    QSqlDatabase db = database();
+    if (db.isOpen())
+        db.close();
+    linkLost_ = false;
+    try {
+        openDatabase();
+    } catch (const DatabaseError& error) {
+        linkLost_ = true;
+        fail(DatabaseFault::serverGoneText(), error.databaseText());
+    }
+    collection_ = {};
+}
+
+template <typename Statement> auto Connection::reconnecting(Statement&& statement)
+{
+    startStatement();
+    const bool inTransactionBefore = inTransaction_;
+    try {
+        return statement();
+    } catch (const DatabaseError&) {
+        // Outside a transaction the statement never reached a committed state of its own.
+        if (!linkLost_ || inTransactionBefore)
+            throw;
+    }
+    reconnect();
+    return statement();
+}
+
+void Connection::fail(const QString& message, const QString& databaseText)
+{
+    addMessage(message, databaseText);
+    throw DatabaseError(message, databaseText);
+}
+
+void Connection::failStatement(const QSqlError& error, const QString& sql)
+{
+    QString code = error.nativeErrorCode();
+    if (engine_ == Engine::SQLite) {
+        // The driver may give the primary code where the extended one tells the constraint.
+        bool ok = false;
+        const int primary = code.toInt(&ok);
+        auto* handle = static_cast<sqlite3*>(nativeHandle());
+        if (ok && handle && primary == (primary & 0xff) &&
+            (sqlite3_extended_errcode(handle) & 0xff) == primary)
+            code = QString::number(sqlite3_extended_errcode(handle));
+    }
+    failStatement(code, describe(error), sql);
+}
+
+void Connection::failStatement(const QString& nativeCode, const QString& databaseText, const QString& sql)
+{
+    const DatabaseFault::Kind kind =
+        DatabaseFault::of(engine_, nativeCode, engine_ == Engine::PostgreSQL && postgresLinkBroken(), sql);
+    if (kind == DatabaseFault::Kind::ServerGone) {
+        linkLost_ = true;
+        if (inTransaction_) {
+            inTransaction_ = false;
+            prepared_.clear();
+            fail(transactionLostText(), databaseText);
+        }
+    }
+    fail(DatabaseFault::clerkText(kind, databaseText), databaseText);
 }
 
 Rows Connection::query(const QString& sql, const QVariantList& params)
 {
-    startStatement();
+    return reconnecting([&] { return runQuery(sql, params); });
+}
+
+Rows Connection::queryPrepared(const QString& sql, const QVariantList& params)
+{
+    return reconnecting([&] { return runPrepared(sql, params); });
+}
+
+int Connection::exec(const QString& sql, const QVariantList& params)
+{
+    return reconnecting([&] { return runExec(sql, params); });
+}
+
+void Connection::execBatch(const QString& sql)
+{
+    reconnecting([&] { runBatch(sql); });
+}
+
+Rows Connection::runQuery(const QString& sql, const QVariantList& params)
+{
     QSqlQuery statement(database());
     statement.setForwardOnly(engine_ == Engine::SQLite);
     statement.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -310,20 +444,19 @@ Rows Connection::query(const QString& sql, const QVariantList& params)
         ok = statement.exec();
     }
     if (!ok)
-        fail(describe(statement.lastError()));
-    return readRows(statement);
+        failStatement(statement.lastError(), sql);
+    return readRows(statement, sql);
 }
 
-Rows Connection::queryPrepared(const QString& sql, const QVariantList& params)
+Rows Connection::runPrepared(const QString& sql, const QVariantList& params)
 {
-    startStatement();
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
         QSqlQuery statement(database());
         statement.setForwardOnly(engine_ == Engine::SQLite);
         statement.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!statement.prepare(sql))
-            fail(describe(statement.lastError()));
+            failStatement(statement.lastError(), sql);
         found = prepared_.insert(sql, std::move(statement));
     }
     QSqlQuery& statement = *found;
@@ -331,8 +464,8 @@ Rows Connection::queryPrepared(const QString& sql, const QVariantList& params)
         statement.bindValue(i, toDatabase(params.at(i)));
     try {
         if (!statement.exec())
-            fail(describe(statement.lastError()));
-        Rows rows = readRows(statement);
+            failStatement(statement.lastError(), sql);
+        Rows rows = readRows(statement, sql);
         // A statement left open would hold SQLite's read snapshot.
         statement.finish();
         return rows;
@@ -342,7 +475,7 @@ Rows Connection::queryPrepared(const QString& sql, const QVariantList& params)
     }
 }
 
-Rows Connection::readRows(QSqlQuery& statement)
+Rows Connection::readRows(QSqlQuery& statement, const QString& sql)
 {
     const QSqlRecord record = statement.record();
     QStringList columns;
@@ -357,13 +490,12 @@ Rows Connection::readRows(QSqlQuery& statement)
         rows.append(std::move(row));
     }
     if (statement.lastError().isValid())
-        fail(describe(statement.lastError()));
+        failStatement(statement.lastError(), sql);
     return Rows(std::move(columns), std::move(rows));
 }
 
-int Connection::exec(const QString& sql, const QVariantList& params)
+int Connection::runExec(const QString& sql, const QVariantList& params)
 {
-    startStatement();
     QSqlQuery statement(database());
     statement.setForwardOnly(true);
     bool ok = false;
@@ -375,45 +507,46 @@ int Connection::exec(const QString& sql, const QVariantList& params)
         ok = statement.exec();
     }
     if (!ok)
-        fail(describe(statement.lastError()));
+        failStatement(statement.lastError(), sql);
     return statement.numRowsAffected();
 }
 
-void Connection::execBatch(const QString& sql)
+void Connection::runBatch(const QString& sql)
 {
-    startStatement();
     const QByteArray text = sql.toUtf8();
     if (engine_ == Engine::SQLite) {
+        auto* handle = static_cast<sqlite3*>(nativeHandle());
         char* error = nullptr;
-        if (sqlite3_exec(static_cast<sqlite3*>(nativeHandle()), text.constData(), nullptr, nullptr, &error) !=
-            SQLITE_OK) {
+        if (sqlite3_exec(handle, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             const QString description = error ? QString::fromUtf8(error) : QStringLiteral("SQLite-feil");
             sqlite3_free(error);
-            fail(description);
+            failStatement(QString::number(sqlite3_extended_errcode(handle)), description, sql);
         }
         return;
     }
-    PGresult* result = PQexec(static_cast<PGconn*>(nativeHandle()), text.constData());
+    auto* handle = static_cast<PGconn*>(nativeHandle());
+    PGresult* result = PQexec(handle, text.constData());
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) {
         PQclear(result);
         return;
     }
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* sqlState = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QString description =
-        primary ? QString::fromUtf8(primary)
-                : QString::fromUtf8(PQerrorMessage(static_cast<PGconn*>(nativeHandle()))).trimmed();
+        primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(handle)).trimmed();
+    const QString code = sqlState ? QString::fromLatin1(sqlState) : QString();
     PQclear(result);
-    fail(description);
+    failStatement(code, description, sql);
 }
 
 void Connection::beginTransaction()
 {
     if (inTransaction_)
         throw DatabaseError(QStringLiteral("En transaksjon er allerede startet"));
-    const QStringList saved = messages_;
+    const ErrorCollection saved = collection_;
     execBatch(dialect().beginTransaction());
-    messages_ = saved;
+    collection_ = saved;
     inTransaction_ = true;
 }
 
@@ -427,14 +560,14 @@ void Connection::commit()
         throw DatabaseError(
             QStringLiteral("Databasen avbrøt transaksjonen etter en feil; ingenting ble lagret"));
     }
-    const QStringList saved = messages_;
+    const ErrorCollection saved = collection_;
     try {
         execBatch(QStringLiteral("COMMIT"));
     } catch (...) {
         rollback();
         throw;
     }
-    messages_ = saved;
+    collection_ = saved;
     inTransaction_ = false;
 }
 
@@ -445,13 +578,14 @@ void Connection::rollback()
     inTransaction_ = false;
     if (!isOpen())
         return;
-    const QStringList saved = messages_;
+    const ErrorCollection saved = collection_;
     try {
-        execBatch(QStringLiteral("ROLLBACK"));
+        // Never through a reconnect: a new session has no transaction to roll back.
+        runBatch(QStringLiteral("ROLLBACK"));
     } catch (const DatabaseError&) {
-        // The engine may already have ended the transaction itself after the error.
+        // The engine may already have ended the transaction itself after the error, or lost it with the link.
     }
-    messages_ = saved;
+    collection_ = saved;
 }
 
 Transaction::Transaction(Connection& connection)

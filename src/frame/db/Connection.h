@@ -14,16 +14,33 @@
 #include <QVariant>
 #include <QVector>
 
+class QSqlError;
+
 namespace db {
 
 class ErrorReporter;
 
-// A statement the database refused, or a connection that could not be made. message() is the
-// database's own description.
+// A statement the database refused, or a connection that could not be made. message() is what the user
+// reads: the system's words for a fault it knows, else the database's own description, which
+// databaseText() and what() always give for the log.
 class DatabaseError : public Exception
 {
 public:
-    using Exception::Exception;
+    explicit DatabaseError(const QString& message)
+        : DatabaseError(message, message)
+    {}
+    DatabaseError(const QString& message, const QString& databaseText)
+        : Exception(message)
+        , databaseText_(databaseText)
+        , databaseUtf8_(databaseText.toUtf8())
+    {}
+
+    const QString& databaseText() const noexcept { return databaseText_; }
+    const char* what() const noexcept override { return databaseUtf8_.constData(); }
+
+private:
+    QString databaseText_;
+    QByteArray databaseUtf8_;
 };
 
 // The rows of one query, read in full. Columns are found by name without regard to case.
@@ -54,6 +71,8 @@ private:
 // One connection to the shop database. Belongs to the thread that made it (each thread opens its own).
 // Values always travel as bound parameters ("?"). Statements keep the error collection of the last
 // statement: the database's error and its notices, which CheckAndReportADOError reports.
+// On PostgreSQL a statement that finds the link to the server broken opens it again on this same object and,
+// outside a transaction, runs once more; inside one the transaction fails and the next statement reconnects.
 class Connection
 {
 public:
@@ -100,22 +119,42 @@ public:
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
-    // The error collection: entries of the last statement, errors and notices alike.
-    const QStringList& messages() const { return messages_; }
+    // The error collection: entries of the last statement, errors and notices alike, as the user reads them.
+    const QStringList& messages() const { return collection_.messages; }
+    // The same entries in the database's own words, for the log.
+    const QStringList& databaseTexts() const { return collection_.databaseTexts; }
     // Adds an entry to the collection (the engine's notices arrive this way).
-    void addMessage(const QString& message) { messages_.append(message); }
+    void addMessage(const QString& message) { addMessage(message, message); }
+    void addMessage(const QString& message, const QString& databaseText);
 
     // The driver's handle: sqlite3* on SQLite, PGconn* on PostgreSQL.
     void* nativeHandle() const;
     QSqlDatabase database() const;
 
 private:
+    struct ErrorCollection
+    {
+        QStringList messages;
+        QStringList databaseTexts;
+    };
+
     void openDatabase();
     void configureSqlite();
     void configurePostgres();
     void startStatement();
-    Rows readRows(QSqlQuery& statement);
-    [[noreturn]] void fail(const QString& description);
+    template <typename Statement> auto reconnecting(Statement&& statement);
+    bool postgresLinkBroken() const;
+    void reconnect();
+    Rows runQuery(const QString& sql, const QVariantList& params);
+    Rows runPrepared(const QString& sql, const QVariantList& params);
+    int runExec(const QString& sql, const QVariantList& params);
+    void runBatch(const QString& sql);
+    Rows readRows(QSqlQuery& statement, const QString& sql);
+    [[noreturn]] void fail(const QString& description) { fail(description, description); }
+    [[noreturn]] void fail(const QString& message, const QString& databaseText);
+    [[noreturn]] void failStatement(const QSqlError& error, const QString& sql);
+    [[noreturn]] void failStatement(const QString& nativeCode, const QString& databaseText,
+                                    const QString& sql);
 
     DataLink link_;
     Engine engine_;
@@ -123,7 +162,9 @@ private:
     Missing missing_;
     QString name_;
     bool inTransaction_ = false;
-    QStringList messages_;
+    // The link broke under a statement; the next one opens it again.
+    bool linkLost_ = false;
+    ErrorCollection collection_;
     QHash<QString, QSqlQuery> prepared_;
 };
 

@@ -9,16 +9,28 @@ namespace db {
 
 void ShowAndLogErrors::report(const QStringList& descriptions)
 {
+    reportWithDatabaseTexts(descriptions, descriptions);
+}
+
+void ShowAndLogErrors::reportWithDatabaseTexts(const QStringList& descriptions,
+                                               const QStringList& databaseTexts)
+{
     for (const QString& description : descriptions)
         prompter_.showMessage(description, TMsgDlgType::mtConfirmation);
-    for (const QString& description : descriptions)
-        log_.AddToLogFile(description);
+    for (const QString& text : databaseTexts)
+        log_.AddToLogFile(text);
 }
 
 void LogErrorsOnly::report(const QStringList& descriptions)
 {
-    for (const QString& description : descriptions)
-        log_.AddToLogFile(description);
+    reportWithDatabaseTexts(descriptions, descriptions);
+}
+
+void LogErrorsOnly::reportWithDatabaseTexts(const QStringList& /*descriptions*/,
+                                            const QStringList& databaseTexts)
+{
+    for (const QString& text : databaseTexts)
+        log_.AddToLogFile(text);
 }
 
 void CheckAndReportADOError(Connection& connection, bool abortOnErrors)
@@ -33,9 +45,9 @@ int CheckAndReportADOError(Connection& connection)
     if (entries.isEmpty())
         return 0;
     if (connection.reporter())
-        connection.reporter()->report(entries);
+        connection.reporter()->reportWithDatabaseTexts(entries, connection.databaseTexts());
     else
-        qWarning("%s", qUtf8Printable(entries.join(QLatin1Char('\n'))));
+        qWarning("%s", qUtf8Printable(connection.databaseTexts().join(QLatin1Char('\n'))));
     return int(entries.size());
 }
 

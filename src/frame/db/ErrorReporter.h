@@ -15,9 +15,15 @@ class ErrorReporter
 public:
     virtual ~ErrorReporter() = default;
     virtual void report(const QStringList& descriptions) = 0;
+    // The entries as the user reads them, and the same in the database's own words for a log.
+    virtual void reportWithDatabaseTexts(const QStringList& descriptions,
+                                         const QStringList& /*databaseTexts*/)
+    {
+        report(descriptions);
+    }
 };
 
-// Main thread: each entry is shown, then all are written to the text log.
+// Main thread: each entry is shown, then all are written to the text log in the database's words.
 class ShowAndLogErrors final : public ErrorReporter
 {
 public:
@@ -26,6 +32,7 @@ public:
         , log_(log)
     {}
     void report(const QStringList& descriptions) override;
+    void reportWithDatabaseTexts(const QStringList& descriptions, const QStringList& databaseTexts) override;
 
 private:
     Prompter& prompter_;
@@ -40,6 +47,7 @@ public:
         : log_(log)
     {}
     void report(const QStringList& descriptions) override;
+    void reportWithDatabaseTexts(const QStringList& descriptions, const QStringList& databaseTexts) override;
 
 private:
     TextLog& log_;

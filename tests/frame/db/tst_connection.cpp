@@ -1,4 +1,5 @@
 #include "frame/db/Connection.h"
+#include "frame/db/DatabaseFault.h"
 #include "frame/db/ErrorReporter.h"
 #include "frame/db/SqlDialect.h"
 #include "frame/db/SqlHelpers.h"
@@ -8,7 +9,9 @@
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TcpRelay.h"
 #include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,6 +25,21 @@
 
 using db::Connection;
 using db::DatabaseError;
+
+namespace {
+
+const QString diskFull = QStringLiteral(
+    "Det er ikke mer plass på disken der databasen ligger. Ingenting ble lagret. Kontakt kundeservice.");
+const QString transactionLost = QStringLiteral(
+    "Forbindelsen til databaseserveren ble brutt, og det som var i gang ble avbrutt. Prøv igjen om litt.");
+
+QString logText(const TextLog& log)
+{
+    QFile file(log.LogFilename());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
 
 class TestConnection : public QObject
 {
@@ -44,6 +62,30 @@ private:
         for (int i = 0; i < names.size(); ++i)
             connection().exec(QStringLiteral("INSERT INTO NAVN (N_ID, N_NAVN) VALUES (?, ?)"),
                               {i + 1, names.at(i)});
+    }
+
+    int backendPid(Connection& connection)
+    {
+        return connection.query(QStringLiteral("SELECT pg_backend_pid() AS P"))
+            .first(QStringLiteral("P"))
+            .toInt();
+    }
+
+    // Ends the connection's server process from another session, and waits until it has ended.
+    void endSessionOf(Connection& connection)
+    {
+        QVERIFY(database_->connect()
+                    ->query(QStringLiteral("SELECT pg_terminate_backend(?, 30000) AS T"),
+                            {backendPid(connection)})
+                    .first(QStringLiteral("T"))
+                    .toBool());
+    }
+
+    int countOf(Connection& connection, const QString& table)
+    {
+        return connection.query(QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(table))
+            .first(QStringLiteral("N"))
+            .toInt();
     }
 
 private Q_SLOTS:
@@ -487,6 +529,199 @@ private Q_SLOTS:
         QVERIFY(!connection().isOpen());
         connection().reopen(database_->dataLink());
         QVERIFY(connection().isOpen());
+    }
+
+    void aFullDiskGivesTheSystemsWordsAndTheLogTheDatabasesText_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::newRow("a statement with bound values") << false;
+        QTest::newRow("a batch") << true;
+    }
+    void aFullDiskGivesTheSystemsWordsAndTheLogTheDatabasesText()
+    {
+        QFETCH(bool, batch);
+        if (connection().engine() != db::Engine::SQLite)
+            QSKIP("the page limit is SQLite's");
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_TEKST text)"));
+        // The file may not grow: any row that needs a page of its own finds the disk full.
+        const int pages = connection().query(QStringLiteral("PRAGMA page_count")).value(0, 0).toInt();
+        connection().query(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        QTemporaryDir logFolder;
+        TextLog log(logFolder.path());
+        ScriptedPrompter prompter;
+        db::ShowAndLogErrors reporter(prompter, log);
+        connection().setReporter(&reporter);
+        try {
+            if (batch)
+                connection().execBatch(QStringLiteral("INSERT INTO T VALUES (hex(randomblob(20000)))"));
+            else
+                connection().exec(QStringLiteral("INSERT INTO T VALUES (?)"),
+                                  {QString(40000, QLatin1Char('x'))});
+            QFAIL("the row was written");
+        } catch (const DatabaseError& error) {
+            QCOMPARE(error.message(), diskFull);
+            QCOMPARE(error.databaseText(), QStringLiteral("database or disk is full"));
+        }
+        QCOMPARE(connection().messages(), QStringList{diskFull});
+        prompter.expectMessage(diskFull);
+        QCOMPARE(db::CheckAndReportADOError(connection()), 1);
+        QCOMPARE(prompter.problems(), QString());
+        const QString logged = logText(log);
+        QVERIFY2(logged.contains(QStringLiteral("database or disk is full")) &&
+                     !logged.contains(QStringLiteral("Det er ikke mer plass")),
+                 qPrintable(logged));
+        connection().setReporter(nullptr);
+        QCOMPARE(countOf(connection(), QStringLiteral("T")), 0);
+    }
+
+    void theEnginesCodesGiveTheSystemsWordsAndAnUnknownFaultItsOwnText_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<bool>("postgresOnly");
+        QTest::addColumn<QString>("shown"); // empty: the database's own text
+        const QString duplicate =
+            QStringLiteral("Databasen avviste kvitteringen fordi et nummer i den allerede er "
+                           "lagret. Ingenting ble lagret. Kontakt kundeservice.");
+        const QString tooLarge = QStringLiteral("Databasen avviste en verdi som er for stor for feltet sitt. "
+                                                "Ingenting ble lagret. Kontakt kundeservice.");
+        QTest::newRow("a receipt number taken")
+            << "ORDRE"
+            << "INSERT INTO ORDRE (OR_ID) VALUES (1)" << false << false << duplicate;
+        QTest::newRow("a receipt number taken, in a batch")
+            << "ORDRE"
+            << "INSERT INTO ORDRE (OR_ID) VALUES (1)" << true << false << duplicate;
+        QTest::newRow("a key taken outside the receipt")
+            << "VARE"
+            << "INSERT INTO VARE (OR_ID) VALUES (1)" << false << false << QString();
+        QTest::newRow("a number beyond its column")
+            << "ORDRE"
+            << "INSERT INTO ORDRE (OR_ID) VALUES (2147483648)" << false << true << tooLarge;
+        QTest::newRow("a number beyond its column, in a batch")
+            << "ORDRE"
+            << "INSERT INTO ORDRE (OR_ID) VALUES (2147483648)" << true << true << tooLarge;
+        QTest::newRow("a table that does not exist")
+            << "ORDRE"
+            << "INSERT INTO INGEN (OR_ID) VALUES (1)" << false << false << QString();
+    }
+    void theEnginesCodesGiveTheSystemsWordsAndAnUnknownFaultItsOwnText()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, statement);
+        QFETCH(bool, batch);
+        QFETCH(bool, postgresOnly);
+        QFETCH(QString, shown);
+        if (postgresOnly && connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("SQLite has no such fault");
+        connection().execBatch(QStringLiteral("CREATE TABLE %1 (OR_ID int PRIMARY KEY)").arg(table));
+        connection().exec(QStringLiteral("INSERT INTO %1 (OR_ID) VALUES (1)").arg(table));
+        try {
+            if (batch)
+                connection().execBatch(statement);
+            else
+                connection().exec(statement);
+            QFAIL("the statement ran");
+        } catch (const DatabaseError& error) {
+            QVERIFY(!error.databaseText().isEmpty());
+            QCOMPARE(error.message(), shown.isEmpty() ? error.databaseText() : shown);
+            QCOMPARE(QString::fromUtf8(error.what()), error.databaseText());
+            QCOMPARE(connection().databaseTexts(), QStringList{error.databaseText()});
+        }
+    }
+
+    void aStatementAfterTheServerEndedTheSessionOpensItAgainAndRuns()
+    {
+        if (connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int)"));
+        const QString prepared = QStringLiteral("SELECT COUNT(*) AS N FROM T WHERE T_ID > ?");
+        QCOMPARE(connection().queryPrepared(prepared, {0}).first(QStringLiteral("N")).toInt(), 0);
+        const int before = backendPid(connection());
+        endSessionOf(connection());
+
+        connection().exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        QVERIFY(connection().messages().isEmpty());
+        QVERIFY(backendPid(connection()) != before);
+        QCOMPARE(countOf(connection(), QStringLiteral("T")), 1);
+        // The new session is set up as the first was, and the statements prepared on the old one are gone.
+        QCOMPARE(connection().query(QStringLiteral("SHOW client_min_messages")).value(0, 0).toString(),
+                 QStringLiteral("warning"));
+        QCOMPARE(connection().query(QStringLiteral("SHOW synchronous_commit")).value(0, 0).toString(),
+                 QStringLiteral("on"));
+        QCOMPARE(connection().query(QStringLiteral("SHOW TimeZone")).value(0, 0).toString(),
+                 QStringLiteral("Europe/Oslo"));
+        QCOMPARE(connection().queryPrepared(prepared, {0}).first(QStringLiteral("N")).toInt(), 1);
+        connection().execBatch(QStringLiteral("DO $$ BEGIN RAISE WARNING 'Sjekk kassen'; END $$"));
+        QCOMPARE(connection().messages(), QStringList{QStringLiteral("Sjekk kassen")});
+    }
+
+    void aTransactionWhoseSessionEndedFailsAndTheNextStatementOpensItAgain_data()
+    {
+        QTest::addColumn<bool>("underTheStatement");
+        QTest::newRow("ended by another session while idle") << false;
+        QTest::newRow("ended while the statement ran") << true;
+    }
+    void aTransactionWhoseSessionEndedFailsAndTheNextStatementOpensItAgain()
+    {
+        QFETCH(bool, underTheStatement);
+        if (connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int)"));
+        connection().beginTransaction();
+        connection().exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        if (!underTheStatement)
+            endSessionOf(connection());
+        try {
+            // The sleep is where the server process takes in its own end, before any reply.
+            connection().exec(
+                underTheStatement
+                    ? QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid()), pg_sleep(60)")
+                    : QStringLiteral("INSERT INTO T VALUES (2)"));
+            QFAIL("the statement ran");
+        } catch (const DatabaseError& error) {
+            QCOMPARE(error.message(), transactionLost);
+        }
+        QVERIFY(!connection().inTransaction());
+        connection().rollback(); // the caller's own way out stays harmless
+        QVERIFY(connection().messages().isEmpty() || connection().messages() == QStringList{transactionLost});
+
+        QCOMPARE(countOf(connection(), QStringLiteral("T")), 0);
+        {
+            db::Transaction next(connection());
+            connection().exec(QStringLiteral("INSERT INTO T VALUES (3)"));
+            next.commit();
+        }
+        QCOMPARE(countOf(connection(), QStringLiteral("T")), 1);
+    }
+
+    void whileTheServerIsGoneStatementsSaySoAndItsReturnNeedsNoNewConnection()
+    {
+        if (connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        TcpRelay relay(quint16(TestEnvironment::postgresPort()));
+        QVERIFY(relay.start());
+        const db::DataLink direct = database_->dataLink();
+        Connection relayed(db::DataLink::postgres(TestEnvironment::postgresHost(), relay.port(),
+                                                  direct.database(), direct.user(), direct.password()));
+        relayed.execBatch(QStringLiteral("CREATE TABLE T (T_ID int)"));
+
+        relay.stop();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                relayed.exec(QStringLiteral("INSERT INTO T VALUES (?)"), {attempt});
+                QFAIL("the statement ran without a server");
+            } catch (const DatabaseError& error) {
+                QCOMPARE(error.message(), db::DatabaseFault::serverGoneText());
+                QVERIFY(error.databaseText() != error.message());
+            }
+            QCOMPARE(relayed.messages(), QStringList{db::DatabaseFault::serverGoneText()});
+        }
+
+        QVERIFY(relay.start());
+        relayed.exec(QStringLiteral("INSERT INTO T VALUES (2)"));
+        QCOMPARE(countOf(relayed, QStringLiteral("T")), 1);
+        QCOMPARE(countOf(connection(), QStringLiteral("T")), 1);
     }
 };
 
