@@ -301,7 +301,8 @@ private Q_SLOTS:
             QTest::keyClicks(amount, QStringLiteral("100,00"));
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender2")), Qt::LeftButton);
             QTRY_VERIFY(payment->findChild<QPushButton*>(QStringLiteral("btnComplete"))->isEnabled());
-            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnComplete")), Qt::LeftButton);
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnComplete")),
+                              Qt::LeftButton);
         });
         QCOMPARE(till.terminal.callsOf(QStringLiteral("Purchase")).size(), 1);
         QCOMPARE(c.query("SELECT OR_ID FROM ORDRE").size(), 0);
