@@ -148,16 +148,10 @@ PaidReceiptResume PaidReceiptKeeper::read(ReceiptTables& tables, const QString& 
     if (in.status() != QDataStream::Ok || images.isEmpty())
         throw unreadable;
 
-    // A broken image puts back what was loaded before it, so the tables are left as they were.
-    QList<std::pair<db::MemTable*, QByteArray>> before;
+    // A broken image leaves the tables as they were.
     try {
-        for (const auto& [table, image] : images) {
-            before.append({table, table->saveImage()});
-            table->loadImage(image);
-        }
+        db::MemTable::loadImages(images);
     } catch (const Exception&) {
-        for (const auto& [table, image] : before)
-            table->loadImage(image);
         throw unreadable;
     }
     return resume;

@@ -82,16 +82,10 @@ void ParkedReceipts::LoadFromParkedTable(ReceiptTables& tables, qint64 orId)
     }
     if (images.isEmpty())
         throw Exception(fetchFailed);
-    // A broken image puts back what was loaded before it, so the sale is left as it was.
-    QList<std::pair<db::MemTable*, QByteArray>> before;
+    // A broken image leaves the sale as it was.
     try {
-        for (const auto& [table, image] : images) {
-            before.append({table, table->saveImage()});
-            table->loadImage(image);
-        }
+        db::MemTable::loadImages(images);
     } catch (const Exception&) {
-        for (const auto& [table, image] : before)
-            table->loadImage(image);
         throw Exception(fetchFailed);
     }
 }

@@ -599,6 +599,21 @@ QByteArray MemTable::saveImage() const
     return image;
 }
 
+void MemTable::loadImages(const QList<std::pair<MemTable*, QByteArray>>& images)
+{
+    QList<std::pair<MemTable*, QByteArray>> before;
+    try {
+        for (const auto& [table, image] : images) {
+            before.append({table, table->saveImage()});
+            table->loadImage(image);
+        }
+    } catch (const Exception&) {
+        for (const auto& [table, image] : before)
+            table->loadImage(image);
+        throw;
+    }
+}
+
 void MemTable::loadImage(const QByteArray& image)
 {
     const auto broken = [this] {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <utility>
 
 namespace db {
 
@@ -172,6 +173,9 @@ public:
     QByteArray saveImage() const;
     // Replaces the rows by the image; a broken image raises and leaves the table as it was.
     void loadImage(const QByteArray& image);
+    // Loads each image into its table, all or none: a broken image puts back the tables loaded before it,
+    // then raises.
+    static void loadImages(const QList<std::pair<MemTable*, QByteArray>>& images);
     // One line of field names, then one line per row, tab-separated and locale-free.
     QString textDump() const;
 
