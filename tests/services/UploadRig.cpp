@@ -9,6 +9,8 @@ void RecordingLog::Write(const ILogEntryPtr& entry)
     QString line = entry->FormatTemplate().section(QLatin1Char(' '), 1);
     if (event && !event->Exception().isEmpty())
         line.chop(event->Exception().size() + 3);
+    if (onLine)
+        onLine(line);
     QMutexLocker lock(&mutex_);
     lines_.append(line);
 }

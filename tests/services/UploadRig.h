@@ -21,6 +21,8 @@ public:
     QStringList lines() const;
     // The lines that begin with the level code ("WRN", "ERR", ...).
     QStringList lines(const QString& level) const;
+    // Sees each line as it is written, on the thread that logs it.
+    std::function<void(const QString& line)> onLine;
 
 private:
     mutable QMutex mutex_;

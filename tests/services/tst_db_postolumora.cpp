@@ -350,9 +350,11 @@ private Q_SLOTS:
                 thread->SetIsCancelled(true);
         };
         bool ended = false;
+        TNullable<int> timeimporttype;
         thread->SetOnTerminate([&](IWorkerThread&) {
             ended = true;
             endedAt = clock.ElapsedMs();
+            timeimporttype = thread->Timeimporttype();
         });
         thread->Resume();
         QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
@@ -360,6 +362,30 @@ private Q_SLOTS:
         // One pass: one department look-up (the mode is learned then) and one check of the back office.
         QCOMPARE(backOffice_.routes().count(QStringLiteral("Region/Query")), 1);
         QCOMPARE(availability.checks(), QList<qint64>{0});
+        // The department has no time-import mode of its own.
+        QCOMPARE(timeimporttype, TNullable<int>(1));
+    }
+
+    // Cancelled during the pass, the receipt in hand is finished and the others wait for the next run.
+    void cancelledDuringAPassTheReceiptInHandIsFinished()
+    {
+        for (int id : {71, 72, 73})
+            addReceipt(database_.connection(), readyReceipt(id));
+        SteppedWorkerClock clock;
+        TThreadList list;
+        auto* thread = new TPosToLumoraThread(list, backOffice_.api(), backOffice_.api(), logger_, clock);
+        configure(*thread);
+        log_->onLine = [thread](const QString& line) {
+            if (line.contains(QStringLiteral("Order 71 successfully sent")))
+                thread->SetIsCancelled(true);
+        };
+        bool ended = false;
+        thread->SetOnTerminate([&ended](IWorkerThread&) { ended = true; });
+        thread->Resume();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        log_->onLine = nullptr;
+        QCOMPARE(stampedIds(database_.connection()), QList<int>{71});
+        QCOMPARE(idsOf(backOffice_.peer().orders()), QList<int>{71});
     }
 
     void closingTheWindowDuringAStalledRequest()
