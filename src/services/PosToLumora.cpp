@@ -59,30 +59,32 @@ void TPosToLumoraThread::WaitForNextPass(qint64 passStartMs)
         FClock.Sleep(stepMs);
 }
 
-void TPosToLumoraThread::CheckAvailable()
+bool TPosToLumoraThread::CheckAvailable(bool always)
 {
     // A check that cannot even be started is logged, and the wait goes on with the next one.
     try {
-        if (!FAvailability.Available())
+        if (always || !FAvailability.Available())
             FAvailability.StartCheckAvailable();
+        return true;
     } catch (...) {
         HandleException();
+        return false;
     }
 }
 
 void TPosToLumoraThread::WaitForApiAvailable()
 {
-    try {
-        FAvailability.StartCheckAvailable();
-    } catch (...) {
-        HandleException();
-    }
+    bool checkNow = CheckAvailable(true);
+    qint64 askedMs = FClock.ElapsedMs();
     while (!IsCancelled() && !FAvailability.Available()) {
-        CheckAvailable();
-        const qint64 askedMs = FClock.ElapsedMs();
+        if (checkNow) {
+            CheckAvailable(false);
+            askedMs = FClock.ElapsedMs();
+        }
         while (!IsCancelled() && !FAvailability.Available() &&
                FClock.ElapsedMs() - askedMs < availabilityCheckMs)
             FClock.Sleep(stepMs);
+        checkNow = true;
     }
 }
 

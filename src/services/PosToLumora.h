@@ -47,7 +47,9 @@ protected:
 
 private:
     void WaitForApiAvailable();
-    void CheckAvailable();
+    // Starts an availability check (when the back office is not available, unless always); false when
+    // the check could not be started.
+    bool CheckAvailable(bool always);
     void UpdateTimeimporttype();
     void RunPass();
     void WaitForNextPass(qint64 passStartMs);

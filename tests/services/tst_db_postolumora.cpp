@@ -2,6 +2,7 @@
 
 #include "frame/data/ApiFacade.h"
 #include "frame/db/Connection.h"
+#include "frame/Exception.h"
 #include "frame/log/TextLog.h"
 #include "frame/mainwindow/PanelInfo.h"
 #include "frame/mainwindow/ThreadList.h"
@@ -98,6 +99,8 @@ public:
     void StartCheckAvailable() override
     {
         const qint64 now = clock_.ElapsedMs();
+        if (failFirstCheck.exchange(false))
+            throw Exception(QStringLiteral("Kunne ikke starte sjekken"));
         QMutexLocker lock(&mutex_);
         if (checks_.isEmpty() || checks_.last() != now)
             checks_.append(now);
@@ -111,6 +114,8 @@ public:
             firstIdReadMs_ = clock_.ElapsedMs();
         return UploadBackOffice::DepartmentId;
     }
+
+    std::atomic<bool> failFirstCheck{false};
 
     QList<qint64> checks() const
     {
@@ -335,6 +340,21 @@ private Q_SLOTS:
         QCOMPARE(availability.checks(), (QList<qint64>{0, 5000, 10000, 15000}));
         QCOMPARE(availability.firstIdReadMs(), std::optional<qint64>(15000));
         QCOMPARE(stampedIds(database_.connection()), QList<int>{51});
+    }
+
+    // A check that cannot be started is an error line, and the wait goes on with a new check 5 s later.
+    void aCheckThatCannotStartIsHandledAndTheWaitGoesOn()
+    {
+        addReceipt(database_.connection(), readyReceipt(52));
+        SteppedWorkerClock clock;
+        ScriptedAvailability availability(clock, 0);
+        availability.failFirstCheck = true;
+        const std::optional<QStringList> errors = runThreadForOnePass(clock, availability);
+        QVERIFY(errors);
+        QCOMPARE(*errors, QStringList{"Kunne ikke starte sjekken"});
+        QCOMPARE(availability.checks(), QList<qint64>{5000});
+        QCOMPARE(availability.firstIdReadMs(), std::optional<qint64>(5000));
+        QCOMPARE(stampedIds(database_.connection()), QList<int>{52});
     }
 
     void cancelledBetweenPassesTheThreadEndsAtTheNextStep()
