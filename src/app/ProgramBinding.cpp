@@ -10,6 +10,7 @@
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/SalesWindowHost.h"
+#include "services/WorkerThreads.h"
 
 TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& services)
 {
@@ -39,6 +40,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();
+    parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger);
     BindTillSettlement(parts, {services.iniFileName, services.prompter, services.logger, services.clock,
                                services.terminalWait});
     return till;

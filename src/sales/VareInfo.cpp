@@ -36,21 +36,26 @@ QString VareInfoQuery::OrdersSql()
         "ORDER BY bl_forventetinndato");
 }
 
-VareInfoResult VareInfoQuery::Run(db::Connection& connection, const QString& Va_Id)
-{
-    VareInfoResult result;
-    result.stock = connection.query(StockSql(), {Va_Id, Va_Id});
-    result.orders = connection.query(OrdersSql(), {Va_Id, Va_Id});
-    return result;
-}
-
-TVareInfo::TVareInfo(db::DataLink link, QString AvdNr, QString Va_Id, QObject* parent)
-    : QThread(parent)
+TVareInfo::TVareInfo(TThreadList& AThreadList, const db::DataLink& link, QString AvdNr, QString Va_Id)
+    : TQueryThread(AThreadList)
     , CurrentVa_Id(std::move(Va_Id))
     , CurrentAvdNr(std::move(AvdNr))
-    , link_(std::move(link))
 {
-    qRegisterMetaType<VareInfoResult>();
+    SetPOSConnectionString(link);
+    Command = VareInfoQuery::StockSql();
+    Command2 = VareInfoQuery::OrdersSql();
+    // The product number is asked for directly and among the aliases.
+    Params = {CurrentVa_Id, CurrentVa_Id};
+}
+
+VareInfoResult TVareInfo::Result() const
+{
+    VareInfoResult result;
+    result.stock = ReturnDataset().Rows;
+    result.orders = ReturnDataset2().Rows;
+    if (!ErrorList.isEmpty())
+        result.error = ErrorList.first();
+    return result;
 }
 
 std::optional<db::DataLink> TVareInfo::DataLinkIn(const QString& programFolder,
@@ -67,24 +72,6 @@ std::optional<db::DataLink> TVareInfo::DataLinkIn(const QString& programFolder,
     if (link.engine() == db::Engine::SQLite && QFileInfo(link.sqliteFile()).isRelative())
         link.setValue(QStringLiteral("Data Source"), QDir(programFolder).filePath(link.sqliteFile()));
     return link;
-}
-
-void TVareInfo::run()
-{
-    VareInfoResult result;
-    try {
-        db::Connection connection(link_);
-        result = VareInfoQuery::Run(connection, CurrentVa_Id);
-    } catch (const Exception& error) {
-        result.error = error.message();
-    }
-    error_ = result.error;
-    Q_EMIT Done(result);
-}
-
-QStringList TVareInfo::Errors() const
-{
-    return error_.isEmpty() ? QStringList() : QStringList{error_};
 }
 
 QList<StockTab> VareInfoDisplay::Tabs(const db::Rows& stock, int decimals)
@@ -148,5 +135,3 @@ int VareInfoDisplay::OwnDepartmentRow(const db::Rows& stock, const QString& AvdN
             return r;
     return -1;
 }
-
-#include "moc_VareInfo.cpp"

@@ -2,14 +2,12 @@
 
 #include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
-#include "frame/mainwindow/ThreadList.h"
+#include "services/QueryThread.h"
 
 #include <functional>
 #include <optional>
 #include <QList>
-#include <QMetaType>
 #include <QString>
-#include <QThread>
 
 // The two answers of the product-information database.
 struct VareInfoResult
@@ -18,7 +16,6 @@ struct VareInfoResult
     db::Rows orders; // purchase orders not yet delivered to the main warehouse
     QString error;   // the database's message when a query failed
 };
-Q_DECLARE_METATYPE(VareInfoResult)
 
 // The stock of one product in every department and its open purchase orders, from the chain's
 // product-information database.
@@ -27,29 +24,17 @@ class VareInfoQuery
 public:
     static QString StockSql();
     static QString OrdersSql();
-    // Raises when the database refuses.
-    static VareInfoResult Run(db::Connection& connection, const QString& Va_Id);
 };
 
-// TVareInfo: asks the product-information database on a connection of its own in a worker thread; Done
-// arrives on the thread that started it. As a worker of the main window's thread list it is "Vareinfo",
-// with the database's refusal as its one error.
-class TVareInfo : public QThread, public IWorkerThread
+// TVareInfo: asks the product-information database on a connection of its own in a worker of the main
+// window's thread list; its owner reads Result() in the end-of-thread handler.
+class TVareInfo final : public TQueryThread
 {
-    Q_OBJECT
 public:
-    TVareInfo(db::DataLink link, QString AvdNr, QString Va_Id, QObject* parent = nullptr);
+    TVareInfo(TThreadList& AThreadList, const db::DataLink& link, QString AvdNr, QString Va_Id);
 
-    QString Description() const override { return QStringLiteral("Vareinfo"); }
-    // Read once the thread has ended.
-    QStringList Errors() const override;
-    int ThreadItemId() const override { return threadItemId_; }
-    void SetThreadItemId(int id) { threadItemId_ = id; }
-    bool IsLongRunning() const override { return false; }
-    // One query ends by itself.
-    void Cancel() override {}
-    bool Suspended() const override { return !isRunning() && !isFinished(); }
-    void Resume() override { start(); }
+    // The two answers, or the database's refusal; read once the worker has ended.
+    VareInfoResult Result() const;
 
     // VareInfo.UDL beside the program, found without regard to case; none when missing (the log gets
     // "Ikke fullført. Filen %s mangler").
@@ -58,17 +43,6 @@ public:
 
     const QString CurrentVa_Id;
     const QString CurrentAvdNr;
-
-Q_SIGNALS:
-    void Done(const VareInfoResult& result);
-
-protected:
-    void run() override;
-
-private:
-    db::DataLink link_;
-    QString error_;
-    int threadItemId_ = 0;
 };
 
 // One row of a stock tab of "Forespørsel på vare".

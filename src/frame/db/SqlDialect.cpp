@@ -44,6 +44,12 @@ public:
     {
         return QStringLiteral("strftime('%Y-%m-%d 00:00:00.000', %1)").arg(dateTime);
     }
+    QString startOfHour(const QString& dateTime) const override
+    {
+        return QStringLiteral("strftime('%Y-%m-%d %H:00:00.000', %1)").arg(dateTime);
+    }
+    // Date-times are stored as text, and a parameter is bound as that text.
+    QString dateTimeParameter() const override { return QStringLiteral("?"); }
     QString weekday(const QString& dateTime) const override
     {
         return QStringLiteral("((CAST(strftime('%w', %1) AS integer) + 6) % 7 + 1)").arg(dateTime);
@@ -114,6 +120,11 @@ public:
     {
         return QStringLiteral("date_trunc('day', %1)").arg(dateTime);
     }
+    QString startOfHour(const QString& dateTime) const override
+    {
+        return QStringLiteral("date_trunc('hour', %1)").arg(dateTime);
+    }
+    QString dateTimeParameter() const override { return QStringLiteral("CAST(? AS timestamp(3))"); }
     QString weekday(const QString& dateTime) const override
     {
         return QStringLiteral("CAST(EXTRACT(ISODOW FROM %1) AS integer)").arg(dateTime);

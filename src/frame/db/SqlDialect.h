@@ -78,9 +78,13 @@ public:
     virtual QString addDays(const QString& dateTime, const QString& days) const = 0;
     virtual QString addMinutes(const QString& dateTime, const QString& minutes) const = 0;
     virtual QString startOfDay(const QString& dateTime) const = 0;
+    // The same moment with its minutes, seconds and milliseconds cut off.
+    virtual QString startOfHour(const QString& dateTime) const = 0;
     // Day of the week with Monday as 1 and Sunday as 7.
     virtual QString weekday(const QString& dateTime) const = 0;
     virtual QString daysBetween(const QString& from, const QString& to) const = 0;
+    // A bound date-time parameter ("?") inside an expression, where the engine cannot tell its type itself.
+    virtual QString dateTimeParameter() const = 0;
     QString concat(const QStringList& parts) const { return parts.join(QStringLiteral(" || ")); }
     QString limit(int rows) const { return QStringLiteral(" LIMIT %1").arg(rows); }
 

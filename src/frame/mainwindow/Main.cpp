@@ -875,11 +875,15 @@ void TfrmMain::startLongRunningThreads()
         return;
     const db::DataLink link = dm.adoMain().dataLink();
     const auto threadDone = [this](IWorkerThread& thread) { SyncThreadDone(thread); };
-    if (configuration_->ReadBool(general, QStringLiteral("LiveStockUpdate"), false))
+    if (configuration_->ReadBool(general, QStringLiteral("LiveStockUpdate"), false)) {
+        TMyQuery& settingsRow = dm.aqryInnstillinger();
+        const UploadThreadTill till{settingsRow.FieldByName(QStringLiteral("IN_KASSENR")).toString(),
+                                    settingsRow.FieldByName(QStringLiteral("IN_AVDNR")).toString().trimmed()};
         posToLumoraThread_ = parts_.workerThreads->StartUploadThread(
             threadList_, link,
             configuration_->ReadInteger(general, QStringLiteral("LiveStockUpdateCheckSeconds"), 60),
-            threadDone);
+            *dm.Api(), till, threadDone);
+    }
     lumoraApiThread_ = parts_.workerThreads->StartApiThread(
         threadList_, link,
         configuration_->ReadInteger(QStringLiteral("LumoraApi"), QStringLiteral("CheckIntervalSeconds"), 60),

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTime>
 
+class IApiFacade;
 class IWorkerThread;
 class TThreadList;
 
@@ -24,9 +25,16 @@ using ThreadDoneHandler = std::function<void(IWorkerThread&)>;
 // The back office's open click-and-collect orders and the time of the newest one.
 using ClickAndCollectHandler = std::function<void(int openOrders, const QDateTime& newestOrder)>;
 
+// Who the upload thread is for: the till number (IN_KASSENR) and the department number (IN_AVDNR, trimmed).
+struct UploadThreadTill
+{
+    QString CashPointId;
+    QString DepartmentNumber;
+};
+
 // The worker threads the main window starts: the long-running upload and back-office API threads and the
-// three periodic checkers. They come with the background subsystems; until then NoWorkerThreads stands in
-// and starts none (each returns null).
+// three periodic checkers. The program's are the background subsystem's; NoWorkerThreads, the main window's
+// own default, starts none (each returns null).
 class IWorkerThreads
 {
 public:
@@ -34,6 +42,7 @@ public:
 
     // Created suspended on the list, given their interval, connection and end handler, then resumed.
     virtual IWorkerThread* StartUploadThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
+                                             IApiFacade& api, const UploadThreadTill& till,
                                              const ThreadDoneHandler& onTerminate) = 0;
     // The API thread also reports each click-and-collect count it reads; the handler runs on the main
     // thread, like the end handler.
@@ -60,8 +69,8 @@ public:
 class NoWorkerThreads final : public IWorkerThreads
 {
 public:
-    IWorkerThread* StartUploadThread(TThreadList&, const db::DataLink&, int,
-                                     const ThreadDoneHandler&) override
+    IWorkerThread* StartUploadThread(TThreadList&, const db::DataLink&, int, IApiFacade&,
+                                     const UploadThreadTill&, const ThreadDoneHandler&) override
     {
         return nullptr;
     }

@@ -425,23 +425,17 @@ void TfrmVareSok::moreInfo()
     if (!link)
         return;
     // The thread outlives this window when the window closes first; it then ends without a window.
-    auto* info = new TVareInfo(*link, s_.avdNr, vaId);
+    auto* info = new TVareInfo(s_.threadList ? *s_.threadList : ownThreads_, *link, s_.avdNr, vaId);
+    info->SetDescription(QStringLiteral("Vareinfo"));
     AVareInfo = info;
-    if (s_.threadList)
-        info->SetThreadItemId(s_.threadList->Add(info));
-    connect(
-        info, &TVareInfo::Done, info,
-        [window = QPointer<TfrmVareSok>(this), info,
-         threadDone = s_.threadDone](const VareInfoResult& result) {
-            info->wait();
+    info->SetOnTerminate(
+        [window = QPointer<TfrmVareSok>(this), info, threadDone = s_.threadDone](IWorkerThread& thread) {
             if (window)
-                TfraExceptionHandler::Guard([&] { window->vareInfoDone(*info, result); });
+                TfraExceptionHandler::Guard([&] { window->vareInfoDone(*info, info->Result()); });
             if (threadDone)
-                threadDone(*info);
-            info->deleteLater();
-        },
-        Qt::QueuedConnection);
-    info->start();
+                threadDone(thread);
+        });
+    info->Resume();
 }
 
 void TfrmVareSok::vareInfoDone(TVareInfo& info, const VareInfoResult& result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/mainwindow/ThreadList.h"
 #include "frame/ui/ModalForms.h"
 #include "sales/ProductSearch.h"
 #include "sales/VareInfo.h"
@@ -45,7 +46,7 @@ struct ProductSearchServices
     std::function<IapiProductItemResponseDto(const IapiProductItemRequestDto&)> productItems{};
     bool LumoraInternetOrderStockControl = false;
     // The main window's thread list, which "Mer info"'s thread joins, and the end-of-thread handler it
-    // reports to once its window has closed; none: the thread runs on its own.
+    // reports to once its window has closed; none: the thread joins a list of the window's own.
     TThreadList* threadList = nullptr;
     std::function<void(IWorkerThread&)> threadDone{};
     // The main window's edit mask for product numbers, on the column "Varenummer"; empty: none.
@@ -134,6 +135,8 @@ private:
     db::Rows rows_;
     std::unique_ptr<ShelfLabelPrinter> fLabelPrinter;
     TVareInfo* AVareInfo = nullptr;
+    // Where "Mer info"'s thread is counted when the window has no main window's list.
+    TThreadList ownThreads_;
 };
 
 // The search with the back office's available stock in the column "Disponibelt".

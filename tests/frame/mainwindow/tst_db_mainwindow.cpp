@@ -242,13 +242,15 @@ public:
     }
 };
 
-// Starts no thread, but keeps what the back-office API thread would be given.
+// Starts no thread, but keeps what the upload and back-office API threads would be given.
 class KeptApiThreadHandlers final : public IWorkerThreads
 {
 public:
-    IWorkerThread* StartUploadThread(TThreadList&, const db::DataLink&, int,
-                                     const ThreadDoneHandler&) override
+    IWorkerThread* StartUploadThread(TThreadList&, const db::DataLink&, int checkSeconds, IApiFacade&,
+                                     const UploadThreadTill& till, const ThreadDoneHandler&) override
     {
+        uploadCheckSeconds = checkSeconds;
+        uploadTill = till;
         return nullptr;
     }
     IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int checkSeconds,
@@ -277,6 +279,8 @@ public:
 
     int apiCheckSeconds = 0;
     ClickAndCollectHandler clickAndCollectInfo;
+    std::optional<int> uploadCheckSeconds;
+    UploadThreadTill uploadTill;
 };
 
 class CountingSound final : public INewOrderSound
@@ -1431,6 +1435,44 @@ private Q_SLOTS:
         threads->clickAndCollectInfo(0, QDateTime());
         QCOMPARE(till.statusBar()->PanelText(MainStatusBar::ClickAndCollectPanel), QString());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // The upload starts only with "LiveStockUpdate" and a back office, for this till's department and number.
+    void theUploadThreadStartsWithLiveStockUpdate_data()
+    {
+        QTest::addColumn<QByteArray>("general");
+        QTest::addColumn<bool>("withApi");
+        QTest::addColumn<int>("checkSeconds"); // 0: no upload thread
+        QTest::newRow("off") << QByteArray() << true << 0;
+        QTest::newRow("on, the interval's default") << QByteArray("LiveStockUpdate=1\r\n") << true << 60;
+        QTest::newRow("on with an interval")
+            << QByteArray("LiveStockUpdate=1\r\nLiveStockUpdateCheckSeconds=15\r\n") << true << 15;
+        QTest::newRow("on without a back office") << QByteArray("LiveStockUpdate=1\r\n") << false << 0;
+    }
+    void theUploadThreadStartsWithLiveStockUpdate()
+    {
+        QFETCH(QByteArray, general);
+        QFETCH(bool, withApi);
+        QFETCH(int, checkSeconds);
+        QByteArray ini = "[General]\r\n" + general;
+        if (withApi)
+            ini += "[LumoraApi]\r\nBaseUrl=http://127.0.0.1:9/api\r\n";
+        Till till(iniWith(ini));
+        auto* threads = new KeptApiThreadHandlers;
+        till.customise = [threads](MainWindowParts& parts) { parts.workerThreads.reset(threads); };
+        AnsweringApiFactory backOffice;
+        till.create();
+        till.database.connection().exec(
+            QStringLiteral("UPDATE INNSTILLINGER SET IN_AVDNR = ?, IN_KASSENR = ?"),
+            {QStringLiteral(" 12 "), 3});
+        if (withApi)
+            till.dataModule->setApiFacadeFactory(&backOffice);
+        till.window->DoAfterShow();
+        QCOMPARE(threads->uploadCheckSeconds.value_or(0), checkSeconds);
+        if (checkSeconds != 0) {
+            QCOMPARE(threads->uploadTill.CashPointId, QStringLiteral("3"));
+            QCOMPARE(threads->uploadTill.DepartmentNumber, QStringLiteral("12"));
+        }
     }
 
     // Until the sales screen, the parked-sales window, the customer search and the customer orders are part

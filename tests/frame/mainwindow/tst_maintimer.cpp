@@ -70,8 +70,8 @@ public:
     bool clockOutDone = false;
     bool currencyDone = false;
 
-    IWorkerThread* StartUploadThread(TThreadList&, const db::DataLink&, int,
-                                     const ThreadDoneHandler&) override
+    IWorkerThread* StartUploadThread(TThreadList&, const db::DataLink&, int, IApiFacade&,
+                                     const UploadThreadTill&, const ThreadDoneHandler&) override
     {
         return nullptr;
     }

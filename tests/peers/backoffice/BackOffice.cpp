@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -57,6 +58,43 @@ void BackOffice::reset()
     replies_.clear();
     records_ = QJsonArray();
     streamedBytes_ = 0;
+    keepOrders_ = false;
+    orders_ = QJsonArray();
+}
+
+void BackOffice::addOrders(const QJsonArray& orders)
+{
+    for (const QJsonValue& order : orders)
+        orders_.append(order);
+}
+
+bool BackOffice::answerFromOrders(const QString& operation, const QByteArray& body, Reply* reply)
+{
+    if (!keepOrders_ || replies_.contains(operation) || replies_.contains(QStringLiteral("*")))
+        return false;
+    const QJsonObject request = QJsonDocument::fromJson(body).object();
+    if (operation == QLatin1String("ShopOrder/Create")) {
+        orders_.append(request);
+        reply->body = QJsonDocument(request).toJson(QJsonDocument::Compact);
+        return true;
+    }
+    if (operation != QLatin1String("ShopOrder/Query"))
+        return false;
+    // Each filter of the query counts only when it was sent.
+    QJsonArray found;
+    for (const QJsonValue& order : orders_) {
+        const QJsonObject o = order.toObject();
+        const auto matches = [&](const char* filter, const char* key) {
+            const QString name = QString::fromLatin1(filter);
+            return !request.contains(name) || request.value(name) == o.value(QString::fromLatin1(key));
+        };
+        if (matches("orderId", "id") && matches("departmentId", "departmentId") &&
+            matches("cashPointId", "cashPointId"))
+            found.append(o);
+    }
+    reply->body =
+        QJsonDocument(QJsonObject{{QStringLiteral("shopOrders"), found}}).toJson(QJsonDocument::Compact);
+    return true;
 }
 
 bool BackOffice::parseReply(const QJsonObject& json, QString* route, Reply* reply)
@@ -145,7 +183,9 @@ void BackOffice::handleService(const QHttpServerRequest& request, QHttpServerRes
         return;
     }
     const QString route = request.url().path().mid(1);
-    const Reply reply = replyFor(route);
+    Reply reply;
+    if (!answerFromOrders(route, request.body(), &reply))
+        reply = replyFor(route);
     QPointer<QTcpSocket> socket = responder.socket();
     switch (reply.action) {
     case Reply::Action::Drop:

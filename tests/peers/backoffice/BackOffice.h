@@ -15,7 +15,8 @@ class QHttpServerResponder;
 
 // The stand-in back office behind every listener: checks basic authentication, records each request and
 // answers from the fixture files (<fixtures>/<Controller>/<Action>.json) or from a reply it was told to
-// give for a route.
+// give for a route. Told to keep orders, it stores every receipt of "ShopOrder/Create" and answers
+// "ShopOrder/Query" from what it holds; a told reply of either route still comes first.
 class BackOffice : public QObject
 {
 public:
@@ -55,18 +56,27 @@ public:
     void setReply(const QString& route, const Reply& reply) { replies_.insert(route, reply); }
     static bool parseReply(const QJsonObject& json, QString* route, Reply* reply);
 
+    // The order book: on or off, receipts put in as if created, and what it holds, in order of arrival.
+    void keepOrders(bool keep) { keepOrders_ = keep; }
+    void addOrders(const QJsonArray& orders);
+    QJsonArray orders() const { return orders_; }
+
 private:
     bool authorized(const QHttpServerRequest& request) const;
     Reply replyFor(const QString& route) const;
     void record(const QHttpServerRequest& request, const QString& listener);
     void trickle(QHttpServerResponder&& responder, const Reply& reply);
     void stream(QHttpServerResponder&& responder, const Reply& reply);
+    // The order book's answer to the route, when it has one.
+    bool answerFromOrders(const QString& operation, const QByteArray& body, Reply* reply);
 
     const QString fixturesDir_;
     const QByteArray expectedAuthorization_;
     QHash<QString, Reply> replies_;
     QJsonArray records_;
     qint64 streamedBytes_ = 0;
+    bool keepOrders_ = false;
+    QJsonArray orders_;
     // Requests whose answer never ends or is still under way; their connections stay open until the client
     // gives up.
     std::vector<std::shared_ptr<QHttpServerResponder>> waiting_;

@@ -77,6 +77,19 @@ void BackOfficeListener::handleControl(const QHttpServerRequest& request, QHttpS
         responder.write(QHttpServerResponder::StatusCode::Ok);
         return;
     }
+    if (command == QLatin1String("/orders")) {
+        if (request.method() == QHttpServerRequest::Method::Get) {
+            responder.write(QJsonDocument(backOffice_.orders()));
+            return;
+        }
+        // {"keep": true|false, "add": [orders]}
+        const QJsonObject told = QJsonDocument::fromJson(request.body()).object();
+        if (told.contains(QStringLiteral("keep")))
+            backOffice_.keepOrders(told.value(QStringLiteral("keep")).toBool());
+        backOffice_.addOrders(told.value(QStringLiteral("add")).toArray());
+        responder.write(QHttpServerResponder::StatusCode::Ok);
+        return;
+    }
     if (command == QLatin1String("/refuse") && refusable_) {
         refusable_->close();
         responder.write(QHttpServerResponder::StatusCode::Ok);

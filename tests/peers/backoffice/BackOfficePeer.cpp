@@ -87,6 +87,21 @@ qint64 BackOfficePeer::streamedBytes()
     return reply.toLongLong();
 }
 
+bool BackOfficePeer::keepOrders(const QJsonArray& add)
+{
+    const QJsonObject told{{QStringLiteral("keep"), true}, {QStringLiteral("add"), add}};
+    return control("POST", QStringLiteral("/orders"), QJsonDocument(told).toJson(QJsonDocument::Compact),
+                   nullptr);
+}
+
+QJsonArray BackOfficePeer::orders()
+{
+    QByteArray reply;
+    if (!control("GET", QStringLiteral("/orders"), {}, &reply))
+        return {};
+    return QJsonDocument::fromJson(reply).array();
+}
+
 bool BackOfficePeer::reset()
 {
     return control("POST", QStringLiteral("/reset"), {}, nullptr);

@@ -45,7 +45,12 @@ public:
     // The body bytes that "stream" and "endless" replies have handed to their connections since the reset;
     // -1 when the control port does not answer.
     qint64 streamedBytes();
-    // Forgets requests and told replies and takes connections again.
+    // The order book: from now on ShopOrder/Create keeps each receipt and ShopOrder/Query answers from those
+    // kept; add puts receipts in as if they had been created.
+    bool keepOrders(const QJsonArray& add = {});
+    // The receipts kept, in order of arrival.
+    QJsonArray orders();
+    // Forgets requests, told replies and kept orders, and takes connections again.
     bool reset();
     // The plain service port refuses connections until reset.
     bool refuse();

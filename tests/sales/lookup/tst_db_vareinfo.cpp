@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -126,12 +125,9 @@ private Q_SLOTS:
         QFETCH(QString, asked);
         const std::optional<db::DataLink> link = TVareInfo::DataLinkIn(info_->folder(), {});
         QVERIFY(link);
-        TVareInfo thread(*link, QStringLiteral("102"), asked);
-        QSignalSpy done(&thread, &TVareInfo::Done);
-        thread.start();
-        QVERIFY(done.wait(10000));
-        thread.wait();
-        const auto result = done.first().first().value<VareInfoResult>();
+        const std::optional<VareInfoResult> answer = ask(*link, asked);
+        QVERIFY(answer);
+        const VareInfoResult& result = *answer;
         QCOMPARE(result.error, QString());
         QCOMPARE(result.stock.size(), 3);
         QCOMPARE(result.stock.value(0, "ik_avdelingsnummer").toString(), QStringLiteral("101"));
@@ -280,15 +276,26 @@ private Q_SLOTS:
     void brokenDatabaseReportsItsError()
     {
         TestDatabase empty;
-        TVareInfo thread(empty.dataLink(), QStringLiteral("102"), QStringLiteral("V1"));
-        QSignalSpy done(&thread, &TVareInfo::Done);
-        thread.start();
-        QVERIFY(done.wait(10000));
-        thread.wait();
-        QVERIFY(!done.first().first().value<VareInfoResult>().error.isEmpty());
+        const std::optional<VareInfoResult> answer = ask(empty.dataLink(), QStringLiteral("V1"));
+        QVERIFY(answer);
+        QVERIFY(!answer->error.isEmpty());
     }
 
 private:
+    // Runs one worker of a thread list to its end and gives what its end-of-thread handler read; none when
+    // it does not end.
+    static std::optional<VareInfoResult> ask(const db::DataLink& link, const QString& vaId)
+    {
+        TThreadList threads;
+        std::optional<VareInfoResult> result;
+        auto* info = new TVareInfo(threads, link, QStringLiteral("102"), vaId);
+        info->SetOnTerminate([&result, info](IWorkerThread&) { result = info->Result(); });
+        info->Resume();
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
+            return std::nullopt;
+        return result;
+    }
+
     std::unique_ptr<TestDatabase> info_;
 };
 

@@ -1,0 +1,27 @@
+#include "services/WorkerThreads.h"
+
+#include "backoffice/client/ApiWrapper.h"
+#include "services/PosToLumora.h"
+
+TWorkerThreads::TWorkerThreads(TLogger& logger)
+    : FLogger(logger)
+{}
+
+IWorkerThread* TWorkerThreads::StartUploadThread(TThreadList& list, const db::DataLink& link,
+                                                 int checkSeconds, IApiFacade& api,
+                                                 const UploadThreadTill& till,
+                                                 const ThreadDoneHandler& onTerminate)
+{
+    auto* wrapper = dynamic_cast<TapiWrapper*>(&api);
+    if (!wrapper)
+        return nullptr;
+    auto* thread = new TPosToLumoraThread(list, *wrapper, api, FLogger, FClock);
+    thread->SetDescription(QStringLiteral("PosToLumora thread"));
+    thread->CheckSeconds = checkSeconds;
+    thread->POSConnectionString = link;
+    thread->CashPointId = till.CashPointId;
+    thread->DepartmentNumber = till.DepartmentNumber;
+    thread->SetOnTerminate(onTerminate);
+    thread->Resume();
+    return thread;
+}

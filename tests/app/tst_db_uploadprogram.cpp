@@ -1,0 +1,116 @@
+#include "ProgramMainWindowRig.h"
+
+#include "backoffice/client/ApiWrapperFactory.h"
+#include "frame/config/IniFile.h"
+#include "peers/backoffice/BackOfficePeer.h"
+#include "services/WorkerThreads.h"
+#include "support/main/TestMain.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+// The till of department 12, till 3, with the program's workers and the stand-in back office.
+struct UploadTill : ProgramMainWindowRig
+{
+    TapiWrapperFactory apiFactory;
+
+    void start(const BackOfficePeer& backOffice, bool liveStockUpdate)
+    {
+        database.connection().exec(
+            "UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_APIPASSORD = 'hemmelig'");
+        IniFile ini(iniFileName());
+        ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), backOffice.baseUrl());
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("LiveStockUpdate"),
+                        liveStockUpdate ? QStringLiteral("1") : QStringLiteral("0"));
+        MainWindowParts p = parts();
+        p.workerThreads = std::make_unique<TWorkerThreads>(logger);
+        p.pauseWithEvents = [](int milliseconds) { QTest::qWait(milliseconds); };
+        window = std::make_unique<TfrmMain>(std::move(p));
+        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
+                                                   database.folder(), [] {});
+        dataModule->setApiFacadeFactory(&apiFactory);
+        window->SetDataModule(dataModule.get());
+        window->DoAfterShow();
+    }
+
+    void addReadyReceipt(int id)
+    {
+        database.connection().exec(
+            QStringLiteral(
+                "INSERT INTO Ordre (OR_ID, OR_KU_ID, OR_AN_ID, OR_TIDSPUNKT, OR_TIDSPUNKTFERDIG, OR_STATUS, "
+                "OR_VARETELLING, OR_KLAR_FOR_LUMORA) VALUES (?, 0, 7, ?, ?, 0, 0, 1)"),
+            {id, QDateTime::currentDateTime().addSecs(-3600), QDateTime::currentDateTime()});
+    }
+    bool stamped(int id)
+    {
+        return !database.connection()
+                    .query(QStringLiteral(
+                               "SELECT 1 FROM Ordre WHERE OR_ID = ? AND OR_OVERFORT_TIL_LUMORA IS NOT NULL"),
+                           {id})
+                    .isEmpty();
+    }
+};
+
+} // namespace
+
+class TestDbUploadProgram : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(backOffice_.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
+        QVERIFY(backOffice_.keepOrders());
+    }
+    void cleanup() { backOffice_.stop(); }
+
+    void withoutLiveStockUpdateNothingIsUploaded()
+    {
+        UploadTill till;
+        till.addReadyReceipt(1);
+        till.start(backOffice_, false);
+        QVERIFY(till.window->ThreadList().IsEmpty());
+        till.window->close();
+        QVERIFY(!till.stamped(1));
+    }
+
+    void aReceiptGoesUpAndTheThreadEndsWithTheWindow()
+    {
+        UploadTill till;
+        till.addReadyReceipt(1);
+        till.start(backOffice_, true);
+        QCOMPARE(till.window->ThreadList().Count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(till.stamped(1), 20000);
+        QCOMPARE(backOffice_.orders().size(), 1);
+        QVERIFY(till.window->close());
+        QVERIFY(till.window->ThreadList().IsEmpty());
+        QCOMPARE(till.window->APanelInfo().AMessage(), QStringLiteral("Alle tråder er avsluttet"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // The window closes once the stalled request's wait has run out; the receipt in hand stays for later.
+    void closingDuringAStalledRequest()
+    {
+        QVERIFY(backOffice_.setReply(QJsonObject{{"route", "ShopOrder/Create"}, {"action", "hang"}}));
+        UploadTill till;
+        till.addReadyReceipt(1);
+        till.start(backOffice_, true);
+        QTRY_VERIFY_WITH_TIMEOUT(backOffice_.requests().size() > 0 &&
+                                     backOffice_.requests().last().toObject().value("path").toString() ==
+                                         QStringLiteral("/ShopOrder/Create"),
+                                 20000);
+        QVERIFY(till.window->close());
+        QVERIFY(till.window->ThreadList().IsEmpty());
+        QCOMPARE(till.window->APanelInfo().AMessage(), QStringLiteral("Alle tråder er avsluttet"));
+        QVERIFY(!till.stamped(1));
+    }
+
+private:
+    BackOfficePeer backOffice_;
+};
+
+LUMORA_TEST_MAIN(TestDbUploadProgram)
+#include "tst_db_uploadprogram.moc"

@@ -1,0 +1,53 @@
+#include "UploadRig.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+void RecordingLog::Write(const ILogEntryPtr& entry)
+{
+    const auto* event = dynamic_cast<const TLogEntry*>(entry.get());
+    QString line = entry->FormatTemplate().section(QLatin1Char(' '), 1);
+    if (event && !event->Exception().isEmpty())
+        line.chop(event->Exception().size() + 3);
+    if (onLine)
+        onLine(line);
+    QMutexLocker lock(&mutex_);
+    lines_.append(line);
+}
+
+QStringList RecordingLog::lines() const
+{
+    QMutexLocker lock(&mutex_);
+    return lines_;
+}
+
+QStringList RecordingLog::lines(const QString& level) const
+{
+    QStringList found;
+    for (const QString& line : lines())
+        if (line.startsWith(level + QLatin1Char(' ')))
+            found.append(line.mid(level.size() + 1));
+    return found;
+}
+
+bool UploadBackOffice::start()
+{
+    if (!peer_.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")))
+        return false;
+    TapiWrapperSettings settings;
+    settings.BaseUrl = peer_.baseUrl();
+    settings.DepartmentNumber = QStringLiteral("12");
+    settings.TillNumber = QStringLiteral("3");
+    settings.ApiPassword = QStringLiteral("hemmelig");
+    settings.Log = [](const QString&) {};
+    api_ = std::make_unique<TapiWrapper>(settings);
+    return QTest::qWaitFor([this] { return api_->Available(); }, 10000);
+}
+
+QStringList UploadBackOffice::routes()
+{
+    QStringList found;
+    for (const QJsonValue& request : peer_.requests())
+        found.append(request.toObject().value(QStringLiteral("path")).toString().mid(1));
+    return found;
+}
