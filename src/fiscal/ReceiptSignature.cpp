@@ -56,7 +56,16 @@ QString GetOpenSslErrorText()
 
 QByteArray RsaSignDigest(const QByteArray& sha1Digest, const QByteArray& privateKeyPem)
 {
-    const auto key = ReadRsaPrivateKey(privateKeyPem);
+    return RsaSignDigest(sha1Digest, ReadPrivateKey(privateKeyPem));
+}
+
+PrivateKey ReadPrivateKey(const QByteArray& privateKeyPem)
+{
+    return PrivateKey(ReadRsaPrivateKey(privateKeyPem).release(), PkeyFree());
+}
+
+QByteArray RsaSignDigest(const QByteArray& sha1Digest, const PrivateKey& key)
+{
     std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree> context(EVP_PKEY_CTX_new(key.get(), nullptr));
     if (!context || EVP_PKEY_sign_init(context.get()) <= 0 ||
         EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) <= 0 ||
@@ -110,6 +119,11 @@ QString SignatureText(const QString& previousSignature, const QDateTime& time, q
 QString Sign(const QString& text, const QByteArray& privateKeyPem)
 {
     return Base64WithoutLineBreaks(RsaSignDigest(Sha1Digest(text), privateKeyPem));
+}
+
+QString Sign(const QString& text, const PrivateKey& key)
+{
+    return Base64WithoutLineBreaks(RsaSignDigest(Sha1Digest(text), key));
 }
 
 QString GetCashRegisterId(const QString& departmentNumber, const QString& tillNumber)

@@ -2,9 +2,12 @@
 
 #include "frame/Money.h"
 
+#include <memory>
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+
+struct evp_pkey_st;
 
 // The cryptographic steps of the receipt signature chain and the small texts of the audit export.
 namespace ReceiptSignature {
@@ -16,6 +19,12 @@ QString GetOpenSslErrorText();
 // RSASSA-PKCS1-v1_5 with SHA-1 (the digest wrapped in its DigestInfo), as the tax authority's validator
 // checks it. Raises "Error reading private key, ..." for a key that cannot be read.
 QByteArray RsaSignDigest(const QByteArray& sha1Digest, const QByteArray& privateKeyPem);
+
+// A private key read once, for signing many receipts.
+using PrivateKey = std::shared_ptr<evp_pkey_st>;
+// Raises "Error reading private key, ..." for a key that cannot be read.
+PrivateKey ReadPrivateKey(const QByteArray& privateKeyPem);
+QByteArray RsaSignDigest(const QByteArray& sha1Digest, const PrivateKey& key);
 QString Base64WithoutLineBreaks(const QByteArray& bytes);
 // Reads the key as the signing does; raises "Error reading private key, ..." for a key that cannot be used.
 void CheckPrivateKey(const QByteArray& privateKeyPem);
@@ -29,6 +38,7 @@ QString SignedTime(const QDateTime& time);
 
 // The signature of a text: digest, key operation, Base64.
 QString Sign(const QString& text, const QByteArray& privateKeyPem);
+QString Sign(const QString& text, const PrivateKey& key);
 
 // "<department>_<till>", each trimmed.
 QString GetCashRegisterId(const QString& departmentNumber, const QString& tillNumber);

@@ -1,9 +1,9 @@
 #include "sales/OrderSaver.h"
 
 #include "fiscal/ReceiptSignature.h"
-#include "fiscal/SigningKey.h"
 #include "frame/db/Connection.h"
 #include "frame/db/MemTable.h"
+#include "frame/db/NumberSeries.h"
 #include "frame/Exception.h"
 #include "frame/PrivateFile.h"
 #include "frame/Prompter.h"
@@ -75,6 +75,7 @@ OrderSaver::OrderSaver(db::Connection& connection, IReceiptNumberSeries& numbers
     , numbers_(numbers)
     , prompter_(prompter)
     , settings_(std::move(settings))
+    , signingKey_(settings_.signingKeyFile)
 {}
 
 bool OrderSaver::SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool ShowErrors)
@@ -83,7 +84,10 @@ bool OrderSaver::SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool Sh
     const qint64 orId = h.asInteger(QStringLiteral("Or_Id"));
     batch_.clear();
     signatureBatch_.clear();
+    qint64 journalId = 0;
     try {
+        // Drawn before the transaction, so the journal's series is not held while the receipt is written.
+        journalId = db::NumberSeries(connection_).DrawAhead(QStringLiteral("LO_ID"), 2);
         connection_.beginTransaction();
         SignatureChain chain(connection_, ReceiptSignature::GetCashRegisterId(settings_.departmentNumber,
                                                                               settings_.tillNumber));
@@ -92,8 +96,7 @@ bool OrderSaver::SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool Sh
         const Money inkl = h.asMoney(QStringLiteral("Or_TotalInklMva"));
         const Money eks = h.asMoney(QStringLiteral("Or_TotalEksMva"));
         const QString text = ReceiptSignature::SignatureText(link.previousSignature, time, orId, inkl, eks);
-        const QString signature =
-            ReceiptSignature::Sign(text, SigningKey::GetPrivateKeyText(settings_.signingKeyFile));
+        const QString signature = signingKey_.sign(text);
         if (!h.editing())
             h.edit();
         h.setValue(QStringLiteral("Or_Digital_Signatur"), signature);
@@ -107,13 +110,13 @@ bool OrderSaver::SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool Sh
         batch_.run(connection_);
         SavePaymentSignatures(tables);
         signatureBatch_.run(connection_);
-        addJournal(FAn_Id, orId);
+        addJournal(FAn_Id, orId, journalId);
         connection_.commit();
     } catch (const std::exception& e) {
         const Exception* known = dynamic_cast<const Exception*>(&e);
         const QString shown = known ? known->message() : QString::fromUtf8(e.what());
         const auto* database = dynamic_cast<const db::DatabaseError*>(&e);
-        fail(tables, orId, shown, database ? database->databaseText() : shown, ShowErrors);
+        fail(tables, orId, shown, database ? database->databaseText() : shown, ShowErrors, journalId);
         return false;
     }
     if (!h.editing())
@@ -428,20 +431,18 @@ void OrderSaver::SavePaymentSignatures(ReceiptTables& tables)
     }
 }
 
-void OrderSaver::addJournal(const QString& FAn_Id, qint64 orId)
+void OrderSaver::addJournal(const QString& FAn_Id, qint64 orId, qint64 firstId)
 {
     const QString insert =
         QStringLiteral("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_MERKNADER, "
                        "LO_OR_ID) VALUES (?, ?, ?, %1, ?, ?)")
             .arg(connection_.dialect().now());
-    connection_.exec(insert, {numbers_.GetID(QStringLiteral("LO_ID")), FAn_Id, ltReceipt,
-                              QStringLiteral("Ordre %1").arg(orId), QVariant()});
-    connection_.exec(insert,
-                     {numbers_.GetID(QStringLiteral("LO_ID")), FAn_Id, ltOrderSaved, QVariant(), orId});
+    connection_.exec(insert, {firstId, FAn_Id, ltReceipt, QStringLiteral("Ordre %1").arg(orId), QVariant()});
+    connection_.exec(insert, {firstId + 1, FAn_Id, ltOrderSaved, QVariant(), orId});
 }
 
 void OrderSaver::fail(ReceiptTables& tables, qint64 orId, const QString& error, const QString& databaseText,
-                      bool ShowErrors)
+                      bool ShowErrors, qint64 journalId)
 {
     QDir().mkpath(settings_.recoveryFolder);
     QFile::setPermissions(settings_.recoveryFolder,
@@ -452,6 +453,8 @@ void OrderSaver::fail(ReceiptTables& tables, qint64 orId, const QString& error, 
     try {
         if (connection_.inTransaction())
             connection_.rollback();
+        if (journalId != 0)
+            db::NumberSeries(connection_).GiveBack(QStringLiteral("LO_ID"), journalId, 2);
     } catch (const std::exception& e) {
         log(QString::fromUtf8(e.what()));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fiscal/SigningKeyFile.h"
 #include "sales/SaveOrderBatch.h"
 
 #include <functional>
@@ -52,10 +53,11 @@ private:
     void addReturnAndClickAndCollect(ReceiptTables& tables);
     void GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FAn_Id);
     void SavePaymentSignatures(ReceiptTables& tables);
-    void addJournal(const QString& FAn_Id, qint64 orId);
-    // error is what the clerk reads, databaseText the database's own words for the log.
+    void addJournal(const QString& FAn_Id, qint64 orId, qint64 firstId);
+    // Rolls back and keeps the receipt's files; gives the journal's numbers back where it can. error is what the
+    // clerk reads, databaseText the database's own words for the log.
     void fail(ReceiptTables& tables, qint64 orId, const QString& error, const QString& databaseText,
-              bool ShowErrors);
+              bool ShowErrors, qint64 journalId);
     void log(const QString& text) const;
     QString recoveryFile(qint64 orId, const QString& part, const QString& dir = {}) const;
     void removeRecoveryFiles(qint64 orId) const;
@@ -64,6 +66,7 @@ private:
     IReceiptNumberSeries& numbers_;
     Prompter& prompter_;
     SaveOrderSettings settings_;
+    SigningKeyFile signingKey_;
     SaveOrderBatch batch_;
     SaveOrderBatch signatureBatch_;
 };

@@ -32,8 +32,11 @@ void SaveOrderBatch::run(db::Connection& connection) const
         QVariantList params;
         for (const QVariant& param : statement.params)
             params.append(bound(param));
-        const int changed = connection.exec(statement.sql, params);
-        if (changed == 0 && !statement.noRowMessage.isEmpty())
+        // The statements of a receipt are the same text save after save, so they are prepared once; one
+        // that must change a row is told by the count only the unprepared call returns.
+        if (statement.noRowMessage.isEmpty())
+            connection.queryPrepared(statement.sql, params);
+        else if (connection.exec(statement.sql, params) == 0)
             throw Exception(statement.noRowMessage);
     }
 }

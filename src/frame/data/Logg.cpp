@@ -234,6 +234,8 @@ void TLogg::WriteEvent()
             remark = remark.trimmed().isEmpty() ? employee : QStringLiteral("%1: %2").arg(employee, remark);
         employee = PosEmployee();
     }
+    // The number and its event commit together: one durable commit, and no number without its event.
+    db::Transaction event(connection_);
     const qint64 id = db::NumberSeries(connection_).GetID(QStringLiteral("LO_ID"));
     connection_.exec(
         QStringLiteral("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_MERKNADER, "
@@ -242,6 +244,7 @@ void TLogg::WriteEvent()
         {id, employee, int(fLo_Lt_Id) + 1,
          remark.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(remark),
          nullableNumber(fXZR_Id), nullableNumber(fLo_Or_Id)});
+    event.commit();
     db::CheckAndReportADOError(connection_, false);
 }
 

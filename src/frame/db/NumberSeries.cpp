@@ -22,17 +22,55 @@ qint64 aheadOrEnd(qint64 number, qint64 distance, qint64 end)
 
 qint64 NumberSeries::GetID(const QString& series)
 {
+    return GetIDs(series, 1);
+}
+
+qint64 NumberSeries::GetIDs(const QString& series, int count)
+{
     // The stored value is the next free number, so the last one handed out is one below the column's end.
     const Rows rows = connection_.query(
         QStringLiteral(
-            "INSERT INTO LEDIGID (LI_ATTRIBUTT, LI_NESTELEDIGEID) VALUES (?, 2) "
-            "ON CONFLICT (LI_ATTRIBUTT) DO UPDATE SET LI_NESTELEDIGEID = LEDIGID.LI_NESTELEDIGEID + 1 "
-            "WHERE LEDIGID.LI_NESTELEDIGEID < ? "
-            "RETURNING LI_NESTELEDIGEID - 1 AS LI_NesteLedigeID"),
-        {series, connection_.dialect().intMaximum()});
+            "INSERT INTO LEDIGID (LI_ATTRIBUTT, LI_NESTELEDIGEID) VALUES (?, CAST(? AS INTEGER)) "
+            "ON CONFLICT (LI_ATTRIBUTT) DO UPDATE SET LI_NESTELEDIGEID = LEDIGID.LI_NESTELEDIGEID + "
+            "CAST(? AS INTEGER) WHERE LEDIGID.LI_NESTELEDIGEID <= CAST(? AS INTEGER) "
+            "RETURNING LI_NESTELEDIGEID - CAST(? AS INTEGER) AS LI_NesteLedigeID"),
+        {series, count + 1, count, connection_.dialect().intMaximum() - count, count});
     if (rows.isEmpty())
         throw Exception(QStringLiteral("Nummerserien %1 er brukt opp. Kontakt kundeservice.").arg(series));
     return rows.first(QStringLiteral("LI_NesteLedigeID")).toLongLong();
+}
+
+qint64 NumberSeries::DrawAhead(const QString& series, int count)
+{
+    if (connection_.inTransaction())
+        return GetIDs(series, count);
+    // One statement on its own: the row is held inside the server only, never across a round trip.
+    const bool postgres = connection_.engine() == Engine::PostgreSQL;
+    connection_.exec(postgres ? QStringLiteral("SET synchronous_commit TO off")
+                              : QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // The connection's commits wait for the disk again whatever happens to the draw.
+    struct WaitForTheDiskAgain
+    {
+        Connection& connection;
+        bool postgres;
+        ~WaitForTheDiskAgain()
+        {
+            try {
+                connection.exec(postgres ? QStringLiteral("SET synchronous_commit TO on")
+                                         : QStringLiteral("PRAGMA synchronous = FULL"));
+            } catch (const DatabaseError&) {
+                // The connection is gone; a new one starts waiting for the disk.
+            }
+        }
+    } const waitAgain{connection_, postgres};
+    return GetIDs(series, count);
+}
+
+void NumberSeries::GiveBack(const QString& series, qint64 first, int count)
+{
+    connection_.exec(QStringLiteral("UPDATE LEDIGID SET LI_NESTELEDIGEID = CAST(? AS INTEGER) WHERE "
+                                    "LI_ATTRIBUTT = ? AND LI_NESTELEDIGEID = CAST(? AS INTEGER)"),
+                     {first, series, first + count});
 }
 
 qint64 NumberSeries::nextFree(const QString& series)

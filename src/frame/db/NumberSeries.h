@@ -19,6 +19,17 @@ public:
     // at 1. A series whose next number would not fit its column is at its end: raises "Nummerserien ...
     // er brukt opp" and stays as it is.
     qint64 GetID(const QString& series);
+    // The first of `count` consecutive numbers of the series, taken as GetID takes one.
+    qint64 GetIDs(const QString& series, int count);
+    // The first of `count` consecutive numbers for rows that a later durable commit on this connection
+    // writes. Outside a transaction they are drawn in a short one of their own, so the series' row, which
+    // every till needs, is held for that statement only; its commit does not wait for the disk, since the
+    // later commit writes the log past it: a crash before then loses numbers nobody has used. Numbers whose
+    // rows are never written are left unused. Inside an open transaction they are drawn in it.
+    qint64 DrawAhead(const QString& series, int count);
+    // Gives back the `count` numbers from `first` when no number was drawn after them, so a caller that
+    // could not use them leaves no gap where it can.
+    void GiveBack(const QString& series, qint64 first, int count);
     // The next free number without taking it; 0 for a series without a row.
     qint64 nextFree(const QString& series);
     // Sets the series' next free number, creating the series when missing; errors are reported, not raised.

@@ -1094,6 +1094,15 @@ void SalesScreen::NewOrder(const QString& An_Id)
     parts_.journal.NewOrder(An_Id);
 }
 
+qint64 SalesScreen::GetID(const QString& series)
+{
+    // A new line's number is made durable a moment later by the commit of the scan's journal event, so its
+    // draw does not wait for the disk: one durable commit per scan.
+    if (series == QStringLiteral("OL_ID"))
+        return numberSeries_.DrawAhead(series, 1);
+    return numberSeries_.GetID(series);
+}
+
 void SalesScreen::NewOrderLineAdded(const QString& An_Id)
 {
     parts_.journal.NewOrderLineAdded(An_Id);

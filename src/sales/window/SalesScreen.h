@@ -422,7 +422,7 @@ private:
     std::optional<PaymentInfoAnswer> Execute(Money amount) override;
     std::optional<TReimbursementInfo> Execute(const PayoutRequest& request) override;
     // ---- IReceiptNumberSeries, IReceiptFiscalRules ----
-    qint64 GetID(const QString& series) override { return numberSeries_.GetID(series); }
+    qint64 GetID(const QString& series) override;
     bool SeparateOrderNoSequenceForCancelledReceipts() const override;
     // ---- PaymentFlowHost ----
     void CheckCanSaveOrder() override;

@@ -132,6 +132,96 @@ private Q_SLOTS:
         QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), threads * perThread);
     }
 
+    void aBlockIsTakenWholeUpToTheColumnsEnd_data()
+    {
+        QTest::addColumn<qint64>("belowEnd"); // of the stored next free number
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("fits exactly") << qint64(3) << false;
+        QTest::newRow("fits exactly, drawn ahead") << qint64(3) << true;
+        QTest::newRow("one short") << qint64(2) << false;
+        QTest::newRow("one short, drawn ahead") << qint64(2) << true;
+    }
+    void aBlockIsTakenWholeUpToTheColumnsEnd()
+    {
+        QFETCH(qint64, belowEnd);
+        QFETCH(bool, ahead);
+        const QString journal = QStringLiteral("LO_ID");
+        series_->SetNumberSeries(journal, columnEnd() - belowEnd);
+        const auto draw = [&] {
+            return ahead ? series_->DrawAhead(journal, 3) : series_->GetIDs(journal, 3);
+        };
+        if (belowEnd >= 3) {
+            QCOMPARE(draw(), columnEnd() - 3);
+            QCOMPARE(series_->nextFree(journal), columnEnd());
+            return;
+        }
+        try {
+            draw();
+            QFAIL("a block past the column's end");
+        } catch (const Exception& error) {
+            QCOMPARE(error.message(),
+                     QStringLiteral("Nummerserien %1 er brukt opp. Kontakt kundeservice.").arg(journal));
+        }
+        QCOMPARE(series_->nextFree(journal), columnEnd() - belowEnd);
+        QVERIFY(!connection().inTransaction());
+    }
+
+    void numbersDrawnAheadStayTakenWhenTheCallersTransactionRollsBack()
+    {
+        series_->SetNumberSeries(QStringLiteral("LO_ID"), 50);
+        QCOMPARE(series_->DrawAhead(QStringLiteral("LO_ID"), 2), 50);
+        QVERIFY(!connection().inTransaction());
+        connection().beginTransaction();
+        connection().rollback();
+        auto other = database_->connect();
+        QCOMPARE(db::NumberSeries(*other).GetID(QStringLiteral("LO_ID")), 52);
+        // The connection's own commits wait for the disk again.
+        if (database_->engine() == db::Engine::SQLite)
+            QCOMPARE(connection().query(QStringLiteral("PRAGMA synchronous")).value(0, 0).toInt(), 2);
+        else
+            QCOMPARE(connection().query(QStringLiteral("SHOW synchronous_commit")).value(0, 0).toString(),
+                     QStringLiteral("on"));
+
+        // Inside an open transaction they are the transaction's.
+        connection().beginTransaction();
+        QCOMPARE(series_->DrawAhead(QStringLiteral("LO_ID"), 2), 53);
+        connection().rollback();
+        QCOMPARE(series_->nextFree(QStringLiteral("LO_ID")), 53);
+    }
+
+    void numbersAreGivenBackOnlyWhenNoneWasDrawnAfterThem_data()
+    {
+        QTest::addColumn<bool>("drawnAfter");
+        QTest::addColumn<qint64>("next");
+        QTest::newRow("none drawn after") << false << qint64(70);
+        QTest::newRow("one drawn after") << true << qint64(73);
+    }
+    void numbersAreGivenBackOnlyWhenNoneWasDrawnAfterThem()
+    {
+        QFETCH(bool, drawnAfter);
+        QFETCH(qint64, next);
+        series_->SetNumberSeries(QStringLiteral("LO_ID"), 70);
+        const qint64 first = series_->DrawAhead(QStringLiteral("LO_ID"), 2);
+        if (drawnAfter)
+            db::NumberSeries(*database_->connect()).GetID(QStringLiteral("LO_ID"));
+        series_->GiveBack(QStringLiteral("LO_ID"), first, 2);
+        QCOMPARE(series_->nextFree(QStringLiteral("LO_ID")), next);
+    }
+
+    void aTransactionThatDrewAheadDoesNotHoldTheSeries()
+    {
+        if (database_->engine() == db::Engine::SQLite)
+            QSKIP("SQLite's writer holds the whole database for its transaction");
+        series_->DrawAhead(QStringLiteral("LO_ID"), 2);
+        connection().beginTransaction();
+        connection().exec(
+            QStringLiteral("INSERT INTO LEDIGID (LI_ATTRIBUTT, LI_NESTELEDIGEID) VALUES ('X', 1)"));
+        auto other = database_->connect();
+        other->exec(QStringLiteral("SET lock_timeout = '2s'"));
+        QCOMPARE(db::NumberSeries(*other).DrawAhead(QStringLiteral("LO_ID"), 2), 3);
+        connection().commit();
+    }
+
     void receiptSeriesAreKeptApart_data()
     {
         QTest::addColumn<int>("orders");

@@ -1,0 +1,121 @@
+// Scan to line through the real sales window, offscreen, against a shop database of 100 000 products: the
+// code scanned until the line is on the repainted screen (lookup, line, totals, journal, repaint), p50 and
+// p95 over 1 000 scans in sales of ten lines each, beside a bare prepared SELECT of the product's row.
+// SQLite unless LUMORA_TEST_DB says otherwise.
+#include "../tests/sales/window/SaleWindowRig.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+constexpr int kProducts = 100000;
+constexpr int kScans = 1000;
+constexpr int kLinesPerSale = 10;
+
+QString productNumber(int n)
+{
+    return QStringLiteral("70%1").arg(n, 11, 10, QLatin1Char('0'));
+}
+
+// Spread over the whole range, never the same product twice in a row.
+QString scannedProduct(int scan)
+{
+    return productNumber(int((qint64(scan) * 7919) % kProducts));
+}
+
+void fillShop(db::Connection& c)
+{
+    upgradeToProgramSchema(c);
+    c.beginTransaction();
+    for (int n = 0; n < kProducts; ++n)
+        c.exec(QStringLiteral("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) "
+                              "VALUES (?, ?, ?, ?, 25)"),
+               {productNumber(n), QStringLiteral("Vare %1").arg(n), 10 + n % 90, 10 + n % 90});
+    c.commit();
+    c.execBatch(QStringLiteral("ANALYZE"));
+}
+
+struct Percentiles
+{
+    double p50 = 0;
+    double p95 = 0;
+};
+
+Percentiles percentiles(QList<qint64> nanoseconds)
+{
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    const auto at = [&nanoseconds](double p) {
+        return double(nanoseconds[qMin(nanoseconds.size() - 1, int(p * double(nanoseconds.size())))]);
+    };
+    return {at(0.50), at(0.95)};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestDatabase database;
+    db::Connection& c = database.connection();
+    fillShop(c);
+    SigningKey::GenerateKeyFile(saveSettings(database.folder()).signingKeyFile);
+
+    SaleWindowRig rig(c, database.folder(), "[General]\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n");
+    if (!rig.window->open()) {
+        std::fprintf(stderr, "the sales window did not open\n");
+        return 1;
+    }
+    QList<qint64> scans;
+    QElapsedTimer timer;
+    for (int scan = 0; scan < kScans + kLinesPerSale; ++scan) {
+        const QString code = scannedProduct(scan);
+        if (!rig.window) {
+            std::fprintf(stderr, "the sales window closed at scan %d: %s\n", scan,
+                         rig.prompter.problems().toUtf8().constData());
+            return 1;
+        }
+        timer.start();
+        rig.window->codeScanned(code);
+        QCoreApplication::processEvents();
+        const qint64 elapsed = timer.nsecsElapsed();
+        // The first sale warms up.
+        if (scan >= kLinesPerSale)
+            scans.append(elapsed);
+        if (scan % kLinesPerSale == kLinesPerSale - 1) {
+            rig.action("actiPayment")->trigger();
+            QCoreApplication::processEvents();
+        }
+    }
+    const QString problems = rig.prompter.problems();
+    if (!problems.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problems.toUtf8().constData());
+        return 1;
+    }
+
+    QList<qint64> selects;
+    const QString select =
+        QStringLiteral("SELECT VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS FROM VARE WHERE VA_ID = ?");
+    for (int scan = 0; scan < kScans; ++scan) {
+        const QString code = scannedProduct(scan);
+        timer.start();
+        if (c.queryPrepared(select, {code}).isEmpty())
+            return 1;
+        selects.append(timer.nsecsElapsed());
+    }
+
+    const Percentiles scan = percentiles(scans);
+    const Percentiles bare = percentiles(selects);
+    std::printf("%-44s %10s %10s\n", "work", "p50", "p95");
+    std::printf("%-44s %8.2f ms %7.2f ms\n", "scan to line (100 000 products, 1 000 scans)", scan.p50 / 1e6,
+                scan.p95 / 1e6);
+    std::printf("%-44s %8.1f us %7.1f us\n", "bare prepared select of the product", bare.p50 / 1e3,
+                bare.p95 / 1e3);
+    return 0;
+}

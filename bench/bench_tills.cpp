@@ -1,0 +1,245 @@
+// N tills saving receipts at once against one PostgreSQL server that syncs its disk, each till a process of
+// its own (this program started again with --till), N = 1, 10 and 50: receipts per second and the p50/p95
+// of a save, beside one till's. Afterwards every till's signature chain must be whole and no receipt or
+// journal number used twice. Starts its own private cluster with fsync on.
+#include "fiscal/ReceiptSignature.h"
+#include "sales/SaveFixture.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+constexpr int kSeconds = 8;
+constexpr int kLines = 15;
+constexpr int kPayments = 2;
+constexpr int kMostReceipts = 20000;
+const QString kDepartment = QStringLiteral("12");
+
+SaveOrderSettings tillSettings(const QString& keyFile, int till, const QString& folder)
+{
+    SaveOrderSettings settings;
+    settings.departmentNumber = kDepartment;
+    settings.tillNumber = QString::number(till);
+    settings.signingKeyFile = keyFile;
+    settings.recoveryFolder = QDir(folder).filePath(QStringLiteral("Log%1").arg(till));
+    return settings;
+}
+
+// One till: from the agreed start it draws a receipt number and saves a receipt until the time is up, then
+// prints the number of saves and each save's time in microseconds.
+int runTill(const QStringList& args)
+{
+    const QString udl = args.value(2), keyFile = args.value(3);
+    const int till = args.value(4).toInt();
+    const qint64 startAt = args.value(5).toLongLong();
+    db::Connection connection(db::DataLink::read(udl));
+    connection.open();
+    SaveNumberSeries numbers(connection);
+    ScriptedPrompter prompter;
+    OrderSaver saver(connection, numbers, prompter, tillSettings(keyFile, till, QFileInfo(udl).path()));
+    ReceiptTables tables;
+    // A receipt's number is drawn when its sale begins, long before its save: here each till has a range of
+    // its own, so the tills meet only in the saves.
+    qint64 orId = qint64(till) * kMostReceipts;
+    while (QDateTime::currentMSecsSinceEpoch() < startAt)
+        QThread::msleep(1);
+    QList<qint64> micros;
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < kSeconds * 1000 && micros.size() < kMostReceipts - 1) {
+        ++orId;
+        fillReceipt(tables, orId, QDateTime::currentDateTime(), Money::fromUnits(150), Money::fromUnits(120),
+                    kLines, kPayments);
+        QElapsedTimer save;
+        save.start();
+        if (!saver.SaveOrder(tables, QStringLiteral("7"), false)) {
+            std::fprintf(stderr, "till %d: receipt %lld not saved\n", till, static_cast<long long>(orId));
+            return 1;
+        }
+        micros.append(save.nsecsElapsed() / 1000);
+    }
+    std::printf("%lld", static_cast<long long>(micros.size()));
+    for (const qint64 m : micros)
+        std::printf(" %lld", static_cast<long long>(m));
+    std::printf("\n");
+    return 0;
+}
+
+struct Round
+{
+    int tills = 0;
+    qint64 receipts = 0;
+    double perSecond = 0;
+    double p50 = 0;
+    double p95 = 0;
+    QList<qint64> savedPerTill;
+};
+
+double percentile(QList<qint64> values, double p)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return double(values[qMin(values.size() - 1, int(p * double(values.size())))]) / 1000.0;
+}
+
+Round runRound(int tills, int firstTill, const QString& udl, const QString& keyFile)
+{
+    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 1500 + 50 * tills;
+    QList<QProcess*> processes;
+    for (int i = 0; i < tills; ++i) {
+        auto* process = new QProcess;
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--till"), udl, keyFile, QString::number(firstTill + i),
+                        QString::number(startAt)});
+        processes.append(process);
+    }
+    Round round;
+    round.tills = tills;
+    QList<qint64> all;
+    for (QProcess* process : processes) {
+        process->waitForFinished(kSeconds * 1000 + 120000);
+        const QList<QByteArray> words = process->readAllStandardOutput().trimmed().split(' ');
+        if (process->exitCode() != 0 || words.isEmpty() || words.first().isEmpty()) {
+            std::fprintf(stderr, "a till failed\n");
+            std::exit(1);
+        }
+        round.savedPerTill.append(words.first().toLongLong());
+        for (int w = 1; w < words.size(); ++w)
+            all.append(words[w].toLongLong());
+        delete process;
+    }
+    round.receipts = all.size();
+    round.perSecond = double(all.size()) / kSeconds;
+    round.p50 = percentile(all, 0.50);
+    round.p95 = percentile(all, 0.95);
+    return round;
+}
+
+// Empty when the till's chain runs from position 1 without a gap, each signature that of its receipt over
+// the one before it, and holds as many receipts as the till saved.
+QString checkChain(db::Connection& connection, int till, qint64 saved,
+                   const ReceiptSignature::PrivateKey& key)
+{
+    const db::Rows rows = connection.query(
+        QStringLiteral(
+            "SELECT k.OSK_POSISJON, k.OSK_OR_ID, k.OSK_DATO, k.OSK_TID, k.OSK_TOTAL_INKL_MVA, "
+            "k.OSK_TOTAL_EKS_MVA, o.OR_DIGITAL_SIGNATUR FROM ORDRE_SIGNATURKJEDE k JOIN ORDRE o ON "
+            "o.OR_ID = k.OSK_OR_ID WHERE k.OSK_KASSE_ID = ? ORDER BY k.OSK_POSISJON"),
+        {ReceiptSignature::GetCashRegisterId(kDepartment, QString::number(till))});
+    if (rows.size() != saved)
+        return QStringLiteral("till %1 saved %2 receipts, its chain holds %3")
+            .arg(till)
+            .arg(saved)
+            .arg(rows.size());
+    QString previous = QStringLiteral("0");
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.value(i, "OSK_POSISJON").toLongLong() != i + 1)
+            return QStringLiteral("till %1: gap before position %2").arg(till).arg(i + 1);
+        const QString text = QStringList{previous,
+                                         rows.value(i, "OSK_DATO").toString(),
+                                         rows.value(i, "OSK_TID").toString(),
+                                         QString::number(rows.value(i, "OSK_OR_ID").toLongLong()),
+                                         rows.value(i, "OSK_TOTAL_INKL_MVA").toString(),
+                                         rows.value(i, "OSK_TOTAL_EKS_MVA").toString()}
+                                 .join(QLatin1Char(';'));
+        const QString signature = rows.value(i, "OR_DIGITAL_SIGNATUR").toString();
+        // The signature scheme is deterministic, so signing again must give the stored one.
+        if (ReceiptSignature::Sign(text, key) != signature)
+            return QStringLiteral("till %1: receipt %2 is not signed over the one before it")
+                .arg(till)
+                .arg(rows.value(i, "OSK_OR_ID").toLongLong());
+        previous = signature;
+    }
+    return {};
+}
+
+QString checkNumbers(db::Connection& connection, qint64 receipts)
+{
+    const auto scalar = [&connection](const char* sql) {
+        return connection.query(QString::fromLatin1(sql)).value(0, 0).toLongLong();
+    };
+    if (scalar("SELECT COUNT(*) FROM (SELECT OSK_OR_ID FROM ORDRE_SIGNATURKJEDE GROUP BY OSK_OR_ID HAVING "
+               "COUNT(*) > 1) d") != 0)
+        return QStringLiteral("a receipt number is in the chains twice");
+    if (scalar("SELECT COUNT(DISTINCT OR_ID) FROM ORDRE") != receipts)
+        return QStringLiteral("the receipts saved and the receipt numbers differ");
+    if (scalar("SELECT COUNT(DISTINCT LO_ID) FROM LOGG WHERE LO_LT_ID IN (6, 23)") != 2 * receipts)
+        return QStringLiteral("the journal does not hold two events of their own for every receipt");
+    if (scalar("SELECT COUNT(DISTINCT LO_OR_ID) FROM LOGG WHERE LO_LT_ID = 6") != receipts)
+        return QStringLiteral("a receipt's saved event is missing");
+    return {};
+}
+
+int runBench()
+{
+    TestDatabase database;
+    upgradeToProgramSchema(database.connection());
+    const QString keyFile = QDir(database.folder()).filePath(QStringLiteral("receipt-key.pem"));
+    SigningKey::GenerateKeyFile(keyFile);
+    const QString udl = database.writeDataLinkFile();
+    const ReceiptSignature::PrivateKey key =
+        ReceiptSignature::ReadPrivateKey(SigningKey::GetPrivateKeyText(keyFile));
+
+    std::printf("%-6s %12s %10s %10s %14s\n", "tills", "receipts/s", "p50 ms", "p95 ms", "p95 / 1 till");
+    QList<Round> rounds;
+    QStringList faults;
+    int firstTill = 1;
+    qint64 receipts = 0;
+    for (const int tills : {1, 10, 50}) {
+        const Round round = runRound(tills, firstTill, udl, keyFile);
+        rounds.append(round);
+        for (int i = 0; i < tills; ++i)
+            if (const QString fault =
+                    checkChain(database.connection(), firstTill + i, round.savedPerTill[i], key);
+                !fault.isEmpty())
+                faults.append(fault);
+        receipts += round.receipts;
+        firstTill += tills;
+        std::printf("%-6d %12.1f %10.2f %10.2f %14.2f\n", tills, round.perSecond, round.p50, round.p95,
+                    round.p95 / rounds.first().p95);
+        std::fflush(stdout);
+    }
+    if (const QString fault = checkNumbers(database.connection(), receipts); !fault.isEmpty())
+        faults.append(fault);
+    if (!faults.isEmpty()) {
+        std::printf("FAULTS:\n%s\n", faults.join('\n').toUtf8().constData());
+        return 1;
+    }
+    std::printf("every chain whole, no receipt or journal number used twice (%lld receipts)\n",
+                static_cast<long long>(receipts));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--till"))
+        return runTill(args);
+    // The tills' server syncs its disk as a shop's does, so the benchmark runs on a cluster of its own.
+    if (qEnvironmentVariable("LUMORA_TILLS_CLUSTER") != QLatin1String("own")) {
+        QProcess cluster;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUMORA_PG_FSYNC"), QStringLiteral("on"));
+        env.insert(QStringLiteral("LUMORA_TILLS_CLUSTER"), QStringLiteral("own"));
+        env.insert(QStringLiteral("LUMORA_TEST_DB"), QStringLiteral("postgres"));
+        cluster.setProcessEnvironment(env);
+        cluster.setProcessChannelMode(QProcess::ForwardedChannels);
+        cluster.start(QStringLiteral(LUMORA_PG_CLUSTER_SCRIPT), {QCoreApplication::applicationFilePath()});
+        cluster.waitForFinished(-1);
+        return cluster.exitCode();
+    }
+    return runBench();
+}
