@@ -284,9 +284,10 @@ void Ordre::memOrdrelinjeBeforePost()
         memOrdrelinje.setValue(Ol_Salgspris, v(Money()));
 
     const QString vaId = memOrdrelinje.asString(Ol_Va_Id).trimmed();
-    if (!services_.catalogue.VareExists(vaId))
+    const ProductStanding standing = services_.catalogue.StandingOf(vaId);
+    if (!standing.exists)
         throw Exception(QStringLiteral("Varenummer %1 ble ikke funnet").arg(vaId));
-    memOrdrelinje.setValue(QStringLiteral("Ol_Mersalg"), services_.catalogue.IsUpsellProduct(vaId));
+    memOrdrelinje.setValue(QStringLiteral("Ol_Mersalg"), standing.upsell);
 
     if (!memOrdrelinje.asBoolean(Ol_Deleted)) {
         const bool bulk = memOrdrelinje.Tag == 1;
