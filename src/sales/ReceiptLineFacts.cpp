@@ -9,24 +9,17 @@ ReceiptLineFactsCache::ReceiptLineFactsCache(const db::MemTable& lines, Reader r
     , read_(std::move(read))
 {}
 
-const ReceiptLineFacts& ReceiptLineFactsCache::at(int row)
+const ReceiptLineFacts& ReceiptLineFactsCache::readAgain(int row)
 {
     if (row >= entries_.size())
         entries_.resize(lines_.recordCount());
-    Entry& entry = entries_[row];
-    if (entry.revision != lines_.revisionAt(row))
-        readAgain(row);
-    return entry.facts;
-}
-
-void ReceiptLineFactsCache::readAgain(int row)
-{
     Entry& entry = entries_[row];
     if (entry.revision != 0)
         count(entry.facts, -1);
     entry.facts = read_(lines_, row);
     entry.revision = lines_.revisionAt(row);
     count(entry.facts, 1);
+    return entry.facts;
 }
 
 ReceiptLineSums ReceiptLineFactsCache::sums()
@@ -36,13 +29,14 @@ ReceiptLineSums ReceiptLineFactsCache::sums()
         if (entries_[row].revision != 0)
             count(entries_[row].facts, -1);
     entries_.resize(rows);
+    const Entry* entries = std::as_const(entries_).data();
     for (int row = 0; row < rows; ++row)
-        if (entries_[row].revision != lines_.revisionAt(row))
+        if (entries[row].revision != lines_.revisionAt(row))
             readAgain(row);
 
     ReceiptLineSums sums = counted_;
     for (int row = 0; row < rows && sums.bases.size() < rates_.size(); ++row) {
-        const Percent rate = entries_[row].facts.mvasats;
+        const Percent rate = entries[row].facts.mvasats;
         if (std::none_of(sums.bases.cbegin(), sums.bases.cend(),
                          [&](const auto& base) { return base.first == rate; })) {
             const auto found = std::find_if(rates_.cbegin(), rates_.cend(),

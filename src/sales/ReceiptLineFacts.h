@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/db/MemTable.h"
 #include "frame/Money.h"
 #include "frame/Percent.h"
 
@@ -8,10 +9,6 @@
 #include <QVarLengthArray>
 #include <QVector>
 #include <utility>
-
-namespace db {
-class MemTable;
-}
 
 // What the totals and the level discount read of one receipt line.
 struct ReceiptLineFacts
@@ -49,7 +46,15 @@ public:
 
     ReceiptLineFactsCache(const db::MemTable& lines, Reader read);
 
-    const ReceiptLineFacts& at(int row);
+    const ReceiptLineFacts& at(int row)
+    {
+        if (row < entries_.size()) {
+            const Entry& entry = std::as_const(entries_)[row];
+            if (entry.revision == lines_.revisionAt(row))
+                return entry.facts;
+        }
+        return readAgain(row);
+    }
     ReceiptLineSums sums();
 
 private:
@@ -65,7 +70,7 @@ private:
         Money base;
     };
 
-    void readAgain(int row);
+    const ReceiptLineFacts& readAgain(int row);
     // Adds the line's facts to the sums (sign 1) or takes them out again (sign -1).
     void count(const ReceiptLineFacts& facts, int sign);
 
