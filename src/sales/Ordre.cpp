@@ -53,6 +53,8 @@ Ordre::Ordre(OrdreServices services, SaleSettings settings, DiscountLevels level
     , locale_(std::move(locale))
     , moms_(tables.memMoms)
     , numbering_(services.numbers, services.fiscal, settings_.IN_AVDNR, settings_.IN_KASSENR)
+    , lineFacts_(memOrdrelinje,
+                 [this](const db::MemTable& lines, int row) { return readLineFacts(lines, row); })
 {
     memOrdre.OnNewRecord = [this](db::MemTable&) { memOrdreNewRecord(); };
     memOrdre.setOnFieldChange(Or_Ku_Id, [this](db::MemTable&) { memOrdreOr_Ku_IdChange(); });
@@ -67,8 +69,8 @@ Ordre::Ordre(OrdreServices services, SaleSettings settings, DiscountLevels level
     tables.memBetalingTransaksjon.OnCalcFields = LineAmounts::CalcBetalingTransaksjon;
 }
 
-// Walks the lines in table order with the grid frozen and the current line kept.
-template <typename Visit> void Ordre::eachLine(Visit visit)
+// Runs a walk over the lines with the grid frozen and the current line kept.
+template <typename Walk> void Ordre::frozenWalk(Walk walk)
 {
     if (memOrdrelinje.isEmpty())
         return;
@@ -84,13 +86,35 @@ template <typename Visit> void Ordre::eachLine(Visit visit)
         memOrdrelinje.EnableControls();
     };
     try {
-        for (memOrdrelinje.first(); !memOrdrelinje.eof(); memOrdrelinje.next())
-            visit();
+        walk();
     } catch (...) {
         restore();
         throw;
     }
     restore();
+}
+
+// Walks the lines in table order.
+template <typename Visit> void Ordre::eachLine(Visit visit)
+{
+    frozenWalk([&] {
+        for (memOrdrelinje.first(); !memOrdrelinje.eof(); memOrdrelinje.next())
+            visit();
+    });
+}
+
+// Visits in table order only the lines whose remembered facts ask for it, so a long receipt is not walked
+// field by field to find the few.
+template <typename Wanted, typename Visit> void Ordre::eachLineWhere(Wanted wanted, Visit visit)
+{
+    frozenWalk([&] {
+        for (int row = 0; row < memOrdrelinje.recordCount(); ++row) {
+            if (!wanted(lineFacts_.at(row)))
+                continue;
+            memOrdrelinje.setRecNo(row);
+            visit();
+        }
+    });
 }
 
 bool Ordre::isProduct(const QString& Va_Id, const QString& special) const
@@ -260,9 +284,10 @@ void Ordre::memOrdrelinjeBeforePost()
         memOrdrelinje.setValue(Ol_Salgspris, v(Money()));
 
     const QString vaId = memOrdrelinje.asString(Ol_Va_Id).trimmed();
-    if (!services_.catalogue.VareExists(vaId))
+    const ProductStanding standing = services_.catalogue.StandingOf(vaId);
+    if (!standing.exists)
         throw Exception(QStringLiteral("Varenummer %1 ble ikke funnet").arg(vaId));
-    memOrdrelinje.setValue(QStringLiteral("Ol_Mersalg"), services_.catalogue.IsUpsellProduct(vaId));
+    memOrdrelinje.setValue(QStringLiteral("Ol_Mersalg"), standing.upsell);
 
     if (!memOrdrelinje.asBoolean(Ol_Deleted)) {
         const bool bulk = memOrdrelinje.Tag == 1;
@@ -379,6 +404,27 @@ bool Ordre::IsLumoraOrderPaymentLine()
 
 // ---- totals ------------------------------------------------------------------------------------------
 
+ReceiptLineFacts Ordre::readLineFacts(const db::MemTable& lines, int row) const
+{
+    const auto at = [&](const QString& field) { return lines.valueAt(row, lines.fieldIndex(field)); };
+    ReceiptLineFacts facts;
+    facts.linjesum = at(Ol_Linjesum).value<Money>();
+    facts.linjeSumEksRabatt = at(QStringLiteral("Ol_LinjeSumEksRabatt")).value<Money>();
+    facts.linjesumEksMva = at(Ol_LinjesumEksMva).value<Money>();
+    facts.mvasats = at(Ol_Mvasats).value<Percent>();
+    facts.rabatt = at(Ol_Rabatt).value<Percent>();
+    const QString vaId = at(Ol_Va_Id).toString();
+    const bool deleted = at(Ol_Deleted).toBool();
+    facts.giftOrTopUp = isGiftOrTopUpProduct(vaId);
+    facts.keepsItsDiscount = isProduct(vaId, settings_.Gav_Va_Id) ||
+                             isProduct(vaId, settings_.IN_FAKTURAGEBYR_VA_ID) ||
+                             isProduct(vaId, settings_.IN_SMARTKORT_VA_ID) || deleted;
+    facts.internetOrderPayment = isProduct(vaId, settings_.IN_BETALING_VA_ID);
+    facts.ordinaryPrice = at(Ol_VeilPris).value<Money>() == at(Ol_Salgspris).value<Money>();
+    facts.manualDiscount = !at(Ol_ManuellRabatt).isNull();
+    return facts;
+}
+
 void Ordre::CalcTotals()
 {
     if (SuspendCalcTotals || memOrdre.isEmpty())
@@ -392,25 +438,13 @@ void Ordre::writeTotals()
 {
     if (memOrdrelinje.editing())
         memOrdrelinje.post();
+    const ReceiptLineSums sums = lineFacts_.sums();
     moms_.DeleteAllRecords();
-    Money total;
-    Money beforeDiscount;
-    Money beforeDiscountWithoutGiftCards;
-    Money giftCards;
-    Money giftCardsEksMva;
-    eachLine([&] {
-        const Money linjesum = memOrdrelinje.asMoney(Ol_Linjesum);
-        const Money eksRabatt = memOrdrelinje.asMoney(QStringLiteral("Ol_LinjeSumEksRabatt"));
-        moms_.Accumulate(linjesum, memOrdrelinje.asPercent(Ol_Mvasats));
-        total += linjesum;
-        beforeDiscount += eksRabatt;
-        if (!isGiftOrTopUpProduct(memOrdrelinje.asString(Ol_Va_Id))) {
-            beforeDiscountWithoutGiftCards += eksRabatt;
-        } else {
-            giftCards += linjesum;
-            giftCardsEksMva += memOrdrelinje.asMoney(Ol_LinjesumEksMva);
-        }
-    });
+    for (const auto& [rate, base] : sums.bases)
+        moms_.Accumulate(base, rate);
+    const Money total = sums.total;
+    const Money beforeDiscount = sums.beforeDiscount;
+    const Money beforeDiscountWithoutGiftCards = sums.beforeDiscountWithoutGiftCards;
     const Money eksMva = total - moms_.TotalMomsBelop();
     if (total == memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")) &&
         !memOrdre.isNull(QStringLiteral("Or_TotalInklMva")) &&
@@ -423,8 +457,8 @@ void Ordre::writeTotals()
     memOrdre.setValue(QStringLiteral("Or_TotalEksMva"), v(eksMva));
     memOrdre.setValue(QStringLiteral("Or_TotalFoerRabattInklMva"), v(beforeDiscount));
     memOrdre.setValue(Or_TotalFoerRabattUtenGavekortInklMva, v(beforeDiscountWithoutGiftCards));
-    memOrdre.setValue(QStringLiteral("Or_TotalEksGavekortEksMva"), v(eksMva - giftCardsEksMva));
-    memOrdre.setValue(QStringLiteral("Or_TotalEksGavekortInklMva"), v(total - giftCards));
+    memOrdre.setValue(QStringLiteral("Or_TotalEksGavekortEksMva"), v(eksMva - sums.giftCardsEksMva));
+    memOrdre.setValue(QStringLiteral("Or_TotalEksGavekortInklMva"), v(total - sums.giftCards));
     memOrdre.setValue(QStringLiteral("Or_TotalInklMva"), v(total));
     if (opened)
         memOrdre.post();
@@ -484,22 +518,23 @@ void Ordre::ApplyLevelDiscount(Percent ordinaryPriceDiscount, Percent reducedPri
     bool changed = false;
     {
         FlagScope suspended(SuspendCalcTotals, true);
-        eachLine([&] {
-            const QString vaId = memOrdrelinje.asString(Ol_Va_Id);
-            if (isProduct(vaId, settings_.Gav_Va_Id) || isProduct(vaId, settings_.IN_FAKTURAGEBYR_VA_ID) ||
-                isProduct(vaId, settings_.IN_SMARTKORT_VA_ID) || memOrdrelinje.asBoolean(Ol_Deleted) ||
-                IsLumoraOrderPaymentLine())
-                return;
-            const Percent discount = memOrdrelinje.asMoney(Ol_VeilPris) == memOrdrelinje.asMoney(Ol_Salgspris)
-                                         ? ordinaryPriceDiscount
-                                         : reducedPriceDiscount;
-            if (memOrdrelinje.isNull(Ol_ManuellRabatt) &&
-                (memOrdrelinje.asPercent(Ol_Rabatt) != discount || discount.isZero())) {
-                memOrdrelinje.edit();
-                memOrdrelinje.setValue(Ol_Rabatt, v(discount));
-                memOrdrelinje.post();
-                changed = true;
-            }
+        const bool internetOrderPaymentsKept = LumoraInternetOrderResume && !memOrdre.isNull(Or_Lumora_Or_Id);
+        const auto discountOf = [&](const ReceiptLineFacts& line) {
+            return line.ordinaryPrice ? ordinaryPriceDiscount : reducedPriceDiscount;
+        };
+        const auto takesDiscount = [&](const ReceiptLineFacts& line) {
+            if (line.keepsItsDiscount || (line.internetOrderPayment && internetOrderPaymentsKept) ||
+                line.manualDiscount)
+                return false;
+            const Percent discount = discountOf(line);
+            return line.rabatt != discount || discount.isZero();
+        };
+        eachLineWhere(takesDiscount, [&] {
+            const Percent discount = discountOf(lineFacts_.at(memOrdrelinje.recNo()));
+            memOrdrelinje.edit();
+            memOrdrelinje.setValue(Ol_Rabatt, v(discount));
+            memOrdrelinje.post();
+            changed = true;
         });
     }
     if (changed)

@@ -5,6 +5,7 @@
 #include "frame/Money.h"
 #include "sales/DiscountLevels.h"
 #include "sales/Moms.h"
+#include "sales/ReceiptLineFacts.h"
 #include "sales/ReceiptNumbering.h"
 #include "sales/ReceiptTables.h"
 #include "sales/SaleActionStates.h"
@@ -130,7 +131,10 @@ private:
     void repriceCurrentLine();
     void levelDiscountStep();
     void writeTotals();
+    ReceiptLineFacts readLineFacts(const db::MemTable& lines, int row) const;
+    template <typename Walk> void frozenWalk(Walk walk);
     template <typename Visit> void eachLine(Visit visit);
+    template <typename Wanted, typename Visit> void eachLineWhere(Wanted wanted, Visit visit);
 
     OrdreServices services_;
     SaleSettings settings_;
@@ -138,6 +142,7 @@ private:
     QLocale locale_;
     TMoms moms_;
     ReceiptNumbering numbering_;
+    ReceiptLineFactsCache lineFacts_;
     QString message_;
     QString PrevMessage;
     // The lines carry the discount of an amount level.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/CaseInsensitiveName.h"
 #include "frame/Money.h"
 #include "frame/Nullable.h"
 #include "frame/Percent.h"
@@ -15,10 +16,13 @@
 class ProductRecord
 {
 public:
-    bool has(const QString& column) const { return values_.contains(column.toUpper()); }
+    bool has(const QString& column) const { return values_.contains(CaseInsensitiveName{column}); }
     // Null when the column is absent or empty.
-    QVariant value(const QString& column) const { return values_.value(column.toUpper()); }
-    void set(const QString& column, const QVariant& value) { values_.insert(column.toUpper(), value); }
+    QVariant value(const QString& column) const { return values_.value(CaseInsensitiveName{column}); }
+    void set(const QString& column, const QVariant& value)
+    {
+        values_.insert(CaseInsensitiveName{column}, value);
+    }
 
     QString text(const QString& column) const { return value(column).toString(); }
     TNullable<Money> money(const QString& column) const;
@@ -27,7 +31,7 @@ public:
     bool flag(const QString& column) const { return value(column).toInt() != 0; }
 
 private:
-    QHash<QString, QVariant> values_;
+    QHash<CaseInsensitiveName, QVariant> values_;
 };
 
 // A row of table Delvare with its component's product data.

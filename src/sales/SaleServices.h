@@ -52,13 +52,19 @@ struct ProductPriceRow
 };
 
 // The shop database's products and customers as the receipt's rules read them.
+// Whether a product is in the register and, when it is, whether it has a row in MersalgVare.
+struct ProductStanding
+{
+    bool exists = false;
+    bool upsell = false;
+};
+
 class ISaleCatalogue
 {
 public:
     virtual ~ISaleCatalogue() = default;
-    virtual bool VareExists(const QString& Va_Id) = 0;
-    // The product has a row in MersalgVare.
-    virtual bool IsUpsellProduct(const QString& Va_Id) = 0;
+    // Asked together, as every stored line needs both.
+    virtual ProductStanding StandingOf(const QString& Va_Id) = 0;
     // The lookup of FindItem: by number or alias, for the customer and the staff-price employee ("#": none).
     virtual std::optional<ProductPriceRow> LookupProduct(const QString& va_id, const QString& vr_id,
                                                          qint64 ku_id, const QString& an_id) = 0;

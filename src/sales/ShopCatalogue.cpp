@@ -53,8 +53,11 @@ ShopCatalogue::ShopCatalogue(db::Connection& connection)
 
 bool ShopCatalogue::hasPriceView()
 {
-    return !connection_.queryPrepared(connection_.dialect().viewExistsQuery(), {QStringLiteral("vPris")})
-                .isEmpty();
+    if (!hasPriceView_)
+        hasPriceView_ =
+            !connection_.queryPrepared(connection_.dialect().viewExistsQuery(), {QStringLiteral("vPris")})
+                 .isEmpty();
+    return *hasPriceView_;
 }
 
 QList<ProductRecord> ShopCatalogue::FindProducts(const QString& va_id, const QString& vr_id, qint64 ku_id,
@@ -72,18 +75,16 @@ QList<ProductRecord> ShopCatalogue::FindProducts(const QString& va_id, const QSt
     return records;
 }
 
-bool ShopCatalogue::VareExists(const QString& Va_Id)
+ProductStanding ShopCatalogue::StandingOf(const QString& Va_Id)
 {
-    return !connection_.queryPrepared(QStringLiteral("SELECT VA_ID FROM VARE WHERE VA_ID = ?"), {key(Va_Id)})
-                .isEmpty();
-}
-
-bool ShopCatalogue::IsUpsellProduct(const QString& Va_Id)
-{
-    return !connection_
-                .queryPrepared(QStringLiteral("SELECT MSV_VA_ID FROM MERSALGVARE WHERE MSV_VA_ID = ?"),
-                               {key(Va_Id)})
-                .isEmpty();
+    const db::Rows rows = connection_.queryPrepared(
+        QStringLiteral(
+            "SELECT CASE WHEN EXISTS (SELECT 1 FROM MERSALGVARE WHERE MSV_VA_ID = ?) THEN 1 ELSE 0 "
+            "END AS MERSALG FROM VARE WHERE VA_ID = ?"),
+        {key(Va_Id), key(Va_Id)});
+    if (rows.isEmpty())
+        return {};
+    return {true, rows.value(0, 0).toInt() != 0};
 }
 
 std::optional<ProductPriceRow> ShopCatalogue::LookupProduct(const QString& va_id, const QString& vr_id,

@@ -10,14 +10,14 @@ class Connection;
 // The products, aliases, customers, discount matrix, components and reasons of the shop database. The
 // customer's price view vPris is read where the database has it, the tables where it does not.
 // Product numbers compare as the database compares them: without regard to case or trailing blanks.
+// Whether the shop has the view is asked once: the shop's schema does not change while the program runs.
 class ShopCatalogue final : public ISaleCatalogue, public IProductCatalogue
 {
 public:
     explicit ShopCatalogue(db::Connection& connection);
 
     // ISaleCatalogue
-    bool VareExists(const QString& Va_Id) override;
-    bool IsUpsellProduct(const QString& Va_Id) override;
+    ProductStanding StandingOf(const QString& Va_Id) override;
     std::optional<ProductPriceRow> LookupProduct(const QString& va_id, const QString& vr_id, qint64 ku_id,
                                                  const QString& an_id) override;
     QVariant GetCustomerValue(qint64 Ku_Id, const QString& Column) override;
@@ -40,4 +40,5 @@ private:
     bool hasPriceView();
 
     db::Connection& connection_;
+    std::optional<bool> hasPriceView_;
 };

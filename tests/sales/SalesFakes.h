@@ -41,8 +41,7 @@ struct SalesFakeCatalogue final : ISaleCatalogue
 {
     QHash<QString, ProductPriceRow> products;
     QHash<qint64, QString> customers{{1, "Kontantkunde  "}};
-    bool VareExists(const QString& vaId) override { return products.contains(vaId); }
-    bool IsUpsellProduct(const QString&) override { return false; }
+    ProductStanding StandingOf(const QString& vaId) override { return {products.contains(vaId), false}; }
     std::optional<ProductPriceRow> LookupProduct(const QString& vaId, const QString&, qint64,
                                                  const QString&) override
     {

@@ -182,23 +182,43 @@ private Q_SLOTS:
     void productNumbersIgnoreCaseAndTrailingBlanks()
     {
         ShopCatalogue catalogue(connection());
-        QVERIFY(catalogue.VareExists("p1  "));
-        QVERIFY(catalogue.VareExists("P1"));
-        QVERIFY(!catalogue.VareExists("P"));
+        QVERIFY(catalogue.StandingOf("p1  ").exists);
+        QVERIFY(catalogue.StandingOf("P1").exists);
+        QVERIFY(!catalogue.StandingOf("P").exists);
         QCOMPARE(catalogue.FindProducts("alias1 ", "alias1 ", 1, "#").size(), 1);
         QCOMPARE(catalogue.GetGjeldendePris("p1").value(), findKr(10000));
         QVERIFY(!catalogue.GetGjeldendePris("NIX").has_value());
+    }
+
+    void upsellProductIsMarkedOnItsLine_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("upsell");
+        QTest::newRow("in MersalgVare") << "B" << true;
+        QTest::newRow("not in MersalgVare") << "A" << false;
+    }
+
+    void upsellProductIsMarkedOnItsLine()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, upsell);
+        exec("INSERT INTO MERSALGVARE (MSV_VA_ID) VALUES ('B')");
+        FindItemShop shop(connection(), LookupSettings());
+        shop.find->Find(code);
+        exec("DELETE FROM MERSALGVARE");
+        QCOMPARE(shop.ordre->memOrdrelinje.recordCount(), 1);
+        QCOMPARE(shop.ordre->memOrdrelinje.asBoolean("Ol_Mersalg"), upsell);
     }
 
     void priceViewIsUsedWhereItExists()
     {
         exec("CREATE VIEW vPris AS SELECT v.VA_ID, v.VA_NAVN, v.VA_PRIS * 0.5 AS VA_PRIS, k.KU_ID "
              "FROM VARE v CROSS JOIN KUNDE k");
-        ShopCatalogue catalogue(connection());
-        const std::optional<Money> price = catalogue.GetGjeldendePris("P1");
+        const std::optional<Money> price = ShopCatalogue(connection()).GetGjeldendePris("P1");
         exec("DROP VIEW vPris");
         QCOMPARE(price.value(), findKr(5000));
-        QCOMPARE(catalogue.GetGjeldendePris("P1").value(), findKr(10000));
+        // The view is looked for once per catalogue, as the schema stays while the program runs.
+        QCOMPARE(ShopCatalogue(connection()).GetGjeldendePris("P1").value(), findKr(10000));
     }
 
     void compositeAddsItsComponents()

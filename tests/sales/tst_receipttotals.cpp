@@ -141,6 +141,51 @@ private Q_SLOTS:
         QVERIFY(f.view.totalChanges > 0);
     }
 
+    // The totals remember each line's figures; whatever way a line changes or goes, they follow.
+    void totalsFollowEveryChangeOfTheLines()
+    {
+        SalesFixture f;
+        for (const char* product : {"A", "B", "C", "D"})
+            f.catalogue.add(product, 100);
+        auto ordre = f.makeOrdre();
+        db::MemTable& h = ordre->memOrdre;
+        db::MemTable& l = ordre->memOrdrelinje;
+        db::MemTable& m = ordre->tables.memMoms;
+        ordre->NewReceipt();
+        SalesFixture::addLine(*ordre, "A", 1000, 10000, 25);
+        SalesFixture::addLine(*ordre, "B", 1000, 11500, 15);
+        SalesFixture::addLine(*ordre, "C", 1000, 30000, 25);
+        QCOMPARE(h.asMoney("Or_TotalInklMva"), kr(51500));
+
+        l.setRecNo(1);
+        l.edit();
+        l.setValue("Ol_Salgspris", QVariant::fromValue(kr(99900)));
+        l.cancel();
+        ordre->CalcTotals();
+        QCOMPARE(h.asMoney("Or_TotalInklMva"), kr(51500));
+
+        l.deleteRecord(); // the middle line: the lines after it move up
+        QCOMPARE(h.asMoney("Or_TotalInklMva"), kr(40000));
+        QCOMPARE(m.recordCount(), 1);
+        QCOMPARE(ordre->Moms().TotalMomsBelop(), kr(8000));
+
+        const QByteArray parked = l.saveImage();
+        ordre->NewReceipt(); // the RecIds start again at 1
+        SalesFixture::addLine(*ordre, "D", 1000, 5000, 15);
+        QCOMPARE(h.asMoney("Or_TotalInklMva"), kr(5000));
+        QCOMPARE(h.asMoney("Or_TotalFoerRabattUtenGavekortInklMva"), kr(5000));
+        m.first();
+        QCOMPARE(m.asPercent("Sats"), Percent::fromWhole(15));
+
+        l.loadImage(parked);
+        ordre->CalcTotals();
+        QCOMPARE(h.asMoney("Or_TotalInklMva"), kr(40000));
+        QCOMPARE(m.recordCount(), 1);
+        m.first();
+        QCOMPARE(m.asPercent("Sats"), Percent::fromWhole(25));
+        QCOMPARE(m.asMoney("Grunnlag"), kr(40000));
+    }
+
     void suspendedTotalsWaitForTheEnd()
     {
         SalesFixture f;

@@ -141,12 +141,12 @@ MemTable::MemTable(QString name, QList<FieldDef> fields)
     , fields_(std::move(fields))
 {
     for (int i = 0; i < fields_.size(); ++i)
-        fieldIndexes_.insert(fields_[i].name.toLower(), i);
+        fieldIndexes_.insert(CaseInsensitiveName{fields_[i].name}, i);
 }
 
 int MemTable::fieldIndex(const QString& name) const
 {
-    return fieldIndexes_.value(name.toLower(), -1);
+    return fieldIndexes_.value(CaseInsensitiveName{name}, -1);
 }
 
 int MemTable::requireField(const QString& fieldName) const
@@ -306,6 +306,7 @@ void MemTable::append()
     returnRow_ = current_;
     Row row;
     row.recId = nextRecId_++;
+    row.revision = nextRevision_++;
     row.values.resize(fields_.size());
     rows_.push_back(std::move(row));
     current_ = int(rows_.size()) - 1;
@@ -467,6 +468,7 @@ void MemTable::setValue(int fieldIndex, const QVariant& value)
         throw Exception(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name_));
     Row& row = rows_[current_];
     row.values[fieldIndex] = converted(field, value);
+    row.revision = nextRevision_++;
     row.calcValid = false;
     notifyRow(current_);
     if (const auto handler = fieldChange_.constFind(fieldIndex); handler != fieldChange_.cend())
@@ -660,6 +662,7 @@ void MemTable::loadImage(const QByteArray& image)
         qint32 recId = 0;
         in >> recId;
         row.recId = recId;
+        row.revision = nextRevision_ + quint64(r);
         row.values.resize(fields_.size());
         for (const ImageField& imageField : imageFields) {
             const QVariant v = readValue(in, imageField.type);
@@ -675,6 +678,7 @@ void MemTable::loadImage(const QByteArray& image)
         throw broken();
 
     rows_ = std::move(rows);
+    nextRevision_ += quint64(rows_.size());
     nextRecId_ = std::max(int(imageNextRecId), highestRecId + 1);
     state_ = State::Browse;
     backup_ = Row();

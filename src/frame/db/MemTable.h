@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/CaseInsensitiveName.h"
 #include "frame/Money.h"
 #include "frame/Nullable.h"
 #include "frame/Percent.h"
@@ -117,6 +118,9 @@ public:
     void gotoBookmark(Bookmark bookmark);
     int recId() const;
     int recIdAt(int row) const { return rows_.at(row).recId; }
+    // Changes whenever a value of the row changes and is never given to another state of any row of the
+    // table, so a reader can keep what it worked out from the row until it changes.
+    quint64 revisionAt(int row) const { return rows_.at(row).revision; }
 
     // ---- editing ----
     void append();
@@ -183,6 +187,7 @@ private:
     struct Row
     {
         int recId = 0;
+        quint64 revision = 0;
         QVector<QVariant> values;
         bool calcValid = false;
     };
@@ -200,7 +205,7 @@ private:
 
     QString name_;
     QList<FieldDef> fields_;
-    QHash<QString, int> fieldIndexes_;
+    QHash<CaseInsensitiveName, int> fieldIndexes_;
     QHash<int, Event> fieldChange_;
     QVector<Row> rows_;
     Row backup_;
@@ -209,6 +214,7 @@ private:
     bool eof_ = true;
     bool bof_ = true;
     int nextRecId_ = 1;
+    quint64 nextRevision_ = 1; // never starts again, not even when the table is emptied
     State state_ = State::Inactive;
     mutable bool calculating_ = false;
     int controlsDisabled_ = 0;

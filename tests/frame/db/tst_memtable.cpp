@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -241,6 +242,29 @@ private Q_SLOTS:
         restored.append(); // RecIds never repeat, not even after the image
         QCOMPARE(restored.recId(), 4);
         QVERIFY(dump.contains(QStringLiteral("3\tC\t3\t1\t\tto\\tlinjer\\nher\t2024-03-30T02:30:15.123")));
+    }
+
+    void revisionsChangeWithTheValuesAndNeverRepeat()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        memTableAddLine(table, QStringLiteral("A"), 1, 100);
+        QSet<quint64> seen{table.revisionAt(0)};
+        const quint64 posted = table.revisionAt(0);
+        table.edit();
+        table.setValue(QStringLiteral("Pris"), QVariant::fromValue(Money::fromUnits(5)));
+        QVERIFY(!seen.contains(table.revisionAt(0)));
+        seen.insert(table.revisionAt(0));
+        table.cancel(); // the values as they were, and so the revision they had
+        QCOMPARE(table.revisionAt(0), posted);
+        const QByteArray image = table.saveImage();
+        table.emptyTable(); // the RecIds start again, the revisions do not
+        memTableAddLine(table, QStringLiteral("A"), 1, 100);
+        QCOMPARE(table.recIdAt(0), 1);
+        QVERIFY(!seen.contains(table.revisionAt(0)));
+        seen.insert(table.revisionAt(0));
+        table.loadImage(image);
+        QVERIFY(!seen.contains(table.revisionAt(0)));
     }
 
     void brokenImageLeavesTheTable_data()
