@@ -1,7 +1,6 @@
 #include "paymentservice/PaymentUrl.h"
 
 #include "backoffice/client/UrlEncode.h"
-#include "backoffice/model/ApiJsonWriter.h"
 #include "frame/Exception.h"
 
 namespace paymentservice {
@@ -31,9 +30,9 @@ TpaymentUrl& TpaymentUrl::Add(const QString& name, int value)
     return append(name, QString::number(value));
 }
 
-TpaymentUrl& TpaymentUrl::Add(const QString& name, double value)
+TpaymentUrl& TpaymentUrl::Add(const QString& name, Money value)
 {
-    return append(name, ApiJsonWriter::formatDouble(value));
+    return append(name, value.toPlainString());
 }
 
 TpaymentUrl& TpaymentUrl::Add(const QString& name, const TNullable<QString>& value)

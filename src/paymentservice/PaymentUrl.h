@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/Money.h"
 #include "frame/Nullable.h"
 
 #include <QString>
@@ -20,8 +21,8 @@ public:
                                   const QString& missingText);
 
     TpaymentUrl& Add(const QString& name, int value);
-    // Whole currency units in the general form with a point, whatever the locale: 100, 99.5, 0.1.
-    TpaymentUrl& Add(const QString& name, double value);
+    // Whole currency units with a point and the fewest exact decimals, whatever the locale: 100, 99.5, 0.1.
+    TpaymentUrl& Add(const QString& name, Money value);
     TpaymentUrl& Add(const QString& name, const TNullable<QString>& value);
 
     const QString& Text() const { return text_; }

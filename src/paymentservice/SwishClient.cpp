@@ -6,7 +6,7 @@
 namespace paymentservice {
 
 std::unique_ptr<TapiSwishCreatePaymentThread> TapiSwishClient::BeginCreatePayment(
-    const TNullable<QString>& phoneNumber, const TNullable<QString>& localOrderId, double amount,
+    const TNullable<QString>& phoneNumber, const TNullable<QString>& localOrderId, Money amount,
     const TNullable<QString>& message, const TNullable<QString>& currency) const
 {
     return Begin<TapiSwishCreatePaymentThread>(phoneNumber, localOrderId, amount, message, currency);
@@ -20,7 +20,7 @@ TapiSwishClient::BeginCancelPayment(const TNullable<QString>& paymentInstruction
 
 std::unique_ptr<TapiSwishCreateRefundThread>
 TapiSwishClient::BeginCreateRefund(const TNullable<QString>& originalPaymentReference,
-                                   const TNullable<QString>& message, double amount,
+                                   const TNullable<QString>& message, Money amount,
                                    const TNullable<QString>& currency) const
 {
     return Begin<TapiSwishCreateRefundThread>(originalPaymentReference, message, amount, currency);
@@ -47,7 +47,7 @@ TapiSwishClient::BeginCallback(const TNullable<QString>& instructionUUID,
 
 TapiSwishCreatePaymentThread::TapiSwishCreatePaymentThread(const TpaymentClientSettings& settings,
                                                            TNullable<QString> phoneNumber,
-                                                           TNullable<QString> localOrderId, double amount,
+                                                           TNullable<QString> localOrderId, Money amount,
                                                            TNullable<QString> message,
                                                            TNullable<QString> currency)
     : TapiBaseThread(settings)
@@ -84,7 +84,7 @@ IapiSwishPaymentResponseDTO TapiSwishCancelPaymentThread::ExecuteApiCall(Tpaymen
 
 TapiSwishCreateRefundThread::TapiSwishCreateRefundThread(const TpaymentClientSettings& settings,
                                                          TNullable<QString> originalPaymentReference,
-                                                         TNullable<QString> message, double amount,
+                                                         TNullable<QString> message, Money amount,
                                                          TNullable<QString> currency)
     : TapiBaseThread(settings)
     , fOriginalPaymentReference(std::move(originalPaymentReference))

@@ -24,13 +24,13 @@ public:
 
     std::unique_ptr<TapiSwishCreatePaymentThread>
     BeginCreatePayment(const TNullable<QString>& phoneNumber, const TNullable<QString>& localOrderId,
-                       double amount, const TNullable<QString>& message,
+                       Money amount, const TNullable<QString>& message,
                        const TNullable<QString>& currency) const;
     std::unique_ptr<TapiSwishCancelPaymentThread>
     BeginCancelPayment(const TNullable<QString>& paymentInstructionUUID) const;
     std::unique_ptr<TapiSwishCreateRefundThread>
     BeginCreateRefund(const TNullable<QString>& originalPaymentReference, const TNullable<QString>& message,
-                      double amount, const TNullable<QString>& currency) const;
+                      Money amount, const TNullable<QString>& currency) const;
     std::unique_ptr<TapiSwishGetRefundThread>
     BeginGetRefund(const TNullable<QString>& refundInstructionUUID) const;
     std::unique_ptr<TapiSwishDetailsPaymentThread>
@@ -43,7 +43,7 @@ class TapiSwishCreatePaymentThread final : public TapiBaseThread<IapiSwishPaymen
 {
 public:
     TapiSwishCreatePaymentThread(const TpaymentClientSettings& settings, TNullable<QString> phoneNumber,
-                                 TNullable<QString> localOrderId, double amount, TNullable<QString> message,
+                                 TNullable<QString> localOrderId, Money amount, TNullable<QString> message,
                                  TNullable<QString> currency);
 
 protected:
@@ -52,7 +52,7 @@ protected:
 private:
     const TNullable<QString> fPhoneNumber;
     const TNullable<QString> fLocalOrderId;
-    const double fAmount;
+    const Money fAmount;
     const TNullable<QString> fMessage;
     const TNullable<QString> fCurrency;
 };
@@ -75,7 +75,7 @@ class TapiSwishCreateRefundThread final : public TapiBaseThread<IapiSwishRefundR
 public:
     TapiSwishCreateRefundThread(const TpaymentClientSettings& settings,
                                 TNullable<QString> originalPaymentReference, TNullable<QString> message,
-                                double amount, TNullable<QString> currency);
+                                Money amount, TNullable<QString> currency);
 
 protected:
     IapiSwishRefundResponseDTO ExecuteApiCall(TpaymentHttpClient& http) override;
@@ -83,7 +83,7 @@ protected:
 private:
     const TNullable<QString> fOriginalPaymentReference;
     const TNullable<QString> fMessage;
-    const double fAmount;
+    const Money fAmount;
     const TNullable<QString> fCurrency;
 };
 

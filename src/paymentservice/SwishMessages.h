@@ -15,8 +15,8 @@ using IapiSwishPaymentResponseDTO = std::shared_ptr<TapiSwishPaymentResponseDTO>
 struct TapiSwishRefundResponseDTO;
 using IapiSwishRefundResponseDTO = std::shared_ptr<TapiSwishRefundResponseDTO>;
 
-// A Swish payment; the amount in whole currency units, Status "PAID", "CANCELLED", "DECLINED" or "ERROR" once
-// final.
+// A Swish payment; the amount in whole currency units, exact, Status "PAID", "CANCELLED", "DECLINED" or
+// "ERROR" once final.
 struct TapiPaymentResponseDTO final : TpaymentMessage<TapiPaymentResponseDTO>
 {
     TNullable<QString> Id;
@@ -25,7 +25,7 @@ struct TapiPaymentResponseDTO final : TpaymentMessage<TapiPaymentResponseDTO>
     TNullable<QString> CallbackUrl;
     TNullable<QString> PayerAlias;
     TNullable<QString> PayeeAlias;
-    double Amount = 0.0;
+    Money Amount;
     TNullable<QString> Currency;
     TNullable<QString> Message;
     TNullable<QString> Status;
@@ -48,7 +48,7 @@ struct TapiRefundResponseDTO final : TpaymentMessage<TapiRefundResponseDTO>
     TNullable<QString> CallbackUrl;
     TNullable<QString> PayerAlias;
     TNullable<QString> PayeeAlias;
-    double Amount = 0.0;
+    Money Amount;
     TNullable<QString> Currency;
     TNullable<QString> Message;
     TNullable<QString> Status;

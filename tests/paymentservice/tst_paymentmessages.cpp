@@ -195,7 +195,7 @@ private Q_SLOTS:
     {
         const auto payment = read<TapiSwishPaymentResponseDTO>(
             R"({"statusCode":200,"result":{"amount":100,"additionalInformation":"x"}})");
-        QCOMPARE(payment->Result->Amount, 100.0);
+        QCOMPARE(payment->Result->Amount, Money::fromUnits(100));
         QCOMPARE(written(payment->Result), QByteArray(R"({"amount":100})"));
         const auto refund = read<TapiSwishRefundResponseDTO>(
             R"({"statusCode":400,"error":"x","result":{"amount":99.5,"additionalInformation":"y"}})");

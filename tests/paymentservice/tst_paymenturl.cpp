@@ -33,19 +33,25 @@ private Q_SLOTS:
 
     void swishAmounts_data()
     {
-        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("written");
-        QTest::newRow("whole") << 100.0 << "100";
-        QTest::newRow("half") << 99.5 << "99.5";
-        QTest::newRow("tenth") << 0.1 << "0.1";
-        QTest::newRow("149.9") << 149.9 << "149.9";
-        QTest::newRow("thousands") << 12345.25 << "12345.25";
+        QTest::newRow("whole") << "100"
+                               << "100";
+        QTest::newRow("half") << "99,5"
+                              << "99.5";
+        QTest::newRow("tenth") << "0,1"
+                               << "0.1";
+        QTest::newRow("149.9") << "149,90"
+                               << "149.9";
+        QTest::newRow("thousands") << "12345,25"
+                                   << "12345.25";
     }
     void swishAmounts()
     {
-        QFETCH(double, amount);
+        QFETCH(QString, amount);
         QFETCH(QString, written);
-        QCOMPARE(TpaymentUrl("", "swish/createpayment?").Add("amount", amount).Text(),
+        const Money value = Money::parse(amount, QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        QCOMPARE(TpaymentUrl("", "swish/createpayment?").Add("amount", value).Text(),
                  "swish/createpayment?amount=" + written + "&");
     }
 

@@ -51,17 +51,17 @@ private Q_SLOTS:
         case 0:
             thread =
                 client.BeginCreatePayment(QStringLiteral("46701234567"), QStringLiteral("00012030004567"),
-                                          99.5, QString(), QStringLiteral("SEK"));
+                                          Money::fromDecimal(995, 1), QString(), QStringLiteral("SEK"));
             break;
         case 1:
-            thread = client.BeginCreatePayment(none, QStringLiteral("1"), 150, none, none);
+            thread = client.BeginCreatePayment(none, QStringLiteral("1"), Money::fromUnits(150), none, none);
             break;
         case 2:
             thread = client.BeginCancelPayment(id);
             break;
         case 3:
-            thread = client.BeginCreateRefund(id, QStringLiteral("Tilbakebetaling fra Butikk"), 0.1,
-                                              QStringLiteral("SEK"));
+            thread = client.BeginCreateRefund(id, QStringLiteral("Tilbakebetaling fra Butikk"),
+                                              Money::fromDecimal(1, 1), QStringLiteral("SEK"));
             break;
         case 4:
             thread = client.BeginGetRefund(id);
@@ -97,8 +97,8 @@ private Q_SLOTS:
         const TapiSwishClient client(PaymentSettingsFor(peer_.baseUrl()));
         const IapiSwishPaymentResponseDTO created =
             client
-                .BeginCreatePayment(QStringLiteral("46701234567"), QStringLiteral("00012030004567"), 100,
-                                    QString(), QStringLiteral("SEK"))
+                .BeginCreatePayment(QStringLiteral("46701234567"), QStringLiteral("00012030004567"),
+                                    Money::fromUnits(100), QString(), QStringLiteral("SEK"))
                 ->WaitForResultWithProcessMessages(10000);
         QCOMPARE(created->StatusCode, 200);
         const TNullable<QString> id = created->Result->Id;
@@ -114,15 +114,15 @@ private Q_SLOTS:
 
         const IapiSwishRefundResponseDTO refund =
             client
-                .BeginCreateRefund(paid->PaymentReference, QStringLiteral("Tilbakebetaling fra Butikk"), 100,
-                                   QStringLiteral("SEK"))
+                .BeginCreateRefund(paid->PaymentReference, QStringLiteral("Tilbakebetaling fra Butikk"),
+                                   Money::fromUnits(100), QStringLiteral("SEK"))
                 ->WaitForResultWithProcessMessages(10000);
         QCOMPARE(refund->StatusCode, 200);
         QCOMPARE(refund->Result->PayerAlias.GetValue(), QStringLiteral("46701234567"));
         QCOMPARE(client.BeginGetRefund(refund->Result->Id)
                      ->WaitForResultWithProcessMessages(10000)
                      ->Result->Amount,
-                 100.0);
+                 Money::fromUnits(100));
         peer_.withPlay([](PaymentServicePlay& play) { play.swishPaidAfterPolls = 1; });
     }
 
@@ -130,7 +130,9 @@ private Q_SLOTS:
     {
         peer_.withPlay([](PaymentServicePlay& play) { play.swishPaidAfterPolls = 0; });
         const TapiSwishClient client(PaymentSettingsFor(peer_.baseUrl()));
-        const auto id = client.BeginCreatePayment(QString(), QStringLiteral("C1"), 10, QString(), QString())
+        const auto id = client
+                            .BeginCreatePayment(QString(), QStringLiteral("C1"), Money::fromUnits(10),
+                                                QString(), QString())
                             ->WaitForResultWithProcessMessages(10000)
                             ->Result->Id;
         QCOMPARE(client.BeginCancelPayment(id)->WaitForResultWithProcessMessages(10000)->StatusCode, 200);
@@ -145,7 +147,9 @@ private Q_SLOTS:
     {
         peer_.withPlay([](PaymentServicePlay& play) { play.swishDeclineAtPoll = 1; });
         const TapiSwishClient client(PaymentSettingsFor(peer_.baseUrl()));
-        const auto id = client.BeginCreatePayment(QString(), QStringLiteral("X1"), 10, QString(), QString())
+        const auto id = client
+                            .BeginCreatePayment(QString(), QStringLiteral("X1"), Money::fromUnits(10),
+                                                QString(), QString())
                             ->WaitForResultWithProcessMessages(10000)
                             ->Result->Id;
         QCOMPARE(client.BeginDetailsPayment(id)
@@ -153,8 +157,9 @@ private Q_SLOTS:
                      ->Result->Status.GetValue(),
                  QStringLiteral("DECLINED"));
         peer_.withPlay([](PaymentServicePlay& play) { play.swishDeclineAtPoll = 0; });
-        const auto refund = client.BeginCreateRefund(QStringLiteral("unknown"), QString(), 1, QString())
-                                ->WaitForResultWithProcessMessages(10000);
+        const auto refund =
+            client.BeginCreateRefund(QStringLiteral("unknown"), QString(), Money::fromUnits(1), QString())
+                ->WaitForResultWithProcessMessages(10000);
         QCOMPARE(refund->StatusCode, 404);
         QCOMPARE(refund->Error.GetValue(), QStringLiteral("Betalingen ble ikke funnet"));
         QVERIFY(!refund->Result);
@@ -169,7 +174,8 @@ private Q_SLOTS:
         lost.action = PaymentServicePeer::Action::Drop;
         peer_.tell(lost);
         const TapiSwishClient client(PaymentSettingsFor(peer_.baseUrl()));
-        auto create = client.BeginCreatePayment(QString(), QStringLiteral("LOST1"), 10, QString(), QString());
+        auto create = client.BeginCreatePayment(QString(), QStringLiteral("LOST1"), Money::fromUnits(10),
+                                                QString(), QString());
         QVERIFY(!PaymentFailureOf(*create).isEmpty());
         QVERIFY(!create->ApiResult());
         bool exists = false;
@@ -187,7 +193,9 @@ private Q_SLOTS:
         slow.delayMs = 500;
         peer_.tell(slow);
         const TapiSwishClient client(PaymentSettingsFor(peer_.baseUrl()));
-        QCOMPARE(client.BeginCreatePayment(QString(), QStringLiteral("S1"), 10, QString(), QString())
+        QCOMPARE(client
+                     .BeginCreatePayment(QString(), QStringLiteral("S1"), Money::fromUnits(10), QString(),
+                                         QString())
                      ->WaitForResultWithProcessMessages(10000)
                      ->StatusCode,
                  200);
