@@ -135,13 +135,18 @@ QByteArray TpaymentHttpClient::send(Verb verb, const QString& url, const QByteAr
             texts << error.errorString();
         fail(texts.join(QStringLiteral(", ")));
     });
+    // What the socket still holds when the connection ends; a closed socket holds nothing.
+    const auto drain = [&] {
+        if (socket.bytesAvailable() > 0)
+            reader.Add(socket.readAll());
+    };
     QObject::connect(&socket, &QSslSocket::disconnected, &loop, [&] {
-        reader.Add(socket.readAll());
+        drain();
         reader.Closed();
         fail(QStringLiteral("Forbindelsen til api service ble brutt før svaret kom"));
     });
     QObject::connect(&socket, &QSslSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError) {
-        reader.Add(socket.readAll());
+        drain();
         reader.Closed();
         fail(socket.errorString());
     });
