@@ -157,7 +157,7 @@ void TapiRequestThread::waitWithDialog(TfrmApiWaitDialog* callerDialog)
     QPointer<TfrmApiWaitDialog> target(dialog);
     const auto closeWith = [outcome, target](int result) {
         *outcome = result;
-        if (target && target->isVisible())
+        if (target)
             target->CloseWith(result);
     };
     withCallback([closeWith] { closeWith(mrOk); }, [closeWith](const QString&) { closeWith(mrAbort); });

@@ -1,8 +1,11 @@
+#include "backoffice/client/ApiWaitDialog.h"
 #include "paymentservice/VippsClient.h"
 #include "peers/backoffice/TestCertificateAuthority.h"
 #include "peers/paymentservice/PaymentServicePeer.h"
 #include "support/main/TestMain.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +46,43 @@ void trustAuthority(const QString& caFile)
         configuration.addCaCertificates(caFile);
     QSslConfiguration::setDefaultConfiguration(configuration);
 }
+
+template <class Thread> QString dialogFailureOf(Thread& thread)
+{
+    try {
+        thread.WaitWithDialog();
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// Presses the wait dialog's "Avbryt" once it is up, when asked to.
+class WaitDialogOperator : public QObject
+{
+public:
+    explicit WaitDialogOperator(bool pressCancel)
+    {
+        connect(&timer_, &QTimer::timeout, this, [this, pressCancel] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<TfrmApiWaitDialog*>(window);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                seen = true;
+                if (pressCancel && !pressed) {
+                    pressed = true;
+                    dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+                }
+            }
+        });
+        timer_.start(20);
+    }
+    bool seen = false;
+    bool pressed = false;
+
+private:
+    QTimer timer_;
+};
 
 } // namespace
 
@@ -263,6 +303,44 @@ private Q_SLOTS:
         QCOMPARE(successes + errors.size(), 1);
         QCOMPARE(errors.size(), fails ? 1 : 0);
         QVERIFY(onMainThread);
+    }
+
+    void waitBehindTheDialog_data()
+    {
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<bool>("pressCancel");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("reply") << 200 << false << "";
+        QTest::newRow("error") << 500 << false << "HTTP 500 Internal Server Error";
+        QTest::newRow("operator gives up") << 200 << true << QStringLiteral("Avbrutt av operatør");
+    }
+    void waitBehindTheDialog()
+    {
+        QFETCH(int, httpStatus);
+        QFETCH(bool, pressCancel);
+        QFETCH(QString, failure);
+        Behaviour told;
+        told.route = QStringLiteral("vipps/v2/detailspayment");
+        told.httpStatus = httpStatus;
+        told.action = pressCancel ? Action::Hang : Action::Answer;
+        told.delayMs = 300;
+        peer_.tell(told);
+        WaitDialogOperator operatorAtTheTill(pressCancel);
+        // The request outlasts the operator's patience.
+        TpaymentClientSettings settings = settingsFor(peer_.baseUrl());
+        settings.ReadTimeoutMs = 5000;
+        auto thread = TapiVippsClient(settings).BeginDetailsPayment(QStringLiteral("1"));
+        QCOMPARE(dialogFailureOf(*thread), failure);
+        QCOMPARE(bool(thread->ApiResult()), failure.isEmpty());
+    }
+
+    void completedBeforeTheDialogShowsNone()
+    {
+        auto thread = TapiVippsClient(settingsFor(QString())).BeginDetailsPayment(QStringLiteral("1"));
+        QTRY_VERIFY(thread->Completed());
+        WaitDialogOperator operatorAtTheTill(false);
+        QCOMPARE(dialogFailureOf(*thread), QStringLiteral("Finner ikke url til api service"));
+        QVERIFY(!operatorAtTheTill.seen);
     }
 
     void successOnlyCallbackOnFailureRunsNothing()
