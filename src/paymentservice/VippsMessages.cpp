@@ -1,0 +1,28 @@
+#include "paymentservice/VippsMessageProperties.h"
+
+namespace paymentservice {
+
+template class TpaymentMessage<TapiVippsErrorModel>;
+template class TpaymentMessage<TapiVippsInitiatePaymentResponse>;
+template class TpaymentMessage<TapiVippsCancelResponseTransactionInfo>;
+template class TpaymentMessage<TapiVippsCaptureResponseTransactionInfo>;
+template class TpaymentMessage<TapiVippsRefundResponseTransactionInfo>;
+template class TpaymentMessage<TapiVippsCancelResponseTransactionSummary>;
+template class TpaymentMessage<TapiVippsCaptureResponseTransactionSummary>;
+template class TpaymentMessage<TapiVippsRefundResponseTransactionSummary>;
+template class TpaymentMessage<TapiVippsDetailsResponseTransactionSummary>;
+template class TpaymentMessage<TapiVippsCancelResponse>;
+template class TpaymentMessage<TapiVippsCaptureResponse>;
+template class TpaymentMessage<TapiVippsRefundResponse>;
+template class TpaymentMessage<TapiVippsDetailsResponseShippingDetailsAddress>;
+template class TpaymentMessage<TapiVippsDetailsResponseShippingDetails>;
+template class TpaymentMessage<TapiVippsDetailsResponseTransactionLogHistory>;
+template class TpaymentMessage<TapiVippsDetailsResponseUserDetails>;
+template class TpaymentMessage<TapiVippsDetailsResponse>;
+template class TpaymentMessage<TapiVippsInitiatePaymentResponseDTO>;
+template class TpaymentMessage<TapiVippsCancelResponseDTO>;
+template class TpaymentMessage<TapiVippsCaptureResponseDTO>;
+template class TpaymentMessage<TapiVippsRefundResponseDTO>;
+template class TpaymentMessage<TapiVippsDetailsResponseDTO>;
+
+} // namespace paymentservice
