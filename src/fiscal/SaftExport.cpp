@@ -41,5 +41,7 @@ QString SaftExport::CreateSaftFile(const SaftPeriod& period)
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Kan ikke opprette mappen %1").arg(folder));
     return saft.SaveToFile(folder, period.startDate(firstRow), period.endDate(), shop.currency,
-                           [&journal](QXmlStreamWriter& writer) { journal.AddJournal(writer); });
+                           [&journal](QXmlStreamWriter& writer, const std::function<void()>& written) {
+                               journal.AddJournal(writer, written);
+                           });
 }
