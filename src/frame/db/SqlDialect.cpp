@@ -21,6 +21,10 @@ public:
         return QStringLiteral("TEXT COLLATE NORWEGIAN_NOCASE");
     }
     QString caseInsensitive() const override { return QStringLiteral("COLLATE NORWEGIAN_NOCASE"); }
+    QString asStored(const QString& expression) const override
+    {
+        return expression + QStringLiteral(" COLLATE BINARY");
+    }
     qint64 intMaximum() const override { return std::numeric_limits<qint64>::max(); }
 
     // In parentheses, so that the expression also serves as a column default.
@@ -98,6 +102,10 @@ public:
         return QStringLiteral("citext COLLATE \"nb-NO-x-icu\"");
     }
     QString caseInsensitive() const override { return QStringLiteral("::citext COLLATE \"nb-NO-x-icu\""); }
+    QString asStored(const QString& expression) const override
+    {
+        return QStringLiteral("(%1)::text COLLATE \"C\"").arg(expression);
+    }
     qint64 intMaximum() const override { return std::numeric_limits<qint32>::max(); }
 
     QString now() const override { return QStringLiteral("(LOCALTIMESTAMP(3))"); }

@@ -69,6 +69,9 @@ public:
     virtual QString caseInsensitiveTextType() const = 0;
     // Suffix of a text expression that compares it without regard to case.
     virtual QString caseInsensitive() const = 0;
+    // A text expression compared character for character as it is stored, so that an equality of two keys
+    // runs on a plain index or hash instead of the case-insensitive rules.
+    virtual QString asStored(const QString& expression) const = 0;
     // The largest value a plain int column holds: 32 bits on PostgreSQL, SQLite's 64-bit integer.
     virtual qint64 intMaximum() const = 0;
 
