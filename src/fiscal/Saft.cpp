@@ -56,10 +56,8 @@ SaftElement& CashRegisterOf(SaftElement& auditfile)
     return const_cast<SaftElement&>(*location.find(QStringLiteral("cashregister")));
 }
 
-QString
-TSaft::SaveToFile(const QString& folder, const QDate& startDate, const QDate& endDate,
-                  const QString& currency,
-                  const std::function<void(QXmlStreamWriter&, const std::function<void()>&)>& streamRegister)
+QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const QDate& endDate,
+                          const QString& currency, const RegisterStream& streamRegister)
 {
     SaftElement& company = document_.child(QStringLiteral("company"));
     const QString companyIdent = company.text(QStringLiteral("companyIdent"));
@@ -97,7 +95,7 @@ TSaft::SaveToFile(const QString& folder, const QDate& startDate, const QDate& en
     company.writeOpen(writer, QStringLiteral("location"));
     location.writeOpen(writer, QStringLiteral("cashregister"));
     CashRegisterOf(document_).writeOpen(writer);
-    streamRegister(writer, [&handOver] { handOver(HandOverSize); });
+    streamRegister(writer, pending, [&handOver] { handOver(HandOverSize); });
     writer.writeEndElement(); // cashregister
     writer.writeEndElement(); // location
     writer.writeEndElement(); // company

@@ -9,6 +9,44 @@
 
 namespace {
 
+// The escapes of the document's writer; characters it refuses are refused here too.
+void appendEscaped(QString& text, const QString& value, const QString& element)
+{
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'<':
+            text += QLatin1String("&lt;");
+            break;
+        case u'>':
+            text += QLatin1String("&gt;");
+            break;
+        case u'&':
+            text += QLatin1String("&amp;");
+            break;
+        case u'"':
+            text += QLatin1String("&quot;");
+            break;
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            text += c;
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() >= 0xfffe)
+                throw Exception(
+                    QStringLiteral("SAF-T: %1 har et tegn som ikke kan stå i en XML-fil").arg(element));
+            text += c;
+        }
+    }
+}
+
+void appendIndented(QString& text, int depth)
+{
+    text += QLatin1Char('\n');
+    for (int i = 0; i < depth; ++i)
+        text += QLatin1String("    ");
+}
+
 int schemaPosition(const QVector<SaftSchema::Child>& children, const QString& name)
 {
     for (int i = 0; i < children.size(); ++i)
@@ -147,6 +185,28 @@ void SaftElement::writeOpen(QXmlStreamWriter& writer, const QString& leftOut) co
     for (const SaftElement* element : orderedChildren())
         if (element->name_ != leftOut)
             element->write(writer);
+}
+
+void SaftElement::appendText(QString& text, int depth) const
+{
+    const QString tag = SaftSchema::Prefix + QLatin1Char(':') + name_;
+    appendIndented(text, depth);
+    text += QLatin1Char('<') + tag;
+    if (!schema_) {
+        text += QLatin1Char('>');
+        appendEscaped(text, value_, name_);
+    } else {
+        const std::vector<const SaftElement*> children = orderedChildren();
+        if (children.empty()) {
+            text += QLatin1String("/>");
+            return;
+        }
+        text += QLatin1Char('>');
+        for (const SaftElement* element : children)
+            element->appendText(text, depth + 1);
+        appendIndented(text, depth);
+    }
+    text += QLatin1String("</") + tag + QLatin1Char('>');
 }
 
 void SaftElement::write(QXmlStreamWriter& writer) const

@@ -19,6 +19,7 @@ const QString TransactionPath = QStringLiteral("auditfile/company/location/cashr
 const QString JournalDate = QStringLiteral("yyyy-MM-dd");
 const QString JournalTime = QStringLiteral("HH:mm:ss");
 constexpr qint64 HundredPercent = 100 * Percent::MicrosPerPercent;
+constexpr int TransactionDepth = 4; // below auditfile, company, location and cashregister
 
 QString amount(Money value)
 {
@@ -106,10 +107,10 @@ void SaftJournal::CreateOrderSet()
         QVariantList{OrderSavedType} + journalValues_);
 }
 
-void SaftJournal::AddJournal(QXmlStreamWriter& writer, const std::function<void()>& written)
+void SaftJournal::AddJournal(QXmlStreamWriter& writer, QString& text, const std::function<void()>& written)
 {
     addEvents(writer, written);
-    addCashTransactions(writer, written);
+    addCashTransactions(text, written);
 }
 
 void SaftJournal::addEvents(QXmlStreamWriter& writer, const std::function<void()>& written)
@@ -184,7 +185,7 @@ void SaftJournal::addEvent(QXmlStreamWriter& writer, const db::Rows& rows, int r
     event.write(writer);
 }
 
-void SaftJournal::addCashTransactions(QXmlStreamWriter& writer, const std::function<void()>& written)
+void SaftJournal::addCashTransactions(QString& text, const std::function<void()>& written)
 {
     const QString receipts = QStringLiteral(
         "SELECT s.t_nr, o.OR_ID, o.OR_STATUS, a.AN_ID AS EMP_ID, o.OR_TIDSPUNKT, o.OR_TIDSPUNKTFERDIG, "
@@ -218,7 +219,7 @@ void SaftJournal::addCashTransactions(QXmlStreamWriter& writer, const std::funct
         for (int i = 0; i < receiptRows.size(); ++i) {
             SaftElement transaction(TransactionPath);
             AddCashTransaction(transaction, receiptRows, i, lineRows, line, paymentRows, payment);
-            transaction.write(writer);
+            transaction.appendText(text, TransactionDepth);
             written();
         }
     }
