@@ -12,39 +12,45 @@ namespace {
 // The escapes of the document's writer; characters it refuses are refused here too.
 void appendEscaped(QString& text, const QString& value, const QString& element)
 {
-    for (const QChar c : value) {
-        switch (c.unicode()) {
+    qsizetype plain = 0; // the start of the characters not appended yet
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        QLatin1String escape;
+        switch (c) {
         case u'<':
-            text += QLatin1String("&lt;");
+            escape = QLatin1String("&lt;");
             break;
         case u'>':
-            text += QLatin1String("&gt;");
+            escape = QLatin1String("&gt;");
             break;
         case u'&':
-            text += QLatin1String("&amp;");
+            escape = QLatin1String("&amp;");
             break;
         case u'"':
-            text += QLatin1String("&quot;");
+            escape = QLatin1String("&quot;");
             break;
         case u'\t':
         case u'\n':
         case u'\r':
-            text += c;
-            break;
+            continue;
         default:
-            if (c.unicode() < 0x20 || c.unicode() >= 0xfffe)
+            if (c < 0x20 || c >= 0xfffe)
                 throw Exception(
                     QStringLiteral("SAF-T: %1 har et tegn som ikke kan stå i en XML-fil").arg(element));
-            text += c;
+            continue;
         }
+        text += QStringView(value).sliced(plain, i - plain);
+        text += escape;
+        plain = i + 1;
     }
+    text += QStringView(value).sliced(plain);
 }
 
 void appendIndented(QString& text, int depth)
 {
+    static const QString blanks(128, QLatin1Char(' '));
     text += QLatin1Char('\n');
-    for (int i = 0; i < depth; ++i)
-        text += QLatin1String("    ");
+    text += QStringView(blanks).first(std::min<qsizetype>(4 * depth, blanks.size()));
 }
 
 int schemaPosition(const QVector<SaftSchema::Child>& children, const QString& name)
@@ -189,9 +195,14 @@ void SaftElement::writeOpen(QXmlStreamWriter& writer, const QString& leftOut) co
 
 void SaftElement::appendText(QString& text, int depth) const
 {
-    const QString tag = SaftSchema::Prefix + QLatin1Char(':') + name_;
+    const auto appendTag = [this, &text] {
+        text += SaftSchema::Prefix;
+        text += QLatin1Char(':');
+        text += name_;
+    };
     appendIndented(text, depth);
-    text += QLatin1Char('<') + tag;
+    text += QLatin1Char('<');
+    appendTag();
     if (!schema_) {
         text += QLatin1Char('>');
         appendEscaped(text, value_, name_);
@@ -206,7 +217,9 @@ void SaftElement::appendText(QString& text, int depth) const
             element->appendText(text, depth + 1);
         appendIndented(text, depth);
     }
-    text += QLatin1String("</") + tag + QLatin1Char('>');
+    text += QLatin1String("</");
+    appendTag();
+    text += QLatin1Char('>');
 }
 
 void SaftElement::write(QXmlStreamWriter& writer) const

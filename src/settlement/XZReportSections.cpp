@@ -42,15 +42,15 @@ XZReportSections::XZReportSections(db::Connection& connection, const IniAccess& 
 {}
 
 // The sale writes the product's id into its line as the product has it, so the line finds its product by
-// that id as stored, on a plain index or hash; only a line whose id differs in case takes the
-// case-insensitive look-up, which costs far more on every line of a long period.
+// the keys as stored, in the form the engine serves fastest; only a line that misses there (an id that
+// differs in case) takes the case-insensitive look-up, which on SQLite costs far more on every line of a
+// long period.
 QString XZReportSections::periodLinesWithProduct() const
 {
-    const db::SqlDialect& dialect = connection_.dialect();
     return QStringLiteral(
-               "ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) LEFT OUTER JOIN VARE VS ON (%1 = %2) LEFT "
-               "OUTER JOIN VARE VN ON (VN.VA_ID = CASE WHEN VS.VA_ID IS NULL THEN OL_VA_ID END)")
-        .arg(dialect.asStored(QStringLiteral("VS.VA_ID")), dialect.asStored(QStringLiteral("OL_VA_ID")));
+               "ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) LEFT OUTER JOIN VARE VS ON (%1) LEFT OUTER JOIN "
+               "VARE VN ON (VN.VA_ID = CASE WHEN VS.VA_ID IS NULL THEN OL_VA_ID END)")
+        .arg(connection_.dialect().storedKeysEqual(QStringLiteral("VS.VA_ID"), QStringLiteral("OL_VA_ID")));
 }
 
 QString XZReportSections::amount(Money value, int width) const

@@ -21,9 +21,9 @@ public:
         return QStringLiteral("TEXT COLLATE NORWEGIAN_NOCASE");
     }
     QString caseInsensitive() const override { return QStringLiteral("COLLATE NORWEGIAN_NOCASE"); }
-    QString asStored(const QString& expression) const override
+    QString storedKeysEqual(const QString& left, const QString& right) const override
     {
-        return expression + QStringLiteral(" COLLATE BINARY");
+        return QStringLiteral("%1 COLLATE BINARY = %2 COLLATE BINARY").arg(left, right);
     }
     qint64 intMaximum() const override { return std::numeric_limits<qint64>::max(); }
 
@@ -102,9 +102,9 @@ public:
         return QStringLiteral("citext COLLATE \"nb-NO-x-icu\"");
     }
     QString caseInsensitive() const override { return QStringLiteral("::citext COLLATE \"nb-NO-x-icu\""); }
-    QString asStored(const QString& expression) const override
+    QString storedKeysEqual(const QString& left, const QString& right) const override
     {
-        return QStringLiteral("(%1)::text COLLATE \"C\"").arg(expression);
+        return QStringLiteral("%1 = %2").arg(left, right);
     }
     qint64 intMaximum() const override { return std::numeric_limits<qint32>::max(); }
 
