@@ -13,6 +13,7 @@
 #include "support/UpgradedSchema.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <QCoreApplication>
 
 namespace {
@@ -25,10 +26,13 @@ QString productNumber(int n)
     return QStringLiteral("70%1").arg(n, 11, 10, QLatin1Char('0'));
 }
 
+// Made once and dropped before the program ends, with its folder (and its PostgreSQL database).
+std::unique_ptr<TestDatabase> database;
+
 TestDatabase& shopDatabase()
 {
-    static TestDatabase* database = [] {
-        auto* made = new TestDatabase;
+    if (!database) {
+        auto made = std::make_unique<TestDatabase>();
         db::Connection& c = made->connection();
         upgradeToProgramSchema(c);
         c.beginTransaction();
@@ -42,8 +46,8 @@ TestDatabase& shopDatabase()
         }
         c.commit();
         c.execBatch(QStringLiteral("ANALYZE"));
-        return made;
-    }();
+        database = std::move(made);
+    }
     return *database;
 }
 
@@ -127,5 +131,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    database.reset();
     return 0;
 }

@@ -6,16 +6,20 @@
 #include "support/UpgradedSchema.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <QCoreApplication>
 
 namespace {
 
 constexpr int products = 100000;
 
+// Made once and dropped before the program ends, with its folder (and its PostgreSQL database).
+std::unique_ptr<TestDatabase> database;
+
 TestDatabase& shopDatabase()
 {
-    static TestDatabase* database = [] {
-        auto* made = new TestDatabase;
+    if (!database) {
+        auto made = std::make_unique<TestDatabase>();
         db::Connection& c = made->connection();
         upgradeToProgramSchema(c);
         static const char* const kinds[] = {"Kaffe", "Te", "Saft", "Brus", "Melk", "Juice", "Vann", "Kakao"};
@@ -37,8 +41,8 @@ TestDatabase& shopDatabase()
         }
         c.commit();
         c.execBatch(QStringLiteral("ANALYZE"));
-        return made;
-    }();
+        database = std::move(made);
+    }
     return *database;
 }
 
@@ -73,5 +77,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    database.reset();
     return 0;
 }

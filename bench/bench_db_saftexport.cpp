@@ -1,6 +1,6 @@
-// The SAF-T export of 50 000 receipts of 15 lines and 2 payments each: receipts per second and the peak
-// resident memory, beside one plain query reading the same receipt, line and payment rows. SQLite unless
-// LUMORA_TEST_DB says otherwise.
+// The SAF-T export of a day of 5 000 and of 50 000 receipts of 15 lines and 2 payments each: receipts per
+// second and the peak resident memory while the export runs, beside one plain query reading the same
+// receipt, line and payment rows. SQLite unless LUMORA_TEST_DB says otherwise.
 #include "fiscal/SaftExport.h"
 #include "frame/db/Connection.h"
 #include "support/ManualClock.h"
@@ -8,18 +8,23 @@
 #include "support/UpgradedSchema.h"
 
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 #include <QCoreApplication>
 #include <QDir>
-#include <sys/resource.h>
+#include <QFile>
 
 namespace {
 
-constexpr int receipts = 50000;
+// Each size's day, made once and dropped before the program ends, with its folder (and its PostgreSQL
+// database).
+std::map<int, std::unique_ptr<TestDatabase>> days;
 
-TestDatabase& exportDatabase()
+TestDatabase& exportDatabase(int receipts)
 {
-    static TestDatabase* database = [] {
-        auto* made = new TestDatabase;
+    std::unique_ptr<TestDatabase>& database = days[receipts];
+    if (!database) {
+        auto made = std::make_unique<TestDatabase>();
         db::Connection& c = made->connection();
         upgradeToProgramSchema(c);
         c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('7', 'Kari')");
@@ -51,22 +56,37 @@ TestDatabase& exportDatabase()
                    {r, time, r});
         }
         c.commit();
-        return made;
-    }();
+        database = std::move(made);
+    }
     return *database;
 }
 
-long peakResidentKilobytes()
+// The process's peak resident memory since the last reset (Linux), in kB.
+double peakResidentKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble();
+    return 0;
+}
+
+// The peak counts from here on: what the database's fill held is left out.
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 void ExportOfTheDay(benchmark::State& state)
 {
-    TestDatabase& database = exportDatabase();
+    const int receipts = int(state.range(0));
+    TestDatabase& database = exportDatabase(receipts);
     ManualClock clock(QDateTime(QDate(2025, 3, 5), QTime(23, 0)));
+    resetPeakResident();
     for (auto _ : state) {
         SaftExport saftExport(database.connection(), clock, database.folder());
         saftExport.WaitForNextSecond = [&clock] { clock.advanceSecs(1); };
@@ -75,12 +95,13 @@ void ExportOfTheDay(benchmark::State& state)
     }
     state.counters["receipts/s"] =
         benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak RSS kB"] = double(peakResidentKilobytes());
+    state.counters["peak RSS kB"] = peakResidentKilobytes();
 }
 
 void PlainQueryOfTheSameRows(benchmark::State& state)
 {
-    db::Connection& c = exportDatabase().connection();
+    const int receipts = int(state.range(0));
+    db::Connection& c = exportDatabase(receipts).connection();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             c.query("SELECT COUNT(*) FROM ORDRE o JOIN ORDRELINJE l ON l.OL_OR_ID = o.OR_ID"));
@@ -96,8 +117,8 @@ void PlainQueryOfTheSameRows(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ExportOfTheDay)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PlainQueryOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ExportOfTheDay)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PlainQueryOfTheSameRows)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -105,5 +126,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    days.clear();
     return 0;
 }

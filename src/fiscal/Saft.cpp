@@ -57,8 +57,7 @@ SaftElement& CashRegisterOf(SaftElement& auditfile)
 }
 
 QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const QDate& endDate,
-                          const QString& currency,
-                          const std::function<void(QXmlStreamWriter&)>& streamRegister)
+                          const QString& currency, const RegisterStream& streamRegister)
 {
     SaftElement& company = document_.child(QStringLiteral("company"));
     const QString companyIdent = company.text(QStringLiteral("companyIdent"));
@@ -76,7 +75,16 @@ QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const Q
         throw Exception(
             QStringLiteral("Kan ikke skrive SAF-T filen %1: %2").arg(fileName, file.errorString()));
     file.write("<?xml version=\"1.0\"?>\n");
-    QXmlStreamWriter writer(&file);
+    // The writer fills a text that goes to the file a large piece at a time: written straight to the file,
+    // each of the millions of tags and values would cost a device write of its own.
+    QString pending;
+    const auto handOver = [&file, &pending](qsizetype atLeast) {
+        if (pending.size() < atLeast)
+            return;
+        file.write(pending.toUtf8());
+        pending.resize(0);
+    };
+    QXmlStreamWriter writer(&pending);
     writer.setAutoFormatting(true);
     writer.writeNamespace(SaftSchema::Namespace, SaftSchema::Prefix);
 
@@ -87,12 +95,13 @@ QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const Q
     company.writeOpen(writer, QStringLiteral("location"));
     location.writeOpen(writer, QStringLiteral("cashregister"));
     CashRegisterOf(document_).writeOpen(writer);
-    streamRegister(writer);
+    streamRegister(writer, pending, [&handOver] { handOver(HandOverSize); });
     writer.writeEndElement(); // cashregister
     writer.writeEndElement(); // location
     writer.writeEndElement(); // company
     writer.writeEndElement(); // auditfile
     writer.writeEndDocument();
+    handOver(0);
     if (writer.hasError() || !file.commit())
         throw Exception(
             QStringLiteral("Kan ikke skrive SAF-T filen %1: %2").arg(fileName, file.errorString()));

@@ -9,6 +9,50 @@
 
 namespace {
 
+// The escapes of the document's writer; characters it refuses are refused here too.
+void appendEscaped(QString& text, const QString& value, const QString& element)
+{
+    qsizetype plain = 0; // the start of the characters not appended yet
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        QLatin1String escape;
+        switch (c) {
+        case u'<':
+            escape = QLatin1String("&lt;");
+            break;
+        case u'>':
+            escape = QLatin1String("&gt;");
+            break;
+        case u'&':
+            escape = QLatin1String("&amp;");
+            break;
+        case u'"':
+            escape = QLatin1String("&quot;");
+            break;
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            continue;
+        default:
+            if (c < 0x20 || c >= 0xfffe)
+                throw Exception(
+                    QStringLiteral("SAF-T: %1 har et tegn som ikke kan stå i en XML-fil").arg(element));
+            continue;
+        }
+        text += QStringView(value).sliced(plain, i - plain);
+        text += escape;
+        plain = i + 1;
+    }
+    text += QStringView(value).sliced(plain);
+}
+
+void appendIndented(QString& text, int depth)
+{
+    static const QString blanks(128, QLatin1Char(' '));
+    text += QLatin1Char('\n');
+    text += QStringView(blanks).first(std::min<qsizetype>(4 * depth, blanks.size()));
+}
+
 int schemaPosition(const QVector<SaftSchema::Child>& children, const QString& name)
 {
     for (int i = 0; i < children.size(); ++i)
@@ -21,32 +65,47 @@ int schemaPosition(const QVector<SaftSchema::Child>& children, const QString& na
 
 SaftElement::SaftElement(QString path)
     : path_(std::move(path))
+    , name_(path_.section(QLatin1Char('/'), -1))
+    , schema_(SaftSchema::children(path_))
+{}
+
+SaftElement::SaftElement(const SaftElement& parent, const QString& name, int position)
+    : parent_(&parent)
+    , name_(name)
+    , schema_((*parent.schema_)[position].children)
+    , position_(position)
 {}
 
 SaftElement::~SaftElement() = default;
 
-QString SaftElement::name() const
+QString SaftElement::path() const
 {
-    return path_.section(QLatin1Char('/'), -1);
+    return parent_ ? parent_->path() + QLatin1Char('/') + name_ : path_;
 }
 
-void SaftElement::checkChild(const QString& name, bool repeated) const
+int SaftElement::checkChild(const QString& name, bool repeated) const
 {
-    const auto* children = SaftSchema::children(path_);
-    const int position = children ? schemaPosition(*children, name) : -1;
+    const int position = schema_ ? schemaPosition(*schema_, name) : -1;
     if (position < 0)
-        throw Exception(QStringLiteral("SAF-T: %1 har ikke elementet %2").arg(this->name(), name));
-    if ((*children)[position].repeated != repeated)
+        throw Exception(QStringLiteral("SAF-T: %1 har ikke elementet %2").arg(name_, name));
+    if ((*schema_)[position].repeated != repeated)
         throw Exception(QStringLiteral("SAF-T: %1/%2 %3")
-                            .arg(this->name(), name,
+                            .arg(name_, name,
                                  repeated ? QStringLiteral("kan bare forekomme en gang")
                                           : QStringLiteral("kan forekomme flere ganger")));
+    return position;
+}
+
+SaftElement& SaftElement::append(const QString& name, int position)
+{
+    children_.push_back(std::unique_ptr<SaftElement>(new SaftElement(*this, name, position)));
+    return *children_.back();
 }
 
 const SaftElement* SaftElement::findChild(const QString& name) const
 {
     for (const auto& element : children_)
-        if (element->name() == name)
+        if (element->name_ == name)
             return element.get();
     return nullptr;
 }
@@ -55,16 +114,12 @@ SaftElement& SaftElement::child(const QString& name)
 {
     if (const SaftElement* existing = findChild(name))
         return const_cast<SaftElement&>(*existing);
-    checkChild(name, false);
-    children_.push_back(std::make_unique<SaftElement>(path_ + QLatin1Char('/') + name));
-    return *children_.back();
+    return append(name, checkChild(name, false));
 }
 
 SaftElement& SaftElement::add(const QString& name)
 {
-    checkChild(name, true);
-    children_.push_back(std::make_unique<SaftElement>(path_ + QLatin1Char('/') + name));
-    return *children_.back();
+    return append(name, checkChild(name, true));
 }
 
 const SaftElement* SaftElement::find(const QString& name) const
@@ -75,12 +130,12 @@ const SaftElement* SaftElement::find(const QString& name) const
 int SaftElement::count(const QString& name) const
 {
     return int(std::count_if(children_.begin(), children_.end(),
-                             [&](const auto& element) { return element->name() == name; }));
+                             [&](const auto& element) { return element->name_ == name; }));
 }
 
 void SaftElement::remove(const QString& name)
 {
-    std::erase_if(children_, [&](const auto& element) { return element->name() == name; });
+    std::erase_if(children_, [&](const auto& element) { return element->name_ == name; });
 }
 
 SaftElement& SaftElement::set(const QString& name, const QString& value)
@@ -108,8 +163,11 @@ QString SaftElement::text(const QString& name) const
 
 void SaftElement::adopt(std::unique_ptr<SaftElement> element)
 {
-    if (element->path_ != path_ + QLatin1Char('/') + element->name())
-        throw Exception(QStringLiteral("SAF-T: %1 hører ikke hjemme i %2").arg(element->path_, path_));
+    const QString here = path();
+    if (element->path() != here + QLatin1Char('/') + element->name_)
+        throw Exception(QStringLiteral("SAF-T: %1 hører ikke hjemme i %2").arg(element->path(), here));
+    element->parent_ = this;
+    element->position_ = schema_ ? schemaPosition(*schema_, element->name_) : -1;
     children_.push_back(std::move(element));
 }
 
@@ -119,21 +177,49 @@ std::vector<const SaftElement*> SaftElement::orderedChildren() const
     ordered.reserve(children_.size());
     for (const auto& element : children_)
         ordered.push_back(element.get());
-    if (const auto* schema = SaftSchema::children(path_))
-        std::stable_sort(ordered.begin(), ordered.end(), [schema](const auto* a, const auto* b) {
-            return schemaPosition(*schema, a->name()) < schemaPosition(*schema, b->name());
-        });
+    const auto bySchema = [](const auto* a, const auto* b) { return a->position_ < b->position_; };
+    if (schema_ && !std::is_sorted(ordered.begin(), ordered.end(), bySchema))
+        std::stable_sort(ordered.begin(), ordered.end(), bySchema);
     return ordered;
 }
 
 void SaftElement::writeOpen(QXmlStreamWriter& writer, const QString& leftOut) const
 {
-    writer.writeStartElement(SaftSchema::Namespace, name());
-    if (!SaftSchema::children(path_))
+    writer.writeStartElement(SaftSchema::Namespace, name_);
+    if (!schema_)
         writer.writeCharacters(value_);
     for (const SaftElement* element : orderedChildren())
-        if (element->name() != leftOut)
+        if (element->name_ != leftOut)
             element->write(writer);
+}
+
+void SaftElement::appendText(QString& text, int depth) const
+{
+    const auto appendTag = [this, &text] {
+        text += SaftSchema::Prefix;
+        text += QLatin1Char(':');
+        text += name_;
+    };
+    appendIndented(text, depth);
+    text += QLatin1Char('<');
+    appendTag();
+    if (!schema_) {
+        text += QLatin1Char('>');
+        appendEscaped(text, value_, name_);
+    } else {
+        const std::vector<const SaftElement*> children = orderedChildren();
+        if (children.empty()) {
+            text += QLatin1String("/>");
+            return;
+        }
+        text += QLatin1Char('>');
+        for (const SaftElement* element : children)
+            element->appendText(text, depth + 1);
+        appendIndented(text, depth);
+    }
+    text += QLatin1String("</");
+    appendTag();
+    text += QLatin1Char('>');
 }
 
 void SaftElement::write(QXmlStreamWriter& writer) const
@@ -166,14 +252,11 @@ std::unique_ptr<SaftElement> SaftElement::parse(const QString& xml, const QStrin
                 continue;
             }
             SaftElement* parent = open.back();
-            const auto* schema = SaftSchema::children(parent->path_);
-            const int position = schema ? schemaPosition(*schema, name) : -1;
+            const int position = parent->schema_ ? schemaPosition(*parent->schema_, name) : -1;
             if (position < 0)
-                fail(QStringLiteral("%1 har ikke elementet %2").arg(parent->name(), name));
-            parent->children_.push_back(
-                std::make_unique<SaftElement>(parent->path_ + QLatin1Char('/') + name));
-            open.push_back(parent->children_.back().get());
-        } else if (reader.isCharacters() && !open.empty() && !SaftSchema::children(open.back()->path_)) {
+                fail(QStringLiteral("%1 har ikke elementet %2").arg(parent->name_, name));
+            open.push_back(&parent->append(name, position));
+        } else if (reader.isCharacters() && !open.empty() && !open.back()->schema_) {
             open.back()->value_ += reader.text();
         } else if (reader.isEndElement()) {
             open.pop_back();

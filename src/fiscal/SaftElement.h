@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fiscal/SaftSchema.h"
+
 #include <memory>
 #include <QString>
 #include <vector>
@@ -20,8 +22,8 @@ public:
     SaftElement(const SaftElement&) = delete;
     SaftElement& operator=(const SaftElement&) = delete;
 
-    QString name() const;
-    const QString& path() const { return path_; }
+    const QString& name() const { return name_; }
+    QString path() const;
 
     // The single child of that name, created empty when missing. Raises for a name the schema does not
     // give this element, or one that repeats.
@@ -49,17 +51,32 @@ public:
     // The start tag and every child (but those of the name left out, which the schema puts last), the
     // element left open for children streamed after them.
     void writeOpen(QXmlStreamWriter& writer, const QString& leftOut = {}) const;
+    // The whole element with its subtree appended to text exactly as the document's writer lays it out at
+    // that depth below the root (each tag on a line of its own, four blanks a level): for the streamed
+    // elements, which are too many for the writer's per-tag cost. Raises for a character a document cannot
+    // hold, as the writer fails for it.
+    void appendText(QString& text, int depth) const;
 
     // A document's text read into the element at the path; raises with the parser's reason and line for
     // text that is not well-formed, and for elements the schema does not have there.
     static std::unique_ptr<SaftElement> parse(const QString& xml, const QString& path);
 
 private:
+    SaftElement(const SaftElement& parent, const QString& name, int position);
+
     const SaftElement* findChild(const QString& name) const;
-    void checkChild(const QString& name, bool repeated) const;
+    // The child's place in the schema's sequence; raises as child() and add() do.
+    int checkChild(const QString& name, bool repeated) const;
+    SaftElement& append(const QString& name, int position);
     std::vector<const SaftElement*> orderedChildren() const;
 
-    QString path_;
+    // The name and the schema's children are found once: an export makes millions of elements and asks
+    // each for them many times. A child's path is its parent's and its name, made only when asked for.
+    const SaftElement* parent_ = nullptr;
+    QString path_; // of an element made at a path
+    QString name_;
+    const QVector<SaftSchema::Child>* schema_; // null for a simple element
+    int position_ = -1;                        // place in the parent's sequence
     QString value_;
     std::vector<std::unique_ptr<SaftElement>> children_;
 };

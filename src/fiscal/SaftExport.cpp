@@ -40,6 +40,9 @@ QString SaftExport::CreateSaftFile(const SaftPeriod& period)
     const QString folder = QDir(programFolder_).filePath(QStringLiteral("SAF-T")) + QLatin1Char('/');
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Kan ikke opprette mappen %1").arg(folder));
-    return saft.SaveToFile(folder, period.startDate(firstRow), period.endDate(), shop.currency,
-                           [&journal](QXmlStreamWriter& writer) { journal.AddJournal(writer); });
+    return saft.SaveToFile(
+        folder, period.startDate(firstRow), period.endDate(), shop.currency,
+        [&journal](QXmlStreamWriter& writer, QString& text, const std::function<void()>& written) {
+            journal.AddJournal(writer, text, written);
+        });
 }

@@ -19,6 +19,7 @@ const QString TransactionPath = QStringLiteral("auditfile/company/location/cashr
 const QString JournalDate = QStringLiteral("yyyy-MM-dd");
 const QString JournalTime = QStringLiteral("HH:mm:ss");
 constexpr qint64 HundredPercent = 100 * Percent::MicrosPerPercent;
+constexpr int TransactionDepth = 4; // below auditfile, company, location and cashregister
 
 QString amount(Money value)
 {
@@ -30,18 +31,46 @@ QString debitOrCredit(Money value)
     return value.roundedTo(2) <= Money() ? QStringLiteral("D") : QStringLiteral("C");
 }
 
-// Quantity × price less the discount in percent, including VAT; exact to the millionth.
-Money lineAmountInclVat(const db::Rows& lines, int row)
+// Where a batch's columns stand, looked up by name once rather than for every value of every row.
+struct LineColumns
 {
-    const Money price = Money::fromSqlValue(lines.value(row, QStringLiteral("OL_SALGSPRIS")));
-    const Quantity quantity = Quantity::fromSqlValue(lines.value(row, QStringLiteral("OL_ANTALL")));
-    const Percent discount = Percent::fromSqlValue(lines.value(row, QStringLiteral("OL_RABATT")));
+    explicit LineColumns(const db::Rows& rows)
+        : nr(rows.columnIndex(QStringLiteral("t_nr")))
+        , id(rows.columnIndex(QStringLiteral("OL_ID")))
+        , product(rows.columnIndex(QStringLiteral("VA_ID")))
+        , quantity(rows.columnIndex(QStringLiteral("OL_ANTALL")))
+        , price(rows.columnIndex(QStringLiteral("OL_SALGSPRIS")))
+        , discount(rows.columnIndex(QStringLiteral("OL_RABATT")))
+        , rate(rows.columnIndex(QStringLiteral("OL_MVASATS")))
+    {}
+    int nr, id, product, quantity, price, discount, rate;
+};
+
+struct PaymentColumns
+{
+    explicit PaymentColumns(const db::Rows& rows)
+        : nr(rows.columnIndex(QStringLiteral("t_nr")))
+        , amount(rows.columnIndex(QStringLiteral("BT_BELOP")))
+        , form(rows.columnIndex(QStringLiteral("BT_BF_ID")))
+        , currency(rows.columnIndex(QStringLiteral("BF_VU_ID")))
+        , rate(rows.columnIndex(QStringLiteral("BT_VU_KURS")))
+        , reference(rows.columnIndex(QStringLiteral("BBI_TRANID")))
+    {}
+    int nr, amount, form, currency, rate, reference;
+};
+
+// Quantity × price less the discount in percent, including VAT; exact to the millionth.
+Money lineAmountInclVat(const db::Rows& lines, const LineColumns& column, int row)
+{
+    const Money price = Money::fromSqlValue(lines.value(row, column.price));
+    const Quantity quantity = Quantity::fromSqlValue(lines.value(row, column.quantity));
+    const Percent discount = Percent::fromSqlValue(lines.value(row, column.discount));
     return price.multipliedBy(quantity).multipliedByRatio(HundredPercent - discount.micros(), HundredPercent);
 }
 
-Money lineAmountExclVat(const db::Rows& lines, int row, Money inclVat)
+Money lineAmountExclVat(const db::Rows& lines, const LineColumns& column, int row, Money inclVat)
 {
-    const Percent rate = Percent::fromSqlValue(lines.value(row, QStringLiteral("OL_MVASATS")));
+    const Percent rate = Percent::fromSqlValue(lines.value(row, column.rate));
     return inclVat.multipliedByRatio(HundredPercent, HundredPercent + rate.micros());
 }
 
@@ -78,13 +107,13 @@ void SaftJournal::CreateOrderSet()
         QVariantList{OrderSavedType} + journalValues_);
 }
 
-void SaftJournal::AddJournal(QXmlStreamWriter& writer)
+void SaftJournal::AddJournal(QXmlStreamWriter& writer, QString& text, const std::function<void()>& written)
 {
-    addEvents(writer);
-    addCashTransactions(writer);
+    addEvents(writer, written);
+    addCashTransactions(text, written);
 }
 
-void SaftJournal::addEvents(QXmlStreamWriter& writer)
+void SaftJournal::addEvents(QXmlStreamWriter& writer, const std::function<void()>& written)
 {
     // Rows of a saved receipt that is not in the shop database are events too, so nothing of the journal
     // is lost; batches follow (time, id).
@@ -103,8 +132,10 @@ void SaftJournal::addEvents(QXmlStreamWriter& writer)
     for (;;) {
         const db::Rows rows =
             connection_.query(sql.arg(keyset), QVariantList{OrderSavedType} + journalValues_ + after);
-        for (int i = 0; i < rows.size(); ++i)
+        for (int i = 0; i < rows.size(); ++i) {
             addEvent(writer, rows, i);
+            written();
+        }
         if (rows.size() < BatchSize)
             return;
         const QDateTime lastTime = rows.dateTime(rows.size() - 1, QStringLiteral("LO_TIDSPUNKT"));
@@ -154,7 +185,7 @@ void SaftJournal::addEvent(QXmlStreamWriter& writer, const db::Rows& rows, int r
     event.write(writer);
 }
 
-void SaftJournal::addCashTransactions(QXmlStreamWriter& writer)
+void SaftJournal::addCashTransactions(QString& text, const std::function<void()>& written)
 {
     const QString receipts = QStringLiteral(
         "SELECT s.t_nr, o.OR_ID, o.OR_STATUS, a.AN_ID AS EMP_ID, o.OR_TIDSPUNKT, o.OR_TIDSPUNKTFERDIG, "
@@ -188,7 +219,8 @@ void SaftJournal::addCashTransactions(QXmlStreamWriter& writer)
         for (int i = 0; i < receiptRows.size(); ++i) {
             SaftElement transaction(TransactionPath);
             AddCashTransaction(transaction, receiptRows, i, lineRows, line, paymentRows, payment);
-            transaction.write(writer);
+            transaction.appendText(text, TransactionDepth);
+            written();
         }
     }
 }
@@ -206,21 +238,21 @@ void SaftJournal::AddCashTransaction(SaftElement& transaction, const db::Rows& r
                                                       : SaftBasicIds::CashSale));
 
     // The receipt's lines, each product known to the shop.
+    const LineColumns lineColumn(lines);
     Money totalIn;
     Money totalEx;
-    for (; line < lines.size() && lines.value(line, QStringLiteral("t_nr")).toLongLong() == nr; ++line) {
-        const Money in = lineAmountInclVat(lines, line);
-        const Money ex = lineAmountExclVat(lines, line, in);
+    for (; line < lines.size() && lines.value(line, lineColumn.nr).toLongLong() == nr; ++line) {
+        const Money in = lineAmountInclVat(lines, lineColumn, line);
+        const Money ex = lineAmountExclVat(lines, lineColumn, line, in);
         totalIn += in;
         totalEx += ex;
-        const qint64 olId = lines.value(line, QStringLiteral("OL_ID")).toLongLong();
+        const qint64 olId = lines.value(line, lineColumn.id).toLongLong();
         transaction.add(QStringLiteral("ctLine"))
             .set(QStringLiteral("nr"), olId)
             .set(QStringLiteral("lineID"), olId)
             .set(QStringLiteral("lineType"), SaftBasicIds::lineType(SaftBasicIds::SaleLine))
-            .set(QStringLiteral("artID"), lines.value(line, QStringLiteral("VA_ID")).toString().trimmed())
-            .set(QStringLiteral("qnt"),
-                 amount(Money::fromSqlValue(lines.value(line, QStringLiteral("OL_ANTALL")))))
+            .set(QStringLiteral("artID"), lines.value(line, lineColumn.product).toString().trimmed())
+            .set(QStringLiteral("qnt"), amount(Money::fromSqlValue(lines.value(line, lineColumn.quantity))))
             .set(QStringLiteral("lineAmntIn"), amount(in))
             .set(QStringLiteral("lineAmntEx"), amount(ex))
             .set(QStringLiteral("amntTp"), debitOrCredit(in));
@@ -255,22 +287,23 @@ void SaftJournal::AddCashTransaction(SaftElement& transaction, const db::Rows& r
 
     // Payments: the rounding of the total is the transaction's rounding, the rest are payments in their
     // own currency.
-    for (; payment < payments.size() && payments.value(payment, QStringLiteral("t_nr")).toLongLong() == nr;
+    const PaymentColumns paymentColumn(payments);
+    for (; payment < payments.size() && payments.value(payment, paymentColumn.nr).toLongLong() == nr;
          ++payment) {
-        const Money paid = Money::fromSqlValue(payments.value(payment, QStringLiteral("BT_BELOP")));
-        const qint64 form = payments.value(payment, QStringLiteral("BT_BF_ID")).toLongLong();
+        const Money paid = Money::fromSqlValue(payments.value(payment, paymentColumn.amount));
+        const qint64 form = payments.value(payment, paymentColumn.form).toLongLong();
         if (form == RoundingPaymentForm) {
             transaction.child(QStringLiteral("rounding")).set(QStringLiteral("roundingAmnt"), amount(paid));
             continue;
         }
         SaftElement& element = transaction.add(QStringLiteral("payment"));
-        const QString currency = payments.value(payment, QStringLiteral("BF_VU_ID")).toString().trimmed();
+        const QString currency = payments.value(payment, paymentColumn.currency).toString().trimmed();
         if (currency.isEmpty()) {
             element.set(QStringLiteral("paymentType"), SaftBasicIds::paymentType(form))
                 .set(QStringLiteral("paidAmnt"), amount(paid))
                 .set(QStringLiteral("curCode"), localCurrency_);
         } else {
-            Money rate = Money::fromSqlValue(payments.value(payment, QStringLiteral("BT_VU_KURS")));
+            Money rate = Money::fromSqlValue(payments.value(payment, paymentColumn.rate));
             if (rate.isZero())
                 rate = Money::fromUnits(1);
             element.set(QStringLiteral("paymentType"), SaftBasicIds::paymentType(form))
@@ -279,9 +312,8 @@ void SaftJournal::AddCashTransaction(SaftElement& transaction, const db::Rows& r
                 .set(QStringLiteral("curCode"), currency)
                 .set(QStringLiteral("exchRt"), rate.toPlainString(6));
         }
-        if (!payments.isNull(payment, QStringLiteral("BBI_TRANID")))
-            element.set(QStringLiteral("paymentRefID"),
-                        payments.value(payment, QStringLiteral("BBI_TRANID")).toString());
+        if (const QVariant reference = payments.value(payment, paymentColumn.reference); !reference.isNull())
+            element.set(QStringLiteral("paymentRefID"), reference.toString());
     }
 
     transaction

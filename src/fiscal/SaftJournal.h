@@ -33,12 +33,14 @@ public:
     // the order their transactions are written.
     void CreateOrderSet();
 
-    void AddJournal(QXmlStreamWriter& writer);
+    // Events go through the writer, transactions straight onto the text it fills; written() is called
+    // after each.
+    void AddJournal(QXmlStreamWriter& writer, QString& text, const std::function<void()>& written);
 
 private:
-    void addEvents(QXmlStreamWriter& writer);
+    void addEvents(QXmlStreamWriter& writer, const std::function<void()>& written);
     void addEvent(QXmlStreamWriter& writer, const db::Rows& rows, int row);
-    void addCashTransactions(QXmlStreamWriter& writer);
+    void addCashTransactions(QString& text, const std::function<void()>& written);
     void AddCashTransaction(SaftElement& transaction, const db::Rows& receipts, int row,
                             const db::Rows& lines, int& line, const db::Rows& payments, int& payment) const;
     void log(const QString& text) const;

@@ -6,9 +6,26 @@ namespace SaftSchema {
 
 namespace {
 
+QHash<QString, QVector<Child>> elements();
+
+// Each child is linked to its own children, so that an element finds its schema without a look-up.
 const QHash<QString, QVector<Child>>& table()
 {
-    static const QHash<QString, QVector<Child>> elements{
+    static const QHash<QString, QVector<Child>> linked = [] {
+        QHash<QString, QVector<Child>> table = elements();
+        for (auto it = table.begin(); it != table.end(); ++it)
+            for (Child& child : it.value()) {
+                const auto own = table.constFind(it.key() + QLatin1Char('/') + child.name);
+                child.children = own == table.constEnd() ? nullptr : &own.value();
+            }
+        return table;
+    }();
+    return linked;
+}
+
+QHash<QString, QVector<Child>> elements()
+{
+    return {
         {QStringLiteral("auditfile"),
          {{QStringLiteral("header"), false}, {QStringLiteral("company"), false}}},
         {QStringLiteral("auditfile/header"),
@@ -444,7 +461,6 @@ const QHash<QString, QVector<Child>>& table()
           {QStringLiteral("paymentRefID"), false},
           {QStringLiteral("accID"), false}}},
     };
-    return elements;
 }
 
 } // namespace

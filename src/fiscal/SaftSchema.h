@@ -17,6 +17,7 @@ struct Child
 {
     QString name;
     bool repeated;
+    const QVector<Child>* children = nullptr; // the child's own children; null for a simple element
 };
 
 // The children of a complex element in schema order; null for a simple element or an unknown path.

@@ -5,6 +5,7 @@
 #include "fiscal/SaftElement.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/Connection.h"
+#include "frame/db/SqlDialect.h"
 #include "settlement/XZReportFormat.h"
 
 #include <QDateTime>
@@ -18,6 +19,9 @@ const QString sectionPeriodLines = QStringLiteral(" WHERE OR_OP_ID IS NULL AND O
 const QString sectionNoCreditSale =
     QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM BETALING WHERE BT_OR_ID=OR_ID AND BT_BF_ID=6)");
 const QString sectionReceiptListHead = QStringLiteral("Bong nr.  Ekspeditør        Med oppgjør");
+// Over periodLinesWithProduct(): the lines whose product the shop has, and that product's group.
+const QString sectionProductKnown = QStringLiteral(" AND COALESCE(VS.VA_ID, VN.VA_ID) IS NOT NULL");
+const QString sectionProductGroup = QStringLiteral("COALESCE(VS.VA_VGR_ID, VN.VA_VGR_ID)");
 
 QString sectionText(const db::Rows& rows, int row, const QString& column)
 {
@@ -36,6 +40,18 @@ XZReportSections::XZReportSections(db::Connection& connection, const IniAccess& 
     , ini_(ini)
     , locale_(locale)
 {}
+
+// The sale writes the product's id into its line as the product has it, so the line finds its product by
+// the keys as stored, in the form the engine serves fastest; only a line that misses there (an id that
+// differs in case) takes the case-insensitive look-up, which on SQLite costs far more on every line of a
+// long period.
+QString XZReportSections::periodLinesWithProduct() const
+{
+    return QStringLiteral(
+               "ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) LEFT OUTER JOIN VARE VS ON (%1) LEFT OUTER JOIN "
+               "VARE VN ON (VN.VA_ID = CASE WHEN VS.VA_ID IS NULL THEN OL_VA_ID END)")
+        .arg(connection_.dialect().storedKeysEqual(QStringLiteral("VS.VA_ID"), QStringLiteral("OL_VA_ID")));
+}
 
 QString XZReportSections::amount(Money value, int width) const
 {
@@ -262,11 +278,11 @@ void XZReportSections::PrintVatSpecification(PrintJob& job, SaftElement& report)
 {
     const db::Rows rows = connection_.query(
         QStringLiteral(
-            "SELECT MIN(Mva.Mva_Id) Mva_Id, OL_MVASATS, SUM(%1) SUMINKLMVA, SUM(%2) SUMEKSMVA FROM "
-            "ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) JOIN VARE ON (OL_VA_ID=VA_ID) LEFT OUTER JOIN "
-            "( SELECT MIN(Mva_Id) Mva_Id, Mva_Sats FROM MVAKODE GROUP BY Mva_Sats ) Mva ON "
-            "Mva.Mva_Sats = OL_MVASATS%3 GROUP BY OL_MVASATS ORDER BY OL_MVASATS")
-            .arg(sectionLineValue, sectionLineValueExVat, sectionPeriodLines));
+            "SELECT MIN(Mva.Mva_Id) Mva_Id, OL_MVASATS, SUM(%1) SUMINKLMVA, SUM(%2) SUMEKSMVA FROM %3 "
+            "LEFT OUTER JOIN ( SELECT MIN(Mva_Id) Mva_Id, Mva_Sats FROM MVAKODE GROUP BY Mva_Sats ) Mva ON "
+            "Mva.Mva_Sats = OL_MVASATS%4%5 GROUP BY OL_MVASATS ORDER BY OL_MVASATS")
+            .arg(sectionLineValue, sectionLineValueExVat, periodLinesWithProduct(), sectionPeriodLines,
+                 sectionProductKnown));
     if (rows.isEmpty()) {
         AddZeroVatLines(report);
         return;
@@ -338,11 +354,11 @@ void XZReportSections::PrintSalesPerItemGroup(PrintJob& job)
     const QString name = QStringLiteral("COALESCE(VAREGRP_ROOT.VGR_NAVN,VAREGRP.VGR_NAVN,'UTEN GRUPPE')");
     const db::Rows rows = connection_.query(
         QStringLiteral(
-            "SELECT %1 NAVN, COUNT(DISTINCT OR_ID) ANTALL, SUM(%2) SUMINKLMVA FROM ORDRELINJE JOIN "
-            "ORDRE ON (OR_ID=OL_OR_ID) JOIN VARE ON (OL_VA_ID=VA_ID) LEFT OUTER JOIN VAREGRP ON "
-            "(VAREGRP.VGR_ID=VA_VGR_ID) LEFT OUTER JOIN VAREGRP VAREGRP_ROOT ON "
-            "(VAREGRP_ROOT.VGR_ID=VAREGRP.VGR_ROOT_VGR_ID)%3%4 GROUP BY %1 ORDER BY %1")
-            .arg(name, sectionLineValue, sectionPeriodLines, sectionNoCreditSale));
+            "SELECT %1 NAVN, COUNT(DISTINCT OR_ID) ANTALL, SUM(%2) SUMINKLMVA FROM %3 LEFT OUTER JOIN "
+            "VAREGRP ON (VAREGRP.VGR_ID=%4) LEFT OUTER JOIN VAREGRP VAREGRP_ROOT ON "
+            "(VAREGRP_ROOT.VGR_ID=VAREGRP.VGR_ROOT_VGR_ID)%5%6%7 GROUP BY %1 ORDER BY %1")
+            .arg(name, sectionLineValue, periodLinesWithProduct(), sectionProductGroup, sectionPeriodLines,
+                 sectionProductKnown, sectionNoCreditSale));
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("SALG PR. VAREGRUPPE"));
     XZFormat::emphasised(job, QStringLiteral("Varegruppe             Antall     Beløp"));
@@ -426,9 +442,9 @@ void XZReportSections::AddArtGroups(SaftElement& report)
     const db::Rows rows = connection_.query(
         QStringLiteral(
             "SELECT COALESCE(VGR_ID,'-100') Id, COUNT(DISTINCT OR_ID) AntallBonger, SUM(%1) SumInklMva "
-            "FROM ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) JOIN VARE ON (OL_VA_ID=VA_ID) LEFT OUTER "
-            "JOIN VAREGRP ON (VGR_ID=VA_VGR_ID)%2 GROUP BY COALESCE(VGR_ID,'-100') ORDER BY 1")
-            .arg(sectionLineValue, sectionPeriodLines));
+            "FROM %2 LEFT OUTER JOIN VAREGRP ON (VGR_ID=%3)%4%5 GROUP BY COALESCE(VGR_ID,'-100') ORDER BY 1")
+            .arg(sectionLineValue, periodLinesWithProduct(), sectionProductGroup, sectionPeriodLines,
+                 sectionProductKnown));
     SaftElement& groups = report.child(QStringLiteral("reportArtGroups"));
     const auto add = [&groups](const QString& id, const QString& count, const QString& sum) {
         groups.add(QStringLiteral("reportArtGroup"))

@@ -329,6 +329,28 @@ private Q_SLOTS:
         QCOMPARE(credit.firstChildElement("n1:creditSalesAmnt").text(), QStringLiteral("100.00"));
     }
 
+    // A line names its product as the product has it; one that differs in case is still that product, and
+    // a line whose product the shop does not have is left out, as before.
+    void lineFindsItsProductWhateverTheCase()
+    {
+        const QDateTime morning(reportMoment.date(), QTime(9, 5));
+        addFixtureReceipt(c(), 1, 0, morning, {{"V2", "1", "60", "0", "25"}}, {{1, "60"}});
+        addFixtureReceipt(c(), 2, 0, morning, {{"v2", "1", "40", "0", "25"}, {"X9", "1", "500", "0", "25"}},
+                          {{1, "540"}});
+        bool printed = false;
+        const QDomElement root = eventReportOf(*report()->BuildXZReport(true, printed));
+        const QDomNodeList groups = root.elementsByTagName("n1:reportArtGroup");
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.at(0).firstChildElement("n1:artGroupID").text(), QStringLiteral("2"));
+        QCOMPARE(groups.at(0).firstChildElement("n1:artGroupNum").text(), QStringLiteral("2"));
+        QCOMPARE(groups.at(0).firstChildElement("n1:artGroupAmnt").text(), QStringLiteral("100.00"));
+        const QDomNodeList vat = root.elementsByTagName("n1:reportCashSaleVat");
+        QCOMPARE(vat.size(), 1);
+        QCOMPARE(vat.at(0).firstChildElement("n1:cashSaleAmnt").text(), QStringLiteral("80.00"));
+        QCOMPARE(vat.at(0).firstChildElement("n1:vatAmnt").text(), QStringLiteral("20.00"));
+        QVERIFY(printer_.played.first().contains(QStringLiteral("Mat                :     2,00    100,00")));
+    }
+
     void savedReportIsItsFileAndAJournalEvent_data()
     {
         QTest::addColumn<bool>("zReport");

@@ -21,6 +21,10 @@ public:
         return QStringLiteral("TEXT COLLATE NORWEGIAN_NOCASE");
     }
     QString caseInsensitive() const override { return QStringLiteral("COLLATE NORWEGIAN_NOCASE"); }
+    QString storedKeysEqual(const QString& left, const QString& right) const override
+    {
+        return QStringLiteral("%1 COLLATE BINARY = %2 COLLATE BINARY").arg(left, right);
+    }
     qint64 intMaximum() const override { return std::numeric_limits<qint64>::max(); }
 
     // In parentheses, so that the expression also serves as a column default.
@@ -104,6 +108,10 @@ public:
         return QStringLiteral("citext COLLATE \"nb-NO-x-icu\"");
     }
     QString caseInsensitive() const override { return QStringLiteral("::citext COLLATE \"nb-NO-x-icu\""); }
+    QString storedKeysEqual(const QString& left, const QString& right) const override
+    {
+        return QStringLiteral("%1 = %2").arg(left, right);
+    }
     qint64 intMaximum() const override { return std::numeric_limits<qint32>::max(); }
 
     QString now() const override { return QStringLiteral("(LOCALTIMESTAMP(3))"); }

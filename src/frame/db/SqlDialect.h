@@ -69,6 +69,11 @@ public:
     virtual QString caseInsensitiveTextType() const = 0;
     // Suffix of a text expression that compares it without regard to case.
     virtual QString caseInsensitive() const = 0;
+    // The equality of two case-insensitive keys in the form the engine serves fastest for keys written
+    // alike: SQLite compares the stored text byte for byte, since its case-insensitive comparison calls out
+    // of the engine at every step of an index search; PostgreSQL compares by the columns' own rules, which
+    // their index serves. Two keys that differ only in case may or may not be equal here.
+    virtual QString storedKeysEqual(const QString& left, const QString& right) const = 0;
     // The largest value a plain int column holds: 32 bits on PostgreSQL, SQLite's 64-bit integer.
     virtual qint64 intMaximum() const = 0;
 
