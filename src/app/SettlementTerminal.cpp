@@ -1,6 +1,7 @@
 #include "app/SettlementTerminal.h"
 
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 
 namespace {
@@ -13,9 +14,16 @@ constexpr int pauseAfterCommandMs = 2000;
 
 } // namespace
 
-std::unique_ptr<DriverSettlementTerminal> DriverSettlementTerminal::over(IBankTerminalDriver* driver,
-                                                                         Wait wait)
+std::unique_ptr<DriverSettlementTerminal>
+DriverSettlementTerminal::over(IBankTerminalDriver* driver, Wait wait, std::function<bool()> unattended)
 {
+    if (auto* local = dynamic_cast<LocalModeTerminal*>(driver))
+        local->setUnattended(std::move(unattended));
+    if (auto* dotNet = dynamic_cast<TBaxiDotNetBankTerminal*>(driver))
+        return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
+            *dotNet, dotNet->family(),
+            [dotNet](int transIndex) { return dotNet->SendBaxiDotNet(transIndex, 0, 0, QString()); },
+            std::move(wait)));
     if (auto* baxi = dynamic_cast<TBaxiBankTerminal*>(driver))
         return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
             *baxi, bttBaxi, [baxi](int transIndex) { return baxi->SendBaxi(transIndex, 0, 0, QString()); },
@@ -45,7 +53,7 @@ bool DriverSettlementTerminal::Reconcile(bool sendReconciliation)
 {
     first_.clear();
     final_.clear();
-    const bool ok = family_ == bttBaxi ? reconcileBaxi(sendReconciliation) : send_(reconciliation);
+    const bool ok = family_ == bttBopos ? send_(reconciliation) : reconcileBaxi(sendReconciliation);
     // The settlement prints and files the text; the driver starts the next run empty.
     final_ = driver_.strPrintText();
     driver_.setStrPrintText(QString());

@@ -9,15 +9,17 @@
 class IBankTerminalDriver;
 class LocalModeTerminal;
 
-// The settlement's end of day on the till's BAXI or BoPos driver.
+// The settlement's end of day on the till's BAXI, BAXI .NET or BoPos driver.
 class DriverSettlementTerminal final : public ISettlementTerminal
 {
 public:
     // The pause after each BAXI command, before the next one goes out.
     using Wait = std::function<void(int milliseconds)>;
 
-    // Null for no driver or a driver whose family has no end-of-day commands here.
-    static std::unique_ptr<DriverSettlementTerminal> over(IBankTerminalDriver* driver, Wait wait);
+    // Null for no driver or a driver whose family has no end-of-day commands here. While unattended
+    // answers true (the automatic settlement), the driver asks and shows nothing.
+    static std::unique_ptr<DriverSettlementTerminal> over(IBankTerminalDriver* driver, Wait wait,
+                                                          std::function<bool()> unattended = {});
 
     TBankTerminalType family() const override { return family_; }
     void ClearPrintText() override;
@@ -30,6 +32,7 @@ private:
     using Send = std::function<bool(int transIndex)>;
     DriverSettlementTerminal(LocalModeTerminal& driver, TBankTerminalType family, Send send, Wait wait);
 
+    // The BAXI families: X report, end of day, then the reconciliation when it is to be sent.
     bool reconcileBaxi(bool sendReconciliation);
     bool sendAndWait(int transIndex);
 

@@ -3,6 +3,7 @@
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/TillHardware.h"
 #include "frame/actionhandlers/TillDevices.h"
 #include "frame/data/MainDataModule.h"
@@ -60,11 +61,28 @@ public:
     }
     void SendSteriaPAYAdmin(int code) override { standIn_->SendSteriaPAYAdmin(code); }
     void SendPayPointAdmin(int code) override { standIn_->SendPayPointAdmin(code); }
-    void SendBaxiDotNet(int type, Money amount) override { standIn_->SendBaxiDotNet(type, amount); }
-    void SendBaxiDotNet_1_13(int type, Money amount) override { standIn_->SendBaxiDotNet_1_13(type, amount); }
+    void SendBaxiDotNet(int type, Money amount) override { sendDotNet(bttBaxiDotNet, type, amount); }
+    void SendBaxiDotNet_1_13(int type, Money amount) override
+    {
+        sendDotNet(bttBaxiDotNet_1_13, type, amount);
+    }
     void VerifoneBalance() override { standIn_->VerifoneBalance(); }
 
 private:
+    void sendDotNet(TBankTerminalType family, int type, Money amount)
+    {
+        auto* dotNet =
+            dynamic_cast<TBaxiDotNetBankTerminal*>(devices() ? devices()->BankTerminal() : nullptr);
+        if (!dotNet || dotNet->family() != family) {
+            if (family == bttBaxiDotNet)
+                standIn_->SendBaxiDotNet(type, amount);
+            else
+                standIn_->SendBaxiDotNet_1_13(type, amount);
+            return;
+        }
+        dotNet->SendBaxiDotNet(type, cardTerminalOre(amount), 0, QString());
+    }
+
     THardware* devices() const
     {
         auto* till = dynamic_cast<TillHardware*>(&window_.Hardware());

@@ -1,6 +1,8 @@
 #include "payment/CardDispatch.h"
 
+#include "devices/terminals/BabsPaylinkBankTerminal.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/MemTable.h"
@@ -88,8 +90,12 @@ void CardDispatch::RegisterTerminalTender(CardPaymentItem& item)
     const bool approved = withScreenDisabled([&] { return sendToTerminal(item); });
     item.ReceiptText += receiptText();
     item.MessageToUser.clear();
-    item.BackupProcedure = terminals_.BankTerminalType == bttBaxi && terminals_.fBaxiBankterminal &&
-                           terminals_.fBaxiBankterminal->LastOutcome() == TerminalOutcome::BackupProcedure;
+    // A driver that keeps the signature reminder off the screen (the Vardun chain) puts it on the row.
+    if (const TBaxiDotNetBankTerminal* dotNet = terminals_.dotNetDriver();
+        dotNet && dotNet->CustomerSignatureRequired() && !dotNet->DisplayCustomerSignatureMessage())
+        item.MessageToUser = dotNet->CustomerSignatureMessage();
+    const LocalModeTerminal* nets = terminals_.netsDriver();
+    item.BackupProcedure = nets && nets->LastOutcome() == TerminalOutcome::BackupProcedure;
     if (item.BackupProcedure)
         item.MessageToUser = QStringLiteral("Reserveløsning");
     if (!approved && !item.BackupProcedure)
@@ -111,15 +117,23 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
             return false;
         return terminals_.fBaxiBankterminal->SendBaxi(
             refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0, QString());
+    case bttBaxiDotNet:
+    case bttBaxiDotNet_1_13:
+        if (!terminals_.dotNetDriver())
+            return false;
+        return terminals_.dotNetDriver()->SendBaxiDotNet(
+            refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0, QString());
     case bttBopos:
     case bttNone:
     case bttAutoDetect:
         // The payment screen sends these families no purchase and no refund.
         return false;
     case bttBabsPaylink:
-        if (refund)
+        // The family takes purchases only.
+        if (refund || !terminals_.fBabsPaylinkBankterminal)
             return false;
-        throw Exception(QStringLiteral("Terminalen er ikke klar"));
+        return terminals_.fBabsPaylinkBankterminal->SendBabs(
+            double(cardTerminalOre(item.CollectedCurrencyAmount)), 0, 0);
     default:
         throw Exception(QStringLiteral("Terminalen er ikke klar"));
     }
@@ -130,14 +144,18 @@ QString CardDispatch::receiptText() const
     QString text;
     if (terminals_.BankTerminal)
         text = terminals_.BankTerminal->strPrintText();
+    if (terminals_.fBabsPaylinkBankterminal)
+        text = terminals_.fBabsPaylinkBankterminal->strPrintText();
     if (terminals_.fBaxiBankterminal)
         text = terminals_.fBaxiBankterminal->strPrintText();
+    if (terminals_.dotNetDriver())
+        text = terminals_.dotNetDriver()->strPrintText();
     return text;
 }
 
 void CardDispatch::recordCardData(const CardPaymentItem& item)
 {
-    const TBaxiBankTerminal* baxi = terminals_.fBaxiBankterminal;
+    const LocalModeTerminal* baxi = terminals_.netsDriver();
     if (!baxi || baxi->IssuerID() == 0)
         return;
     const qint64 bbiId = numbers_.GetID(QStringLiteral("BBI_ID"));
@@ -164,6 +182,11 @@ void CardDispatch::Saldo()
         case bttBaxi:
             if (terminals_.fBaxiBankterminal)
                 terminals_.fBaxiBankterminal->SendBaxi(9, 0, 0, QString());
+            break;
+        case bttBaxiDotNet:
+        case bttBaxiDotNet_1_13:
+            if (terminals_.dotNetDriver())
+                terminals_.dotNetDriver()->SendBaxiDotNet(9, 0, 0, QString());
             break;
         case bttNone:
         case bttAutoDetect:

@@ -2,6 +2,7 @@
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "fiscal/SigningKey.h"
@@ -369,6 +370,38 @@ private Q_SLOTS:
         till.press(QStringLiteral("actiBalance"));
 
         QCOMPARE(till.terminal.callsOf(QStringLiteral("Balance")).size(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theBalanceIsReadOnTheBaxiDotNetTerminal_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("BAXI .NET") << int(bttBaxiDotNet);
+        QTest::newRow("BAXI .NET 1.13") << int(bttBaxiDotNet_1_13);
+    }
+    void theBalanceIsReadOnTheBaxiDotNetTerminal()
+    {
+        QFETCH(int, family);
+        DeviceTill till;
+        IniFile(till.iniFileName())
+            .WriteString(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                         QString::number(family));
+        const Sim::Step ready = Sim::event(QStringLiteral("OnLocalMode"),
+                                           {QString(), QStringLiteral("1"), QString(), QStringLiteral("0")});
+        till.terminal.on(QStringLiteral("Open"),
+                         {1, {Sim::prop(QStringLiteral("IsOpen"), QStringLiteral("1")), ready}});
+        till.terminal.on(QStringLiteral("Administration"), {1, {ready}});
+        till.start();
+        auto* dotNet = dynamic_cast<TBaxiDotNetBankTerminal*>(till.hardware->Devices()->BankTerminal());
+        QVERIFY(dotNet);
+        QTRY_VERIFY(dotNet->Initiated());
+
+        till.prompter.expectMessage(QStringLiteral("Be kunden om å lese saldo på terminalen."));
+        till.press(QStringLiteral("actiBalance"));
+
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("Administration")),
+                 (QList<QStringList>{
+                     {QStringLiteral("Administration"), QStringLiteral("0000"), QStringLiteral("12597")}}));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

@@ -33,6 +33,8 @@ public:
     // The property's integer, 0 when it is not one.
     int intProperty(const QString& name) const;
     void setProperty(const QString& name, const QString& value);
+    // Whether the line to the gateway is up now.
+    bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
 
     // The sink before; nullptr drops events.
     TerminalControlEvents* setEventSink(TerminalControlEvents* sink);

@@ -1,7 +1,9 @@
 #include "sales/window/PaymentTenders.h"
 
 #include "devices/Hardware.h"
+#include "devices/terminals/BabsPaylinkBankTerminal.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "payment/BaxiStoredValue.h"
@@ -84,6 +86,10 @@ CardTerminals CardTerminalsOf(const THardware* devices)
     IBankTerminalDriver* driver = devices->BankTerminal();
     terminals.BankTerminal = dynamic_cast<TBankTerminal*>(driver);
     terminals.fBaxiBankterminal = dynamic_cast<TBaxiBankTerminal*>(driver);
+    terminals.fBaxiDotNetBankterminal_1_13 = dynamic_cast<TBaxiDotNetBankTerminal_1_13*>(driver);
+    if (!terminals.fBaxiDotNetBankterminal_1_13)
+        terminals.fBaxiDotNetBankterminal = dynamic_cast<TBaxiDotNetBankTerminal*>(driver);
+    terminals.fBabsPaylinkBankterminal = dynamic_cast<TBabsPaylinkBankTerminal*>(driver);
     return terminals;
 }
 
@@ -93,7 +99,7 @@ PaymentTenders::PaymentTenders(CardTerminals terminals, Prompter& prompter, IRec
     : terminals_(terminals)
 {
     // Without a driver the payment screen offers no card tender.
-    if (terminals.BankTerminal || terminals.fBaxiBankterminal) {
+    if (terminals.hasDriver()) {
         card_ = std::make_unique<CardTender>(terminals, prompter, numbers, CardTenderLimits::read(ini),
                                              std::move(setScreenEnabled), std::move(locale));
         card_->registerIn(handlers_);

@@ -224,8 +224,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
              PrintPlanFacts facts = PrintFactsOf(settings_);
              facts.OverridePrintReceiptMode = fOverridePrintReceiptMode;
              facts.LumoraInternetOrderPaymentOnly = ordre_->LumoraInternetOrderPaymentOnly;
-             const TBaxiBankTerminal* baxi = parts_.cardTerminals.fBaxiBankterminal;
-             facts.baxiBackup = baxi && baxi->UseBackupSolution();
+             const LocalModeTerminal* nets = parts_.cardTerminals.netsDriver();
+             facts.baxiBackup = nets && nets->UseBackupSolution();
              return facts;
          },
          &parts_.connection, static_cast<IReceiptNumberSeries*>(this), parts_.saleSettings.Gav_Va_Id,
@@ -448,8 +448,8 @@ void SalesScreen::actiPaymentExecute(const db::Rows& paymentsToReverse)
 void SalesScreen::ResetDisplayAndTerminalBackup()
 {
     display_.ShowWelcome(true);
-    if (parts_.cardTerminals.fBaxiBankterminal)
-        parts_.cardTerminals.fBaxiBankterminal->ClearBackupSolution();
+    if (LocalModeTerminal* nets = parts_.cardTerminals.netsDriver())
+        nets->ClearBackupSolution();
 }
 
 void SalesScreen::ElectronicGiftCardDeposit(const QString&)

@@ -26,6 +26,12 @@ void TestTerminalDrivers::driverOfTheFamily_data()
     QTest::addColumn<int>("opens");
     QTest::newRow("BAXI") << QStringLiteral("1") << int(bttBaxi) << QStringLiteral("TBaxiBankTerminal") << 1;
     QTest::newRow("BoPos") << QStringLiteral("1") << int(bttBopos) << QStringLiteral("TBankTerminal") << 1;
+    QTest::newRow("BAXI .NET") << QStringLiteral("1") << int(bttBaxiDotNet)
+                               << QStringLiteral("TBaxiDotNetBankTerminal") << 1;
+    QTest::newRow("BAXI .NET 1.13") << QStringLiteral("1") << int(bttBaxiDotNet_1_13)
+                                    << QStringLiteral("TBaxiDotNetBankTerminal_1_13") << 1;
+    QTest::newRow("Babs Paylink") << QStringLiteral("1") << int(bttBabsPaylink)
+                                  << QStringLiteral("TBabsPaylinkBankTerminal") << 0;
     QTest::newRow("a later family") << QStringLiteral("1") << int(bttVerifone) << QString() << 0;
     QTest::newRow("terminal not active") << QStringLiteral("0") << int(bttBaxi) << QString() << 0;
 }
@@ -42,6 +48,7 @@ void TestTerminalDrivers::driverOfTheFamily()
     devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"), QString::number(family));
     devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
                    QString::number(sim.port()));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("Port"), QString::number(sim.port()));
     const QString working = QDir::currentPath();
     QDir::setCurrent(devices.folder()); // where the driver leaves its display list
     {
@@ -51,6 +58,8 @@ void TestTerminalDrivers::driverOfTheFamily()
         QCOMPARE(made ? QString::fromLatin1(made->metaObject()->className()) : QString(), driver);
         QCOMPARE(hardware->OpenBankTerminal(), 1);
         QCOMPARE(sim.callsOf(QStringLiteral("Open")).size(), opens);
+        // Babs is opened as it is made.
+        QCOMPARE(sim.callsOf(QStringLiteral("open")).size(), family == bttBabsPaylink ? 1 : 0);
     }
     QDir::setCurrent(working);
 }
