@@ -3,6 +3,7 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/SteriaPayTerminal.h"
 
 namespace {
 
@@ -11,6 +12,12 @@ constexpr int reconciliation = 6; // 3130
 constexpr int endOfDay = 11;      // 3137
 constexpr int xReport = 12;       // 3136
 constexpr int pauseAfterCommandMs = 2000;
+
+// The administration codes of those commands on SteriaPAY and PayPoint.
+int steriaPayAdministration(int transIndex)
+{
+    return transIndex == reconciliation ? 12592 : 12599;
+}
 
 } // namespace
 
@@ -28,6 +35,13 @@ DriverSettlementTerminal::over(IBankTerminalDriver* driver, Wait wait, std::func
         return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
             *baxi, bttBaxi, [baxi](int transIndex) { return baxi->SendBaxi(transIndex, 0, 0, QString()); },
             std::move(wait)));
+    if (auto* steriaPay = dynamic_cast<SteriaPayTerminal*>(driver))
+        return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
+            *steriaPay, steriaPay->family(),
+            [steriaPay](int transIndex) {
+                return steriaPay->administration(steriaPayAdministration(transIndex)) == 0;
+            },
+            std::move(wait)));
     if (auto* bopos = dynamic_cast<TBankTerminal*>(driver))
         return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
             *bopos, bttBopos,
@@ -38,32 +52,62 @@ DriverSettlementTerminal::over(IBankTerminalDriver* driver, Wait wait, std::func
 
 DriverSettlementTerminal::DriverSettlementTerminal(LocalModeTerminal& driver, TBankTerminalType family,
                                                    Send send, Wait wait)
-    : driver_(driver)
+    : local_(&driver)
     , family_(family)
     , send_(std::move(send))
     , wait_(std::move(wait))
 {}
 
+DriverSettlementTerminal::DriverSettlementTerminal(SteriaPayTerminal& driver, TBankTerminalType family,
+                                                   Send send, Wait wait)
+    : steriaPay_(&driver)
+    , family_(family)
+    , send_(std::move(send))
+    , wait_(std::move(wait))
+{}
+
+QString DriverSettlementTerminal::printText() const
+{
+    return local_ ? local_->strPrintText() : steriaPay_->strPrintText();
+}
+
 void DriverSettlementTerminal::ClearPrintText()
 {
-    driver_.setStrPrintText(QString());
+    if (local_)
+        local_->setStrPrintText(QString());
+    else
+        steriaPay_->setStrPrintText(QString());
 }
 
 bool DriverSettlementTerminal::Reconcile(bool sendReconciliation)
 {
     first_.clear();
     final_.clear();
-    const bool ok = family_ == bttBopos ? send_(reconciliation) : reconcileBaxi(sendReconciliation);
+    bool ok = false;
+    if (family_ == bttBopos)
+        ok = send_(reconciliation);
+    else if (steriaPay_)
+        ok = reconcileSteriaPay(sendReconciliation);
+    else
+        ok = reconcileBaxi(sendReconciliation);
     // The settlement prints and files the text; the driver starts the next run empty.
-    final_ = driver_.strPrintText();
-    driver_.setStrPrintText(QString());
+    final_ = printText();
+    ClearPrintText();
     return ok;
 }
 
 bool DriverSettlementTerminal::reconcileBaxi(bool sendReconciliation)
 {
     if (sendAndWait(xReport))
-        first_ = driver_.strPrintText();
+        first_ = printText();
+    bool ok = sendAndWait(endOfDay);
+    if (sendReconciliation)
+        ok = sendAndWait(reconciliation);
+    return ok;
+}
+
+bool DriverSettlementTerminal::reconcileSteriaPay(bool sendReconciliation)
+{
     bool ok = sendAndWait(endOfDay);
     if (sendReconciliation)
         ok = sendAndWait(reconciliation);
@@ -81,5 +125,7 @@ bool DriverSettlementTerminal::sendAndWait(int transIndex)
 void DriverSettlementTerminal::OnSessionNumberAssigned(
     std::function<void(const QString& NumberAssigned)> handler)
 {
-    driver_.OnSessionNumberAssigned = std::move(handler);
+    // SteriaPAY and PayPoint report no session number.
+    if (local_)
+        local_->OnSessionNumberAssigned = std::move(handler);
 }

@@ -8,8 +8,9 @@
 
 class IBankTerminalDriver;
 class LocalModeTerminal;
+class SteriaPayTerminal;
 
-// The settlement's end of day on the till's BAXI, BAXI .NET or BoPos driver.
+// The settlement's end of day on the till's BAXI, BAXI .NET, BoPos, SteriaPAY or PayPoint driver.
 class DriverSettlementTerminal final : public ISettlementTerminal
 {
 public:
@@ -31,12 +32,19 @@ public:
 private:
     using Send = std::function<bool(int transIndex)>;
     DriverSettlementTerminal(LocalModeTerminal& driver, TBankTerminalType family, Send send, Wait wait);
+    DriverSettlementTerminal(SteriaPayTerminal& driver, TBankTerminalType family, Send send, Wait wait);
+
+    QString printText() const;
 
     // The BAXI families: X report, end of day, then the reconciliation when it is to be sent.
     bool reconcileBaxi(bool sendReconciliation);
+    // SteriaPAY and PayPoint: end of day, then the reconciliation when it is to be sent.
+    bool reconcileSteriaPay(bool sendReconciliation);
     bool sendAndWait(int transIndex);
 
-    LocalModeTerminal& driver_;
+    // One of the two.
+    LocalModeTerminal* local_ = nullptr;
+    SteriaPayTerminal* steriaPay_ = nullptr;
     TBankTerminalType family_;
     Send send_;
     Wait wait_;

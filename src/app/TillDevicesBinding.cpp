@@ -4,6 +4,8 @@
 #include "devices/ReceiptPrinter.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
+#include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/SteriaPayBankTerminal.h"
 #include "devices/TillHardware.h"
 #include "frame/actionhandlers/TillDevices.h"
 #include "frame/data/MainDataModule.h"
@@ -59,8 +61,20 @@ public:
     {
         standIn_->SendPoint(command, value1, value2, value3);
     }
-    void SendSteriaPAYAdmin(int code) override { standIn_->SendSteriaPAYAdmin(code); }
-    void SendPayPointAdmin(int code) override { standIn_->SendPayPointAdmin(code); }
+    void SendSteriaPAYAdmin(int code) override
+    {
+        if (auto* steriaPay = dynamic_cast<TSteriaPAYBankTerminal*>(driver()))
+            steriaPay->SendAdmin(code);
+        else
+            standIn_->SendSteriaPAYAdmin(code);
+    }
+    void SendPayPointAdmin(int code) override
+    {
+        if (auto* payPoint = dynamic_cast<TPaypointBankTerminal*>(driver()))
+            payPoint->SendPayPointAdmin(code);
+        else
+            standIn_->SendPayPointAdmin(code);
+    }
     void SendBaxiDotNet(int type, Money amount) override { sendDotNet(bttBaxiDotNet, type, amount); }
     void SendBaxiDotNet_1_13(int type, Money amount) override
     {
@@ -82,6 +96,8 @@ private:
         }
         dotNet->SendBaxiDotNet(type, cardTerminalOre(amount), 0, QString());
     }
+
+    IBankTerminalDriver* driver() const { return devices() ? devices()->BankTerminal() : nullptr; }
 
     THardware* devices() const
     {

@@ -4,6 +4,9 @@
 
 class LocalModeTerminal;
 class TBabsPaylinkBankTerminal;
+class TPaypointBankTerminal;
+class TSteriaPAYBankTerminal;
+class SteriaPayTerminal;
 class TBankTerminal;
 class TBaxiBankTerminal;
 class TBaxiDotNetBankTerminal;
@@ -18,12 +21,16 @@ struct CardTerminals
     TBaxiDotNetBankTerminal* fBaxiDotNetBankterminal = nullptr;
     TBaxiDotNetBankTerminal_1_13* fBaxiDotNetBankterminal_1_13 = nullptr;
     TBabsPaylinkBankTerminal* fBabsPaylinkBankterminal = nullptr;
+    TSteriaPAYBankTerminal* fSteriaPAYBankTerminal = nullptr;
+    TPaypointBankTerminal* fPayPointBankTerminal = nullptr;
 
     bool hasDriver() const
     {
         return BankTerminal || fBaxiBankterminal || fBaxiDotNetBankterminal || fBaxiDotNetBankterminal_1_13 ||
-               fBabsPaylinkBankterminal;
+               fBabsPaylinkBankterminal || fSteriaPAYBankTerminal || fPayPointBankTerminal;
     }
+    // The SteriaPAY or PayPoint driver; null for the other families.
+    SteriaPayTerminal* steriaPayDriver() const;
     // The BAXI .NET driver of either version; null for the other families.
     TBaxiDotNetBankTerminal* dotNetDriver() const;
     // The Nets driver (BAXI or BAXI .NET), whose payments the backup procedure may take; null for others.

@@ -1,6 +1,8 @@
 #include "app/SettlementTerminal.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
+#include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/SteriaPayBankTerminal.h"
 #include "frame/log/Logger.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
@@ -181,6 +183,66 @@ private Q_SLOTS:
         QCOMPARE(prompter.seen(), QStringList());
         QCOMPARE(sink->lines.join(QLatin1Char('|')).contains(QStringLiteral("Transaksjon feilet")),
                  lastResult != 1);
+    }
+
+    void steriaPayEndOfDay_data()
+    {
+        QTest::addColumn<bool>("payPoint");
+        QTest::addColumn<bool>("sendReconciliation");
+        QTest::addColumn<int>("lastResult");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("SteriaPAY, till 1") << false << true << 32 << QStringList{"12599", "12592"};
+        QTest::newRow("PayPoint, another till") << true << false << 32 << QStringList{"12599"};
+        QTest::newRow("reconciliation fails") << false << true << 33 << QStringList{"12599", "12592"};
+    }
+    void steriaPayEndOfDay()
+    {
+        QFETCH(bool, payPoint);
+        QFETCH(bool, sendReconciliation);
+        QFETCH(int, lastResult);
+        QFETCH(QStringList, codes);
+        QTemporaryDir folder;
+        TerminalSimulator sim;
+        const QString returnEvent = payPoint ? QStringLiteral("OnReturn") : QStringLiteral("OnSteriaReturn");
+        auto answer = [&](const QString& text, int result) -> TerminalSimulator::Reaction {
+            return {0,
+                    {TerminalSimulator::prop(QStringLiteral("printNormal"), text),
+                     TerminalSimulator::prop(QStringLiteral("result"), QString::number(result)),
+                     TerminalSimulator::event(returnEvent)}};
+        };
+        sim.on(QStringLiteral("startAdmin"), answer(QStringLiteral("DAGSOPPGJOR\n"), 32));
+        ScriptedPrompter prompter;
+        DeviceServices services;
+        services.prompter = &prompter;
+        auto line = std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port());
+        std::unique_ptr<SteriaPayTerminal> driver;
+        if (payPoint)
+            driver = std::make_unique<TPaypointBankTerminal>(services, std::move(line),
+                                                             QStringLiteral("LumoraPos"), folder.path());
+        else
+            driver = std::make_unique<TSteriaPAYBankTerminal>(services, std::move(line),
+                                                              QStringLiteral("LumoraPos"), folder.path());
+        driver->setResultPause(0);
+        driver->setClosePause(0);
+        int waits = 0;
+        const auto terminal = DriverSettlementTerminal::over(driver.get(), [&](int) {
+            ++waits;
+            sim.on(QStringLiteral("startAdmin"), answer(QStringLiteral("AVSTEMMING\n"), lastResult));
+        });
+        QVERIFY(terminal);
+        QCOMPARE(terminal->family(), payPoint ? bttPayPoint : bttSteriaPAY);
+        terminal->ClearPrintText();
+        QCOMPARE(terminal->Reconcile(sendReconciliation), lastResult == 32);
+        QStringList sent;
+        for (const QStringList& call : sim.callsOf(QStringLiteral("startAdmin")))
+            sent.append(call.value(1));
+        QCOMPARE(sent, codes);
+        QCOMPARE(waits, int(codes.size()));
+        QCOMPARE(terminal->FirstText(), QString());
+        QCOMPARE(terminal->FinalText(), sendReconciliation ? QStringLiteral("DAGSOPPGJOR\nAVSTEMMING\n")
+                                                           : QStringLiteral("DAGSOPPGJOR\n"));
+        QVERIFY(driver->strPrintText().isEmpty());
+        QCOMPARE(prompter.problems(), QString());
     }
 };
 

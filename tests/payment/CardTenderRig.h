@@ -3,6 +3,8 @@
 #include "devices/terminals/BabsPaylinkBankTerminal.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
+#include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/SteriaPayBankTerminal.h"
 #include "payment/CardTender.h"
 #include "PaymentFakes.h"
 #include "TerminalSimulator.h"
@@ -153,6 +155,52 @@ struct CardBabsRig
     QTemporaryDir folder;
     CardSim sim;
     std::unique_ptr<TBabsPaylinkBankTerminal> babs;
+    std::unique_ptr<CardTender> tender;
+};
+
+// A SteriaPAY or PayPoint terminal that approves every request with issuer 4, with the card tender.
+struct CardSteriaPayRig
+{
+    CardSteriaPayRig(TBankTerminalType family, ScriptedPrompter& prompter, IReceiptNumberSeries& numbers)
+    {
+        DeviceServices services;
+        services.prompter = &prompter;
+        auto line = std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port());
+        CardTerminals terminals;
+        terminals.BankTerminalType = family;
+        if (family == bttPayPoint) {
+            auto driver = std::make_unique<TPaypointBankTerminal>(services, std::move(line),
+                                                                  QStringLiteral("LumoraPos"), folder.path());
+            terminals.fPayPointBankTerminal = driver.get();
+            steriaPay = std::move(driver);
+        } else {
+            auto driver = std::make_unique<TSteriaPAYBankTerminal>(
+                services, std::move(line), QStringLiteral("LumoraPos"), folder.path());
+            terminals.fSteriaPAYBankTerminal = driver.get();
+            steriaPay = std::move(driver);
+        }
+        steriaPay->setResultPause(0);
+        steriaPay->setClosePause(0);
+        const QString returnEvent =
+            family == bttPayPoint ? QStringLiteral("OnReturn") : QStringLiteral("OnSteriaReturn");
+        const CardSim::Reaction approves{
+            0,
+            {CardSim::prop(QStringLiteral("printNormal"), QStringLiteral("STERIA KVITTERING\n")),
+             CardSim::prop(QStringLiteral("result"), QStringLiteral("32")),
+             CardSim::prop(family == bttPayPoint ? QStringLiteral("issuerId") : QStringLiteral("issuer"),
+                           QStringLiteral("4")),
+             CardSim::prop(QStringLiteral("localModeData"),
+                           QStringLiteral("4925000012345678;20260305143015;0;x;TR1;AU1")),
+             CardSim::event(returnEvent)}};
+        sim.on(QStringLiteral("startTransaction"), approves);
+        sim.on(QStringLiteral("startAdmin"), approves);
+        tender = std::make_unique<CardTender>(terminals, prompter, numbers, CardTenderLimits{}, nullptr,
+                                              QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    }
+
+    QTemporaryDir folder;
+    CardSim sim;
+    std::unique_ptr<SteriaPayTerminal> steriaPay;
     std::unique_ptr<CardTender> tender;
 };
 

@@ -32,6 +32,10 @@ private Q_SLOTS:
     void saldoOnDotNet();
     void babsPurchaseKeepsBothReceipts();
     void babsTakesNoRefund();
+    void steriaPayPurchaseAndRefund_data();
+    void steriaPayPurchaseAndRefund();
+    void saldoOnSteriaPay_data();
+    void saldoOnSteriaPay();
     void paymentScreenWritesTheCardRow();
     void paymentScreenWritesTheDotNetCardRow();
     void anApprovalAfterTheWindowClosedIsShownAndChangesNoPayment();
@@ -361,6 +365,65 @@ void TestCardTender::babsTakesNoRefund()
     TenderPayment payment = cardPayment(2, Money::fromUnits(-100));
     QCOMPARE(rig.tender->pay(payment).text, QStringLiteral("Betaling med betalingsterminal ble ikke utført"));
     QVERIFY(rig.sim.callsOf(QStringLiteral("start")).isEmpty());
+}
+
+void TestCardTender::steriaPayPurchaseAndRefund_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<qint64>("ore");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("amount");
+    for (const int family : {int(bttSteriaPAY), int(bttPayPoint)}) {
+        const char* name = family == bttSteriaPAY ? "SteriaPAY" : "PayPoint";
+        QTest::addRow("%s purchase", name) << family << qint64(24990) << "48"
+                                           << "24990";
+        QTest::addRow("%s refund", name) << family << qint64(-10000) << "49"
+                                         << "10000";
+    }
+}
+
+void TestCardTender::steriaPayPurchaseAndRefund()
+{
+    QFETCH(int, family);
+    QFETCH(qint64, ore);
+    QFETCH(QString, type);
+    QFETCH(QString, amount);
+    SalesFakeNumberSeries numbers;
+    numbers.next.insert("BBI_ID", 51);
+    ScriptedPrompter prompter;
+    CardSteriaPayRig rig(TBankTerminalType(family), prompter, numbers);
+    TenderPayment payment = cardPayment(2, Money::fromDecimal(ore, 2));
+    QCOMPARE(rig.tender->pay(payment).kind, TenderResult::Kind::Done);
+    const QList<QStringList> calls = rig.sim.callsOf(QStringLiteral("startTransaction"));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].mid(1, 4), (QStringList{type, amount, QStringLiteral("0"), QStringLiteral("48")}));
+    QCOMPARE(payment.ReceiptText, QStringLiteral("STERIA KVITTERING\n"));
+    QVERIFY(payment.BankInfo);
+    QCOMPARE(payment.BankInfo->BBI_ID, qint64(51));
+    QCOMPARE(payment.BankInfo->BBI_KO_ID, qint64(4));
+    QCOMPARE(payment.BankInfo->BBI_KORTDATA, QStringLiteral("492500******5678"));
+    QCOMPARE(payment.BankInfo->BBI_TIDSSTEMPEL, QStringLiteral("20260305143015"));
+    QCOMPARE(payment.BankInfo->BBI_TRANID, QStringLiteral("TR1"));
+    QCOMPARE(payment.BankInfo->BBI_AUTH, QStringLiteral("AU1"));
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::saldoOnSteriaPay_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::newRow("SteriaPAY") << int(bttSteriaPAY);
+    QTest::newRow("PayPoint") << int(bttPayPoint);
+}
+
+void TestCardTender::saldoOnSteriaPay()
+{
+    QFETCH(int, family);
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardSteriaPayRig rig(TBankTerminalType(family), prompter, numbers);
+    rig.tender->Saldo();
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("startAdmin")),
+             (QList<QStringList>{{QStringLiteral("startAdmin"), QStringLiteral("12597")}}));
 }
 
 namespace {

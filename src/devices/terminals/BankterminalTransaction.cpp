@@ -4,6 +4,7 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/SteriaPayTerminal.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 
@@ -221,6 +222,19 @@ void TfrmBankterminalTransaction::cancelTerminal()
         if (!driver)
             throw Exception(wrongOwner);
         driver->Cancel();
+        break;
+    }
+    case bttSteriaPAY:
+    case bttPayPoint: {
+        auto* driver = qobject_cast<SteriaPayTerminal*>(owner_);
+        if (!driver)
+            throw Exception(wrongOwner);
+        if (!driver->IsInBankMode()) {
+            closeWith(mrCancel);
+            break;
+        }
+        if (const int code = driver->Cancel(); code != 0)
+            throw Exception(SteriaPayTerminal::GetErrorMessage(code));
         break;
     }
     case bttPoint:

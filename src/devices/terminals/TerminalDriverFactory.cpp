@@ -5,6 +5,9 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/SteriaPayBankTerminal.h"
+#include "frame/ProgramFolder.h"
 
 namespace {
 std::unique_ptr<TerminalControl> gatewayControl(const THardware& owner)
@@ -31,6 +34,19 @@ std::unique_ptr<IBankTerminalDriver> dotNetDriver(THardware& owner,
 }
 } // namespace
 
+namespace {
+// Opened at once; a refusal is told and the driver stays, so a later request tries again.
+template <typename Driver>
+std::unique_ptr<IBankTerminalDriver> steriaPayDriver(THardware& owner, const QString& applicationTitle)
+{
+    auto driver = std::make_unique<Driver>(owner.Services(), gatewayControl(owner), applicationTitle,
+                                           ProgramFolder::filePath(QStringLiteral("Log")));
+    if (const int code = driver->Open(); code != 0)
+        owner.Services().message(QStringLiteral("%1  %2").arg(code).arg(Driver::GetErrorMessage(code)));
+    return driver;
+}
+} // namespace
+
 BankTerminalFactory terminalDriverFactory(QString applicationTitle, std::function<bool()> chainIsVardun)
 {
     return [applicationTitle, chainIsVardun](THardware& owner) -> std::unique_ptr<IBankTerminalDriver> {
@@ -47,6 +63,10 @@ BankTerminalFactory terminalDriverFactory(QString applicationTitle, std::functio
             babs->Initialize();
             return babs;
         }
+        case bttSteriaPAY:
+            return steriaPayDriver<TSteriaPAYBankTerminal>(owner, applicationTitle);
+        case bttPayPoint:
+            return steriaPayDriver<TPaypointBankTerminal>(owner, applicationTitle);
         case bttBopos:
             return std::make_unique<TBankTerminal>(&owner, owner.Services(), gatewayControl(owner),
                                                    applicationTitle);

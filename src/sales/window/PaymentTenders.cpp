@@ -5,6 +5,8 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/SteriaPayBankTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "payment/BaxiStoredValue.h"
 #include "payment/GiftCardTender.h"
@@ -90,6 +92,8 @@ CardTerminals CardTerminalsOf(const THardware* devices)
     if (!terminals.fBaxiDotNetBankterminal_1_13)
         terminals.fBaxiDotNetBankterminal = dynamic_cast<TBaxiDotNetBankTerminal*>(driver);
     terminals.fBabsPaylinkBankterminal = dynamic_cast<TBabsPaylinkBankTerminal*>(driver);
+    terminals.fSteriaPAYBankTerminal = dynamic_cast<TSteriaPAYBankTerminal*>(driver);
+    terminals.fPayPointBankTerminal = dynamic_cast<TPaypointBankTerminal*>(driver);
     return terminals;
 }
 

@@ -16,6 +16,7 @@ class TestTerminalDrivers : public QObject
 private Q_SLOTS:
     void driverOfTheFamily_data();
     void driverOfTheFamily();
+    void aSteriaPayRefusalAtTheOpeningIsToldAndTheDriverStays();
 };
 
 void TestTerminalDrivers::driverOfTheFamily_data()
@@ -32,6 +33,10 @@ void TestTerminalDrivers::driverOfTheFamily_data()
                                     << QStringLiteral("TBaxiDotNetBankTerminal_1_13") << 1;
     QTest::newRow("Babs Paylink") << QStringLiteral("1") << int(bttBabsPaylink)
                                   << QStringLiteral("TBabsPaylinkBankTerminal") << 0;
+    QTest::newRow("SteriaPAY") << QStringLiteral("1") << int(bttSteriaPAY)
+                               << QStringLiteral("TSteriaPAYBankTerminal") << 0;
+    QTest::newRow("PayPoint") << QStringLiteral("1") << int(bttPayPoint)
+                              << QStringLiteral("TPaypointBankTerminal") << 0;
     QTest::newRow("a later family") << QStringLiteral("1") << int(bttVerifone) << QString() << 0;
     QTest::newRow("terminal not active") << QStringLiteral("0") << int(bttBaxi) << QString() << 0;
 }
@@ -58,10 +63,29 @@ void TestTerminalDrivers::driverOfTheFamily()
         QCOMPARE(made ? QString::fromLatin1(made->metaObject()->className()) : QString(), driver);
         QCOMPARE(hardware->OpenBankTerminal(), 1);
         QCOMPARE(sim.callsOf(QStringLiteral("Open")).size(), opens);
-        // Babs is opened as it is made.
-        QCOMPARE(sim.callsOf(QStringLiteral("open")).size(), family == bttBabsPaylink ? 1 : 0);
+        // Babs, SteriaPAY and PayPoint are opened as they are made.
+        const bool openedAsMade = family == bttBabsPaylink || family == bttPayPoint;
+        QCOMPARE(sim.callsOf(QStringLiteral("open")).size(), openedAsMade ? 1 : 0);
+        QCOMPARE(sim.callsOf(QStringLiteral("spOpen")).size(), family == bttSteriaPAY ? 1 : 0);
     }
     QDir::setCurrent(working);
+}
+
+void TestTerminalDrivers::aSteriaPayRefusalAtTheOpeningIsToldAndTheDriverStays()
+{
+    TerminalSimulator sim;
+    sim.on(QStringLiteral("spOpen"), {101, {}});
+    DeviceRig devices;
+    devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"), QStringLiteral("1"));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                   QString::number(bttSteriaPAY));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                   QString::number(sim.port()));
+    devices.prompter.expectMessage(QStringLiteral("101  Error during open of com port"));
+    std::unique_ptr<THardware> hardware = devices.hardware();
+    hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+    QVERIFY(hardware->BankTerminal());
+    QCOMPARE(devices.prompter.problems(), QString());
 }
 
 LUMORA_TEST_MAIN(TestTerminalDrivers)
