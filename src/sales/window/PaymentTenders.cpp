@@ -8,9 +8,9 @@
 #include "devices/terminals/PaypointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
 #include "frame/config/IniAccess.h"
-#include "payment/BaxiStoredValue.h"
 #include "payment/GiftCardTender.h"
 #include "payment/ShopInvoiceFeeProduct.h"
+#include "payment/TerminalStoredValue.h"
 #include "sales/Ordre.h"
 #include "sales/StoredValueTerminal.h"
 
@@ -27,14 +27,12 @@ public:
 class SaleCreditNoteTender final : public PaymentTender
 {
 public:
-    SaleCreditNoteTender(SaleTenderParts parts, CreditNoteSettings settings, TBaxiBankTerminal* baxi)
+    SaleCreditNoteTender(SaleTenderParts parts, CreditNoteSettings settings, const CardTerminals& terminals)
         : parts_(std::move(parts))
         , settings_(std::move(settings))
         , slips_(parts_.play)
-    {
-        if (baxi)
-            terminal_ = std::make_unique<BaxiStoredValueTerminal>(*baxi);
-    }
+        , terminal_(TerminalStoredValue::of(terminals))
+    {}
 
     TenderResult pay(TenderPayment& payment) override
     {
@@ -119,8 +117,7 @@ void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
     }
     if (parts.windows.creditNotes) {
         CreditNoteSettings settings = creditNoteSettings(parts);
-        tenders_.push_back(
-            std::make_unique<SaleCreditNoteTender>(parts, std::move(settings), terminals_.fBaxiBankterminal));
+        tenders_.push_back(std::make_unique<SaleCreditNoteTender>(parts, std::move(settings), terminals_));
         handlers_.insert(3, tenders_.back().get());
     }
     if (parts.windows.cardKeyboard) {

@@ -15,9 +15,9 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "frame/ProgramFolder.h"
-#include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
 #include "payment/StoppedPayouts.h"
+#include "payment/TerminalStoredValue.h"
 #include "sales/BackOfficeOrderQueues.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LumoraDiscountProcedure.h"
@@ -191,8 +191,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")));
     // The change paid out, not the rounding booked at completion, is what earns no bonus.
     paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.ChangeToGiveBack()); };
-    if (parts_.cardTerminals.fBaxiBankterminal && parts_.tenderWindows.terminalWait) {
-        storedValue_ = std::make_unique<BaxiStoredValueTerminal>(*parts_.cardTerminals.fBaxiBankterminal);
+    if (std::unique_ptr<TerminalStoredValue> loader = TerminalStoredValue::of(parts_.cardTerminals);
+        loader && parts_.tenderWindows.terminalWait) {
+        storedValue_ = std::move(loader);
         terminalSlips_ = std::make_unique<ReceiptPrinterSlips>(parts_.play);
         unloaded_ = std::make_unique<UnloadedStoredValue>(parts_.connection,
                                                           static_cast<IReceiptNumberSeries&>(*this));
