@@ -25,7 +25,9 @@ std::unique_ptr<DriverSettlementTerminal>
 DriverSettlementTerminal::over(IBankTerminalDriver* driver, Wait wait, std::function<bool()> unattended)
 {
     if (auto* local = dynamic_cast<LocalModeTerminal*>(driver))
-        local->setUnattended(std::move(unattended));
+        local->setUnattended(unattended);
+    if (auto* steriaPay = dynamic_cast<SteriaPayTerminal*>(driver))
+        steriaPay->setUnattended(unattended);
     if (auto* dotNet = dynamic_cast<TBaxiDotNetBankTerminal*>(driver))
         return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
             *dotNet, dotNet->family(),

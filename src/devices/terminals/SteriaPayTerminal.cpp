@@ -3,6 +3,7 @@
 #include "devices/terminals/BankterminalTransaction.h"
 #include "devices/terminals/CardNumberMask.h"
 #include "frame/Exception.h"
+#include "frame/log/Logger.h"
 #include "frame/Prompter.h"
 
 #include <QDateTime>
@@ -127,7 +128,7 @@ bool SteriaPayTerminal::request(int code)
     BankterminalTransaction_->exec();
     waiting_ = false;
     if (!reportAfterWait_.isEmpty())
-        services_.prompter->showMessage(reportAfterWait_, TMsgDlgType::mtConfirmation);
+        show(reportAfterWait_);
     return bTransactionOK;
 }
 
@@ -151,9 +152,7 @@ void SteriaPayTerminal::HandleReturn()
     bTransactionOK = port_.result() == approvedResult;
     takeLocalModeData(port_.localModeData());
     if (!signature.trimmed().isEmpty())
-        services_.prompter->showMessage(
-            QStringLiteral("Husk signatur fra kunde. Legg kvitteringsdel i kassen."),
-            TMsgDlgType::mtConfirmation);
+        show(QStringLiteral("Husk signatur fra kunde. Legg kvitteringsdel i kassen."));
     TfrmBankterminalTransaction* window = BankterminalTransaction_.get();
     if (window->isVisible())
         QTimer::singleShot(resultPauseMs_, window, [window] {
@@ -186,6 +185,14 @@ void SteriaPayTerminal::writeCardDataFile(const QStringList& items) const
     }
     for (const QString& item : items)
         file.write(item.toUtf8() + '\n');
+}
+
+void SteriaPayTerminal::show(const QString& text) const
+{
+    if (unattended_ && unattended_())
+        Logger().LogInformation(QStringLiteral("{Message}"), {TLogValue(text)});
+    else
+        services_.prompter->showMessage(text, TMsgDlgType::mtConfirmation);
 }
 
 void SteriaPayTerminal::HandleStatus()

@@ -6,6 +6,7 @@
 #include "devices/terminals/TerminalControl.h"
 #include "frame/Functions.h"
 
+#include <functional>
 #include <memory>
 #include <QObject>
 #include <QStringList>
@@ -53,6 +54,9 @@ public:
 
     void controlEvent(const QString& name, const QStringList& args) override;
 
+    // While set, what the driver would show goes to the structured log: nobody is at the till.
+    void setUnattended(std::function<bool()> unattended) { unattended_ = std::move(unattended); }
+
     // The transaction of the code; true when approved. Raises the refusal's text when the component
     // does not accept it.
     bool transaction(int transIndex, int Amount, int PurchaseAmount, int Mode, const QString& operatorId,
@@ -71,6 +75,7 @@ private:
     void HandleStatus();
     void takeLocalModeData(const QString& data);
     void writeCardDataFile(const QStringList& items) const;
+    void show(const QString& text) const;
 
     DeviceServices services_;
     TBankTerminalType family_;
@@ -91,4 +96,5 @@ private:
     QString Auth_;
     int resultPauseMs_ = 1000;
     int closePauseMs_ = 1000;
+    std::function<bool()> unattended_;
 };

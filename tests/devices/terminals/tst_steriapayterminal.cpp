@@ -1,6 +1,7 @@
 #include "devices/terminals/BankterminalTransaction.h"
 #include "devices/terminals/PaypointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
+#include "frame/log/Logger.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void refusedRequests();
     void aDeclineShowsNothing();
     void signatureReminder();
+    void unattendedTheReminderGoesToTheLog();
     void administrationAnswersZeroOrMinusOne_data();
     void administrationAnswersZeroOrMinusOne();
     void lineTest_data();
@@ -218,6 +220,26 @@ void TestSteriaPayTerminal::signatureReminder()
     QVERIFY(rig.purchase(100));
     QCOMPARE(rig.driver->strPrintText(), QStringLiteral("KVITTERING\nSIGNATUR\n"));
     QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestSteriaPayTerminal::unattendedTheReminderGoesToTheLog()
+{
+    class LineSink final : public ILogSink
+    {
+    public:
+        void Write(const ILogEntryPtr& entry) override { lines.append(entry->FormatTemplate()); }
+        void SyncAndClose() override {}
+        QStringList lines;
+    };
+    auto sink = std::make_shared<LineSink>();
+    Logger().AddSink(sink);
+    SteriaPayRig rig(false);
+    rig.driver->setUnattended([] { return true; });
+    rig.sim.on(QStringLiteral("startAdmin"), rig.returns(32, QString(), QStringLiteral("SIGNATUR\n")));
+    QCOMPARE(rig.driver->administration(12599), 0);
+    Logger().ClearSinks();
+    QCOMPARE(rig.prompter.seen(), QStringList());
+    QVERIFY(sink->lines.join(QLatin1Char('|')).contains(QStringLiteral("Husk signatur fra kunde")));
 }
 
 void TestSteriaPayTerminal::administrationAnswersZeroOrMinusOne_data()
