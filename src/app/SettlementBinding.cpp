@@ -236,7 +236,10 @@ private:
         auto* till = dynamic_cast<TillHardware*>(&hardware);
         THardware* devices = till ? till->Devices() : nullptr;
         terminal_ = DriverSettlementTerminal::over(devices ? devices->BankTerminal() : nullptr,
-                                                   services_.terminalWait);
+                                                   services_.terminalWait, [] {
+                                                       const TfrmMain* window = mainWindow();
+                                                       return window && window->ReconciliationAutoMode();
+                                                   });
         return terminal_.get();
     }
 

@@ -1,7 +1,9 @@
 #include "app/SettlementTerminal.h"
 
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/SteriaPayTerminal.h"
 
 namespace {
 
@@ -11,14 +13,36 @@ constexpr int endOfDay = 11;      // 3137
 constexpr int xReport = 12;       // 3136
 constexpr int pauseAfterCommandMs = 2000;
 
+// The administration codes of those commands on SteriaPAY and PayPoint.
+int steriaPayAdministration(int transIndex)
+{
+    return transIndex == reconciliation ? 12592 : 12599;
+}
+
 } // namespace
 
-std::unique_ptr<DriverSettlementTerminal> DriverSettlementTerminal::over(IBankTerminalDriver* driver,
-                                                                         Wait wait)
+std::unique_ptr<DriverSettlementTerminal>
+DriverSettlementTerminal::over(IBankTerminalDriver* driver, Wait wait, std::function<bool()> unattended)
 {
+    if (auto* local = dynamic_cast<LocalModeTerminal*>(driver))
+        local->setUnattended(unattended);
+    if (auto* steriaPay = dynamic_cast<SteriaPayTerminal*>(driver))
+        steriaPay->setUnattended(unattended);
+    if (auto* dotNet = dynamic_cast<TBaxiDotNetBankTerminal*>(driver))
+        return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
+            *dotNet, dotNet->family(),
+            [dotNet](int transIndex) { return dotNet->SendBaxiDotNet(transIndex, 0, 0, QString()); },
+            std::move(wait)));
     if (auto* baxi = dynamic_cast<TBaxiBankTerminal*>(driver))
         return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
             *baxi, bttBaxi, [baxi](int transIndex) { return baxi->SendBaxi(transIndex, 0, 0, QString()); },
+            std::move(wait)));
+    if (auto* steriaPay = dynamic_cast<SteriaPayTerminal*>(driver))
+        return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
+            *steriaPay, steriaPay->family(),
+            [steriaPay](int transIndex) {
+                return steriaPay->administration(steriaPayAdministration(transIndex)) == 0;
+            },
             std::move(wait)));
     if (auto* bopos = dynamic_cast<TBankTerminal*>(driver))
         return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
@@ -30,32 +54,62 @@ std::unique_ptr<DriverSettlementTerminal> DriverSettlementTerminal::over(IBankTe
 
 DriverSettlementTerminal::DriverSettlementTerminal(LocalModeTerminal& driver, TBankTerminalType family,
                                                    Send send, Wait wait)
-    : driver_(driver)
+    : local_(&driver)
     , family_(family)
     , send_(std::move(send))
     , wait_(std::move(wait))
 {}
 
+DriverSettlementTerminal::DriverSettlementTerminal(SteriaPayTerminal& driver, TBankTerminalType family,
+                                                   Send send, Wait wait)
+    : steriaPay_(&driver)
+    , family_(family)
+    , send_(std::move(send))
+    , wait_(std::move(wait))
+{}
+
+QString DriverSettlementTerminal::printText() const
+{
+    return local_ ? local_->strPrintText() : steriaPay_->strPrintText();
+}
+
 void DriverSettlementTerminal::ClearPrintText()
 {
-    driver_.setStrPrintText(QString());
+    if (local_)
+        local_->setStrPrintText(QString());
+    else
+        steriaPay_->setStrPrintText(QString());
 }
 
 bool DriverSettlementTerminal::Reconcile(bool sendReconciliation)
 {
     first_.clear();
     final_.clear();
-    const bool ok = family_ == bttBaxi ? reconcileBaxi(sendReconciliation) : send_(reconciliation);
+    bool ok = false;
+    if (family_ == bttBopos)
+        ok = send_(reconciliation);
+    else if (steriaPay_)
+        ok = reconcileSteriaPay(sendReconciliation);
+    else
+        ok = reconcileBaxi(sendReconciliation);
     // The settlement prints and files the text; the driver starts the next run empty.
-    final_ = driver_.strPrintText();
-    driver_.setStrPrintText(QString());
+    final_ = printText();
+    ClearPrintText();
     return ok;
 }
 
 bool DriverSettlementTerminal::reconcileBaxi(bool sendReconciliation)
 {
     if (sendAndWait(xReport))
-        first_ = driver_.strPrintText();
+        first_ = printText();
+    bool ok = sendAndWait(endOfDay);
+    if (sendReconciliation)
+        ok = sendAndWait(reconciliation);
+    return ok;
+}
+
+bool DriverSettlementTerminal::reconcileSteriaPay(bool sendReconciliation)
+{
     bool ok = sendAndWait(endOfDay);
     if (sendReconciliation)
         ok = sendAndWait(reconciliation);
@@ -73,5 +127,7 @@ bool DriverSettlementTerminal::sendAndWait(int transIndex)
 void DriverSettlementTerminal::OnSessionNumberAssigned(
     std::function<void(const QString& NumberAssigned)> handler)
 {
-    driver_.OnSessionNumberAssigned = std::move(handler);
+    // SteriaPAY and PayPoint report no session number.
+    if (local_)
+        local_->OnSessionNumberAssigned = std::move(handler);
 }

@@ -8,16 +8,19 @@
 
 class IBankTerminalDriver;
 class LocalModeTerminal;
+class SteriaPayTerminal;
 
-// The settlement's end of day on the till's BAXI or BoPos driver.
+// The settlement's end of day on the till's BAXI, BAXI .NET, BoPos, SteriaPAY or PayPoint driver.
 class DriverSettlementTerminal final : public ISettlementTerminal
 {
 public:
     // The pause after each BAXI command, before the next one goes out.
     using Wait = std::function<void(int milliseconds)>;
 
-    // Null for no driver or a driver whose family has no end-of-day commands here.
-    static std::unique_ptr<DriverSettlementTerminal> over(IBankTerminalDriver* driver, Wait wait);
+    // Null for no driver or a driver whose family has no end-of-day commands here. While unattended
+    // answers true (the automatic settlement), the driver asks and shows nothing.
+    static std::unique_ptr<DriverSettlementTerminal> over(IBankTerminalDriver* driver, Wait wait,
+                                                          std::function<bool()> unattended = {});
 
     TBankTerminalType family() const override { return family_; }
     void ClearPrintText() override;
@@ -29,11 +32,19 @@ public:
 private:
     using Send = std::function<bool(int transIndex)>;
     DriverSettlementTerminal(LocalModeTerminal& driver, TBankTerminalType family, Send send, Wait wait);
+    DriverSettlementTerminal(SteriaPayTerminal& driver, TBankTerminalType family, Send send, Wait wait);
 
+    QString printText() const;
+
+    // The BAXI families: X report, end of day, then the reconciliation when it is to be sent.
     bool reconcileBaxi(bool sendReconciliation);
+    // SteriaPAY and PayPoint: end of day, then the reconciliation when it is to be sent.
+    bool reconcileSteriaPay(bool sendReconciliation);
     bool sendAndWait(int transIndex);
 
-    LocalModeTerminal& driver_;
+    // One of the two.
+    LocalModeTerminal* local_ = nullptr;
+    SteriaPayTerminal* steriaPay_ = nullptr;
     TBankTerminalType family_;
     Send send_;
     Wait wait_;

@@ -3,6 +3,9 @@
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
+#include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/SteriaPayBankTerminal.h"
 #include "devices/TillHardware.h"
 #include "frame/actionhandlers/TillDevices.h"
 #include "frame/data/MainDataModule.h"
@@ -58,13 +61,44 @@ public:
     {
         standIn_->SendPoint(command, value1, value2, value3);
     }
-    void SendSteriaPAYAdmin(int code) override { standIn_->SendSteriaPAYAdmin(code); }
-    void SendPayPointAdmin(int code) override { standIn_->SendPayPointAdmin(code); }
-    void SendBaxiDotNet(int type, Money amount) override { standIn_->SendBaxiDotNet(type, amount); }
-    void SendBaxiDotNet_1_13(int type, Money amount) override { standIn_->SendBaxiDotNet_1_13(type, amount); }
+    void SendSteriaPAYAdmin(int code) override
+    {
+        if (auto* steriaPay = dynamic_cast<TSteriaPAYBankTerminal*>(driver()))
+            steriaPay->SendAdmin(code);
+        else
+            standIn_->SendSteriaPAYAdmin(code);
+    }
+    void SendPayPointAdmin(int code) override
+    {
+        if (auto* payPoint = dynamic_cast<TPaypointBankTerminal*>(driver()))
+            payPoint->SendPayPointAdmin(code);
+        else
+            standIn_->SendPayPointAdmin(code);
+    }
+    void SendBaxiDotNet(int type, Money amount) override { sendDotNet(bttBaxiDotNet, type, amount); }
+    void SendBaxiDotNet_1_13(int type, Money amount) override
+    {
+        sendDotNet(bttBaxiDotNet_1_13, type, amount);
+    }
     void VerifoneBalance() override { standIn_->VerifoneBalance(); }
 
 private:
+    void sendDotNet(TBankTerminalType family, int type, Money amount)
+    {
+        auto* dotNet =
+            dynamic_cast<TBaxiDotNetBankTerminal*>(devices() ? devices()->BankTerminal() : nullptr);
+        if (!dotNet || dotNet->family() != family) {
+            if (family == bttBaxiDotNet)
+                standIn_->SendBaxiDotNet(type, amount);
+            else
+                standIn_->SendBaxiDotNet_1_13(type, amount);
+            return;
+        }
+        dotNet->SendBaxiDotNet(type, cardTerminalOre(amount), 0, QString());
+    }
+
+    IBankTerminalDriver* driver() const { return devices() ? devices()->BankTerminal() : nullptr; }
+
     THardware* devices() const
     {
         auto* till = dynamic_cast<TillHardware*>(&window_.Hardware());

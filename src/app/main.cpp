@@ -1,4 +1,5 @@
 // LumoraPos, the till program.
+#include "frame/mainwindow/Main.h"
 #include "app/ProgramBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
@@ -7,6 +8,7 @@
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "frame/config/IniFile.h"
+#include "frame/data/MainDataModule.h"
 #include "frame/log/Logger.h"
 #include "frame/log/TextLog.h"
 #include "frame/login/backoffice/BackOfficeAuthenticator.h"
@@ -15,6 +17,7 @@
 #include "frame/mainwindow/LumoraProgram.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/WebEngineBackgroundBrowser.h"
+#include "frame/ui/MainWindowLink.h"
 #include "frame/ui/WidgetPrompter.h"
 
 #include <QProcess>
@@ -40,7 +43,10 @@ int main(int argc, char* argv[])
                      static const IniFile advertIni(iniFileName);
                      return std::make_unique<TfrmAdvertDisplay>(advertIni, SystemClock::instance());
                  },
-                 terminalDriverFactory(QCoreApplication::applicationName())});
+                 terminalDriverFactory(QCoreApplication::applicationName(), [] {
+                     const auto* window = qobject_cast<TfrmMain*>(MainWindowLink::window());
+                     return window && window->DataModule() && window->DataModule()->IsVardun();
+                 })});
             parts.signaturePad = [&devices, &deviceLog]() -> std::unique_ptr<ISignaturePad> {
                 if (!devices.ShopDatabase())
                     return std::make_unique<NoSignaturePad>();

@@ -13,6 +13,8 @@ public:
     virtual ~IBankTerminalDriver() = default;
     // The vendor's result: 1 when the terminal opened.
     virtual int OpenTerminal() = 0;
+    // The family's test of the line to the terminal; true for a family that has none.
+    virtual bool LineTestPasses() { return true; }
 };
 
 // The driver of the device manager's family; null for a family without one.

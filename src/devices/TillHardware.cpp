@@ -82,6 +82,12 @@ THardware& TillHardware::devices()
     return *hardware_;
 }
 
+bool TillHardware::BankTerminalLineFails()
+{
+    IBankTerminalDriver* driver = devices().BankTerminal();
+    return driver && !driver->LineTestPasses();
+}
+
 int TillHardware::OpenBankTerminal()
 {
     return devices().OpenBankTerminal();

@@ -40,7 +40,8 @@ public:
     // Before the start makes the devices.
     void SetBankTerminalFactory(BankTerminalFactory factory) { bankTerminalFactory_ = std::move(factory); }
     int OpenBankTerminal() override;
-    bool BankTerminalLineFails() override { return false; }
+    // The line test of the SteriaPAY and PayPoint terminals; the other families pass.
+    bool BankTerminalLineFails() override;
     bool HasPointTerminal() const override { return false; }
     void RestartPointTerminal() override {}
     void OpenAdvertDisplay() override;

@@ -1,7 +1,10 @@
 #include "payment/CardDispatch.h"
 
+#include "devices/terminals/BabsPaylinkBankTerminal.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/SteriaPayTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/MemTable.h"
 #include "frame/Exception.h"
@@ -88,8 +91,12 @@ void CardDispatch::RegisterTerminalTender(CardPaymentItem& item)
     const bool approved = withScreenDisabled([&] { return sendToTerminal(item); });
     item.ReceiptText += receiptText();
     item.MessageToUser.clear();
-    item.BackupProcedure = terminals_.BankTerminalType == bttBaxi && terminals_.fBaxiBankterminal &&
-                           terminals_.fBaxiBankterminal->LastOutcome() == TerminalOutcome::BackupProcedure;
+    // A driver that keeps the signature reminder off the screen (the Vardun chain) puts it on the row.
+    if (const TBaxiDotNetBankTerminal* dotNet = terminals_.dotNetDriver();
+        dotNet && dotNet->CustomerSignatureRequired() && !dotNet->DisplayCustomerSignatureMessage())
+        item.MessageToUser = dotNet->CustomerSignatureMessage();
+    const LocalModeTerminal* nets = terminals_.netsDriver();
+    item.BackupProcedure = nets && nets->LastOutcome() == TerminalOutcome::BackupProcedure;
     if (item.BackupProcedure)
         item.MessageToUser = QStringLiteral("Reserveløsning");
     if (!approved && !item.BackupProcedure)
@@ -111,15 +118,30 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
             return false;
         return terminals_.fBaxiBankterminal->SendBaxi(
             refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0, QString());
+    case bttBaxiDotNet:
+    case bttBaxiDotNet_1_13:
+        if (!terminals_.dotNetDriver())
+            return false;
+        return terminals_.dotNetDriver()->SendBaxiDotNet(
+            refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0, QString());
+    case bttSteriaPAY:
+    case bttPayPoint:
+        if (!terminals_.steriaPayDriver())
+            return false;
+        return terminals_.steriaPayDriver()->transaction(
+            refund ? 49 : 48, cardTerminalOre(item.CollectedCurrencyAmount.abs()), 0, 48,
+            QStringLiteral("0000"), 0, QStringLiteral("000000"));
     case bttBopos:
     case bttNone:
     case bttAutoDetect:
         // The payment screen sends these families no purchase and no refund.
         return false;
     case bttBabsPaylink:
-        if (refund)
+        // The family takes purchases only.
+        if (refund || !terminals_.fBabsPaylinkBankterminal)
             return false;
-        throw Exception(QStringLiteral("Terminalen er ikke klar"));
+        return terminals_.fBabsPaylinkBankterminal->SendBabs(
+            double(cardTerminalOre(item.CollectedCurrencyAmount)), 0, 0);
     default:
         throw Exception(QStringLiteral("Terminalen er ikke klar"));
     }
@@ -130,26 +152,48 @@ QString CardDispatch::receiptText() const
     QString text;
     if (terminals_.BankTerminal)
         text = terminals_.BankTerminal->strPrintText();
+    if (terminals_.fBabsPaylinkBankterminal)
+        text = terminals_.fBabsPaylinkBankterminal->strPrintText();
+    if (terminals_.fPayPointBankTerminal)
+        text = terminals_.steriaPayDriver()->strPrintText();
+    if (terminals_.fSteriaPAYBankTerminal)
+        text = terminals_.steriaPayDriver()->strPrintText();
     if (terminals_.fBaxiBankterminal)
         text = terminals_.fBaxiBankterminal->strPrintText();
+    if (terminals_.dotNetDriver())
+        text = terminals_.dotNetDriver()->strPrintText();
     return text;
 }
 
 void CardDispatch::recordCardData(const CardPaymentItem& item)
 {
-    const TBaxiBankTerminal* baxi = terminals_.fBaxiBankterminal;
-    if (!baxi || baxi->IssuerID() == 0)
+    if (const SteriaPayTerminal* steriaPay = terminals_.steriaPayDriver()) {
+        if (steriaPay->IssuerID() != 0)
+            appendBankInfo(item, steriaPay->IssuerID(), steriaPay->AccountNumber(), steriaPay->TimeStamp(),
+                           steriaPay->TranId(), steriaPay->Auth());
         return;
+    }
+    const LocalModeTerminal* baxi = terminals_.netsDriver();
+    if (baxi && baxi->IssuerID() != 0)
+        appendBankInfo(item, baxi->IssuerID(), baxi->AccountNumber(), baxi->TimeStamp(), QString(),
+                       QString());
+}
+
+void CardDispatch::appendBankInfo(const CardPaymentItem& item, int issuerId, const QString& cardData,
+                                  const QString& timeStamp, const QString& tranId, const QString& auth)
+{
     const qint64 bbiId = numbers_.GetID(QStringLiteral("BBI_ID"));
     if (!memBetalingBankInfo_.active())
         memBetalingBankInfo_.open();
     memBetalingBankInfo_.append();
     memBetalingBankInfo_.setValue(QStringLiteral("BBI_ID"), bbiId);
     memBetalingBankInfo_.setValue(QStringLiteral("PaymentItemID"), item.PaymentItemID);
-    memBetalingBankInfo_.setValue(QStringLiteral("BBI_KO_ID"), baxi->IssuerID());
-    memBetalingBankInfo_.setValue(QStringLiteral("BBI_KORTDATA"), baxi->AccountNumber());
-    memBetalingBankInfo_.setValue(QStringLiteral("BBI_TIDSSTEMPEL"), baxi->TimeStamp());
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_KO_ID"), issuerId);
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_KORTDATA"), cardData);
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_TIDSSTEMPEL"), timeStamp);
     memBetalingBankInfo_.setValue(QStringLiteral("BBI_AVSTEM_SESJONSNUMMER"), QString());
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_TRANID"), tranId);
+    memBetalingBankInfo_.setValue(QStringLiteral("BBI_AUTH"), auth);
     memBetalingBankInfo_.post();
 }
 
@@ -164,6 +208,16 @@ void CardDispatch::Saldo()
         case bttBaxi:
             if (terminals_.fBaxiBankterminal)
                 terminals_.fBaxiBankterminal->SendBaxi(9, 0, 0, QString());
+            break;
+        case bttBaxiDotNet:
+        case bttBaxiDotNet_1_13:
+            if (terminals_.dotNetDriver())
+                terminals_.dotNetDriver()->SendBaxiDotNet(9, 0, 0, QString());
+            break;
+        case bttSteriaPAY:
+        case bttPayPoint:
+            if (terminals_.steriaPayDriver())
+                terminals_.steriaPayDriver()->administration(12597);
             break;
         case bttNone:
         case bttAutoDetect:

@@ -45,6 +45,8 @@ public:
 private:
     bool sendToTerminal(const CardPaymentItem& item);
     void recordCardData(const CardPaymentItem& item);
+    void appendBankInfo(const CardPaymentItem& item, int issuerId, const QString& cardData,
+                        const QString& timeStamp, const QString& tranId, const QString& auth);
     QString receiptText() const;
     template <typename Call> auto withScreenDisabled(Call call);
 

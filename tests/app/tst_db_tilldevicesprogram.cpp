@@ -2,6 +2,8 @@
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
+#include "devices/terminals/SteriaPayTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "fiscal/SigningKey.h"
@@ -369,6 +371,100 @@ private Q_SLOTS:
         till.press(QStringLiteral("actiBalance"));
 
         QCOMPARE(till.terminal.callsOf(QStringLiteral("Balance")).size(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theBalanceIsReadOnTheBaxiDotNetTerminal_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("BAXI .NET") << int(bttBaxiDotNet);
+        QTest::newRow("BAXI .NET 1.13") << int(bttBaxiDotNet_1_13);
+    }
+    void theBalanceIsReadOnTheBaxiDotNetTerminal()
+    {
+        QFETCH(int, family);
+        DeviceTill till;
+        IniFile(till.iniFileName())
+            .WriteString(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                         QString::number(family));
+        const Sim::Step ready = Sim::event(QStringLiteral("OnLocalMode"),
+                                           {QString(), QStringLiteral("1"), QString(), QStringLiteral("0")});
+        till.terminal.on(QStringLiteral("Open"),
+                         {1, {Sim::prop(QStringLiteral("IsOpen"), QStringLiteral("1")), ready}});
+        till.terminal.on(QStringLiteral("Administration"), {1, {ready}});
+        till.start();
+        auto* dotNet = dynamic_cast<TBaxiDotNetBankTerminal*>(till.hardware->Devices()->BankTerminal());
+        QVERIFY(dotNet);
+        QTRY_VERIFY(dotNet->Initiated());
+
+        till.prompter.expectMessage(QStringLiteral("Be kunden om å lese saldo på terminalen."));
+        till.press(QStringLiteral("actiBalance"));
+
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("Administration")),
+                 (QList<QStringList>{
+                     {QStringLiteral("Administration"), QStringLiteral("0000"), QStringLiteral("12597")}}));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theBalanceIsAskedOnSteriaPayAndPayPoint_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("SteriaPAY") << int(bttSteriaPAY);
+        QTest::newRow("PayPoint") << int(bttPayPoint);
+    }
+    void theBalanceIsAskedOnSteriaPayAndPayPoint()
+    {
+        QFETCH(int, family);
+        DeviceTill till;
+        IniFile(till.iniFileName())
+            .WriteString(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                         QString::number(family));
+        till.terminal.on(family == bttPayPoint ? QStringLiteral("open") : QStringLiteral("spOpen"), {0, {}});
+        till.terminal.on(QStringLiteral("startAdmin"),
+                         {0,
+                          {Sim::prop(QStringLiteral("result"), QStringLiteral("32")),
+                           Sim::event(family == bttPayPoint ? QStringLiteral("OnReturn")
+                                                            : QStringLiteral("OnSteriaReturn"))}});
+        till.start();
+        QVERIFY(dynamic_cast<SteriaPayTerminal*>(till.hardware->Devices()->BankTerminal()));
+
+        till.press(QStringLiteral("actiBalance"));
+
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("startAdmin")),
+                 (QList<QStringList>{{QStringLiteral("startAdmin"), QStringLiteral("12597")}}));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theLineTestAtStartOnSteriaPay_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("passes") << 0 << 32 << false;
+        QTest::newRow("fails on the terminal") << 0 << 33 << true;
+        QTest::newRow("cannot start") << 123 << 32 << true;
+    }
+    void theLineTestAtStartOnSteriaPay()
+    {
+        QFETCH(int, code);
+        QFETCH(int, result);
+        QFETCH(bool, asks);
+        DeviceTill till;
+        IniFile ini(till.iniFileName());
+        ini.WriteString(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                        QString::number(bttSteriaPAY));
+        ini.WriteString(QStringLiteral("Bankterminal"), QStringLiteral("LineTestOnStartup"),
+                        QStringLiteral("1"));
+        till.terminal.on(QStringLiteral("spOpen"), {0, {}});
+        till.terminal.on(QStringLiteral("startTestCom"),
+                         {code,
+                          {Sim::prop(QStringLiteral("result"), QString::number(result)),
+                           Sim::event(QStringLiteral("OnSteriaReturn"))}});
+        if (asks)
+            till.prompter.expectQuestion(QStringLiteral("Linjefeil på bankterminalen. Prøve igjen?"), false);
+        till.start();
+        QVERIFY(dynamic_cast<SteriaPayTerminal*>(till.hardware->Devices()->BankTerminal()));
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("startTestCom")).size(), 1);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

@@ -1,5 +1,9 @@
 #include "app/SettlementTerminal.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
+#include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/SteriaPayBankTerminal.h"
+#include "frame/log/Logger.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
@@ -21,6 +25,25 @@ TerminalSimulator::Reaction adminAnswer(const QString& text)
          TerminalSimulator::prop(QStringLiteral("SessionNumber"), QStringLiteral("8")),
          TerminalSimulator::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}};
 }
+
+// The library's answer to an administration: its print text, then the local mode with session 8.
+TerminalSimulator::Reaction dotNetAdminAnswer(const QString& text, int result = 1)
+{
+    return {1,
+            {TerminalSimulator::event(QStringLiteral("OnPrintText"), {text}),
+             TerminalSimulator::event(QStringLiteral("OnLocalMode"),
+                                      {QString(), QString::number(result), QString(), QStringLiteral("0"),
+                                       QString(), QString(), QStringLiteral("0"), QStringLiteral("8"),
+                                       QString()})}};
+}
+
+class LineSink final : public ILogSink
+{
+public:
+    void Write(const ILogEntryPtr& entry) override { lines.append(entry->FormatTemplate()); }
+    void SyncAndClose() override {}
+    QStringList lines;
+};
 
 } // namespace
 
@@ -93,6 +116,133 @@ private Q_SLOTS:
         QCOMPARE(sessions.value(0), QStringLiteral("7"));
         terminal->OnSessionNumberAssigned({});
         QVERIFY(!driver.OnSessionNumberAssigned);
+    }
+
+    void dotNetEndOfDay_data()
+    {
+        QTest::addColumn<bool>("version113");
+        QTest::addColumn<bool>("unattended");
+        QTest::addColumn<int>("lastResult");
+        QTest::newRow(".NET, till 1") << false << false << 1;
+        QTest::newRow(".NET 1.13, till 1") << true << false << 1;
+        QTest::newRow("automatic, reconciliation refused") << false << true << 2;
+    }
+    void dotNetEndOfDay()
+    {
+        QFETCH(bool, version113);
+        QFETCH(bool, unattended);
+        QFETCH(int, lastResult);
+        TerminalSimulator sim;
+        sim.on(QStringLiteral("Open"),
+               {1,
+                {TerminalSimulator::prop(QStringLiteral("IsOpen"), QStringLiteral("1")),
+                 TerminalSimulator::event(QStringLiteral("OnLocalMode"), {QString(), QStringLiteral("1")})}});
+        sim.on(QStringLiteral("Administration"), dotNetAdminAnswer(QStringLiteral("X-RAPPORT\n")));
+        ScriptedPrompter prompter;
+        DeviceServices services;
+        services.prompter = &prompter;
+        auto line = std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port());
+        std::unique_ptr<TBaxiDotNetBankTerminal> driver;
+        if (version113)
+            driver = std::make_unique<TBaxiDotNetBankTerminal_1_13>(services, std::move(line));
+        else
+            driver = std::make_unique<TBaxiDotNetBankTerminal>(services, std::move(line));
+        driver->setResultPause(0);
+        driver->OpenTerminal();
+        QTRY_VERIFY(driver->Initiated());
+
+        auto sink = std::make_shared<LineSink>();
+        Logger().AddSink(sink);
+        int waits = 0;
+        const auto terminal = DriverSettlementTerminal::over(
+            driver.get(),
+            [&](int) {
+                ++waits;
+                sim.on(QStringLiteral("Administration"),
+                       waits == 1 ? dotNetAdminAnswer(QStringLiteral("DAGSOPPGJOR\n"))
+                                  : dotNetAdminAnswer(QStringLiteral("AVSTEMMING\n"), lastResult));
+            },
+            [unattended] { return unattended; });
+        QVERIFY(terminal);
+        QCOMPARE(terminal->family(), version113 ? bttBaxiDotNet_1_13 : bttBaxiDotNet);
+        QStringList sessions;
+        terminal->OnSessionNumberAssigned([&](const QString& number) { sessions.append(number); });
+        QCOMPARE(terminal->Reconcile(true), lastResult == 1);
+        Logger().ClearSinks();
+
+        QStringList sent;
+        for (const QStringList& call : sim.callsOf(QStringLiteral("Administration")))
+            sent.append(call.value(2));
+        QCOMPARE(sent,
+                 (QStringList{QStringLiteral("12598"), QStringLiteral("12599"), QStringLiteral("12592")}));
+        QCOMPARE(waits, 3);
+        QCOMPARE(terminal->FirstText(), QStringLiteral("X-RAPPORT\n"));
+        QCOMPARE(terminal->FinalText(), QStringLiteral("AVSTEMMING\n"));
+        QCOMPARE(sessions.value(0), QStringLiteral("7"));
+        // Nobody at the till: the refusal is logged, no dialog waits for an answer.
+        QCOMPARE(prompter.seen(), QStringList());
+        QCOMPARE(sink->lines.join(QLatin1Char('|')).contains(QStringLiteral("Transaksjon feilet")),
+                 lastResult != 1);
+    }
+
+    void steriaPayEndOfDay_data()
+    {
+        QTest::addColumn<bool>("payPoint");
+        QTest::addColumn<bool>("sendReconciliation");
+        QTest::addColumn<int>("lastResult");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("SteriaPAY, till 1") << false << true << 32 << QStringList{"12599", "12592"};
+        QTest::newRow("PayPoint, another till") << true << false << 32 << QStringList{"12599"};
+        QTest::newRow("reconciliation fails") << false << true << 33 << QStringList{"12599", "12592"};
+    }
+    void steriaPayEndOfDay()
+    {
+        QFETCH(bool, payPoint);
+        QFETCH(bool, sendReconciliation);
+        QFETCH(int, lastResult);
+        QFETCH(QStringList, codes);
+        QTemporaryDir folder;
+        TerminalSimulator sim;
+        const QString returnEvent = payPoint ? QStringLiteral("OnReturn") : QStringLiteral("OnSteriaReturn");
+        auto answer = [&](const QString& text, int result) -> TerminalSimulator::Reaction {
+            return {0,
+                    {TerminalSimulator::prop(QStringLiteral("printNormal"), text),
+                     TerminalSimulator::prop(QStringLiteral("result"), QString::number(result)),
+                     TerminalSimulator::event(returnEvent)}};
+        };
+        sim.on(QStringLiteral("startAdmin"), answer(QStringLiteral("DAGSOPPGJOR\n"), 32));
+        ScriptedPrompter prompter;
+        DeviceServices services;
+        services.prompter = &prompter;
+        auto line = std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port());
+        std::unique_ptr<SteriaPayTerminal> driver;
+        if (payPoint)
+            driver = std::make_unique<TPaypointBankTerminal>(services, std::move(line),
+                                                             QStringLiteral("LumoraPos"), folder.path());
+        else
+            driver = std::make_unique<TSteriaPAYBankTerminal>(services, std::move(line),
+                                                              QStringLiteral("LumoraPos"), folder.path());
+        driver->setResultPause(0);
+        driver->setClosePause(0);
+        int waits = 0;
+        const auto terminal = DriverSettlementTerminal::over(driver.get(), [&](int) {
+            ++waits;
+            sim.on(QStringLiteral("startAdmin"), answer(QStringLiteral("AVSTEMMING\n"), lastResult));
+        });
+        QVERIFY(terminal);
+        QCOMPARE(terminal->family(), payPoint ? bttPayPoint : bttSteriaPAY);
+        terminal->ClearPrintText();
+        QCOMPARE(terminal->Reconcile(sendReconciliation), lastResult == 32);
+        QStringList sent;
+        for (const QStringList& call : sim.callsOf(QStringLiteral("startAdmin")))
+            sent.append(call.value(1));
+        QCOMPARE(sent, codes);
+        QCOMPARE(waits, int(codes.size()));
+        QCOMPARE(terminal->FirstText(), QString());
+        QCOMPARE(terminal->FinalText(), sendReconciliation ? QStringLiteral("DAGSOPPGJOR\nAVSTEMMING\n")
+                                                           : QStringLiteral("DAGSOPPGJOR\n"));
+        QVERIFY(driver->strPrintText().isEmpty());
+        QCOMPARE(prompter.problems(), QString());
     }
 };
 

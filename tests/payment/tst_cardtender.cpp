@@ -23,7 +23,21 @@ private Q_SLOTS:
     void boposGetsNoPurchaseAndNoRefund();
     void saldoOnBopos();
     void laterFamiliesAreNotReady();
+    void dotNetPurchaseAndRefund_data();
+    void dotNetPurchaseAndRefund();
+    void dotNetDeclineRefusesTheTender();
+    void dotNetBackupProcedurePaymentIsRecordedAndFlagged();
+    void dotNetSignatureReminderOnTheRow_data();
+    void dotNetSignatureReminderOnTheRow();
+    void saldoOnDotNet();
+    void babsPurchaseKeepsBothReceipts();
+    void babsTakesNoRefund();
+    void steriaPayPurchaseAndRefund_data();
+    void steriaPayPurchaseAndRefund();
+    void saldoOnSteriaPay_data();
+    void saldoOnSteriaPay();
     void paymentScreenWritesTheCardRow();
+    void paymentScreenWritesTheDotNetCardRow();
     void anApprovalAfterTheWindowClosedIsShownAndChangesNoPayment();
     void aMalformedResultWritesNoPaymentRow_data();
     void aMalformedResultWritesNoPaymentRow();
@@ -214,10 +228,208 @@ void TestCardTender::laterFamiliesAreNotReady()
     QCOMPARE(tender.pay(payment).text, QStringLiteral("Terminalen er ikke klar"));
 }
 
+void TestCardTender::dotNetPurchaseAndRefund_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<qint64>("ore");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("amount");
+    for (const int family : {int(bttBaxiDotNet), int(bttBaxiDotNet_1_13)}) {
+        const char* name = family == bttBaxiDotNet ? ".NET" : ".NET 1.13";
+        QTest::addRow("%s purchase 249.90", name) << family << qint64(24990) << "48"
+                                                  << "24990";
+        QTest::addRow("%s refund 100", name) << family << qint64(-10000) << "49"
+                                             << "10000";
+    }
+}
+
+void TestCardTender::dotNetPurchaseAndRefund()
+{
+    QFETCH(int, family);
+    QFETCH(qint64, ore);
+    QFETCH(QString, type);
+    QFETCH(QString, amount);
+    SalesFakeNumberSeries numbers;
+    numbers.next.insert("BBI_ID", 41);
+    ScriptedPrompter prompter;
+    CardDotNetRig rig(TBankTerminalType(family), prompter, numbers);
+    QVERIFY(rig.ready);
+    TenderPayment payment = cardPayment(2, Money::fromDecimal(ore, 2));
+    QCOMPARE(rig.tender->pay(payment).kind, TenderResult::Kind::Done);
+    const QList<QStringList> calls = rig.sim.callsOf(QStringLiteral("TransferAmount"));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].mid(2, 2), (QStringList{type, amount}));
+    QCOMPARE(payment.ReceiptText, QStringLiteral("NETS KVITTERING\n"));
+    QCOMPARE(payment.MessageToUser, QString());
+    QVERIFY(payment.BankInfo);
+    QCOMPARE(payment.BankInfo->BBI_ID, qint64(41));
+    QCOMPARE(payment.BankInfo->BBI_KO_ID, qint64(3));
+    QCOMPARE(payment.BankInfo->BBI_KORTDATA, QStringLiteral("492500******5678"));
+    QCOMPARE(payment.BankInfo->BBI_TIDSSTEMPEL, QStringLiteral("20260305143015"));
+    QCOMPARE(rig.screenStates, (QList<bool>{false, true}));
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::dotNetDeclineRefusesTheTender()
+{
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardDotNetRig rig(bttBaxiDotNet, prompter, numbers);
+    rig.answer(2, QStringLiteral("AVVIST"));
+    prompter.expectMessage(QStringLiteral("Transaksjon feilet: AVVIST"));
+    TenderPayment payment = cardPayment(2, Money::fromUnits(100));
+    const TenderResult result = rig.tender->pay(payment);
+    QCOMPARE(result.kind, TenderResult::Kind::Refused);
+    QCOMPARE(result.text, QStringLiteral("Betaling med betalingsterminal ble ikke utført"));
+    QVERIFY(!payment.BankInfo);
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::dotNetBackupProcedurePaymentIsRecordedAndFlagged()
+{
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardDotNetRig rig(bttBaxiDotNet_1_13, prompter, numbers);
+    rig.answer(1, QStringLiteral("RESERVELØSNING"));
+    prompter.expectQuestion(QStringLiteral("Ingen kontakt med Nets. Vil du bruke reserveløsning ?"), true);
+    TenderPayment payment = cardPayment(2, Money::fromUnits(100));
+    QCOMPARE(rig.tender->pay(payment).kind, TenderResult::Kind::Done);
+    QCOMPARE(payment.MessageToUser, QStringLiteral("Reserveløsning"));
+    QCOMPARE(payment.ReceiptText, QStringLiteral("NETS KVITTERING\n"));
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::dotNetSignatureReminderOnTheRow_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("onTheRow");
+    QTest::newRow("shown to the clerk") << true << QString();
+    QTest::newRow("kept on the row (Vardun)")
+        << false << QStringLiteral("Husk signatur fra kunde. Legg kvitteringsdel i kassen.");
+}
+
+void TestCardTender::dotNetSignatureReminderOnTheRow()
+{
+    QFETCH(bool, shown);
+    QFETCH(QString, onTheRow);
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardDotNetRig rig(bttBaxiDotNet, prompter, numbers);
+    rig.dotNet->SetDisplayCustomerSignatureMessage(shown);
+    rig.answer(0, QStringLiteral("GODKJENT"), 1);
+    if (shown)
+        prompter.expectMessage(QStringLiteral("Husk signatur fra kunde. Legg kvitteringsdel i kassen."));
+    TenderPayment payment = cardPayment(2, Money::fromUnits(100));
+    QCOMPARE(rig.tender->pay(payment).kind, TenderResult::Kind::Done);
+    QCOMPARE(payment.MessageToUser, onTheRow);
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::saldoOnDotNet()
+{
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardDotNetRig rig(bttBaxiDotNet, prompter, numbers);
+    rig.sim.on(QStringLiteral("Administration"), {1, {CardDotNetRig::localMode(1)}});
+    prompter.expectMessage(QStringLiteral("Be kunden om å lese saldo på terminalen."));
+    rig.tender->Saldo();
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("Administration")),
+             (QList<QStringList>{
+                 {QStringLiteral("Administration"), QStringLiteral("0000"), QStringLiteral("12597")}}));
+    QCOMPARE(rig.screenStates, (QList<bool>{false, true}));
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::babsPurchaseKeepsBothReceipts()
+{
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardBabsRig rig(prompter, numbers);
+    TenderPayment payment = cardPayment(2, Money::fromDecimal(24990, 2));
+    QCOMPARE(rig.tender->pay(payment).kind, TenderResult::Kind::Done);
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("sendAmounts")),
+             (QList<QStringList>{{QStringLiteral("sendAmounts"), QStringLiteral("24990"), QStringLiteral("0"),
+                                  QStringLiteral("0")}}));
+    QCOMPARE(payment.ReceiptText, QStringLiteral("KUNDENS KVITTERING\n---- end of receipt ----\n"
+                                                 "BRUKERSTEDETS KVITTERING\n ---- end of receipt ----\n"));
+    // The family reports no card data.
+    QVERIFY(!payment.BankInfo);
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::babsTakesNoRefund()
+{
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardBabsRig rig(prompter, numbers);
+    TenderPayment payment = cardPayment(2, Money::fromUnits(-100));
+    QCOMPARE(rig.tender->pay(payment).text, QStringLiteral("Betaling med betalingsterminal ble ikke utført"));
+    QVERIFY(rig.sim.callsOf(QStringLiteral("start")).isEmpty());
+}
+
+void TestCardTender::steriaPayPurchaseAndRefund_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::addColumn<qint64>("ore");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("amount");
+    for (const int family : {int(bttSteriaPAY), int(bttPayPoint)}) {
+        const char* name = family == bttSteriaPAY ? "SteriaPAY" : "PayPoint";
+        QTest::addRow("%s purchase", name) << family << qint64(24990) << "48"
+                                           << "24990";
+        QTest::addRow("%s refund", name) << family << qint64(-10000) << "49"
+                                         << "10000";
+    }
+}
+
+void TestCardTender::steriaPayPurchaseAndRefund()
+{
+    QFETCH(int, family);
+    QFETCH(qint64, ore);
+    QFETCH(QString, type);
+    QFETCH(QString, amount);
+    SalesFakeNumberSeries numbers;
+    numbers.next.insert("BBI_ID", 51);
+    ScriptedPrompter prompter;
+    CardSteriaPayRig rig(TBankTerminalType(family), prompter, numbers);
+    TenderPayment payment = cardPayment(2, Money::fromDecimal(ore, 2));
+    QCOMPARE(rig.tender->pay(payment).kind, TenderResult::Kind::Done);
+    const QList<QStringList> calls = rig.sim.callsOf(QStringLiteral("startTransaction"));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].mid(1, 4), (QStringList{type, amount, QStringLiteral("0"), QStringLiteral("48")}));
+    QCOMPARE(payment.ReceiptText, QStringLiteral("STERIA KVITTERING\n"));
+    QVERIFY(payment.BankInfo);
+    QCOMPARE(payment.BankInfo->BBI_ID, qint64(51));
+    QCOMPARE(payment.BankInfo->BBI_KO_ID, qint64(4));
+    QCOMPARE(payment.BankInfo->BBI_KORTDATA, QStringLiteral("492500******5678"));
+    QCOMPARE(payment.BankInfo->BBI_TIDSSTEMPEL, QStringLiteral("20260305143015"));
+    QCOMPARE(payment.BankInfo->BBI_TRANID, QStringLiteral("TR1"));
+    QCOMPARE(payment.BankInfo->BBI_AUTH, QStringLiteral("AU1"));
+    QCOMPARE(prompter.problems(), QString());
+}
+
+void TestCardTender::saldoOnSteriaPay_data()
+{
+    QTest::addColumn<int>("family");
+    QTest::newRow("SteriaPAY") << int(bttSteriaPAY);
+    QTest::newRow("PayPoint") << int(bttPayPoint);
+}
+
+void TestCardTender::saldoOnSteriaPay()
+{
+    QFETCH(int, family);
+    SalesFakeNumberSeries numbers;
+    ScriptedPrompter prompter;
+    CardSteriaPayRig rig(TBankTerminalType(family), prompter, numbers);
+    rig.tender->Saldo();
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("startAdmin")),
+             (QList<QStringList>{{QStringLiteral("startAdmin"), QStringLiteral("12597")}}));
+}
+
 namespace {
 
 // The payment screen of a sale of `total` øre with cash and the rig's BAXI card tender.
-void makeCardScreen(PaymentFixture& f, CardBaxiRig& rig, qint64 total)
+template <typename Rig> void makeCardScreen(PaymentFixture& f, Rig& rig, qint64 total)
 {
     f.tenders.add(1, "KONTANT").Bf_Skuff = 1;
     f.tenders.add(2, "BANKKORT", 3);
@@ -252,6 +464,28 @@ void TestCardTender::paymentScreenWritesTheCardRow()
     QCOMPARE(t.asInteger("BBI_KO_ID"), qint64(3));
     QCOMPARE(t.asString("BBI_KORTDATA"), QStringLiteral("492500******5678"));
     QCOMPARE(t.asString("BBI_TIDSSTEMPEL"), QStringLiteral("20260305143015"));
+    QCOMPARE(f.sale.prompter.problems(), QString());
+}
+
+void TestCardTender::paymentScreenWritesTheDotNetCardRow()
+{
+    PaymentFixture f;
+    f.sale.numbers.next.insert("BBI_ID", 78);
+    CardDotNetRig rig(bttBaxiDotNet, f.sale.prompter, f.sale.numbers);
+    makeCardScreen(f, rig, 24990);
+    f.view.script = [&] {
+        QCOMPARE(f.press(2, "249,90"), QString());
+        f.screen->PaymentComplete();
+    };
+    QVERIFY(f.screen->Execute(*f.ordre, {}, kr(24990)));
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("TransferAmount")).value(0).value(3), QStringLiteral("24990"));
+    db::MemTable& t = f.ordre->tables.memBetalingTransaksjon;
+    QCOMPARE(t.recordCount(), 1);
+    t.first();
+    QCOMPARE(t.asString("KvitteringTekst"), QStringLiteral("NETS KVITTERING\n"));
+    QCOMPARE(t.asInteger("BBI_ID"), qint64(78));
+    QCOMPARE(t.asInteger("BBI_KO_ID"), qint64(3));
+    QCOMPARE(t.asString("BBI_KORTDATA"), QStringLiteral("492500******5678"));
     QCOMPARE(f.sale.prompter.problems(), QString());
 }
 

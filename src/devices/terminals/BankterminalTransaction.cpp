@@ -1,7 +1,10 @@
 #include "devices/terminals/BankterminalTransaction.h"
 
+#include "devices/terminals/BabsPaylinkBankTerminal.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/SteriaPayTerminal.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 
@@ -206,6 +209,34 @@ void TfrmBankterminalTransaction::cancelTerminal()
             driver->control().call(QStringLiteral("Administration"), {QString::number(12594)});
         break;
     }
+    case bttBaxiDotNet:
+    case bttBaxiDotNet_1_13: {
+        auto* driver = qobject_cast<TBaxiDotNetBankTerminal*>(owner_);
+        if (!driver)
+            throw Exception(wrongOwner);
+        driver->BaxiCtrl().Administration({QStringLiteral("0000"), 12594});
+        break;
+    }
+    case bttBabsPaylink: {
+        auto* driver = qobject_cast<TBabsPaylinkBankTerminal*>(owner_);
+        if (!driver)
+            throw Exception(wrongOwner);
+        driver->Cancel();
+        break;
+    }
+    case bttSteriaPAY:
+    case bttPayPoint: {
+        auto* driver = qobject_cast<SteriaPayTerminal*>(owner_);
+        if (!driver)
+            throw Exception(wrongOwner);
+        if (!driver->IsInBankMode()) {
+            closeWith(mrCancel);
+            break;
+        }
+        if (const int code = driver->Cancel(); code != 0)
+            throw Exception(SteriaPayTerminal::GetErrorMessage(code));
+        break;
+    }
     case bttPoint:
         SetCancelled(true);
         break;
@@ -222,8 +253,10 @@ void TfrmBankterminalTransaction::btnManualCardDataClick()
 {
     if (fBankTerminalType != bttBaxiDotNet && fBankTerminalType != bttBaxiDotNet_1_13)
         throw Exception(QStringLiteral("Ikke støttet på denne type betalingsterminal"));
-    // The BAXI .NET drivers are not part of this program yet, so no owner can take the request.
-    throw Exception(QStringLiteral("Klassen TfrmBankterminalTransaction må eies av en THardware klasse"));
+    auto* driver = qobject_cast<TBaxiDotNetBankTerminal*>(owner_);
+    if (!driver)
+        throw Exception(QStringLiteral("Klassen TfrmBankterminalTransaction må eies av en THardware klasse"));
+    driver->ManualCardDataRequest();
 }
 
 void TfrmBankterminalTransaction::runShowingErrors(const std::function<void()>& action)

@@ -5,6 +5,7 @@
 #include "devices/terminals/ManualCardData.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
+#include "frame/log/Logger.h"
 #include "frame/Money.h"
 #include "frame/Prompter.h"
 
@@ -39,7 +40,8 @@ LocalModeTerminal::~LocalModeTerminal()
     if (control_->intProperty(QStringLiteral("Active")) == 1)
         control_->call(QStringLiteral("Close"));
     control_->setEventSink(nullptr);
-    writeDisplayList();
+    if (writesDisplayList_)
+        writeDisplayList();
 }
 
 void LocalModeTerminal::writeDisplayList() const
@@ -64,10 +66,8 @@ bool LocalModeTerminal::runOperation(int transIndex, int Amount, int Cash, const
 {
     bShowTransactionDlg = true;
     if (fUseManualCardData) {
-        const std::optional<ManualCardEntry> entry = manualCardDataRequest_(family_);
-        if (!entry)
+        if (!keepAskedCardData())
             throw Exception(QStringLiteral("Inntasting av manuelle kortdata avbrutt"));
-        manualCardData_ = *entry;
     } else {
         manualCardData_ = {};
     }
@@ -79,18 +79,15 @@ bool LocalModeTerminal::runOperation(int transIndex, int Amount, int Cash, const
     AccountNumber_.clear();
     TimeStamp_.clear();
     IssuerID_ = 0;
-    if (control_->intProperty(QStringLiteral("Active")) == 0)
+    if (!controlIsOpen())
         OpenTerminal();
     FstrPrintText.clear();
-    if (control_->intProperty(QStringLiteral("Active")) == 0)
+    if (!controlIsOpen())
         throw Exception(QStringLiteral("Connection rejected"));
     if (!loyalityInfo.isEmpty())
         control_->setProperty(QStringLiteral("LoyaltyInfo"), loyalityInfo);
-    if (fUseManualCardData) {
-        control_->setProperty(QStringLiteral("ManualCardData"), manualCardData_.cardNumber);
-        control_->setProperty(QStringLiteral("ExpiryDate"), manualCardData_.expiryDate);
-        control_->setProperty(QStringLiteral("CVC"), manualCardData_.cvc);
-    }
+    if (fUseManualCardData)
+        applyManualCardData(manualCardData_);
     bAdministration = false;
     bLoyalityCard = false;
     bBalance = false;
@@ -104,7 +101,7 @@ bool LocalModeTerminal::runOperation(int transIndex, int Amount, int Cash, const
     QEventLoop settle;
     QTimer::singleShot(settlePauseMs_, &settle, &QEventLoop::quit);
     settle.exec();
-    if (bShowTransactionDlg && control_->intProperty(QStringLiteral("Active")) == 1)
+    if (bShowTransactionDlg && controlIsOpen())
         BankterminalTransaction_->exec();
     else if (bShowTransactionDlg)
         reportAfterWait(lostText);
@@ -113,7 +110,7 @@ bool LocalModeTerminal::runOperation(int transIndex, int Amount, int Cash, const
     if (outcome_ == TerminalOutcome::None)
         outcome_ = bTransactionOK ? TerminalOutcome::Approved : TerminalOutcome::Declined;
     if (!reportAfterWait_.isEmpty())
-        show(reportAfterWait_);
+        show(reportAfterWait_, true);
     return bTransactionOK;
 }
 
@@ -122,60 +119,107 @@ void LocalModeTerminal::controlEvent(const QString& name, const QStringList& arg
     if (name == QLatin1String("LocalMode")) {
         bool isNumber = false;
         const int result = args.value(0).trimmed().toInt(&isNumber);
-        OnLocalMode(isNumber ? result : unknownResult, args.value(1).toInt());
+        LocalModeReport report;
+        report.result = isNumber ? result : unknownResult;
+        report.issuerId = args.value(1).toInt();
+        report.cardData = control_->property(QStringLiteral("CardData"));
+        report.timeStamp = control_->property(QStringLiteral("Timestamp"));
+        report.verificationMethod = control_->intProperty(QStringLiteral("VerificationMethod"));
+        report.sessionNumber = control_->property(QStringLiteral("SessionNumber"));
+        report.backupSolution = control_->intProperty(QStringLiteral("BackupSolution")) == 1;
+        OnLocalMode(report);
     } else if (name == QLatin1String("DisplayText")) {
-        RecentDisplayText_ = control_->property(QStringLiteral("DisplayText"));
-        DisplayTextList_.append(RecentDisplayText_);
-        BankterminalTransaction_->lblInfo->setText(RecentDisplayText_);
+        displayText(control_->property(QStringLiteral("DisplayText")));
     } else if (name == QLatin1String("PrinterText")) {
-        FstrPrintText += control_->property(QStringLiteral("PrintText"));
+        printText(control_->property(QStringLiteral("PrintText")));
     } else if (name == QLatin1String("Error")) {
-        show(errorText(control_->intProperty(QStringLiteral("LastError"))));
-    } else if (name == QLatin1String("ConnectionLost") && waiting_) {
-        bShowTransactionDlg = false;
-        reportAfterWait(lostText);
-        closeWindow(mrCancel);
+        show(errorText(control_->intProperty(QStringLiteral("LastError"))), true);
+    } else if (name == QLatin1String("ConnectionLost")) {
+        connectionLost();
     }
 }
 
-void LocalModeTerminal::OnLocalMode(int Result, int AIssuerID)
+void LocalModeTerminal::displayText(const QString& text)
 {
-    if (Result == 0 && !waiting_) {
-        lateApproval(AIssuerID);
-        return;
-    }
-    if (!localModeResult(Result))
-        return;
-    IssuerID_ = AIssuerID;
-    AccountNumber_ = CardNumberMask::mask(control_->property(QStringLiteral("CardData")));
-    TimeStamp_ = control_->property(QStringLiteral("Timestamp"));
+    RecentDisplayText_ = text;
+    DisplayTextList_.append(RecentDisplayText_);
+    BankterminalTransaction_->lblInfo->setText(RecentDisplayText_);
 }
 
-void LocalModeTerminal::lateApproval(int AIssuerID) const
+void LocalModeTerminal::connectionLost()
+{
+    if (!waiting_)
+        return;
+    bShowTransactionDlg = false;
+    reportAfterWait(lostText);
+    closeWindow(mrCancel);
+}
+
+bool LocalModeTerminal::keepAskedCardData()
+{
+    const std::optional<ManualCardEntry> entry = manualCardDataRequest_(family_);
+    if (entry)
+        manualCardData_ = *entry;
+    return entry.has_value();
+}
+
+void LocalModeTerminal::applyManualCardData(const ManualCardEntry& entry)
+{
+    control_->setProperty(QStringLiteral("ManualCardData"), entry.cardNumber);
+    control_->setProperty(QStringLiteral("ExpiryDate"), entry.expiryDate);
+    control_->setProperty(QStringLiteral("CVC"), entry.cvc);
+}
+
+void LocalModeTerminal::OnLocalMode(const LocalModeReport& report)
+{
+    if (report.result == 0 && !waiting_) {
+        lateApproval(report);
+        return;
+    }
+    if (!localModeResult(report))
+        return;
+    IssuerID_ = report.issuerId;
+    AccountNumber_ = CardNumberMask::mask(report.cardData);
+    TimeStamp_ = report.timeStamp;
+    resultTaken(report);
+}
+
+void LocalModeTerminal::lateApproval(const LocalModeReport& report) const
 {
     // The payment screen has already taken the result of this operation as it stood when the wait
     // ended; the money the terminal took now must reach the clerk, not that result.
     const QString amount = Money::fromDecimal(operationAmount_, 2).toString(QLocale(), 2);
     services_.log(QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt: kr %1, "
                                  "kortutsteder %2, kort %3, tidspunkt %4")
-                      .arg(amount, QString::number(AIssuerID),
-                           CardNumberMask::mask(control_->property(QStringLiteral("CardData"))),
-                           control_->property(QStringLiteral("Timestamp"))));
+                      .arg(amount, QString::number(report.issuerId), CardNumberMask::mask(report.cardData),
+                           report.timeStamp));
     show(QStringLiteral("Betalingsterminalen godkjente kr %1 etter at ventetiden var slutt. Beløpet er ikke "
                         "registrert i kassen: registrer betalingen eller tilbakefør beløpet.")
              .arg(amount));
 }
 
-bool LocalModeTerminal::localModeResult(int Result)
+void LocalModeTerminal::signatureRequired(const LocalModeReport& report)
 {
+    QString reminder = QStringLiteral("Husk signatur fra kunde. Legg kvitteringsdel i kassen.");
+    if (report.backupSolution)
+        reminder += QStringLiteral(" NB! Beløp over 1.500,- krever autoriasjon.");
+    show(reminder);
+}
+
+QString LocalModeTerminal::sessionHookText(const QString& sessionNumber) const
+{
+    bool isNumber = false;
+    const int session = sessionNumber.toInt(&isNumber);
+    return QString::number(isNumber ? session - 1 : -1);
+}
+
+bool LocalModeTerminal::localModeResult(const LocalModeReport& report)
+{
+    const int Result = report.result;
     bShowTransactionDlg = false;
     if (Result == 0) {
-        if (control_->intProperty(QStringLiteral("VerificationMethod")) == 1) {
-            QString reminder = QStringLiteral("Husk signatur fra kunde. Legg kvitteringsdel i kassen.");
-            if (control_->intProperty(QStringLiteral("BackupSolution")) == 1)
-                reminder += QStringLiteral(" NB! Beløp over 1.500,- krever autoriasjon.");
-            show(reminder);
-        }
+        if (report.verificationMethod == 1)
+            signatureRequired(report);
         BankterminalTransaction_->lblInfo->setText(approvedText());
         bTransactionOK = true;
         closeWindow(mrOk);
@@ -188,11 +232,8 @@ bool LocalModeTerminal::localModeResult(int Result)
     }
     if (Result == 1 && bAdministration) {
         BankterminalTransaction_->lblInfo->setText(QStringLiteral("Administrativ transaksjon ok."));
-        if (OnSessionNumberAssigned) {
-            bool isNumber = false;
-            const int session = control_->property(QStringLiteral("SessionNumber")).toInt(&isNumber);
-            OnSessionNumberAssigned(QString::number(isNumber ? session - 1 : -1));
-        }
+        if (OnSessionNumberAssigned)
+            OnSessionNumberAssigned(sessionHookText(report.sessionNumber));
         bTransactionOK = true;
         closeWindow(mrOk);
         return true;
@@ -205,10 +246,12 @@ bool LocalModeTerminal::localModeResult(int Result)
 void LocalModeTerminal::askBackupProcedure()
 {
     UseBackupSolution_ = RecentDisplayText_.contains(QStringLiteral("RESERVELØSNING"));
-    if (UseBackupSolution_)
-        UseBackupSolution_ = services_.prompter->confirm(
-            QStringLiteral("Reserveløsning"),
-            QStringLiteral("Ingen kontakt med BBS. Vil du bruke reserveløsning ?"));
+    if (UseBackupSolution_ && unattended()) {
+        Logger().LogInformation(QStringLiteral("{Question} Nei"), {TLogValue(backupQuestion())});
+        UseBackupSolution_ = false;
+    } else if (UseBackupSolution_) {
+        UseBackupSolution_ = services_.prompter->confirm(QStringLiteral("Reserveløsning"), backupQuestion());
+    }
     if (UseBackupSolution_)
         outcome_ = TerminalOutcome::BackupProcedure;
 }
@@ -227,9 +270,14 @@ void LocalModeTerminal::closeWindow(int modalResult)
     window->closeWith(modalResult);
 }
 
-void LocalModeTerminal::show(const QString& text) const
+void LocalModeTerminal::show(const QString& text, bool isError) const
 {
-    services_.prompter->showMessage(text, TMsgDlgType::mtConfirmation);
+    if (unattended() && isError)
+        Logger().LogError(QStringLiteral("{Message}"), {TLogValue(text)});
+    else if (unattended())
+        Logger().LogInformation(QStringLiteral("{Message}"), {TLogValue(text)});
+    else
+        services_.prompter->showMessage(text, TMsgDlgType::mtConfirmation);
 }
 
 #include "moc_LocalModeTerminal.cpp"

@@ -14,8 +14,22 @@
 
 class TfrmBankterminalTransaction;
 
-// What the BAXI and BoPos drivers share: a vendor control whose operations end in a local-mode result,
-// the transaction window shown while the terminal works, the terminal's texts and the result data.
+// The result of one operation as the terminal reported it.
+struct LocalModeReport
+{
+    // -1 when the terminal's field was missing or not a number: never an approval.
+    int result = -1;
+    int issuerId = 0;
+    QString cardData;
+    QString timeStamp;
+    int verificationMethod = 0; // 1: the customer signs
+    QString sessionNumber;
+    QString authorisation;
+    bool backupSolution = false;
+};
+
+// What the BAXI, BAXI .NET and BoPos drivers share: a vendor control whose operations end in a local-mode
+// result, the transaction window shown while the terminal works, the terminal's texts and the result data.
 // Event handlers only store the outcome and close the window; what goes wrong is reported after the
 // window's modal loop returned, so nothing is raised through the event loop.
 class LocalModeTerminal : public QObject, public TerminalControlEvents, public IBankTerminalDriver
@@ -39,6 +53,7 @@ public:
     // The sale paid in backup mode is done; the next one starts without it.
     void ClearBackupSolution() { UseBackupSolution_ = false; }
     TerminalOutcome LastOutcome() const { return outcome_; }
+    TBankTerminalType family() const { return family_; }
     const QStringList& DisplayTextList() const { return DisplayTextList_; }
     QString RecentDisplayText() const { return RecentDisplayText_; }
     QString MinimumBoPOSVersion() const { return MinimumBoPOSVersion_; }
@@ -61,6 +76,10 @@ public:
 
     void controlEvent(const QString& name, const QStringList& args) override;
 
+    // While set, what the driver would show goes to the structured log and its questions take "Nei":
+    // nobody is at the till to answer.
+    void setUnattended(std::function<bool()> unattended) { unattended_ = std::move(unattended); }
+
 protected:
     LocalModeTerminal(TBankTerminalType family, DeviceServices services,
                       std::unique_ptr<TerminalControl> control, QString minimumVersion);
@@ -78,10 +97,35 @@ protected:
     virtual QString approvedText() const = 0;
     virtual QString errorText(int code) const = 0;
 
+    // Whether the control is open; the BAXI and BoPos controls tell it by "Active".
+    virtual bool controlIsOpen() { return control_->intProperty(QStringLiteral("Active")) == 1; }
+    // Hands the card data the clerk keyed before the operation to the control.
+    virtual void applyManualCardData(const ManualCardEntry& entry);
+    // An approval for which the customer signs.
+    virtual void signatureRequired(const LocalModeReport& report);
+    // The text the session-number hook gets for the terminal's session number.
+    virtual QString sessionHookText(const QString& sessionNumber) const;
+    virtual QString backupQuestion() const
+    {
+        return QStringLiteral("Ingen kontakt med BBS. Vil du bruke reserveløsning ?");
+    }
+    // The result data of an approval is taken; a driver keeps what else it needs of it.
+    virtual void resultTaken(const LocalModeReport&) {}
+
+    void OnLocalMode(const LocalModeReport& report);
+    void displayText(const QString& text);
+    void printText(const QString& text) { FstrPrintText += text; }
+    void connectionLost();
+    bool unattended() const { return unattended_ && unattended_(); }
+
     void closeWindow(int modalResult);
     void askBackupProcedure();
     void reportAfterWait(const QString& text) { reportAfterWait_ = text; }
-    void show(const QString& text) const;
+    // A message box, or the structured log when unattended; errors are logged as errors.
+    void show(const QString& text, bool isError = false) const;
+    const ManualCardEntry& manualCardData() const { return manualCardData_; }
+    // Asks the clerk for card data and keeps it; false when cancelled.
+    bool keepAskedCardData();
 
     DeviceServices services_;
     TBankTerminalType family_;
@@ -92,14 +136,14 @@ protected:
     bool bTransactionOK = false;
     bool UseBackupSolution_ = false;
     bool IsInitiated = false;
+    bool writesDisplayList_ = true;
     QString RecentDisplayText_;
     TerminalOutcome outcome_ = TerminalOutcome::None;
 
 private:
-    void OnLocalMode(int Result, int AIssuerID);
-    bool localModeResult(int Result);
+    bool localModeResult(const LocalModeReport& report);
     // An approval after the wait ended: shown and logged, the result already taken left as it is.
-    void lateApproval(int AIssuerID) const;
+    void lateApproval(const LocalModeReport& report) const;
     void writeDisplayList() const;
 
     std::unique_ptr<TerminalControl> control_;
@@ -119,4 +163,5 @@ private:
     int settlePauseMs_ = 200;
     ManualCardDataRequest manualCardDataRequest_;
     QString displayListFolder_;
+    std::function<bool()> unattended_;
 };

@@ -24,9 +24,10 @@ bool expiryPasses(const QString& expiry)
     return isNumber && month >= 1 && month <= 12;
 }
 
-bool okEnabled(const QString& cardNumber, const QString& expiry)
+bool okEnabled(const QString& cardNumber, const QString& expiry, bool expiryRequired)
 {
-    return !cardNumber.trimmed().isEmpty() && expiryPasses(expiry);
+    return !cardNumber.trimmed().isEmpty() && expiryPasses(expiry) &&
+           !(expiryRequired && expiry.trimmed().isEmpty());
 }
 
 } // namespace ManualCardDataRules
@@ -84,8 +85,10 @@ TfrmManualCardData::TfrmManualCardData(QWidget* parent)
     grid->addLayout(buttons, 5, 0, 1, 3);
 
     connect(meKortnummer, &QLineEdit::textChanged, this, &TfrmManualCardData::refreshOk);
-    connect(meGyldigTil, &QLineEdit::textChanged, this,
-            [this] { fraTastatur1->SetEditControl(meGyldigTil); });
+    connect(meGyldigTil, &QLineEdit::textChanged, this, [this] {
+        fraTastatur1->SetEditControl(meGyldigTil);
+        refreshOk();
+    });
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, [this] {
@@ -109,15 +112,24 @@ void TfrmManualCardData::refreshOk()
 {
     const bool expiryOk = ManualCardDataRules::expiryPasses(meGyldigTil->text());
     lblPeriodeFeil->setText(expiryOk ? QString() : QStringLiteral("Ugyldig periode oppgitt"));
-    OKBtn->setEnabled(ManualCardDataRules::okEnabled(meKortnummer->text(), meGyldigTil->text()));
+    OKBtn->setEnabled(
+        ManualCardDataRules::okEnabled(meKortnummer->text(), meGyldigTil->text(), expiryRequired()));
+}
+
+bool TfrmManualCardData::expiryRequired() const
+{
+    return fBankTerminalType == bttBaxiDotNet || fBankTerminalType == bttBaxiDotNet_1_13;
 }
 
 bool TfrmManualCardData::Execute(TBankTerminalType ABankTerminalType)
 {
     fBankTerminalType = ABankTerminalType;
-    if (ABankTerminalType == bttBaxiDotNet || ABankTerminalType == bttBaxiDotNet_1_13)
-        for (QWidget* w : std::initializer_list<QWidget*>{Label4, meCVC, Label2, meGyldigTil, Label3})
-            w->hide();
+    // The BAXI .NET library takes the number and the expiry, no CVC.
+    if (expiryRequired()) {
+        Label4->hide();
+        meCVC->hide();
+    }
+    refreshOk();
     return exec() == QDialog::Accepted;
 }
 
@@ -128,7 +140,7 @@ QString TfrmManualCardData::CardNumber() const
 
 QString TfrmManualCardData::ExpiryDate() const
 {
-    return fBankTerminalType == bttBaxiDotNet ? QStringLiteral("2412") : meGyldigTil->text();
+    return meGyldigTil->text();
 }
 
 QString TfrmManualCardData::CVC() const

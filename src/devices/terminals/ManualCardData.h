@@ -13,7 +13,8 @@ class TfraTastatur;
 namespace ManualCardDataRules {
 // An empty expiry passes; otherwise its first two characters must be a month 1 to 12.
 bool expiryPasses(const QString& expiry);
-bool okEnabled(const QString& cardNumber, const QString& expiry);
+// expiryRequired: the terminal needs the expiry, so an empty one does not do.
+bool okEnabled(const QString& cardNumber, const QString& expiry, bool expiryRequired = false);
 } // namespace ManualCardDataRules
 
 // Card number, expiry date and CVC keyed by the clerk.
@@ -49,6 +50,7 @@ protected:
 
 private:
     void refreshOk();
+    bool expiryRequired() const;
 
     TBankTerminalType fBankTerminalType = bttNone;
 };

@@ -39,16 +39,16 @@ bool TerminalControl::ensureConnected()
     return socket_.waitForConnected(callTimeout_);
 }
 
-int TerminalControl::call(const QString& method, const QStringList& args)
+std::optional<int> TerminalControl::answer(const QString& method, const QStringList& args)
 {
     if (!ensureConnected())
-        return 0;
+        return std::nullopt;
     inCall_ = true;
-    result_.reset();
+    reply_.reset();
     socket_.write(TerminalLine::encode(QStringList{QStringLiteral("call"), method} + args));
     socket_.flush();
     const QDeadlineTimer deadline(callTimeout_);
-    while (!result_ && socket_.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+    while (!reply_ && socket_.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
         if (!socket_.canReadLine() && !socket_.waitForReadyRead(int(deadline.remainingTime())))
             break;
         readLines();
@@ -58,7 +58,10 @@ int TerminalControl::call(const QString& method, const QStringList& args)
         QTimer::singleShot(0, this, &TerminalControl::deliverPending);
     if (socket_.bytesAvailable() > 0)
         QTimer::singleShot(0, this, &TerminalControl::readLines);
-    return result_.value_or(0);
+    bool isNumber = false;
+    const int result = reply_.value_or(QString()).trimmed().toInt(&isNumber);
+    // A garbled answer is no answer.
+    return isNumber ? std::optional<int>(result) : std::nullopt;
 }
 
 int TerminalControl::intProperty(const QString& name) const
@@ -86,7 +89,7 @@ void TerminalControl::readLines()
 {
     while (socket_.canReadLine()) {
         handle(TerminalLine::decode(socket_.readLine()));
-        if (inCall_ && result_)
+        if (inCall_ && reply_)
             return;
     }
 }
@@ -95,7 +98,7 @@ void TerminalControl::handle(const QStringList& fields)
 {
     const QString& kind = fields.value(0);
     if (kind == QLatin1String("ret") && inCall_) {
-        result_ = fields.value(1).toInt();
+        reply_ = fields.value(1);
     } else if (kind == QLatin1String("prop") && fields.size() >= 3 && pending_.isEmpty()) {
         properties_.insert(fields[1], fields[2]);
     } else if ((kind == QLatin1String("prop") && fields.size() >= 3) ||

@@ -28,11 +28,15 @@ public:
     ~TerminalControl() override;
 
     // 0 when the gateway cannot be reached or does not answer in time: the call was not accepted.
-    int call(const QString& method, const QStringList& args = {});
+    int call(const QString& method, const QStringList& args = {}) { return answer(method, args).value_or(0); }
+    // The method's result; none when the gateway cannot be reached or does not answer in time.
+    std::optional<int> answer(const QString& method, const QStringList& args = {});
     QString property(const QString& name) const { return properties_.value(name); }
     // The property's integer, 0 when it is not one.
     int intProperty(const QString& name) const;
     void setProperty(const QString& name, const QString& value);
+    // Whether the line to the gateway is up now.
+    bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
 
     // The sink before; nullptr drops events.
     TerminalControlEvents* setEventSink(TerminalControlEvents* sink);
@@ -53,6 +57,6 @@ private:
     QList<QStringList> pending_;
     TerminalControlEvents* sink_ = nullptr;
     bool inCall_ = false;
-    std::optional<int> result_;
+    std::optional<QString> reply_; // the result text of the call under way
     int callTimeout_ = 30000;
 };

@@ -1,8 +1,13 @@
 #include "devices/terminals/TerminalDriverFactory.h"
 
 #include "devices/Hardware.h"
+#include "devices/terminals/BabsPaylinkBankTerminal.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/SteriaPayBankTerminal.h"
+#include "frame/ProgramFolder.h"
 
 namespace {
 std::unique_ptr<TerminalControl> gatewayControl(const THardware& owner)
@@ -17,12 +22,51 @@ std::unique_ptr<TerminalControl> gatewayControl(const THardware& owner)
 }
 } // namespace
 
-BankTerminalFactory terminalDriverFactory(QString applicationTitle)
+namespace {
+template <typename Driver>
+std::unique_ptr<IBankTerminalDriver> dotNetDriver(THardware& owner,
+                                                  const std::function<bool()>& chainIsVardun)
 {
-    return [applicationTitle](THardware& owner) -> std::unique_ptr<IBankTerminalDriver> {
+    auto driver = std::make_unique<Driver>(owner.Services(), gatewayControl(owner));
+    // The Vardun chain keeps the signature reminder on the payment row instead of a message.
+    driver->SetDisplayCustomerSignatureMessage(!(chainIsVardun && chainIsVardun()));
+    return driver;
+}
+} // namespace
+
+namespace {
+// Opened at once; a refusal is told and the driver stays, so a later request tries again.
+template <typename Driver>
+std::unique_ptr<IBankTerminalDriver> steriaPayDriver(THardware& owner, const QString& applicationTitle)
+{
+    auto driver = std::make_unique<Driver>(owner.Services(), gatewayControl(owner), applicationTitle,
+                                           ProgramFolder::filePath(QStringLiteral("Log")));
+    if (const int code = driver->Open(); code != 0)
+        owner.Services().message(QStringLiteral("%1  %2").arg(code).arg(Driver::GetErrorMessage(code)));
+    return driver;
+}
+} // namespace
+
+BankTerminalFactory terminalDriverFactory(QString applicationTitle, std::function<bool()> chainIsVardun)
+{
+    return [applicationTitle, chainIsVardun](THardware& owner) -> std::unique_ptr<IBankTerminalDriver> {
         switch (owner.BankTerminalType()) {
         case bttBaxi:
             return std::make_unique<TBaxiBankTerminal>(owner.Services(), gatewayControl(owner));
+        case bttBaxiDotNet:
+            return dotNetDriver<TBaxiDotNetBankTerminal>(owner, chainIsVardun);
+        case bttBaxiDotNet_1_13:
+            return dotNetDriver<TBaxiDotNetBankTerminal_1_13>(owner, chainIsVardun);
+        case bttBabsPaylink: {
+            auto babs =
+                std::make_unique<TBabsPaylinkBankTerminal>(owner.Services(), *owner.BankTerminalConfig());
+            babs->Initialize();
+            return babs;
+        }
+        case bttSteriaPAY:
+            return steriaPayDriver<TSteriaPAYBankTerminal>(owner, applicationTitle);
+        case bttPayPoint:
+            return steriaPayDriver<TPaypointBankTerminal>(owner, applicationTitle);
         case bttBopos:
             return std::make_unique<TBankTerminal>(&owner, owner.Services(), gatewayControl(owner),
                                                    applicationTitle);

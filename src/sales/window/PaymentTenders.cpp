@@ -1,12 +1,16 @@
 #include "sales/window/PaymentTenders.h"
 
 #include "devices/Hardware.h"
+#include "devices/terminals/BabsPaylinkBankTerminal.h"
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/SteriaPayBankTerminal.h"
 #include "frame/config/IniAccess.h"
-#include "payment/BaxiStoredValue.h"
 #include "payment/GiftCardTender.h"
 #include "payment/ShopInvoiceFeeProduct.h"
+#include "payment/TerminalStoredValue.h"
 #include "sales/Ordre.h"
 #include "sales/StoredValueTerminal.h"
 
@@ -23,14 +27,12 @@ public:
 class SaleCreditNoteTender final : public PaymentTender
 {
 public:
-    SaleCreditNoteTender(SaleTenderParts parts, CreditNoteSettings settings, TBaxiBankTerminal* baxi)
+    SaleCreditNoteTender(SaleTenderParts parts, CreditNoteSettings settings, const CardTerminals& terminals)
         : parts_(std::move(parts))
         , settings_(std::move(settings))
         , slips_(parts_.play)
-    {
-        if (baxi)
-            terminal_ = std::make_unique<BaxiStoredValueTerminal>(*baxi);
-    }
+        , terminal_(TerminalStoredValue::of(terminals))
+    {}
 
     TenderResult pay(TenderPayment& payment) override
     {
@@ -84,6 +86,12 @@ CardTerminals CardTerminalsOf(const THardware* devices)
     IBankTerminalDriver* driver = devices->BankTerminal();
     terminals.BankTerminal = dynamic_cast<TBankTerminal*>(driver);
     terminals.fBaxiBankterminal = dynamic_cast<TBaxiBankTerminal*>(driver);
+    terminals.fBaxiDotNetBankterminal_1_13 = dynamic_cast<TBaxiDotNetBankTerminal_1_13*>(driver);
+    if (!terminals.fBaxiDotNetBankterminal_1_13)
+        terminals.fBaxiDotNetBankterminal = dynamic_cast<TBaxiDotNetBankTerminal*>(driver);
+    terminals.fBabsPaylinkBankterminal = dynamic_cast<TBabsPaylinkBankTerminal*>(driver);
+    terminals.fSteriaPAYBankTerminal = dynamic_cast<TSteriaPAYBankTerminal*>(driver);
+    terminals.fPayPointBankTerminal = dynamic_cast<TPaypointBankTerminal*>(driver);
     return terminals;
 }
 
@@ -93,7 +101,7 @@ PaymentTenders::PaymentTenders(CardTerminals terminals, Prompter& prompter, IRec
     : terminals_(terminals)
 {
     // Without a driver the payment screen offers no card tender.
-    if (terminals.BankTerminal || terminals.fBaxiBankterminal) {
+    if (terminals.hasDriver()) {
         card_ = std::make_unique<CardTender>(terminals, prompter, numbers, CardTenderLimits::read(ini),
                                              std::move(setScreenEnabled), std::move(locale));
         card_->registerIn(handlers_);
@@ -109,8 +117,7 @@ void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
     }
     if (parts.windows.creditNotes) {
         CreditNoteSettings settings = creditNoteSettings(parts);
-        tenders_.push_back(
-            std::make_unique<SaleCreditNoteTender>(parts, std::move(settings), terminals_.fBaxiBankterminal));
+        tenders_.push_back(std::make_unique<SaleCreditNoteTender>(parts, std::move(settings), terminals_));
         handlers_.insert(3, tenders_.back().get());
     }
     if (parts.windows.cardKeyboard) {

@@ -15,9 +15,9 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "frame/ProgramFolder.h"
-#include "payment/BaxiStoredValue.h"
 #include "payment/BonusBookings.h"
 #include "payment/StoppedPayouts.h"
+#include "payment/TerminalStoredValue.h"
 #include "sales/BackOfficeOrderQueues.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LumoraDiscountProcedure.h"
@@ -191,8 +191,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")));
     // The change paid out, not the rounding booked at completion, is what earns no bonus.
     paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.ChangeToGiveBack()); };
-    if (parts_.cardTerminals.fBaxiBankterminal && parts_.tenderWindows.terminalWait) {
-        storedValue_ = std::make_unique<BaxiStoredValueTerminal>(*parts_.cardTerminals.fBaxiBankterminal);
+    if (std::unique_ptr<TerminalStoredValue> loader = TerminalStoredValue::of(parts_.cardTerminals);
+        loader && parts_.tenderWindows.terminalWait) {
+        storedValue_ = std::move(loader);
         terminalSlips_ = std::make_unique<ReceiptPrinterSlips>(parts_.play);
         unloaded_ = std::make_unique<UnloadedStoredValue>(parts_.connection,
                                                           static_cast<IReceiptNumberSeries&>(*this));
@@ -224,8 +225,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
              PrintPlanFacts facts = PrintFactsOf(settings_);
              facts.OverridePrintReceiptMode = fOverridePrintReceiptMode;
              facts.LumoraInternetOrderPaymentOnly = ordre_->LumoraInternetOrderPaymentOnly;
-             const TBaxiBankTerminal* baxi = parts_.cardTerminals.fBaxiBankterminal;
-             facts.baxiBackup = baxi && baxi->UseBackupSolution();
+             const LocalModeTerminal* nets = parts_.cardTerminals.netsDriver();
+             facts.baxiBackup = nets && nets->UseBackupSolution();
              return facts;
          },
          &parts_.connection, static_cast<IReceiptNumberSeries*>(this), parts_.saleSettings.Gav_Va_Id,
@@ -448,8 +449,8 @@ void SalesScreen::actiPaymentExecute(const db::Rows& paymentsToReverse)
 void SalesScreen::ResetDisplayAndTerminalBackup()
 {
     display_.ShowWelcome(true);
-    if (parts_.cardTerminals.fBaxiBankterminal)
-        parts_.cardTerminals.fBaxiBankterminal->ClearBackupSolution();
+    if (LocalModeTerminal* nets = parts_.cardTerminals.netsDriver())
+        nets->ClearBackupSolution();
 }
 
 void SalesScreen::ElectronicGiftCardDeposit(const QString&)

@@ -409,10 +409,7 @@ private:
     std::optional<Money> AskDiscountCardBonus(const QString& Ra_Id, Money purchaseAmount) override;
     // ---- IPaymentSurroundings ----
     void ShowOnCustomerDisplay(const QString& line1, const QString& line2) override;
-    bool HasTerminalDriver() const override
-    {
-        return parts_.cardTerminals.BankTerminal || parts_.cardTerminals.fBaxiBankterminal;
-    }
+    bool HasTerminalDriver() const override { return parts_.cardTerminals.hasDriver(); }
     bool CashLess() const override { return parts_.flow.CashLess; }
     void SetLastLogoutTime() override { parts_.login.SetLastLogoutTimeNow(); }
     void TouchLoggedInEmployee() override { parts_.login.TouchActivity(); }

@@ -19,7 +19,8 @@ private Q_SLOTS:
     void expiryCheck_data();
     void expiryCheck();
     void okNeedsACardNumberAndAPassingExpiry();
-    void dotNetFamiliesAskOnlyTheCardNumber();
+    void dotNetFamiliesAskNumberAndExpiry_data();
+    void dotNetFamiliesAskNumberAndExpiry();
     void cancelledDialogSendsNothing();
     void keyedCardDataGoesToTheControl();
 };
@@ -60,19 +61,30 @@ void TestManualCardData::okNeedsACardNumberAndAPassingExpiry()
     QVERIFY(dialog.OKBtn->isEnabled());
 }
 
-void TestManualCardData::dotNetFamiliesAskOnlyTheCardNumber()
+void TestManualCardData::dotNetFamiliesAskNumberAndExpiry_data()
 {
+    QTest::addColumn<int>("family");
+    QTest::newRow("BAXI .NET") << int(bttBaxiDotNet);
+    QTest::newRow("BAXI .NET 1.13") << int(bttBaxiDotNet_1_13);
+}
+
+void TestManualCardData::dotNetFamiliesAskNumberAndExpiry()
+{
+    QFETCH(int, family);
     TfrmManualCardData dialog;
-    dialog.meGyldigTil->setText(QStringLiteral("0127"));
-    whenShown(dialog, [&dialog] {
+    bool okWithoutExpiry = true;
+    whenShown(dialog, [&dialog, &okWithoutExpiry] {
         QTest::keyClicks(dialog.meKortnummer, QStringLiteral("4925000012345678"));
+        okWithoutExpiry = dialog.OKBtn->isEnabled();
+        QTest::keyClicks(dialog.meGyldigTil, QStringLiteral("1226"));
         dialog.OKBtn->click();
     });
-    QVERIFY(dialog.Execute(bttBaxiDotNet));
-    QVERIFY(!dialog.meCVC->isVisible());
-    QVERIFY(!dialog.meGyldigTil->isVisible());
+    QVERIFY(dialog.Execute(TBankTerminalType(family)));
+    QVERIFY(!okWithoutExpiry);
+    QVERIFY(dialog.meCVC->isHidden());
+    QVERIFY(!dialog.meGyldigTil->isHidden());
     QCOMPARE(dialog.CardNumber(), QStringLiteral("4925000012345678"));
-    QCOMPARE(dialog.ExpiryDate(), QStringLiteral("2412"));
+    QCOMPARE(dialog.ExpiryDate(), QStringLiteral("1226"));
 }
 
 namespace {

@@ -16,6 +16,7 @@ class TestTerminalDrivers : public QObject
 private Q_SLOTS:
     void driverOfTheFamily_data();
     void driverOfTheFamily();
+    void aSteriaPayRefusalAtTheOpeningIsToldAndTheDriverStays();
 };
 
 void TestTerminalDrivers::driverOfTheFamily_data()
@@ -26,6 +27,16 @@ void TestTerminalDrivers::driverOfTheFamily_data()
     QTest::addColumn<int>("opens");
     QTest::newRow("BAXI") << QStringLiteral("1") << int(bttBaxi) << QStringLiteral("TBaxiBankTerminal") << 1;
     QTest::newRow("BoPos") << QStringLiteral("1") << int(bttBopos) << QStringLiteral("TBankTerminal") << 1;
+    QTest::newRow("BAXI .NET") << QStringLiteral("1") << int(bttBaxiDotNet)
+                               << QStringLiteral("TBaxiDotNetBankTerminal") << 1;
+    QTest::newRow("BAXI .NET 1.13") << QStringLiteral("1") << int(bttBaxiDotNet_1_13)
+                                    << QStringLiteral("TBaxiDotNetBankTerminal_1_13") << 1;
+    QTest::newRow("Babs Paylink") << QStringLiteral("1") << int(bttBabsPaylink)
+                                  << QStringLiteral("TBabsPaylinkBankTerminal") << 0;
+    QTest::newRow("SteriaPAY") << QStringLiteral("1") << int(bttSteriaPAY)
+                               << QStringLiteral("TSteriaPAYBankTerminal") << 0;
+    QTest::newRow("PayPoint") << QStringLiteral("1") << int(bttPayPoint)
+                              << QStringLiteral("TPaypointBankTerminal") << 0;
     QTest::newRow("a later family") << QStringLiteral("1") << int(bttVerifone) << QString() << 0;
     QTest::newRow("terminal not active") << QStringLiteral("0") << int(bttBaxi) << QString() << 0;
 }
@@ -42,6 +53,7 @@ void TestTerminalDrivers::driverOfTheFamily()
     devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"), QString::number(family));
     devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
                    QString::number(sim.port()));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("Port"), QString::number(sim.port()));
     const QString working = QDir::currentPath();
     QDir::setCurrent(devices.folder()); // where the driver leaves its display list
     {
@@ -51,8 +63,29 @@ void TestTerminalDrivers::driverOfTheFamily()
         QCOMPARE(made ? QString::fromLatin1(made->metaObject()->className()) : QString(), driver);
         QCOMPARE(hardware->OpenBankTerminal(), 1);
         QCOMPARE(sim.callsOf(QStringLiteral("Open")).size(), opens);
+        // Babs, SteriaPAY and PayPoint are opened as they are made.
+        const bool openedAsMade = family == bttBabsPaylink || family == bttPayPoint;
+        QCOMPARE(sim.callsOf(QStringLiteral("open")).size(), openedAsMade ? 1 : 0);
+        QCOMPARE(sim.callsOf(QStringLiteral("spOpen")).size(), family == bttSteriaPAY ? 1 : 0);
     }
     QDir::setCurrent(working);
+}
+
+void TestTerminalDrivers::aSteriaPayRefusalAtTheOpeningIsToldAndTheDriverStays()
+{
+    TerminalSimulator sim;
+    sim.on(QStringLiteral("spOpen"), {101, {}});
+    DeviceRig devices;
+    devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"), QStringLiteral("1"));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                   QString::number(bttSteriaPAY));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                   QString::number(sim.port()));
+    devices.prompter.expectMessage(QStringLiteral("101  Error during open of com port"));
+    std::unique_ptr<THardware> hardware = devices.hardware();
+    hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+    QVERIFY(hardware->BankTerminal());
+    QCOMPARE(devices.prompter.problems(), QString());
 }
 
 LUMORA_TEST_MAIN(TestTerminalDrivers)

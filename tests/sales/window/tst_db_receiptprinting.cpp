@@ -1,7 +1,9 @@
+#include "BabsTerminalRig.h"
 #include "BaxiTerminalRig.h"
 #include "ClerkFakes.h"
 #include "documents/PrintJob.h"
 #include "documents/TfrmPakkseddelQR.h"
+#include "DotNetTerminalRig.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/Exception.h"
@@ -16,6 +18,7 @@
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
 #include "ScriptedSalesDialogs.h"
+#include "SteriaPayTerminalRig.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -421,6 +424,103 @@ private Q_SLOTS:
                      .toInt(),
                  1);
         QCOMPARE(till.documents(), documents);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCardSaleOnBaxiDotNet_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("BAXI .NET") << int(bttBaxiDotNet);
+        QTest::newRow("BAXI .NET 1.13") << int(bttBaxiDotNet_1_13);
+    }
+    void aCardSaleOnBaxiDotNet()
+    {
+        QFETCH(int, family);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        DotNetTerminalRig terminal;
+        QVERIFY(terminal.open(TBankTerminalType(family)));
+        PrintingTill till(c, database_->folder(), {{2, {}}}, {}, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+
+        till.action("actiPayment")->trigger();
+
+        const QList<QStringList> calls = terminal.sim.callsOf(QStringLiteral("TransferAmount"));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].mid(2, 2), (QStringList{QStringLiteral("48"), QStringLiteral("10000")}));
+        const db::Rows bank = c.query(
+            "SELECT BBI_KO_ID, BBI_KORTDATA, BBI_TIDSSTEMPEL FROM BETALINGBANKINFO I JOIN BETALING B ON "
+            "B.BT_ID = I.BBI_BT_ID WHERE B.BT_OR_ID = ? AND B.BT_BF_ID = 2",
+            {lastReceipt()});
+        QCOMPARE(bank.size(), 1);
+        QCOMPARE(bank.value(0, 0).toInt(), 3);
+        QCOMPARE(bank.value(0, 1).toString().trimmed(), QStringLiteral("492500******5678"));
+        QCOMPARE(bank.value(0, 2).toString().trimmed(), QStringLiteral("20260305143015"));
+        QCOMPARE(till.documents(), QStringList{"receipt"});
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("NETS KVITTERING")));
+        QCOMPARE(terminal.devices.prompter.problems(), QString());
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCardSaleOnSteriaPayOrPayPoint_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("SteriaPAY") << int(bttSteriaPAY);
+        QTest::newRow("PayPoint") << int(bttPayPoint);
+    }
+    void aCardSaleOnSteriaPayOrPayPoint()
+    {
+        QFETCH(int, family);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        SteriaPayTerminalRig terminal;
+        QVERIFY(terminal.open(TBankTerminalType(family)));
+        PrintingTill till(c, database_->folder(), {{2, {}}}, {}, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(terminal.sim.callsOf(QStringLiteral("startTransaction")).value(0).value(2),
+                 QStringLiteral("10000"));
+        const db::Rows bank = c.query(
+            "SELECT BBI_KO_ID, BBI_KORTDATA, BBI_TRANID, BBI_AUTH FROM BETALINGBANKINFO I JOIN BETALING B ON "
+            "B.BT_ID = I.BBI_BT_ID WHERE B.BT_OR_ID = ? AND B.BT_BF_ID = 2",
+            {lastReceipt()});
+        QCOMPARE(bank.size(), 1);
+        QCOMPARE(bank.value(0, 0).toInt(), 4);
+        QCOMPARE(bank.value(0, 1).toString().trimmed(), QStringLiteral("492500******5678"));
+        QCOMPARE(bank.value(0, 2).toString().trimmed(), QStringLiteral("TR1"));
+        QCOMPARE(bank.value(0, 3).toString().trimmed(), QStringLiteral("AU1"));
+        QCOMPARE(till.documents(), QStringList{"receipt"});
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("STERIA KVITTERING")));
+        QCOMPARE(terminal.devices.prompter.problems(), QString());
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCardSaleOnBabsPaylinkPrintsBothReceipts()
+    {
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        BabsTerminalRig terminal;
+        QVERIFY(terminal.open());
+        PrintingTill till(c, database_->folder(), {{2, {}}}, {}, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(terminal.sim.callsOf(QStringLiteral("sendAmounts")).value(0).value(1),
+                 QStringLiteral("10000"));
+        QCOMPARE(c.query("SELECT COUNT(*) FROM BETALING WHERE BT_OR_ID = ? AND BT_BF_ID = 2", {lastReceipt()})
+                     .value(0, 0)
+                     .toInt(),
+                 1);
+        QCOMPARE(till.documents(), QStringList{"receipt"});
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("BABS KUNDE")));
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("BABS BRUKERSTED")));
+        QCOMPARE(terminal.devices.prompter.problems(), QString());
         QCOMPARE(till.prompter.problems(), QString());
     }
 

@@ -2,6 +2,7 @@
 #include "BaxiTerminalRig.h"
 #include "ClerkFakes.h"
 #include "documents/PrintJob.h"
+#include "DotNetTerminalRig.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
 #include "frame/ProgramFolder.h"
@@ -14,6 +15,7 @@
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
 #include "ScriptedSalesDialogs.h"
+#include "SteriaPayTerminalRig.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -777,6 +779,60 @@ private Q_SLOTS:
         QCOMPARE(paid.size(), 1);
         QCOMPARE(c.query("SELECT COUNT(*) FROM TILGODELAPP").value(0, 0).toLongLong(), notesBefore);
         QVERIFY(till.printed.join('\n').contains(QStringLiteral("NETS INNSKUDD")));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void anElectronicCreditNoteIsLoadedAtTheOtherTerminals_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QStringList>("sent"); // the call's type and amount
+        QTest::addColumn<QString>("slip");
+        QTest::newRow("BAXI .NET") << int(bttBaxiDotNet) << QStringLiteral("TransferAmount")
+                                   << QStringList{"0000", "56", "5000"} << QStringLiteral("NETS KVITTERING");
+        QTest::newRow("SteriaPAY") << int(bttSteriaPAY) << QStringLiteral("startTransaction")
+                                   << QStringList{"56", "5000"} << QStringLiteral("STERIA KVITTERING");
+        QTest::newRow("PayPoint") << int(bttPayPoint) << QStringLiteral("startTransaction")
+                                  << QStringList{"56", "5000"} << QStringLiteral("STERIA KVITTERING");
+    }
+    void anElectronicCreditNoteIsLoadedAtTheOtherTerminals()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, method);
+        QFETCH(QStringList, sent);
+        QFETCH(QString, slip);
+        db::Connection& c = database_->connection();
+        activateTender(c, 3, QStringLiteral("TILGODELAPP"));
+        DotNetTerminalRig dotNet;
+        SteriaPayTerminalRig steriaPay;
+        const bool isDotNet = family == bttBaxiDotNet;
+        QVERIFY(isDotNet ? dotNet.open(bttBaxiDotNet) : steriaPay.open(TBankTerminalType(family)));
+        TerminalSimulator& sim = isDotNet ? dotNet.sim : steriaPay.sim;
+
+        const qint64 notesBefore = c.query("SELECT COUNT(*) FROM TILGODELAPP").value(0, 0).toLongLong();
+        const qint64 paidBefore =
+            c.query("SELECT COUNT(*) FROM BETALING WHERE BT_BF_ID = 3 AND BT_BELOP = -50")
+                .value(0, 0)
+                .toLongLong();
+        WindowTill till(c, database_->folder(), isDotNet ? dotNet.terminals : steriaPay.terminals, 3,
+                        QStringLiteral("-50"),
+                        {QStringLiteral("Bankterminal/EnableElectronicCreditSlipDeposit=1")});
+        QVERIFY(till.window->open());
+        till.dialogs.reasons.enqueue(1);
+        till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn"))->click();
+        till.type(QStringLiteral("7002"));
+        till.prompter.expectMessage(QStringLiteral("Sett inn tilgodelapp kort som skal lades med kr. 50,00"));
+        till.action("actiPayment")->trigger();
+
+        const QList<QStringList> deposits = sim.callsOf(method);
+        QCOMPARE(deposits.size(), 1);
+        QCOMPARE(deposits.first().mid(1, sent.size()), sent);
+        QCOMPARE(c.query("SELECT COUNT(*) FROM BETALING WHERE BT_BF_ID = 3 AND BT_BELOP = -50")
+                     .value(0, 0)
+                     .toLongLong(),
+                 paidBefore + 1);
+        QCOMPARE(c.query("SELECT COUNT(*) FROM TILGODELAPP").value(0, 0).toLongLong(), notesBefore);
+        QVERIFY(till.printed.join('\n').contains(slip));
         QCOMPARE(till.prompter.problems(), QString());
     }
 

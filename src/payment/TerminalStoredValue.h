@@ -1,25 +1,33 @@
 #pragma once
 
+#include "payment/CardTerminals.h"
 #include "sales/StoredValueTerminal.h"
 
 #include <functional>
+#include <memory>
 
 class PrintJob;
-class TBaxiBankTerminal;
 
-// The BAXI terminal's deposit (transaction 10): an electronic credit note or gift card loaded onto a card.
-class BaxiStoredValueTerminal final : public IStoredValueTerminal
+// The deposit of the till's terminal, an electronic credit note or gift card loaded onto a card: BAXI and
+// BAXI .NET transaction 10, SteriaPAY and PayPoint transaction 56.
+class TerminalStoredValue final : public IStoredValueTerminal
 {
 public:
-    explicit BaxiStoredValueTerminal(TBaxiBankTerminal& baxi)
-        : baxi_(baxi)
-    {}
+    // Null for a family without a deposit.
+    static std::unique_ptr<TerminalStoredValue> of(const CardTerminals& terminals);
+
     bool CanLoadStoredValue() const override { return true; }
     bool LoadStoredValue(Money amount) override;
     QString TakePrintText() override;
 
 private:
-    TBaxiBankTerminal& baxi_;
+    // load: the deposit of that many øre; text and clear: the driver's print text.
+    TerminalStoredValue(std::function<bool(int ore)> load, std::function<QString()> text,
+                        std::function<void()> clear);
+
+    std::function<bool(int ore)> load_;
+    std::function<QString()> text_;
+    std::function<void()> clear_;
 };
 
 // The terminal's slip on the sales window's receipt printer.
