@@ -54,8 +54,8 @@ private:
     void GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FAn_Id);
     void SavePaymentSignatures(ReceiptTables& tables);
     void addJournal(const QString& FAn_Id, qint64 orId, qint64 firstId);
-    // Rolls back and keeps the receipt's files; gives the journal's numbers back where it can. error is what the
-    // clerk reads, databaseText the database's own words for the log.
+    // Rolls back and keeps the receipt's files; gives the journal's numbers back where it can. error is what
+    // the clerk reads, databaseText the database's own words for the log.
     void fail(ReceiptTables& tables, qint64 orId, const QString& error, const QString& databaseText,
               bool ShowErrors, qint64 journalId);
     void log(const QString& text) const;
