@@ -1,6 +1,7 @@
 #include "payment/Betaling.h"
 
 #include "frame/log/Logger.h"
+#include "payment/MobileTenderRules.h"
 #include "sales/Ordre.h"
 #include "sales/PaymentSums.h"
 #include "sales/ReceiptValues.h"
@@ -354,6 +355,8 @@ void TfrmBetaling::OnPaymentBtnClick(int itemId)
             QStringLiteral("Denne bongen har komplett betaling. Vil du likevel legge til flere betalinger?")))
         throw EAbort();
     const qint64 bfId = pressed.row.Bf_Id;
+    MobileTenderRules::CheckRefundChannel(ToCollect(), bfId, sale().GetOriginOrderPaymentTotal(21),
+                                          sale().GetOriginOrderPaymentTotal(22));
     if ((bfId == 2 || bfId == 21 || bfId == 22) &&
         Collected() + amount - Rounding() == ToCollectBeforeRound())
         amount -= Rounding();
@@ -367,6 +370,8 @@ void TfrmBetaling::OnPaymentBtnClick(int itemId)
         payment.Or_Id = sale().memOrdre.asInteger(QStringLiteral("Or_Id"));
         payment.isRefund = ToCollect().isNegative();
         payment.CollectedAmount = pressed.CollectedAmount;
+        payment.ToCollect = ToCollect();
+        payment.ToCollectBeforeRound = ToCollectBeforeRound();
         payment.MessageToUser = pressed.MessageToUser;
         payment.ReimbursementInfo = pressed.ReimbursementInfo;
         // Drawn before a tender takes money, so that a failing series cannot lose a card payment.

@@ -82,6 +82,8 @@ struct TenderPayment
     qint64 Or_Id = 0;      // the receipt's final number
     bool isRefund = false; // the amount to collect is below 0
     Money CollectedAmount; // shop currency, two decimals, within the tender's bounds
+    Money ToCollect;       // the sale's total after rounding, below 0 on a refund
+    Money ToCollectBeforeRound;
 
     QString ReceiptText;
     QString AuthorizationNumber;

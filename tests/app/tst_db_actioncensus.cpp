@@ -542,7 +542,7 @@ private Q_SLOTS:
         censusRow("TfrmBetaling", "btnTender2", "BANKKORT", "missing: the card tender is offered with a card terminal only; the demo shop has none");
         censusRow("TfrmBetaling", "btnTender3", "TILGODELAPP", "opens TfrmHentTilgodelapp ; message: Betaling med tilgodelapp ble avbrutt");
         censusRow("TfrmBetaling", "btnTender4", "GAVEKORT", "opens TfrmHentGavekort ; message: Betaling med gavekort ble avbrutt");
-        censusRow("TfrmBetaling", "btnTender19", "VIPPS", notAvailable, "payment-service client (17)");
+        censusRow("TfrmBetaling", "btnTender19", "VIPPS", "opens TfrmMobilePaymentDlg ; message: Vippsbetaling ble ikke fullført");
         censusRow("TfrmBetaling", "btnTender30", "EURO", "adds a payment");
         censusRow("TfrmBetaling", "btnComplete", "Fullfør salg", "disabled: nothing is paid yet");
         censusRow("TfrmBetaling", "btnClear", "Nullstill", "fills in the amount left to pay");

@@ -9,9 +9,11 @@ struct RecordingTender final : PaymentTender
 {
     TenderResult result = TenderResult::done();
     QList<Money> amounts;
+    QList<Money> toCollect;
     TenderResult pay(TenderPayment& payment) override
     {
         amounts.append(payment.CollectedAmount);
+        toCollect << payment.ToCollect << payment.ToCollectBeforeRound;
         payment.ReceiptText = "TERMINAL OK";
         payment.BankInfo = BankInformation{};
         payment.BankInfo->BBI_ID = 31;
@@ -304,6 +306,45 @@ private Q_SLOTS:
             QCOMPARE(f.screen->items().size(), 3);
         };
         f.screen->Execute(*f.ordre, {}, kr(-5000));
+    }
+
+    void refundOfAMobilePaymentGoesBackTheSameWay_data()
+    {
+        QTest::addColumn<qint64>("paidWith");
+        QTest::addColumn<qint64>("tender");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Swish-paid, refunded in cash")
+            << qint64(22) << qint64(1) << "Tilbakebetaling må gjøres med Swish";
+        QTest::newRow("Klarna-paid, refunded with Swish")
+            << qint64(21) << qint64(22) << "Tilbakebetaling må gjøres med Klarna";
+        QTest::newRow("Swish-paid, refunded with Swish") << qint64(22) << qint64(22) << "";
+        QTest::newRow("cash-paid, refunded in cash") << qint64(1) << qint64(1) << "";
+    }
+    void refundOfAMobilePaymentGoesBackTheSameWay()
+    {
+        QFETCH(qint64, paidWith);
+        QFETCH(qint64, tender);
+        QFETCH(QString, message);
+        PaymentFixture f;
+        f.tenders.add(1, "KONTANT", 3);
+        f.tenders.add(22, "SWISH", 3);
+        RecordingTender swish;
+        f.handlers.insert(22, &swish);
+        f.total(-10000);
+        db::MemTable& original = f.ordre->tables.memOpprinneligbetaling;
+        original.open();
+        original.append();
+        original.setValue("Bf_Id", paidWith);
+        original.setValue("Belop", QVariant::fromValue(kr(10000)));
+        original.post();
+        f.make();
+        f.view.script = [&] { QCOMPARE(f.press(tender, "-100"), message); };
+        f.screen->Execute(*f.ordre, {}, kr(-10000));
+        QCOMPARE(f.payments().size(), message.isEmpty() ? 1 : 0);
+        // The tender is told what is owed, after and before the rounding.
+        if (tender == 22 && message.isEmpty())
+            QCOMPARE(swish.toCollect, QList<Money>({kr(-10000), kr(-10000)}));
+        QCOMPARE(f.sale.prompter.problems(), QString());
     }
 
     void cardButtonsNeedAnActiveTerminal_data()

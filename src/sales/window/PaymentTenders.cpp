@@ -145,4 +145,24 @@ void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
         handlers_.insert(6, credit_.get());
         handlers_.insert(12, credit_.get());
     }
+    if (parts.windows.mobilePayment)
+        addMobileTenders(parts);
+}
+
+void PaymentTenders::addMobileTenders(const SaleTenderParts& parts)
+{
+    const auto partsFor = [&parts](MobilePaymentDialogModel::Provider provider) {
+        return MobileTenderParts{parts.sale,
+                                 parts.ini,
+                                 parts.clock,
+                                 [make = parts.windows.mobilePayment, provider] { return make(provider); },
+                                 parts.setScreenEnabled,
+                                 parts.shopName,
+                                 parts.shopCurrency,
+                                 PauseWithEvents};
+    };
+    tenders_.push_back(std::make_unique<VippsTender>(partsFor(MobilePaymentDialogModel::Vipps())));
+    handlers_.insert(19, tenders_.back().get());
+    tenders_.push_back(std::make_unique<SwishTender>(partsFor(MobilePaymentDialogModel::Swish())));
+    handlers_.insert(22, tenders_.back().get());
 }

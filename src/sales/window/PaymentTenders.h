@@ -5,6 +5,8 @@
 #include "payment/ChainCardTender.h"
 #include "payment/CreditNoteTender.h"
 #include "payment/CreditSale.h"
+#include "payment/MobilePaymentDialogModel.h"
+#include "payment/MobileTenders.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 
 #include <functional>
@@ -44,6 +46,9 @@ struct TenderWindows
     // "Oppgi informasjon om betalingen" of a tender that asks for it, and the payout to an account.
     IPaymentInfoDialog* paymentInfo = nullptr;
     IPayoutDialog* payout = nullptr;
+    // A new Vipps or Swish dialog for one press.
+    std::function<std::unique_ptr<IMobilePaymentDialog>(const MobilePaymentDialogModel::Provider&)>
+        mobilePayment = {};
 };
 
 // What the voucher and credit tenders need of the sale and the shop.
@@ -65,6 +70,10 @@ struct SaleTenderParts
     std::function<void(const PrintJob& job)> play = {};
     // The customers the back office's last settings refuse a credit sale; none: no such customers.
     std::function<CreditRefusedCustomers()> creditRefusedCustomers = {};
+    // The payment screen's switch, and the shop's name and currency, for Vipps and Swish.
+    std::function<void(bool enabled)> setScreenEnabled = {};
+    QString shopName = {};
+    QString shopCurrency = {};
 };
 
 // The tenders with a handling of their own that this till can run, for the payment screen of one sales
@@ -76,7 +85,8 @@ public:
                    const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                    QLocale locale = QLocale());
 
-    // Gift card 4, credit note 3, credit sale 6 and 12 and chain card 9, each where its window is given.
+    // Gift card 4, credit note 3, credit sale 6 and 12, chain card 9, Vipps 19 and Swish 22, each where its
+    // window is given.
     void AddSaleTenders(SaleTenderParts parts);
 
     const QHash<qint64, PaymentTender*>& handlers() const { return handlers_; }
@@ -86,6 +96,8 @@ public:
     CreditSale* creditSale() const { return credit_.get(); }
 
 private:
+    void addMobileTenders(const SaleTenderParts& parts);
+
     CardTerminals terminals_;
     std::unique_ptr<CardTender> card_;
     std::vector<std::unique_ptr<PaymentTender>> tenders_;

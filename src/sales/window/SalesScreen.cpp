@@ -169,7 +169,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
          [this] {
              return std::pair{clerk_.An_Id, clerk_.An_Navn};
          },
-         parts_.locale, parts_.play, creditRefusedBy(parts_.links.lumoraSettings)});
+         parts_.locale, parts_.play, creditRefusedBy(parts_.links.lumoraSettings),
+         [this](bool on) { SetScreenEnabled(on); }, parts_.shop.IN_NAVN, parts_.shop.IN_VU_ID});
     paymentScreen_ = std::make_unique<BetalingScreenPort>(
         BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
                          tenderHandlers_->handlers(), tenderHandlers_->cardBalance()},

@@ -4,6 +4,7 @@
 #include "frame/db/DataLink.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BackOfficeVoucherFetch.h"
+#include "payment/MobilePaymentDlg.h"
 #include "payment/OppgiBetalingInfo.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
 #include "payment/TerminalWait.h"
@@ -19,6 +20,8 @@ WidgetTenderWindows::WidgetTenderWindows(db::Connection& shop, const IniAccess& 
     , fetch_(std::make_unique<BackOfficeVoucherFetch>(
           shop.dataLink(), db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")),
           textLog))
+    , parent_(parent)
+    , locale_(locale)
 {
     const VoucherWindowServices services{shop, prompter, *chooser_, *fetch_, ini, textLog, locale, parent};
     giftCards_ = std::make_unique<GiftCardLookupWindow>(services);
@@ -34,6 +37,12 @@ WidgetTenderWindows::~WidgetTenderWindows() = default;
 
 TenderWindows WidgetTenderWindows::windows() const
 {
-    return {giftCards_.get(),    creditNotes_.get(), requisitions_.get(), nullptr,
-            terminalWait_.get(), paymentInfo_.get(), payout_.get()};
+    TenderWindows windows{giftCards_.get(),    creditNotes_.get(), requisitions_.get(), nullptr,
+                          terminalWait_.get(), paymentInfo_.get(), payout_.get()};
+    windows.mobilePayment = [parent = parent_,
+                             locale = locale_](const MobilePaymentDialogModel::Provider& provider) {
+        return std::unique_ptr<IMobilePaymentDialog>(
+            std::make_unique<TfrmMobilePaymentDlg>(provider, locale, parent));
+    };
+    return windows;
 }

@@ -43,4 +43,6 @@ private:
     std::unique_ptr<TerminalWaitWindow> terminalWait_;
     std::unique_ptr<PaymentInfoDialogWindow> paymentInfo_;
     std::unique_ptr<PayoutDialogWindow> payout_;
+    QWidget* parent_;
+    QLocale locale_;
 };
