@@ -4,6 +4,7 @@
 #include "customers/CustomerSearchApi.h"
 #include "customers/GridNavigation.h"
 #include "customers/KundeSokThread.h"
+#include "customers/NyKunde.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/CustomerFromLumora.h"
 #include "frame/db/Connection.h"
@@ -11,8 +12,10 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "frame/ui/DialogFunctions.h"
+#include "frame/ui/ScopedWindow.h"
 #include "frame/ui/TouchControls.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
@@ -147,7 +150,9 @@ TfrmKundeSok::TfrmKundeSok(KundeSokServices services, QWidget* parent)
     btnLojaleKunder =
         TouchControls::button(QStringLiteral("Vis info..."), QStringLiteral("btnLojaleKunder"), this);
 
-    btnNewCustomer->setVisible(false);
+    btnNewCustomer->setVisible(
+        s_.newCustomer &&
+        s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableCustomerCreation"), false));
     btnCustomerNameOnly->setVisible(
         s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableCustomerNameOnly"), false));
     btnLojaleKunder->setVisible(s_.loyalty.Enabled());
@@ -171,6 +176,7 @@ TfrmKundeSok::TfrmKundeSok(KundeSokServices services, QWidget* parent)
         accept();
     });
     connect(btnCustomerNameOnly, &QPushButton::clicked, this, &TfrmKundeSok::chooseNameOnly);
+    connect(btnNewCustomer, &QPushButton::clicked, this, &TfrmKundeSok::registerNewCustomer);
     connect(btnHelp, &QPushButton::clicked, this, [this] {
         Functions::ShowHelp(QStringLiteral("TfrmKundeSok"));
         meSearchString->setFocus();
@@ -476,6 +482,43 @@ void TfrmKundeSok::chooseNameOnly()
     ManuallyCustomerName = name;
     SelectedCustomerID = 1;
     accept();
+}
+
+void TfrmKundeSok::registerNewCustomer()
+{
+    ScopedWindow<TfrmNyKunde> window(*s_.newCustomer, this);
+    const QString text = meSearchString->text();
+    const bool digits = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (window->EnableLumoraCustomerCreation()) {
+        if (!digits)
+            window->meCustomerName->setText(text);
+        else if (text.size() == 8)
+            window->meMobile->setText(text);
+    }
+    int created = -1;
+    try {
+        created = window->Execute(s_.employeeId);
+    } catch (const std::exception& e) {
+        s_.prompter.showMessage(QString::fromUtf8(e.what()), TMsgDlgType::mtError);
+    }
+    if (created == -1) {
+        meSearchString->setFocus();
+        meSearchString->selectAll();
+        return;
+    }
+    if (!window->EnableLumoraCustomerCreation()) {
+        SelectedCustomerID = created;
+        accept();
+        return;
+    }
+    // A customer of the back office is found and chosen as any other, so that it reaches the shop too.
+    meSearchString->setText(QString::number(created));
+    meSearchStringChange();
+    meSearchString->selectAll();
+    if (meSearchString->isEnabled() && meSearchString->isVisible())
+        OKBtnClick();
 }
 
 #include "moc_KundeSok.cpp"

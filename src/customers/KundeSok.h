@@ -22,6 +22,7 @@ class QRadioButton;
 class QTableWidget;
 class TKundeSokThread;
 class TThreadList;
+struct NyKundeServices;
 struct TQueryResult;
 namespace db {
 class Connection;
@@ -41,6 +42,9 @@ struct KundeSokServices
     TThreadList* threadList = nullptr;
     std::function<void(IWorkerThread& thread)> syncThreadDone;
     ICustomerLoyalty& loyalty;
+    // "Registrere ny kunde...", for the logged-in employee; none hides it.
+    NyKundeServices* newCustomer = nullptr;
+    QString employeeId = {};
 };
 
 // "Søk etter kunde": finds a customer through the back-office API or a search thread on the back-office
@@ -98,6 +102,7 @@ private:
     // The available credit of the focused row, in API mode only.
     void fetchCredit();
     void chooseNameOnly();
+    void registerNewCustomer();
     bool hasColumn(const QString& name) const;
     QVariant focusedValue(const QString& column) const;
 

@@ -71,6 +71,16 @@ public:
         std::lock_guard lock(sqliteStandIns());
         creationAnswer_ = {returnCode, errorMessage, customerId};
     }
+    // A back office without LumoraPOSKundeOpprett, for connections opened from now on.
+    void dropCreationProcedure()
+    {
+        if (engine() == db::Engine::PostgreSQL) {
+            database_.connection().exec("DROP FUNCTION LumoraPOSKundeOpprett");
+            return;
+        }
+        std::lock_guard lock(sqliteStandIns());
+        creationProcedure_ = false;
+    }
     // The next number GetspId gives for "KU_ID_TYPE_1".
     void setNextCustomerNumber(int number)
     {
@@ -310,7 +320,13 @@ CREATE TABLE Rekvisisjon (Rekv_Id INTEGER PRIMARY KEY, Rekv_Ku_Id int, Rekv_Forn
     void addSqliteRoutines(sqlite3* handle)
     {
         kasseKunde_.registerOn(handle);
-        createCustomer_.registerOn(handle);
+        bool creation = false;
+        {
+            std::lock_guard lock(sqliteStandIns());
+            creation = creationProcedure_;
+        }
+        if (creation)
+            createCustomer_.registerOn(handle);
         sqlite3_create_function_v2(handle, "GetspId", 1, SQLITE_UTF8, this, &sqliteNextNumber, nullptr,
                                    nullptr, nullptr);
         sqlite3_create_function_v2(handle, "HentRabattkortBonus", 1, SQLITE_UTF8, this, &sqliteBalance,
@@ -326,6 +342,7 @@ CREATE TABLE Rekvisisjon (Rekv_Id INTEGER PRIMARY KEY, Rekv_Ku_Id int, Rekv_Forn
     QString sqliteFile_;
     QVariantList creationAnswer_{0, QString(), 0};
     int nextCustomerNumber_ = 10001;
+    bool creationProcedure_ = true;
     SqliteProcedure kasseKunde_{
         QStringLiteral("KasseKunde"),
         2,

@@ -1,12 +1,14 @@
 #include "BonusBackOffice.h"
 #include "customers/CustomerLoyalty.h"
 #include "customers/KundeSok.h"
+#include "customers/NyKunde.h"
 #include "frame/config/IniDocument.h"
 #include "frame/log/TextLog.h"
 #include "frame/mainwindow/ThreadList.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/UpgradedSchema.h"
+#include "support/WhenModal.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,13 +36,15 @@ struct KundeSokRig
         c.exec("INSERT INTO kunde (ku_id, ku_navn, ku_sperret) VALUES (124, 'Kabelfirma AS', 1)");
         c.exec("INSERT INTO kunde (ku_id, ku_navn, ku_sperret) VALUES (125, 'Olsen', 0)");
         udl = backOffice.writeDataLinkFile();
+        newCustomer.backOfficeFile = udl;
     }
 
     std::unique_ptr<TfrmKundeSok> window(bool backOfficeDatabase = true)
     {
         auto made = std::make_unique<TfrmKundeSok>(KundeSokServices{
             shop.connection(), ini, prompter, nullptr, backOfficeDatabase ? udl : QString(), &threads,
-            [this](IWorkerThread& thread) { threads.SyncThreadDone(thread, textLog); }, loyalty});
+            [this](IWorkerThread& thread) { threads.SyncThreadDone(thread, textLog); }, loyalty, &newCustomer,
+            "7"});
         made->show();
         return made;
     }
@@ -71,6 +75,19 @@ struct KundeSokRig
     TextLog textLog{logFolder.path()};
     TThreadList threads;
     NoCustomerLoyalty loyalty;
+    NyKundeServices newCustomer{shop.connection(),
+                                ini,
+                                prompter,
+                                nullptr,
+                                udl,
+                                "12",
+                                "3",
+                                "NO",
+                                [](int, const QString&) {
+                                    return std::optional(QPair<QString, QString>{"7", "Kari"});
+                                },
+                                {},
+                                loyalty};
 };
 
 } // namespace
@@ -238,6 +255,47 @@ private Q_SLOTS:
         QVERIFY(window->viewKunde->isVisible());
         QVERIFY(!window->OKBtn->isEnabled());
         QCOMPARE(window->OKBtn->text(), QString("SØK"));
+    }
+
+    void aNewCustomerOfTheShopIsChosenAtOnce()
+    {
+        KundeSokRig rig;
+        rig.ini.WriteString("General", "EnableCustomerCreation", "1");
+        rig.shop.connection().exec("DELETE FROM KUNDE WHERE KU_ID > 1");
+        auto window = rig.window(false);
+        QVERIFY(window->btnNewCustomer->isVisible());
+        whenModal<TfrmNyKunde>([](TfrmNyKunde* shown) {
+            shown->meCustomerName->setText("Per Ny");
+            QTest::mouseClick(shown->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(window->btnNewCustomer, Qt::LeftButton);
+        QCOMPARE(window->result(), int(QDialog::Accepted));
+        QCOMPARE(window->SelectedCustomerID, 2);
+    }
+
+    void aNewCustomerOfTheBackOfficeIsSearchedAndShown()
+    {
+        KundeSokRig rig;
+        rig.ini.WriteString("General", "EnableCustomerCreation", "1");
+        rig.ini.WriteString("General", "EnableLumoraCustomerCreation", "1");
+        rig.backOffice.setCreationAnswer(0, "", 125);
+        rig.backOffice.connection().exec(
+            "INSERT INTO poststed (po_id, po_la_id, po_navn) VALUES ('0150', 'NO', 'OSLO')");
+        auto window = rig.window();
+        window->meSearchString->setText("91234567");
+        QString mobile;
+        whenModal<TfrmNyKunde>([&mobile](TfrmNyKunde* shown) {
+            mobile = shown->meMobile->text();
+            shown->meCustomerName->setText("Olsen");
+            shown->meKu_Po_Id->setText("0150");
+            QTest::mouseClick(shown->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(window->btnNewCustomer, Qt::LeftButton);
+        QCOMPARE(mobile, QString("91234567"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.threads.IsEmpty(), 10000);
+        QCOMPARE(window->meSearchString->text(), QString("125"));
+        QCOMPARE(KundeSokRig::names(*window), QStringList{"Olsen"});
+        QVERIFY(window->isVisible());
     }
 
     void cashCustomerIsOne()
