@@ -85,6 +85,17 @@ QList<QPair<QString, QString>> WrapperNewCustomerApi::OrganizationForms(const QS
     return forms;
 }
 
+std::optional<QList<EniroHit>> WrapperNewCustomerApi::IntouchSearch(const QString& query)
+{
+    auto request = std::make_shared<TapiIntouchQueryRequest>();
+    request->Query = query;
+    const IapiIntouchSearchResponse reply =
+        api_.InTouch().BeginSearch(request)->WaitForResultWithProcessMessages(NewCustomerWaitMs);
+    if (!reply || !reply->Success)
+        return std::nullopt;
+    return EniroHit::FromIntouch(*reply);
+}
+
 int WrapperNewCustomerApi::Create(const TapiCustomerDto& customer)
 {
     const IapiCustomerDto created = api_.Customer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/model/CustomerRecordMessages.h"
+#include "customers/EniroSearchResult.h"
 #include "customers/NewCustomerFields.h"
 
 #include <optional>
@@ -22,6 +23,8 @@ public:
     virtual QString PostCity(const QString& postCode, const QString& country) = 0;
     // The organisational forms the till may offer, as id and name.
     virtual QList<QPair<QString, QString>> OrganizationForms(const QString& cashPointId) = 0;
+    // The hits of the back office's directory search; none when it did not succeed.
+    virtual std::optional<QList<EniroHit>> IntouchSearch(const QString& query) = 0;
     // Creates the customer; its number.
     virtual int Create(const TapiCustomerDto& customer) = 0;
     // The till's internal customer at the back office; 0 before it is known.
@@ -43,6 +46,7 @@ public:
     std::optional<bool> PeppolIdValid(const QString& peppolId) override;
     QString PostCity(const QString& postCode, const QString& country) override;
     QList<QPair<QString, QString>> OrganizationForms(const QString& cashPointId) override;
+    std::optional<QList<EniroHit>> IntouchSearch(const QString& query) override;
     int Create(const TapiCustomerDto& customer) override;
     int PosInternalCustomerId() const override;
 

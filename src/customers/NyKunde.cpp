@@ -270,18 +270,28 @@ void TfrmNyKunde::findInDirectory(bool byNumber)
     if (text.isEmpty())
         refuse(field, byNumber ? QStringLiteral("Du må først skrive inn et telefonnummer")
                                : QStringLiteral("Du må først skrive inn et navn"));
-    TEniroSearch directory(
-        s_.ini.ReadString(QStringLiteral("InTouch"), QStringLiteral("URL"), QString()),
-        s_.ini.ReadString(QStringLiteral("InTouch"), QStringLiteral("Password"), QString()),
-        s_.ini.ReadString(QStringLiteral("InTouch"), QStringLiteral("UserName"), QString()));
-    if (byNumber)
-        directory.SearchByNumber(text);
-    else
-        directory.SearchByName(text);
+    QList<EniroHit> hits;
+    if (apiAvailable()) {
+        const std::optional<QList<EniroHit>> found = s_.api->IntouchSearch(text);
+        if (!found)
+            return;
+        hits = *found;
+    } else {
+        TEniroSearch directory(
+            s_.ini.ReadString(QStringLiteral("InTouch"), QStringLiteral("URL"), QString()),
+            s_.ini.ReadString(QStringLiteral("InTouch"), QStringLiteral("Password"), QString()),
+            s_.ini.ReadString(QStringLiteral("InTouch"), QStringLiteral("UserName"), QString()));
+        if (byNumber)
+            directory.SearchByNumber(text);
+        else
+            directory.SearchByName(text);
+        hits = EniroHit::FromDirectory(directory);
+    }
     ScopedWindow<TfrmEniroSearchResult> result(this);
     result->DisplayEvenOnNoMatch = false;
-    if (result->Execute(EniroHit::FromDirectory(directory)))
-        takeHit(result->Current(), true);
+    // A hit of the back office's own search comes with its place; the directory's is checked against it.
+    if (result->Execute(hits))
+        takeHit(result->Current(), !apiAvailable());
     updateOk();
 }
 

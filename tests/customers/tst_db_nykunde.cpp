@@ -1,7 +1,9 @@
 #include "BonusBackOffice.h"
 #include "customers/CustomerLoyalty.h"
+#include "customers/EniroSearchResult.h"
 #include "customers/NyKunde.h"
 #include "customers/ShopCustomerCreation.h"
+#include "DirectoryStandIn.h"
 #include "frame/config/IniDocument.h"
 #include "frame/Exception.h"
 #include "support/main/TestMain.h"
@@ -9,11 +11,13 @@
 #include "support/UpgradedSchema.h"
 #include "support/WhenModal.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -41,11 +45,16 @@ struct NyKundeRig
     // Runs the window with the fields typed as given and OK pressed; the answer, or the text it raised.
     QString execute(TfrmNyKunde& w, const QMap<QString, QString>& typed)
     {
-        whenModal<TfrmNyKunde>([typed](TfrmNyKunde* shown) {
+        return run(w, [typed](TfrmNyKunde* shown) {
             for (auto it = typed.cbegin(); it != typed.cend(); ++it)
                 shown->findChild<QLineEdit*>(it.key())->setText(it.value());
             QTest::mouseClick(shown->OKBtn, Qt::LeftButton);
         });
+    }
+    // Runs the window with what the clerk does in it.
+    QString run(TfrmNyKunde& w, std::function<void(TfrmNyKunde*)> clerk)
+    {
+        whenModal<TfrmNyKunde>(std::move(clerk));
         try {
             return QString::number(w.Execute("7"));
         } catch (const Exception& e) {
@@ -86,6 +95,39 @@ private Q_SLOTS:
         QCOMPARE(ShopCustomerCreation::Create(*other, "Andre"), 3);
         QCOMPARE(c.query("SELECT KU_NAVN FROM KUNDE WHERE KU_ID = 2").first("KU_NAVN").toString(),
                  QString("Første"));
+    }
+
+    // Two tills at once: no number is given twice, and a creation that fails stores nothing.
+    void twoTillsAtOnceNeverShareANumber()
+    {
+        NyKundeRig rig;
+        rig.shop.connection().exec("DELETE FROM KUNDE");
+        constexpr int each = 15;
+        QList<int> numbers[2];
+        int failures[2] = {0, 0};
+        std::unique_ptr<QThread> tills[2];
+        for (int till = 0; till < 2; ++till) {
+            tills[till].reset(QThread::create([&rig, &numbers, &failures, till] {
+                const std::unique_ptr<db::Connection> own = rig.shop.connect();
+                for (int i = 0; i < each; ++i) {
+                    try {
+                        numbers[till].append(
+                            ShopCustomerCreation::Create(*own, QStringLiteral("Kasse %1").arg(till)));
+                    } catch (const Exception&) {
+                        ++failures[till];
+                    }
+                }
+            }));
+            tills[till]->start();
+        }
+        for (auto& till : tills)
+            QVERIFY(till->wait(60000));
+        QList<int> all = numbers[0] + numbers[1];
+        std::sort(all.begin(), all.end());
+        QVERIFY(std::adjacent_find(all.begin(), all.end()) == all.end());
+        QCOMPARE(all.size() + failures[0] + failures[1], 2 * each);
+        QCOMPARE(rig.shop.connection().query("SELECT COUNT(*) AS N FROM KUNDE").first("N").toInt(),
+                 int(all.size()));
     }
 
     void withoutBackOfficeCreationTheShopGetsNameOnly()
@@ -183,6 +225,52 @@ private Q_SLOTS:
         window->meKu_Po_Id->setText(" ");
         QCOMPARE(window->meKu_Po_Navn->text(), QString());
         QVERIFY(!window->OKBtn->isEnabled());
+    }
+
+    void aDirectoryHitFillsTheFields_data()
+    {
+        QTest::addColumn<bool>("backOfficeCreation");
+        QTest::addColumn<int>("placesStored");
+        QTest::newRow("in the shop: the hit's place as it is") << false << 0;
+        QTest::newRow("in the back office: the place is stored") << true << 1;
+    }
+    void aDirectoryHitFillsTheFields()
+    {
+        QFETCH(bool, backOfficeCreation);
+        NyKundeRig rig;
+        DirectoryStandIn directory;
+        directory.setReply("BEGIN:VCARD\r\nN:Nordmann;Kari\r\nADR:;;Storgata 9;Oslo;;0151;\r\n"
+                           "TEL;TYPE=CELL:91234567\r\nEND:VCARD\r\n");
+        rig.ini.WriteString("InTouch", "Enabled", "1");
+        rig.ini.WriteString("InTouch", "AutoFind", "0");
+        rig.ini.WriteString("InTouch", "URL", directory.url());
+        rig.ini.WriteString("InTouch", "UserName", "kari");
+        rig.ini.WriteString("InTouch", "Password", "hemmelig");
+        rig.ini.WriteString("General", "EnableLumoraCustomerCreation", backOfficeCreation ? "1" : "0");
+        rig.backOffice.setCreationAnswer(0, "", 5002);
+        auto window = rig.window();
+        QString place;
+        const QString created = rig.run(*window, [&place](TfrmNyKunde* shown) {
+            shown->meCustomerName->setText("Nordmann");
+            whenModal<TfrmEniroSearchResult>(
+                [](TfrmEniroSearchResult* hits) { QTest::mouseClick(hits->OKBtn, Qt::LeftButton); });
+            QTest::mouseClick(shown->btnFindByName, Qt::LeftButton);
+            place = shown->meKu_Po_Navn->text();
+            QCOMPARE(shown->meCustomerName->text(), QString("Kari Nordmann"));
+            QCOMPARE(shown->meKu_Adresse1->text(), QString("Storgata 9"));
+            QCOMPARE(shown->meKu_Po_Id->text(), QString("0151"));
+            QCOMPARE(shown->meMobile->text(), QString("91234567"));
+            QTest::mouseClick(shown->OKBtn, Qt::LeftButton);
+        });
+        QCOMPARE(place, QString("Oslo"));
+        QVERIFY(directory.targets().value(0).startsWith("/search?qry=Nordmann&format=bigvcard&"));
+        QTEST(rig.backOffice.connection()
+                  .query("SELECT COUNT(*) AS N FROM poststed WHERE po_id = '0151' AND po_la_id = 'NO'")
+                  .first("N")
+                  .toInt(),
+              "placesStored");
+        if (backOfficeCreation)
+            QCOMPARE(created, QString("5002"));
     }
 
     void withoutLumoraUdlBackOfficeCreationIsRefused()
