@@ -5,8 +5,11 @@
 #include "frame/config/IniDocument.h"
 #include "frame/log/TextLog.h"
 #include "frame/mainwindow/ThreadList.h"
+#include "frame/ui/TastaturFull.h"
+#include "frame/ui/VelgTekst.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SeededKeyboardLayouts.h"
 #include "support/UpgradedSchema.h"
 #include "support/WhenModal.h"
 
@@ -15,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,6 +300,40 @@ private Q_SLOTS:
         QCOMPARE(window->meSearchString->text(), QString("125"));
         QCOMPARE(KundeSokRig::names(*window), QStringList{"Olsen"});
         QVERIFY(window->isVisible());
+    }
+
+    void aNameOnlyIsTheCashCustomersName_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: cancelled
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("a name") << "Per Hansen" << true;
+        QTest::newRow("the placeholder kept") << "Kundens navn" << false;
+        QTest::newRow("cancelled") << "" << false;
+    }
+    void aNameOnlyIsTheCashCustomersName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, closed);
+        KundeSokRig rig;
+        SeededKeyboardLayouts layouts;
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
+        const auto noLayouts = qScopeGuard([] { TfraTastaturFull::setDefaultServices(nullptr, nullptr); });
+        rig.ini.WriteString("General", "EnableCustomerNameOnly", "1");
+        auto window = rig.window();
+        QVERIFY(window->btnCustomerNameOnly->isVisible());
+        whenModal<TfrmVelgTekst>([typed](TfrmVelgTekst* ask) {
+            if (typed.isEmpty()) {
+                QTest::mouseClick(ask->findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
+                return;
+            }
+            ask->edTekst->setText(typed);
+            QTest::mouseClick(ask->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->btnCustomerNameOnly, Qt::LeftButton);
+        QCOMPARE(window->isVisible(), !closed);
+        QCOMPARE(window->ManuallyCustomerName, closed ? typed : QString());
+        if (closed)
+            QCOMPARE(window->SelectedCustomerID, 1);
     }
 
     void cashCustomerIsOne()
