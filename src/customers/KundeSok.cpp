@@ -13,6 +13,8 @@
 #include "frame/Prompter.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/ScopedWindow.h"
+#include "frame/ui/Tastatur.h"
+#include "frame/ui/TastaturFull.h"
 #include "frame/ui/TouchControls.h"
 
 #include <algorithm>
@@ -150,6 +152,20 @@ TfrmKundeSok::TfrmKundeSok(KundeSokServices services, QWidget* parent)
     btnLojaleKunder =
         TouchControls::button(QStringLiteral("Vis info..."), QStringLiteral("btnLojaleKunder"), this);
 
+    // Both keyboards type into the search field; the keypad serves the number modes of the API.
+    fraTastaturFull1 = new TfraTastaturFull(this);
+    fraTastaturFull1->setObjectName(QStringLiteral("fraTastaturFull1"));
+    fraTastaturFull1->Initialize();
+    fraTastaturFull1->SetEditControl(meSearchString);
+    fraTastatur1 = new TfraTastatur(this);
+    fraTastatur1->setObjectName(QStringLiteral("fraTastatur1"));
+    fraTastatur1->Initialize();
+    fraTastatur1->SetEditControl(meSearchString);
+    fraTastatur1->btnAntall->hide();
+    if (auto* clear = fraTastatur1->findChild<QPushButton*>(QStringLiteral("btnClear")))
+        clear->hide();
+    fraTastatur1->hide();
+
     btnNewCustomer->setVisible(
         s_.newCustomer &&
         s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableCustomerCreation"), false));
@@ -218,12 +234,18 @@ TfrmKundeSok::TfrmKundeSok(KundeSokServices services, QWidget* parent)
     buttons->addWidget(btnCashCustomer);
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
+    auto* keys = new QHBoxLayout;
+    keys->addStretch();
+    keys->addWidget(fraTastaturFull1);
+    keys->addWidget(fraTastatur1);
+    keys->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
     layout->addLayout(modeRow);
     layout->addLayout(middle, 1);
+    layout->addLayout(keys);
     layout->addLayout(buttons);
-    resize(900, 640);
+    resize(1000, 760);
 }
 
 TfrmKundeSok::~TfrmKundeSok() = default;
@@ -277,8 +299,12 @@ void TfrmKundeSok::meSearchStringChange()
 
 void TfrmKundeSok::rbFindByNameClick()
 {
-    if (apiMode())
+    if (apiMode()) {
+        const bool number = rbFindByCustomerNo->isChecked() || rbFindByMobileNo->isChecked();
+        fraTastatur1->setVisible(number);
+        fraTastaturFull1->setVisible(!number);
         cbBegynneMed->setEnabled(rbFindByName->isChecked());
+    }
     OKBtn->setText(SearchCaption);
     OKBtn->setEnabled(!meSearchString->text().trimmed().isEmpty());
     meSearchString->setFocus();

@@ -20,6 +20,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class TfraTastatur;
+class TfraTastaturFull;
 class TKundeSokThread;
 class TThreadList;
 struct NyKundeServices;
@@ -85,6 +87,8 @@ public:
     QPushButton* btnNewCustomer;
     QPushButton* btnGetAndSetBalance;
     QPushButton* btnLojaleKunder;
+    TfraTastaturFull* fraTastaturFull1;
+    TfraTastatur* fraTastatur1;
 
 private:
     bool apiMode() const;

@@ -13,10 +13,12 @@
 #include "frame/Prompter.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/ScopedWindow.h"
+#include "frame/ui/TastaturFull.h"
 #include "frame/ui/TouchControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -151,8 +153,16 @@ TfrmNyKunde::TfrmNyKunde(NyKundeServices services, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
+    fraTastaturFull1 = new TfraTastaturFull(this);
+    fraTastaturFull1->setObjectName(QStringLiteral("fraTastaturFull1"));
+    fraTastaturFull1->Initialize();
+    fraTastaturFull1->SetEditControl(meCustomerName);
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        if (!field->isReadOnly())
+            field->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcMain, 1);
+    layout->addWidget(fraTastaturFull1, 0, Qt::AlignHCenter);
     layout->addLayout(buttons);
 
     btnFindByName->setVisible(fInTouchEnabled);
@@ -197,10 +207,18 @@ TfrmNyKunde::TfrmNyKunde(NyKundeServices services, QWidget* parent)
 
     SetEnableLumoraCustomerCreation(
         s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableLumoraCustomerCreation"), false));
-    resize(720, 560);
+    resize(900, 760);
 }
 
 TfrmNyKunde::~TfrmNyKunde() = default;
+
+bool TfrmNyKunde::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto* field = qobject_cast<QLineEdit*>(watched))
+            fraTastaturFull1->SetEditControl(field);
+    return TModalForm::eventFilter(watched, event);
+}
 
 bool TfrmNyKunde::apiAvailable() const
 {

@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class TfraTastaturFull;
 struct EniroHit;
 namespace db {
 class Connection;
@@ -85,6 +86,11 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
     QPushButton* btnHelp;
+    TfraTastaturFull* fraTastaturFull1;
+
+protected:
+    // Entering a text field binds the keyboard to it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool apiAvailable() const;

@@ -6,9 +6,11 @@
 #include "customers/NyKunde.h"
 #include "frame/config/IniDocument.h"
 #include "frame/Exception.h"
+#include "frame/ui/TastaturFull.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 #include "support/WhenModal.h"
@@ -51,6 +53,7 @@ class TestDbCustomerApi : public QObject
     IniDocument ini_;
     ScriptedPrompter prompter_;
     NoCustomerLoyalty loyalty_;
+    SeededKeyboardLayouts layouts_;
 
     std::unique_ptr<TfrmKundeSok> searchWindow(ICustomerSearchApi& api)
     {
@@ -97,6 +100,7 @@ class TestDbCustomerApi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts_);
         QVERIFY(peer_.start("12_3", "hemmelig"));
         shop_ = std::make_unique<TestDatabase>();
         upgradeToProgramSchema(*shop_);
@@ -115,6 +119,7 @@ private Q_SLOTS:
         api_.reset();
         peer_.stop();
         shop_.reset();
+        TfraTastaturFull::setDefaultServices(nullptr, nullptr);
     }
 
     void theTextChoosesWhatIsAskedFor_data()

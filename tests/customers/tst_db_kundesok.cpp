@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,7 +101,11 @@ class TestDbKundeSok : public QObject
 {
     Q_OBJECT
 
+    SeededKeyboardLayouts layouts_;
+
 private Q_SLOTS:
+    void initTestCase() { TfraTastaturFull::setDefaultServices(nullptr, &layouts_); }
+    void cleanupTestCase() { TfraTastaturFull::setDefaultServices(nullptr, nullptr); }
     void theBackOfficeProcedureGetsNumberAndPattern_data()
     {
         QTest::addColumn<QString>("text");
@@ -315,9 +318,6 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, closed);
         KundeSokRig rig;
-        SeededKeyboardLayouts layouts;
-        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
-        const auto noLayouts = qScopeGuard([] { TfraTastaturFull::setDefaultServices(nullptr, nullptr); });
         rig.ini.WriteString("General", "EnableCustomerNameOnly", "1");
         auto window = rig.window();
         QVERIFY(window->btnCustomerNameOnly->isVisible());

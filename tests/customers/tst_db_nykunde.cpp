@@ -6,8 +6,10 @@
 #include "DirectoryStandIn.h"
 #include "frame/config/IniDocument.h"
 #include "frame/Exception.h"
+#include "frame/ui/TastaturFull.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SeededKeyboardLayouts.h"
 #include "support/UpgradedSchema.h"
 #include "support/WhenModal.h"
 
@@ -84,7 +86,11 @@ class TestDbNyKunde : public QObject
 {
     Q_OBJECT
 
+    SeededKeyboardLayouts layouts_;
+
 private Q_SLOTS:
+    void initTestCase() { TfraTastaturFull::setDefaultServices(nullptr, &layouts_); }
+    void cleanupTestCase() { TfraTastaturFull::setDefaultServices(nullptr, nullptr); }
     void theShopNumbersFromTwo()
     {
         NyKundeRig rig;
