@@ -492,6 +492,10 @@ void TfrmKundeSok::chooseFocusedRow()
     const QVariantMap row = FocusedRow();
     SelectedCustomerID = valueIn(row, QStringLiteral("KU_ID")).toInt();
     CustomerFromLumora(s_.shop).CreateCustomerFromLumora(row);
+    // The copy reports its own errors; the window stays open when the customer did not reach the shop.
+    if (s_.shop.query(QStringLiteral("SELECT KU_ID FROM KUNDE WHERE KU_ID = ?"), {SelectedCustomerID})
+            .isEmpty())
+        throw EAbort();
     s_.loyalty.CustomerChosen(row);
     accept();
 }

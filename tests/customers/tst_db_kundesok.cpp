@@ -199,6 +199,26 @@ private Q_SLOTS:
         QCOMPARE(rig.prompter.problems(), QString());
     }
 
+    void aCustomerTheShopRefusesIsNotChosen()
+    {
+        KundeSokRig rig;
+        db::Connection& shop = rig.shop.connection();
+        if (shop.engine() == db::Engine::PostgreSQL) {
+            shop.exec("CREATE FUNCTION test_refuse_customer() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                      "RAISE EXCEPTION 'kunden er sperret her'; END $$");
+            shop.exec(
+                "CREATE TRIGGER TR_REFUSE_CUSTOMER BEFORE INSERT ON KUNDE FOR EACH ROW EXECUTE FUNCTION "
+                "test_refuse_customer()");
+        } else
+            shop.exec("CREATE TRIGGER TR_REFUSE_CUSTOMER BEFORE INSERT ON KUNDE BEGIN SELECT RAISE(ABORT, "
+                      "'kunden er sperret her'); END");
+        auto window = rig.window();
+        rig.search(*window, "123");
+        QTest::mouseClick(window->OKBtn, Qt::LeftButton);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->result() != QDialog::Accepted);
+    }
+
     void withoutTheProcedureTheTableIsSearched_data()
     {
         QTest::addColumn<bool>("lockedToo");
