@@ -154,6 +154,17 @@ private Q_SLOTS:
         QTEST(lastBody("Customer/Query").value(key), "value");
     }
 
+    void theDiscountCardOfTheReceiptIsSearchedAtOnce()
+    {
+        WrapperCustomerSearchApi api(*api_);
+        auto window = searchWindow(api);
+        window->FindByDiscountCardId("");
+        QCOMPARE(requestsTo("Customer/Query"), 0);
+        window->FindByDiscountCardId("7001");
+        QVERIFY(window->rbFindByDiscountCardId->isChecked());
+        QCOMPARE(lastBody("Customer/Query").value("discountCardId").toString(), QString("7001"));
+    }
+
     void aCustomerNumberOutsideTheIntegersSendsNothing()
     {
         WrapperCustomerSearchApi api(*api_);
