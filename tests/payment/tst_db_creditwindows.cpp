@@ -1,3 +1,4 @@
+#include "customers/BonusBackOffice.h"
 #include "frame/Clock.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
@@ -134,8 +135,7 @@ private Q_SLOTS:
     // The amount left keeps its øre: 500,99 left takes a sale of 500,50.
     void theAmountLeftIsReadAsMoney()
     {
-        TestDatabase backOffice;
-        backOfficeRequisitions(backOffice.connection());
+        BonusBackOffice backOffice;
         backOffice.connection().exec(
             "INSERT INTO Rekvisisjon (Rekv_Id, Rekv_Ku_Id, Rekv_Fornavn, Rekv_Navn, Rekv_MaksBelop, "
             "Rekv_BelopBrukt, Rekv_Brukernivaa) VALUES (16, 62, 'Eva', 'Berg', 1000.99, 500, 1)");
