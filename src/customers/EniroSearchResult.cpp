@@ -79,12 +79,14 @@ TfrmEniroSearchResult::TfrmEniroSearchResult(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmEniroSearchResult"));
     setWindowTitle(QStringLiteral("Resultat fra søk"));
-    grdEniro = new QTableWidget(0, 8, this);
+    grdEniro = new QTableWidget(0, 10, this);
     grdEniro->setObjectName(QStringLiteral("grdEniro"));
     grdEniro->setHorizontalHeaderLabels({QStringLiteral("Navn"), QStringLiteral("Adresse 1"),
                                          QStringLiteral("Adresse 2"), QStringLiteral("Postnr"),
-                                         QStringLiteral("Poststed"), QStringLiteral("Telefon"),
+                                         QStringLiteral("Poststed"), QStringLiteral("Telefaks"),
+                                         QStringLiteral("Telefon privat"), QStringLiteral("Telefon"),
                                          QStringLiteral("Mobil"), QStringLiteral("Email")});
+    grdEniro->setColumnHidden(6, true);
     grdEniro->horizontalHeader()->setStretchLastSection(true);
     grdEniro->verticalHeader()->hide();
     grdEniro->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -113,8 +115,9 @@ bool TfrmEniroSearchResult::Execute(const QList<EniroHit>& hits)
     grdEniro->setRowCount(int(hits.size()));
     for (int row = 0; row < hits.size(); ++row) {
         const EniroHit& hit = hits.at(row);
-        const QStringList cells{hit.Navn,     hit.Adresse1,       hit.Adresse2,     hit.Postnr,
-                                hit.Poststed, hit.TelefonBedrift, hit.TelefonMobil, hit.Email};
+        const QStringList cells{hit.Navn,         hit.Adresse1, hit.Adresse2,    hit.Postnr,
+                                hit.Poststed,     hit.Telefaks, hit.TelefonHjem, hit.TelefonBedrift,
+                                hit.TelefonMobil, hit.Email};
         for (int column = 0; column < cells.size(); ++column)
             grdEniro->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }
