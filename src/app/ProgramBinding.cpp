@@ -9,6 +9,7 @@
 #include "frame/mainwindow/MainWindowParts.h"
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
+#include "sales/window/ProgramCustomerSearch.h"
 #include "sales/window/SalesWindowHost.h"
 #include "services/WorkerThreads.h"
 
@@ -36,6 +37,9 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindTillDevices(parts);
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
         return std::make_unique<MainWindowParkedSales>(std::move(context));
+    };
+    parts.customerSearchWindow = [](std::function<SalesScreenContext()> context) {
+        return std::make_unique<ProgramCustomerSearch>(std::move(context));
     };
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);

@@ -158,7 +158,7 @@ bool TfrmOppgiRekvisisjonsnummer::Run()
                                         ? locale().toString(row.GyldigTil.date(), QLocale::ShortFormat)
                                         : QString(),
                                     row.AntKjopIgjen ? QString::number(*row.AntKjopIgjen) : QString(),
-                                    row.BelopIgjen ? QString::number(*row.BelopIgjen) : QString()};
+                                    row.BelopIgjen ? row.BelopIgjen->toString(locale()) : QString()};
             for (int c = 0; c < cells.size(); ++c)
                 grdRekvisisjon->setItem(r, c, new QTableWidgetItem(cells.at(c)));
         }

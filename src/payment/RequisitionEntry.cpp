@@ -31,8 +31,7 @@ QList<RequisitionRow> RequisitionEntry::Requisitions(db::Connection& backOffice,
             row.AntKjopIgjen =
                 Money::fromSqlValue(rows.value(r, QStringLiteral("AntKjopIgjen"))).toScaledInteger(0);
         if (!rows.isNull(r, QStringLiteral("BelopIgjen")))
-            row.BelopIgjen = Money::fromSqlValue(rows.value(r, QStringLiteral("BelopIgjen")))
-                                 .toScaledInteger(0, RoundingMode::TowardZero);
+            row.BelopIgjen = Money::fromSqlValue(rows.value(r, QStringLiteral("BelopIgjen")));
         result.append(row);
     }
     return result;
@@ -58,7 +57,7 @@ void RequisitionEntry::Confirm(const QString& number, const QString& buyer, bool
         if (current->AntKjopIgjen && *current->AntKjopIgjen <= 0)
             throw Exception(
                 QStringLiteral("Maks. antall kjøp på denne rekvisisjonen er nådd (inkl. dette kjøpet)"));
-        if (current->BelopIgjen && Money::fromUnits(*current->BelopIgjen) < orderAmount)
+        if (current->BelopIgjen && *current->BelopIgjen < orderAmount)
             throw Exception(
                 QStringLiteral("Maks. beløp på denne rekvisisjonen er nådd (inkl. dette kjøpet)"));
     }

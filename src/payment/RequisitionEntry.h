@@ -19,7 +19,7 @@ struct RequisitionRow
     QString Rekv_Navn, Legitimasjon, Mobil, Epost;
     QDateTime GyldigTil; // invalid: no end
     std::optional<qint64> AntKjopIgjen;
-    std::optional<qint64> BelopIgjen;
+    std::optional<Money> BelopIgjen; // compared as money, to the øre
 };
 
 // The rules of the requisition dialog TfrmOppgiRekvisisjonsnummer: the customer's reference and buyer for the

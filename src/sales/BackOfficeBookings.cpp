@@ -1,15 +1,12 @@
 #include "sales/BackOfficeBookings.h"
 
 #include "frame/db/Connection.h"
-#include "frame/db/DataLink.h"
 #include "frame/Exception.h"
 #include "frame/Functions.h"
-#include "frame/ProgramFolder.h"
 #include "frame/Prompter.h"
 #include "sales/Ordre.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -23,16 +20,6 @@ QString errorText(const std::exception& e)
 }
 
 } // namespace
-
-BackOfficeBookings::ConnectionFactory BackOfficeBookings::FromProgramFolder()
-{
-    return []() -> std::unique_ptr<db::Connection> {
-        const QString file = db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL"));
-        if (file.isEmpty() || !QFileInfo::exists(file))
-            return nullptr;
-        return std::make_unique<db::Connection>(db::DataLink::read(file));
-    };
-}
 
 BackOfficeBookings::BackOfficeBookings(Ordre& ordre, Prompter& prompter, ConnectionFactory connect,
                                        std::function<void(const QString& line)> log)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/data/BackOfficeDatabase.h"
+
 #include <functional>
 #include <memory>
 #include <QString>
@@ -17,10 +19,7 @@ class Connection;
 class BackOfficeBookings
 {
 public:
-    // Opens a connection to the back-office database; none when there is no Lumora.UDL.
-    using ConnectionFactory = std::function<std::unique_ptr<db::Connection>()>;
-    // The standard one: Lumora.UDL in the program folder.
-    static ConnectionFactory FromProgramFolder();
+    using ConnectionFactory = BackOfficeDatabase::ConnectionFactory;
 
     BackOfficeBookings(Ordre& ordre, Prompter& prompter, ConnectionFactory connect,
                        std::function<void(const QString& line)> log);

@@ -391,7 +391,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiReklamasjon", "Reklamasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
         censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", notAvailable, "customer and web orders (11)");
         censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", notAvailable, "customers and loyalty (13)");
-        censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", "opens TfrmKundeSok");
         censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11)");
         censusRow("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "returns, complaints and tax-free refunds (12)");
         censusRow("TfrmMain", "actiRapportutvalg", "Rapporter...", notAvailable, "till settlement, reports and printing (6): the report chooser");
@@ -466,7 +466,7 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiOpenDrawer", "Åpne skuff", "opens the cash drawer");
         censusRow("TfrmOrdre", "actiLineDiscount", "Rabatt", "opens TfrmRabatt");
         censusRow("TfrmOrdre", "actiAmountDiscount", "Kronerabatt", "opens TfrmRabatt");
-        censusRow("TfrmOrdre", "actiSelectCustomer", "Velg kunde...", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmOrdre", "actiSelectCustomer", "Velg kunde...", "opens TfrmKundeSok");
         censusRow("TfrmOrdre", "actiDepositReason", "Deponèr", "opens TfrmOppgiGrunn");
         censusRow("TfrmOrdre", "actiChangeProductSlip", "Byttelapp", "opens TfrmChangeProductDays");
         censusRow("TfrmOrdre", "actiNiu", "Niu", notAvailable, "customers and loyalty (13): the Niu dialog");

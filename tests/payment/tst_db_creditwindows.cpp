@@ -1,7 +1,9 @@
+#include "customers/BonusBackOffice.h"
 #include "frame/Clock.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
+#include "payment/RequisitionEntry.h"
 #include "payment/ShopInvoiceFeeProduct.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
@@ -128,6 +130,20 @@ private Q_SLOTS:
             QTest::mouseClick(dlg->findChild<QPushButton*>("CancelBtn"), Qt::LeftButton);
         });
         QVERIFY(!dialog.Execute({false, 60, Money::fromUnits(600)}));
+    }
+
+    // The amount left keeps its øre: 500,99 left takes a sale of 500,50.
+    void theAmountLeftIsReadAsMoney()
+    {
+        BonusBackOffice backOffice;
+        backOffice.connection().exec(
+            "INSERT INTO Rekvisisjon (Rekv_Id, Rekv_Ku_Id, Rekv_Fornavn, Rekv_Navn, Rekv_MaksBelop, "
+            "Rekv_BelopBrukt, Rekv_Brukernivaa) VALUES (16, 62, 'Eva', 'Berg', 1000.99, 500, 1)");
+        const QList<RequisitionRow> rows = RequisitionEntry::Requisitions(backOffice.connection(), 62);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().BelopIgjen, std::optional(Money::fromDecimal(50099, 2)));
+        RequisitionEntry::Confirm("R-1", "Eva Berg", true, false, rows.first(), Money::fromDecimal(50050, 2),
+                                  clock_.now());
     }
 
     void theListNeedsTheBackOfficeDataLink()

@@ -63,7 +63,9 @@ private Q_SLOTS:
         RequisitionRow threeOfThree = open;
         threeOfThree.AntKjopIgjen = 0;
         RequisitionRow fiveHundredLeft = open;
-        fiveHundredLeft.BelopIgjen = 500;
+        fiveHundredLeft.BelopIgjen = Money::fromUnits(500);
+        RequisitionRow fiveHundredNinetyNineLeft = open;
+        fiveHundredNinetyNineLeft.BelopIgjen = Money::fromDecimal(50099, 2);
         const QString amount = "Maks. beløp på denne rekvisisjonen er nådd (inkl. dette kjøpet)";
         QTest::newRow("typed only") << false << false << std::optional<RequisitionRow>() << qint64(100) << "";
         QTest::newRow("no row chosen")
@@ -80,6 +82,12 @@ private Q_SLOTS:
             << true << false << std::optional(fiveHundredLeft) << qint64(50000) << "";
         QTest::newRow("500 left, 500.01")
             << true << false << std::optional(fiveHundredLeft) << qint64(50001) << amount;
+        QTest::newRow("500.99 left, 500.50")
+            << true << false << std::optional(fiveHundredNinetyNineLeft) << qint64(50050) << "";
+        QTest::newRow("500.99 left, 500.99")
+            << true << false << std::optional(fiveHundredNinetyNineLeft) << qint64(50099) << "";
+        QTest::newRow("500.99 left, 501.00")
+            << true << false << std::optional(fiveHundredNinetyNineLeft) << qint64(50100) << amount;
         QTest::newRow("manual skips the limits")
             << true << true << std::optional(threeOfThree) << qint64(50001) << "";
     }

@@ -73,7 +73,7 @@ private:
 
         Sale()
             : ordre(make(f))
-            , bookings(*ordre, f.prompter, BackOfficeBookings::FromProgramFolder(),
+            , bookings(*ordre, f.prompter, BackOfficeDatabase::FromProgramFolder(),
                        [this](const QString& line) { log.append(line); })
         {
             ordre->NewReceipt();
@@ -207,7 +207,7 @@ private Q_SLOTS:
     {
         TestDatabase shop;
         upgradeToProgramSchema(shop);
-        LumoraDiscountCards fetch(shop.connection(), BackOfficeBookings::FromProgramFolder());
+        LumoraDiscountCards fetch(shop.connection(), BackOfficeDatabase::FromProgramFolder());
         SalesFixture f;
         auto ordre = f.makeOrdre();
         ordre->NewReceipt();

@@ -74,8 +74,10 @@ public:
     QString triggerExistsQuery() const override { return objectQuery(QStringLiteral("trigger")); }
     QString routineExistsQuery() const override
     {
+        // A routine that answers rows is a table-valued module on this engine.
         return QStringLiteral(
-            "SELECT 1 FROM pragma_function_list WHERE lower(name) = lower(CAST(? AS text))");
+            "SELECT 1 FROM (SELECT name FROM pragma_function_list UNION ALL "
+            "SELECT name FROM pragma_module_list) WHERE lower(name) = lower(CAST(? AS text))");
     }
 
     QString shrinkDatabase() const override { return QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"); }

@@ -145,6 +145,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
         parts_.salesScreenHost = parts_.salesWindows([this] { return salesScreenContext(); });
     if (parts_.parkedSalesWindow && !parts_.parkedSales)
         parts_.parkedSales = parts_.parkedSalesWindow([this] { return salesScreenContext(); });
+    if (parts_.customerSearchWindow && !parts_.customerSearch)
+        parts_.customerSearch = parts_.customerSearchWindow([this] { return salesScreenContext(); });
     StandInForMissingSalesEntry(parts_, prompter());
     if (!parts_.pauseWithEvents)
         parts_.pauseWithEvents = &::PauseWithEvents;

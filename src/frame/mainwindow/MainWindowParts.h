@@ -75,6 +75,9 @@ struct MainWindowParts
     std::function<std::unique_ptr<IParkedSalesWindow>(std::function<SalesScreenContext()> context)>
         parkedSalesWindow;
     std::unique_ptr<ICustomerSearch> customerSearch;
+    // Makes the customer search of "Kundesøk..." over what the main window lends, when none was given.
+    std::function<std::unique_ptr<ICustomerSearch>(std::function<SalesScreenContext()> context)>
+        customerSearchWindow;
     std::unique_ptr<ICustomerOrderChooser> customerOrderChooser;
     std::unique_ptr<IQuoteEditorHost> quoteEditors = std::make_unique<NoQuoteEditorHost>();
 

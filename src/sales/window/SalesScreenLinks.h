@@ -4,7 +4,6 @@
 #include "backoffice/model/StatusMessages.h"
 #include "customers/DiscountCardBonus.h"
 #include "sales/BackOfficeBookings.h"
-#include "sales/window/BackOfficeDatabase.h"
 
 #include <functional>
 #include <optional>
@@ -26,10 +25,10 @@ struct SalesScreenLinks
     // reach; none without a back office.
     std::function<IapiLumoraSettingsDto()> lumoraSettings = {};
     // The back-office database named by Lumora.UDL; it gives no connection without that file.
-    BackOfficeBookings::ConnectionFactory backOfficeDatabase = BackOfficeBookings::FromProgramFolder();
+    BackOfficeBookings::ConnectionFactory backOfficeDatabase = BackOfficeDatabase::FromProgramFolder();
     // The same database for the discount cards a scan fetches and the central discount rules, which may
     // keep the clerk waiting 3 seconds at most.
-    BackOfficeBookings::ConnectionFactory discountCardDatabase = BackOfficeDatabaseWithin(3);
+    BackOfficeBookings::ConnectionFactory discountCardDatabase = BackOfficeDatabase::Within(3);
     // "Rabattkort bonus", one window for each question.
     DiscountCardBonusViewFactory discountCardBonusView = DiscountCardBonusWindows();
     // "Velg kunde" (the customer search) and the loyalty service of "StickyStreet".

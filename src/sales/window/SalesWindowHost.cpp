@@ -14,6 +14,7 @@
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
+#include "sales/window/ProgramCustomerSearch.h"
 #include "sales/window/ProgramPluPanel.h"
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TfrmOrdre.h"
@@ -245,6 +246,7 @@ SalesWindowHost::SalesWindowHost(Context context, std::function<TReceiptPrinter*
     : context_(std::move(context))
     , printer_(std::move(printer))
     , terminals_(std::move(terminals))
+    , customerSearch_(std::make_unique<ProgramCustomerSearch>(context_))
 {}
 
 SalesWindowHost::~SalesWindowHost() = default;
@@ -333,6 +335,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     owned.tenderWindows = std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock,
                                                                 c.textLog, mainWindow);
     parts.tenderWindows = owned.tenderWindows->windows();
+    parts.links.customerSearch = customerSearch_.get();
     if (!plu_)
         plu_ = std::make_unique<ProgramPluPanel>(mainWindow, c.textLog);
     parts.pluPanel = plu_.get();

@@ -9,6 +9,7 @@
 #include <QSet>
 
 class IAdvertWindow;
+class ProgramCustomerSearch;
 class ProgramPluPanel;
 class THardware;
 class TReceiptPrinter;
@@ -45,6 +46,8 @@ private:
     QSet<QString> toldNotClockedIn_;
     // The kept paid receipts the program's sales windows hold, so that no two windows take up the same one.
     QSet<qint64> paidReceiptsOnScreen_;
+    // "Velg kunde..." of every sales window.
+    std::unique_ptr<ProgramCustomerSearch> customerSearch_;
     // The PLU panel of restaurant mode, one for the program, made when the first window opens.
     std::unique_ptr<ProgramPluPanel> plu_;
 };

@@ -1,5 +1,6 @@
 #include "sales/window/WidgetSalesDialogs.h"
 
+#include "customers/VelgKundegruppeDlg.h"
 #include "devices/Hardware.h"
 #include "documents/TfrmChangeProductDays.h"
 #include "documents/TfrmPrintOrder.h"
@@ -16,7 +17,6 @@
 #include "frame/ui/WindowClassValues.h"
 #include "payment/StdBetalingForm.h"
 #include "sales/dialogs/AvbrytBongDlg.h"
-#include "sales/dialogs/CustomerGroupDialog.h"
 #include "sales/dialogs/EndreAntall.h"
 #include "sales/dialogs/FlereVareSammeNr.h"
 #include "sales/dialogs/InfoVedSalg.h"
@@ -34,6 +34,27 @@
 #include <QWidget>
 
 namespace {
+
+// "Kundegrp" of the discount dialog, over the shop's customer groups.
+class CustomerGroupDialog final : public CustomerGroupChooser
+{
+public:
+    CustomerGroupDialog(db::Connection& connection, QWidget* parent)
+        : connection_(connection)
+        , parent_(parent)
+    {}
+    std::optional<int> Execute(qint64 Ku_Id, qint64 Kg_Id) override
+    {
+        ScopedWindow<TfrmVelgKundegruppeDlg> window(connection_, parent_);
+        if (!window->Execute(Ku_Id, Kg_Id))
+            return std::nullopt;
+        return int(window->SelectedKg_Id);
+    }
+
+private:
+    db::Connection& connection_;
+    QWidget* parent_;
+};
 
 // The shop's reasons in the order the clerk chose for the reason buttons.
 ShopReasons orderedShopReasons(db::Connection& connection)
@@ -213,7 +234,7 @@ std::optional<DiscountAnswer> WidgetSalesDialogs::AskLineDiscount(Money amount, 
     ShopReasons reasons = orderedShopReasons(connection_);
     ScopedWindow<TfrmRabatt> window(DiscountDialogSettings::read(ini_), &reasons, parent());
     window->setPrompter(&prompter_);
-    TfrmVelgKundegruppe groups(connection_, window.get());
+    CustomerGroupDialog groups(connection_, window.get());
     window->CurrentFrmOrdre = head_;
     window->customerGroups = &groups;
     if (!window->Execute(amount, defaultDiscount, amountExclVat, An_Maks_Rabatt))

@@ -27,7 +27,7 @@ WidgetTenderWindows::WidgetTenderWindows(db::Connection& shop, const IniAccess& 
     giftCards_ = std::make_unique<GiftCardLookupWindow>(services);
     creditNotes_ = std::make_unique<CreditNoteLookupWindow>(services);
     requisitions_ = std::make_unique<RequisitionDialogWindow>(
-        prompter, clock, BackOfficeBookings::FromProgramFolder(), parent);
+        prompter, clock, BackOfficeDatabase::FromProgramFolder(), parent);
     terminalWait_ = std::make_unique<TerminalWaitWindow>(clock, parent);
     paymentInfo_ = std::make_unique<PaymentInfoDialogWindow>(prompter, locale, parent);
     payout_ = std::make_unique<PayoutDialogWindow>(shop, prompter, locale, parent);

@@ -1,10 +1,10 @@
 // Renders each dialog of the sales screen into a PNG file so a person can look at it: screenshots <folder>.
+#include "customers/VelgKundegruppeDlg.h"
 #include "frame/db/Connection.h"
 #include "frame/ui/MainWindowLink.h"
 #include "frame/ui/ReasonSource.h"
 #include "frame/ui/TastaturFull.h"
 #include "sales/dialogs/AvbrytBongDlg.h"
-#include "sales/dialogs/CustomerGroupDialog.h"
 #include "sales/dialogs/EndreAntall.h"
 #include "sales/dialogs/FlereVareSammeNr.h"
 #include "sales/dialogs/InfoVedSalg.h"
@@ -125,8 +125,8 @@ int main(int argc, char** argv)
         });
         database.connection().exec(QStringLiteral("INSERT INTO KUNDEGRUPPE (KG_ID, KG_NAVN) VALUES (1, "
                                                   "'Bedrifter'), (2, 'Skoler'), (3, 'Idrettslag')"));
-        shots->saveModal(QStringLiteral("TfrmVelgKundegruppe"), [&database] {
-            TfrmVelgKundegruppe window(database.connection());
+        shots->saveModal(QStringLiteral("TfrmVelgKundegruppeDlg"), [&database] {
+            TfrmVelgKundegruppeDlg window(database.connection());
             window.Execute(1, 2);
         });
     }

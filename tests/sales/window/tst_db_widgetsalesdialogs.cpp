@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -448,14 +449,14 @@ private Q_SLOTS:
         ModalDriver::onNextModal([&](QWidget* discount) {
             ModalDriver::onNextModal([&](QWidget* groups) {
                 chooserTitle = groups->windowTitle();
-                groups->findChild<QListWidget*>(QStringLiteral("lstGroups"))->setCurrentRow(1);
+                QCOMPARE(groups->findChild<QTableWidget*>(QStringLiteral("grdKundegruppe"))->currentRow(), 0);
                 ModalDriver::click(groups, "OKBtn");
             });
             ModalDriver::click(discount, "btnKundegrp");
         });
         till.trigger(QStringLiteral("actiLineDiscount"));
 
-        QCOMPARE(chooserTitle, QStringLiteral("Kundegruppe"));
+        QCOMPARE(chooserTitle, QStringLiteral("Velg kundegruppe"));
         QCOMPARE(till.window->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Kg_Id")), 6);
         QCOMPARE(till.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));

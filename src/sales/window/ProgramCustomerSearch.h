@@ -1,0 +1,25 @@
+#pragma once
+
+#include "customers/CustomerLoyalty.h"
+#include "frame/mainwindow/SalesScreenContext.h"
+#include "frame/salesentry/CustomerSearch.h"
+#include "sales/CustomerChoice.h"
+
+#include <functional>
+
+// The customer search window as the sales screen's "Velg kunde..." and the main window's "Kundesøk..." open
+// it, over what the main window lends: the shop database, the back office's API and database, the thread
+// list.
+class ProgramCustomerSearch final : public ISaleCustomerSearch, public ICustomerSearch
+{
+public:
+    explicit ProgramCustomerSearch(std::function<SalesScreenContext()> context);
+
+    std::optional<ChosenCustomer> Select(Money purchaseAmount, bool cashCustomerButton,
+                                         const QString& discountCardId) override;
+    std::optional<CustomerSearchResult> Execute() override;
+
+private:
+    std::function<SalesScreenContext()> context_;
+    NoCustomerLoyalty loyalty_;
+};
