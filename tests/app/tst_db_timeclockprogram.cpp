@@ -8,18 +8,23 @@
 #include "support/ScriptedPrompter.h"
 #include "support/UpgradedSchema.h"
 #include "support/WhenModal.h"
+#include "timeclock/TfrmTimeOversikt.h"
 #include "timeclock/TfrmTimereg.h"
 #include "timeclock/TfrmTimeRegManuellTid.h"
 #include "timeclock/TfrmVelgDatabase.h"
 
 #include <functional>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -333,6 +338,88 @@ private Q_SLOTS:
             click(screen, QStringLiteral("btnBekreft"));
         });
         QCOMPARE(till.shifts().size(), 2);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void anUntouchedReportConfirmsItselfWithoutTheReminder()
+    {
+        TimeClockTill till([](IniFile& ini) {
+            ini.WriteString(QStringLiteral("Timelog"), QStringLiteral("AutoTimeoutResultSeconds"),
+                            QStringLiteral("10"));
+        });
+        // A Tuesday with last week unapproved: only a clerk who confirms is reminded.
+        till.clock.set(clockAt(QStringLiteral("2026-03-10 10:00")));
+        insertShift(till.database.connection(), 50, QStringLiteral("13"), QStringLiteral("2026-03-03 08:00"),
+                    QStringLiteral("2026-03-03 16:00"));
+        till.start();
+        QString countdown;
+        till.timeClock([&](TfrmTimereg* screen) {
+            click(screen, QStringLiteral("btnInn"));
+            auto* label = screen->findChild<QLabel*>(QStringLiteral("lblNedtelling"));
+            QTRY_VERIFY(!label->text().isEmpty());
+            countdown = label->text();
+            QVERIFY(screen->isVisible());
+            till.clock.advanceSecs(11);
+            QTRY_VERIFY(!screen->isVisible());
+            QCOMPARE(screen->result(), int(QDialog::Accepted));
+        });
+        QCOMPARE(countdown, QStringLiteral("Bekrefter automatisk om 10 sekunder"));
+        QCOMPARE(till.shifts().size(), 2);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theOverviewListsThisMonthNewestFirst()
+    {
+        TimeClockTill till;
+        db::Connection& c = till.database.connection();
+        insertShift(c, 1, QStringLiteral("12"), QStringLiteral("2026-02-27 08:00"),
+                    QStringLiteral("2026-02-27 16:00"));
+        insertShift(c, 2, QStringLiteral("12"), QStringLiteral("2026-03-02 08:00"),
+                    QStringLiteral("2026-03-02 16:00"));
+        insertShift(c, 3, QStringLiteral("12"), QStringLiteral("2026-03-04 09:00"),
+                    QStringLiteral("2026-03-04 17:00"));
+        insertShift(c, 4, QStringLiteral("13"), QStringLiteral("2026-03-03 09:00"),
+                    QStringLiteral("2026-03-03 17:00"));
+        till.start();
+        QStringList listed;
+        till.timeClock([&listed](TfrmTimereg* screen) {
+            QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("lblStatus"))->text(),
+                     QStringLiteral("Du stemplet sist UT, onsdag 4. mar. 17:00"));
+            whenModal<TfrmTimeOversikt>([&listed](TfrmTimeOversikt* overview) {
+                auto* grid = overview->findChild<QTableWidget*>(QStringLiteral("grdStemplinger"));
+                for (int row = 0; row < grid->rowCount(); ++row)
+                    listed.append(grid->item(row, 0)->text() + QStringLiteral(" - ") +
+                                  grid->item(row, 1)->text());
+            });
+            click(screen, QStringLiteral("btnOversikt"));
+        });
+        QCOMPARE(listed, (QStringList{QStringLiteral("04.03.2026 09:00 - 04.03.2026 17:00"),
+                                      QStringLiteral("02.03.2026 08:00 - 02.03.2026 16:00")}));
+    }
+
+    void anEmployeeWhoseProfileForbidsStampingIsTurnedAway()
+    {
+        TimeClockTill till;
+        db::Connection& c = till.database.connection();
+        c.exec(QStringLiteral(
+            "INSERT INTO TIMEPROFIL (TP_ID, TP_NAVN, TP_STEMPLINGSREGEL) VALUES (21, 'FAST', 1)"));
+        c.exec(QStringLiteral("UPDATE ANSATT SET AN_TP_ID = 21 WHERE AN_ID = '12'"));
+        till.start();
+        till.prompter.expectMessage(QStringLiteral("Du har ikke lov å stemple inn/ut"));
+        bool screenShown = false;
+        // A watch of this test's own, gone with it, so no later test's screen is taken.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&screenShown] {
+            if (auto* screen = qobject_cast<TfrmTimereg*>(QApplication::activeModalWidget())) {
+                screenShown = true;
+                screen->reject();
+            }
+        });
+        watch.start(5);
+        whenModal<TfrmLogin>(logInAs12);
+        till.window->findChild<QAction*>(QStringLiteral("actiTimereg"))->trigger();
+        QVERIFY(!screenShown);
+        QCOMPARE(till.shifts().size(), 0);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
