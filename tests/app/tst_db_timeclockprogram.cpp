@@ -426,16 +426,27 @@ private Q_SLOTS:
     void aClockInElsewhereClocksOutOfTheOtherDatabaseOnlyOnceConfirmed_data()
     {
         QTest::addColumn<bool>("confirmed");
-        QTest::newRow("confirmed") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<int>("otherStatus");
+        QTest::addColumn<bool>("otherClosed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("confirmed") << true << 1 << true << QString();
+        QTest::newRow("cancelled") << false << 1 << false << QString();
+        // The stamp here stands; the clerk is told the other shop's row stays open.
+        QTest::newRow("refused in the other database") << true << 17 << false
+                                                       << "Kunne ikke stemple ut i de andre avdelingene: Du "
+                                                          "kan ikke endre timer som er oppdatert/lønnskjørt";
     }
     void aClockInElsewhereClocksOutOfTheOtherDatabaseOnlyOnceConfirmed()
     {
         QFETCH(bool, confirmed);
+        QFETCH(int, otherStatus);
+        QFETCH(bool, otherClosed);
+        QFETCH(QString, message);
         TestDatabase other;
         upgradeToProgramSchema(other);
         addStaff(other.connection(), QStringLiteral("2002"));
-        insertShift(other.connection(), 7, QStringLiteral("12"), QStringLiteral("2026-03-05 08:00"));
+        insertShift(other.connection(), 7, QStringLiteral("12"), QStringLiteral("2026-03-05 08:00"),
+                    QString(), otherStatus);
         TimeClockTill till([](IniFile& ini) {
             ini.WriteString(QStringLiteral("Timelog"), QStringLiteral("MultipleDatabaseSupport"),
                             QStringLiteral("1"));
@@ -447,6 +458,8 @@ private Q_SLOTS:
         till.start();
         if (!confirmed)
             till.prompter.expectQuestion(QStringLiteral("Vil du avbryte timeregistreringen"), true);
+        if (!message.isEmpty())
+            till.prompter.expectMessage(message);
 
         // Per is stamped in at the other shop, so the clock opens there; "Avd." takes him to this one.
         whenModal<TfrmLogin>(logInAs12);
@@ -473,8 +486,8 @@ private Q_SLOTS:
 
         const db::Rows elsewhere =
             other.connection().query(QStringLiteral("SELECT TI_TIDUT, TI_UTMETODE FROM TIMER"));
-        QCOMPARE(elsewhere.dateTime(0, QStringLiteral("TI_TIDUT")).isValid(), confirmed);
-        if (confirmed)
+        QCOMPARE(elsewhere.dateTime(0, QStringLiteral("TI_TIDUT")).isValid(), otherClosed);
+        if (otherClosed)
             QCOMPARE(elsewhere.value(0, QStringLiteral("TI_UTMETODE")).toInt(), 1);
         QCOMPARE(till.shifts().size(), confirmed ? 1 : 0);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
