@@ -5,6 +5,7 @@
 #include "app/PaymentBinding.h"
 #include "app/SalesLookupBinding.h"
 #include "app/TillDevicesBinding.h"
+#include "app/TimeClockBinding.h"
 #include "devices/Hardware.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "sales/window/MainWindowParkedSales.h"
@@ -35,6 +36,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindPaymentWindows(parts, services.prompter);
     BindFiscalWindows(parts, services.prompter, services.clock);
     BindTillDevices(parts);
+    BindTimeClock(parts);
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
         return std::make_unique<MainWindowParkedSales>(std::move(context));
     };
@@ -44,7 +46,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();
-    parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger);
+    parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger, services.clock);
     BindTillSettlement(parts, {services.iniFileName, services.prompter, services.logger, services.clock,
                                services.terminalWait});
     return till;

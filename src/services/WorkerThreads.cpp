@@ -1,11 +1,21 @@
 #include "services/WorkerThreads.h"
 
 #include "backoffice/client/ApiWrapper.h"
+#include "services/CheckForTimerNotSignedOut.h"
 #include "services/PosToLumora.h"
 
-TWorkerThreads::TWorkerThreads(TLogger& logger)
+TWorkerThreads::TWorkerThreads(TLogger& logger, const Clock& clock)
     : FLogger(logger)
+    , FTimeOfDay(clock)
 {}
+
+std::unique_ptr<IPeriodicChecker> TWorkerThreads::CreateClockOutChecker(const db::DataLink& link,
+                                                                        const QTime& signOutTime,
+                                                                        const ThreadDoneHandler& onTerminate,
+                                                                        TThreadList& list)
+{
+    return std::make_unique<TCheckForTimerNotSignedOut>(link, signOutTime, onTerminate, list, FTimeOfDay);
+}
 
 IWorkerThread* TWorkerThreads::StartUploadThread(TThreadList& list, const db::DataLink& link,
                                                  int checkSeconds, IApiFacade& api,

@@ -378,7 +378,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiOpenDrawer", "Åpne skuff...", "opens TfrmOppgiGrunn");
         censusRow("TfrmMain", "actiShowFunctionGroups", "Flere valg...", "shows the function groups");
         censusRow("TfrmMain", "actiHideFunctionGroups", "Færre valg", "hides the function groups");
-        censusRow("TfrmMain", "actiTimereg", "Stemple inn/ut", notAvailable, "staff and time registration (18)");
+        censusRow("TfrmMain", "actiTimereg", "Stemple inn/ut", "opens TfrmLogin");
         censusRow("TfrmMain", "actiBalance", "Saldo", "hidden: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
         censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "goods receipt and purchasing (14)");
         censusRow("TfrmMain", "actiVarebestilling", "Varebestilling", notAvailable, "goods receipt and purchasing (14)");

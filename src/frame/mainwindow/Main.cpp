@@ -408,6 +408,8 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         windows.fiscal = parts_.fiscalWindows(std::move(windows.fiscal));
     if (parts_.tillDevices)
         windows.devices = parts_.tillDevices(std::move(windows.devices));
+    if (parts_.staffWindows)
+        windows.staff = parts_.staffWindows(std::move(windows.staff));
     if (parts_.saleLookupWindows)
         windows.sales =
             parts_.saleLookupWindows(std::move(windows.sales), [this] { return salesScreenContext(); });

@@ -52,7 +52,10 @@ void TMainTimer::timMainTimer()
         collect(currencyUpdate_);
 
     const auto threadDone = [this](IWorkerThread& thread) { host_.SyncThreadDone(thread); };
-    if (!host_.AppIsTerminating() && clockOut_.IsDue(now) && !clockOutChecker_ &&
+    // A clock-out missed in its ten seconds waits for the next day: a late one would close shifts begun
+    // since.
+    if (!host_.AppIsTerminating() && clockOut_.IsDue(now) &&
+        DailyRule::InWindow(settings_.AutoSignoutTime, now) && !clockOutChecker_ &&
         host_.TimeClockActionVisible()) {
         host_.AddToLogFile(QStringLiteral("Prøver å stemple ut de som ikke har stemple"));
         clockOut_.MarkRun(now);

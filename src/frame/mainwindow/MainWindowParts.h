@@ -34,6 +34,7 @@ class IPaymentWindows;
 class ISalesWindows;
 class ISettlementWindows;
 class ISlipTemplate;
+class IStaffWindows;
 class ITillDevices;
 class IUserAuthenticator;
 class Prompter;
@@ -107,6 +108,8 @@ struct MainWindowParts
     // Reads the receipt-signing key; raises with the text the clerk is to see when it cannot be used.
     // No key to check when null.
     std::function<void()> checkSigningKey;
+    // The time clock of the main window ("Stemple inn/ut") over the stand-in; the stand-in alone when null.
+    std::function<std::unique_ptr<IStaffWindows>(std::unique_ptr<IStaffWindows> standIn)> staffWindows;
     // The sale's windows of the main window ("Mersalg") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<ISalesWindows>(std::unique_ptr<ISalesWindows> standIn,
                                                  std::function<SalesScreenContext()> context)>

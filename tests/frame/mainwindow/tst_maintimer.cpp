@@ -317,6 +317,30 @@ private Q_SLOTS:
         }
     }
 
+    void theClockOutStartsOnlyInItsTenSeconds_data()
+    {
+        QTest::addColumn<QTime>("tick");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("23:00:00") << QTime(23, 0, 0) << 1;
+        QTest::newRow("23:00:05") << QTime(23, 0, 5) << 1;
+        QTest::newRow("23:00:10") << QTime(23, 0, 10) << 1;
+        QTest::newRow("23:00:11") << QTime(23, 0, 11) << 0;
+        QTest::newRow("22:59:59") << QTime(22, 59, 59) << 0;
+    }
+    void theClockOutStartsOnlyInItsTenSeconds()
+    {
+        QFETCH(QTime, tick);
+        QFETCH(int, runs);
+        MainWindowSettings settings;
+        settings.AutoSignoutTime = QTime(23, 0);
+        TimerTill till(settings, timerDayAt(22, 0));
+        till.tickAt(QDateTime(timerDayAt(0, 0).date(), tick));
+        QCOMPARE(till.threads.clockOuts, runs);
+        // A check missed that day is not made up for later in the day.
+        till.tickAt(timerDayAt(23, 30));
+        QCOMPARE(till.threads.clockOuts, runs);
+    }
+
     void aFinishedClockOutIsCollected()
     {
         MainWindowSettings settings;

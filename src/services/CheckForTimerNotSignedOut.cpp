@@ -1,0 +1,26 @@
+#include "services/CheckForTimerNotSignedOut.h"
+
+#include "services/CustomTQueryThread.h"
+
+TCheckForTimerNotSignedOut::TCheckForTimerNotSignedOut(const db::DataLink& link, const QTime& AutoSignoutTime,
+                                                       ThreadDoneHandler OnThreadDone,
+                                                       TThreadList& AThreadList, const Clock& clock)
+    : FOnThreadDone(std::move(OnThreadDone))
+{
+    auto* thread = new TCustomTQueryThread(AThreadList, clock);
+    thread->SetPOSConnectionString(link);
+    thread->AutoSignoutTime = AutoSignoutTime;
+    thread->Command = TCustomTQueryThread::OpenShiftsCommand();
+    thread->SetDescription(QStringLiteral("Ser etter ansatte som har glemt å stemple ut"));
+    thread->SetOnTerminate([this, thread](IWorkerThread&) { threadDone(*thread); });
+    thread->Resume();
+}
+
+void TCheckForTimerNotSignedOut::threadDone(TCustomTQueryThread& thread)
+{
+    // The body has returned, so its refusals are read safely here.
+    thread.ErrorList.append(thread.Refusals());
+    if (FOnThreadDone)
+        FOnThreadDone(thread);
+    FDone = true;
+}
