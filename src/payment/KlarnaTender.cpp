@@ -96,8 +96,5 @@ TenderResult KlarnaTender::pay(TenderPayment& payment)
         return TenderResult::refused(QStringLiteral("Klarnabetaling ble ikke fullført"));
     payment.KlarnaData.Ordrenummer = orderId;
     payment.KlarnaData.Telefonnummer = klarna.PhoneNumber();
-    if (!klarna.ReceiptText().isEmpty())
-        payment.ReceiptText +=
-            payment.ReceiptText.isEmpty() ? klarna.ReceiptText() : '\n' + klarna.ReceiptText();
     return TenderResult::done();
 }

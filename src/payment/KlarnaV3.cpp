@@ -87,7 +87,6 @@ QString TKlarnaV3::Purchase(const TNullable<QString>& AphoneNumber, const TNulla
                             const paymentservice::IapiKlarnaCreateOrderDTO& ARequest,
                             const TNullable<QString>& AtransactionText)
 {
-    fReceiptText.clear();
     const Money amount = Money::fromDecimal(ARequest->Order_amount, 2);
     dialog_.SetPhoneNumber(AphoneNumber.GetValue());
     if (!dialog_.AskForPhoneNumber(amount))
@@ -209,7 +208,6 @@ bool TKlarnaV3::Capture(const TNullable<QString>& orderId, Money AAmount,
 QString TKlarnaV3::Refund(const TNullable<QString>& orderId, Money AAmount,
                           const TNullable<QString>& AtransactionText)
 {
-    fReceiptText.clear();
     if (!dialog_.AskForOrderNumber(orderId.GetValue(), AAmount.abs()))
         throw Exception(QStringLiteral("Avbrutt av operatør"));
     const QString typed = dialog_.OrderNumber();

@@ -35,7 +35,6 @@ public:
                    const TNullable<QString>& AtransactionText);
 
     QString PhoneNumber() const;
-    QString ReceiptText() const { return fReceiptText; }
 
     // What the dialog says of a session in that state; a state past the known ones is still being waited on.
     static QString SessionStatusText(paymentservice::TapiSessionResponseV1DTOStatus status);
@@ -54,5 +53,4 @@ private:
     IKlarnaDialog& dialog_;
     ISmsSender& sms_;
     const std::function<void(int)> pause_;
-    QString fReceiptText;
 };

@@ -96,9 +96,11 @@ private:
             const QString text = dialog->lblStatus->text();
             if (statuses_.isEmpty() || statuses_.last() != text)
                 statuses_ << text;
+            // A press while another window is modal (the back office's wait) does not reach the dialog.
             if (cancelAfter > 0 && statuses_.size() >= cancelAfter && dialog->CancelBtn->isEnabled()) {
                 QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
-                poll->stop();
+                if (dialog->CancelRequested())
+                    poll->stop();
             }
         });
         poll->start(10);

@@ -41,9 +41,12 @@ void cancelWhenWaiting()
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<TfrmMobilePaymentDlg*>(widget);
             if (dialog && dialog->isVisible() && dialog->lblStatus->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
                 QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
+                // Pressed while another window was modal, it did not reach the dialog: again.
+                if (dialog->CancelRequested()) {
+                    poll->stop();
+                    poll->deleteLater();
+                }
                 return;
             }
         }
