@@ -9,10 +9,10 @@ class MobilePaymentDialogModel
 public:
     struct Provider
     {
-        QString name;             // "Vipps", "Swish"
-        int referenceLength = 20; // the length of a payment reference to refund
-        int phoneLengthAbove = 7; // OK needs a phone text longer than this
-        QString phonePrefix;      // the country code the service wants in front ("46"), or none
+        QString name;                    // "Vipps", "Swish"
+        int referenceLength = 20;        // the length of a payment reference to refund
+        int phoneLengthAbove = 7;        // OK needs a phone text longer than this
+        QString phonePrefix;             // the country code the service wants in front ("46"), or none
         bool lettersInReference = false; // the reference to refund is typed on the full keyboard
     };
     static Provider Vipps() { return {QStringLiteral("Vipps"), 20, 7, QString(), false}; }

@@ -86,8 +86,8 @@ private Q_SLOTS:
         SeededKeyboardLayouts layouts;
         TfraTastaturFull::setDefaultServices(nullptr, &layouts);
         const auto reset = qScopeGuard([] { TfraTastaturFull::setDefaultServices(nullptr, nullptr); });
-        TfrmMobilePaymentDlg dialog(swish ? MobilePaymentDialogModel::Swish() : MobilePaymentDialogModel::Vipps(),
-                                    Norwegian);
+        TfrmMobilePaymentDlg dialog(
+            swish ? MobilePaymentDialogModel::Swish() : MobilePaymentDialogModel::Vipps(), Norwegian);
         bool numericShown = false;
         auto* full = dialog.findChild<TfraTastaturFull*>(QStringLiteral("fraTastaturFull"));
         QTimer::singleShot(0, &dialog, [&] {

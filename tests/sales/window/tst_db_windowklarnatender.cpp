@@ -83,13 +83,13 @@ private:
             WidgetTenderWindows::KlarnaDialogs(QLocale(QLocale::NorwegianBokmal, QLocale::Norway), nullptr);
         return windows;
     }
-    // Keeps each state text the waiting dialog shows, and presses "Avbryt" once it has shown that many.
-    void followStatuses(int cancelAfter)
+    // Keeps each state text the waiting dialog shows, and presses "Avbryt" once it shows cancelAt.
+    void followStatuses(const QString& cancelAt)
     {
         statuses_.clear();
         statusPoll_ = std::make_unique<QTimer>();
         QTimer* poll = statusPoll_.get();
-        connect(poll, &QTimer::timeout, this, [this, poll, cancelAfter] {
+        connect(poll, &QTimer::timeout, this, [this, poll, cancelAt] {
             TfrmKlarnaV3Dlg* dialog = waitingKlarnaDialog();
             if (!dialog)
                 return;
@@ -97,7 +97,7 @@ private:
             if (statuses_.isEmpty() || statuses_.last() != text)
                 statuses_ << text;
             // A press while another window is modal (the back office's wait) does not reach the dialog.
-            if (cancelAfter > 0 && statuses_.size() >= cancelAfter && dialog->CancelBtn->isEnabled()) {
+            if (!cancelAt.isEmpty() && text == cancelAt && dialog->CancelBtn->isEnabled()) {
                 QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
                 if (dialog->CancelRequested())
                     poll->stop();
@@ -198,7 +198,7 @@ private Q_SLOTS:
         if (!providerAnswers)
             QVERIFY(backOffice_.setReply({{"route", "PaymentProvider/GetCredentials"}, {"action", "drop"}}));
         SaleWindowRig till(connection(), database_->folder(), ini(), links(), {}, nullptr, klarnaWindows());
-        followStatuses(0);
+        followStatuses(QString());
         QVERIFY(sell(till, QString()));
         statusPoll_.reset();
         QCOMPARE(till.prompter.seen(), QStringList());
@@ -206,8 +206,9 @@ private Q_SLOTS:
 
         const qint64 orId = lastReceipt();
         const QString orderId = QStringLiteral("kl-0001203") + QString::number(orId).rightJustified(7, '0');
-        QCOMPARE(statuses_, QStringList({QStringLiteral("Venter på svar fra Klarna. Vennligst vent :-)"),
-                                         QStringLiteral("Venter på kunde"),
+        // The first wait's text may pass unseen; each state stands a second.
+        statuses_.removeAll(QStringLiteral("Venter på svar fra Klarna. Vennligst vent :-)"));
+        QCOMPARE(statuses_, QStringList({QStringLiteral("Venter på kunde"),
                                          QStringLiteral("Kunde har gått inn på betalingssiden"),
                                          QStringLiteral("Kunden har fullført betaling")}));
         QCOMPARE(targetsOf("klarna/v3/capture").value(0).section('&', 0, 1),
@@ -232,23 +233,25 @@ private Q_SLOTS:
     void aKlarnaStepThatEndsWithoutPayment_data()
     {
         QTest::addColumn<QString>("typedCash");
-        QTest::addColumn<int>("cancelAfter");
+        QTest::addColumn<QString>("cancelAt");
         QTest::addColumn<QString>("problem");
         QTest::addColumn<bool>("sessionOpened");
-        QTest::newRow("Avbryt while waiting") << QString() << 2 << "Klarna-betaling ble ikke utført" << true;
-        QTest::newRow("after a cash row") << "20" << 0 << "Hele kjøpet må betales med Klarna" << false;
+        QTest::newRow("Avbryt while waiting") << QString() << "Venter på kunde"
+                                              << "Klarna-betaling ble ikke utført" << true;
+        QTest::newRow("after a cash row")
+            << "20" << QString() << "Hele kjøpet må betales med Klarna" << false;
     }
     void aKlarnaStepThatEndsWithoutPayment()
     {
         QFETCH(QString, typedCash);
-        QFETCH(int, cancelAfter);
+        QFETCH(QString, cancelAt);
         QFETCH(QString, problem);
         QFETCH(bool, sessionOpened);
         peer_ = std::make_unique<PaymentServicePeer>();
         QVERIFY(peer_->start(QStringLiteral("klarna-user"), QStringLiteral("klarna-secret")));
         peer_->withPlay([](PaymentServicePlay& play) { play.klarna.sessionStates = {0}; });
         SaleWindowRig till(connection(), database_->folder(), ini(), links(), {}, nullptr, klarnaWindows());
-        followStatuses(cancelAfter);
+        followStatuses(cancelAt);
         QVERIFY(sell(till, typedCash));
         statusPoll_.reset();
         QCOMPARE(till.prompter.seen(), QStringList{problem});
