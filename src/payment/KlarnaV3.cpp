@@ -113,13 +113,7 @@ QString TKlarnaV3::Purchase(const TNullable<QString>& AphoneNumber, const TNulla
     if (!session->Result)
         throw Exception(QStringLiteral("Klarna-betaling ble ikke utført"));
     const TNullable<QString> sessionId = session->Result->Session_id;
-    try {
-        sms_.SendSms(PhoneNumber(), session->Result->Redirect_url.GetValue(), -1, QString());
-    } catch (const Exception&) {
-        // The customer never got the link: the page is closed rather than left open.
-        disableQuietly(sessionId);
-        throw;
-    }
+    sms_.SendSms(PhoneNumber(), session->Result->Redirect_url.GetValue(), -1, QString());
 
     const SessionStatus ended = awaitSession(sessionId);
     const bool paid = ended == SessionStatus::TapiSessionResponseV1DTOStatus_COMPLETED;
