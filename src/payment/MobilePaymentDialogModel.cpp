@@ -6,8 +6,10 @@ MobilePaymentDialogModel::MobilePaymentDialogModel(Provider provider)
 
 void MobilePaymentDialogModel::SetMode(TDlgMode mode)
 {
+    // "Avbryt" pressed while a request of the same wait is under way is kept for the next check.
+    if (mode != mode_)
+        cancelRequested_ = false;
     mode_ = mode;
-    cancelRequested_ = false;
 }
 
 bool MobilePaymentDialogModel::OkEnabled() const

@@ -9,17 +9,18 @@ class MobilePaymentDialogModel
 public:
     struct Provider
     {
-        QString name;             // "Vipps", "Swish"
-        int referenceLength = 20; // the length of a payment reference to refund
-        int phoneLengthAbove = 7; // OK needs a phone text longer than this
-        QString phonePrefix;      // the country code the service wants in front ("46"), or none
+        QString name;                    // "Vipps", "Swish"
+        int referenceLength = 20;        // the length of a payment reference to refund
+        int phoneLengthAbove = 7;        // OK needs a phone text longer than this
+        QString phonePrefix;             // the country code the service wants in front ("46"), or none
+        bool lettersInReference = false; // the reference to refund is typed on the full keyboard
     };
-    static Provider Vipps() { return {QStringLiteral("Vipps"), 20, 7, QString()}; }
-    static Provider Swish() { return {QStringLiteral("Swish"), 32, 7, QStringLiteral("46")}; }
+    static Provider Vipps() { return {QStringLiteral("Vipps"), 20, 7, QString(), false}; }
+    static Provider Swish() { return {QStringLiteral("Swish"), 32, 7, QStringLiteral("46"), true}; }
 
     explicit MobilePaymentDialogModel(Provider provider);
 
-    // Stores the mode and clears the cancel flag.
+    // Stores the mode; another mode than the one shown clears the cancel flag.
     void SetMode(TDlgMode mode);
     TDlgMode Mode() const { return mode_; }
 
@@ -28,6 +29,7 @@ public:
     // The phone as the service takes it: with a prefix, a leading "0" gives way to it.
     QString PhoneNumber() const;
     const QString& PhonePrefix() const { return provider_.phonePrefix; }
+    bool LettersInReference() const { return provider_.lettersInReference; }
     void SetOrderText(const QString& text) { order_ = text; }
     QString OrderText() const { return order_; }
 

@@ -1,6 +1,7 @@
 #include "payment/MobilePaymentDlg.h"
 
 #include "frame/ui/Tastatur.h"
+#include "frame/ui/TastaturFull.h"
 #include "frame/ui/TouchControls.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,12 @@ TfrmMobilePaymentDlg::TfrmMobilePaymentDlg(MobilePaymentDialogModel::Provider pr
     fraTastatur->btnAntall->hide();
     fraTastatur->btnMinus->hide();
     fraTastatur->SetEditControl(mePhoneNumber);
+    if (model_.LettersInReference()) {
+        fraTastaturFull = new TfraTastaturFull(this);
+        fraTastaturFull->setObjectName(QStringLiteral("fraTastaturFull"));
+        fraTastaturFull->SetEditControl(meOrderNumber);
+        fraTastaturFull->hide();
+    }
 
     OKBtn = TouchControls::button(QStringLiteral("OK"), QStringLiteral("OKBtn"), this);
     OKBtn->setDefault(true);
@@ -71,6 +78,8 @@ TfrmMobilePaymentDlg::TfrmMobilePaymentDlg(MobilePaymentDialogModel::Provider pr
     layout->addWidget(gbCaptureInput);
     layout->addWidget(gbStatus);
     layout->addWidget(fraTastatur, 0, Qt::AlignHCenter);
+    if (fraTastaturFull)
+        layout->addWidget(fraTastaturFull);
     layout->addLayout(buttons);
 
     connect(mePhoneNumber, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -99,6 +108,10 @@ bool TfrmMobilePaymentDlg::AskForPhoneNumber(Money amount, const QString& phoneN
 bool TfrmMobilePaymentDlg::AskForOrderNumber(Money amount, const QString& orderNumber)
 {
     setAmount(amount);
+    if (fraTastaturFull) {
+        fraTastaturFull->Initialize();
+        fraTastaturFull->SetShiftState(true);
+    }
     SetMode(TDlgMode::modGetRefundDetails);
     meOrderNumber->setText(orderNumber);
     return exec() == QDialog::Accepted;
@@ -124,8 +137,11 @@ void TfrmMobilePaymentDlg::arrange()
 {
     const TDlgMode mode = model_.Mode();
     const bool input = model_.InputMode();
+    const bool refund = mode == TDlgMode::modGetRefundDetails;
     OKBtn->setVisible(input);
-    fraTastatur->setVisible(input);
+    fraTastatur->setVisible(input && !(refund && fraTastaturFull));
+    if (fraTastaturFull)
+        fraTastaturFull->setVisible(refund);
     gbCaptureInput->setEnabled(input);
     gbStatus->setVisible(!input);
     lblStatus->setText(model_.StatusText());
@@ -137,7 +153,6 @@ void TfrmMobilePaymentDlg::arrange()
         meOrderNumber->clear();
         fraTastatur->SetEditControl(meOrderNumber);
     }
-    const bool refund = mode == TDlgMode::modGetRefundDetails;
     mePhoneNumber->setVisible(!refund);
     mePhoneNumberPrefix->setVisible(!refund && !model_.PhonePrefix().isEmpty());
     meOrderNumber->setVisible(refund);

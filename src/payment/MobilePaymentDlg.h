@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TfraTastatur;
+class TfraTastaturFull;
 
 // "Betale med Vipps" and "Betale med Swish": the phone or the payment reference typed modally, then the
 // status shown without blocking while the adapter waits, its "Avbryt" then only asking to cancel.
@@ -43,6 +44,7 @@ private:
     MobilePaymentDialogModel model_;
     const QLocale locale_;
     TfraTastatur* fraTastatur;
+    TfraTastaturFull* fraTastaturFull = nullptr; // only where a reference holds letters
     QLabel* lblPhone_OrderNo;
     QLineEdit* mePhoneNumberPrefix;
     QLineEdit* edAmount;

@@ -4,6 +4,7 @@
 #include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
 #include "payment/MobileTenderRules.h"
+#include "payment/ScreenDisabled.h"
 #include "payment/Swish.h"
 #include "payment/VippsV2.h"
 #include "sales/Ordre.h"
@@ -21,28 +22,6 @@ paymentservice::TpaymentClientSettings serviceSettings(const IniAccess& ini, con
     settings.Password = ini.ReadString(section, QStringLiteral("Password"), {});
     return settings;
 }
-
-// Enables the screen again however the step ends.
-class ScreenDisabled
-{
-public:
-    explicit ScreenDisabled(const std::function<void(bool)>& setEnabled)
-        : setEnabled_(setEnabled)
-    {
-        if (setEnabled_)
-            setEnabled_(false);
-    }
-    ~ScreenDisabled()
-    {
-        if (setEnabled_)
-            setEnabled_(true);
-    }
-    ScreenDisabled(const ScreenDisabled&) = delete;
-    ScreenDisabled& operator=(const ScreenDisabled&) = delete;
-
-private:
-    const std::function<void(bool)>& setEnabled_;
-};
 
 QString customerPhone(Ordre& sale)
 {

@@ -28,6 +28,14 @@ template <> struct TpaymentFieldKind<int> : TapiFieldKind<int>
     }
 };
 
+template <> struct TpaymentFieldKind<TNullable<int>> : TapiFieldKind<TNullable<int>>
+{
+    static TNullable<int> fromJson(const ApiJsonValue& value, const QString& key)
+    {
+        return TNullable<int>(PaymentFieldRules::integerOf(value, key));
+    }
+};
+
 template <class Enumeration>
 struct TpaymentFieldKind<Enumeration, std::enable_if_t<std::is_enum_v<Enumeration>>>
     : TapiFieldKind<Enumeration>

@@ -40,13 +40,16 @@ private Q_SLOTS:
         QVERIFY(!model.OkEnabled());
     }
 
-    void settingAModeClearsTheCancelFlag()
+    // "Avbryt" pressed during the request that starts a wait survives the wait's next step in the same mode.
+    void settingAnotherModeClearsTheCancelFlag()
     {
         MobilePaymentDialogModel model(MobilePaymentDialogModel::Vipps());
         model.SetMode(TDlgMode::modInTransaction);
         model.RequestCancel();
         QVERIFY(model.CancelRequested());
         model.SetMode(TDlgMode::modInTransaction);
+        QVERIFY(model.CancelRequested());
+        model.SetMode(TDlgMode::modCancelling);
         QVERIFY(!model.CancelRequested());
     }
 

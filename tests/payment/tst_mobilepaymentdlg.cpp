@@ -1,9 +1,13 @@
+#include "frame/ui/Tastatur.h"
+#include "frame/ui/TastaturFull.h"
 #include "payment/MobilePaymentDlg.h"
 #include "support/main/TestMain.h"
+#include "support/SeededKeyboardLayouts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +69,37 @@ private Q_SLOTS:
         });
         QVERIFY(!dialog.AskForOrderNumber(Money::fromUnits(-50), QString()));
         QCOMPARE(okEnabled, enabled);
+    }
+
+    // A Swish reference holds letters: it is typed on the full keyboard, in capitals; Vipps keeps digits.
+    void refundReferenceKeyboard_data()
+    {
+        QTest::addColumn<bool>("swish");
+        QTest::addColumn<bool>("letters");
+        QTest::newRow("Vipps") << false << false;
+        QTest::newRow("Swish") << true << true;
+    }
+    void refundReferenceKeyboard()
+    {
+        QFETCH(bool, swish);
+        QFETCH(bool, letters);
+        SeededKeyboardLayouts layouts;
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
+        const auto reset = qScopeGuard([] { TfraTastaturFull::setDefaultServices(nullptr, nullptr); });
+        TfrmMobilePaymentDlg dialog(
+            swish ? MobilePaymentDialogModel::Swish() : MobilePaymentDialogModel::Vipps(), Norwegian);
+        bool numericShown = false;
+        auto* full = dialog.findChild<TfraTastaturFull*>(QStringLiteral("fraTastaturFull"));
+        QTimer::singleShot(0, &dialog, [&] {
+            numericShown = dialog.findChild<TfraTastatur*>()->isVisible();
+            if (full && full->isVisible())
+                QTest::mouseClick(full->keyButton(21), Qt::LeftButton);
+            dialog.CancelBtn->click();
+        });
+        QVERIFY(!dialog.AskForOrderNumber(Money::fromUnits(-50), QString()));
+        QCOMPARE(numericShown, !letters);
+        QCOMPARE(full != nullptr, letters);
+        QCOMPARE(dialog.meOrderNumber->text(), letters ? QStringLiteral("A") : QString());
     }
 
     void cancelWhileWaitingOnlyAsks()

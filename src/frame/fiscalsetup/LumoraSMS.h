@@ -1,19 +1,28 @@
 #pragma once
 
+#include "backoffice/client/SmsClient.h"
+#include "frame/fiscalsetup/SmsSender.h"
+
 #include <memory>
-#include <QString>
 
 class ISettingsRow;
 
-// The back-office SMS sender of the till's department and till.
-class TLumoraSMS
+// The till's text messages through the back office's Sms controller, stamped with the shop's department
+// and till.
+class TLumoraSMS final : public ISmsSender
 {
 public:
-    TLumoraSMS(QString DepartmentId, QString CashPointId)
-        : fDepartmentId(std::move(DepartmentId))
-        , fCashPointId(std::move(CashPointId))
-    {}
+    TLumoraSMS(const TapiClientSettings& settings, QString DepartmentId, QString CashPointId);
 
+    // Every failure is raised as "Exception in Api Call %s".
+    QString ValidatePhoneNumber(const QString& PhoneNumber, int OrderId) override;
+    void SendSms(const QString& PhoneNumber, const QString& AMessage, int OrderId,
+                 const QString& An_Id) override;
+    // The back office's templates for the order (1 for none).
+    IapiSmsTemplateQueryResponse GetTemplateList(int OrderId);
+
+private:
+    const TapiSmsClient fapiSmsClient;
     const QString fDepartmentId;
     const QString fCashPointId;
 };
@@ -23,8 +32,8 @@ public:
 class LumoraSMSProperty
 {
 public:
-    // The row is read only the first time.
-    TLumoraSMS& LumoraSMS(const ISettingsRow& settings);
+    // The row and the back office's settings are read only the first time.
+    TLumoraSMS& LumoraSMS(const ISettingsRow& settings, const TapiClientSettings& backOffice);
 
 private:
     std::unique_ptr<TLumoraSMS> sender_;

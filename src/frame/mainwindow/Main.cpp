@@ -1,5 +1,6 @@
 #include "frame/mainwindow/Main.h"
 
+#include "backoffice/client/ApiWrapper.h"
 #include "frame/actionhandlers/BackOfficeStatus.h"
 #include "frame/actionhandlers/DatabaseMaintenance.h"
 #include "frame/actionhandlers/MainWindowActionHandlers.h"
@@ -1157,7 +1158,9 @@ ISignaturePad& TfrmMain::SignaturePad()
 
 TLumoraSMS& TfrmMain::LumoraSMS()
 {
-    return lumoraSMS_.LumoraSMS(shopSettings());
+    const auto* backOffice = dynamic_cast<const TapiWrapper*>(dataModule_ ? dataModule_->Api() : nullptr);
+    return lumoraSMS_.LumoraSMS(shopSettings(),
+                                backOffice ? backOffice->ClientSettings() : TapiClientSettings());
 }
 
 qint64 TfrmMain::GetAndSaveAndLinkSignature(TSignatureType SignatureType, qint64 ForeignKey,

@@ -8,6 +8,7 @@
 #include "devices/terminals/PaypointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
 #include "frame/config/IniAccess.h"
+#include "frame/fiscalsetup/LumoraSMS.h"
 #include "payment/GiftCardTender.h"
 #include "payment/ShopInvoiceFeeProduct.h"
 #include "payment/TerminalStoredValue.h"
@@ -147,6 +148,8 @@ void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
     }
     if (parts.windows.mobilePayment)
         addMobileTenders(parts);
+    if (parts.windows.klarnaPayment)
+        addKlarnaTender(parts);
 }
 
 void PaymentTenders::addMobileTenders(const SaleTenderParts& parts)
@@ -165,4 +168,26 @@ void PaymentTenders::addMobileTenders(const SaleTenderParts& parts)
     handlers_.insert(19, tenders_.back().get());
     tenders_.push_back(std::make_unique<SwishTender>(partsFor(MobilePaymentDialogModel::Swish())));
     handlers_.insert(22, tenders_.back().get());
+}
+
+void PaymentTenders::addKlarnaTender(const SaleTenderParts& parts)
+{
+    const std::optional<TapiClientSettings> backOffice = parts.backOffice;
+    const QString department = parts.sale.settings().IN_AVDNR;
+    const QString till = parts.sale.settings().IN_KASSENR;
+    KlarnaTenderParts klarna{parts.sale, parts.ini, parts.clock, parts.windows.klarnaPayment,
+                             // Without a back office the sender fails with the client's own message.
+                             [backOffice, department, till] {
+                                 return std::unique_ptr<ISmsSender>(std::make_unique<TLumoraSMS>(
+                                     backOffice.value_or(TapiClientSettings()), department, till));
+                             },
+                             [backOffice]() -> std::optional<PaymentProviderCredentials> {
+                                 if (!backOffice)
+                                     return std::nullopt;
+                                 return PaymentProviderCredentials::Fetch(*backOffice, 8);
+                             },
+                             parts.relatedOrders, parts.setScreenEnabled, parts.shopName, parts.shopCurrency,
+                             parts.shopCountry, PauseWithEvents, parts.locale};
+    tenders_.push_back(std::make_unique<KlarnaTender>(std::move(klarna)));
+    handlers_.insert(21, tenders_.back().get());
 }

@@ -5,6 +5,7 @@
 #include "payment/ChainCardTender.h"
 #include "payment/CreditNoteTender.h"
 #include "payment/CreditSale.h"
+#include "payment/KlarnaTender.h"
 #include "payment/MobilePaymentDialogModel.h"
 #include "payment/MobileTenders.h"
 #include "sales/ElectronicGiftCardDeposit.h"
@@ -49,6 +50,8 @@ struct TenderWindows
     // A new Vipps or Swish dialog for one press.
     std::function<std::unique_ptr<IMobilePaymentDialog>(const MobilePaymentDialogModel::Provider&)>
         mobilePayment = {};
+    // A new Klarna dialog for one press, with the shop's country.
+    std::function<std::unique_ptr<IKlarnaDialog>(const QString& countryCode)> klarnaPayment = {};
 };
 
 // What the voucher and credit tenders need of the sale and the shop.
@@ -74,6 +77,11 @@ struct SaleTenderParts
     std::function<void(bool enabled)> setScreenEnabled = {};
     QString shopName = {};
     QString shopCurrency = {};
+    // For Klarna: the shop's country, the back office (none when none is configured) and the back-office
+    // orders related to the sale's.
+    QString shopCountry = {};
+    std::optional<TapiClientSettings> backOffice = {};
+    std::function<QList<IapiProductOrderDto>(int Lumora_Or_Id)> relatedOrders = {};
 };
 
 // The tenders with a handling of their own that this till can run, for the payment screen of one sales
@@ -85,8 +93,8 @@ public:
                    const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                    QLocale locale = QLocale());
 
-    // Gift card 4, credit note 3, credit sale 6 and 12, chain card 9, Vipps 19 and Swish 22, each where its
-    // window is given.
+    // Gift card 4, credit note 3, credit sale 6 and 12, chain card 9, Vipps 19, Klarna 21 and Swish 22, each
+    // where its window is given.
     void AddSaleTenders(SaleTenderParts parts);
 
     const QHash<qint64, PaymentTender*>& handlers() const { return handlers_; }
@@ -97,6 +105,7 @@ public:
 
 private:
     void addMobileTenders(const SaleTenderParts& parts);
+    void addKlarnaTender(const SaleTenderParts& parts);
 
     CardTerminals terminals_;
     std::unique_ptr<CardTender> card_;

@@ -38,6 +38,7 @@ struct ShopTexts
     QString IN_AVDNR;
     QString IN_KASSENR;
     QString IN_BETALING_VA_ID;
+    QString IN_LA_ID; // the shop's country
 };
 
 // The documents of one sales screen's receipts, on the receipt printer.

@@ -38,6 +38,14 @@ void SaleBackOfficeOrders::ResumeShopInShopOrder(int Lumora_Or_Id)
     orders_->ResumeShopInShopOrder(Lumora_Or_Id);
 }
 
+QList<IapiProductOrderDto> SaleBackOfficeOrders::RelatedOrders(int Lumora_Or_Id)
+{
+    if (!orders_)
+        return {};
+    const IapiProductOrderQueryResponse reply = orders_->GetRelatedOrders(Lumora_Or_Id);
+    return reply && reply->Orders ? *reply->Orders : QList<IapiProductOrderDto>();
+}
+
 void SaleBackOfficeOrders::AddLumoraOrderPayment(Money amount)
 {
     if (orders_)

@@ -47,6 +47,8 @@ public:
     // Refuses without a back office.
     void ResumeShopInShopOrder(int Lumora_Or_Id);
     void AddLumoraOrderPayment(Money amount);
+    // The order and those related to it, with their lines; none without a back office.
+    QList<IapiProductOrderDto> RelatedOrders(int Lumora_Or_Id);
     void CheckRelatedOrderPayments();
     void BookRelatedOrderPayments();
     void SetPosEmployeeIdOnResumeOrders(const QString& An_Id);

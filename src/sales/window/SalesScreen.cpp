@@ -170,7 +170,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
              return std::pair{clerk_.An_Id, clerk_.An_Navn};
          },
          parts_.locale, parts_.play, creditRefusedBy(parts_.links.lumoraSettings),
-         [this](bool on) { SetScreenEnabled(on); }, parts_.shop.IN_NAVN, parts_.shop.IN_VU_ID});
+         [this](bool on) { SetScreenEnabled(on); }, parts_.shop.IN_NAVN, parts_.shop.IN_VU_ID,
+         parts_.shop.IN_LA_ID, parts_.links.api,
+         [this](int Lumora_Or_Id) { return backOfficeOrders_->RelatedOrders(Lumora_Or_Id); }});
     paymentScreen_ = std::make_unique<BetalingScreenPort>(
         BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
                          tenderHandlers_->handlers(), tenderHandlers_->cardBalance()},

@@ -161,6 +161,7 @@ ShopTexts shopTexts(const SalesScreenContext& c)
     shop.IN_AVDNR = c.settingsRow(QStringLiteral("IN_AVDNR"));
     shop.IN_KASSENR = c.settingsRow(QStringLiteral("IN_KASSENR"));
     shop.IN_BETALING_VA_ID = c.settingsRow(QStringLiteral("IN_BETALING_VA_ID"));
+    shop.IN_LA_ID = c.settingsRow(QStringLiteral("IN_LA_ID"));
     return shop;
 }
 

@@ -4,6 +4,7 @@
 #include "frame/db/DataLink.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BackOfficeVoucherFetch.h"
+#include "payment/KlarnaV3Dlg.h"
 #include "payment/MobilePaymentDlg.h"
 #include "payment/OppgiBetalingInfo.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
@@ -12,6 +13,20 @@
 #include "payment/VelgVoucher.h"
 #include "payment/VoucherLookupWindows.h"
 #include "sales/BackOfficeBookings.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// A tender is pressed on the payment screen, which is the modal window then.
+QWidget* overPaymentScreen(QWidget* fallback)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : fallback;
+}
+
+} // namespace
 
 WidgetTenderWindows::WidgetTenderWindows(db::Connection& shop, const IniAccess& ini, Prompter& prompter,
                                          const Clock& clock, std::function<void(const QString&)> textLog,
@@ -39,10 +54,30 @@ TenderWindows WidgetTenderWindows::windows() const
 {
     TenderWindows windows{giftCards_.get(),    creditNotes_.get(), requisitions_.get(), nullptr,
                           terminalWait_.get(), paymentInfo_.get(), payout_.get()};
-    windows.mobilePayment = [parent = parent_,
-                             locale = locale_](const MobilePaymentDialogModel::Provider& provider) {
-        return std::unique_ptr<IMobilePaymentDialog>(
-            std::make_unique<TfrmMobilePaymentDlg>(provider, locale, parent));
+    windows.mobilePayment = MobilePaymentDialogs(locale_, parent_);
+    windows.klarnaPayment = [locale = locale_,
+                             parent = QPointer<QWidget>(parent_)](const QString& countryCode) {
+        QWidget* over = QApplication::activeModalWidget();
+        return std::unique_ptr<IKlarnaDialog>(
+            std::make_unique<TfrmKlarnaV3Dlg>(countryCode, locale, over ? over : parent.data()));
     };
     return windows;
+}
+
+std::function<std::unique_ptr<IMobilePaymentDialog>(const MobilePaymentDialogModel::Provider&)>
+WidgetTenderWindows::MobilePaymentDialogs(const QLocale& locale, QWidget* parent)
+{
+    return [locale, parent = QPointer<QWidget>(parent)](const MobilePaymentDialogModel::Provider& provider) {
+        return std::unique_ptr<IMobilePaymentDialog>(
+            std::make_unique<TfrmMobilePaymentDlg>(provider, locale, overPaymentScreen(parent)));
+    };
+}
+
+std::function<std::unique_ptr<IKlarnaDialog>(const QString&)>
+WidgetTenderWindows::KlarnaDialogs(const QLocale& locale, QWidget* parent)
+{
+    return [locale, parent = QPointer<QWidget>(parent)](const QString& countryCode) {
+        return std::unique_ptr<IKlarnaDialog>(
+            std::make_unique<TfrmKlarnaV3Dlg>(countryCode, locale, overPaymentScreen(parent)));
+    };
 }

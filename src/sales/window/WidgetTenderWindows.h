@@ -33,6 +33,12 @@ public:
     ~WidgetTenderWindows();
 
     TenderWindows windows() const;
+    // Each Vipps or Swish dialog over the payment screen it is pressed on; over parent without one.
+    static std::function<std::unique_ptr<IMobilePaymentDialog>(const MobilePaymentDialogModel::Provider&)>
+    MobilePaymentDialogs(const QLocale& locale, QWidget* parent);
+    // The same for the Klarna dialog.
+    static std::function<std::unique_ptr<IKlarnaDialog>(const QString& countryCode)>
+    KlarnaDialogs(const QLocale& locale, QWidget* parent);
 
 private:
     std::unique_ptr<VoucherChooserWindow> chooser_;

@@ -107,7 +107,7 @@ private:
         QByteArray body;
         if (!told || told->play) {
             const QMutexLocker lock(&peer_.mutex_);
-            body = peer_.play_.answer(request.method, path, query);
+            body = peer_.play_.answer(request.method, path, query, request.body);
         }
         if (!told) {
             send(socket, 200, body);

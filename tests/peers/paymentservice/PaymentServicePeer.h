@@ -15,9 +15,9 @@
 class QTcpServer;
 
 // The stand-in payment service on 127.0.0.1, served from a thread of its own so that a test may block its
-// main thread while it waits. It records every request, checks basic authentication, plays Vipps and Swish
-// (PaymentServicePlay) and can be told to answer one route otherwise: another status or body, later, not
-// at all after the play has moved the money, or never.
+// main thread while it waits. It records every request, checks basic authentication, plays Vipps, Swish and
+// Klarna (PaymentServicePlay) and can be told to answer one route otherwise: another status or body, later,
+// not at all after the play has moved the money, or never.
 class PaymentServicePeer
 {
 public:

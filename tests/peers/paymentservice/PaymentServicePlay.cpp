@@ -68,8 +68,12 @@ QJsonObject payment(const PaymentServicePlay::SwishPayment& p, const QString& st
 
 } // namespace
 
-QByteArray PaymentServicePlay::answer(const QString&, const QString& path, const QUrlQuery& query)
+QByteArray PaymentServicePlay::answer(const QString&, const QString& path, const QUrlQuery& query,
+                                      const QByteArray& body)
 {
+    if (path.startsWith(QLatin1String("klarna/v3/")) ||
+        path.startsWith(QLatin1String("klarnahostedpaymentpage/v1/")))
+        return klarna.answer(path, query, body);
     if (path.startsWith(QLatin1String("vipps/v2/")))
         return vippsAnswer(path.mid(9), query);
     if (path.startsWith(QLatin1String("swish/")))

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "KlarnaServicePlay.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QUrlQuery>
 
-// What the stand-in payment service does with one request: the Vipps orders and Swish payments it holds,
-// and the reply envelope for each operation. Not thread-safe; the peer guards it.
+// What the stand-in payment service does with one request: the Vipps orders, Swish payments and Klarna
+// orders it holds, and the reply envelope for each operation. Not thread-safe; the peer guards it.
 class PaymentServicePlay
 {
 public:
@@ -51,11 +53,13 @@ public:
 
     // The reply body of an operation ("vipps/v2/capturepayment"); an unknown path gives 404 in the
     // envelope's status.
-    QByteArray answer(const QString& method, const QString& path, const QUrlQuery& query);
+    QByteArray answer(const QString& method, const QString& path, const QUrlQuery& query,
+                      const QByteArray& body = {});
 
     QMap<QString, VippsOrder> vipps;
     QMap<QString, SwishPayment> swish;
     QMap<QString, QJsonObject> swishRefunds;
+    KlarnaServicePlay klarna;
 
 private:
     QByteArray vippsAnswer(const QString& operation, const QUrlQuery& query);

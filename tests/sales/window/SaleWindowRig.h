@@ -34,6 +34,7 @@ inline ShopTexts tillShopTexts()
     shop.IN_VU_ID = QStringLiteral("NOK");
     shop.IN_AVDNR = QStringLiteral("12");
     shop.IN_KASSENR = QStringLiteral("3");
+    shop.IN_LA_ID = QStringLiteral("NO");
     return shop;
 }
 

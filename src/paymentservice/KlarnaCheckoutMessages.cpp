@@ -1,0 +1,29 @@
+#include "paymentservice/KlarnaCheckoutMessageProperties.h"
+
+namespace paymentservice {
+
+template class TpaymentMessage<TapiKlarnaCreateOrderResponseDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderCustomerDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderOptionsDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderOptionsCheckboxDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderOptionsCheckboxV2DTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderAttachmentDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderGuiDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderMerchantUrlsDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderMerchantRequestedDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderMerchantRequestedCheckboxDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderPaymentProviderDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderOrderLineDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderOrderLineProductIdentifiersDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderOrderLineShippingAttributesDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderOrderLineShippingAttributesDimensionsDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderAddressDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderShippingOptionDTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderShippingOptionDeliveryDetailsV1DTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderShippingOptionDeliveryDetailsV1ProductV1DTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderShippingOptionDeliveryDetailsV1TimeslotV1DTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderShippingOptionDeliveryDetailsV1PickupLocationV1DTO>;
+template class TpaymentMessage<TapiKlarnaCreateOrderShippingOptionSelectedAddonDTO>;
+
+} // namespace paymentservice
