@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/GenericReport.h"
+#include "reports/PeriodChoice.h"
 
 class ClerkFilter;
 class PeriodChoice;
