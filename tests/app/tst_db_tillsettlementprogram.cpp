@@ -399,8 +399,9 @@ private Q_SLOTS:
         QVERIFY(!text.contains("EKSPEDIT\xd8RENS SIGNATUR"));
     }
 
-    // The fields the ini turns off stay hidden; "Sladrerull" opens the chooser of the electronic journal and
-    // "Gavekort/tilgodelapp info." the specification of the open period.
+    // The fields the ini turns off stay hidden; "Sladrerull" opens the chooser of the electronic journal,
+    // whose "Start" shows the journal in the preview, and "Gavekort/tilgodelapp info." the specification of
+    // the open period.
     void theSettlementWindowFollowsItsIniAndOpensTheReportWindows()
     {
         DemoTill till;
@@ -415,23 +416,32 @@ private Q_SLOTS:
         QStringList shown;
         bool visible = false;
         QStringList reports;
+        QString preview;
         QString specification;
+        int specificationRows = 0;
         ModalDriver::onNextModal([&](QWidget* dialog) {
             visible = dialog->findChild<QWidget*>(QStringLiteral("dbgOppgjor"))->isVisible();
             for (const char* field : {"meAntKunder", "meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
                 if (dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->isVisible())
                     shown.append(QString::fromLatin1(field));
-            ModalDriver::onNextModal([&reports](QWidget* chooser) {
+            ModalDriver::onNextModal([&reports, &preview](QWidget* chooser) {
                 reports.append(QString::fromLatin1(chooser->metaObject()->className()));
                 for (QAbstractButton* item : chooser->findChild<QGroupBox*>(QStringLiteral("rgVelgrapport"))
                                                  ->findChildren<QAbstractButton*>())
                     reports.append(item->text());
+                ModalDriver::onNextModal([&preview](QWidget* window) {
+                    preview = QStringLiteral("%1: %2").arg(
+                        QString::fromLatin1(window->metaObject()->className()), window->windowTitle());
+                    ModalDriver::click(window, "btnClose");
+                });
+                ModalDriver::click(chooser, "OKBtn");
                 ModalDriver::click(chooser, "CancelBtn");
             });
             ModalDriver::click(dialog, "btnSladrerull");
             ModalDriver::click(dialog, "btnOpptalt");
-            ModalDriver::onNextModal([&specification](QWidget* window) {
+            ModalDriver::onNextModal([&specification, &specificationRows](QWidget* window) {
                 specification = QString::fromLatin1(window->metaObject()->className());
+                specificationRows = window->findChild<QTableWidget*>()->rowCount();
                 ModalDriver::click(window, "OKBtn");
             });
             ModalDriver::click(dialog, "btnGavekortInfo");
@@ -442,7 +452,9 @@ private Q_SLOTS:
         QVERIFY(visible);
         QCOMPARE(shown, QStringList());
         QCOMPARE(reports, (QStringList{QStringLiteral("TfrmRapportutvalg"), QStringLiteral("Sladrerull")}));
+        QCOMPARE(preview, QStringLiteral("TfrmCustomPreview: Sladrerull - 1 side"));
         QCOMPARE(specification, QStringLiteral("TfrmGavekortOgTilgodelappSpesifikasjon"));
+        QCOMPARE(specificationRows, 4);
         QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
     }
 
