@@ -126,13 +126,6 @@ void TfrmCustomPreview::ShowModal()
     exec();
 }
 
-void TfrmCustomPreview::Show()
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    show();
-    zoomToWidth();
-}
-
 // The pages arrive one by one, as the preview of a report that is still being made would show them.
 void TfrmCustomPreview::generate()
 {
@@ -186,13 +179,6 @@ void TfrmCustomPreview::render()
     }
     pageView_->setPixmap(QPixmap::fromImage(image));
     pageView_->resize(size);
-}
-
-void TfrmCustomPreview::zoomToWidth()
-{
-    const qreal pageWidth = document_.pageSize().width() * 96.0 / 72.0;
-    zoom_ = qMax(10, int(QRPreview1->viewport()->width() * 100 / qMax<qreal>(1, pageWidth)));
-    render();
 }
 
 void TfrmCustomPreview::scrollBy(int direction)

@@ -22,8 +22,6 @@ public:
 
     // Modal, at the zoom of 100 %.
     void ShowModal();
-    // Modeless, zoomed to the window's width.
-    void Show();
 
     int PageNumber() const { return pageNumber_; }
     int Zoom() const { return zoom_; }
@@ -53,7 +51,6 @@ private:
     void QRPreview1ProgressUpdate(int percent);
     void UpdatePageStatus();
     void render();
-    void zoomToWidth();
     void scrollBy(int direction);
     void PrintWithPageChoice();
 

@@ -49,6 +49,7 @@ void PageComposer::openPage()
     open_ = true;
     bandsOnPage_ = 0;
     y_ = Margin;
+    bottom_ = PageHeight - Margin - footerHeight();
     if (header_) {
         const ReportBand band = header_(int(pages_.size()) + 1);
         const qreal height = heightOf(band);
@@ -73,9 +74,8 @@ void PageComposer::add(const ReportBand& band)
     if (!open_)
         openPage();
     const qreal height = heightOf(band);
-    const qreal bottom = PageHeight - Margin - footerHeight();
     // A band taller than an empty page stays on its own page rather than opening pages without end.
-    if (y_ + height > bottom && bandsOnPage_ > 0) {
+    if (y_ + height > bottom_ && bandsOnPage_ > 0) {
         closePage();
         openPage();
     }

@@ -44,4 +44,5 @@ private:
     bool open_ = false;
     int bandsOnPage_ = 0;
     qreal y_ = 0;
+    qreal bottom_ = 0; // where the page's footer begins
 };

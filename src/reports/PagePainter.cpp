@@ -19,8 +19,8 @@ void paint(QPainter& painter, const ReportDocument& document, int pageIndex, con
     painter.setPen(Qt::black);
     for (const PlacedCell& placed : document.page(pageIndex).cells) {
         const ReportCell& cell = placed.cell;
-        if (!cell.image.isNull()) {
-            painter.drawImage(placed.rect, cell.image);
+        if (cell.image) {
+            painter.drawImage(placed.rect, *cell.image);
             continue;
         }
         QFont font = cell.font();

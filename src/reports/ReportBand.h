@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -18,7 +19,9 @@ struct ReportCell
     bool underline = false;
     // A memo field: its text wraps within the width and the band grows to hold it.
     bool grows = false;
-    QImage image;
+    // A picture in place of the text, drawn to the cell's size; most cells have none, so it costs them
+    // nothing.
+    std::optional<QImage> image;
 
     // The cell's font at its size in points.
     QFont font() const;

@@ -153,6 +153,22 @@ private Q_SLOTS:
         QCOMPARE(ReportShop::renderedPages(printers.file(QStringLiteral("Lager"))), 2);
     }
 
+    void fromPageZeroPrintsEveryPage()
+    {
+        ScriptedPrompter prompter;
+        PdfPrinters printers;
+        TfrmCustomPreview preview(pages(QStringLiteral("R"), 4), printers, prompter);
+        ModalDriver::onNextModal([](QWidget* window) {
+            auto* choice = qobject_cast<TfrmSelectPrinter*>(window);
+            choice->RangeRb->click();
+            choice->edFrom->setText(QStringLiteral("0"));
+            choice->edTo->setText(QStringLiteral("2"));
+            choice->btnOK->click();
+        });
+        preview.btnPrint->click();
+        QCOMPARE(ReportShop::renderedPages(printers.file(QStringLiteral("Kontor"))), 4);
+    }
+
     void allPagesGoToTheDefaultPrinterWhenNoneIsChosen()
     {
         ScriptedPrompter prompter;

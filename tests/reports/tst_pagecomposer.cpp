@@ -2,9 +2,11 @@
 
 #include "frame/Exception.h"
 #include "reports/PageComposer.h"
+#include "reports/PagePainter.h"
 #include "reports/ReportPdf.h"
 #include "support/main/TestMain.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +94,27 @@ private Q_SLOTS:
         pages.add(band);
         QCOMPARE(pages.finish().pageText(0),
                  (QStringList{QStringLiteral("venstre | høyre"), QStringLiteral("under")}));
+    }
+
+    void anImageIsDrawnToItsCell()
+    {
+        PageComposer pages(QStringLiteral("Bilde"));
+        ReportBand band;
+        band.height = 20;
+        ReportCell picture = ReportCell::left(100, 40, QString());
+        QImage black(4, 4, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        picture.image = black;
+        band.add(picture);
+        pages.add(band);
+        const ReportDocument document = pages.finish();
+        QImage sheet(595, 842, QImage::Format_RGB32);
+        QPainter painter(&sheet);
+        PagePainter::paint(painter, document, 0, QRectF(0, 0, 595, 842));
+        painter.end();
+        const qreal m = PageComposer::Margin;
+        QCOMPARE(sheet.pixelColor(int(m) + 120, int(m) + 10), QColor(Qt::black));
+        QCOMPARE(sheet.pixelColor(int(m) + 90, int(m) + 10), QColor(Qt::white));
     }
 
     void thePdfHasEveryPageAndRenders()
