@@ -39,25 +39,31 @@ QString tenderPrintName(const db::Rows& payments, int r, const DetailIndex& gift
 ReportDocument TfrmSladrerullQR::Build(const SqlCondition& selection)
 {
     const ReportHeading heading = ReportHeading::read(connection_);
+    // The keys are joined as stored, so the engine's index serves the join without a call per step.
+    const db::SqlDialect& d = connection_.dialect();
     const QString receipts = QStringLiteral("SELECT OR_ID FROM ORDRE WHERE 1=1") + selection.sql;
     const db::Rows orders = connection_.query(
         QStringLiteral("SELECT OR_ID, OR_AN_ID, OR_TIDSPUNKT, OR_STATUS, OR_STATISTIKK_AN_ID, "
                        "Ansatt.AN_NAVN, COALESCE(SumInklMva, 0) SumInklMva, "
                        "case when or_status=0 then 'OK' else 'Kansellert' end Kansellert, "
                        "ReturAnsatt.An_Navn ReturAn_Navn "
-                       "FROM ORDRE JOIN ANSATT ON (OR_AN_ID=Ansatt.AN_ID) "
+                       "FROM ORDRE JOIN ANSATT ON (%1) "
                        "LEFT JOIN vOrdreSUM ON (Or_Id=vOs_Or_Id) "
-                       "LEFT OUTER JOIN Ansatt ReturAnsatt ON ReturAnsatt.An_Id=Or_Statistikk_An_Id "
-                       "WHERE 1=1") +
+                       "LEFT OUTER JOIN Ansatt ReturAnsatt ON %2 "
+                       "WHERE 1=1")
+                .arg(d.storedKeysEqual(QStringLiteral("OR_AN_ID"), QStringLiteral("Ansatt.AN_ID")),
+                     d.storedKeysEqual(QStringLiteral("ReturAnsatt.An_Id"),
+                                       QStringLiteral("Or_Statistikk_An_Id"))) +
             selection.sql + QStringLiteral(" ORDER BY OR_ID"),
         selection.params);
     const DetailIndex lines(
         connection_.query(
             QStringLiteral("SELECT OL_ID, OL_OR_ID, OL_VA_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT, "
                            "VA_ID, VA_NAVN, Olt_Navn "
-                           "FROM ORDRELINJE JOIN VARE ON (OL_VA_ID=VA_ID) "
+                           "FROM ORDRELINJE JOIN VARE ON (%1) "
                            "LEFT OUTER JOIN OrdreLinjeTekst ON (OL_ID=OLT_OL_ID) "
-                           "WHERE OL_OR_ID IN (") +
+                           "WHERE OL_OR_ID IN (")
+                    .arg(d.storedKeysEqual(QStringLiteral("OL_VA_ID"), QStringLiteral("VA_ID"))) +
                 receipts + QStringLiteral(") ORDER BY OL_OR_ID, OL_ID"),
             selection.params),
         QStringLiteral("OL_OR_ID"));
