@@ -79,6 +79,28 @@ private Q_SLOTS:
             QVERIFY2(!text.contains(QString::fromLatin1(other)), other);
     }
 
+    // Another period or start date sets the clerk back to all clerks; opening the list reads it again.
+    void theClerkChoiceGoesBackToAllClerks()
+    {
+        ReportRig rig;
+        TfraSladrerull page(rig.services);
+        page.Initialize();
+        chooseFixtureDay(page.period);
+        page.cbAnsatt->showPopup();
+        page.cbAnsatt->hidePopup();
+        QCOMPARE(page.cbAnsatt->count(), 3);
+        page.cbAnsatt->setCurrentIndex(2);
+        QCOMPARE(page.cbAnsatt->Chosen(), QStringLiteral("K2"));
+        page.period->dtpFra->setDate(ReportShop::Day.addDays(-1));
+        QCOMPARE(page.cbAnsatt->currentText(), QStringLiteral("<ALLE>"));
+        page.cbAnsatt->setCurrentIndex(0);
+        page.cbAnsatt->showPopup();
+        page.cbAnsatt->hidePopup();
+        page.cbAnsatt->setCurrentIndex(1);
+        page.period->cbTidspunkt->setCurrentIndex(PeriodChoice::Today);
+        QCOMPARE(page.cbAnsatt->Chosen(), QString());
+    }
+
     void salesPerTenderAndPerCategoryPerClerk_data()
     {
         QTest::addColumn<int>("kind");

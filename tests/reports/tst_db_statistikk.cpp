@@ -76,6 +76,20 @@ private Q_SLOTS:
         QCOMPARE(footer(*window), (QStringList{"", "8", "304", "38,00"}));
     }
 
+    // A return counts for the clerk it is credited to; the average is the receipts' total over their count.
+    void salesPerClerkCountForTheCreditedClerk()
+    {
+        StatisticsRig rig;
+        auto window = rig.open();
+        window->btnReportEmployee->click();
+        QCOMPARE(column(window->dbgTable, 0), (QStringList{"Kari", "Ola"}));
+        QCOMPARE(column(window->dbgTable, 1), (QStringList{"6", "2"}));
+        QCOMPARE(column(window->dbgTable, 2), (QStringList{"133", "170"}));
+        QCOMPARE(column(window->dbgTable, 3), (QStringList{"22", "85"}));
+        // The footer's average is of the rounded turnovers: 303 / 8.
+        QCOMPARE(footer(*window), (QStringList{"", "8", "303", "37,88"}));
+    }
+
     void theAverageOfNoRowsIsZero()
     {
         StatisticsRig rig;
