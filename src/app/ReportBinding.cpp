@@ -116,7 +116,7 @@ void ProgramReports::ShowJournal(QWidget* parent)
     chooser.ShowModal();
 }
 
-void ProgramReports::ShowGiftCardSpecification(QWidget* parent)
+void ProgramReports::ShowGiftCardBreakdown(QWidget* parent)
 {
     TfrmGavekortOgTilgodelappSpesifikasjon window(reportsShopConnection(), parent);
     window.Execute();
@@ -148,5 +148,5 @@ void BindSettlementReportButtons(SettlementProgramServices& settlement,
                                  const std::shared_ptr<ProgramReports>& reports)
 {
     settlement.showJournal = [reports](QWidget* dialog) { reports->ShowJournal(dialog); };
-    settlement.showGiftCardInfo = [reports](QWidget* dialog) { reports->ShowGiftCardSpecification(dialog); };
+    settlement.showGiftCardInfo = [reports](QWidget* dialog) { reports->ShowGiftCardBreakdown(dialog); };
 }

@@ -11,7 +11,7 @@ class QWidget;
 struct MainWindowParts;
 struct SettlementProgramServices;
 
-// The report chooser, the statistics and the gift-card specification of the running program, over the main
+// The report chooser, the statistics and the gift-card breakdown of the running program, over the main
 // window's shop database, its login and its product search as they are when a window opens.
 class ProgramReports
 {
@@ -24,7 +24,7 @@ public:
     std::unique_ptr<class TfrmRapportutvalg> Chooser();
     // The chooser of the electronic journal alone, as the settlement window opens it.
     void ShowJournal(QWidget* parent);
-    void ShowGiftCardSpecification(QWidget* parent);
+    void ShowGiftCardBreakdown(QWidget* parent);
     void ShowStatistics();
 
 private:

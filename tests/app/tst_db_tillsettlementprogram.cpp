@@ -400,7 +400,7 @@ private Q_SLOTS:
     }
 
     // The fields the ini turns off stay hidden; "Sladrerull" opens the chooser of the electronic journal,
-    // whose "Start" shows the journal in the preview, and "Gavekort/tilgodelapp info." the specification of
+    // whose "Start" shows the journal in the preview, and "Gavekort/tilgodelapp info." the breakdown of
     // the open period.
     void theSettlementWindowFollowsItsIniAndOpensTheReportWindows()
     {
@@ -417,8 +417,8 @@ private Q_SLOTS:
         bool visible = false;
         QStringList reports;
         QString preview;
-        QString specification;
-        int specificationRows = 0;
+        QString breakdown;
+        int breakdownRows = 0;
         ModalDriver::onNextModal([&](QWidget* dialog) {
             visible = dialog->findChild<QWidget*>(QStringLiteral("dbgOppgjor"))->isVisible();
             for (const char* field : {"meAntKunder", "meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
@@ -439,9 +439,9 @@ private Q_SLOTS:
             });
             ModalDriver::click(dialog, "btnSladrerull");
             ModalDriver::click(dialog, "btnOpptalt");
-            ModalDriver::onNextModal([&specification, &specificationRows](QWidget* window) {
-                specification = QString::fromLatin1(window->metaObject()->className());
-                specificationRows = window->findChild<QTableWidget*>()->rowCount();
+            ModalDriver::onNextModal([&breakdown, &breakdownRows](QWidget* window) {
+                breakdown = QString::fromLatin1(window->metaObject()->className());
+                breakdownRows = window->findChild<QTableWidget*>()->rowCount();
                 ModalDriver::click(window, "OKBtn");
             });
             ModalDriver::click(dialog, "btnGavekortInfo");
@@ -453,8 +453,8 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringList());
         QCOMPARE(reports, (QStringList{QStringLiteral("TfrmRapportutvalg"), QStringLiteral("Sladrerull")}));
         QCOMPARE(preview, QStringLiteral("TfrmCustomPreview: Sladrerull - 1 side"));
-        QCOMPARE(specification, QStringLiteral("TfrmGavekortOgTilgodelappSpesifikasjon"));
-        QCOMPARE(specificationRows, 4);
+        QCOMPARE(breakdown, QStringLiteral("TfrmGavekortOgTilgodelappSpesifikasjon"));
+        QCOMPARE(breakdownRows, 4);
         QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
     }
 

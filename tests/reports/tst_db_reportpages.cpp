@@ -173,7 +173,7 @@ private Q_SLOTS:
     }
 
     // The open period's credit notes and gift cards; the cancelled receipt counts in no row.
-    void theSpecificationOfTheOpenPeriod()
+    void theBreakdownOfTheOpenPeriod()
     {
         ReportRig rig;
         rig.database.connection().exec("INSERT INTO ORDRE (OR_ID, OR_STATUS, OR_AN_ID, OR_TIDSPUNKT) "
