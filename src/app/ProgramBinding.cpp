@@ -3,6 +3,7 @@
 #include "app/CountryFiscalRules.h"
 #include "app/FiscalBinding.h"
 #include "app/PaymentBinding.h"
+#include "app/ReportBinding.h"
 #include "app/SalesLookupBinding.h"
 #include "app/TillDevicesBinding.h"
 #include "app/TimeClockBinding.h"
@@ -47,7 +48,11 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();
     parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger, services.clock);
-    BindTillSettlement(parts, {services.iniFileName, services.prompter, services.logger, services.clock,
-                               services.terminalWait});
+    auto reports = std::make_shared<ProgramReports>(services.iniFileName, services.prompter);
+    SettlementProgramServices settlement{services.iniFileName, services.prompter, services.logger,
+                                         services.clock, services.terminalWait};
+    BindSettlementReportButtons(settlement, reports);
+    BindTillSettlement(parts, settlement);
+    BindReports(parts, reports);
     return till;
 }

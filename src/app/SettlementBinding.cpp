@@ -246,6 +246,10 @@ private:
     bool showDialog(TfrmKasseoppgjor& rules)
     {
         TfrmKasseoppgjorWindow window(rules, services_.prompter, mainWindow());
+        if (services_.showJournal)
+            window.showJournal = [this, &window] { services_.showJournal(&window); };
+        if (services_.showGiftCardInfo)
+            window.showGiftCardInfo = [this, &window] { services_.showGiftCardInfo(&window); };
         dialog_ = &window;
         const bool approved = window.ShowModal();
         dialog_ = nullptr;

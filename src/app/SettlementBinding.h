@@ -6,6 +6,7 @@
 class Clock;
 class Prompter;
 class TLogger;
+class QWidget;
 struct MainWindowParts;
 
 // What the program gives the till settlement besides the main window's own pieces.
@@ -17,6 +18,9 @@ struct SettlementProgramServices
     const Clock& clock;
     // The pause between the card terminal's end-of-day commands, with the window messages taken after it.
     std::function<void(int milliseconds)> terminalWait = pauseThenProcessEvents;
+    // The windows of the settlement's "Sladrerull" and "Gavekort/tilgodelapp info.", over the dialog.
+    std::function<void(QWidget* dialog)> showJournal{};
+    std::function<void(QWidget* dialog)> showGiftCardInfo{};
 
     static void pauseThenProcessEvents(int milliseconds);
 };

@@ -277,10 +277,14 @@ void TfrmKasseoppgjorWindow::bind()
     connect(CancelBtn, &QPushButton::clicked, this, [this] { run([this] { CancelBtnClick(); }); });
     connect(btnXRapport, &QPushButton::clicked, this, [this] { run([this] { btnXRapportClick(); }); });
     connect(btnKommentar, &QPushButton::clicked, this, [this] { run([this] { btnKommentarClick(); }); });
-    // The electronic-journal report and the gift-card and credit-note overview belong to the report
-    // pages, which this till does not have yet.
-    connect(btnSladrerull, &QPushButton::clicked, this, [this] { TellUnavailable(prompter_); });
-    connect(btnGavekortInfo, &QPushButton::clicked, this, [this] { TellUnavailable(prompter_); });
+    for (auto [button, window] :
+         {std::pair{btnSladrerull, &showJournal}, std::pair{btnGavekortInfo, &showGiftCardInfo}})
+        connect(button, &QPushButton::clicked, this, [this, window] {
+            if (!*window)
+                TellUnavailable(prompter_);
+            else
+                run(*window);
+        });
     connect(btnAvstemBankTerminal, &QPushButton::clicked, this,
             [this] { run([this] { btnAvstemBankTerminalClick(); }); });
     connect(btnOppgiBankManuelt, &QPushButton::clicked, this,

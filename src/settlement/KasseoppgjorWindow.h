@@ -64,6 +64,9 @@ public:
     QCheckBox* cbVisAntallSolgt;
     QCheckBox* cbVisEkspederinger;
     QTimer* Timer1;
+    // What "Sladrerull" and "Gavekort/tilgodelapp info." open; the not-available message while unset.
+    std::function<void()> showJournal;
+    std::function<void()> showGiftCardInfo;
 
 private:
     void buildChangeFloatPage();

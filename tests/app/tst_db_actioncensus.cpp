@@ -394,8 +394,8 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", "opens TfrmKundeSok");
         censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11)");
         censusRow("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "returns, complaints and tax-free refunds (12)");
-        censusRow("TfrmMain", "actiRapportutvalg", "Rapporter...", notAvailable, "till settlement, reports and printing (6): the report chooser");
-        censusRow("TfrmMain", "actiStatistikk", "Statistikk", notAvailable, "till settlement, reports and printing (6): the sales statistics");
+        censusRow("TfrmMain", "actiRapportutvalg", "Rapporter...", "opens TfrmRapportutvalg");
+        censusRow("TfrmMain", "actiStatistikk", "Statistikk", "opens TfrmStatistikk");
         censusRow("TfrmMain", "actiPrintOppgjorCopy", "Kopi oppgjør", "opens TfrmPrintCopy");
         censusRow("TfrmMain", "actiSAFT", "SAF-T", "opens TfrmSAFTdlg");
         censusRow("TfrmMain", "actiKasseUttak", "Kasseuttak", "opens TfrmKasseUttak");
@@ -598,8 +598,8 @@ private Q_SLOTS:
         censusRow("TfrmKasseoppgjor", "btnOppgjor", "Oppgjør", "disabled: the counted page comes first");
         censusRow("TfrmKasseoppgjor", "btnKommentar", "Kommentar", "opens TfrmOppgiTekst");
         censusRow("TfrmKasseoppgjor", "btnXRapport", "X-rapport", "asks: Er du sikker på at du vil skrive ut X-rapport? NB! Oppgjøret vil da avbrytes og vinduet lukkes.");
-        censusRow("TfrmKasseoppgjor", "btnSladrerull", "Sladrerull", notAvailable, "till settlement, reports and printing (6): the electronic journal");
-        censusRow("TfrmKasseoppgjor", "btnGavekortInfo", "Gavekort/tilgodelapp info.", notAvailable, "till settlement, reports and printing (6): the gift-card and credit-note report");
+        censusRow("TfrmKasseoppgjor", "btnSladrerull", "Sladrerull", "opens TfrmRapportutvalg");
+        censusRow("TfrmKasseoppgjor", "btnGavekortInfo", "Gavekort/tilgodelapp info.", "opens TfrmGavekortOgTilgodelappSpesifikasjon");
         censusRow("TfrmKasseoppgjor", "btnAvstemBankTerminal", "Avstem bankterminal", "asks: Vil du avstemme bankterminalen");
         censusRow("TfrmKasseoppgjor", "btnOppgiBankManuelt", "Oppgi bank manuelt", "hidden: it shows once the terminal's reconciliation has failed");
         censusRow("TfrmKasseoppgjor", "btnAktiverKontanter", "Aktiver kontanter", "hidden: on a cash-less till only");

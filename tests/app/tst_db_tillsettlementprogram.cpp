@@ -1,4 +1,5 @@
 #include "app/CountryFiscalRules.h"
+#include "app/ReportBinding.h"
 #include "app/SettlementBinding.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "DemoShopSeed.h"
@@ -34,11 +35,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QList>
@@ -131,10 +134,13 @@ struct DemoTill
             parts.fiscalRules = std::make_unique<CountryFiscalRules>();
         if (padPrompts)
             parts.signaturePad = [this] { return std::make_unique<AlwaysSignedPad>(*padPrompts); };
-        BindTillSettlement(parts, {iniFileName(), prompter, logger, clock, [this](int milliseconds) {
-                                       if (onTerminalWait)
-                                           onTerminalWait(milliseconds);
-                                   }});
+        SettlementProgramServices settlement{iniFileName(), prompter, logger, clock,
+                                             [this](int milliseconds) {
+                                                 if (onTerminalWait)
+                                                     onTerminalWait(milliseconds);
+                                             }};
+        BindSettlementReportButtons(settlement, std::make_shared<ProgramReports>(iniFileName(), prompter));
+        BindTillSettlement(parts, settlement);
         window = std::make_unique<TfrmMain>(std::move(parts));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});
@@ -393,8 +399,10 @@ private Q_SLOTS:
         QVERIFY(!text.contains("EKSPEDIT\xd8RENS SIGNATUR"));
     }
 
-    // The fields the ini turns off stay hidden, and the report pages' buttons say they are not in the till.
-    void theSettlementWindowFollowsItsIniAndNamesWhatIsMissing()
+    // The fields the ini turns off stay hidden; "Sladrerull" opens the chooser of the electronic journal,
+    // whose "Start" shows the journal in the preview, and "Gavekort/tilgodelapp info." the breakdown of
+    // the open period.
+    void theSettlementWindowFollowsItsIniAndOpensTheReportWindows()
     {
         DemoTill till;
         IniFile ini(till.iniFileName());
@@ -404,18 +412,38 @@ private Q_SLOTS:
         till.start();
         till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
         till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
-        till.prompter.expectMessage("Denne funksjonen er ikke tilgjengelig");
-        till.prompter.expectMessage("Denne funksjonen er ikke tilgjengelig");
         till.prompter.expectQuestion("Vil du AVBRYTE oppgjøret ?", true);
         QStringList shown;
         bool visible = false;
-        ModalDriver::onNextModal([&shown, &visible](QWidget* dialog) {
+        QStringList reports;
+        QString preview;
+        QString breakdown;
+        int breakdownRows = 0;
+        ModalDriver::onNextModal([&](QWidget* dialog) {
             visible = dialog->findChild<QWidget*>(QStringLiteral("dbgOppgjor"))->isVisible();
             for (const char* field : {"meAntKunder", "meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
                 if (dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->isVisible())
                     shown.append(QString::fromLatin1(field));
+            ModalDriver::onNextModal([&reports, &preview](QWidget* chooser) {
+                reports.append(QString::fromLatin1(chooser->metaObject()->className()));
+                for (QAbstractButton* item : chooser->findChild<QGroupBox*>(QStringLiteral("rgVelgrapport"))
+                                                 ->findChildren<QAbstractButton*>())
+                    reports.append(item->text());
+                ModalDriver::onNextModal([&preview](QWidget* window) {
+                    preview = QStringLiteral("%1: %2").arg(
+                        QString::fromLatin1(window->metaObject()->className()), window->windowTitle());
+                    ModalDriver::click(window, "btnClose");
+                });
+                ModalDriver::click(chooser, "OKBtn");
+                ModalDriver::click(chooser, "CancelBtn");
+            });
             ModalDriver::click(dialog, "btnSladrerull");
             ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::onNextModal([&breakdown, &breakdownRows](QWidget* window) {
+                breakdown = QString::fromLatin1(window->metaObject()->className());
+                breakdownRows = window->findChild<QTableWidget*>()->rowCount();
+                ModalDriver::click(window, "OKBtn");
+            });
             ModalDriver::click(dialog, "btnGavekortInfo");
             ModalDriver::click(dialog, "CancelBtn");
         });
@@ -423,6 +451,10 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QVERIFY(visible);
         QCOMPARE(shown, QStringList());
+        QCOMPARE(reports, (QStringList{QStringLiteral("TfrmRapportutvalg"), QStringLiteral("Sladrerull")}));
+        QCOMPARE(preview, QStringLiteral("TfrmCustomPreview: Sladrerull - 1 side"));
+        QCOMPARE(breakdown, QStringLiteral("TfrmGavekortOgTilgodelappSpesifikasjon"));
+        QCOMPARE(breakdownRows, 4);
         QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
     }
 

@@ -62,6 +62,9 @@ public:
     {
         return QStringLiteral("CAST(julianday(date(%2)) - julianday(date(%1)) AS integer)").arg(from, to);
     }
+    QString yearOf(const QString& dateTime) const override { return part(QStringLiteral("%Y"), dateTime); }
+    QString monthOf(const QString& dateTime) const override { return part(QStringLiteral("%m"), dateTime); }
+    QString hourOf(const QString& dateTime) const override { return part(QStringLiteral("%H"), dateTime); }
 
     QString tableExistsQuery() const override { return objectQuery(QStringLiteral("table")); }
     QString columnExistsQuery() const override
@@ -85,6 +88,10 @@ public:
     QStringList schemaPrerequisites() const override { return {}; }
 
 private:
+    static QString part(const QString& format, const QString& dateTime)
+    {
+        return QStringLiteral("CAST(strftime('%1', %2) AS integer)").arg(format, dateTime);
+    }
     static QString objectQuery(const QString& type)
     {
         return QStringLiteral(
@@ -143,6 +150,12 @@ public:
     {
         return QStringLiteral("(CAST(%2 AS date) - CAST(%1 AS date))").arg(from, to);
     }
+    QString yearOf(const QString& dateTime) const override { return part(QStringLiteral("YEAR"), dateTime); }
+    QString monthOf(const QString& dateTime) const override
+    {
+        return part(QStringLiteral("MONTH"), dateTime);
+    }
+    QString hourOf(const QString& dateTime) const override { return part(QStringLiteral("HOUR"), dateTime); }
 
     QString tableExistsQuery() const override
     {
@@ -184,6 +197,12 @@ public:
     QStringList schemaPrerequisites() const override
     {
         return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};
+    }
+
+private:
+    static QString part(const QString& field, const QString& dateTime)
+    {
+        return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS integer)").arg(field, dateTime);
     }
 };
 

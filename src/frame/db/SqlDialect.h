@@ -88,6 +88,10 @@ public:
     // Day of the week with Monday as 1 and Sunday as 7.
     virtual QString weekday(const QString& dateTime) const = 0;
     virtual QString daysBetween(const QString& from, const QString& to) const = 0;
+    // Calendar parts of a date and time, as integers.
+    virtual QString yearOf(const QString& dateTime) const = 0;
+    virtual QString monthOf(const QString& dateTime) const = 0;
+    virtual QString hourOf(const QString& dateTime) const = 0;
     // A bound date-time parameter ("?") inside an expression, where the engine cannot tell its type itself.
     virtual QString dateTimeParameter() const = 0;
     QString concat(const QStringList& parts) const { return parts.join(QStringLiteral(" || ")); }

@@ -1,0 +1,152 @@
+#include "app/ReportBinding.h"
+
+#include "app/SettlementBinding.h"
+#include "frame/actionhandlers/SettlementWindows.h"
+#include "frame/data/MainDataModule.h"
+#include "frame/db/Connection.h"
+#include "frame/login/Login.h"
+#include "frame/mainwindow/Main.h"
+#include "frame/mainwindow/MainWindowParts.h"
+#include "frame/ProgramFolder.h"
+#include "frame/ui/DialogFunctions.h"
+#include "frame/ui/MainWindowLink.h"
+#include "reports/CustomPreview.h"
+#include "reports/GavekortOgTilgodelappSpesifikasjon.h"
+#include "reports/Rapportutvalg.h"
+#include "reports/ReportPrinters.h"
+#include "reports/Statistikk.h"
+#include "sales/lookup/ProductSearchOpener.h"
+#include "sales/ProductSearch.h"
+
+#include <QProcess>
+
+namespace {
+
+TfrmMain* reportsMainWindow()
+{
+    return qobject_cast<TfrmMain*>(MainWindowLink::window());
+}
+
+db::Connection& reportsShopConnection()
+{
+    TfrmMain* window = reportsMainWindow();
+    TdmMainForm* dataModule = window ? window->DataModule() : nullptr;
+    if (!dataModule)
+        throw db::DatabaseError(QStringLiteral("Databasen er ikke tilkoblet"));
+    return dataModule->adoMain();
+}
+
+// The reports' windows in place of the stand-in's; the rest stays with the windows beneath.
+class ReportWindows final : public ISettlementWindows
+{
+public:
+    ReportWindows(std::shared_ptr<ProgramReports> reports, std::unique_ptr<ISettlementWindows> others)
+        : reports_(std::move(reports))
+        , others_(std::move(others))
+    {}
+
+    bool ExecuteKasseoppgjor(IHardware& Hardware, const QString& Default_An_Id, bool AAutoMode) override
+    {
+        return others_->ExecuteKasseoppgjor(Hardware, Default_An_Id, AAutoMode);
+    }
+    void ExecutePrintCopy(TPrintType PrintType) override { others_->ExecutePrintCopy(PrintType); }
+    void ExecuteStatistikk() override { reports_->ShowStatistics(); }
+    std::unique_ptr<IReportChooser> CreateRapportutvalg() override { return reports_->Chooser(); }
+    IFormPrintingWindow* CreateFormularUtskrift() override { return others_->CreateFormularUtskrift(); }
+
+private:
+    std::shared_ptr<ProgramReports> reports_;
+    std::unique_ptr<ISettlementWindows> others_;
+};
+
+std::optional<QString> searchProduct(const IniAccess& ini, Prompter& prompter)
+{
+    TfrmMain* window = reportsMainWindow();
+    db::Connection& connection = reportsShopConnection();
+    ProductSearchOpener search(
+        [&] {
+            ProductSearchServices services{connection, ProductSearchSettings::read(ini)};
+            services.prompter = &prompter;
+            services.programFolder = ProgramFolder::path();
+            services.avdNr = connection.query(QStringLiteral("SELECT IN_AVDNR FROM INNSTILLINGER"))
+                                 .first("IN_AVDNR")
+                                 .toString()
+                                 .trimmed();
+            return services;
+        },
+        [] { return false; });
+    return search.OpenForSale(1, false, window);
+}
+
+} // namespace
+
+ProgramReports::ProgramReports(const QString& iniFileName, Prompter& prompter)
+    : ini_(iniFileName)
+    , prompter_(prompter)
+    , services_{
+          &reportsShopConnection,
+          ini_,
+          prompter,
+          [this](const ReportDocument& document) {
+              SystemReportPrinters printers;
+              TfrmCustomPreview preview(document, printers, prompter_, reportsMainWindow());
+              preview.ShowModal();
+          },
+          [this] { return searchProduct(ini_, prompter_); },
+          [](int level) {
+              TfrmMain* window = reportsMainWindow();
+              if (!window)
+                  return false;
+              TfrmLogin login(window->LoginWindowServices(), window);
+              return login.Login(level, window->Identity().CurrentIdentityItem().An_Id());
+          },
+          ProgramFolder::path(),
+          [](const QString& fileName) { QProcess::startDetached(QStringLiteral("xdg-open"), {fileName}); }}
+{}
+
+std::unique_ptr<TfrmRapportutvalg> ProgramReports::Chooser()
+{
+    return std::make_unique<TfrmRapportutvalg>(services_, reportsMainWindow());
+}
+
+void ProgramReports::ShowJournal(QWidget* parent)
+{
+    TfrmRapportutvalg chooser(services_, parent);
+    chooser.AddJournal();
+    chooser.ShowModal();
+}
+
+void ProgramReports::ShowGiftCardBreakdown(QWidget* parent)
+{
+    TfrmGavekortOgTilgodelappSpesifikasjon window(reportsShopConnection(), parent);
+    window.Execute();
+}
+
+void ProgramReports::ShowStatistics()
+{
+    TfrmStatistikk window(StatisticsServices{&reportsShopConnection, ini_, prompter_,
+                                             [this] { return searchProduct(ini_, prompter_); },
+                                             [](QDate& from, QDate& to) {
+                                                 return Functions::VelgPeriode(QStringLiteral("Periode"),
+                                                                               from, to);
+                                             }},
+                          reportsMainWindow());
+    window.exec();
+}
+
+void BindReports(MainWindowParts& parts, std::shared_ptr<ProgramReports> reports)
+{
+    auto beneath = std::move(parts.settlementWindows);
+    parts.settlementWindows = [reports, beneath](std::unique_ptr<ISettlementWindows> standIn) {
+        auto withReports = std::make_unique<ReportWindows>(reports, std::move(standIn));
+        return beneath ? beneath(std::move(withReports))
+                       : std::unique_ptr<ISettlementWindows>(std::move(withReports));
+    };
+}
+
+void BindSettlementReportButtons(SettlementProgramServices& settlement,
+                                 const std::shared_ptr<ProgramReports>& reports)
+{
+    settlement.showJournal = [reports](QWidget* dialog) { reports->ShowJournal(dialog); };
+    settlement.showGiftCardInfo = [reports](QWidget* dialog) { reports->ShowGiftCardBreakdown(dialog); };
+}

@@ -1,0 +1,25 @@
+#include "reports/ReportPdf.h"
+
+#include "frame/Exception.h"
+#include "reports/PagePainter.h"
+#include "reports/ReportDocument.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPdfWriter>
+
+namespace ReportPdf {
+
+void write(const ReportDocument& document, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Kan ikke skrive filen %1: %2").arg(fileName, file.errorString()));
+    QPdfWriter writer(&file);
+    writer.setTitle(document.title());
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    PagePainter::print(document, writer, 1, document.pageCount());
+}
+
+} // namespace ReportPdf

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class ReportDocument;
+
+// Writes a report's pages as a PDF file of A4 sheets; raises with the file's message when it cannot.
+namespace ReportPdf {
+
+void write(const ReportDocument& document, const QString& fileName);
+
+} // namespace ReportPdf
