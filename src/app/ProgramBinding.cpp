@@ -40,7 +40,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();
-    parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger);
+    parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger, services.deviceLog);
     BindTillSettlement(parts, {services.iniFileName, services.prompter, services.logger, services.clock,
                                services.terminalWait});
     return till;

@@ -1,10 +1,12 @@
 #include "services/WorkerThreads.h"
 
 #include "backoffice/client/ApiWrapper.h"
+#include "services/LumoraApiThread.h"
 #include "services/PosToLumora.h"
 
-TWorkerThreads::TWorkerThreads(TLogger& logger)
+TWorkerThreads::TWorkerThreads(TLogger& logger, TextLog* textLog)
     : FLogger(logger)
+    , FTextLog(textLog)
 {}
 
 IWorkerThread* TWorkerThreads::StartUploadThread(TThreadList& list, const db::DataLink& link,
@@ -21,6 +23,23 @@ IWorkerThread* TWorkerThreads::StartUploadThread(TThreadList& list, const db::Da
     thread->POSConnectionString = link;
     thread->CashPointId = till.CashPointId;
     thread->DepartmentNumber = till.DepartmentNumber;
+    thread->SetOnTerminate(onTerminate);
+    thread->Resume();
+    return thread;
+}
+
+IWorkerThread* TWorkerThreads::StartApiThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
+                                              IApiFacade& api, const ThreadDoneHandler& onTerminate,
+                                              const ClickAndCollectHandler& onClickAndCollectInfo)
+{
+    auto* wrapper = dynamic_cast<TapiWrapper*>(&api);
+    if (!wrapper)
+        return nullptr;
+    auto* thread = new TLumoraApiThread(list, *wrapper, api, FLogger, FTextLog, FClock);
+    thread->SetDescription(QStringLiteral("LumoraApi thread"));
+    thread->ClickAndCollectInfoEvent = onClickAndCollectInfo;
+    thread->CheckSeconds = checkSeconds;
+    thread->POSConnectionString = link;
     thread->SetOnTerminate(onTerminate);
     thread->Resume();
     return thread;

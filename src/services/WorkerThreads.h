@@ -3,24 +3,25 @@
 #include "frame/mainwindow/WorkerThreads.h"
 #include "services/WorkerClock.h"
 
+class TextLog;
 class TLogger;
 
-// The program's background workers as the main window starts them. The back-office API worker and the
-// periodic checkers are not part of the till yet: those start nothing.
+// The program's background workers as the main window starts them. The periodic checkers are not part of
+// the till yet: those start nothing.
 class TWorkerThreads final : public IWorkerThreads
 {
 public:
-    explicit TWorkerThreads(TLogger& logger);
+    // textLog: the main window's text log, where the API worker writes a failing queue pass.
+    TWorkerThreads(TLogger& logger, TextLog* textLog);
 
     // The upload needs the back-office client; with another facade nothing is started.
     IWorkerThread* StartUploadThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
                                      IApiFacade& api, const UploadThreadTill& till,
                                      const ThreadDoneHandler& onTerminate) override;
-    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, const ThreadDoneHandler&,
-                                  const ClickAndCollectHandler&) override
-    {
-        return nullptr;
-    }
+    // The API worker needs the back-office client too.
+    IWorkerThread* StartApiThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
+                                  IApiFacade& api, const ThreadDoneHandler& onTerminate,
+                                  const ClickAndCollectHandler& onClickAndCollectInfo) override;
     std::unique_ptr<IPeriodicChecker> CreateMessageChecker(const db::DataLink&, const ThreadDoneHandler&,
                                                            TThreadList&) override
     {
@@ -39,5 +40,6 @@ public:
 
 private:
     TLogger& FLogger;
+    TextLog* FTextLog;
     TSteadyWorkerClock FClock;
 };

@@ -6,6 +6,7 @@
 #include "services/WorkerThreads.h"
 #include "support/main/TestMain.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 
@@ -25,7 +26,7 @@ struct UploadTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("General"), QStringLiteral("LiveStockUpdate"),
                         liveStockUpdate ? QStringLiteral("1") : QStringLiteral("0"));
         MainWindowParts p = parts();
-        p.workerThreads = std::make_unique<TWorkerThreads>(logger);
+        p.workerThreads = std::make_unique<TWorkerThreads>(logger, nullptr);
         p.pauseWithEvents = [](int milliseconds) { QTest::qWait(milliseconds); };
         window = std::make_unique<TfrmMain>(std::move(p));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
@@ -72,7 +73,8 @@ private Q_SLOTS:
         UploadTill till;
         till.addReadyReceipt(1);
         till.start(backOffice_, false);
-        QVERIFY(till.window->ThreadList().IsEmpty());
+        // Only the back-office API worker runs.
+        QCOMPARE(till.window->ThreadList().Count(), 1);
         till.window->close();
         QVERIFY(!till.stamped(1));
     }
@@ -82,7 +84,7 @@ private Q_SLOTS:
         UploadTill till;
         till.addReadyReceipt(1);
         till.start(backOffice_, true);
-        QCOMPARE(till.window->ThreadList().Count(), 1);
+        QCOMPARE(till.window->ThreadList().Count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(till.stamped(1), 20000);
         QCOMPARE(backOffice_.orders().size(), 1);
         QVERIFY(till.window->close());
@@ -98,10 +100,7 @@ private Q_SLOTS:
         UploadTill till;
         till.addReadyReceipt(1);
         till.start(backOffice_, true);
-        QTRY_VERIFY_WITH_TIMEOUT(backOffice_.requests().size() > 0 &&
-                                     backOffice_.requests().last().toObject().value("path").toString() ==
-                                         QStringLiteral("/ShopOrder/Create"),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(asked(QStringLiteral("/ShopOrder/Create")), 20000);
         QVERIFY(till.window->close());
         QVERIFY(till.window->ThreadList().IsEmpty());
         QCOMPARE(till.window->APanelInfo().AMessage(), QStringLiteral("Alle tråder er avsluttet"));
@@ -109,6 +108,14 @@ private Q_SLOTS:
     }
 
 private:
+    bool asked(const QString& path)
+    {
+        for (const QJsonValue& request : backOffice_.requests())
+            if (request.toObject().value(QStringLiteral("path")).toString() == path)
+                return true;
+        return false;
+    }
+
     BackOfficePeer backOffice_;
 };
 
