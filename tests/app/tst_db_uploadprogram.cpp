@@ -2,6 +2,7 @@
 
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "frame/config/IniFile.h"
+#include "frame/sidewindows/MainStatusBar.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "services/WorkerThreads.h"
 #include "support/main/TestMain.h"
@@ -17,7 +18,7 @@ struct UploadTill : ProgramMainWindowRig
 {
     TapiWrapperFactory apiFactory;
 
-    void start(const BackOfficePeer& backOffice, bool liveStockUpdate)
+    void start(const BackOfficePeer& backOffice, bool liveStockUpdate, bool messagePanel = false)
     {
         database.connection().exec(
             "UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_APIPASSORD = 'hemmelig'");
@@ -25,6 +26,9 @@ struct UploadTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), backOffice.baseUrl());
         ini.WriteString(QStringLiteral("General"), QStringLiteral("LiveStockUpdate"),
                         liveStockUpdate ? QStringLiteral("1") : QStringLiteral("0"));
+        if (messagePanel)
+            ini.WriteString(QStringLiteral("General"), QStringLiteral("CheckForInstantMessagesMilliSeconds"),
+                            QStringLiteral("60000"));
         MainWindowParts p = parts();
         p.workerThreads = std::make_unique<TWorkerThreads>(logger, nullptr);
         p.pauseWithEvents = [](int milliseconds) { QTest::qWait(milliseconds); };
@@ -91,6 +95,19 @@ private Q_SLOTS:
         QVERIFY(till.window->ThreadList().IsEmpty());
         QCOMPARE(till.window->APanelInfo().AMessage(), QStringLiteral("Alle tråder er avsluttet"));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // The back-office API worker's first poll reaches the status bar.
+    void theClickAndCollectOrdersShowInTheStatusBar()
+    {
+        UploadTill till;
+        till.start(backOffice_, false, true);
+        auto* statusBar = till.window->findChild<MainStatusBar*>(QStringLiteral("sbMain"));
+        QVERIFY(statusBar);
+        QTRY_COMPARE_WITH_TIMEOUT(statusBar->PanelText(MainStatusBar::ClickAndCollectPanel),
+                                  QStringLiteral("758 Klikk&Hent, siste 04.03 13:45"), 20000);
+        QVERIFY(till.window->close());
+        QVERIFY(till.window->ThreadList().IsEmpty());
     }
 
     // The window closes once the stalled request's wait has run out; the receipt in hand stays for later.
