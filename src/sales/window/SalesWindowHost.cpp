@@ -330,8 +330,9 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         &toldNotClockedIn_,
         owned.fiscal.get(),
         salesLinks(c)};
-    owned.tenderWindows = std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock,
-                                                                c.textLog, mainWindow);
+    owned.tenderWindows =
+        std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock, c.textLog, mainWindow,
+                                              QLocale(), c.threadList, c.syncThreadDone);
     parts.tenderWindows = owned.tenderWindows->windows();
     if (!plu_)
         plu_ = std::make_unique<ProgramPluPanel>(mainWindow, c.textLog);
@@ -351,6 +352,14 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
             job.playOn(*printer);
     };
     parts.setRecentOrId = c.setRecentOrId;
+    if (c.threadList &&
+        c.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableLumoraHostLookup"), false))
+        parts.startHostSync = [threads = c.threadList, done = c.syncThreadDone,
+                               shop = c.connection.dataLink()](TSyncAction send) {
+            TSyncThread::StartSend(
+                *threads, done, shop,
+                db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")), send);
+        };
     parts.paidReceiptsOnScreen = &paidReceiptsOnScreen_;
     parts.scanBuffer = c.scanBuffer;
     parts.advertDisplay = advert_;
