@@ -6,6 +6,7 @@
 #include "app/SalesLookupBinding.h"
 #include "app/TillDevicesBinding.h"
 #include "devices/Hardware.h"
+#include "devices/ReceiptPrinter.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
@@ -40,7 +41,15 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();
-    parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger, services.deviceLog);
+    auto workers = std::make_unique<TWorkerThreads>(services.logger, services.deviceLog);
+    workers->SetReceiptLines([devices = &till](const QStringList& lines) {
+        TReceiptPrinter* printer = devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
+        if (!printer)
+            return;
+        for (const QString& line : lines)
+            printer->Print(line);
+    });
+    parts.workerThreads = std::move(workers);
     BindTillSettlement(parts, {services.iniFileName, services.prompter, services.logger, services.clock,
                                services.terminalWait});
     return till;

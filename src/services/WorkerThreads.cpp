@@ -3,6 +3,7 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "services/LumoraApiThread.h"
 #include "services/PosToLumora.h"
+#include "services/UpdateCurrencyThread.h"
 
 TWorkerThreads::TWorkerThreads(TLogger& logger, TextLog* textLog)
     : FLogger(logger)
@@ -43,4 +44,12 @@ IWorkerThread* TWorkerThreads::StartApiThread(TThreadList& list, const db::DataL
     thread->SetOnTerminate(onTerminate);
     thread->Resume();
     return thread;
+}
+
+std::unique_ptr<IPeriodicChecker> TWorkerThreads::CreateCurrencyUpdate(const QString& fileName,
+                                                                       const ThreadDoneHandler& onTerminate,
+                                                                       TThreadList& list,
+                                                                       const db::DataLink& link)
+{
+    return std::make_unique<TUpdateCurrencyThread>(fileName, onTerminate, list, link, FReceiptLines);
 }

@@ -3,11 +3,14 @@
 #include "frame/mainwindow/WorkerThreads.h"
 #include "services/WorkerClock.h"
 
+#include <functional>
+#include <QStringList>
+
 class TextLog;
 class TLogger;
 
-// The program's background workers as the main window starts them. The periodic checkers are not part of
-// the till yet: those start nothing.
+// The program's background workers as the main window starts them. The new-message check and the automatic
+// clock-out are not part of the till yet: those start nothing.
 class TWorkerThreads final : public IWorkerThreads
 {
 public:
@@ -32,14 +35,20 @@ public:
     {
         return nullptr;
     }
-    std::unique_ptr<IPeriodicChecker> CreateCurrencyUpdate(const QString&, const ThreadDoneHandler&,
-                                                           TThreadList&, const db::DataLink&) override
+    std::unique_ptr<IPeriodicChecker> CreateCurrencyUpdate(const QString& fileName,
+                                                           const ThreadDoneHandler& onTerminate,
+                                                           TThreadList& list,
+                                                           const db::DataLink& link) override;
+
+    // Where the exchange-rate update prints the current rates; none: nowhere.
+    void SetReceiptLines(std::function<void(const QStringList& lines)> print)
     {
-        return nullptr;
+        FReceiptLines = std::move(print);
     }
 
 private:
     TLogger& FLogger;
     TextLog* FTextLog;
+    std::function<void(const QStringList& lines)> FReceiptLines;
     TSteadyWorkerClock FClock;
 };
