@@ -11,6 +11,7 @@
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/SalesWindowHost.h"
+#include "services/PingReachabilityFactory.h"
 #include "services/WorkerThreads.h"
 
 TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& services)
@@ -50,6 +51,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
             printer->Print(line);
     });
     parts.workerThreads = std::move(workers);
+    parts.reachability = std::make_unique<TPingReachabilityFactory>(services.prompter);
     BindTillSettlement(parts, {services.iniFileName, services.prompter, services.logger, services.clock,
                                services.terminalWait});
     return till;

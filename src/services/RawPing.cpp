@@ -1,0 +1,78 @@
+#include "services/RawPing.h"
+
+#include <QDeadlineTimer>
+#include <QHostInfo>
+#include <QProcess>
+
+#include <netinet/in.h>
+#include <netinet/ip_icmp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+QHostAddress HostNameToIPv4(const QString& host)
+{
+    const QHostAddress literal(host.trimmed());
+    if (literal.protocol() == QAbstractSocket::IPv4Protocol)
+        return literal;
+    for (const QHostAddress& address : QHostInfo::fromName(host.trimmed()).addresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            return address;
+    return {};
+}
+
+bool TSystemPinger::PingHost(const QString& host)
+{
+    const QHostAddress address = HostNameToIPv4(host);
+    // Nothing is sent for a name that does not resolve: 0.0.0.0 would reach this computer itself.
+    if (address.isNull() || address == QHostAddress::AnyIPv4)
+        return false;
+    if (const std::optional<bool> answered = echoBySocket(address))
+        return *answered;
+    return echoByProgram(address);
+}
+
+std::optional<bool> TSystemPinger::echoBySocket(const QHostAddress& address)
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
+    if (socket < 0)
+        return std::nullopt;
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(address.toIPv4Address());
+    // The kernel sets the identifier and the checksum of an unprivileged echo.
+    icmphdr request{};
+    request.type = ICMP_ECHO;
+    request.un.echo.sequence = htons(1);
+    bool answered = false;
+    if (::sendto(socket, &request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&target),
+                 sizeof target) >= 0) {
+        const QDeadlineTimer deadline(WaitMs);
+        while (!answered && !deadline.hasExpired()) {
+            pollfd wait{socket, POLLIN, 0};
+            if (::poll(&wait, 1, int(deadline.remainingTime())) <= 0)
+                break;
+            icmphdr reply{};
+            if (::recv(socket, &reply, sizeof reply, 0) >= ssize_t(sizeof reply) &&
+                reply.type == ICMP_ECHOREPLY)
+                answered = true;
+        }
+    }
+    ::close(socket);
+    return answered;
+}
+
+bool TSystemPinger::echoByProgram(const QHostAddress& address)
+{
+    QProcess ping;
+    ping.setProgram(QStringLiteral("ping"));
+    ping.setArguments({QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
+                       QString::number(WaitMs / 1000), address.toString()});
+    ping.start();
+    if (!ping.waitForStarted(WaitMs) || !ping.waitForFinished(WaitMs + 1000)) {
+        ping.kill();
+        ping.waitForFinished(1000);
+        return false;
+    }
+    return ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0;
+}
