@@ -3,12 +3,27 @@
 #include <QDeadlineTimer>
 #include <QHostInfo>
 #include <QProcess>
+#include <QThread>
+
+#include <algorithm>
 
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+// The wait for an echo is cut short when the program closes.
+constexpr int echoStepMs = 200;
+
+bool programClosing()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+} // namespace
 
 QHostAddress HostNameToIPv4(const QString& host)
 {
@@ -48,10 +63,13 @@ std::optional<bool> TSystemPinger::echoBySocket(const QHostAddress& address)
     if (::sendto(socket, &request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&target),
                  sizeof target) >= 0) {
         const QDeadlineTimer deadline(WaitMs);
-        while (!answered && !deadline.hasExpired()) {
+        while (!answered && !deadline.hasExpired() && !programClosing()) {
             pollfd wait{socket, POLLIN, 0};
-            if (::poll(&wait, 1, int(deadline.remainingTime())) <= 0)
+            const int ready = ::poll(&wait, 1, int(std::min<qint64>(deadline.remainingTime(), echoStepMs)));
+            if (ready < 0)
                 break;
+            if (ready == 0)
+                continue;
             icmphdr reply{};
             if (::recv(socket, &reply, sizeof reply, 0) >= ssize_t(sizeof reply) &&
                 reply.type == ICMP_ECHOREPLY)
@@ -69,7 +87,11 @@ bool TSystemPinger::echoByProgram(const QHostAddress& address)
     ping.setArguments({QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
                        QString::number(WaitMs / 1000), address.toString()});
     ping.start();
-    if (!ping.waitForStarted(WaitMs) || !ping.waitForFinished(WaitMs + 1000)) {
+    bool finished = ping.waitForStarted(WaitMs);
+    const QDeadlineTimer deadline(WaitMs + 1000);
+    while (finished && !ping.waitForFinished(echoStepMs))
+        finished = !deadline.hasExpired() && !programClosing();
+    if (!finished) {
         ping.kill();
         ping.waitForFinished(1000);
         return false;
