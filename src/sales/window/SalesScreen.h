@@ -472,6 +472,7 @@ private:
         awaiting_.CancelClickAndCollectOrder(HandedOut);
     }
     void ResetDisplayAndTerminalBackup() override;
+    bool SendGavekortToHost() const override { return printing_->SendGavekortToHost(); }
     void StartGavekortSync() override
     {
         if (parts_.startHostSync)
