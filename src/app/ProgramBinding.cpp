@@ -8,11 +8,13 @@
 #include "app/TillDevicesBinding.h"
 #include "app/TimeClockBinding.h"
 #include "devices/Hardware.h"
+#include "devices/ReceiptPrinter.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ProgramCustomerSearch.h"
 #include "sales/window/SalesWindowHost.h"
+#include "services/PingReachabilityFactory.h"
 #include "services/WorkerThreads.h"
 
 TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& services)
@@ -47,7 +49,16 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();
-    parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger, services.clock);
+    auto workers = std::make_unique<TWorkerThreads>(services.logger, services.deviceLog, services.clock);
+    workers->SetReceiptLines([devices = &till](const QStringList& lines) {
+        TReceiptPrinter* printer = devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
+        if (!printer)
+            return;
+        for (const QString& line : lines)
+            printer->Print(line);
+    });
+    parts.workerThreads = std::move(workers);
+    parts.reachability = std::make_unique<TPingReachabilityFactory>(services.prompter);
     auto reports = std::make_shared<ProgramReports>(services.iniFileName, services.prompter);
     SettlementProgramServices settlement{services.iniFileName, services.prompter, services.logger,
                                          services.clock, services.terminalWait};

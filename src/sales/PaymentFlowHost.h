@@ -64,6 +64,8 @@ public:
     // The welcome text with the message queue emptied; the terminals' backup mode cleared.
     virtual void ResetDisplayAndTerminalBackup() = 0;
     virtual void StartGavekortSync() = 0;
+    // The sale issued gift cards for the back office to fetch.
+    virtual bool SendGavekortToHost() const { return false; }
     virtual void StartTilgodelappSync() = 0;
     virtual bool PaymentMethodUsed(int Bf_Id) const = 0;
     virtual void CloseScreen() = 0;

@@ -42,7 +42,7 @@ void TOrderUpload::UploadOrders()
             else
                 FLogger.LogError(QStringLiteral("Order {OrderId} could not be sent to Lumora"), {orderId});
         }
-        if (FSettings.IsCancelled && FSettings.IsCancelled())
+        if (FSettings.Cancelled())
             return;
     }
 }

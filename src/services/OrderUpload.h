@@ -1,9 +1,7 @@
 #pragma once
 
 #include "frame/db/Connection.h"
-
-#include <functional>
-#include <QString>
+#include "services/UploadSettings.h"
 
 class IApiFacade;
 class TapiWrapper;
@@ -15,13 +13,7 @@ class TLogger;
 class TOrderUpload
 {
 public:
-    struct Settings
-    {
-        QString CashPointId;
-        // How long each back-office request is waited for.
-        int RequestWaitMs = 30000;
-        std::function<bool()> IsCancelled;
-    };
+    using Settings = TUploadSettings;
 
     TOrderUpload(db::Connection& session, const TapiWrapper& api, const IApiFacade& availability,
                  TLogger& logger, Settings settings);

@@ -4,7 +4,11 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "frame/db/Connection.h"
 #include "frame/log/Logger.h"
+#include "services/CreditSlipUpload.h"
+#include "services/GiftCardUpload.h"
+#include "services/HoursUpload.h"
 #include "services/OrderUpload.h"
+#include "services/ReconciliationUpload.h"
 #include "services/WorkerClock.h"
 
 namespace {
@@ -44,9 +48,13 @@ void TPosToLumoraThread::RunPass()
         // The connection is the worker's own and lives for one pass on its thread.
         db::Connection session(POSConnectionString);
         UpdateTimeimporttype();
-        TOrderUpload(session, FApi, FAvailability, FLogger,
-                     {CashPointId, RequestWaitMs, [this] { return IsCancelled(); }})
-            .UploadOrders();
+        const TUploadSettings settings{CashPointId, RequestWaitMs, [this] { return IsCancelled(); }};
+        // A failing row raises and holds back every kind behind it until it is accepted.
+        TOrderUpload(session, FApi, FAvailability, FLogger, settings).UploadOrders();
+        TReconciliationUpload(session, FApi, FAvailability, FLogger, settings).UploadReconciliations();
+        TGiftCardUpload(session, FApi, FLogger, settings).UploadGiftCards();
+        TCreditSlipUpload(session, FApi, FLogger, settings).UploadCreditSlips();
+        THoursUpload(session, FApi, FAvailability, settings, FTimeimporttype).UploadHours();
     } catch (...) {
         HandleException();
     }

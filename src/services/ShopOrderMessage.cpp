@@ -1,55 +1,10 @@
 #include "services/ShopOrderMessage.h"
 
+#include "services/RowValue.h"
+
+using namespace rowvalue;
+
 namespace {
-
-// Values read as the columns' own types; NULL reads as the type's empty value.
-int integer(const db::Rows& rows, int row, const QString& column)
-{
-    return rows.value(row, column).toInt();
-}
-
-bool boolean(const db::Rows& rows, int row, const QString& column)
-{
-    return rows.value(row, column).toInt() != 0;
-}
-
-QString text(const db::Rows& rows, int row, const QString& column)
-{
-    return rows.value(row, column).toString();
-}
-
-QDateTime dateTime(const db::Rows& rows, int row, const QString& column)
-{
-    return rows.isNull(row, column) ? ApiDateTime::zero() : rows.dateTime(row, column);
-}
-
-// Set only when the column is not NULL.
-TNullable<QString> optionalText(const db::Rows& rows, int row, const QString& column)
-{
-    return rows.isNull(row, column) ? TNullable<QString>() : TNullable<QString>(text(rows, row, column));
-}
-
-TNullable<QString> optionalTrimmed(const db::Rows& rows, int row, const QString& column)
-{
-    return rows.isNull(row, column) ? TNullable<QString>()
-                                    : TNullable<QString>(text(rows, row, column).trimmed());
-}
-
-TNullable<int> optionalInteger(const db::Rows& rows, int row, const QString& column)
-{
-    return rows.isNull(row, column) ? TNullable<int>() : TNullable<int>(integer(rows, row, column));
-}
-
-TNullable<bool> optionalBoolean(const db::Rows& rows, int row, const QString& column)
-{
-    return rows.isNull(row, column) ? TNullable<bool>() : TNullable<bool>(boolean(rows, row, column));
-}
-
-TNullable<QDateTime> optionalDateTime(const db::Rows& rows, int row, const QString& column)
-{
-    return rows.isNull(row, column) ? TNullable<QDateTime>()
-                                    : TNullable<QDateTime>(rows.dateTime(row, column));
-}
 
 // The back office sets the cost price itself.
 const Money unknownCostPrice = Money::fromUnits(-1);

@@ -2,10 +2,13 @@
 
 #include "backoffice/client/ApiWrapper.h"
 #include "services/CheckForTimerNotSignedOut.h"
+#include "services/LumoraApiThread.h"
 #include "services/PosToLumora.h"
+#include "services/UpdateCurrencyThread.h"
 
-TWorkerThreads::TWorkerThreads(TLogger& logger, const Clock& clock)
+TWorkerThreads::TWorkerThreads(TLogger& logger, TextLog* textLog, const Clock& clock)
     : FLogger(logger)
+    , FTextLog(textLog)
     , FTimeOfDay(clock)
 {}
 
@@ -34,4 +37,29 @@ IWorkerThread* TWorkerThreads::StartUploadThread(TThreadList& list, const db::Da
     thread->SetOnTerminate(onTerminate);
     thread->Resume();
     return thread;
+}
+
+IWorkerThread* TWorkerThreads::StartApiThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
+                                              IApiFacade& api, const ThreadDoneHandler& onTerminate,
+                                              const ClickAndCollectHandler& onClickAndCollectInfo)
+{
+    auto* wrapper = dynamic_cast<TapiWrapper*>(&api);
+    if (!wrapper)
+        return nullptr;
+    auto* thread = new TLumoraApiThread(list, *wrapper, api, FLogger, FTextLog, FClock);
+    thread->SetDescription(QStringLiteral("LumoraApi thread"));
+    thread->ClickAndCollectInfoEvent = onClickAndCollectInfo;
+    thread->CheckSeconds = checkSeconds;
+    thread->POSConnectionString = link;
+    thread->SetOnTerminate(onTerminate);
+    thread->Resume();
+    return thread;
+}
+
+std::unique_ptr<IPeriodicChecker> TWorkerThreads::CreateCurrencyUpdate(const QString& fileName,
+                                                                       const ThreadDoneHandler& onTerminate,
+                                                                       TThreadList& list,
+                                                                       const db::DataLink& link)
+{
+    return std::make_unique<TUpdateCurrencyThread>(fileName, onTerminate, list, link, FReceiptLines);
 }

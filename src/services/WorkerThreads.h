@@ -4,25 +4,29 @@
 #include "frame/mainwindow/WorkerThreads.h"
 #include "services/WorkerClock.h"
 
+#include <functional>
+#include <QStringList>
+
+class TextLog;
 class TLogger;
 
-// The program's background workers as the main window starts them. The back-office API worker, the message
-// check and the exchange-rate update are not part of the till yet: those start nothing.
+// The program's background workers as the main window starts them. The new-message check is not part of the
+// till yet: it starts nothing.
 class TWorkerThreads final : public IWorkerThreads
 {
 public:
-    // The automatic clock-out reads the time from the clock.
-    explicit TWorkerThreads(TLogger& logger, const Clock& clock = SystemClock::instance());
+    // textLog: the main window's text log, where the API worker writes a failing queue pass; the automatic
+    // clock-out reads the time from the clock.
+    TWorkerThreads(TLogger& logger, TextLog* textLog, const Clock& clock = SystemClock::instance());
 
     // The upload needs the back-office client; with another facade nothing is started.
     IWorkerThread* StartUploadThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
                                      IApiFacade& api, const UploadThreadTill& till,
                                      const ThreadDoneHandler& onTerminate) override;
-    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, const ThreadDoneHandler&,
-                                  const ClickAndCollectHandler&) override
-    {
-        return nullptr;
-    }
+    // The API worker needs the back-office client too.
+    IWorkerThread* StartApiThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
+                                  IApiFacade& api, const ThreadDoneHandler& onTerminate,
+                                  const ClickAndCollectHandler& onClickAndCollectInfo) override;
     std::unique_ptr<IPeriodicChecker> CreateMessageChecker(const db::DataLink&, const ThreadDoneHandler&,
                                                            TThreadList&) override
     {
@@ -32,14 +36,21 @@ public:
                                                             const QTime& signOutTime,
                                                             const ThreadDoneHandler& onTerminate,
                                                             TThreadList& list) override;
-    std::unique_ptr<IPeriodicChecker> CreateCurrencyUpdate(const QString&, const ThreadDoneHandler&,
-                                                           TThreadList&, const db::DataLink&) override
+    std::unique_ptr<IPeriodicChecker> CreateCurrencyUpdate(const QString& fileName,
+                                                           const ThreadDoneHandler& onTerminate,
+                                                           TThreadList& list,
+                                                           const db::DataLink& link) override;
+
+    // Where the exchange-rate update prints the current rates; none: nowhere.
+    void SetReceiptLines(std::function<void(const QStringList& lines)> print)
     {
-        return nullptr;
+        FReceiptLines = std::move(print);
     }
 
 private:
     TLogger& FLogger;
+    TextLog* FTextLog;
     const Clock& FTimeOfDay;
+    std::function<void(const QStringList& lines)> FReceiptLines;
     TSteadyWorkerClock FClock;
 };

@@ -663,8 +663,6 @@ private Q_SLOTS:
             {"CancelClickAndCollectOrder", "customer and web orders (11)"},
             {"HandleStickyStreet", "customers and loyalty (13)"},
             {"ShowSurvey", "customers and loyalty (13)"},
-            {"StartGavekortSync", "background synchronisation and messaging (16)"},
-            {"StartTilgodelappSync", "background synchronisation and messaging (16)"},
             {"HideRightPanel", "kept empty: nothing shows the main window's right-hand panel again after the sale"},
         };
         // clang-format on

@@ -2,10 +2,12 @@
 
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "frame/config/IniFile.h"
+#include "frame/sidewindows/MainStatusBar.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "services/WorkerThreads.h"
 #include "support/main/TestMain.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 
@@ -16,7 +18,7 @@ struct UploadTill : ProgramMainWindowRig
 {
     TapiWrapperFactory apiFactory;
 
-    void start(const BackOfficePeer& backOffice, bool liveStockUpdate)
+    void start(const BackOfficePeer& backOffice, bool liveStockUpdate, bool messagePanel = false)
     {
         database.connection().exec(
             "UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_APIPASSORD = 'hemmelig'");
@@ -24,8 +26,11 @@ struct UploadTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), backOffice.baseUrl());
         ini.WriteString(QStringLiteral("General"), QStringLiteral("LiveStockUpdate"),
                         liveStockUpdate ? QStringLiteral("1") : QStringLiteral("0"));
+        if (messagePanel)
+            ini.WriteString(QStringLiteral("General"), QStringLiteral("CheckForInstantMessagesMilliSeconds"),
+                            QStringLiteral("60000"));
         MainWindowParts p = parts();
-        p.workerThreads = std::make_unique<TWorkerThreads>(logger);
+        p.workerThreads = std::make_unique<TWorkerThreads>(logger, nullptr);
         p.pauseWithEvents = [](int milliseconds) { QTest::qWait(milliseconds); };
         window = std::make_unique<TfrmMain>(std::move(p));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
@@ -72,7 +77,8 @@ private Q_SLOTS:
         UploadTill till;
         till.addReadyReceipt(1);
         till.start(backOffice_, false);
-        QVERIFY(till.window->ThreadList().IsEmpty());
+        // Only the back-office API worker runs.
+        QCOMPARE(till.window->ThreadList().Count(), 1);
         till.window->close();
         QVERIFY(!till.stamped(1));
     }
@@ -82,13 +88,26 @@ private Q_SLOTS:
         UploadTill till;
         till.addReadyReceipt(1);
         till.start(backOffice_, true);
-        QCOMPARE(till.window->ThreadList().Count(), 1);
+        QCOMPARE(till.window->ThreadList().Count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(till.stamped(1), 20000);
         QCOMPARE(backOffice_.orders().size(), 1);
         QVERIFY(till.window->close());
         QVERIFY(till.window->ThreadList().IsEmpty());
         QCOMPARE(till.window->APanelInfo().AMessage(), QStringLiteral("Alle tråder er avsluttet"));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // The back-office API worker's first poll reaches the status bar.
+    void theClickAndCollectOrdersShowInTheStatusBar()
+    {
+        UploadTill till;
+        till.start(backOffice_, false, true);
+        auto* statusBar = till.window->findChild<MainStatusBar*>(QStringLiteral("sbMain"));
+        QVERIFY(statusBar);
+        QTRY_COMPARE_WITH_TIMEOUT(statusBar->PanelText(MainStatusBar::ClickAndCollectPanel),
+                                  QStringLiteral("758 Klikk&Hent, siste 04.03 13:45"), 20000);
+        QVERIFY(till.window->close());
+        QVERIFY(till.window->ThreadList().IsEmpty());
     }
 
     // The window closes once the stalled request's wait has run out; the receipt in hand stays for later.
@@ -98,10 +117,7 @@ private Q_SLOTS:
         UploadTill till;
         till.addReadyReceipt(1);
         till.start(backOffice_, true);
-        QTRY_VERIFY_WITH_TIMEOUT(backOffice_.requests().size() > 0 &&
-                                     backOffice_.requests().last().toObject().value("path").toString() ==
-                                         QStringLiteral("/ShopOrder/Create"),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(asked(QStringLiteral("/ShopOrder/Create")), 20000);
         QVERIFY(till.window->close());
         QVERIFY(till.window->ThreadList().IsEmpty());
         QCOMPARE(till.window->APanelInfo().AMessage(), QStringLiteral("Alle tråder er avsluttet"));
@@ -109,6 +125,14 @@ private Q_SLOTS:
     }
 
 private:
+    bool asked(const QString& path)
+    {
+        for (const QJsonValue& request : backOffice_.requests())
+            if (request.toObject().value(QStringLiteral("path")).toString() == path)
+                return true;
+        return false;
+    }
+
     BackOfficePeer backOffice_;
 };
 

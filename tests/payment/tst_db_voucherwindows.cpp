@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,7 +230,7 @@ private Q_SLOTS:
         database_->connection().exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = ' 3 '");
         const QString udl = backOffice.writeDataLinkFile("Lumora.UDL");
         QStringList log;
-        BackOfficeVoucherFetch fetch(database_->dataLink(), udl,
+        BackOfficeVoucherFetch fetch(nullptr, {}, database_->dataLink(), udl,
                                      [&log](const QString& line) { log.append(line); });
         QSignalSpy done(&fetch, &BackOfficeVoucherFetch::finished);
         fetch.Start(VoucherKind::GiftCard, " 12345 ", "Spør etter gavekort ID 12345");
@@ -251,13 +252,27 @@ private Q_SLOTS:
     void anUnreachableBackOfficeIsLogged()
     {
         QStringList log;
-        BackOfficeVoucherFetch fetch(database_->dataLink(), database_->folder() + "/Lumora.UDL",
+        TestDatabase unreachable;
+        const QString udl = unreachable.writeDataLinkFile("Lumora.UDL");
+        BackOfficeVoucherFetch fetch(nullptr, {}, database_->dataLink(), udl,
                                      [&log](const QString& line) { log.append(line); });
         QSignalSpy done(&fetch, &BackOfficeVoucherFetch::finished);
         fetch.Start(VoucherKind::CreditNote, "45", "Spør etter tilgodelapp ID 45");
         QTRY_COMPARE(done.count(), 1);
         QCOMPARE(log.size(), 2);
         QCOMPARE(log.last(), QString("Fullført: Spør etter tilgodelapp ID 45"));
+    }
+
+    void aMissingDataLinkFileIsLoggedAndNothingStarts()
+    {
+        QStringList log;
+        const QString udl = database_->folder() + "/Lumora.UDL";
+        BackOfficeVoucherFetch fetch(nullptr, {}, database_->dataLink(), udl,
+                                     [&log](const QString& line) { log.append(line); });
+        fetch.Start(VoucherKind::GiftCard, "12345", "Spør etter gavekort ID 12345");
+        QVERIFY(!fetch.IsRunning(VoucherKind::GiftCard, "12345"));
+        QCOMPARE(log,
+                 QStringList{QString("Ikke fullført. Filen %1 mangler").arg(QDir::toNativeSeparators(udl))});
     }
 };
 

@@ -1,7 +1,11 @@
 #include "UploadRig.h"
 
+#include "frame/Exception.h"
+
+#include <memory>
 #include <QJsonObject>
 #include <QTest>
+#include <QThread>
 
 void RecordingLog::Write(const ILogEntryPtr& entry)
 {
@@ -50,4 +54,22 @@ QStringList UploadBackOffice::routes()
     for (const QJsonValue& request : peer_.requests())
         found.append(request.toObject().value(QStringLiteral("path")).toString().mid(1));
     return found;
+}
+
+QString runOnWorker(const std::function<void()>& work)
+{
+    QString raised;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            work();
+        } catch (const std::exception& error) {
+            raised = QString::fromUtf8(error.what());
+        }
+    }));
+    worker->start();
+    if (!QTest::qWaitFor([&] { return worker->isFinished(); }, 120000)) {
+        worker->wait();
+        return QStringLiteral("the work did not end");
+    }
+    return raised;
 }

@@ -46,6 +46,10 @@ private:
     std::atomic<qint64> now_{0};
 };
 
+// Runs work on a thread of its own, as a worker would, and waits for it; the text of what it raised, empty
+// when nothing.
+QString runOnWorker(const std::function<void()>& work);
+
 // The stand-in back office with the till's facade on it: department 12, till 3, internal customer 5012.
 class UploadBackOffice
 {

@@ -892,7 +892,7 @@ void TfrmMain::startLongRunningThreads()
     lumoraApiThread_ = parts_.workerThreads->StartApiThread(
         threadList_, link,
         configuration_->ReadInteger(QStringLiteral("LumoraApi"), QStringLiteral("CheckIntervalSeconds"), 60),
-        threadDone, [this](int openOrders, const QDateTime& newestOrder) {
+        *dm.Api(), threadDone, [this](int openOrders, const QDateTime& newestOrder) {
             ClickAndCollectInfo(openOrders, newestOrder);
         });
 }

@@ -29,6 +29,20 @@ TThreadItem* TThreadList::First()
     return items_.empty() ? nullptr : &items_.front();
 }
 
+QList<IWorkerThread*> TThreadList::Threads() const
+{
+    QList<IWorkerThread*> threads;
+    for (const TThreadItem& item : items_)
+        if (item.thread)
+            threads.append(item.thread);
+    return threads;
+}
+
+void TThreadList::Remove(int id)
+{
+    items_.remove_if([id](const TThreadItem& item) { return item.id == id; });
+}
+
 void TThreadList::SyncThreadDone(IWorkerThread& thread, TextLog& textLog)
 {
     for (const QString& error : thread.Errors())

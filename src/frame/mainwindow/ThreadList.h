@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <list>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,10 @@ public:
     bool IsEmpty() const { return items_.empty(); }
     // The oldest entry; null when the list is empty.
     TThreadItem* First();
+    // The threads of the entries, oldest first; an ending thread has left already.
+    QList<IWorkerThread*> Threads() const;
+    // For a list of a window's own: the entry goes without a word in a log.
+    void Remove(int id);
 
     // The end of a worker thread: its errors and "Fullført: <description>" to the text log, then its
     // entry's callback, then the entry goes. The thread frees itself.

@@ -47,7 +47,7 @@ public:
     // The API thread also reports each click-and-collect count it reads; the handler runs on the main
     // thread, like the end handler.
     virtual IWorkerThread* StartApiThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
-                                          const ThreadDoneHandler& onTerminate,
+                                          IApiFacade& api, const ThreadDoneHandler& onTerminate,
                                           const ClickAndCollectHandler& onClickAndCollectInfo) = 0;
 
     // New back-office messages; onCheckDone runs on the main thread once the query has ended.
@@ -74,8 +74,8 @@ public:
     {
         return nullptr;
     }
-    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, const ThreadDoneHandler&,
-                                  const ClickAndCollectHandler&) override
+    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, IApiFacade&,
+                                  const ThreadDoneHandler&, const ClickAndCollectHandler&) override
     {
         return nullptr;
     }

@@ -120,6 +120,7 @@ public:
         });
     }
 
+    bool SendGavekortToHost() const override { return gavekort_ && gavekort_->SendGavekortToHost; }
     void AddGiftCardsToSave(SaveOrderBatch& batch) override
     {
         issuedCards_.clear();

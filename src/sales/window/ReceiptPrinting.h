@@ -54,6 +54,8 @@ public:
     virtual void PrintCreditSlips(const QList<IssuedCreditNote>& notes) = 0;
     // The gift cards sold on the receipt: their rows go into its save, the cards print after the commit.
     virtual void AddGiftCardsToSave(SaveOrderBatch& batch) = 0;
+    // A sale has issued gift cards that the back office is to fetch.
+    virtual bool SendGavekortToHost() const = 0;
     // The payment screen of the sale while it exists (none when it goes): its totals for the documents
     // and its buttons "Utskrift" and "Skriv utleveringsseddel".
     virtual void SetPaymentScreen(TfrmBetaling* screen) = 0;

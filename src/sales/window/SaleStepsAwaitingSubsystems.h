@@ -34,11 +34,6 @@ public:
     void NotifyClickAndCollectOrderHasBeenPickedUp() {}
     void CancelClickAndCollectOrder(bool /*HandedOut*/) {}
 
-    // ---- background synchronisation ----
-    // The upload of the gift cards and credit notes of the sale to the back office.
-    void StartGavekortSync() {}
-    void StartTilgodelappSync() {}
-
     // ---- card readers of the till devices (purse card, Mifare account card) ----
     // The purse card's status before the payment, its purchase after it, the reader closed at the end; the
     // Mifare account's top-up.

@@ -40,6 +40,7 @@
 #include "sales/window/SalesScreenSettings.h"
 #include "sales/window/SaleStepsAwaitingSubsystems.h"
 #include "sales/window/ScanQueue.h"
+#include "services/SyncThread.h"
 
 #include <functional>
 #include <memory>
@@ -140,6 +141,9 @@ struct SalesScreenParts
     std::function<void()> playItemNotFound = {};
     // The kept paid receipts the program's screens hold; none: the screen keeps its own.
     QSet<qint64>* paidReceiptsOnScreen = nullptr;
+    // Asks the back office to fetch the till's new gift cards or credit notes after the sale; none: the
+    // back office is not asked ("General"/"EnableLumoraHostLookup" off).
+    std::function<void(TSyncAction send)> startHostSync = {};
 };
 
 // The rules of the sales screen TfrmOrdre without its widgets: the receipt and every rule around it, the
@@ -468,8 +472,17 @@ private:
         awaiting_.CancelClickAndCollectOrder(HandedOut);
     }
     void ResetDisplayAndTerminalBackup() override;
-    void StartGavekortSync() override { awaiting_.StartGavekortSync(); }
-    void StartTilgodelappSync() override { awaiting_.StartTilgodelappSync(); }
+    bool SendGavekortToHost() const override { return printing_->SendGavekortToHost(); }
+    void StartGavekortSync() override
+    {
+        if (parts_.startHostSync)
+            parts_.startHostSync(TSyncAction::saSendGavekort);
+    }
+    void StartTilgodelappSync() override
+    {
+        if (parts_.startHostSync)
+            parts_.startHostSync(TSyncAction::saSendTilgodelapp);
+    }
     bool PaymentMethodUsed(int Bf_Id) const override;
     void ClosePurseCardReader() override { awaiting_.ClosePurseCardReader(); }
     void SetReadyForScan() override { FocusProductField(); }

@@ -333,8 +333,9 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         &toldNotClockedIn_,
         owned.fiscal.get(),
         salesLinks(c)};
-    owned.tenderWindows = std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock,
-                                                                c.textLog, mainWindow);
+    owned.tenderWindows =
+        std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock, c.textLog, mainWindow,
+                                              QLocale(), c.threadList, c.syncThreadDone);
     parts.tenderWindows = owned.tenderWindows->windows();
     parts.links.customerSearch = customerSearch_.get();
     if (!plu_)
@@ -355,6 +356,14 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
             job.playOn(*printer);
     };
     parts.setRecentOrId = c.setRecentOrId;
+    if (c.threadList &&
+        c.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableLumoraHostLookup"), false))
+        parts.startHostSync = [threads = c.threadList, done = c.syncThreadDone,
+                               shop = c.connection.dataLink()](TSyncAction send) {
+            TSyncThread::StartSend(
+                *threads, done, shop,
+                db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")), send);
+        };
     parts.paidReceiptsOnScreen = &paidReceiptsOnScreen_;
     parts.scanBuffer = c.scanBuffer;
     parts.advertDisplay = advert_;

@@ -30,11 +30,12 @@ QWidget* overPaymentScreen(QWidget* fallback)
 
 WidgetTenderWindows::WidgetTenderWindows(db::Connection& shop, const IniAccess& ini, Prompter& prompter,
                                          const Clock& clock, std::function<void(const QString&)> textLog,
-                                         QWidget* parent, QLocale locale)
+                                         QWidget* parent, QLocale locale, TThreadList* threads,
+                                         ThreadDoneHandler threadDone)
     : chooser_(std::make_unique<VoucherChooserWindow>(locale, parent))
     , fetch_(std::make_unique<BackOfficeVoucherFetch>(
-          shop.dataLink(), db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")),
-          textLog))
+          threads, std::move(threadDone), shop.dataLink(),
+          db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")), textLog))
     , parent_(parent)
     , locale_(locale)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/mainwindow/WorkerThreads.h"
 #include "sales/window/PaymentTenders.h"
 
 #include <functional>
@@ -27,9 +28,12 @@ class Connection;
 class WidgetTenderWindows
 {
 public:
+    // threads, threadDone: the main window's thread list and end-of-thread handler, which the back-office
+    // fetch of a voucher joins; none: the fetch keeps its own.
     WidgetTenderWindows(db::Connection& shop, const IniAccess& ini, Prompter& prompter, const Clock& clock,
                         std::function<void(const QString&)> textLog, QWidget* parent,
-                        QLocale locale = QLocale());
+                        QLocale locale = QLocale(), TThreadList* threads = nullptr,
+                        ThreadDoneHandler threadDone = {});
     ~WidgetTenderWindows();
 
     TenderWindows windows() const;

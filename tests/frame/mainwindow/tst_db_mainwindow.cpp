@@ -253,7 +253,7 @@ public:
         uploadTill = till;
         return nullptr;
     }
-    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int checkSeconds,
+    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int checkSeconds, IApiFacade&,
                                   const ThreadDoneHandler&,
                                   const ClickAndCollectHandler& onClickAndCollectInfo) override
     {

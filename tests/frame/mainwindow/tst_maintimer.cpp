@@ -75,8 +75,8 @@ public:
     {
         return nullptr;
     }
-    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, const ThreadDoneHandler&,
-                                  const ClickAndCollectHandler&) override
+    IWorkerThread* StartApiThread(TThreadList&, const db::DataLink&, int, IApiFacade&,
+                                  const ThreadDoneHandler&, const ClickAndCollectHandler&) override
     {
         return nullptr;
     }

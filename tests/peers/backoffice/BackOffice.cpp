@@ -60,6 +60,7 @@ void BackOffice::reset()
     streamedBytes_ = 0;
     keepOrders_ = false;
     orders_ = QJsonArray();
+    saved_.clear();
 }
 
 void BackOffice::addOrders(const QJsonArray& orders)
@@ -76,6 +77,27 @@ bool BackOffice::answerFromOrders(const QString& operation, const QByteArray& bo
     if (operation == QLatin1String("ShopOrder/Create")) {
         orders_.append(request);
         reply->body = QJsonDocument(request).toJson(QJsonDocument::Compact);
+        return true;
+    }
+    // The other records of the till are saved as sent, and their queries find them by number.
+    static const QStringList saves{
+        QStringLiteral("ShopReconciliation/Create"), QStringLiteral("ShopHours/Create"),
+        QStringLiteral("PosGiftcard/SaveFromPos"), QStringLiteral("PosVoucher/SaveFromPos")};
+    if (saves.contains(operation)) {
+        saved_[operation.section(QLatin1Char('/'), 0, 0)].append(request);
+        reply->body = QJsonDocument(request).toJson(QJsonDocument::Compact);
+        return true;
+    }
+    const QHash<QString, QString> queries{
+        {QStringLiteral("ShopReconciliation/Query"), QStringLiteral("shopReconciliations")},
+        {QStringLiteral("ShopHours/Query"), QStringLiteral("shopHours")}};
+    if (queries.contains(operation)) {
+        QJsonArray found;
+        for (const QJsonValue& held : saved_.value(operation.section(QLatin1Char('/'), 0, 0)))
+            if (held.toObject().value(QStringLiteral("id")) == request.value(QStringLiteral("id")))
+                found.append(held);
+        reply->body =
+            QJsonDocument(QJsonObject{{queries.value(operation), found}}).toJson(QJsonDocument::Compact);
         return true;
     }
     if (operation != QLatin1String("ShopOrder/Query"))

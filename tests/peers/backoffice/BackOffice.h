@@ -16,7 +16,9 @@ class QHttpServerResponder;
 // The stand-in back office behind every listener: checks basic authentication, records each request and
 // answers from the fixture files (<fixtures>/<Controller>/<Action>.json) or from a reply it was told to
 // give for a route. Told to keep orders, it stores every receipt of "ShopOrder/Create" and answers
-// "ShopOrder/Query" from what it holds; a told reply of either route still comes first.
+// "ShopOrder/Query" from what it holds; settlements, hours, gift cards and credit notes are then saved as
+// sent and answered back, and the queries of settlements and hours find them by number. A told reply of a
+// route still comes first.
 class BackOffice : public QObject
 {
 public:
@@ -77,6 +79,8 @@ private:
     qint64 streamedBytes_ = 0;
     bool keepOrders_ = false;
     QJsonArray orders_;
+    // What the other saves have stored, by controller.
+    QHash<QString, QJsonArray> saved_;
     // Requests whose answer never ends or is still under way; their connections stay open until the client
     // gives up.
     std::vector<std::shared_ptr<QHttpServerResponder>> waiting_;

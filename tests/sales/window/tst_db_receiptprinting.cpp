@@ -8,6 +8,7 @@
 #include "frame/data/Logg.h"
 #include "frame/Exception.h"
 #include "frame/Functions.h"
+#include "frame/mainwindow/ThreadList.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
 #include "payment/HentVoucher.h"
@@ -18,6 +19,7 @@
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
 #include "ScriptedSalesDialogs.h"
+#include "services/SyncThread.h"
 #include "SteriaPayTerminalRig.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
@@ -123,9 +125,11 @@ struct PrintingTill
 
     // keys: "Key=value" of section "General", or "Section/Key=value".
     // views: the payment screen's window; none: the presses on a stand-in of it.
+    // hostSync: the back office asked for the till's new gift cards and credit notes; none: not asked.
     PrintingTill(db::Connection& c, const QString& folder, QList<TenderPress> presses,
                  const QStringList& keys = {}, CardTerminals terminals = {}, SalesScreenFacts facts = {},
-                 BetalingScreenPort::ViewFactory views = {})
+                 BetalingScreenPort::ViewFactory views = {},
+                 std::function<void(TSyncAction send)> hostSync = {})
         : connection(c)
     {
         writeIniKeys(ini, keys);
@@ -172,6 +176,7 @@ struct PrintingTill
         tenderWindows = std::make_unique<WidgetTenderWindows>(connection, ini, prompter, clock, nullptr,
                                                               nullptr, norwegian);
         parts.tenderWindows = tenderWindows->windows();
+        parts.startHostSync = std::move(hostSync);
         parts.printPackingSlipA4 = [this](const TfrmPakkseddelQR& form, const PackingListData& data) {
             QStringList texts;
             for (const PageText& item : form.layout(data))
@@ -628,6 +633,41 @@ private Q_SLOTS:
         QVERIFY2(card.contains(QStringLiteral("Gavekort nr. 123%1").arg(cards.value(0, "GA_ID").toString())),
                  qPrintable(card));
         QVERIFY(card.contains(QStringLiteral("Verdi på dette gavekort: 100,00")));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    // The sale's end asks the back office, through its database, to fetch the gift card just sold.
+    void aGiftCardSoldAsksTheBackOfficeToFetchTheNewCards()
+    {
+        TestDatabase backOffice;
+        db::Connection& b = backOffice.connection();
+        b.exec(
+            "CREATE TABLE internkunde (ik_ku_id INTEGER NOT NULL, ik_avdelingsnummer varchar(20) NOT NULL)");
+        b.exec("CREATE TABLE InternkundeKasseKommando (Ikkk_Ikk_Ik_Ku_ID INTEGER, Ikkk_Ikk_Kassenummer "
+               "varchar(10), Ikkk_Kommando varchar(50), Ikkk_Id1 varchar(50))");
+        b.exec("INSERT INTO internkunde VALUES (900012, '12'), (900099, '99')");
+        const QString udl = backOffice.writeDataLinkFile("Lumora.UDL");
+        db::Connection& c = database_->connection();
+        c.exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3'");
+        TThreadList threads;
+        QString ended;
+        PrintingTill till(c, database_->folder(), {{1, {}}}, {}, {}, {}, {}, [&](TSyncAction send) {
+            TSyncThread::StartSend(
+                threads, [&ended](IWorkerThread& thread) { ended = thread.Description(); }, c.dataLink(), udl,
+                send);
+        });
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7009"));
+        till.action("actiPayment")->trigger();
+        QTRY_COMPARE(ended, QStringLiteral("Send alle nye gavekort til HOST"));
+        const db::Rows rows =
+            b.query("SELECT Ikkk_Ikk_Ik_Ku_ID, Ikkk_Ikk_Kassenummer, Ikkk_Kommando, Ikkk_Id1 "
+                    "FROM InternkundeKasseKommando");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, "Ikkk_Ikk_Ik_Ku_ID").toInt(), 900012);
+        QCOMPARE(rows.value(0, "Ikkk_Ikk_Kassenummer").toString(), QStringLiteral("3"));
+        QCOMPARE(rows.value(0, "Ikkk_Kommando").toString(), QStringLiteral("HENT_GAVEKORT"));
+        QCOMPARE(rows.value(0, "Ikkk_Id1").toString(), QStringLiteral("0"));
         QCOMPARE(till.prompter.problems(), QString());
     }
 

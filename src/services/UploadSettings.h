@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <QString>
+
+// What every kind of the upload pass is given by its thread.
+struct TUploadSettings
+{
+    // The till number, sent as the CashPointId of every message.
+    QString CashPointId;
+    // How long each back-office request is waited for.
+    int RequestWaitMs = 30000;
+    // Asked after each row; true ends the kind with the row in hand finished.
+    std::function<bool()> IsCancelled;
+
+    bool Cancelled() const { return IsCancelled && IsCancelled(); }
+};
