@@ -7,6 +7,7 @@
 #include "app/TillDevicesBinding.h"
 #include "devices/Hardware.h"
 #include "frame/mainwindow/MainWindowParts.h"
+#include "returns/taxfree/TaxFreeProviderWindows.h"
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/SalesWindowHost.h"
@@ -28,6 +29,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
             [devices] { return CardTerminalsOf(devices->Devices()); });
         host->setDevices([devices] { return devices->Devices(); });
         host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
+        host->setTaxFree(&TaxFreeProviderWindows::forSalesWindow);
         return host;
     };
     BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });

@@ -16,6 +16,7 @@
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/ProgramPluPanel.h"
 #include "sales/window/SaleFiscalRules.h"
+#include "sales/window/TaxFreeWindows.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/TillProductSearch.h"
 #include "sales/window/WidgetSalesDialogs.h"
@@ -96,6 +97,7 @@ struct SalesWindowDialogs
     std::unique_ptr<ReceiptPrinterDrawer> drawer;
     std::unique_ptr<SaleFiscalRules> fiscal;
     std::unique_ptr<WidgetTenderWindows> tenderWindows;
+    std::unique_ptr<ITaxFreeWindows> taxFree;
 };
 
 // A sales window as the main window's rules see it.
@@ -333,6 +335,13 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     owned.tenderWindows = std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock,
                                                                 c.textLog, mainWindow);
     parts.tenderWindows = owned.tenderWindows->windows();
+    if (taxFree_) {
+        owned.taxFree = taxFree_(c, [this](const PrintJob& job) {
+            if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
+                job.playOn(*printer);
+        });
+        parts.links.taxFree = owned.taxFree.get();
+    }
     if (!plu_)
         plu_ = std::make_unique<ProgramPluPanel>(mainWindow, c.textLog);
     parts.pluPanel = plu_.get();
