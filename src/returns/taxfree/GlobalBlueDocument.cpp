@@ -130,5 +130,6 @@ QString TGlobalBlueDocument::XmlText() const
     QString text;
     QTextStream stream(&text);
     message_.save(stream, 2);
+    stream.flush();
     return text;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-Money amount(const char* text)
+Money formAmount(const char* text)
 {
     return Money::parse(QString::fromLatin1(text), QLocale::c());
 }
@@ -25,8 +25,8 @@ TaxFreeSale saleAt(std::initializer_list<std::tuple<int, const char*, const char
     sale.Or_Id = 4711;
     sale.Or_Tidspunkt = QDateTime(QDate(2024, 3, 5), QTime(14, 7));
     for (const auto& [rate, gross, vat] : vatLines) {
-        sale.memMoms.append({Percent::fromWhole(rate), amount(gross), amount(vat)});
-        sale.Or_TotalInklMva += amount(gross);
+        sale.memMoms.append({Percent::fromWhole(rate), formAmount(gross), formAmount(vat)});
+        sale.Or_TotalInklMva += formAmount(gross);
     }
     return sale;
 }
@@ -76,8 +76,8 @@ private Q_SLOTS:
         const TaxFreeForm form = TaxFreeForms(connection(), clock_).read(17);
         QCOMPARE(form.TF_REFERRALCODE, QStringLiteral("NI000000000017"));
         QCOMPARE(form.TF_DATACODE, QStringLiteral("24001000004065"));
-        QCOMPARE(form.TF_TOTALGROSSAMOUNT, amount("1000.00"));
-        QCOMPARE(form.TF_TOTALREFUNDAMOUNT, amount("120.00"));
+        QCOMPARE(form.TF_TOTALGROSSAMOUNT, formAmount("1000.00"));
+        QCOMPARE(form.TF_TOTALREFUNDAMOUNT, formAmount("120.00"));
         QCOMPARE(form.TF_IDENTIFIER1, QStringLiteral("4711"));
         QCOMPARE(form.TF_IDENTIFIER2, QStringLiteral("Y1"));
         QCOMPARE(form.TF_CURRENCY, QStringLiteral("NOK"));
@@ -85,23 +85,23 @@ private Q_SLOTS:
         QVERIFY(!form.TF_OR_ID);
         QCOMPARE(form.items.size(), 1);
         QCOMPARE(form.items[0].TaxRate, Percent::fromWhole(25));
-        QCOMPARE(form.items[0].GrossAmount, amount("1000.00"));
-        QCOMPARE(form.items[0].VatAmount, amount("200.00"));
-        QCOMPARE(form.items[0].RefundAmount, amount("120.00"));
-        QCOMPARE(form.items[0].AdminFee, amount("80.00"));
-        QCOMPARE(form.items[0].NetAmount, amount("800.00"));
+        QCOMPARE(form.items[0].GrossAmount, formAmount("1000.00"));
+        QCOMPARE(form.items[0].VatAmount, formAmount("200.00"));
+        QCOMPARE(form.items[0].RefundAmount, formAmount("120.00"));
+        QCOMPARE(form.items[0].AdminFee, formAmount("80.00"));
+        QCOMPARE(form.items[0].NetAmount, formAmount("800.00"));
     }
 
     void aManualFormOf500At25HasVat100AndNet400()
     {
-        QCOMPARE(store(nullptr, amount("500")), 17);
+        QCOMPARE(store(nullptr, formAmount("500")), 17);
         const TaxFreeForm form = TaxFreeForms(connection(), clock_).read(17);
         QCOMPARE(form.TF_IDENTIFIER1, QStringLiteral("MANUAL"));
         QVERIFY(!form.TF_OR_ID);
         QCOMPARE(form.items.size(), 1);
-        QCOMPARE(form.items[0].VatAmount, amount("100.00"));
-        QCOMPARE(form.items[0].NetAmount, amount("400.00"));
-        QCOMPARE(form.items[0].RefundAmount, amount("60.00"));
+        QCOMPARE(form.items[0].VatAmount, formAmount("100.00"));
+        QCOMPARE(form.items[0].NetAmount, formAmount("400.00"));
+        QCOMPARE(form.items[0].RefundAmount, formAmount("60.00"));
         QCOMPARE(form.TF_DATACODE.mid(2, 8), QStringLiteral("00050000"));
     }
 
@@ -111,8 +111,8 @@ private Q_SLOTS:
         QCOMPARE(store(&sale), 17);
         const TaxFreeForm form = TaxFreeForms(connection(), clock_).read(17);
         QCOMPARE(form.items.size(), 2);
-        QCOMPARE(form.items[1].RefundAmount, amount("19.55"));
-        QCOMPARE(form.TF_TOTALREFUNDAMOUNT, amount("139.55"));
+        QCOMPARE(form.items[1].RefundAmount, formAmount("19.55"));
+        QCOMPARE(form.TF_TOTALREFUNDAMOUNT, formAmount("139.55"));
         QCOMPARE(form.TF_DATACODE.mid(2, 8), QStringLiteral("00000000"));
     }
 
