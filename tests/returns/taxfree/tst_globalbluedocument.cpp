@@ -19,8 +19,13 @@ TaxFreeSale::Line line(const char* product, const char* quantity, const char* to
 {
     const Money sum = gbAmount(total);
     const Money net = sum.multipliedByRatio(100, 100 + rate);
-    return {QString::fromLatin1(product), QStringLiteral("Vare ") + QString::fromLatin1(product),
-            Quantity::parse(QString::fromLatin1(quantity), QLocale::c()), sum, sum, net, Percent::fromWhole(rate)};
+    return {QString::fromLatin1(product),
+            QStringLiteral("Vare ") + QString::fromLatin1(product),
+            Quantity::parse(QString::fromLatin1(quantity), QLocale::c()),
+            sum,
+            sum,
+            net,
+            Percent::fromWhole(rate)};
 }
 
 TaxFreeSale sale(QList<TaxFreeSale::Line> lines)
@@ -58,22 +63,25 @@ private Q_SLOTS:
     void aSaleSendsOnlyItsLinesAtThePassedRates()
     {
         TGlobalBlueDocument document(norwegian);
-        document.ChequeRequest(sale({line("A", "1", "300", 15), line("B", "1", "100", 25), line("C", "2.5", "315", 15)}),
-                               {Percent::fromWhole(15)}, QString());
+        document.ChequeRequest(
+            sale({line("A", "1", "300", 15), line("B", "1", "100", 25), line("C", "2.5", "315", 15)}),
+            {Percent::fromWhole(15)}, QString());
         const QDomElement cheque = request(document);
         QCOMPARE(childNames(cheque), (QStringList{"ChequeDetails", "TouristInfo", "SalesAssistantCode",
                                                   "ShopInvoiceNumber", "PurchaseDate"}));
         const QDomNodeList amounts = cheque.elementsByTagName(QStringLiteral("DetailedAmount"));
         QCOMPARE(amounts.size(), 2);
         const QDomElement first = amounts.at(0).toElement();
-        QCOMPARE(childNames(first), (QStringList{"GrossAmount", "UnitGrossAmount", "ProductCode", "ReceiptNumber",
-                                                 "ReceiptDate", "VATRate", "VATAmount", "Quantity",
-                                                 "GoodDescription"}));
+        QCOMPARE(childNames(first),
+                 (QStringList{"GrossAmount", "UnitGrossAmount", "ProductCode", "ReceiptNumber", "ReceiptDate",
+                              "VATRate", "VATAmount", "Quantity", "GoodDescription"}));
         QCOMPARE(first.firstChildElement(QStringLiteral("GrossAmount")).text(), QStringLiteral("300,00"));
         QCOMPARE(first.firstChildElement(QStringLiteral("VATRate")).text(), QStringLiteral("15,00"));
         QCOMPARE(first.firstChildElement(QStringLiteral("VATAmount")).text(), QStringLiteral("39,13"));
-        QCOMPARE(first.firstChildElement(QStringLiteral("ReceiptDate")).text(), QStringLiteral("2024-03-05T14:07:09"));
-        QCOMPARE(amounts.at(1).toElement().firstChildElement(QStringLiteral("Quantity")).text(), QStringLiteral("2"));
+        QCOMPARE(first.firstChildElement(QStringLiteral("ReceiptDate")).text(),
+                 QStringLiteral("2024-03-05T14:07:09"));
+        QCOMPARE(amounts.at(1).toElement().firstChildElement(QStringLiteral("Quantity")).text(),
+                 QStringLiteral("2"));
         QCOMPARE(cheque.firstChildElement(QStringLiteral("SalesAssistantCode")).text(), QStringLiteral("7"));
         QCOMPARE(cheque.firstChildElement(QStringLiteral("ShopInvoiceNumber")).text(), QStringLiteral("812"));
         QVERIFY(cheque.firstChildElement(QStringLiteral("SalesAssistanCode")).isNull());
@@ -83,34 +91,41 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("written");
-        QTest::newRow("2.5 to the even 2") << "2.5" << "2";
-        QTest::newRow("3.5 to the even 4") << "3.5" << "4";
-        QTest::newRow("2.6") << "2.6" << "3";
+        QTest::newRow("2.5 to the even 2") << "2.5"
+                                           << "2";
+        QTest::newRow("3.5 to the even 4") << "3.5"
+                                           << "4";
+        QTest::newRow("2.6") << "2.6"
+                             << "3";
     }
     void quantity()
     {
         QFETCH(QString, quantity);
         QFETCH(QString, written);
         TGlobalBlueDocument document(norwegian);
-        document.ChequeRequest(sale({line("A", quantity.toLatin1().constData(), "400", 25)}), {Percent::fromWhole(25)},
-                               QString());
-        QCOMPARE(request(document).elementsByTagName(QStringLiteral("Quantity")).at(0).toElement().text(), written);
+        document.ChequeRequest(sale({line("A", quantity.toLatin1().constData(), "400", 25)}),
+                               {Percent::fromWhole(25)}, QString());
+        QCOMPARE(request(document).elementsByTagName(QStringLiteral("Quantity")).at(0).toElement().text(),
+                 written);
     }
 
     void withoutAQualifyingLineTheTouristInfoComesFirst()
     {
         TGlobalBlueDocument document(norwegian);
-        document.ChequeRequest(sale({line("B", "1", "100", 25)}), {Percent::fromWhole(15)}, QStringLiteral("/gb"));
-        QCOMPARE(childNames(request(document)), (QStringList{"TouristInfo", "SalesAssistantCode", "ShopInvoiceNumber",
-                                                             "ConfigFolder", "PurchaseDate"}));
+        document.ChequeRequest(sale({line("B", "1", "100", 25)}), {Percent::fromWhole(15)},
+                               QStringLiteral("/gb"));
+        QCOMPARE(childNames(request(document)),
+                 (QStringList{"TouristInfo", "SalesAssistantCode", "ShopInvoiceNumber", "ConfigFolder",
+                              "PurchaseDate"}));
     }
 
     void aManualChequeOf400At25WritesItsVat()
     {
         TGlobalBlueDocument document(norwegian);
-        document.ManualChequeRequest(gbAmount("400"), Percent::fromWhole(25), 31, QDateTime(QDate(2024, 3, 5), QTime(9, 0)),
-                                     QString());
-        const QDomElement line = request(document).elementsByTagName(QStringLiteral("DetailedAmount")).at(0).toElement();
+        document.ManualChequeRequest(gbAmount("400"), Percent::fromWhole(25), 31,
+                                     QDateTime(QDate(2024, 3, 5), QTime(9, 0)), QString());
+        const QDomElement line =
+            request(document).elementsByTagName(QStringLiteral("DetailedAmount")).at(0).toElement();
         QCOMPARE(line.firstChildElement(QStringLiteral("VATAmount")).text(), QStringLiteral("80,00"));
         QCOMPARE(line.firstChildElement(QStringLiteral("ProductCode")).text(), QStringLiteral("A1"));
         QCOMPARE(line.firstChildElement(QStringLiteral("ReceiptNumber")).text(), QStringLiteral("31"));
@@ -126,7 +141,8 @@ private Q_SLOTS:
         reissue.ReissueRequest(QStringLiteral(" D-1 "), gbAmount("315"));
         QCOMPARE(childNames(request(reissue)), (QStringList{"GrossAmount", "DocID"}));
         QCOMPARE(request(reissue).firstChildElement(QStringLiteral("DocID")).text(), QStringLiteral("D-1"));
-        QCOMPARE(request(reissue).firstChildElement(QStringLiteral("GrossAmount")).text(), QStringLiteral("315,00"));
+        QCOMPARE(request(reissue).firstChildElement(QStringLiteral("GrossAmount")).text(),
+                 QStringLiteral("315,00"));
     }
 
     void theFileHasTheDeclarationAndTheComponentsTextHasNot()
@@ -139,7 +155,7 @@ private Q_SLOTS:
         QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-        QVERIFY(document.XmlText().startsWith(QStringLiteral("<Message>")));
+        QVERIFY2(document.XmlText().startsWith(QStringLiteral("<Message>")), qPrintable(document.XmlText()));
     }
 };
 

@@ -24,8 +24,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QByteArray>("translated");
         QTest::newRow("an image, whatever else") << "Logo <IMG> here" << hex("1b6130 1b6131 1c700130");
-        QTest::newRow("bold") << "Total <BOLD>100</BOLD>" << hex("1b6130") + "Total " + hex("1b4731") + "100" + hex("1b4730");
-        QTest::newRow("centred, no left prefix") << "<CENTER>Global Blue</CENTER>" << hex("1b6131") + "Global Blue";
+        QTest::newRow("bold") << "Total <BOLD>100</BOLD>"
+                              << hex("1b6130") + "Total " + hex("1b4731") + "100" + hex("1b4730");
+        QTest::newRow("centred, no left prefix")
+            << "<CENTER>Global Blue</CENTER>" << hex("1b6131") + "Global Blue";
         QTest::newRow("inverse") << "<INVERSE>X</INVERSE>" << hex("1b6130 1d4231") + "X" + hex("1d4230");
         QTest::newRow("small letters stay text") << "<center>x" << hex("1b6130") + "<center>x";
         QTest::newRow("a barcode keeps its tags") << "<BC>123456</BC>" << QByteArray("<BC>123456</BC>");
@@ -43,8 +45,9 @@ private Q_SLOTS:
     void theFilePrintsItsLinesBreaksAndBarcodeThenSixLinesAndACut()
     {
         PrinterOnPty till;
-        QStringList lines{QStringLiteral("<IMG>"), QStringLiteral("Part one"), QStringLiteral("x <tearoff> y"),
-                          QStringLiteral("<BC>123456</BC>"), QStringLiteral("<SHOPCOPY>")};
+        QStringList lines{QStringLiteral("<IMG>"), QStringLiteral("Part one"),
+                          QStringLiteral("x <tearoff> y"), QStringLiteral("<BC>123456</BC>"),
+                          QStringLiteral("<SHOPCOPY>")};
         GlobalBluePrint::TranslatePrintTags(lines);
         till.play()(GlobalBluePrint::PrintJobOf(lines));
         const QByteArray cut = till.hardware->ReceiptPrinter()->GetCutPaperCommandString();

@@ -14,13 +14,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QStringList>("values");
         const QStringList paths{"//Message/ChequeResponse/ResponseCode", "//Message/ChequeResponse/DocID"};
-        QTest::newRow("at the root") << "<Message><ChequeResponse><ResponseCode>0</ResponseCode><DocID>D7</DocID>"
-                                        "</ChequeResponse></Message>"
-                                     << QStringList{"0", "D7"};
-        QTest::newRow("deep in the reply") << "<?xml version=\"1.0\"?><Envelope><Body><Message><ChequeResponse>"
-                                              "<ResponseCode>0</ResponseCode><DocID>D8</DocID></ChequeResponse>"
-                                              "</Message></Body></Envelope>"
-                                           << QStringList{"0", "D8"};
+        QTest::newRow("at the root")
+            << "<Message><ChequeResponse><ResponseCode>0</ResponseCode><DocID>D7</DocID>"
+               "</ChequeResponse></Message>"
+            << QStringList{"0", "D7"};
+        QTest::newRow("deep in the reply")
+            << "<?xml version=\"1.0\"?><Envelope><Body><Message><ChequeResponse>"
+               "<ResponseCode>0</ResponseCode><DocID>D8</DocID></ChequeResponse>"
+               "</Message></Body></Envelope>"
+            << QStringList{"0", "D8"};
         QTest::newRow("an element missing") << "<Message><ChequeResponse><ResponseCode>0</ResponseCode>"
                                                "</ChequeResponse></Message>"
                                             << QStringList{};
