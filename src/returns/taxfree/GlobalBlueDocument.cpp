@@ -3,7 +3,6 @@
 #include "frame/Exception.h"
 
 #include <QSaveFile>
-#include <QTextStream>
 
 QString GlobalBlueDateTime(const QDateTime& moment)
 {
@@ -127,9 +126,6 @@ void TGlobalBlueDocument::SaveToFile(const QString& fileName) const
 
 QString TGlobalBlueDocument::XmlText() const
 {
-    QString text;
-    QTextStream stream(&text);
-    message_.save(stream, 2);
-    stream.flush();
-    return text;
+    // The document holds no declaration, only its root.
+    return document_.toString(2);
 }
