@@ -20,6 +20,15 @@ const QString D = ESC + "M1" + ESC + "a0" + ESC + "G1";
 const QString E = C + " ";
 const QString dashes = QString(54, QLatin1Char('-'));
 
+// The first character of a date or time format that is not one of its fields.
+QString separatorOf(const QString& format, const QString& fields)
+{
+    for (const QChar c : format)
+        if (!fields.contains(c) && !c.isSpace())
+            return QString(c);
+    return QString();
+}
+
 QString currency3(const QString& currency)
 {
     return currency.left(3).leftJustified(3);
@@ -51,12 +60,18 @@ PrintJob TaxFreeFormPrint::PrintTaxFreeForm(const TaxFreeForm& form, const TaxFr
     job.printBarcode(form.TF_DATACODE, true, 50, QChar(4));
     job.setAlign(TAlignment::taLeftJustify);
     job.print(A + "             QUALIFYING GOODS             ");
+    // The program's own date and time separators stand for "/" and ":".
+    const QString dateSeparator =
+        separatorOf(locale_.dateFormat(QLocale::ShortFormat), QStringLiteral("dMy"));
+    const QString timeSeparator =
+        separatorOf(locale_.timeFormat(QLocale::ShortFormat), QStringLiteral("hHmsAap"));
+    const QDateTime sold = form.TF_DATEOFSALE;
     job.print(
-        B + QStringLiteral(" Date of sale: %1                  Time: %2")
-                .arg(form.TF_DATEOFSALE.toString(QStringLiteral("dd")) + locale_.dateFormat().mid(2, 1) +
-                         form.TF_DATEOFSALE.toString(QStringLiteral("MM")) + locale_.dateFormat().mid(2, 1) +
-                         form.TF_DATEOFSALE.toString(QStringLiteral("yyyy")),
-                     form.TF_DATEOFSALE.toString(QStringLiteral("hh:mm"))));
+        B +
+        QStringLiteral(" Date of sale: %1                  Time: %2")
+            .arg(sold.toString(QStringLiteral("dd")) + dateSeparator + sold.toString(QStringLiteral("MM")) +
+                     dateSeparator + sold.toString(QStringLiteral("yyyy")),
+                 sold.toString(QStringLiteral("hh")) + timeSeparator + sold.toString(QStringLiteral("mm"))));
     job.emptyLine();
     const QString currency = currency3(form.TF_CURRENCY);
     if (sale) {

@@ -52,7 +52,7 @@ private Q_SLOTS:
         till.play()(GlobalBluePrint::PrintJobOf(lines));
         const QByteArray cut = till.hardware->ReceiptPrinter()->GetCutPaperCommandString();
         // The printer is selected before each write.
-        const QByteArray printed = till.printed().replace(hex("1b3d01"), "");
+        const QByteArray printed = QByteArray(till.printed()).replace(hex("1b3d01"), "");
         const QByteArray expected = hex("1b6130 1b6131 1c700130 0a") + hex("1b6130") + "Part one\n" +
                                     QByteArray(4, '\n') + "\n" + cut + hex("1b6131 0a") +
                                     hex("1d6864 1d7702 1d6b05") + "123456" + hex("00 0a") + "\n" +
