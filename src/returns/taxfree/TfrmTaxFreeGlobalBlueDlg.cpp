@@ -268,7 +268,7 @@ void TfrmTaxFreeGlobalBlueDlg::Execute()
     if (amount < cheques_.settings().MinPurchaseAmount.roundedTo(2, even)) {
         services_.prompter.showMessage(
             QStringLiteral("Beløpet er for lavt for å handle Tax-free (minste beløp: %1)")
-                .arg(cheques_.settings().MinPurchaseAmount.toPlainString(2)),
+                .arg(cheques_.settings().MinPurchaseAmount.toString(services_.locale, 2)),
             TMsgDlgType::mtInformation);
         return;
     }
