@@ -10,6 +10,7 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/ProgramFolder.h"
+#include "FtpsServerPeer.h"
 #include "I1Simulator.h"
 #include "payment/BetalingWindow.h"
 #include "ProgramMainWindowRig.h"
@@ -33,13 +34,13 @@
 
 namespace {
 
-QByteArray fileContents(const QString& fileName)
+QByteArray taxFreeFileContents(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString& fileName, const QByteArray& text)
+void writeTaxFreeFile(const QString& fileName, const QByteArray& text)
 {
     QDir().mkpath(QFileInfo(fileName).path());
     QFile file(fileName);
@@ -81,11 +82,12 @@ struct TaxFreeTill : ProgramMainWindowRig
             registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
         printer.LinkAs(QDir(database.folder()).filePath(QStringLiteral("com0")));
         printer.AnswerOn(QByteArrayLiteral("\x1dr2"), QByteArray(1, '\x01'));
-        writeFile(ProgramFolder::filePath(QStringLiteral("TaxFree/REF_NOR_00489.xml")),
-                  fileContents(qEnvironmentVariable("LUMORA_SOURCE_DIR") +
-                               QStringLiteral("/tests/returns/taxfree/fixtures/REF_NOR_00489.xml")));
-        writeFile(ProgramFolder::filePath(QStringLiteral("Report/TaxFree.txt")),
-                  "[REPORTHEADER]\r\nDemobutikken\r\nStorgata 1\r\n[REPORTFOOTER]\r\n");
+        writeTaxFreeFile(
+            ProgramFolder::filePath(QStringLiteral("TaxFree/REF_NOR_00489.xml")),
+            taxFreeFileContents(qEnvironmentVariable("LUMORA_SOURCE_DIR") +
+                                QStringLiteral("/tests/returns/taxfree/fixtures/REF_NOR_00489.xml")));
+        writeTaxFreeFile(ProgramFolder::filePath(QStringLiteral("Report/TaxFree.txt")),
+                         "[REPORTHEADER]\r\nDemobutikken\r\nStorgata 1\r\n[REPORTFOOTER]\r\n");
 
         IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"),
@@ -95,6 +97,8 @@ struct TaxFreeTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
                         QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutomaticReconciliationTime"),
+                        QStringLiteral("23:00"));
         ini.WriteString(QStringLiteral("TaxFree"), QStringLiteral("Enabled"), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("TaxFree"), QStringLiteral("Provider"), provider);
         for (const QString& key : keys)
@@ -166,6 +170,30 @@ struct TaxFreeTill : ProgramMainWindowRig
         return QByteArray(printer.Received()).replace(QByteArrayLiteral("\x1b=\x01"), "");
     }
     qint64 count(const QString& sql) { return database.connection().query(sql).value(0, 0).toLongLong(); }
+    // A form stored before the settlement and not exported yet.
+    void addForm(int id)
+    {
+        database.connection().exec(
+            "INSERT INTO TAXFREE (TF_ID, TF_TIME, TF_REFERRALCODE, TF_DATACODE, TF_DATEOFSALE, TF_CURRENCY, "
+            "TF_TOTALGROSSAMOUNT, TF_TOTALREFUNDAMOUNT, TF_IDENTIFIER1, TF_IDENTIFIER2) VALUES (?, ?, ?, "
+            "'24001000004065', ?, 'NOK', 1000, 120, 'MANUAL', 'Y1')",
+            {id, clock.now(), QStringLiteral("NI0000000000%1").arg(id), clock.now()});
+    }
+    // The automatic settlement of 23:00 runs from the main window's timer.
+    void settleAtNight()
+    {
+        clock.set(QDateTime(clock.now().date(), QTime(23, 0, 3)));
+        window->timMainTimer();
+    }
+    // What the main window's text log holds today.
+    QString textLog()
+    {
+        QString text;
+        const QDir folder(ProgramFolder::filePath(QStringLiteral("Log")));
+        for (const QString& name : folder.entryList({QStringLiteral("*.txt")}, QDir::Files))
+            text += QString::fromLocal8Bit(taxFreeFileContents(folder.filePath(name)));
+        return text;
+    }
 
     PtyDevice printer;
 };
@@ -202,8 +230,8 @@ private Q_SLOTS:
         const QString golden = qEnvironmentVariable("LUMORA_SOURCE_DIR") +
                                QStringLiteral("/tests/returns/taxfree/fixtures/TaxFreeForm1000.bin");
         if (qEnvironmentVariableIsSet("LUMORA_WRITE_GOLDEN"))
-            writeFile(golden, form);
-        QCOMPARE(form, fileContents(golden));
+            writeTaxFreeFile(golden, form);
+        QCOMPARE(form, taxFreeFileContents(golden));
         QVERIFY(form.contains(" Refund amount                 NOK              120,00"));
         QVERIFY(form.contains(" Admin fee                     NOK               80,00"));
         QCOMPARE(till.database.connection()
@@ -279,6 +307,41 @@ private Q_SLOTS:
                                         "a0Cheque \x1bG1GB-1\x1bG0\n"));
         QVERIFY(QFile::exists(ProgramFolder::filePath(QStringLiteral("GlobalBluePrint.txt"))));
         QFile::remove(printFile);
+    }
+
+    void theSettlementUploadsTheWaitingFormsAndKeepsAFileTheServerDidNotTake()
+    {
+        FtpsServerPeer server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        TaxFreeTill till(QStringLiteral("TFW"),
+                         {QStringLiteral("Host=") + server.host(), QStringLiteral("User=anonymous"),
+                          QStringLiteral("Password=hemmelig-passord"), QStringLiteral("MerchantId=489")});
+        till.addForm(1);
+        // The server's certificate is not trusted yet: the file waits in TaxFree/Out.
+        till.settleAtNight();
+        QTRY_COMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 1);
+        const QDir out(ProgramFolder::filePath(QStringLiteral("TaxFree/Out")));
+        QCOMPARE(out.entryList(QDir::Files).size(), 1);
+        QCOMPARE(till.count("SELECT COUNT(*) FROM TAXFREE WHERE TF_SENT IS NULL"), 0);
+        QVERIFY(server.uploadedNames().isEmpty());
+        QVERIFY(till.textLog().contains(QStringLiteral("Feil ved sending av TaxFree (")));
+        QVERIFY(!till.textLog().contains(QStringLiteral("hemmelig")));
+
+        IniFile(till.iniFileName())
+            .WriteString(QStringLiteral("TaxFree"), QStringLiteral("CACertFile"), server.caFile());
+        till.addForm(2);
+        till.clock.set(till.clock.now().addDays(1));
+        till.settleAtNight();
+        QTRY_COMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 2);
+        QCOMPARE(server.uploadedNames().size(), 2);
+        QVERIFY(out.entryList(QDir::Files).isEmpty());
+        QCOMPARE(QDir(ProgramFolder::filePath(QStringLiteral("TaxFree/Sent"))).entryList(QDir::Files).size(),
+                 2);
+        // Each form went up once: the first in the file that waited, the second in the new one.
+        const QString uploaded = QString::fromUtf8(server.uploaded(server.uploadedNames()[0]) +
+                                                   server.uploaded(server.uploadedNames()[1]));
+        QCOMPARE(uploaded.count(QStringLiteral("NI00000000001<")), 1);
+        QCOMPARE(uploaded.count(QStringLiteral("NI00000000002<")), 1);
     }
 };
 
