@@ -309,6 +309,74 @@ private Q_SLOTS:
         QFile::remove(printFile);
     }
 
+    void thePaymentScreensTaxfreeMakesTheFormOfThePaidSale()
+    {
+        // Tax-free in use but not offered after each sale: the clerk asks for it on the display of the
+        // change.
+        TaxFreeTill till(QStringLiteral("TFW"), {QStringLiteral("Enabled=2")});
+        IniFile(till.iniFileName())
+            .WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
+                         QStringLiteral("1"));
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, QStringLiteral("TF1000"));
+        QTest::keyClick(field, Qt::Key_Return);
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true)
+            .expectQuestion(QStringLiteral("Ble Taxfree-skjemaet skrevet ut OK?"), true);
+        bool pressed = false;
+        QTimer clerk;
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            auto* payment = qobject_cast<TfrmBetalingWindow*>(QApplication::activeModalWidget());
+            if (!payment)
+                return;
+            const auto button = [payment](const char* name) {
+                return payment->findChild<QPushButton*>(QString::fromLatin1(name));
+            };
+            if (button("BackBtn")->text() != QLatin1String("OK")) {
+                auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
+                amount->clear();
+                QTest::keyClicks(amount, QStringLiteral("1000,00"));
+                QTest::mouseClick(button("btnTender1"), Qt::LeftButton);
+                QTest::mouseClick(button("btnComplete"), Qt::LeftButton);
+                return;
+            }
+            clerk.stop();
+            QVERIFY(button("btnTaxFree")->isVisible());
+            whenModal<TfrmTaxFreeDlg>([](TfrmTaxFreeDlg* dialog) {
+                QTest::mouseClick(dialog->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+            });
+            QTest::mouseClick(button("btnTaxFree"), Qt::LeftButton);
+            pressed = true;
+            QTest::mouseClick(button("BackBtn"), Qt::LeftButton);
+        });
+        clerk.start(5);
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        QVERIFY(pressed);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM TAXFREE t JOIN ORDRE o ON o.OR_ID = t.TF_OR_ID"), 1);
+        QVERIFY(till.printed().contains("CUSTOMS"));
+    }
+
+    void aRefusedFormIsShownAndWrittenToTheTextLog()
+    {
+        TaxFreeTill till(QStringLiteral("TFW"));
+        const QString table = ProgramFolder::filePath(QStringLiteral("TaxFree/REF_NOR_00489.xml"));
+        QFile::remove(table);
+        const QString refusal = QStringLiteral("Kan ikke bruke Taxfree fordi filen %1 mangler").arg(table);
+        till.prompter.expectMessage(refusal);
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        whenModal<TfrmTaxFreeDlg>([](TfrmTaxFreeDlg* dialog) {
+            QTest::keyClicks(dialog->findChild<QLineEdit*>("edManualAmount"), QStringLiteral("500"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiTaxFree"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QTRY_VERIFY(till.textLog().contains(QStringLiteral("TaxFree feil (%1)").arg(refusal)));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM TAXFREE"), 0);
+    }
+
     void theSettlementUploadsTheWaitingFormsAndKeepsAFileTheServerDidNotTake()
     {
         FtpsServerPeer server;

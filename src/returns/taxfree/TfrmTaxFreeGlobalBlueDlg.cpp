@@ -78,13 +78,13 @@ TfrmTaxFreeGlobalBlueDlg::TfrmTaxFreeGlobalBlueDlg(TaxFreeServices services)
     lbReissueCheques->setObjectName(QStringLiteral("lbReissueCheques"));
 
     auto* order = new QWidget;
-    auto* orderLayout = new QFormLayout(order);
-    orderLayout->addRow(QStringLiteral("Totalt handlet for:"), edTotalFromReceipt);
-    orderLayout->addRow(cbNoDialog);
+    orderLayout_ = new QFormLayout(order);
+    orderLayout_->addRow(QStringLiteral("Totalt handlet for:"), edTotalFromReceipt);
+    orderLayout_->addRow(cbNoDialog);
     auto* manual = new QWidget;
-    auto* manualLayout = new QFormLayout(manual);
-    manualLayout->addRow(QStringLiteral("Totalt handlet for:"), edManualAmount);
-    manualLayout->addRow(fraTastatur);
+    manualLayout_ = new QFormLayout(manual);
+    manualLayout_->addRow(QStringLiteral("Totalt handlet for:"), edManualAmount);
+    manualLayout_->addRow(fraTastatur);
     const auto chequePage = [](QLineEdit* receipt, QListWidget* list, QLineEdit* amount, QLineEdit* docId) {
         auto* page = new QWidget;
         auto* layout = new QFormLayout(page);
@@ -181,6 +181,14 @@ void TfrmTaxFreeGlobalBlueDlg::pcMainChange()
                        : page == ReissuePage ? meReIssueBongnr
                                              : edManualAmount;
     fraTastatur->SetEditControl(typed);
+    // "Ikke vis dialog" stands on whichever of the two cheque pages is open.
+    if (QFormLayout* target = page == OrderPage    ? orderLayout_
+                              : page == ManualPage ? manualLayout_
+                                                   : nullptr;
+        target && target->indexOf(cbNoDialog) < 0) {
+        (target == orderLayout_ ? manualLayout_ : orderLayout_)->removeWidget(cbNoDialog);
+        target->addRow(cbNoDialog);
+    }
     OKBtn->setVisible(page == OrderPage || page == ManualPage);
     btnVoid->setVisible(page == VoidPage);
     btnReissue->setVisible(page == ReissuePage);

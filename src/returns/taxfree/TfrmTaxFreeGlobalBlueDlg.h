@@ -7,6 +7,7 @@
 #include <optional>
 
 class QCheckBox;
+class QFormLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -45,6 +46,8 @@ private:
     QList<Percent> passedRates_;
     QList<GlobalBlueChequeRow> voidRows_, reissueRows_;
     QTabWidget* pcMain;
+    QFormLayout* orderLayout_ = nullptr;
+    QFormLayout* manualLayout_ = nullptr;
     QLineEdit* edTotalFromReceipt;
     QCheckBox* cbNoDialog;
     QLineEdit* edManualAmount;

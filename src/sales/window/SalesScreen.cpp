@@ -234,7 +234,11 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
          },
          &parts_.connection, static_cast<IReceiptNumberSeries*>(this), parts_.saleSettings.Gav_Va_Id,
          parts_.printPackingSlipA4, parts_.links.textLog, parts_.playOnSecondPrinter,
-         parts_.links.taxFree ? [this](bool ManualMode) { HandleTaxFree(ManualMode); }
+         parts_.links.taxFree ? [this](bool ManualMode) {
+             // The payment screen's "Taxfree" follows the sale's own tax-free action.
+             if (actions_[QStringLiteral("actiTaxFree")].visible && actions_[QStringLiteral("actiTaxFree")].enabled)
+                 HandleTaxFree(ManualMode);
+         }
                               : std::function<void(bool)>()});
     paymentScreen_->onScreen = [this,
                                 tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
