@@ -358,23 +358,60 @@ private Q_SLOTS:
         QVERIFY(till.printed().contains("CUSTOMS"));
     }
 
-    void aRefusedFormIsShownAndWrittenToTheTextLog()
+    void aFormThatCannotBeMadeStoresNothing_data()
     {
-        TaxFreeTill till(QStringLiteral("TFW"));
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("no refund table")
+            << "table" << QStringList{QStringLiteral("Kan ikke bruke Taxfree fordi filen %1 mangler")}
+            << true;
+        QTest::newRow("a refund above the VAT")
+            << "rate"
+            << QStringList{QStringLiteral("Refusjonen er større enn momsen. Sjekk refusjonstabellen")}
+            << true;
+        QTest::newRow("the database refuses the form")
+            << "database"
+            << QStringList{QStringLiteral("TaxFree data ble ikke lagret. Lag manuell TaxFree ("),
+                           QStringLiteral(
+                               "Det var ingenting å refundere. Det blir ikke skrevet ut Taxfree kvittering")}
+            << false;
+    }
+    void aFormThatCannotBeMadeStoresNothing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, logged);
+        // At 12 % VAT the table refunds 15 % of the price, more than the VAT in it.
+        TaxFreeTill till(QStringLiteral("TFW"),
+                         fault == "rate" ? QStringList{QStringLiteral("StdVatRate=12")} : QStringList{});
         const QString table = ProgramFolder::filePath(QStringLiteral("TaxFree/REF_NOR_00489.xml"));
-        QFile::remove(table);
-        const QString refusal = QStringLiteral("Kan ikke bruke Taxfree fordi filen %1 mangler").arg(table);
-        till.prompter.expectMessage(refusal);
+        if (fault == "table")
+            QFile::remove(table);
+        if (fault == "database")
+            till.database.connection().exec("ALTER TABLE TAXFREEITEM RENAME TO TAXFREEITEM_BORTE");
+        for (const QString& message : shown)
+            if (message.endsWith('('))
+                till.prompter.expectMessageStartingWith(message);
+            else
+                till.prompter.expectMessage(message.arg(table));
         QPointer<TfrmOrdre> sale = till.openSale();
         QVERIFY(sale);
+        till.printed();
+        till.printer.ClearReceived();
         whenModal<TfrmTaxFreeDlg>([](TfrmTaxFreeDlg* dialog) {
             QTest::keyClicks(dialog->findChild<QLineEdit*>("edManualAmount"), QStringLiteral("500"));
             QTest::mouseClick(dialog->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
         });
         sale->findChild<QAction*>(QStringLiteral("actiTaxFree"))->trigger();
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
-        QTRY_VERIFY(till.textLog().contains(QStringLiteral("TaxFree feil (%1)").arg(refusal)));
+        if (logged)
+            QTRY_VERIFY(
+                till.textLog().contains(QStringLiteral("TaxFree feil (%1)").arg(shown.first().arg(table))));
+        if (fault == "database")
+            till.database.connection().exec("ALTER TABLE TAXFREEITEM_BORTE RENAME TO TAXFREEITEM");
         QCOMPARE(till.count("SELECT COUNT(*) FROM TAXFREE"), 0);
+        QVERIFY(!till.printed().contains("CUSTOMS"));
     }
 
     void theSettlementUploadsTheWaitingFormsAndKeepsAFileTheServerDidNotTake()

@@ -66,7 +66,7 @@ qint64 TaxFreeForms::StoreTaxFree(const TaxFreeSale* sale, Money manualAmount, c
         group.refund = p.of(group.gross);
         group.adminFee = group.vat - group.refund;
         if (cents(group.adminFee).isNegative())
-            throw Exception(QStringLiteral("Refusjonen er større enn momsen. Sjekk refusjonstabellen"));
+            throw ERefundAboveVat();
         sumVat += group.vat;
         sumFee += group.adminFee;
         sumGross += cents(group.gross);

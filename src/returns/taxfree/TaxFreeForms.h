@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/Exception.h"
 #include "frame/Money.h"
 #include "frame/Percent.h"
 #include "returns/taxfree/TaxFreeSale.h"
@@ -15,6 +16,15 @@ struct TaxFreeSettings;
 namespace db {
 class Connection;
 }
+
+// A VAT group whose refund passes its VAT: the refund table is wrong, and no form is made.
+class ERefundAboveVat final : public Exception
+{
+public:
+    ERefundAboveVat()
+        : Exception(QStringLiteral("Refusjonen er større enn momsen. Sjekk refusjonstabellen"))
+    {}
+};
 
 // One stored tax-free form of the operator: a TAXFREE row with its TAXFREEITEM rows.
 struct TaxFreeForm

@@ -124,12 +124,9 @@ void TfrmTaxFreeDlg::DoTaxFree()
     TaxFreeForms forms(services_.connection, services_.clock);
     try {
         stored_ = forms.StoreTaxFree(sale_ ? &*sale_ : nullptr, manual, table, settings_, services_.currency);
-    } catch (const db::DatabaseError& e) {
-        services_.prompter.showMessage(
-            QStringLiteral("TaxFree data ble ikke lagret. Lag manuell TaxFree (%1)").arg(e.message()),
-            TMsgDlgType::mtError);
-        stored_ = -1;
-    } catch (const EConvertError& e) {
+    } catch (const ERefundAboveVat&) {
+        throw;
+    } catch (const Exception& e) {
         services_.prompter.showMessage(
             QStringLiteral("TaxFree data ble ikke lagret. Lag manuell TaxFree (%1)").arg(e.message()),
             TMsgDlgType::mtError);
