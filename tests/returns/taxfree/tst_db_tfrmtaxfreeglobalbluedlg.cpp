@@ -190,6 +190,36 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM TAXFREEGLOBALBLUE"), 0);
     }
 
+    void onlyTheLinesOfTheRatesWhoseMinimumTheSalePassedAreSent()
+    {
+        addReceipt(902, "400");
+        component_->answer(QStringLiteral("IssueCheque"),
+                           I1Reply(QStringLiteral("ChequeResponse"), "0", "OK", "GB-5"));
+        TaxFreeSale sale;
+        sale.Or_Id = 902;
+        // 300.00 passes the second minimum (290 at 15 %), 100.00 not the first (315 at 25 %).
+        sale.memMoms.append(
+            {Percent::fromWhole(15), Money::fromUnits(300), Money::parse("39.13", QLocale::c())});
+        sale.memMoms.append({Percent::fromWhole(25), Money::fromUnits(100), Money::fromUnits(20)});
+        sale.lines.append({QStringLiteral("A"), QStringLiteral("Bok"), Quantity::fromUnits(1),
+                           Money::fromUnits(300), Money::fromUnits(300), Money::parse("260.87", QLocale::c()),
+                           Percent::fromWhole(15)});
+        sale.lines.append({QStringLiteral("B"), QStringLiteral("Kopp"), Quantity::fromUnits(1),
+                           Money::fromUnits(100), Money::fromUnits(100), Money::fromUnits(80),
+                           Percent::fromWhole(25)});
+        TfrmTaxFreeGlobalBlueDlg dialog(services());
+        whenModal<TfrmTaxFreeGlobalBlueDlg>([](TfrmTaxFreeGlobalBlueDlg* window) { press(window, "OKBtn"); });
+        dialog.Execute(sale);
+        QCOMPARE(component_->calls.size(), 1);
+        const QString request = component_->calls[0].second;
+        QCOMPARE(request.count(QStringLiteral("<DetailedAmount>")), 1);
+        QVERIFY(request.contains(QStringLiteral("<VATRate>15,00</VATRate>")));
+        QVERIFY(!request.contains(QStringLiteral("Kopp")));
+        QCOMPARE(
+            count("SELECT COUNT(*) FROM TAXFREEGLOBALBLUE WHERE TFGB_OR_ID = 902 AND TFGB_DOCID = 'GB-5'"),
+            1);
+    }
+
     void aChequeOfAReceiptNotSavedYetIsRecordedWhenItIs()
     {
         component_->answer(QStringLiteral("IssueCheque"),
