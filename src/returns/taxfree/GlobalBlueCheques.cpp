@@ -122,9 +122,8 @@ void GlobalBlueCheques::IssueManual(Money amount, const QString& configFolder)
     issue(document, nullptr);
 }
 
-void GlobalBlueCheques::Void(const QString& receiptNumber, const QString& docId, const QString& amountText)
+void GlobalBlueCheques::Void(const QString& docId, const QString& amountText)
 {
-    Q_UNUSED(receiptNumber)
     if (!s_.prompter.confirm(
             QStringLiteral("Ugyldiggjøre skjema"),
             QStringLiteral("Er du sikker på at skjema %1 skal bli ugyldig (void)?").arg(docId.trimmed())))

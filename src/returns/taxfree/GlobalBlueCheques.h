@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+class TGlobalBlueDocument;
 struct TaxFreeSale;
 
 // Section "TaxFree" as the Global Blue cheques read it.
@@ -46,7 +47,7 @@ public:
     // A cheque counts only with code "0" and a document id; anything else raises with the reply's text.
     void IssueForSale(const TaxFreeSale& sale, const QList<Percent>& rates, const QString& configFolder);
     void IssueManual(Money amount, const QString& configFolder);
-    void Void(const QString& receiptNumber, const QString& docId, const QString& amountText);
+    void Void(const QString& docId, const QString& amountText);
     void Reissue(const QString& receiptNumber, const GlobalBlueChequeRow& row);
     void Reprint();
 
@@ -58,9 +59,9 @@ public:
     void PrintTaxFreeDocument();
 
 private:
-    QString saveRequest(const class TGlobalBlueDocument& document, const QString& name) const;
+    QString saveRequest(const TGlobalBlueDocument& document, const QString& name) const;
     QString requestName(const TaxFreeSale* sale) const;
-    void issue(class TGlobalBlueDocument& document, const TaxFreeSale* sale);
+    void issue(TGlobalBlueDocument& document, const TaxFreeSale* sale);
     qint64 receiptId(const QString& receiptNumber) const;
 
     TaxFreeServices& s_;

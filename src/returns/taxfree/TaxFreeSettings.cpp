@@ -13,8 +13,6 @@ TaxFreeSettings TaxFreeSettings::read(const IniAccess& ini)
 {
     const QString section = QStringLiteral("TaxFree");
     TaxFreeSettings s;
-    s.Enabled = ini.ReadInteger(section, QStringLiteral("Enabled"), 0);
-    s.Provider = ini.ReadString(section, QStringLiteral("Provider"), s.Provider).trimmed().toUpper();
     s.MinPurchaseAmount = ReadTaxFreeAmount(ini, QStringLiteral("MinPurchaseAmount"), Money());
     s.StdVatRate = Percent::fromMicros(
         ReadTaxFreeAmount(ini, QStringLiteral("StdVatRate"), Money::fromUnits(25)).micros());

@@ -10,8 +10,6 @@ class IniAccess;
 // Section "TaxFree" of the ini file as the operator's form and its receipt files read it.
 struct TaxFreeSettings
 {
-    int Enabled = 0;
-    QString Provider = QStringLiteral("TFW");
     Money MinPurchaseAmount;
     Percent StdVatRate = Percent::fromWhole(25);
     QString CountryCode = QStringLiteral("N");

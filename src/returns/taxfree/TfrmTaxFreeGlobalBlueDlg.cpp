@@ -130,7 +130,7 @@ TfrmTaxFreeGlobalBlueDlg::TfrmTaxFreeGlobalBlueDlg(TaxFreeServices services)
     connect(lbReissueCheques, &QListWidget::currentRowChanged, this, [this] { showChosenReissueRow(); });
     connect(btnVoid, &QPushButton::clicked, this, [this] {
         run([this] {
-            cheques_.Void(meVoidBongnr->text(), edVoidDocId->text(), edVoidAmount->text());
+            cheques_.Void(edVoidDocId->text(), edVoidAmount->text());
             reject();
         });
     });
