@@ -17,16 +17,18 @@ size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
     return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
 }
 
-QString withPort(const QString& host)
+} // namespace
+
+QString FtpsUpload::HostAndPort(const QString& host)
 {
     const QString trimmed = host.trimmed();
-    const bool bracketed = trimmed.startsWith(QLatin1Char('['));
-    const bool hasPort =
-        bracketed ? trimmed.contains(QLatin1String("]:")) : trimmed.count(QLatin1Char(':')) == 1;
-    return hasPort ? trimmed : trimmed + QStringLiteral(":990");
+    if (trimmed.startsWith(QLatin1Char('[')))
+        return trimmed.contains(QLatin1String("]:")) ? trimmed : trimmed + QStringLiteral(":990");
+    const qsizetype colons = trimmed.count(QLatin1Char(':'));
+    if (colons > 1) // an IPv6 address alone
+        return QLatin1Char('[') + trimmed + QStringLiteral("]:990");
+    return colons == 1 ? trimmed : trimmed + QStringLiteral(":990");
 }
-
-} // namespace
 
 void FtpsUpload::Store(const QString& fileName) const
 {
@@ -41,7 +43,7 @@ void FtpsUpload::Store(const QString& fileName) const
     QString folder = target_.folder.trimmed();
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    const QByteArray url = "ftps://" + withPort(target_.host).toUtf8() + "/" +
+    const QByteArray url = "ftps://" + HostAndPort(target_.host).toUtf8() + "/" +
                            QUrl::toPercentEncoding(folder, "/") +
                            QUrl::toPercentEncoding(QFileInfo(fileName).fileName());
     const QByteArray user = target_.user.toUtf8();

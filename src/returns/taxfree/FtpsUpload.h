@@ -22,6 +22,8 @@ public:
         : target_(std::move(target))
     {}
     void Store(const QString& fileName) const;
+    // "host" or "host:port" as the ini gives it, with the implicit-TLS port 990 when it names none.
+    static QString HostAndPort(const QString& host);
 
 private:
     FtpsTarget target_;

@@ -208,6 +208,7 @@ private Q_SLOTS:
             files().SendXMLFiles();
             QFAIL("an unverified server was given the file");
         } catch (const Exception& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("certificate")), qPrintable(e.message()));
             QVERIFY(!e.message().contains(QStringLiteral("hemmelig")));
         }
         QCOMPARE(waiting(), QStringList{"REC_N_00489_00000012.xml"});
