@@ -39,8 +39,10 @@ bool FtpsServerPeer::start()
     QFile::setPermissions(folder.filePath(QStringLiteral("root")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                               QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-    // The anonymous session writes as the server's ftp user.
-    if (const passwd* ftp = getpwnam("ftp"))
+    // The anonymous session writes as the server's ftp user; a server started without root privileges
+    // runs as the test's own user and writes as it.
+    const bool privileged = geteuid() == 0;
+    if (const passwd* ftp = privileged ? getpwnam("ftp") : nullptr)
         if (chown(folder.filePath(QStringLiteral("root/IN")).toLocal8Bit().constData(), ftp->pw_uid,
                   ftp->pw_gid) != 0)
             error_ = QStringLiteral("the upload folder cannot be given to the ftp user");
@@ -57,7 +59,7 @@ bool FtpsServerPeer::start()
         return false;
     }
     port_ = freePort();
-    const QString config =
+    QString config =
         QStringLiteral("listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=%1\n"
                        "background=NO\nanonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\n"
                        "anon_upload_enable=YES\nanon_other_write_enable=YES\nanon_root=%2\n"
@@ -68,6 +70,8 @@ bool FtpsServerPeer::start()
                        "isolate_network=NO\nxferlog_enable=NO\nsecure_chroot_dir=%5\n")
             .arg(QString::number(port_), folder.filePath(QStringLiteral("root")), caFile(),
                  folder.filePath(QStringLiteral("key.pem")), folder.filePath(QStringLiteral("empty")));
+    if (!privileged)
+        config += QStringLiteral("run_as_launching_user=YES\n");
     QFile file(folder.filePath(QStringLiteral("vsftpd.conf")));
     if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0)
         return false;
@@ -87,7 +91,8 @@ bool FtpsServerPeer::start()
             break;
         QThread::msleep(50);
     }
-    error_ = QStringLiteral("vsftpd: ") + QString::fromLocal8Bit(server_.readAll());
+    error_ = QStringLiteral("vsftpd (exit %1): ").arg(server_.exitCode()) +
+             QString::fromLocal8Bit(server_.readAll());
     return false;
 }
 
