@@ -10,6 +10,7 @@
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "frame/mainwindow/MainWindowParts.h"
+#include "returns/taxfree/TaxFreeProviderWindows.h"
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ProgramCustomerSearch.h"
@@ -33,6 +34,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
             [devices] { return CardTerminalsOf(devices->Devices()); });
         host->setDevices([devices] { return devices->Devices(); });
         host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
+        host->setTaxFree(&TaxFreeProviderWindows::forSalesWindow);
         return host;
     };
     BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });

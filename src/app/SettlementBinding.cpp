@@ -1,5 +1,7 @@
 #include "app/SettlementBinding.h"
 
+#include "returns/taxfree/TaxFreeReceiptFiles.h"
+
 #include "app/SettlementTerminal.h"
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/client/ControlUnitApiClient.h"
@@ -98,13 +100,15 @@ public:
     }
 };
 
-// The signature through the main window's pad; the tax-free and coupon windows are not in the till yet, so
-// they only say so.
+// The signature through the main window's pad and the tax-free receipt files of its shop database; the coupon
+// window is not in the till yet, so it only says so.
 class MainWindowSettlementPartners final : public ISettlementPartners
 {
 public:
-    explicit MainWindowSettlementPartners(TLogger& logger)
+    MainWindowSettlementPartners(TLogger& logger, const Clock& clock, std::function<void(int)> pause)
         : logger_(logger)
+        , clock_(clock)
+        , pause_(std::move(pause))
     {}
 
     std::optional<qint64> CaptureSignature() override
@@ -118,8 +122,14 @@ public:
     }
     void SendTaxFree() override
     {
-        logger_.LogWarning(
-            QStringLiteral("Tax-free files are not sent: the tax-free window is not in this till"));
+        TfrmMain* window = mainWindow();
+        db::Connection* connection = shopConnection();
+        if (!window || !connection)
+            throw Exception(QStringLiteral("Databasen er ikke tilkoblet"));
+        TaxFreeReceiptFiles files({*connection, window->Configuration(), clock_,
+                                   [window](const QString& line) { window->AddToLogFile(line); }, pause_});
+        files.CreateXMLFile();
+        files.SendXMLFiles();
     }
     void RedeemCouponBacklog(const QString&) override
     {
@@ -129,6 +139,8 @@ public:
 
 private:
     TLogger& logger_;
+    const Clock& clock_;
+    std::function<void(int)> pause_;
 };
 
 // What one program's settlement keeps between its parts: the ini, the printer adapter and the open dialog
@@ -159,7 +171,10 @@ public:
                 return api ? &api->CashHandling() : nullptr;
             },
             [] { return std::make_unique<MainWindowSettlementLogin>(); },
-            [this] { return std::make_unique<MainWindowSettlementPartners>(services_.logger); },
+            [this] {
+                return std::make_unique<MainWindowSettlementPartners>(services_.logger, services_.clock,
+                                                                      services_.terminalWait);
+            },
             [](const QString& line) {
                 if (TfrmMain* window = mainWindow())
                     window->AddToLogFile(line);

@@ -488,7 +488,7 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiSubtotal", "Subtotal", "opens TfrmSubTotalRabatt");
         censusRow("TfrmOrdre", "actiSubTotalRabatt", "Subtotal rabatt", "focuses edVa_Id");
         censusRow("TfrmOrdre", "actiBetalLumoraOrdre", "Betal til konto", notAvailable, "customer and web orders (11)");
-        censusRow("TfrmOrdre", "actiTaxFree", "TaxFree", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmOrdre", "actiTaxFree", "TaxFree", "opens TfrmTaxFreeGlobalBlueDlg");
         censusRow("TfrmOrdre", "actiShowStockItem", "Visningsvare", "changes the current line");
         censusRow("TfrmOrdre", "actiPrintCopy", "Kopi av bong...", "opens TfrmPrintCopy");
         censusRow("TfrmOrdre", "sBtnReturn", "Retur", "asks: Du har allerede begynt å registrere varer i denne bongen. Fortsette likevel?");
@@ -650,7 +650,6 @@ private Q_SLOTS:
             {"CancelComplaint", "returns, complaints and tax-free refunds (12)"},
             {"HandLineToComplaint", "returns, complaints and tax-free refunds (12)"},
             {"CompleteComplaint", "returns, complaints and tax-free refunds (12)"},
-            {"HandleTaxFree", "returns, complaints and tax-free refunds (12)"},
             {"CheckSagioStatus", "till devices and card terminals (4): the purse-card reader"},
             {"ProcessSagioPurchase", "till devices and card terminals (4): the purse-card reader"},
             {"MifareTopUp", "till devices and card terminals (4): the Mifare reader"},

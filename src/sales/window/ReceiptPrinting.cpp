@@ -27,8 +27,9 @@ namespace {
 class PaymentScreenDocuments final : public IPaymentSaleActions
 {
 public:
-    PaymentScreenDocuments(ReceiptDocuments& documents, std::function<void()> readScreen)
-        : actions_(documents)
+    PaymentScreenDocuments(ReceiptDocuments& documents, std::function<void()> readScreen,
+                           SaleDocumentActions::TaxFreeHandling taxFree)
+        : actions_(documents, std::move(taxFree))
         , readScreen_(std::move(readScreen))
     {}
     void PrintReceiptInAdvance() override
@@ -79,8 +80,8 @@ public:
                 setup_.play(job);
         };
         documents_ = std::make_unique<ReceiptDocuments>(tables_, shop_, settings_, services, facts_);
-        screenDocuments_ =
-            std::make_unique<PaymentScreenDocuments>(*documents_, [this] { readPaymentScreen(); });
+        screenDocuments_ = std::make_unique<PaymentScreenDocuments>(
+            *documents_, [this] { readPaymentScreen(); }, setup_.taxFree);
     }
 
     bool PrinterDisabled() const override { return disabled_; }

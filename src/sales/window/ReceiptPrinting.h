@@ -88,6 +88,8 @@ struct ReceiptPrintingSetup
     std::function<void(const QString& line)> textLog = {};
     // Plays a document on the second receipt printer; none: on the receipt printer.
     std::function<void(const PrintJob& job)> playOnSecondPrinter = {};
+    // The payment screen's "Taxfree"; none: the button is not offered.
+    std::function<void(bool ManualMode)> taxFree = {};
 };
 
 std::unique_ptr<ISaleReceiptPrinting> MakeReceiptPrinting(ReceiptTables& tables, ReceiptPrintingSetup setup);

@@ -14,8 +14,6 @@ public:
     void CancelComplaint() {}
     void HandLineToComplaint(qint64 /*Ol_Id*/, Quantity /*quantity*/) {}
     void CompleteComplaint() {}
-    // The tax-free form of the operator or of Global Blue for the sale.
-    void HandleTaxFree(bool /*ManualMode*/) {}
 
     // ---- customers and loyalty ----
     // The StickyStreet activity of the sale's loyalty code.

@@ -1,5 +1,7 @@
 #include "sales/window/SalesScreen.h"
 
+#include "sales/window/TaxFreeWindows.h"
+
 #include "devices/AdvertLines.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "documents/ChangeProductDaysChoice.h"
@@ -233,7 +235,13 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
              return facts;
          },
          &parts_.connection, static_cast<IReceiptNumberSeries*>(this), parts_.saleSettings.Gav_Va_Id,
-         parts_.printPackingSlipA4, parts_.links.textLog, parts_.playOnSecondPrinter});
+         parts_.printPackingSlipA4, parts_.links.textLog, parts_.playOnSecondPrinter,
+         parts_.links.taxFree ? [this](bool ManualMode) {
+             // The payment screen's "Taxfree" follows the sale's own tax-free action.
+             if (actions_[QStringLiteral("actiTaxFree")].visible && actions_[QStringLiteral("actiTaxFree")].enabled)
+                 HandleTaxFree(ManualMode);
+         }
+                              : std::function<void(bool)>()});
     paymentScreen_->onScreen = [this,
                                 tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
         if (tenderScreen)
@@ -627,7 +635,10 @@ void SalesScreen::execute(const QString& action)
             throw Exception(QStringLiteral("Du må begynne med en tom bong for å bruke denne funksjonen"));
         else if (action == QLatin1String("actiTakeAway"))
             actiTakeAwayExecute();
-        else
+        else if (action == QLatin1String("actiTaxFree") && parts_.links.taxFree) {
+            HandleTaxFree(true);
+            FocusProductField();
+        } else
             throw Exception(UnavailableFunctionText());
     });
 }
@@ -644,7 +655,8 @@ bool SalesScreen::actionKeepsReceipt(const QString& action)
                                        QStringLiteral("actiPrintCopy"),
                                        QStringLiteral("actiProductInfo"),
                                        QStringLiteral("actiPricePerCurrency"),
-                                       QStringLiteral("actiVareSok")};
+                                       QStringLiteral("actiVareSok"),
+                                       QStringLiteral("actiTaxFree")};
     return keeping.contains(action);
 }
 
@@ -1218,6 +1230,22 @@ bool SalesScreen::StdPaymentMethodVisible() const
     return actions_[QStringLiteral("actiStdPaymentMethod")].visible;
 }
 
+void SalesScreen::HandleTaxFree(bool ManualMode)
+{
+    if (!parts_.links.taxFree ||
+        parts_.ini.ReadInteger(QStringLiteral("TaxFree"), QStringLiteral("Enabled"), 0) == 0)
+        return;
+    const QString provider =
+        parts_.ini.ReadString(QStringLiteral("TaxFree"), QStringLiteral("Provider"), QStringLiteral("TFW"))
+            .toUpper();
+    try {
+        parts_.links.taxFree->Execute(provider, ManualMode ? nullptr : &ordre_->tables);
+    } catch (const Exception& e) {
+        parts_.prompter.showMessage(e.message(), TMsgDlgType::mtConfirmation);
+        AddToLogFile(QStringLiteral("TaxFree feil (%1)").arg(e.message()));
+    }
+}
+
 bool SalesScreen::TaxFreeVisible() const
 {
     return actions_[QStringLiteral("actiTaxFree")].visible;
@@ -1506,6 +1534,8 @@ void SalesScreen::WriteStockTransactions(qint64 Or_Id)
 
 void SalesScreen::SetRecentOrId(qint64 Or_Id)
 {
+    if (parts_.links.taxFree)
+        parts_.links.taxFree->ReceiptSaved(Or_Id);
     if (parts_.setRecentOrId)
         parts_.setRecentOrId(Or_Id);
 }

@@ -457,7 +457,7 @@ private:
     void HandleStickyStreet() override { awaiting_.HandleStickyStreet(); }
     void ElectronicGiftCardDeposit(const QString& printFileName) override;
     bool TaxFreeVisible() const override;
-    void HandleTaxFree(bool ManualMode) override { awaiting_.HandleTaxFree(ManualMode); }
+    void HandleTaxFree(bool ManualMode) override;
     void CompleteComplaint() override { awaiting_.CompleteComplaint(); }
     void OculosFlagAsUsed() override;
     void ConfirmBemberDiscount() override;

@@ -13,6 +13,7 @@ class IApiFacade;
 class ISaleCustomerSearch;
 class IDeliveryDialog;
 class ILoyaltyService;
+class ITaxFreeWindows;
 
 // What a sales screen reaches beyond the shop database: the back office and the windows of the customer
 // and order functions. Whatever is absent leaves its functions refusing or out.
@@ -36,6 +37,8 @@ struct SalesScreenLinks
     ILoyaltyService* loyalty = nullptr;
     // "Leveringsdetaljer" of an internet order.
     IDeliveryDialog* delivery = nullptr;
+    // The tax-free form or cheque of the "TaxFree" provider; none: "TaxFree" does nothing.
+    ITaxFreeWindows* taxFree = nullptr;
     // The structured log's errors and the main window's text log.
     std::function<void(const QString& line)> log;
     std::function<void(const QString& line)> textLog;

@@ -17,6 +17,7 @@
 #include "sales/window/ProgramCustomerSearch.h"
 #include "sales/window/ProgramPluPanel.h"
 #include "sales/window/SaleFiscalRules.h"
+#include "sales/window/TaxFreeWindows.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/TillProductSearch.h"
 #include "sales/window/WidgetSalesDialogs.h"
@@ -97,6 +98,7 @@ struct SalesWindowDialogs
     std::unique_ptr<ReceiptPrinterDrawer> drawer;
     std::unique_ptr<SaleFiscalRules> fiscal;
     std::unique_ptr<WidgetTenderWindows> tenderWindows;
+    std::unique_ptr<ITaxFreeWindows> taxFree;
 };
 
 // A sales window as the main window's rules see it.
@@ -338,6 +340,13 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                                               QLocale(), c.threadList, c.syncThreadDone);
     parts.tenderWindows = owned.tenderWindows->windows();
     parts.links.customerSearch = customerSearch_.get();
+    if (taxFree_) {
+        owned.taxFree = taxFree_(c, [this](const PrintJob& job) {
+            if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
+                job.playOn(*printer);
+        });
+        parts.links.taxFree = owned.taxFree.get();
+    }
     if (!plu_)
         plu_ = std::make_unique<ProgramPluPanel>(mainWindow, c.textLog);
     parts.pluPanel = plu_.get();

@@ -9,6 +9,8 @@
 #include <QSet>
 
 class IAdvertWindow;
+class ITaxFreeWindows;
+class PrintJob;
 class ProgramCustomerSearch;
 class ProgramPluPanel;
 class THardware;
@@ -28,6 +30,10 @@ public:
     void setDevices(std::function<THardware*()> devices) { devices_ = std::move(devices); }
     // The advert screen for the customer; none: the till has none.
     void setAdvertDisplay(std::function<IAdvertWindow*()> advert) { advert_ = std::move(advert); }
+    // The tax-free windows of each sales window; none: "TaxFree" does nothing.
+    using TaxFreeFactory = std::function<std::unique_ptr<ITaxFreeWindows>(
+        const SalesScreenContext& context, std::function<void(const PrintJob& job)> play)>;
+    void setTaxFree(TaxFreeFactory taxFree) { taxFree_ = std::move(taxFree); }
     ~SalesWindowHost() override;
 
     QList<ISalesScreen*> SalesScreens() override;
@@ -42,6 +48,7 @@ private:
     std::function<CardTerminals()> terminals_;
     std::function<THardware*()> devices_;
     std::function<IAdvertWindow*()> advert_;
+    TaxFreeFactory taxFree_;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;
     // The kept paid receipts the program's sales windows hold, so that no two windows take up the same one.
