@@ -7,16 +7,16 @@ TCheckForTimerNotSignedOut::TCheckForTimerNotSignedOut(const db::DataLink& link,
                                                        TThreadList& AThreadList, const Clock& clock)
     : FOnThreadDone(std::move(OnThreadDone))
 {
-    auto* thread = new TCustomTQueryThread(AThreadList, clock);
+    auto* thread = new clockout::TCustomTQueryThread(AThreadList, clock);
     thread->SetPOSConnectionString(link);
     thread->AutoSignoutTime = AutoSignoutTime;
-    thread->Command = TCustomTQueryThread::OpenShiftsCommand();
+    thread->Command = clockout::TCustomTQueryThread::OpenShiftsCommand();
     thread->SetDescription(QStringLiteral("Ser etter ansatte som har glemt å stemple ut"));
     thread->SetOnTerminate([this, thread](IWorkerThread&) { threadDone(*thread); });
     thread->Resume();
 }
 
-void TCheckForTimerNotSignedOut::threadDone(TCustomTQueryThread& thread)
+void TCheckForTimerNotSignedOut::threadDone(clockout::TCustomTQueryThread& thread)
 {
     // The body has returned, so its refusals are read safely here.
     thread.ErrorList.append(thread.Refusals());

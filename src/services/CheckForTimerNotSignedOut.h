@@ -5,7 +5,9 @@
 
 #include <QTime>
 
+namespace clockout {
 class TCustomTQueryThread;
+}
 
 // What the main window keeps while the automatic clock-out runs: it starts the worker and marks Done once
 // the worker's end has been handed over on the main thread. The worker frees itself.
@@ -19,7 +21,7 @@ public:
     bool Done() const override { return FDone; }
 
 private:
-    void threadDone(TCustomTQueryThread& thread);
+    void threadDone(clockout::TCustomTQueryThread& thread);
 
     ThreadDoneHandler FOnThreadDone;
     bool FDone = false;

@@ -2,18 +2,18 @@
 
 #include "frame/routines/TimerWriter.h"
 
-TCustomTQueryThread::TCustomTQueryThread(TThreadList& AThreadList, const Clock& clock)
+clockout::TCustomTQueryThread::TCustomTQueryThread(TThreadList& AThreadList, const Clock& clock)
     : TQueryThread(AThreadList)
     , FClock(clock)
 {}
 
-QDateTime TCustomTQueryThread::SignoutMomentOf(const QDateTime& clockIn, const QTime& timeOfDay)
+QDateTime clockout::TCustomTQueryThread::SignoutMomentOf(const QDateTime& clockIn, const QTime& timeOfDay)
 {
     const QDateTime sameDay(clockIn.date(), QTime(timeOfDay.hour(), timeOfDay.minute()));
     return sameDay > clockIn ? sameDay : sameDay.addDays(1);
 }
 
-QString TCustomTQueryThread::OpenShiftsCommand()
+QString clockout::TCustomTQueryThread::OpenShiftsCommand()
 {
     return QStringLiteral("SELECT %1 FROM TIMER WHERE COALESCE(TI_KORRIGERTTIDUT, TI_TIDUT) IS NULL "
                           "AND COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) < ? AND TI_STATUS < 16 "
@@ -22,7 +22,7 @@ QString TCustomTQueryThread::OpenShiftsCommand()
         .arg(routines::TimerRow::columns().join(QStringLiteral(", ")));
 }
 
-void TCustomTQueryThread::Execute()
+void clockout::TCustomTQueryThread::Execute()
 {
     FException = nullptr;
     try {
@@ -37,8 +37,8 @@ void TCustomTQueryThread::Execute()
     }
 }
 
-void TCustomTQueryThread::signOut(db::Connection& session, const db::Rows& shifts, int row,
-                                  const QDateTime& now)
+void clockout::TCustomTQueryThread::signOut(db::Connection& session, const db::Rows& shifts, int row,
+                                            const QDateTime& now)
 {
     routines::TimerRow shift = routines::TimerRow::read(shifts, row);
     const QDateTime signOut = SignoutMomentOf(shift.effectiveIn(), AutoSignoutTime);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTime>
 
+namespace clockout {
+
 // The automatic clock-out on a worker of its own: every shift still open, not uploaded, gets the first
 // clock-out time of day after its clock-in, entered as automatic. Nothing is closed while a receipt waits
 // unsettled. Each shift is written on its own, so one the time rules refuse keeps none of the others open.
@@ -35,3 +37,5 @@ private:
     const Clock& FClock;
     QStringList FRefusals;
 };
+
+} // namespace clockout

@@ -12,7 +12,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-QByteArray TCustomTQueryThread::readList() const
+QByteArray currency::TCustomTQueryThread::readList() const
 {
     const QUrl url(FileName);
     const QString scheme = url.scheme().toLower();
@@ -38,7 +38,7 @@ QByteArray TCustomTQueryThread::readList() const
     return reply->readAll();
 }
 
-void TCustomTQueryThread::Execute()
+void currency::TCustomTQueryThread::Execute()
 {
     FException = nullptr;
     TCurrencyRateList list;
@@ -77,7 +77,7 @@ TUpdateCurrencyThread::TUpdateCurrencyThread(const QString& fileName, ThreadDone
     , FLink(link)
     , FPrintLines(std::move(printLines))
 {
-    auto* worker = new TCustomTQueryThread(list);
+    auto* worker = new currency::TCustomTQueryThread(list);
     worker->FileName = fileName.isEmpty() ? DefaultFileName() : fileName;
     worker->SetPOSConnectionString(link);
     worker->SetDescription(QStringLiteral("Oppdatering av valuta"));
@@ -85,7 +85,7 @@ TUpdateCurrencyThread::TUpdateCurrencyThread(const QString& fileName, ThreadDone
     worker->Resume();
 }
 
-void TUpdateCurrencyThread::workerDone(TCustomTQueryThread& worker)
+void TUpdateCurrencyThread::workerDone(currency::TCustomTQueryThread& worker)
 {
     // The list is printed after every run, also one that changed nothing.
     if (FPrintLines) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace currency {
+
 // The exchange-rate worker: reads the bank's rate list from an HTTP or HTTPS address (the server's
 // certificate verified) or from a file, and sets the banknote buying rate of every currency VALUTA knows in
 // one transaction. A list that cannot be read, or that has a rate which is not a number, changes nothing;
@@ -34,6 +36,8 @@ private:
     QString FUpdatedInfo;
 };
 
+} // namespace currency
+
 // One exchange-rate update as the main window keeps it: starts the worker on the thread list and, when the
 // worker has ended, prints the current rates, calls the main window back and reports itself done.
 class TUpdateCurrencyThread final : public IPeriodicChecker
@@ -49,7 +53,7 @@ public:
     bool Done() const override { return FDone; }
 
 private:
-    void workerDone(TCustomTQueryThread& worker);
+    void workerDone(currency::TCustomTQueryThread& worker);
 
     ThreadDoneHandler FOnThreadDone;
     db::DataLink FLink;

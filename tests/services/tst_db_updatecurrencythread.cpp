@@ -160,7 +160,7 @@ private:
     std::optional<QStringList> run(const QString& fileName)
     {
         TThreadList list;
-        auto* worker = new TCustomTQueryThread(list);
+        auto* worker = new currency::TCustomTQueryThread(list);
         worker->FileName = fileName;
         worker->FetchWaitMs = 10000;
         worker->SetPOSConnectionString(database_.dataLink());
