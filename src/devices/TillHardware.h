@@ -28,6 +28,7 @@ public:
     // Null until the main window's start has opened it, and on a till without one.
     IAdvertWindow* AdvertWindow() const { return advert_.get(); }
     db::Connection* ShopDatabase() const { return services_.shopDatabase; }
+    const DeviceServices& Services() const { return services_; }
 
     void SetShopDatabase(db::Connection* connection) override;
     void SetJournal(TLogg* journal) override;

@@ -5,6 +5,7 @@
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/SteriaPayTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/MemTable.h"
 #include "frame/Exception.h"
@@ -131,6 +132,12 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
         return terminals_.steriaPayDriver()->transaction(
             refund ? 49 : 48, cardTerminalOre(item.CollectedCurrencyAmount.abs()), 0, 48,
             QStringLiteral("0000"), 0, QStringLiteral("000000"));
+    case bttVerifone:
+        if (!terminals_.fVerifoneBankTerminal)
+            return false;
+        if (refund)
+            return terminals_.fVerifoneBankTerminal->Refund(verifoneAmount(item.CollectedAmount.abs()));
+        return terminals_.fVerifoneBankTerminal->Purchase(verifoneAmount(item.CollectedAmount), 0);
     case bttBopos:
     case bttNone:
     case bttAutoDetect:
@@ -162,11 +169,21 @@ QString CardDispatch::receiptText() const
         text = terminals_.fBaxiBankterminal->strPrintText();
     if (terminals_.dotNetDriver())
         text = terminals_.dotNetDriver()->strPrintText();
+    if (terminals_.fVerifoneBankTerminal)
+        text = terminals_.fVerifoneBankTerminal->PrintText();
     return text;
 }
 
 void CardDispatch::recordCardData(const CardPaymentItem& item)
 {
+    if (const TVerifoneBankTerminal* verifone = terminals_.fVerifoneBankTerminal) {
+        if (const std::optional<VerifoneTransaction>& card = verifone->LastTransaction())
+            // The issuer's name stands in for the authorisation code the terminal does not single out.
+            appendBankInfo(item, verifone->IssuerIdOf(card->issuerName), card->cardData,
+                           card->time.toString(QStringLiteral("yyyyMMddHHmmss")), card->transactionId,
+                           card->issuerName);
+        return;
+    }
     if (const SteriaPayTerminal* steriaPay = terminals_.steriaPayDriver()) {
         if (steriaPay->IssuerID() != 0)
             appendBankInfo(item, steriaPay->IssuerID(), steriaPay->AccountNumber(), steriaPay->TimeStamp(),
@@ -218,6 +235,10 @@ void CardDispatch::Saldo()
         case bttPayPoint:
             if (terminals_.steriaPayDriver())
                 terminals_.steriaPayDriver()->administration(12597);
+            break;
+        case bttVerifone:
+            if (terminals_.fVerifoneBankTerminal)
+                terminals_.fVerifoneBankTerminal->Balance();
             break;
         case bttNone:
         case bttAutoDetect:

@@ -7,6 +7,8 @@
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/PaypointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
+#include "frame/db/Connection.h"
 #include "frame/ProgramFolder.h"
 
 namespace {
@@ -47,6 +49,30 @@ std::unique_ptr<IBankTerminalDriver> steriaPayDriver(THardware& owner, const QSt
 }
 } // namespace
 
+namespace {
+// Logged on with the shop's department and till numbers; a terminal that refuses leaves the till without
+// one for this run.
+std::unique_ptr<IBankTerminalDriver> verifoneDriver(THardware& owner)
+{
+    auto driver = std::make_unique<TVerifoneBankTerminal>(owner.Services(), gatewayControl(owner),
+                                                          *owner.BankTerminalConfig());
+    QString department;
+    QString till;
+    if (db::Connection* shop = owner.Services().shopDatabase) {
+        const db::Rows settings =
+            shop->query(QStringLiteral("SELECT IN_AVDNR, IN_KASSENR FROM INNSTILLINGER"));
+        department = settings.value(0, "IN_AVDNR").toString().trimmed();
+        till = settings.value(0, "IN_KASSENR").toString().trimmed();
+    }
+    if (!driver->Connect(department, till)) {
+        owner.Services().message(
+            QStringLiteral("Kunne ikke koble til bankterminal. Slår av bankterminalstøtte"));
+        return nullptr;
+    }
+    return driver;
+}
+} // namespace
+
 BankTerminalFactory terminalDriverFactory(QString applicationTitle, std::function<bool()> chainIsVardun)
 {
     return [applicationTitle, chainIsVardun](THardware& owner) -> std::unique_ptr<IBankTerminalDriver> {
@@ -67,6 +93,8 @@ BankTerminalFactory terminalDriverFactory(QString applicationTitle, std::functio
             return steriaPayDriver<TSteriaPAYBankTerminal>(owner, applicationTitle);
         case bttPayPoint:
             return steriaPayDriver<TPaypointBankTerminal>(owner, applicationTitle);
+        case bttVerifone:
+            return verifoneDriver(owner);
         case bttBopos:
             return std::make_unique<TBankTerminal>(&owner, owner.Services(), gatewayControl(owner),
                                                    applicationTitle);

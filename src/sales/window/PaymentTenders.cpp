@@ -7,6 +7,7 @@
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/PaypointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "payment/GiftCardTender.h"
 #include "payment/ShopInvoiceFeeProduct.h"
@@ -92,6 +93,7 @@ CardTerminals CardTerminalsOf(const THardware* devices)
     terminals.fBabsPaylinkBankterminal = dynamic_cast<TBabsPaylinkBankTerminal*>(driver);
     terminals.fSteriaPAYBankTerminal = dynamic_cast<TSteriaPAYBankTerminal*>(driver);
     terminals.fPayPointBankTerminal = dynamic_cast<TPaypointBankTerminal*>(driver);
+    terminals.fVerifoneBankTerminal = dynamic_cast<TVerifoneBankTerminal*>(driver);
     return terminals;
 }
 

@@ -26,6 +26,7 @@
 #include "support/UpgradedSchema.h"
 #include "TenderRows.h"
 #include "TerminalSimulator.h"
+#include "VerifoneTerminalRig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -495,6 +496,47 @@ private Q_SLOTS:
         QCOMPARE(bank.value(0, 3).toString().trimmed(), QStringLiteral("AU1"));
         QCOMPARE(till.documents(), QStringList{"receipt"});
         QVERIFY(till.printed.value(0).contains(QStringLiteral("STERIA KVITTERING")));
+        QCOMPARE(terminal.devices.prompter.problems(), QString());
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCardSaleOnVerifone_data()
+    {
+        QTest::addColumn<bool>("knownIssuer");
+        QTest::newRow("issuer known to the shop") << true;
+        QTest::newRow("issuer unknown") << false;
+    }
+    void aCardSaleOnVerifone()
+    {
+        QFETCH(bool, knownIssuer);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        c.exec("DELETE FROM KORTUTSTEDER_VERIFONE");
+        if (knownIssuer)
+            c.exec("INSERT INTO KORTUTSTEDER_VERIFONE (KOV_NAVN, KOV_KO_ID) VALUES ('VISA', 3)");
+        VerifoneTerminalRig terminal;
+        QVERIFY(terminal.open(c));
+        PrintingTill till(c, database_->folder(), {{2, {}}}, {}, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(terminal.sim.callsOf(QStringLiteral("Purchase")),
+                 (QList<QStringList>{{QStringLiteral("Purchase"), QStringLiteral("1000000")}}));
+        const db::Rows bank = c.query(
+            "SELECT BBI_KO_ID, BBI_KORTDATA, BBI_TIDSSTEMPEL, BBI_TRANID, BBI_AUTH FROM BETALINGBANKINFO I "
+            "JOIN BETALING B ON B.BT_ID = I.BBI_BT_ID WHERE B.BT_OR_ID = ? AND B.BT_BF_ID = 2",
+            {lastReceipt()});
+        QCOMPARE(bank.size(), 1);
+        QCOMPARE(bank.value(0, 0).toInt(), knownIssuer ? 3 : 99);
+        QCOMPARE(bank.value(0, 1).toString().trimmed(), QStringLiteral("492500******5678"));
+        QCOMPARE(bank.value(0, 2).toString().trimmed(), QStringLiteral("20260305143015"));
+        QCOMPARE(bank.value(0, 3).toString().trimmed(), QStringLiteral("VF-77"));
+        QCOMPARE(bank.value(0, 4).toString().trimmed(), QStringLiteral("VISA"));
+        QCOMPARE(till.documents(), QStringList{"receipt"});
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("VERIFONE KUNDE")));
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("VERIFONE BRUKERSTED")));
         QCOMPARE(terminal.devices.prompter.problems(), QString());
         QCOMPARE(till.prompter.problems(), QString());
     }
