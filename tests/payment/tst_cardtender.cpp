@@ -222,8 +222,7 @@ void TestCardTender::laterFamiliesAreNotReady()
 {
     SalesFakeNumberSeries numbers;
     ScriptedPrompter prompter;
-    CardTender tender(CardTerminals{bttVerifone, nullptr, nullptr}, prompter, numbers, CardTenderLimits{},
-                      {});
+    CardTender tender(CardTerminals{bttPoint, nullptr, nullptr}, prompter, numbers, CardTenderLimits{}, {});
     TenderPayment payment = cardPayment(2, Money::fromUnits(10));
     QCOMPARE(tender.pay(payment).text, QStringLiteral("Terminalen er ikke klar"));
 }
