@@ -1,10 +1,12 @@
 #include "app/SettlementTerminal.h"
 
+#include "app/PointSettlementTerminal.h"
 #include "app/VerifoneSettlementTerminal.h"
 
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayTerminal.h"
 #include "devices/terminals/VerifoneBankTerminal.h"
 
@@ -27,6 +29,10 @@ int steriaPayAdministration(int transIndex)
 std::unique_ptr<ISettlementTerminal> DriverSettlementTerminal::over(IBankTerminalDriver* driver, Wait wait,
                                                                     std::function<bool()> unattended)
 {
+    if (auto* point = dynamic_cast<TPointBankTerminal*>(driver)) {
+        point->setUnattended(unattended);
+        return std::make_unique<PointSettlementTerminal>(*point, std::move(wait));
+    }
     if (auto* verifone = dynamic_cast<TVerifoneBankTerminal*>(driver)) {
         verifone->setUnattended(unattended);
         return std::make_unique<VerifoneSettlementTerminal>(*verifone, std::move(wait));

@@ -43,8 +43,8 @@ public:
     int OpenBankTerminal() override;
     // The line test of the SteriaPAY and PayPoint terminals; the other families pass.
     bool BankTerminalLineFails() override;
-    bool HasPointTerminal() const override { return false; }
-    void RestartPointTerminal() override {}
+    bool HasPointTerminal() const override;
+    void RestartPointTerminal() override;
     void OpenAdvertDisplay() override;
     void ShowDefaultAdvert(const QString& departmentId) override;
     IReceiptPrinter* ReceiptPrinter() override;

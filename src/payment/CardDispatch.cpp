@@ -4,11 +4,13 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayTerminal.h"
 #include "devices/terminals/VerifoneBankTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/MemTable.h"
 #include "frame/Exception.h"
+#include "frame/log/Logger.h"
 #include "frame/Prompter.h"
 #include "payment/CardAmount.h"
 #include "sales/SaleServices.h"
@@ -18,7 +20,8 @@ using db::FieldType;
 
 namespace {
 const QString notPerformed = QStringLiteral("Betaling med betalingsterminal ble ikke utført");
-}
+const int unknownPointIssuer = 50;
+} // namespace
 
 CardTenderLimits CardTenderLimits::read(const IniAccess& ini)
 {
@@ -90,6 +93,9 @@ void CardDispatch::RegisterTerminalTender(CardPaymentItem& item)
         terminals_.fBaxiBankterminal->SetUseManualCardData(item.ManualCardDataInput);
 
     const bool approved = withScreenDisabled([&] { return sendToTerminal(item); });
+    if (TPointBankTerminal* point = terminals_.fPointBankTerminal;
+        point && !item.CollectedAmount.isNegative())
+        savePointBankInfo(*point);
     item.ReceiptText += receiptText();
     item.MessageToUser.clear();
     // A driver that keeps the signature reminder off the screen (the Vardun chain) puts it on the row.
@@ -132,6 +138,11 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
         return terminals_.steriaPayDriver()->transaction(
             refund ? 49 : 48, cardTerminalOre(item.CollectedCurrencyAmount.abs()), 0, 48,
             QStringLiteral("0000"), 0, QStringLiteral("000000"));
+    case bttPoint:
+        if (!terminals_.fPointBankTerminal)
+            return false;
+        return terminals_.fPointBankTerminal->SendPoint(
+            refund ? 1 : 0, cardTerminalOre(item.CollectedCurrencyAmount), 0, item.Or_Id);
     case bttVerifone:
         if (!terminals_.fVerifoneBankTerminal)
             return false;
@@ -154,11 +165,26 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
     }
 }
 
+void CardDispatch::savePointBankInfo(TPointBankTerminal& point)
+{
+    try {
+        point.SaveBankInfoToDatabase();
+    } catch (const Exception& e) {
+        // The terminal has taken the money: the payment stands without its bank information.
+        Logger().LogError(QStringLiteral("Could not save the Point bank information: {Message}"),
+                          {TLogValue(e.message())});
+        prompter_.showMessage(QStringLiteral("Bankinformasjonen ble ikke lagret: %1").arg(e.message()),
+                              TMsgDlgType::mtError);
+    }
+}
+
 QString CardDispatch::receiptText() const
 {
     QString text;
     if (terminals_.BankTerminal)
         text = terminals_.BankTerminal->strPrintText();
+    if (terminals_.fPointBankTerminal)
+        text = terminals_.fPointBankTerminal->strPrintText();
     if (terminals_.fBabsPaylinkBankterminal)
         text = terminals_.fBabsPaylinkBankterminal->strPrintText();
     if (terminals_.fPayPointBankTerminal)
@@ -176,6 +202,13 @@ QString CardDispatch::receiptText() const
 
 void CardDispatch::recordCardData(const CardPaymentItem& item)
 {
+    if (TPointBankTerminal* point = terminals_.fPointBankTerminal) {
+        if (point->IssuerID() == 0)
+            point->setIssuerID(unknownPointIssuer);
+        appendBankInfo(item, point->IssuerID(), point->AccountNumber(), point->TimeStamp(), QString(),
+                       QString());
+        return;
+    }
     if (const TVerifoneBankTerminal* verifone = terminals_.fVerifoneBankTerminal) {
         if (const std::optional<VerifoneTransaction>& card = verifone->LastTransaction())
             // The issuer's name stands in for the authorisation code the terminal does not single out.
@@ -240,13 +273,15 @@ void CardDispatch::Saldo()
             if (terminals_.fVerifoneBankTerminal)
                 terminals_.fVerifoneBankTerminal->Balance();
             break;
+        case bttPoint:
+            if (terminals_.fPointBankTerminal)
+                terminals_.fPointBankTerminal->SendPoint(5, 100, 100, 0);
+            break;
         case bttNone:
         case bttAutoDetect:
         case bttBabsPaylink:
             // These families have no balance request.
             break;
-        default:
-            throw Exception(QStringLiteral("Terminalen er ikke klar"));
         }
     });
 }

@@ -12,6 +12,7 @@ class TBaxiBankTerminal;
 class TBaxiDotNetBankTerminal;
 class TBaxiDotNetBankTerminal_1_13;
 class TVerifoneBankTerminal;
+class TPointBankTerminal;
 
 // The till's terminal family and the one driver the device manager made for it.
 struct CardTerminals
@@ -25,12 +26,13 @@ struct CardTerminals
     TSteriaPAYBankTerminal* fSteriaPAYBankTerminal = nullptr;
     TPaypointBankTerminal* fPayPointBankTerminal = nullptr;
     TVerifoneBankTerminal* fVerifoneBankTerminal = nullptr;
+    TPointBankTerminal* fPointBankTerminal = nullptr;
 
     bool hasDriver() const
     {
         return BankTerminal || fBaxiBankterminal || fBaxiDotNetBankterminal || fBaxiDotNetBankterminal_1_13 ||
                fBabsPaylinkBankterminal || fSteriaPAYBankTerminal || fPayPointBankTerminal ||
-               fVerifoneBankTerminal;
+               fVerifoneBankTerminal || fPointBankTerminal;
     }
     // The SteriaPAY or PayPoint driver; null for the other families.
     SteriaPayTerminal* steriaPayDriver() const;

@@ -5,9 +5,9 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayTerminal.h"
 #include "devices/terminals/VerifoneBankTerminal.h"
-#include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniFile.h"
 #include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
@@ -29,6 +29,7 @@ namespace {
 const int baxiBalanceOperation = 9;
 const int baxiXReportOperation = 12;
 const int boposBalanceOperation = 9;
+const int pointBalanceCommand = 5;
 const int administrationBalanceCode = 12597;
 const int activeCardTypesCode = 14388;
 const int parameterReportCode = 14386;
@@ -105,22 +106,22 @@ void TfrmBankterminalFunksjoner::buildPages()
 {
     const auto lastReconcile = [this] { btnPointCopyOfLastReconsileClick(); };
     const auto balance = [this] { btnSteriaPAYBalanceClick(); };
-    const auto unavailable = [this] { tellUnavailable(); };
 
     addPage(QStringLiteral("tsNone"), {QStringLiteral("Det er ingen bankterminal tilkoblet."),
                                        QStringLiteral("Ingen funksjoner er derfor tilgjengelige.")});
     addPage(QStringLiteral("tsBopos"), {QStringLiteral("Ingen funksjoner er tilgjengelige.")});
 
-    // Reached once the Point driver is in the till.
     QWidget* point = addPage(QStringLiteral("tsPoint"), {});
     addButton(point, QStringLiteral("btnPointCopyOfLastReconsile"),
               QStringLiteral("Kopi av siste avstemming"), lastReconcile);
     addButton(point, QStringLiteral("btnPointParameterReport"), QStringLiteral("Parameter rapport"),
-              unavailable);
-    addButton(point, QStringLiteral("btnPointSystemReport"), QStringLiteral("Terminal rapport"), unavailable);
-    addButton(point, QStringLiteral("btnPointRestart"), QStringLiteral("Omstart av terminal"), unavailable);
+              [this] { btnPointParameterReportClick(); });
+    addButton(point, QStringLiteral("btnPointSystemReport"), QStringLiteral("Terminal rapport"),
+              [this] { btnPointSystemReportClick(); });
+    addButton(point, QStringLiteral("btnPointRestart"), QStringLiteral("Omstart av terminal"),
+              [this] { btnPointRestartClick(); });
     addButton(point, QStringLiteral("btnPointTestConnection"), QStringLiteral("Test terminal tilkobling"),
-              unavailable);
+              [this] { btnPointTestConnectionClick(); });
 
     const auto administrationPage = [&](const QString& page, const QString& family) {
         QWidget* widget = addPage(page, {});
@@ -296,8 +297,11 @@ void TfrmBankterminalFunksjoner::btnSteriaPAYBalanceClick()
         if (auto* verifone = dynamic_cast<TVerifoneBankTerminal*>(driver))
             verifone->Balance();
         break;
-    case bttNone:
     case bttPoint:
+        if (TPointBankTerminal* driver = point())
+            driver->SendPoint(pointBalanceCommand, 100, 100, 0);
+        break;
+    case bttNone:
     case bttBabsPaylink:
     case bttAutoDetect:
         break;
@@ -380,9 +384,90 @@ void TfrmBankterminalFunksjoner::printXReport(bool succeeded, const QString& tex
     printer->ClearJob();
 }
 
-void TfrmBankterminalFunksjoner::tellUnavailable()
+TPointBankTerminal* TfrmBankterminalFunksjoner::point() const
 {
-    TellUnavailable(*services_.device.prompter);
+    return dynamic_cast<TPointBankTerminal*>(services_.devices->BankTerminal());
+}
+
+void TfrmBankterminalFunksjoner::btnPointParameterReportClick()
+{
+    TPointBankTerminal* driver = point();
+    if (!driver)
+        return;
+    const DisabledWhile disabled(*this);
+    driver->ParameterReport(services_.devices->ReceiptPrinter(), bankFolder());
+}
+
+void TfrmBankterminalFunksjoner::btnPointSystemReportClick()
+{
+    TPointBankTerminal* driver = point();
+    if (!driver)
+        return;
+    const DisabledWhile disabled(*this);
+    driver->TerminalReport(services_.devices->ReceiptPrinter());
+}
+
+void TfrmBankterminalFunksjoner::btnPointRestartClick()
+{
+    TPointBankTerminal* driver = point();
+    if (!driver || !services_.device.prompter->confirm(QStringLiteral("Omstart av terminal"),
+                                                       QStringLiteral("Vil du omstarte bankterminalen?")))
+        return;
+    const DisabledWhile disabled(*this);
+    driver->RestartTerminal();
+}
+
+QString TfrmBankterminalFunksjoner::ConnectionTestText(int answer)
+{
+    QString text;
+    switch (answer) {
+    case 0:
+        text = QStringLiteral("Tilkobling til terminal er OK");
+        break;
+    case 1:
+        text = QStringLiteral("Klarte ikke å koble til terminal");
+        break;
+    case 2:
+        text = QStringLiteral("Tidsavbrutt. Fikk ikke svar fra terminalen");
+        break;
+    case 5:
+        text = QStringLiteral("Terminalen er ikke klar. Terminalen kan være lukket eller opptatt.");
+        break;
+    case 6:
+        text = QStringLiteral("Ingen kobling til terminalen");
+        break;
+    case 7:
+        text = QStringLiteral("Klarte ikke på åpne serieport");
+        break;
+    case 8:
+        text = QStringLiteral("Serieport lukket");
+        break;
+    case 9:
+        text = QStringLiteral("Funksjonen er ikke tilgjengelig");
+        break;
+    case 10:
+        text = QStringLiteral("Terminalen er blokkert");
+        break;
+    case 12:
+        text = QStringLiteral("Oppgjør kan ikke foretas nå");
+        break;
+    default:
+        text = QStringLiteral("Ukjent");
+        break;
+    }
+    return text + QStringLiteral(" (Feilkode :%1)").arg(answer);
+}
+
+void TfrmBankterminalFunksjoner::btnPointTestConnectionClick()
+{
+    TPointBankTerminal* driver = point();
+    if (!driver ||
+        !services_.device.prompter->confirm(QStringLiteral("Test av tilkobling"),
+                                            QStringLiteral("Vil du teste tilkobling til bankterminalen?")))
+        return;
+    const DisabledWhile disabled(*this);
+    services_.device.prompter->showMessage(ConnectionTestText(driver->TestConnection()),
+                                           TMsgDlgType::mtConfirmation);
 }
 
 #include "moc_BankterminalFunksjoner.cpp"

@@ -11,6 +11,7 @@
 class QPushButton;
 class QStackedWidget;
 class THardware;
+class TPointBankTerminal;
 
 // The employee a login let in.
 struct FunctionsLogin
@@ -50,6 +51,8 @@ public:
     // The newest settlement reconciliation in that folder, its name 14 digits and ".txt"; empty when there
     // is none. Of files with the same time the listing's first wins.
     static QString FindLastReconciliationFile(const QString& bankFolder);
+    // The answer of the Point terminal's connection test as the clerk reads it.
+    static QString ConnectionTestText(int answer);
 
 private:
     QWidget* addPage(const QString& name, const QStringList& texts);
@@ -66,7 +69,11 @@ private:
     void btnBaxiDotNetXReportClick();
     void administrationReport(int code, const QString& savedAs);
     void printXReport(bool succeeded, const QString& text);
-    void tellUnavailable();
+    TPointBankTerminal* point() const;
+    void btnPointParameterReportClick();
+    void btnPointSystemReportClick();
+    void btnPointRestartClick();
+    void btnPointTestConnectionClick();
 
     BankterminalFunksjonerServices services_;
     QString An_Id_;

@@ -6,6 +6,7 @@
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
 #include "devices/terminals/VerifoneBankTerminal.h"
 #include "frame/config/IniAccess.h"
@@ -94,6 +95,7 @@ CardTerminals CardTerminalsOf(const THardware* devices)
     terminals.fSteriaPAYBankTerminal = dynamic_cast<TSteriaPAYBankTerminal*>(driver);
     terminals.fPayPointBankTerminal = dynamic_cast<TPaypointBankTerminal*>(driver);
     terminals.fVerifoneBankTerminal = dynamic_cast<TVerifoneBankTerminal*>(driver);
+    terminals.fPointBankTerminal = dynamic_cast<TPointBankTerminal*>(driver);
     return terminals;
 }
 

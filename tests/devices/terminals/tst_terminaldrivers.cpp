@@ -18,6 +18,7 @@ private Q_SLOTS:
     void driverOfTheFamily_data();
     void driverOfTheFamily();
     void aSteriaPayRefusalAtTheOpeningIsToldAndTheDriverStays();
+    void aPointLibraryThatCannotBeLoadedLeavesNoTerminal();
     void aVerifoneLogsOnWithTheShopsNumbersOrIsDropped_data();
     void aVerifoneLogsOnWithTheShopsNumbersOrIsDropped();
 };
@@ -40,7 +41,6 @@ void TestTerminalDrivers::driverOfTheFamily_data()
                                << QStringLiteral("TSteriaPAYBankTerminal") << 0;
     QTest::newRow("PayPoint") << QStringLiteral("1") << int(bttPayPoint)
                               << QStringLiteral("TPaypointBankTerminal") << 0;
-    QTest::newRow("a later family") << QStringLiteral("1") << int(bttPoint) << QString() << 0;
     QTest::newRow("terminal not active") << QStringLiteral("0") << int(bttBaxi) << QString() << 0;
 }
 
@@ -88,6 +88,22 @@ void TestTerminalDrivers::aSteriaPayRefusalAtTheOpeningIsToldAndTheDriverStays()
     std::unique_ptr<THardware> hardware = devices.hardware();
     hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
     QVERIFY(hardware->BankTerminal());
+    QCOMPARE(devices.prompter.problems(), QString());
+}
+
+void TestTerminalDrivers::aPointLibraryThatCannotBeLoadedLeavesNoTerminal()
+{
+    DeviceRig devices;
+    const QString missing = QDir(devices.folder()).filePath(QStringLiteral("finnes-ikke.so"));
+    devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"), QStringLiteral("1"));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"), QString::number(bttPoint));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("PointLibrary"), missing);
+    devices.prompter.expectMessageStartingWith(
+        QStringLiteral("Feil ved etablering av bankterminal objekt: %1: ").arg(missing));
+    std::unique_ptr<THardware> hardware = devices.hardware();
+    hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+    QVERIFY(!hardware->BankTerminal());
+    QCOMPARE(hardware->OpenBankTerminal(), 1);
     QCOMPARE(devices.prompter.problems(), QString());
 }
 
