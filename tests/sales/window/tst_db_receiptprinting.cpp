@@ -12,6 +12,7 @@
 #include "payment/BetalingWindow.h"
 #include "payment/HentVoucher.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
+#include "PointTerminalRig.h"
 #include "sales/PaidReceiptKeeper.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/TfrmOrdre.h"
@@ -497,6 +498,50 @@ private Q_SLOTS:
         QCOMPARE(till.documents(), QStringList{"receipt"});
         QVERIFY(till.printed.value(0).contains(QStringLiteral("STERIA KVITTERING")));
         QCOMPARE(terminal.devices.prompter.problems(), QString());
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCardSaleOnPoint_data()
+    {
+        QTest::addColumn<bool>("bankInfoSaved");
+        QTest::newRow("bank information saved") << true;
+        QTest::newRow("bank information refused by the database") << false;
+    }
+    void aCardSaleOnPoint()
+    {
+        QFETCH(bool, bankInfoSaved);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        c.exec("DELETE FROM TEMPBANKINFO");
+        PointTerminalRig terminal;
+        QVERIFY(terminal.open(c));
+        PrintingTill till(c, database_->folder(), {{2, {}}}, {}, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        if (!bankInfoSaved) {
+            c.exec("ALTER TABLE TEMPBANKINFO RENAME TO TEMPBANKINFO_BORTE");
+            till.prompter.expectMessageStartingWith(QStringLiteral("Bankinformasjonen ble ikke lagret: "));
+        }
+
+        till.action("actiPayment")->trigger();
+        if (!bankInfoSaved)
+            c.exec("ALTER TABLE TEMPBANKINFO_BORTE RENAME TO TEMPBANKINFO");
+
+        const db::Rows bank = c.query(
+            "SELECT BBI_KO_ID, BBI_KORTDATA FROM BETALINGBANKINFO I JOIN BETALING B ON B.BT_ID = I.BBI_BT_ID "
+            "WHERE B.BT_OR_ID = ? AND B.BT_BF_ID = 2",
+            {lastReceipt()});
+        QCOMPARE(bank.size(), 1);
+        QCOMPARE(bank.value(0, 0).toInt(), 50);
+        QCOMPARE(bank.value(0, 1).toString().trimmed(), QStringLiteral("492500******5678"));
+        const db::Rows saved = c.query("SELECT TBI_OR_ID, TBI_REF FROM TEMPBANKINFO");
+        QCOMPARE(saved.size(), bankInfoSaved ? 1 : 0);
+        if (bankInfoSaved) {
+            QCOMPARE(saved.value(0, 0).toLongLong(), lastReceipt());
+            QCOMPARE(saved.value(0, 1).toString().trimmed(), QStringLiteral("333333333333"));
+        }
+        QCOMPARE(till.documents(), QStringList{"receipt"});
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("POINT KVITTERING")));
         QCOMPARE(till.prompter.problems(), QString());
     }
 
