@@ -6,6 +6,7 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
 #include "devices/terminals/VerifoneBankTerminal.h"
 #include "devices/TillHardware.h"
@@ -74,7 +75,10 @@ public:
     }
     void SendPoint(int command, int value1, int value2, int value3) override
     {
-        standIn_->SendPoint(command, value1, value2, value3);
+        if (auto* point = dynamic_cast<TPointBankTerminal*>(driver()))
+            point->SendPoint(command, value1, value2, value3);
+        else
+            standIn_->SendPoint(command, value1, value2, value3);
     }
     void SendSteriaPAYAdmin(int code) override
     {

@@ -8,6 +8,7 @@
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "fiscal/SigningKey.h"
+#include "FlexDriverSimulator.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/Registry.h"
 #include "frame/data/Logg.h"
@@ -33,6 +34,7 @@
 #include "support/WhenModal.h"
 #include "TerminalSimulator.h"
 
+#include <dlfcn.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +115,8 @@ struct DeviceTill : ProgramMainWindowRig
             if (qobject_cast<TfrmOrdre*>(widget))
                 delete widget;
         close();
+        if (flexDriver)
+            dlclose(flexDriver);
     }
 
     void start()
@@ -163,9 +167,30 @@ struct DeviceTill : ProgramMainWindowRig
             terminal.on(QStringLiteral("Open"),
                         {1, {Sim::prop(QStringLiteral("IsOpen"), QStringLiteral("1")), dotNetReady}});
             break;
+        case bttVerifone:
+            terminal.on(QStringLiteral("Initialize"), {1, {Sim::event(QStringLiteral("OnLoginSuccess"))}});
+            break;
+        case bttPoint:
+            IniFile(iniFileName())
+                .WriteString(QStringLiteral("BankTerminal"), QStringLiteral("PointLibrary"),
+                             QStringLiteral(LUMORA_FLEXDRIVER_PATH));
+            // Held open by the test too, so that its script is set before the till loads it.
+            flexDriver = dlopen(LUMORA_FLEXDRIVER_PATH, RTLD_NOW);
+            reinterpret_cast<FlexsimReset>(dlsym(flexDriver, "flexsimReset"))();
+            pointAnswers("open", 100);
+            break;
         default:
             break;
         }
+    }
+
+    void pointAnswers(const char* call, int result, const char16_t* receipt = nullptr)
+    {
+        reinterpret_cast<FlexsimOn>(dlsym(flexDriver, "flexsimOn"))(call, result, receipt, nullptr);
+    }
+    int pointCalls(const char* call) const
+    {
+        return reinterpret_cast<FlexsimCount>(dlsym(flexDriver, "flexsimCount"))(call);
     }
 
     // "Bankterminal", Per's login taken at once; the window's reports wait for nothing more than the
@@ -235,6 +260,7 @@ struct DeviceTill : ProgramMainWindowRig
     PtyDevice printer;
     Sim terminal;
     TillHardware* hardware = nullptr;
+    void* flexDriver = nullptr; // the Point terminal's test library, when the till runs one
 };
 
 // The sales window "Ekspedere" opened, none when it is closed.
@@ -587,6 +613,8 @@ private Q_SLOTS:
         QTest::newRow("BAXI .NET") << int(bttBaxiDotNet) << QStringLiteral("tsBaxiDotNet");
         QTest::newRow("BAXI .NET 1.13") << int(bttBaxiDotNet_1_13) << QStringLiteral("tsBaxiDotNet");
         QTest::newRow("Babs Paylink, no page") << int(bttBabsPaylink) << QString();
+        QTest::newRow("Point") << int(bttPoint) << QStringLiteral("tsPoint");
+        QTest::newRow("Verifone") << int(bttVerifone) << QStringLiteral("tsVerifone");
     }
     void theFunctionsWindowShowsThePageOfTheFamily()
     {
@@ -670,6 +698,88 @@ private Q_SLOTS:
                  (QList<QStringList>{{QStringLiteral("Administration"), QStringLiteral("12598")}}));
         QTRY_VERIFY(till.printer.Received().contains("SUM 500,00"));
         QVERIFY(till.baxi()->strPrintText().isEmpty());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void thePointConnectionTestAndRestartAreAskedFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("test") << QStringLiteral("btnPointTestConnection")
+                              << QStringLiteral("Vil du teste tilkobling til bankterminalen?") << true
+                              << QStringLiteral("admin14");
+        QTest::newRow("restart") << QStringLiteral("btnPointRestart")
+                                 << QStringLiteral("Vil du omstarte bankterminalen?") << true
+                                 << QStringLiteral("admin8");
+        QTest::newRow("restart declined")
+            << QStringLiteral("btnPointRestart") << QStringLiteral("Vil du omstarte bankterminalen?") << false
+            << QStringLiteral("admin8");
+    }
+    void thePointConnectionTestAndRestartAreAskedFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, question);
+        QFETCH(bool, yes);
+        QFETCH(QString, call);
+        DeviceTill till;
+        till.runs(bttPoint);
+        till.start();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        till.pointAnswers("admin14", 3);
+        const int before = till.pointCalls(call.toLatin1().constData());
+        till.prompter.expectQuestion(question, yes);
+        if (yes && call == QLatin1String("admin14"))
+            till.prompter.expectMessage(QStringLiteral("Ukjent (Feilkode :3)"));
+        till.useFunctions([&button](TfrmBankterminalFunksjoner* window) { click(window, button); });
+        QCOMPARE(till.pointCalls(call.toLatin1().constData()) - before, yes ? 1 : 0);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void onlyAPointTerminalIsRestartedBeforeTheProgram_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("Point") << int(bttPoint);
+        QTest::newRow("BAXI") << int(bttBaxi);
+    }
+    void onlyAPointTerminalIsRestartedBeforeTheProgram()
+    {
+        QFETCH(int, family);
+        DeviceTill till;
+        till.runs(family);
+        till.start();
+        QCOMPARE(till.hardware->HasPointTerminal(), family == bttPoint);
+        till.hardware->RestartPointTerminal();
+        if (family == bttPoint)
+            QCOMPARE(till.pointCalls("admin8"), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theBalanceIsAskedOnPointAndVerifone_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("Point") << int(bttPoint);
+        QTest::newRow("Verifone") << int(bttVerifone);
+    }
+    void theBalanceIsAskedOnPointAndVerifone()
+    {
+        QFETCH(int, family);
+        DeviceTill till;
+        till.runs(family);
+        till.terminal.on(
+            QStringLiteral("BalanceInquiry"),
+            {1, {Sim::event(QStringLiteral("OnBalanceInquirySuccess"), {QStringLiteral("1234567")})}});
+        till.start();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        if (family == bttVerifone)
+            till.prompter.expectMessage(QStringLiteral("Saldo er: 123,46"));
+        till.press(QStringLiteral("actiBalance"));
+        if (family == bttPoint) {
+            QCOMPARE(till.pointCalls("card"), 1);
+        } else {
+            QCOMPARE(till.terminal.callsOf(QStringLiteral("BalanceInquiry")).size(), 1);
+        }
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
