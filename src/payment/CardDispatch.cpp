@@ -141,6 +141,10 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
     case bttPoint:
         if (!terminals_.fPointBankTerminal)
             return false;
+        // Each payment starts with an empty text, as on the other families, so that one sale's receipt
+        // never carries the last one's.
+        terminals_.fPointBankTerminal->setStrPrintText(QString());
+        terminals_.fPointBankTerminal->setStrPrintPos(0);
         return terminals_.fPointBankTerminal->SendPoint(
             refund ? 1 : 0, cardTerminalOre(item.CollectedCurrencyAmount), 0, item.Or_Id);
     case bttVerifone:
