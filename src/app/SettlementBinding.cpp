@@ -322,7 +322,7 @@ private:
     IniFile ini_;
     std::unique_ptr<SettlementReceiptPrinter> printer_;
     std::unique_ptr<ReceiptPrinterPlayer> reportPrinter_;
-    std::unique_ptr<DriverSettlementTerminal> terminal_;
+    std::unique_ptr<ISettlementTerminal> terminal_;
     QPointer<TfrmKasseoppgjorWindow> dialog_;
     ArbeiderWaitNotice waitNotice_{mainWindow()};
 };

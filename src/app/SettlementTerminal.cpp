@@ -1,9 +1,14 @@
 #include "app/SettlementTerminal.h"
 
+#include "app/PointSettlementTerminal.h"
+#include "app/VerifoneSettlementTerminal.h"
+
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 
 namespace {
 
@@ -21,31 +26,39 @@ int steriaPayAdministration(int transIndex)
 
 } // namespace
 
-std::unique_ptr<DriverSettlementTerminal>
-DriverSettlementTerminal::over(IBankTerminalDriver* driver, Wait wait, std::function<bool()> unattended)
+std::unique_ptr<ISettlementTerminal> DriverSettlementTerminal::over(IBankTerminalDriver* driver, Wait wait,
+                                                                    std::function<bool()> unattended)
 {
+    if (auto* point = dynamic_cast<TPointBankTerminal*>(driver)) {
+        point->setUnattended(unattended);
+        return std::make_unique<PointSettlementTerminal>(*point, std::move(wait));
+    }
+    if (auto* verifone = dynamic_cast<TVerifoneBankTerminal*>(driver)) {
+        verifone->setUnattended(unattended);
+        return std::make_unique<VerifoneSettlementTerminal>(*verifone, std::move(wait));
+    }
     if (auto* local = dynamic_cast<LocalModeTerminal*>(driver))
         local->setUnattended(unattended);
     if (auto* steriaPay = dynamic_cast<SteriaPayTerminal*>(driver))
         steriaPay->setUnattended(unattended);
     if (auto* dotNet = dynamic_cast<TBaxiDotNetBankTerminal*>(driver))
-        return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
+        return std::unique_ptr<ISettlementTerminal>(new DriverSettlementTerminal(
             *dotNet, dotNet->family(),
             [dotNet](int transIndex) { return dotNet->SendBaxiDotNet(transIndex, 0, 0, QString()); },
             std::move(wait)));
     if (auto* baxi = dynamic_cast<TBaxiBankTerminal*>(driver))
-        return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
+        return std::unique_ptr<ISettlementTerminal>(new DriverSettlementTerminal(
             *baxi, bttBaxi, [baxi](int transIndex) { return baxi->SendBaxi(transIndex, 0, 0, QString()); },
             std::move(wait)));
     if (auto* steriaPay = dynamic_cast<SteriaPayTerminal*>(driver))
-        return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
+        return std::unique_ptr<ISettlementTerminal>(new DriverSettlementTerminal(
             *steriaPay, steriaPay->family(),
             [steriaPay](int transIndex) {
                 return steriaPay->administration(steriaPayAdministration(transIndex)) == 0;
             },
             std::move(wait)));
     if (auto* bopos = dynamic_cast<TBankTerminal*>(driver))
-        return std::unique_ptr<DriverSettlementTerminal>(new DriverSettlementTerminal(
+        return std::unique_ptr<ISettlementTerminal>(new DriverSettlementTerminal(
             *bopos, bttBopos,
             [bopos](int transIndex) { return bopos->SendBopos(transIndex, 0, 0, QString()); },
             std::move(wait)));

@@ -10,7 +10,8 @@ class IBankTerminalDriver;
 class LocalModeTerminal;
 class SteriaPayTerminal;
 
-// The settlement's end of day on the till's BAXI, BAXI .NET, BoPos, SteriaPAY or PayPoint driver.
+// The settlement's end of day on the till's BAXI, BAXI .NET, BoPos, SteriaPAY or PayPoint driver; over()
+// makes the Verifone family's too.
 class DriverSettlementTerminal final : public ISettlementTerminal
 {
 public:
@@ -19,8 +20,8 @@ public:
 
     // Null for no driver or a driver whose family has no end-of-day commands here. While unattended
     // answers true (the automatic settlement), the driver asks and shows nothing.
-    static std::unique_ptr<DriverSettlementTerminal> over(IBankTerminalDriver* driver, Wait wait,
-                                                          std::function<bool()> unattended = {});
+    static std::unique_ptr<ISettlementTerminal> over(IBankTerminalDriver* driver, Wait wait,
+                                                     std::function<bool()> unattended = {});
 
     TBankTerminalType family() const override { return family_; }
     void ClearPrintText() override;

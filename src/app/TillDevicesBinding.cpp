@@ -2,10 +2,13 @@
 
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
+#include "devices/terminals/BankterminalFunksjoner.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 #include "devices/TillHardware.h"
 #include "frame/actionhandlers/TillDevices.h"
 #include "frame/data/MainDataModule.h"
@@ -39,7 +42,20 @@ public:
             {[this](int minimumLevel) { return login(minimumLevel); }, [this] { return chooseReason(); }});
         printer->OpenDrawer(true);
     }
-    void ExecuteBankterminalFunksjoner() override { standIn_->ExecuteBankterminalFunksjoner(); }
+    void ExecuteBankterminalFunksjoner() override
+    {
+        auto* till = dynamic_cast<TillHardware*>(&window_.Hardware());
+        if (!devices()) {
+            standIn_->ExecuteBankterminalFunksjoner();
+            return;
+        }
+        BankterminalFunksjonerServices services;
+        services.devices = devices();
+        services.device = till->Services();
+        services.login = [this](int minimumLevel) { return employeeLogin(minimumLevel); };
+        TfrmBankterminalFunksjoner functions(std::move(services), &window_);
+        functions.Execute();
+    }
 
     // No family while bank-terminal support is off: the balance then asks no terminal.
     TBankTerminalType BankTerminalType() const override
@@ -59,7 +75,10 @@ public:
     }
     void SendPoint(int command, int value1, int value2, int value3) override
     {
-        standIn_->SendPoint(command, value1, value2, value3);
+        if (auto* point = dynamic_cast<TPointBankTerminal*>(driver()))
+            point->SendPoint(command, value1, value2, value3);
+        else
+            standIn_->SendPoint(command, value1, value2, value3);
     }
     void SendSteriaPAYAdmin(int code) override
     {
@@ -80,7 +99,13 @@ public:
     {
         sendDotNet(bttBaxiDotNet_1_13, type, amount);
     }
-    void VerifoneBalance() override { standIn_->VerifoneBalance(); }
+    void VerifoneBalance() override
+    {
+        if (auto* verifone = dynamic_cast<TVerifoneBankTerminal*>(driver()))
+            verifone->Balance();
+        else
+            standIn_->VerifoneBalance();
+    }
 
 private:
     void sendDotNet(TBankTerminalType family, int type, Money amount)
@@ -107,10 +132,18 @@ private:
 
     std::optional<QString> login(int minimumLevel)
     {
+        const std::optional<FunctionsLogin> employee = employeeLogin(minimumLevel);
+        if (!employee)
+            return std::nullopt;
+        return employee->An_Id;
+    }
+
+    std::optional<FunctionsLogin> employeeLogin(int minimumLevel)
+    {
         TfrmLogin login(window_.LoginWindowServices(), &window_);
         if (!login.Login(minimumLevel, window_.Identity().CurrentIdentityItem().An_Id()))
             return std::nullopt;
-        return login.CurrentAn_Id();
+        return FunctionsLogin{login.CurrentAn_Id(), login.CurrentAn_Navn()};
     }
 
     int chooseReason()

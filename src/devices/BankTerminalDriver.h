@@ -15,6 +15,8 @@ public:
     virtual int OpenTerminal() = 0;
     // The family's test of the line to the terminal; true for a family that has none.
     virtual bool LineTestPasses() { return true; }
+    // The restart of the terminal before the program restarts itself; only the Point terminal has one.
+    virtual void RestartBeforeProgramRestart() {}
 };
 
 // The driver of the device manager's family; null for a family without one.

@@ -82,6 +82,17 @@ THardware& TillHardware::devices()
     return *hardware_;
 }
 
+bool TillHardware::HasPointTerminal() const
+{
+    return hardware_ && hardware_->BankTerminalType() == bttPoint && hardware_->BankTerminal();
+}
+
+void TillHardware::RestartPointTerminal()
+{
+    if (HasPointTerminal())
+        hardware_->BankTerminal()->RestartBeforeProgramRestart();
+}
+
 bool TillHardware::BankTerminalLineFails()
 {
     IBankTerminalDriver* driver = devices().BankTerminal();

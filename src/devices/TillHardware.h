@@ -28,6 +28,7 @@ public:
     // Null until the main window's start has opened it, and on a till without one.
     IAdvertWindow* AdvertWindow() const { return advert_.get(); }
     db::Connection* ShopDatabase() const { return services_.shopDatabase; }
+    const DeviceServices& Services() const { return services_; }
 
     void SetShopDatabase(db::Connection* connection) override;
     void SetJournal(TLogg* journal) override;
@@ -42,8 +43,8 @@ public:
     int OpenBankTerminal() override;
     // The line test of the SteriaPAY and PayPoint terminals; the other families pass.
     bool BankTerminalLineFails() override;
-    bool HasPointTerminal() const override { return false; }
-    void RestartPointTerminal() override {}
+    bool HasPointTerminal() const override;
+    void RestartPointTerminal() override;
     void OpenAdvertDisplay() override;
     void ShowDefaultAdvert(const QString& departmentId) override;
     IReceiptPrinter* ReceiptPrinter() override;

@@ -11,3 +11,8 @@ int cardTerminalOre(Money amount)
         throw Exception(QStringLiteral("Beløpet er for stort for betalingsterminalen"));
     return int(ore);
 }
+
+qint64 verifoneAmount(Money amount)
+{
+    return amount.toScaledInteger(2) * 100;
+}

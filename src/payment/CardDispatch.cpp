@@ -4,10 +4,13 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/MemTable.h"
 #include "frame/Exception.h"
+#include "frame/log/Logger.h"
 #include "frame/Prompter.h"
 #include "payment/CardAmount.h"
 #include "sales/SaleServices.h"
@@ -17,7 +20,8 @@ using db::FieldType;
 
 namespace {
 const QString notPerformed = QStringLiteral("Betaling med betalingsterminal ble ikke utført");
-}
+const int unknownPointIssuer = 50;
+} // namespace
 
 CardTenderLimits CardTenderLimits::read(const IniAccess& ini)
 {
@@ -89,6 +93,9 @@ void CardDispatch::RegisterTerminalTender(CardPaymentItem& item)
         terminals_.fBaxiBankterminal->SetUseManualCardData(item.ManualCardDataInput);
 
     const bool approved = withScreenDisabled([&] { return sendToTerminal(item); });
+    if (TPointBankTerminal* point = terminals_.fPointBankTerminal;
+        point && !item.CollectedAmount.isNegative())
+        savePointBankInfo(*point);
     item.ReceiptText += receiptText();
     item.MessageToUser.clear();
     // A driver that keeps the signature reminder off the screen (the Vardun chain) puts it on the row.
@@ -131,6 +138,21 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
         return terminals_.steriaPayDriver()->transaction(
             refund ? 49 : 48, cardTerminalOre(item.CollectedCurrencyAmount.abs()), 0, 48,
             QStringLiteral("0000"), 0, QStringLiteral("000000"));
+    case bttPoint:
+        if (!terminals_.fPointBankTerminal)
+            return false;
+        // Each payment starts with an empty text, as on the other families, so that one sale's receipt
+        // never carries the last one's.
+        terminals_.fPointBankTerminal->setStrPrintText(QString());
+        terminals_.fPointBankTerminal->setStrPrintPos(0);
+        return terminals_.fPointBankTerminal->SendPoint(
+            refund ? 1 : 0, cardTerminalOre(item.CollectedCurrencyAmount), 0, item.Or_Id);
+    case bttVerifone:
+        if (!terminals_.fVerifoneBankTerminal)
+            return false;
+        if (refund)
+            return terminals_.fVerifoneBankTerminal->Refund(verifoneAmount(item.CollectedAmount.abs()));
+        return terminals_.fVerifoneBankTerminal->Purchase(verifoneAmount(item.CollectedAmount), 0);
     case bttBopos:
     case bttNone:
     case bttAutoDetect:
@@ -147,11 +169,26 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
     }
 }
 
+void CardDispatch::savePointBankInfo(TPointBankTerminal& point)
+{
+    try {
+        point.SaveBankInfoToDatabase();
+    } catch (const Exception& e) {
+        // The terminal has taken the money: the payment stands without its bank information.
+        Logger().LogError(QStringLiteral("Could not save the Point bank information: {Message}"),
+                          {TLogValue(e.message())});
+        prompter_.showMessage(QStringLiteral("Bankinformasjonen ble ikke lagret: %1").arg(e.message()),
+                              TMsgDlgType::mtError);
+    }
+}
+
 QString CardDispatch::receiptText() const
 {
     QString text;
     if (terminals_.BankTerminal)
         text = terminals_.BankTerminal->strPrintText();
+    if (terminals_.fPointBankTerminal)
+        text = terminals_.fPointBankTerminal->strPrintText();
     if (terminals_.fBabsPaylinkBankterminal)
         text = terminals_.fBabsPaylinkBankterminal->strPrintText();
     if (terminals_.fPayPointBankTerminal)
@@ -162,11 +199,28 @@ QString CardDispatch::receiptText() const
         text = terminals_.fBaxiBankterminal->strPrintText();
     if (terminals_.dotNetDriver())
         text = terminals_.dotNetDriver()->strPrintText();
+    if (terminals_.fVerifoneBankTerminal)
+        text = terminals_.fVerifoneBankTerminal->PrintText();
     return text;
 }
 
 void CardDispatch::recordCardData(const CardPaymentItem& item)
 {
+    if (TPointBankTerminal* point = terminals_.fPointBankTerminal) {
+        if (point->IssuerID() == 0)
+            point->setIssuerID(unknownPointIssuer);
+        appendBankInfo(item, point->IssuerID(), point->AccountNumber(), point->TimeStamp(), QString(),
+                       QString());
+        return;
+    }
+    if (const TVerifoneBankTerminal* verifone = terminals_.fVerifoneBankTerminal) {
+        if (const std::optional<VerifoneTransaction>& card = verifone->LastTransaction())
+            // The issuer's name stands in for the authorisation code the terminal does not single out.
+            appendBankInfo(item, verifone->IssuerIdOf(card->issuerName), card->cardData,
+                           card->time.toString(QStringLiteral("yyyyMMddHHmmss")), card->transactionId,
+                           card->issuerName);
+        return;
+    }
     if (const SteriaPayTerminal* steriaPay = terminals_.steriaPayDriver()) {
         if (steriaPay->IssuerID() != 0)
             appendBankInfo(item, steriaPay->IssuerID(), steriaPay->AccountNumber(), steriaPay->TimeStamp(),
@@ -219,13 +273,19 @@ void CardDispatch::Saldo()
             if (terminals_.steriaPayDriver())
                 terminals_.steriaPayDriver()->administration(12597);
             break;
+        case bttVerifone:
+            if (terminals_.fVerifoneBankTerminal)
+                terminals_.fVerifoneBankTerminal->Balance();
+            break;
+        case bttPoint:
+            if (terminals_.fPointBankTerminal)
+                terminals_.fPointBankTerminal->SendPoint(5, 100, 100, 0);
+            break;
         case bttNone:
         case bttAutoDetect:
         case bttBabsPaylink:
             // These families have no balance request.
             break;
-        default:
-            throw Exception(QStringLiteral("Terminalen er ikke klar"));
         }
     });
 }

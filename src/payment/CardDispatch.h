@@ -10,6 +10,7 @@
 class IniAccess;
 class IReceiptNumberSeries;
 class Prompter;
+class TPointBankTerminal;
 namespace db {
 class MemTable;
 struct FieldDef;
@@ -45,6 +46,7 @@ public:
 private:
     bool sendToTerminal(const CardPaymentItem& item);
     void recordCardData(const CardPaymentItem& item);
+    void savePointBankInfo(TPointBankTerminal& point);
     void appendBankInfo(const CardPaymentItem& item, int issuerId, const QString& cardData,
                         const QString& timeStamp, const QString& tranId, const QString& auth);
     QString receiptText() const;

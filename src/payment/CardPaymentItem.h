@@ -12,6 +12,7 @@ struct CardPaymentItem
     Money CollectedAmount;
     Money CollectedCurrencyAmount;
     qint64 PaymentItemID = 0;
+    qint64 Or_Id = 0; // the receipt's number, which the Point terminal's bank information carries
     bool ManualCardDataInput = false;
     QString ReceiptText;
     QString MessageToUser;

@@ -30,6 +30,7 @@ TenderResult CardTender::pay(TenderPayment& payment)
                                        .toTender(payment.CollectedAmount)
                                        .roundedTo(2, RoundingMode::HalfToEven);
     item.PaymentItemID = nextPaymentItemId_++;
+    item.Or_Id = payment.Or_Id;
     item.ReceiptText = payment.ReceiptText;
     TenderResult result;
     try {

@@ -11,6 +11,8 @@ class TBankTerminal;
 class TBaxiBankTerminal;
 class TBaxiDotNetBankTerminal;
 class TBaxiDotNetBankTerminal_1_13;
+class TVerifoneBankTerminal;
+class TPointBankTerminal;
 
 // The till's terminal family and the one driver the device manager made for it.
 struct CardTerminals
@@ -23,11 +25,14 @@ struct CardTerminals
     TBabsPaylinkBankTerminal* fBabsPaylinkBankterminal = nullptr;
     TSteriaPAYBankTerminal* fSteriaPAYBankTerminal = nullptr;
     TPaypointBankTerminal* fPayPointBankTerminal = nullptr;
+    TVerifoneBankTerminal* fVerifoneBankTerminal = nullptr;
+    TPointBankTerminal* fPointBankTerminal = nullptr;
 
     bool hasDriver() const
     {
         return BankTerminal || fBaxiBankterminal || fBaxiDotNetBankterminal || fBaxiDotNetBankterminal_1_13 ||
-               fBabsPaylinkBankterminal || fSteriaPAYBankTerminal || fPayPointBankTerminal;
+               fBabsPaylinkBankterminal || fSteriaPAYBankTerminal || fPayPointBankTerminal ||
+               fVerifoneBankTerminal || fPointBankTerminal;
     }
     // The SteriaPAY or PayPoint driver; null for the other families.
     SteriaPayTerminal* steriaPayDriver() const;

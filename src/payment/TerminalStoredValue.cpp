@@ -3,6 +3,7 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/SteriaPayTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 #include "documents/PrintJob.h"
 #include "payment/CardAmount.h"
 
@@ -22,6 +23,11 @@ std::unique_ptr<TerminalStoredValue> TerminalStoredValue::of(const CardTerminals
             return steriaPay->transaction(56, ore, 0, 48, QStringLiteral("0000"), 0,
                                           QStringLiteral("000000"));
         });
+    if (TVerifoneBankTerminal* verifone = terminals.fVerifoneBankTerminal)
+        // Each Verifone operation starts with an empty text of its own, so there is nothing to empty.
+        return std::unique_ptr<TerminalStoredValue>(
+            new TerminalStoredValue([verifone](int ore) { return verifone->Refund(qint64(ore) * 100); },
+                                    [verifone] { return verifone->PrintText(); }, [] {}));
     return nullptr;
 }
 

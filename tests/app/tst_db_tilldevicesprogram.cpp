@@ -1,12 +1,14 @@
 #include "app/TillDevicesBinding.h"
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
+#include "devices/terminals/BankterminalFunksjoner.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/SteriaPayTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/TillHardware.h"
 #include "fiscal/SigningKey.h"
+#include "FlexDriverSimulator.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/Registry.h"
 #include "frame/data/Logg.h"
@@ -32,6 +34,7 @@
 #include "support/WhenModal.h"
 #include "TerminalSimulator.h"
 
+#include <dlfcn.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +44,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace {
@@ -53,6 +58,16 @@ Sim::Reaction opensReady()
     return {1,
             {Sim::prop(QStringLiteral("Active"), QStringLiteral("1")),
              Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}};
+}
+
+void logInAsPer()
+{
+    whenModal<TfrmLogin>([](TfrmLogin* login) {
+        auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
+        number->clear();
+        QTest::keyClicks(number, QStringLiteral("12"));
+        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    });
 }
 
 // The till program's main window with its devices as the program makes them: the receipt printer on COM1, a
@@ -100,6 +115,8 @@ struct DeviceTill : ProgramMainWindowRig
             if (qobject_cast<TfrmOrdre*>(widget))
                 delete widget;
         close();
+        if (flexDriver)
+            dlclose(flexDriver);
     }
 
     void start()
@@ -128,6 +145,63 @@ struct DeviceTill : ProgramMainWindowRig
         };
         BindTillDevices(parts);
         open(std::move(parts));
+    }
+
+    // The family in the ini file, and the simulator's answers that let its driver open at start.
+    void runs(int family)
+    {
+        IniFile(iniFileName())
+            .WriteString(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                         QString::number(family));
+        const Sim::Step dotNetReady = Sim::event(
+            QStringLiteral("OnLocalMode"), {QString(), QStringLiteral("1"), QString(), QStringLiteral("0")});
+        switch (family) {
+        case bttSteriaPAY:
+            terminal.on(QStringLiteral("spOpen"), {0, {}});
+            break;
+        case bttPayPoint:
+            terminal.on(QStringLiteral("open"), {0, {}});
+            break;
+        case bttBaxiDotNet:
+        case bttBaxiDotNet_1_13:
+            terminal.on(QStringLiteral("Open"),
+                        {1, {Sim::prop(QStringLiteral("IsOpen"), QStringLiteral("1")), dotNetReady}});
+            break;
+        case bttVerifone:
+            terminal.on(QStringLiteral("Initialize"), {1, {Sim::event(QStringLiteral("OnLoginSuccess"))}});
+            break;
+        case bttPoint:
+            IniFile(iniFileName())
+                .WriteString(QStringLiteral("BankTerminal"), QStringLiteral("PointLibrary"),
+                             QStringLiteral(LUMORA_FLEXDRIVER_PATH));
+            // Held open by the test too, so that its script is set before the till loads it.
+            flexDriver = dlopen(LUMORA_FLEXDRIVER_PATH, RTLD_NOW);
+            reinterpret_cast<FlexsimReset>(dlsym(flexDriver, "flexsimReset"))();
+            pointAnswers("open", 100);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void pointAnswers(const char* call, int result, const char16_t* receipt = nullptr)
+    {
+        reinterpret_cast<FlexsimOn>(dlsym(flexDriver, "flexsimOn"))(call, result, receipt, nullptr);
+    }
+    int pointCalls(const char* call) const
+    {
+        return reinterpret_cast<FlexsimCount>(dlsym(flexDriver, "flexsimCount"))(call);
+    }
+
+    // "Bankterminal", Per's login taken at once; the window's reports wait for nothing more than the
+    // simulator.
+    void useFunctions(std::function<void(TfrmBankterminalFunksjoner*)> clerk)
+    {
+        whenModal<TfrmBankterminalFunksjoner>([clerk = std::move(clerk)](TfrmBankterminalFunksjoner* window) {
+            window->setReportWait(0);
+            clerk(window);
+        });
+        press(QStringLiteral("actiBankTerminalFunksjoner"));
     }
 
     TBaxiBankTerminal* baxi() const
@@ -186,6 +260,7 @@ struct DeviceTill : ProgramMainWindowRig
     PtyDevice printer;
     Sim terminal;
     TillHardware* hardware = nullptr;
+    void* flexDriver = nullptr; // the Point terminal's test library, when the till runs one
 };
 
 // The sales window "Ekspedere" opened, none when it is closed.
@@ -197,14 +272,30 @@ TfrmOrdre* openSale()
     return nullptr;
 }
 
-void logInAsPer()
+// A file of the program's "Bank" folder with that text, last changed that many minutes ago.
+void putBankFile(const QString& name, const QByteArray& text, int minutesAgo)
 {
-    whenModal<TfrmLogin>([](TfrmLogin* login) {
-        auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
-        number->clear();
-        QTest::keyClicks(number, QStringLiteral("12"));
-        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
-    });
+    QDir().mkpath(ProgramFolder::filePath(QStringLiteral("Bank")));
+    QFile file(ProgramFolder::filePath(QStringLiteral("Bank/") + name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Written out first, so that closing the file does not change its time again.
+    QVERIFY(file.write(text) == text.size() && file.flush());
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                             QFileDevice::FileModificationTime));
+}
+
+// The name of the page the window shows, empty when it shows none.
+QString shownPage(TfrmBankterminalFunksjoner* window)
+{
+    auto* pages = window->findChild<QStackedWidget*>(QStringLiteral("pcMain"));
+    return pages->isVisibleTo(window) ? pages->currentWidget()->objectName() : QString();
+}
+
+void click(QWidget* window, const QString& button)
+{
+    auto* found = window->findChild<QPushButton*>(button);
+    QVERIFY2(found && found->isVisibleTo(window), qPrintable(button));
+    QTest::mouseClick(found, Qt::LeftButton);
 }
 
 } // namespace
@@ -508,6 +599,218 @@ private Q_SLOTS:
         till.prompter.expectMessage(QStringLiteral("Be kunden om å lese saldo på terminalen."));
         till.press(QStringLiteral("actiBalance"));
         QCOMPARE(till.terminal.callsOf(QStringLiteral("Balance")).size(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theFunctionsWindowShowsThePageOfTheFamily_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("no terminal") << int(bttNone) << QStringLiteral("tsNone");
+        QTest::newRow("BAXI") << int(bttBaxi) << QStringLiteral("tsBaxi");
+        QTest::newRow("SteriaPAY") << int(bttSteriaPAY) << QStringLiteral("tsSteriaPay");
+        QTest::newRow("PayPoint") << int(bttPayPoint) << QStringLiteral("tsPayPoint");
+        QTest::newRow("BAXI .NET") << int(bttBaxiDotNet) << QStringLiteral("tsBaxiDotNet");
+        QTest::newRow("BAXI .NET 1.13") << int(bttBaxiDotNet_1_13) << QStringLiteral("tsBaxiDotNet");
+        QTest::newRow("Babs Paylink, no page") << int(bttBabsPaylink) << QString();
+        QTest::newRow("Point") << int(bttPoint) << QStringLiteral("tsPoint");
+        QTest::newRow("Verifone") << int(bttVerifone) << QStringLiteral("tsVerifone");
+    }
+    void theFunctionsWindowShowsThePageOfTheFamily()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, page);
+        DeviceTill till;
+        till.runs(family);
+        till.start();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+
+        QString shown = QStringLiteral("not opened");
+        QString employee;
+        till.useFunctions([&](TfrmBankterminalFunksjoner* window) {
+            shown = shownPage(window);
+            employee = window->An_Navn();
+            click(window, QStringLiteral("btnLukk"));
+        });
+        QCOMPARE(shown, page);
+        QCOMPARE(employee, QStringLiteral("Per"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theCopyOfTheLastReconciliationPassesOverAParameterReport_data()
+    {
+        QTest::addColumn<bool>("reconciled");
+        QTest::newRow("a newer parameter report beside it") << true;
+        QTest::newRow("only a parameter report") << false;
+    }
+    void theCopyOfTheLastReconciliationPassesOverAParameterReport()
+    {
+        QFETCH(bool, reconciled);
+        DeviceTill till;
+        till.start();
+        QTRY_VERIFY(till.baxi()->Initiated());
+        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        if (reconciled) {
+            putBankFile(QStringLiteral("16122026213000.txt"), "AVSTEMMING 16.12\r\n", 600);
+            putBankFile(QStringLiteral("17122026070000.txt"), "AVSTEMMING 17.12\r\nTOTALT 1 234,00\r\n", 60);
+        }
+        putBankFile(QStringLiteral("ParameterReport202612170730.txt"), "PARAMETERLISTE\r\n", 30);
+        till.printer.ClearReceived();
+
+        QString error;
+        if (!reconciled)
+            whenModal<TfraExceptionHandler>(
+                [&error](TfraExceptionHandler* shown) { error = shown->Message(); });
+        till.useFunctions([](TfrmBankterminalFunksjoner* window) {
+            click(window, QStringLiteral("btnBaxiLastReconcile"));
+        });
+
+        if (reconciled) {
+            QTRY_VERIFY2(till.printer.Received().contains("TOTALT 1 234,00"),
+                         till.printer.Received().constData());
+            QVERIFY(till.printer.Received().contains("AVSTEMMING 17.12"));
+            QVERIFY(!till.printer.Received().contains("AVSTEMMING 16.12"));
+        } else {
+            QCOMPARE(error, QStringLiteral("Kan ikke finne noe bankavstemming å skrive ut"));
+        }
+        QVERIFY(!till.printer.Received().contains("PARAMETERLISTE"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theXReportOfTheBaxiTerminalIsPrinted()
+    {
+        DeviceTill till;
+        till.terminal.on(
+            QStringLiteral("Administration"),
+            {1,
+             {Sim::prop(QStringLiteral("PrintText"), QStringLiteral("X-RAPPORT NETS\nSUM 500,00\n")),
+              Sim::event(QStringLiteral("PrinterText")),
+              Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
+        till.start();
+        QTRY_VERIFY(till.baxi()->Initiated());
+        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        till.printer.ClearReceived();
+
+        till.useFunctions(
+            [](TfrmBankterminalFunksjoner* window) { click(window, QStringLiteral("btnBaxiXReport")); });
+
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("Administration")),
+                 (QList<QStringList>{{QStringLiteral("Administration"), QStringLiteral("12598")}}));
+        QTRY_VERIFY(till.printer.Received().contains("SUM 500,00"));
+        QVERIFY(till.baxi()->strPrintText().isEmpty());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void thePointConnectionTestAndRestartAreAskedFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("test") << QStringLiteral("btnPointTestConnection")
+                              << QStringLiteral("Vil du teste tilkobling til bankterminalen?") << true
+                              << QStringLiteral("admin14");
+        QTest::newRow("restart") << QStringLiteral("btnPointRestart")
+                                 << QStringLiteral("Vil du omstarte bankterminalen?") << true
+                                 << QStringLiteral("admin8");
+        QTest::newRow("restart declined")
+            << QStringLiteral("btnPointRestart") << QStringLiteral("Vil du omstarte bankterminalen?") << false
+            << QStringLiteral("admin8");
+    }
+    void thePointConnectionTestAndRestartAreAskedFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, question);
+        QFETCH(bool, yes);
+        QFETCH(QString, call);
+        DeviceTill till;
+        till.runs(bttPoint);
+        till.start();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        till.pointAnswers("admin14", 3);
+        const int before = till.pointCalls(call.toLatin1().constData());
+        till.prompter.expectQuestion(question, yes);
+        if (yes && call == QLatin1String("admin14"))
+            till.prompter.expectMessage(QStringLiteral("Ukjent (Feilkode :3)"));
+        till.useFunctions([&button](TfrmBankterminalFunksjoner* window) { click(window, button); });
+        QCOMPARE(till.pointCalls(call.toLatin1().constData()) - before, yes ? 1 : 0);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void onlyAPointTerminalIsRestartedBeforeTheProgram_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("Point") << int(bttPoint);
+        QTest::newRow("BAXI") << int(bttBaxi);
+    }
+    void onlyAPointTerminalIsRestartedBeforeTheProgram()
+    {
+        QFETCH(int, family);
+        DeviceTill till;
+        till.runs(family);
+        till.start();
+        QCOMPARE(till.hardware->HasPointTerminal(), family == bttPoint);
+        till.hardware->RestartPointTerminal();
+        if (family == bttPoint)
+            QCOMPARE(till.pointCalls("admin8"), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theBalanceIsAskedOnPointAndVerifone_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("Point") << int(bttPoint);
+        QTest::newRow("Verifone") << int(bttVerifone);
+    }
+    void theBalanceIsAskedOnPointAndVerifone()
+    {
+        QFETCH(int, family);
+        DeviceTill till;
+        till.runs(family);
+        till.terminal.on(
+            QStringLiteral("BalanceInquiry"),
+            {1, {Sim::event(QStringLiteral("OnBalanceInquirySuccess"), {QStringLiteral("1234567")})}});
+        till.start();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        if (family == bttVerifone)
+            till.prompter.expectMessage(QStringLiteral("Saldo er: 123,46"));
+        till.press(QStringLiteral("actiBalance"));
+        if (family == bttPoint) {
+            QCOMPARE(till.pointCalls("card"), 1);
+        } else {
+            QCOMPARE(till.terminal.callsOf(QStringLiteral("BalanceInquiry")).size(), 1);
+        }
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aSteriaPayParameterReportIsPrintedAndKeptInTheBankFolder()
+    {
+        DeviceTill till;
+        till.runs(bttSteriaPAY);
+        till.terminal.on(
+            QStringLiteral("startAdmin"),
+            {0,
+             {Sim::prop(QStringLiteral("result"), QStringLiteral("32")),
+              Sim::prop(QStringLiteral("printNormal"), QStringLiteral("PARAMETERE TERMINAL 7\n")),
+              Sim::event(QStringLiteral("OnSteriaReturn"))}});
+        till.start();
+        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        till.printer.ClearReceived();
+
+        till.useFunctions([](TfrmBankterminalFunksjoner* window) {
+            click(window, QStringLiteral("btnSteriaPayParameterReport"));
+        });
+
+        QCOMPARE(till.terminal.callsOf(QStringLiteral("startAdmin")),
+                 (QList<QStringList>{{QStringLiteral("startAdmin"), QStringLiteral("14386")}}));
+        QTRY_VERIFY(till.printer.Received().contains("PARAMETERE TERMINAL 7"));
+        const QStringList kept = QDir(ProgramFolder::filePath(QStringLiteral("Bank")))
+                                     .entryList({QStringLiteral("ParameterReport*.txt")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().contains(QRegularExpression(QStringLiteral("^ParameterReport\\d{12}\\.txt$"))));
+        QFile file(ProgramFolder::filePath(QStringLiteral("Bank/") + kept.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("PARAMETERE TERMINAL 7"));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 };

@@ -7,9 +7,12 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 #include "devices/TillHardware.h"
 #include "fiscal/SaftExport.h"
+#include "FlexDriverSimulator.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/IniTemplate.h"
 #include "frame/config/Registry.h"
@@ -33,6 +36,7 @@
 #include "TerminalSimulator.h"
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <functional>
 #include <memory>
 #include <QAbstractButton>
@@ -673,6 +677,98 @@ private Q_SLOTS:
                  QStringLiteral("41"));
         QVERIFY(bopos->strPrintText().isEmpty());
         QTRY_VERIFY(till.printer.Received().contains("BBS AVSTEMMING"));
+    }
+
+    void theAutomaticRunReconcilesTheVerifoneTerminalOnItsZReport()
+    {
+        TerminalSimulator sim;
+        sim.on(QStringLiteral("Initialize"),
+               {1, {TerminalSimulator::event(QStringLiteral("OnLoginSuccess"))}});
+        sim.on(QStringLiteral("Admin"),
+               {1,
+                {TerminalSimulator::event(QStringLiteral("OnPrintRequest"),
+                                          {QStringLiteral("Z-RAPPORT\nTotalbeløp for NOK 100.00\n")}),
+                 TerminalSimulator::event(QStringLiteral("OnAdminSuccess"))}});
+        sim.on(QStringLiteral("Reconciliation"),
+               {1,
+                {TerminalSimulator::event(QStringLiteral("OnPrintRequest"),
+                                          {QStringLiteral("VERIFONE AVSTEMT\n")}),
+                 TerminalSimulator::event(QStringLiteral("OnReconciliationSuccess"))}});
+        DemoTill till;
+        const auto log = std::make_shared<SettlementLogLines>();
+        till.logger.AddSink(log);
+        QVERIFY(QDir(till.database.folder()).mkpath(QStringLiteral("Bank")));
+        till.useTerminal(bttVerifone, sim.port());
+        IniFile(till.iniFileName())
+            .WriteString(QStringLiteral("Bankterminal"), QStringLiteral("OverrideReconcile"),
+                         QStringLiteral("1"));
+        till.start();
+        QVERIFY(dynamic_cast<TVerifoneBankTerminal*>(till.terminalDriver()));
+        till.addReceipt(1, 2, "100");
+        till.clock.advanceSecs(5 * 3600 + 3); // 23:00:03
+        till.window->timMainTimer();
+
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(sim.callsOf(QStringLiteral("Admin")),
+                 (QList<QStringList>{{QStringLiteral("Admin"), QStringLiteral("2")}}));
+        QCOMPARE(sim.callsOf(QStringLiteral("Reconciliation")).size(), 1);
+        QVERIFY(log->has(QStringLiteral("Payment terminal reconciled")));
+        const db::Rows settlement =
+            till.database.connection().query("SELECT OP_ID FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'");
+        QCOMPARE(settlement.size(), 1);
+        QCOMPARE(Money::fromSqlValue(till.database.connection()
+                                         .query("SELECT OB_OPPTALT FROM OPPGJORBETALING WHERE OB_OP_ID = ? "
+                                                "AND OB_BF_ID = 2",
+                                                {settlement.first("OP_ID")})
+                                         .first("OB_OPPTALT")),
+                 Money::fromUnits(100));
+        QTRY_VERIFY(till.printer.Received().contains("VERIFONE AVSTEMT"));
+    }
+
+    void theAutomaticRunOnPointLogsAnEndOfDayThatFails()
+    {
+        // Held by the test past the till, so that its script is set before the till loads it.
+        struct Loaded
+        {
+            void* handle;
+            ~Loaded()
+            {
+                if (handle)
+                    dlclose(handle);
+            }
+        } loaded{dlopen(LUMORA_FLEXDRIVER_PATH, RTLD_NOW)};
+        void* library = loaded.handle;
+        QVERIFY(library);
+        DemoTill till;
+        IniFile ini(till.iniFileName());
+        till.useTerminal(bttPoint, 0);
+        ini.WriteString(QStringLiteral("BankTerminal"), QStringLiteral("PointLibrary"),
+                        QStringLiteral(LUMORA_FLEXDRIVER_PATH));
+        reinterpret_cast<FlexsimReset>(dlsym(library, "flexsimReset"))();
+        const auto on = reinterpret_cast<FlexsimOn>(dlsym(library, "flexsimOn"));
+        on("open", 100, nullptr, nullptr);
+        on("totalreport", 0, u"TOTALRAPPORT\n", nullptr);
+        on("endofday", 1, nullptr, nullptr);
+        const auto log = std::make_shared<SettlementLogLines>();
+        till.logger.AddSink(log);
+        Logger().AddSink(log);
+        QVERIFY(QDir(till.database.folder()).mkpath(QStringLiteral("Bank")));
+        QList<int> waits;
+        till.onTerminalWait = [&](int milliseconds) { waits.append(milliseconds); };
+        till.start();
+        QVERIFY(dynamic_cast<TPointBankTerminal*>(till.terminalDriver()));
+        till.addReceipt(1, 2, "100");
+        till.clock.advanceSecs(5 * 3600 + 3); // 23:00:03
+        till.window->timMainTimer();
+        Logger().ClearSinks();
+
+        // Nobody was asked: the end of day's answer and the failure went to the log.
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(reinterpret_cast<FlexsimCount>(dlsym(library, "flexsimCount"))("endofday"), 1);
+        QCOMPARE(waits, QList<int>{3000});
+        QVERIFY2(log->has(QStringLiteral("not successful")), qPrintable(log->lines.join('\n')));
+        QVERIFY(log->has(QStringLiteral("Could not reconcile the payment terminal")));
+        QVERIFY(!log->has(QStringLiteral("Payment terminal reconciled")));
     }
 
     void aCashPaymentStopsTheAutomaticRunAndLeavesTheNotice()

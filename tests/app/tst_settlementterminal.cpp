@@ -2,12 +2,16 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
+#include "FlexDriverSimulator.h"
 #include "frame/log/Logger.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
 
+#include <dlfcn.h>
 #include <memory>
 #include <QList>
 #include <QStringList>
@@ -242,6 +246,86 @@ private Q_SLOTS:
         QCOMPARE(terminal->FinalText(), sendReconciliation ? QStringLiteral("DAGSOPPGJOR\nAVSTEMMING\n")
                                                            : QStringLiteral("DAGSOPPGJOR\n"));
         QVERIFY(driver->strPrintText().isEmpty());
+        QCOMPARE(prompter.problems(), QString());
+    }
+
+    void aPointEndOfDayThatFailsUnattendedIsLoggedNotShown_data()
+    {
+        QTest::addColumn<int>("totalReport");
+        QTest::addColumn<int>("endOfDay");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("end of day refused") << 0 << 1 << QStringLiteral("not successful");
+        QTest::newRow("total report refused") << 1 << 0 << QStringLiteral("Avvist (feilkode 1)");
+        QTest::newRow("both done") << 0 << 0 << QString();
+    }
+    void aPointEndOfDayThatFailsUnattendedIsLoggedNotShown()
+    {
+        QFETCH(int, totalReport);
+        QFETCH(int, endOfDay);
+        QFETCH(QString, logged);
+        ScriptedPrompter prompter;
+        DeviceServices services;
+        services.prompter = &prompter;
+        TPointBankTerminal driver(
+            services, std::make_unique<FlexLibrary>(QStringLiteral(LUMORA_FLEXDRIVER_PATH)), [](int) {});
+        void* library = dlopen(LUMORA_FLEXDRIVER_PATH, RTLD_NOW | RTLD_NOLOAD);
+        QVERIFY(library);
+        reinterpret_cast<FlexsimReset>(dlsym(library, "flexsimReset"))();
+        const auto on = reinterpret_cast<FlexsimOn>(dlsym(library, "flexsimOn"));
+        on("totalreport", totalReport, u"TOTALRAPPORT\n", nullptr);
+        on("endofday", endOfDay, u"DAGSLUTT\n", nullptr);
+        auto sink = std::make_shared<LineSink>();
+        Logger().AddSink(sink);
+        QList<int> waits;
+        const auto terminal = DriverSettlementTerminal::over(
+            &driver, [&](int ms) { waits.append(ms); }, [] { return true; });
+        QVERIFY(terminal);
+        QCOMPARE(terminal->family(), bttPoint);
+        QCOMPARE(terminal->Reconcile(true), logged.isEmpty());
+        Logger().ClearSinks();
+        dlclose(library);
+        QCOMPARE(waits, totalReport == 0 ? QList<int>{3000} : QList<int>{});
+        QCOMPARE(terminal->FinalText(), totalReport == 0 ? QStringLiteral("TOTALRAPPORT\nDAGSLUTT\n")
+                                                         : QStringLiteral("TOTALRAPPORT\n"));
+        if (!logged.isEmpty())
+            QVERIFY2(sink->lines.join(QLatin1Char('|')).contains(logged), qPrintable(sink->lines.join('|')));
+        QCOMPARE(prompter.problems(), QString());
+    }
+
+    void theVerifoneZReportComesFirstAndTheReconciliationLast_data()
+    {
+        QTest::addColumn<bool>("sendReconciliation");
+        QTest::newRow("this till reconciles") << true;
+        QTest::newRow("another till reconciles") << false;
+    }
+    void theVerifoneZReportComesFirstAndTheReconciliationLast()
+    {
+        QFETCH(bool, sendReconciliation);
+        TerminalSimulator sim;
+        sim.on(QStringLiteral("Admin"), {1,
+                                         {TerminalSimulator::event(QStringLiteral("OnPrintRequest"),
+                                                                   {QStringLiteral("  Z-RAPPORT\n")}),
+                                          TerminalSimulator::event(QStringLiteral("OnAdminSuccess"))}});
+        sim.on(QStringLiteral("Reconciliation"),
+               {1,
+                {TerminalSimulator::event(QStringLiteral("OnPrintRequest"), {QStringLiteral("AVSTEMT\n")}),
+                 TerminalSimulator::event(QStringLiteral("OnReconciliationSuccess"))}});
+        ScriptedPrompter prompter;
+        DeviceServices services;
+        services.prompter = &prompter;
+        TVerifoneBankTerminal driver(
+            services, std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port()),
+            ConfigSection());
+        const auto terminal = DriverSettlementTerminal::over(&driver, [](int) {});
+        QVERIFY(terminal);
+        QCOMPARE(terminal->family(), bttVerifone);
+        QVERIFY(terminal->Reconcile(sendReconciliation));
+        QCOMPARE(sim.callsOf(QStringLiteral("Admin")),
+                 (QList<QStringList>{{QStringLiteral("Admin"), QStringLiteral("2")}}));
+        QCOMPARE(sim.callsOf(QStringLiteral("Reconciliation")).size(), sendReconciliation ? 1 : 0);
+        QCOMPARE(terminal->FirstText(), QStringLiteral("Z-RAPPORT"));
+        QCOMPARE(terminal->FinalText(),
+                 sendReconciliation ? QStringLiteral("AVSTEMT\n") : QStringLiteral("  Z-RAPPORT\n"));
         QCOMPARE(prompter.problems(), QString());
     }
 };

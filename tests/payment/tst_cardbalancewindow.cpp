@@ -54,8 +54,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("no terminal") << int(bttNone) << QString();
         QTest::newRow("Babs has no balance request") << int(bttBabsPaylink) << QString();
-        QTest::newRow("Verifone not in this till yet")
-            << int(bttVerifone) << QStringLiteral("Terminalen er ikke klar");
+        QTest::newRow("Point without its driver") << int(bttPoint) << QString();
     }
     void saldoOfAFamilyWithoutItsDriver()
     {

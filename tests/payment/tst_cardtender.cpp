@@ -222,8 +222,9 @@ void TestCardTender::laterFamiliesAreNotReady()
 {
     SalesFakeNumberSeries numbers;
     ScriptedPrompter prompter;
-    CardTender tender(CardTerminals{bttVerifone, nullptr, nullptr}, prompter, numbers, CardTenderLimits{},
-                      {});
+    // A family number outside the known ones, as a mistyped ini value gives it.
+    CardTender tender(CardTerminals{TBankTerminalType(42), nullptr, nullptr}, prompter, numbers,
+                      CardTenderLimits{}, {});
     TenderPayment payment = cardPayment(2, Money::fromUnits(10));
     QCOMPARE(tender.pay(payment).text, QStringLiteral("Terminalen er ikke klar"));
 }

@@ -5,6 +5,7 @@
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/SteriaPayTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 
@@ -237,15 +238,19 @@ void TfrmBankterminalTransaction::cancelTerminal()
             throw Exception(SteriaPayTerminal::GetErrorMessage(code));
         break;
     }
+    case bttVerifone: {
+        auto* driver = qobject_cast<TVerifoneBankTerminal*>(owner_);
+        if (!driver)
+            throw Exception(wrongOwner);
+        driver->CancelCurrentTransaction();
+        break;
+    }
     case bttPoint:
         SetCancelled(true);
         break;
     case bttNone:
     case bttAutoDetect:
         break;
-    default:
-        // The drivers of these families are not part of this program yet.
-        throw Exception(wrongOwner);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "devices/terminals/BaxiJsonRequest.h"
 
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 
@@ -59,8 +60,20 @@ QString text(const Json* node)
 } // namespace
 
 TfrmBaxiJsonRequest::TfrmBaxiJsonRequest(TBaxiBankTerminal* baxi, BaxiJsonServices services, QWidget* parent)
+    : TfrmBaxiJsonRequest(baxi, nullptr, std::move(services), parent)
+{}
+
+TfrmBaxiJsonRequest::TfrmBaxiJsonRequest(TBaxiDotNetBankTerminal* dotNet, BaxiJsonServices services,
+                                         QWidget* parent)
+    : TfrmBaxiJsonRequest(nullptr, dotNet && dotNet->family() == bttBaxiDotNet ? dotNet : nullptr,
+                          std::move(services), parent)
+{}
+
+TfrmBaxiJsonRequest::TfrmBaxiJsonRequest(TBaxiBankTerminal* baxi, TBaxiDotNetBankTerminal* dotNet,
+                                         BaxiJsonServices services, QWidget* parent)
     : QDialog(parent)
     , baxi_(baxi)
+    , dotNet_(dotNet)
     , services_(std::move(services))
 {
     setObjectName(QStringLiteral("frmBaxiJsonRequest"));
@@ -76,17 +89,21 @@ TfrmBaxiJsonRequest::TfrmBaxiJsonRequest(TBaxiBankTerminal* baxi, BaxiJsonServic
     layout->addWidget(btnCancel, 0, Qt::AlignRight);
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         // The terminal's answer, normally a cancelled result, closes the window.
-        if (baxi_ && baxi_->control().intProperty(QStringLiteral("LocalMode")) != 1)
+        if ((baxi_ && baxi_->control().intProperty(QStringLiteral("LocalMode")) != 1) || dotNet_)
             sendCancel();
     });
     if (baxi_)
         fOldEvents = baxi_->control().setEventSink(this);
+    else if (dotNet_)
+        fOldEvents = dotNet_->control().setEventSink(this);
 }
 
 TfrmBaxiJsonRequest::~TfrmBaxiJsonRequest()
 {
     if (baxi_)
         baxi_->control().setEventSink(fOldEvents);
+    else if (dotNet_)
+        dotNet_->control().setEventSink(fOldEvents);
 }
 
 QString TfrmBaxiJsonRequest::ExecuteGetCardId()
@@ -160,10 +177,30 @@ void TfrmBaxiJsonRequest::sendRequest(int function)
     fCurrentBaxiJsonFunc = TCurrentJsonBaxiFunction(function);
     if (baxi_)
         baxi_->control().call(QStringLiteral("SendJson"), {message});
+    else if (dotNet_)
+        dotNet_->BaxiCtrl().SendJson(message);
+}
+
+void TfrmBaxiJsonRequest::dotNetEvent(const QString& name, const QStringList& args)
+{
+    if (name == QLatin1String("OnJsonReceived")) {
+        OnJsonReceived(args.value(0));
+    } else if (name == QLatin1String("OnDisplayText")) {
+        lblStatus->setText(args.value(0));
+    } else if (name == QLatin1String("OnLocalMode") && args.value(1).toInt() == 2) {
+        lblStatus->setText(cancelledByCustomer);
+        QTimer::singleShot(cancelPauseMs_, this, [this] { done(QDialog::Rejected); });
+    } else if (name == QLatin1String("ConnectionLost")) {
+        done(QDialog::Rejected);
+    }
 }
 
 void TfrmBaxiJsonRequest::controlEvent(const QString& name, const QStringList& args)
 {
+    if (dotNet_) {
+        dotNetEvent(name, args);
+        return;
+    }
     if (name == QLatin1String("JsonReceived")) {
         OnJsonReceived(args.value(0));
     } else if (name == QLatin1String("LocalMode") && args.value(0).toInt() == 2) {
@@ -185,6 +222,8 @@ void TfrmBaxiJsonRequest::OnJsonReceived(const QString& json)
             done(QDialog::Accepted);
     } catch (const Exception& e) {
         services_.prompter->showMessage(e.message(), TMsgDlgType::mtConfirmation);
+        if (dotNet_ && services_.textLog)
+            services_.textLog(QStringLiteral("Kunne ikke finne BaxiJsonRequest medlem, ") + e.message());
         sendCancel();
     }
 }
@@ -238,6 +277,8 @@ void TfrmBaxiJsonRequest::sendCancel()
 {
     if (baxi_)
         baxi_->control().call(QStringLiteral("Administration"), {QString::number(12594)});
+    else if (dotNet_)
+        dotNet_->BaxiCtrl().Administration({QStringLiteral("0000"), 12594});
 }
 
 #include "moc_BaxiJsonRequest.cpp"

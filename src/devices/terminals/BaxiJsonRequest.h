@@ -10,6 +10,7 @@ class Prompter;
 class QLabel;
 class QPushButton;
 class TBaxiBankTerminal;
+class TBaxiDotNetBankTerminal;
 
 enum TCurrentJsonBaxiFunction
 {
@@ -28,15 +29,18 @@ struct BaxiJsonServices
     std::function<void(const QString& text)> textLog;
 };
 
-// Asks the Nets terminal, through JSON messages on the BAXI control, for the member number on a
-// loyalty card or a phone number typed on the terminal. While it lives, it hears the control's events
-// in place of the driver.
+// Asks the Nets terminal, through JSON messages on the BAXI control or the plain BAXI .NET library, for the
+// member number on a loyalty card or a phone number typed on the terminal. While it lives, it hears the
+// control's events in place of the driver.
 class TfrmBaxiJsonRequest : public QDialog, public TerminalControlEvents
 {
     Q_OBJECT
 public:
     // baxi may be null: then nothing is sent and the window waits for the clerk.
     TfrmBaxiJsonRequest(TBaxiBankTerminal* baxi, BaxiJsonServices services, QWidget* parent = nullptr);
+    // dotNet may be null, and the 1.13 library is not served: then nothing is sent either.
+    TfrmBaxiJsonRequest(TBaxiDotNetBankTerminal* dotNet, BaxiJsonServices services,
+                        QWidget* parent = nullptr);
     ~TfrmBaxiJsonRequest() override;
 
     // The member number, empty unless the window closed with OK.
@@ -58,13 +62,17 @@ public:
     QString PhoneNumber;
 
 private:
+    TfrmBaxiJsonRequest(TBaxiBankTerminal* baxi, TBaxiDotNetBankTerminal* dotNet, BaxiJsonServices services,
+                        QWidget* parent);
     void sendRequest(int function);
+    void dotNetEvent(const QString& name, const QStringList& args);
     void OnJsonReceived(const QString& json);
     // Raises the answer's error; true when the window is to close with OK.
     bool takeAnswer(int function, const QString& json);
     void sendCancel();
 
     TBaxiBankTerminal* baxi_;
+    TBaxiDotNetBankTerminal* dotNet_;
     BaxiJsonServices services_;
     TerminalControlEvents* fOldEvents = nullptr;
     TCurrentJsonBaxiFunction fCurrentBaxiJsonFunc = cjbfNone;

@@ -42,3 +42,8 @@ void BaxiNetPort::TransferCardData(const TransferCardDataArgs& args)
 {
     line_.call(QStringLiteral("TransferCardData"), {QString::number(args.TrackType), args.TrackData});
 }
+
+void BaxiNetPort::SendJson(const QString& message)
+{
+    line_.call(QStringLiteral("SendJson"), {message});
+}

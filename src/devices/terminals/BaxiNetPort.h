@@ -56,6 +56,8 @@ public:
     int TransferAmount(const TransferAmountArgs& args);
     int Administration(const AdministrationArgs& args);
     void TransferCardData(const TransferCardDataArgs& args);
+    // The JSON message of a loyalty request; the answer is the event "OnJsonReceived" with the JSON text.
+    void SendJson(const QString& message);
 
 private:
     TerminalControl& line_;

@@ -6,8 +6,14 @@
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
+#include "frame/db/Connection.h"
+#include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
+
+#include <QDir>
 
 namespace {
 std::unique_ptr<TerminalControl> gatewayControl(const THardware& owner)
@@ -47,6 +53,52 @@ std::unique_ptr<IBankTerminalDriver> steriaPayDriver(THardware& owner, const QSt
 }
 } // namespace
 
+namespace {
+// Logged on with the shop's department and till numbers; a terminal that refuses leaves the till without
+// one for this run.
+std::unique_ptr<IBankTerminalDriver> verifoneDriver(THardware& owner)
+{
+    auto driver = std::make_unique<TVerifoneBankTerminal>(owner.Services(), gatewayControl(owner),
+                                                          *owner.BankTerminalConfig());
+    QString department;
+    QString till;
+    if (db::Connection* shop = owner.Services().shopDatabase) {
+        const db::Rows settings =
+            shop->query(QStringLiteral("SELECT IN_AVDNR, IN_KASSENR FROM INNSTILLINGER"));
+        department = settings.value(0, "IN_AVDNR").toString().trimmed();
+        till = settings.value(0, "IN_KASSENR").toString().trimmed();
+    }
+    if (!driver->Connect(department, till)) {
+        owner.Services().message(
+            QStringLiteral("Kunne ikke koble til bankterminal. Slår av bankterminalstøtte"));
+        return nullptr;
+    }
+    return driver;
+}
+} // namespace
+
+namespace {
+// The library from "PointLibrary", by default beside the program. A library that cannot be loaded leaves
+// the till without a terminal and says why; the start goes on.
+std::unique_ptr<IBankTerminalDriver> pointDriver(THardware& owner)
+{
+    const ConfigSection& config = *owner.BankTerminalConfig();
+    // Always an absolute path, so that the loader searches no other folder.
+    const QString path = QDir(ProgramFolder::path())
+                             .absoluteFilePath(config.hasKey(QStringLiteral("PointLibrary"))
+                                                   ? config.value(QStringLiteral("PointLibrary"))
+                                                   : QStringLiteral("libflexdriver.so"));
+    try {
+        return std::make_unique<TPointBankTerminal>(owner.Services(), std::make_unique<FlexLibrary>(path),
+                                                    owner.Services().pumpEvents);
+    } catch (const Exception& e) {
+        owner.Services().message(
+            QStringLiteral("Feil ved etablering av bankterminal objekt: %1").arg(e.message()));
+        return nullptr;
+    }
+}
+} // namespace
+
 BankTerminalFactory terminalDriverFactory(QString applicationTitle, std::function<bool()> chainIsVardun)
 {
     return [applicationTitle, chainIsVardun](THardware& owner) -> std::unique_ptr<IBankTerminalDriver> {
@@ -67,6 +119,10 @@ BankTerminalFactory terminalDriverFactory(QString applicationTitle, std::functio
             return steriaPayDriver<TSteriaPAYBankTerminal>(owner, applicationTitle);
         case bttPayPoint:
             return steriaPayDriver<TPaypointBankTerminal>(owner, applicationTitle);
+        case bttVerifone:
+            return verifoneDriver(owner);
+        case bttPoint:
+            return pointDriver(owner);
         case bttBopos:
             return std::make_unique<TBankTerminal>(&owner, owner.Services(), gatewayControl(owner),
                                                    applicationTitle);

@@ -272,6 +272,9 @@ TfrmMain::~TfrmMain()
         timMain->stop();
     if (fAutoLogoutTimer)
         fAutoLogoutTimer->stop();
+    // A terminal driver that waits as it closes lets the event loop run while the members go.
+    if (timIdle)
+        timIdle->stop();
     try {
         browsers_->CloseBrowser();
     } catch (const std::exception& error) {

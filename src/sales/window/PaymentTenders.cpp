@@ -6,7 +6,9 @@
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/PaypointBankTerminal.h"
+#include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 #include "frame/config/IniAccess.h"
 #include "frame/fiscalsetup/LumoraSMS.h"
 #include "payment/GiftCardTender.h"
@@ -93,6 +95,8 @@ CardTerminals CardTerminalsOf(const THardware* devices)
     terminals.fBabsPaylinkBankterminal = dynamic_cast<TBabsPaylinkBankTerminal*>(driver);
     terminals.fSteriaPAYBankTerminal = dynamic_cast<TSteriaPAYBankTerminal*>(driver);
     terminals.fPayPointBankTerminal = dynamic_cast<TPaypointBankTerminal*>(driver);
+    terminals.fVerifoneBankTerminal = dynamic_cast<TVerifoneBankTerminal*>(driver);
+    terminals.fPointBankTerminal = dynamic_cast<TPointBankTerminal*>(driver);
     return terminals;
 }
 

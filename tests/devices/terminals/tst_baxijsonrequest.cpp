@@ -1,4 +1,5 @@
 #include "devices/terminals/BaxiBankTerminal.h"
+#include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BaxiJsonRequest.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 // A BAXI driver that is ready, and a JSON window borrowing its control.
@@ -51,6 +53,42 @@ struct JsonRig
     QStringList log;
     bool ready = false;
 };
+
+// A plain BAXI .NET driver that is ready, and a JSON window borrowing its library's events.
+struct DotNetJsonRig
+{
+    explicit DotNetJsonRig(bool version113 = false)
+    {
+        const TerminalSimulator::Step ready = TerminalSimulator::event(
+            QStringLiteral("OnLocalMode"), {QString(), QStringLiteral("1"), QString(), QStringLiteral("0")});
+        sim.on(QStringLiteral("Open"),
+               {1, {TerminalSimulator::prop(QStringLiteral("IsOpen"), QStringLiteral("1")), ready}});
+        DeviceServices services;
+        services.prompter = &prompter;
+        auto line = std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port());
+        if (version113)
+            dotNet = std::make_unique<TBaxiDotNetBankTerminal_1_13>(services, std::move(line));
+        else
+            dotNet = std::make_unique<TBaxiDotNetBankTerminal>(services, std::move(line));
+        dotNet->setDisplayListFolder(folder.path());
+        dotNet->OpenTerminal();
+        ready_ = QTest::qWaitFor([this] { return dotNet->Initiated(); });
+        BaxiJsonServices json;
+        json.prompter = &prompter;
+        json.getId = [](const QString&) { return qint64(41); };
+        json.textLog = [this](const QString& text) { log.append(text); };
+        window = std::make_unique<TfrmBaxiJsonRequest>(dotNet.get(), json);
+        window->setCancelPause(0);
+    }
+
+    QTemporaryDir folder;
+    TerminalSimulator sim;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TBaxiDotNetBankTerminal> dotNet;
+    std::unique_ptr<TfrmBaxiJsonRequest> window;
+    QStringList log;
+    bool ready_ = false;
+};
 } // namespace
 
 class TestBaxiJsonRequest : public QObject
@@ -65,7 +103,61 @@ private Q_SLOTS:
     void answerErrorsAreShownAndCancelled();
     void customerCancelOnTheTerminal();
     void theDriverHearsItsEventsAgain();
+    void aMemberOnTheBaxiDotNetLibrary();
+    void aBaxiDotNetAnswerErrorIsLoggedAndCancelled();
+    void theBaxiDotNet113LibraryIsNotServed();
 };
+
+void TestBaxiJsonRequest::aMemberOnTheBaxiDotNetLibrary()
+{
+    DotNetJsonRig rig;
+    QVERIFY(rig.ready_);
+    rig.sim.on(
+        QStringLiteral("SendJson"),
+        {1,
+         {TerminalSimulator::event(QStringLiteral("OnDisplayText"), {QStringLiteral("SETT INN KORT")}),
+          TerminalSimulator::event(
+              QStringLiteral("OnJsonReceived"),
+              {QStringLiteral(R"({"da":{"statustext":"OK","dam2ra":{"getprimarykey":{"asset":{"keys":[)"
+                              R"({"memberid":"M-5"}]}}}}})")})}});
+    QCOMPARE(rig.window->ExecuteGetCardId(), QStringLiteral("M-5"));
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("SendJson")).value(0).value(1),
+             TfrmBaxiJsonRequest::memberRequest(41));
+    QCOMPARE(rig.window->lblStatus->text(), QStringLiteral("SETT INN KORT"));
+    QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestBaxiJsonRequest::aBaxiDotNetAnswerErrorIsLoggedAndCancelled()
+{
+    DotNetJsonRig rig;
+    QVERIFY(rig.ready_);
+    rig.sim.on(QStringLiteral("SendJson"),
+               {1,
+                {TerminalSimulator::event(QStringLiteral("OnJsonReceived"),
+                                          {QStringLiteral(R"({"da":{"statustext":"NOT FOUND"}})")})}});
+    rig.sim.on(QStringLiteral("Administration"),
+               {1,
+                {TerminalSimulator::event(QStringLiteral("OnLocalMode"), {QString(), QStringLiteral("2"),
+                                                                          QString(), QStringLiteral("0")})}});
+    rig.prompter.expectMessage(QStringLiteral("Feil under henting av medlem, NOT FOUND"));
+    QCOMPARE(rig.window->ExecuteGetCardId(), QString());
+    QCOMPARE(rig.sim.callsOf(QStringLiteral("Administration")),
+             (QList<QStringList>{
+                 {QStringLiteral("Administration"), QStringLiteral("0000"), QStringLiteral("12594")}}));
+    QVERIFY(rig.log.contains(
+        QStringLiteral("Kunne ikke finne BaxiJsonRequest medlem, Feil under henting av medlem, NOT FOUND")));
+    QCOMPARE(rig.window->lblStatus->text(), QStringLiteral("Avbrutt av kunde"));
+    QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestBaxiJsonRequest::theBaxiDotNet113LibraryIsNotServed()
+{
+    DotNetJsonRig rig(true);
+    QVERIFY(rig.ready_);
+    QTimer::singleShot(50, rig.window.get(), [&rig] { rig.window->reject(); });
+    QCOMPARE(rig.window->ExecuteGetCardId(), QString());
+    QVERIFY(rig.sim.callsOf(QStringLiteral("SendJson")).isEmpty());
+}
 
 void TestBaxiJsonRequest::requestsAsSent()
 {

@@ -3,6 +3,7 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BoposBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
+#include "devices/terminals/VerifoneBankTerminal.h"
 #include "support/main/TestMain.h"
 #include "TerminalSimulator.h"
 
@@ -17,6 +18,9 @@ private Q_SLOTS:
     void driverOfTheFamily_data();
     void driverOfTheFamily();
     void aSteriaPayRefusalAtTheOpeningIsToldAndTheDriverStays();
+    void aPointLibraryThatCannotBeLoadedLeavesNoTerminal();
+    void aVerifoneLogsOnWithTheShopsNumbersOrIsDropped_data();
+    void aVerifoneLogsOnWithTheShopsNumbersOrIsDropped();
 };
 
 void TestTerminalDrivers::driverOfTheFamily_data()
@@ -37,7 +41,6 @@ void TestTerminalDrivers::driverOfTheFamily_data()
                                << QStringLiteral("TSteriaPAYBankTerminal") << 0;
     QTest::newRow("PayPoint") << QStringLiteral("1") << int(bttPayPoint)
                               << QStringLiteral("TPaypointBankTerminal") << 0;
-    QTest::newRow("a later family") << QStringLiteral("1") << int(bttVerifone) << QString() << 0;
     QTest::newRow("terminal not active") << QStringLiteral("0") << int(bttBaxi) << QString() << 0;
 }
 
@@ -85,6 +88,54 @@ void TestTerminalDrivers::aSteriaPayRefusalAtTheOpeningIsToldAndTheDriverStays()
     std::unique_ptr<THardware> hardware = devices.hardware();
     hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
     QVERIFY(hardware->BankTerminal());
+    QCOMPARE(devices.prompter.problems(), QString());
+}
+
+void TestTerminalDrivers::aPointLibraryThatCannotBeLoadedLeavesNoTerminal()
+{
+    DeviceRig devices;
+    const QString missing = QDir(devices.folder()).filePath(QStringLiteral("finnes-ikke.so"));
+    devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"), QStringLiteral("1"));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"), QString::number(bttPoint));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("PointLibrary"), missing);
+    devices.prompter.expectMessageStartingWith(
+        QStringLiteral("Feil ved etablering av bankterminal objekt: %1: ").arg(missing));
+    std::unique_ptr<THardware> hardware = devices.hardware();
+    hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+    QVERIFY(!hardware->BankTerminal());
+    QCOMPARE(hardware->OpenBankTerminal(), 1);
+    QCOMPARE(devices.prompter.problems(), QString());
+}
+
+void TestTerminalDrivers::aVerifoneLogsOnWithTheShopsNumbersOrIsDropped_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("logged on") << QStringLiteral("OnLoginSuccess");
+    QTest::newRow("refused") << QStringLiteral("OnLoginFailure");
+}
+
+void TestTerminalDrivers::aVerifoneLogsOnWithTheShopsNumbersOrIsDropped()
+{
+    QFETCH(QString, answer);
+    const bool loggedOn = answer == QLatin1String("OnLoginSuccess");
+    TerminalSimulator sim;
+    sim.on(QStringLiteral("Initialize"),
+           {1, {TerminalSimulator::event(answer, {QStringLiteral("Feil passord")})}});
+    DeviceRig devices;
+    devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"), QStringLiteral("1"));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
+                   QString::number(bttVerifone));
+    devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
+                   QString::number(sim.port()));
+    if (!loggedOn) {
+        devices.prompter.expectMessage(QStringLiteral("Kunne ikke koble til banktemrinal, Feil passord"));
+        devices.prompter.expectMessage(
+            QStringLiteral("Kunne ikke koble til bankterminal. Slår av bankterminalstøtte"));
+    }
+    std::unique_ptr<THardware> hardware = devices.hardware();
+    hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
+    QCOMPARE(dynamic_cast<TVerifoneBankTerminal*>(hardware->BankTerminal()) != nullptr, loggedOn);
+    QCOMPARE(sim.callsOf(QStringLiteral("Initialize")).size(), 1);
     QCOMPARE(devices.prompter.problems(), QString());
 }
 

@@ -13,6 +13,7 @@
 #include "payment/BetalingWindow.h"
 #include "payment/HentVoucher.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
+#include "PointTerminalRig.h"
 #include "sales/PaidReceiptKeeper.h"
 #include "sales/SaveFixture.h"
 #include "sales/window/TfrmOrdre.h"
@@ -28,6 +29,7 @@
 #include "support/UpgradedSchema.h"
 #include "TenderRows.h"
 #include "TerminalSimulator.h"
+#include "VerifoneTerminalRig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -500,6 +502,91 @@ private Q_SLOTS:
         QCOMPARE(bank.value(0, 3).toString().trimmed(), QStringLiteral("AU1"));
         QCOMPARE(till.documents(), QStringList{"receipt"});
         QVERIFY(till.printed.value(0).contains(QStringLiteral("STERIA KVITTERING")));
+        QCOMPARE(terminal.devices.prompter.problems(), QString());
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCardSaleOnPoint_data()
+    {
+        QTest::addColumn<bool>("bankInfoSaved");
+        QTest::newRow("bank information saved") << true;
+        QTest::newRow("bank information refused by the database") << false;
+    }
+    void aCardSaleOnPoint()
+    {
+        QFETCH(bool, bankInfoSaved);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        c.exec("DELETE FROM TEMPBANKINFO");
+        PointTerminalRig terminal;
+        QVERIFY(terminal.open(c));
+        PrintingTill till(c, database_->folder(), {{2, {}}}, {}, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        if (!bankInfoSaved) {
+            c.exec("ALTER TABLE TEMPBANKINFO RENAME TO TEMPBANKINFO_BORTE");
+            till.prompter.expectMessageStartingWith(QStringLiteral("Bankinformasjonen ble ikke lagret: "));
+        }
+
+        till.action("actiPayment")->trigger();
+        if (!bankInfoSaved)
+            c.exec("ALTER TABLE TEMPBANKINFO_BORTE RENAME TO TEMPBANKINFO");
+
+        const db::Rows bank = c.query(
+            "SELECT BBI_KO_ID, BBI_KORTDATA FROM BETALINGBANKINFO I JOIN BETALING B ON B.BT_ID = I.BBI_BT_ID "
+            "WHERE B.BT_OR_ID = ? AND B.BT_BF_ID = 2",
+            {lastReceipt()});
+        QCOMPARE(bank.size(), 1);
+        QCOMPARE(bank.value(0, 0).toInt(), 50);
+        QCOMPARE(bank.value(0, 1).toString().trimmed(), QStringLiteral("492500******5678"));
+        const db::Rows saved = c.query("SELECT TBI_OR_ID, TBI_REF FROM TEMPBANKINFO");
+        QCOMPARE(saved.size(), bankInfoSaved ? 1 : 0);
+        if (bankInfoSaved) {
+            QCOMPARE(saved.value(0, 0).toLongLong(), lastReceipt());
+            QCOMPARE(saved.value(0, 1).toString().trimmed(), QStringLiteral("333333333333"));
+        }
+        QCOMPARE(till.documents(), QStringList{"receipt"});
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("POINT KVITTERING")));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aCardSaleOnVerifone_data()
+    {
+        QTest::addColumn<bool>("knownIssuer");
+        QTest::newRow("issuer known to the shop") << true;
+        QTest::newRow("issuer unknown") << false;
+    }
+    void aCardSaleOnVerifone()
+    {
+        QFETCH(bool, knownIssuer);
+        db::Connection& c = database_->connection();
+        activateTender(c, 2, QStringLiteral("BANKKORT"));
+        c.exec("DELETE FROM KORTUTSTEDER_VERIFONE");
+        if (knownIssuer)
+            c.exec("INSERT INTO KORTUTSTEDER_VERIFONE (KOV_NAVN, KOV_KO_ID) VALUES ('VISA', 3)");
+        VerifoneTerminalRig terminal;
+        QVERIFY(terminal.open(c));
+        PrintingTill till(c, database_->folder(), {{2, {}}}, {}, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(terminal.sim.callsOf(QStringLiteral("Purchase")),
+                 (QList<QStringList>{{QStringLiteral("Purchase"), QStringLiteral("1000000")}}));
+        const db::Rows bank = c.query(
+            "SELECT BBI_KO_ID, BBI_KORTDATA, BBI_TIDSSTEMPEL, BBI_TRANID, BBI_AUTH FROM BETALINGBANKINFO I "
+            "JOIN BETALING B ON B.BT_ID = I.BBI_BT_ID WHERE B.BT_OR_ID = ? AND B.BT_BF_ID = 2",
+            {lastReceipt()});
+        QCOMPARE(bank.size(), 1);
+        QCOMPARE(bank.value(0, 0).toInt(), knownIssuer ? 3 : 99);
+        QCOMPARE(bank.value(0, 1).toString().trimmed(), QStringLiteral("492500******5678"));
+        QCOMPARE(bank.value(0, 2).toString().trimmed(), QStringLiteral("20260305143015"));
+        QCOMPARE(bank.value(0, 3).toString().trimmed(), QStringLiteral("VF-77"));
+        QCOMPARE(bank.value(0, 4).toString().trimmed(), QStringLiteral("VISA"));
+        QCOMPARE(till.documents(), QStringList{"receipt"});
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("VERIFONE KUNDE")));
+        QVERIFY(till.printed.value(0).contains(QStringLiteral("VERIFONE BRUKERSTED")));
         QCOMPARE(terminal.devices.prompter.problems(), QString());
         QCOMPARE(till.prompter.problems(), QString());
     }
