@@ -207,14 +207,20 @@ void SaftElement::appendText(QString& text, int depth) const
         text += QLatin1Char('>');
         appendEscaped(text, value_, name_);
     } else {
-        const std::vector<const SaftElement*> children = orderedChildren();
-        if (children.empty()) {
+        if (children_.empty()) {
             text += QLatin1String("/>");
             return;
         }
         text += QLatin1Char('>');
-        for (const SaftElement* element : children)
-            element->appendText(text, depth + 1);
+        // Children are nearly always filled in the schema's order; only then is no ordered copy made.
+        const auto bySchema = [](const auto& a, const auto& b) { return a->position_ < b->position_; };
+        if (std::is_sorted(children_.begin(), children_.end(), bySchema)) {
+            for (const auto& element : children_)
+                element->appendText(text, depth + 1);
+        } else {
+            for (const SaftElement* element : orderedChildren())
+                element->appendText(text, depth + 1);
+        }
         appendIndented(text, depth);
     }
     text += QLatin1String("</");

@@ -4,6 +4,7 @@
 #include "fiscal/SaftBasicIds.h"
 #include "fiscal/SaftElement.h"
 #include "frame/db/Connection.h"
+#include "frame/db/SqlDialect.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ void addBasic(SaftElement& basics, const QString& type, const QString& id, const
     if (!predefined.trimmed().isEmpty())
         basic.set(QStringLiteral("predefinedBasicID"), SaftBasicIds::predefinedCode(predefined));
     basic.set(QStringLiteral("basicDesc"), description.trimmed());
+}
+
+// The distinct products the exported receipts' lines name, as a common table: the lines are many and the
+// names few, so they are told apart by their stored text, and only the few are then compared without
+// regard to case.
+QString lineProducts(const db::Connection& connection)
+{
+    return QStringLiteral(
+               "WITH line_products AS MATERIALIZED (SELECT DISTINCT %1 AS k FROM ORDRELINJE l JOIN "
+               "saft_ordre s ON s.t_or_id = l.OL_OR_ID) ")
+        .arg(connection.dialect().storedKey(QStringLiteral("l.OL_VA_ID")));
 }
 
 } // namespace
@@ -138,10 +150,11 @@ void SaftMasterData::AddEmployees(SaftElement& company) const
 
 void SaftMasterData::AddArticles(SaftElement& company) const
 {
-    const db::Rows rows =
-        connection_.query(QStringLiteral("SELECT VA_ID, VA_NAVN, VA_REG_TIDSPUNKT FROM VARE WHERE VA_ID IN "
-                                         "(SELECT l.OL_VA_ID FROM ORDRELINJE l "
-                                         "JOIN saft_ordre s ON s.t_or_id = l.OL_OR_ID) ORDER BY VA_ID"));
+    const db::Rows rows = connection_.query(
+        lineProducts(connection_) +
+        QStringLiteral("SELECT VA_ID, VA_NAVN, VA_REG_TIDSPUNKT FROM VARE WHERE VA_ID %1 IN (SELECT k FROM "
+                       "line_products) ORDER BY VA_ID")
+            .arg(connection_.dialect().caseInsensitive()));
     if (rows.isEmpty())
         return;
     SaftElement& articles = company.child(QStringLiteral("articles"));
@@ -159,11 +172,12 @@ void SaftMasterData::AddArticleGroupBasics(SaftElement& basics) const
 {
     addBasic(basics, SaftBasicIds::ArticleGroupType, SaftBasicIds::NoArticleGroup, QStringLiteral("04014"),
              QStringLiteral("UTEN GRUPPE"));
-    const db::Rows rows = connection_.query(QStringLiteral(
-        "SELECT VGR_ID, VGR_SAFT_CO_ID, VGR_NAVN FROM VAREGRP WHERE VGR_ID IN (SELECT v.VA_VGR_ID FROM VARE "
-        "v "
-        "JOIN ORDRELINJE l ON l.OL_VA_ID = v.VA_ID JOIN saft_ordre s ON s.t_or_id = l.OL_OR_ID) "
-        "ORDER BY VGR_ID"));
+    const db::Rows rows = connection_.query(
+        lineProducts(connection_) +
+        QStringLiteral("SELECT VGR_ID, VGR_SAFT_CO_ID, VGR_NAVN FROM VAREGRP WHERE VGR_ID IN "
+                       "(SELECT v.VA_VGR_ID FROM VARE v WHERE v.VA_ID %1 IN (SELECT k FROM "
+                       "line_products)) ORDER BY VGR_ID")
+            .arg(connection_.dialect().caseInsensitive()));
     for (int i = 0; i < rows.size(); ++i)
         addBasic(basics, SaftBasicIds::ArticleGroupType, rows.value(i, QStringLiteral("VGR_ID")).toString(),
                  rows.value(i, QStringLiteral("VGR_SAFT_CO_ID")).toString(),

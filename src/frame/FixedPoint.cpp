@@ -363,22 +363,35 @@ qint64 fromSqlValue(const QVariant& value, Kind kind)
             .arg(value.toString(), QString::fromLatin1(value.typeName()), QString::fromUtf8(kind.validWhat)));
 }
 
+// Written into one string of the right size: exports and reports format millions of amounts.
 QString format(qint64 value, int scale, int decimals, const QString& decimalPoint,
                const QString& groupSeparator)
 {
     const qint64 rounded = roundToDecimals(value, scale, decimals, RoundingMode::HalfAwayFromZero);
-    const qint64 magnitude = rounded < 0 ? -rounded : rounded;
-    const qint64 unit = powerOfTen(scale);
+    const quint64 magnitude = rounded < 0 ? 0 - quint64(rounded) : quint64(rounded);
+    const quint64 unit = quint64(powerOfTen(scale));
 
-    QString whole = QString::number(magnitude / unit);
-    if (!groupSeparator.isEmpty()) {
-        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-            whole.insert(at, groupSeparator);
+    char whole[24];
+    const auto wholeEnd = std::to_chars(std::begin(whole), std::end(whole), magnitude / unit).ptr;
+    const qsizetype wholeDigits = wholeEnd - whole;
+    const qsizetype groups = groupSeparator.isEmpty() ? 0 : (wholeDigits - 1) / 3;
+    QString text;
+    text.reserve(1 + wholeDigits + groups * groupSeparator.size() + decimalPoint.size() + decimals);
+    if (rounded < 0)
+        text += QLatin1Char('-');
+    for (qsizetype i = 0; i < wholeDigits; ++i) {
+        if (groups > 0 && i > 0 && (wholeDigits - i) % 3 == 0)
+            text += groupSeparator;
+        text += QLatin1Char(whole[i]);
     }
-    QString text = rounded < 0 ? QStringLiteral("-") + whole : whole;
     if (decimals > 0) {
-        const qint64 fraction = (magnitude % unit) / powerOfTen(scale - decimals);
-        text += decimalPoint + QString::number(fraction).rightJustified(decimals, u'0');
+        char fraction[24];
+        const quint64 fractionValue = (magnitude % unit) / quint64(powerOfTen(scale - decimals));
+        const auto fractionEnd = std::to_chars(std::begin(fraction), std::end(fraction), fractionValue).ptr;
+        text += decimalPoint;
+        for (qsizetype i = fractionEnd - fraction; i < decimals; ++i)
+            text += QLatin1Char('0');
+        text += QLatin1String(fraction, fractionEnd);
     }
     return text;
 }

@@ -5,23 +5,18 @@
 #include "fiscal/SaftElement.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/Connection.h"
-#include "frame/db/SqlDialect.h"
 #include "settlement/XZReportFormat.h"
 
 #include <QDateTime>
 
 namespace {
 
-const QString sectionLineValue = QStringLiteral("(OL_ANTALL*OL_SALGSPRIS)*((100-OL_RABATT)/100)");
-const QString sectionLineValueExVat =
-    QStringLiteral("(OL_ANTALL*OL_SALGSPRIS)*((100-OL_RABATT)/100) / ( 1+(OL_MVASATS/100))");
 const QString sectionPeriodLines = QStringLiteral(" WHERE OR_OP_ID IS NULL AND OR_STATUS=0 AND OL_SLETTET=0");
-const QString sectionNoCreditSale =
-    QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM BETALING WHERE BT_OR_ID=OR_ID AND BT_BF_ID=6)");
 const QString sectionReceiptListHead = QStringLiteral("Bong nr.  Ekspeditør        Med oppgjør");
-// Over periodLinesWithProduct(): the lines whose product the shop has, and that product's group.
-const QString sectionProductKnown = QStringLiteral(" AND COALESCE(VS.VA_ID, VN.VA_ID) IS NOT NULL");
-const QString sectionProductGroup = QStringLiteral("COALESCE(VS.VA_VGR_ID, VN.VA_VGR_ID)");
+// Over XZPeriodLines: the lines not deleted, those whose product the shop has, and the receipts' payment.
+const QString sectionLinesKept = QStringLiteral(" WHERE OL_SLETTET=0");
+const QString sectionProductKnown = QStringLiteral(" AND PRODUCT_KNOWN=1");
+const QString sectionNoCreditSale = QStringLiteral(" AND CREDIT_SALE=0");
 
 QString sectionText(const db::Rows& rows, int row, const QString& column)
 {
@@ -39,19 +34,8 @@ XZReportSections::XZReportSections(db::Connection& connection, const IniAccess& 
     : connection_(connection)
     , ini_(ini)
     , locale_(locale)
+    , periodLines_(connection)
 {}
-
-// The sale writes the product's id into its line as the product has it, so the line finds its product by
-// the keys as stored, in the form the engine serves fastest; only a line that misses there (an id that
-// differs in case) takes the case-insensitive look-up, which on SQLite costs far more on every line of a
-// long period.
-QString XZReportSections::periodLinesWithProduct() const
-{
-    return QStringLiteral(
-               "ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) LEFT OUTER JOIN VARE VS ON (%1) LEFT OUTER JOIN "
-               "VARE VN ON (VN.VA_ID = CASE WHEN VS.VA_ID IS NULL THEN OL_VA_ID END)")
-        .arg(connection_.dialect().storedKeysEqual(QStringLiteral("VS.VA_ID"), QStringLiteral("OL_VA_ID")));
-}
 
 QString XZReportSections::amount(Money value, int width) const
 {
@@ -65,7 +49,7 @@ void XZReportSections::PrintSalesPerCustomer(PrintJob& job)
             "SELECT OR_KU_ID, OL_VA_ID, MIN(KU_NAVN) KU_NAVN, MIN(VA_NAVN) VA_NAVN, SUM(%1) "
             "SUMINKLMVA FROM ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID) JOIN VARE ON (OL_VA_ID=VA_ID) "
             "JOIN KUNDE ON (OR_KU_ID=KU_ID)%2 GROUP BY OR_KU_ID, OL_VA_ID ORDER BY OR_KU_ID, OL_VA_ID")
-            .arg(sectionLineValue, sectionPeriodLines));
+            .arg(XZPeriodLines::LineValue, sectionPeriodLines));
     if (rows.isEmpty())
         return;
     job.emptyLine();
@@ -86,18 +70,22 @@ void XZReportSections::PrintSalesPerCustomer(PrintJob& job)
     job.print(XZFormat::repeat('=', 39));
 }
 
+// Each employee's returns are counted once, after the journal's events are grouped, and the cheap
+// terms come first: the employee comparison ignores case and costs far more per line.
 void XZReportSections::PrintEmployeeEvents(PrintJob& job)
 {
-    const db::Rows rows = connection_.query(QStringLiteral(
-        "SELECT MIN(AN_NAVN) AN_NAVN, SUM(CASE WHEN LO_LT_ID=1 THEN 1 ELSE 0 END) OpenDrawer, "
-        "SUM(CASE WHEN LO_LT_ID=9 THEN 1 ELSE 0 END) LineDiscount, "
-        "SUM(CASE WHEN LO_LT_ID=25 THEN 1 ELSE 0 END) CopyReceipt, "
-        "SUM(CASE WHEN LO_LT_ID=5 THEN 1 ELSE 0 END) Cancelled, "
-        "(SELECT COUNT(DISTINCT OR_ID) FROM ORDRE JOIN ORDRELINJE ON (OL_OR_ID=OR_ID) JOIN ORDRELINJEGRUNN "
-        "ON "
-        "(OLG_OL_ID=OL_ID) JOIN GRUNN ON (OLG_GR_ID=GR_ID) WHERE OR_AN_ID=AN_ID AND OR_OP_ID IS NULL AND "
-        "OR_STATUS=0 AND OL_SLETTET=0 AND GR_GT_ID=8) ReturnsCount "
-        "FROM ANSATT JOIN LOGG ON (LO_AN_ID=AN_ID) WHERE LO_OP_ID IS NULL GROUP BY AN_ID"));
+    const db::Rows rows = connection_.query(
+        QStringLiteral(
+            "SELECT AN_NAVN, OpenDrawer, LineDiscount, CopyReceipt, Cancelled, (SELECT COUNT(DISTINCT OR_ID) "
+            "FROM %1 WHERE RETURN_LINE=1 AND OL_SLETTET=0 AND AN_ID=OR_AN_ID) ReturnsCount FROM (SELECT "
+            "AN_ID, "
+            "MIN(AN_NAVN) AN_NAVN, SUM(CASE WHEN LO_LT_ID=1 THEN 1 ELSE 0 END) OpenDrawer, "
+            "SUM(CASE WHEN LO_LT_ID=9 THEN 1 ELSE 0 END) LineDiscount, "
+            "SUM(CASE WHEN LO_LT_ID=25 THEN 1 ELSE 0 END) CopyReceipt, "
+            "SUM(CASE WHEN LO_LT_ID=5 THEN 1 ELSE 0 END) Cancelled "
+            "FROM ANSATT JOIN LOGG ON (LO_AN_ID=AN_ID) WHERE LO_OP_ID IS NULL GROUP BY AN_ID) "
+            "EMPLOYEE_EVENTS")
+            .arg(XZPeriodLines::Table));
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("INFORMASJON"));
     job.setAlign(TAlignment::taLeftJustify);
@@ -142,11 +130,15 @@ void XZReportSections::PrintCancelledReceipts(PrintJob& job)
                      true);
 }
 
+// A cancelled receipt's total as vOrdreSUM gives it, summed over that receipt's lines only: the view groups
+// every line the shop ever sold before it is joined.
 void XZReportSections::PrintCancelledReceiptsSummary(PrintJob& job)
 {
     const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT COUNT(*) Antall, SUM(COALESCE(SumInklMva,0)) SumInklMva FROM ORDRE LEFT OUTER "
-                       "JOIN vOrdreSUM ON vOs_Or_Id=Or_Id WHERE OR_STATUS=1 AND OR_OP_ID IS NULL"));
+        QStringLiteral("SELECT COUNT(*) Antall, SUM(COALESCE((SELECT SUM(COALESCE(OL_ANTALL, 0) * "
+                       "COALESCE(OL_SALGSPRIS, 0) * (100 - COALESCE(OL_RABATT, 0)) / 100) FROM ORDRELINJE "
+                       "WHERE OL_OR_ID=OR_ID),0)) SumInklMva FROM ORDRE WHERE OR_STATUS=1 AND OR_OP_ID IS "
+                       "NULL"));
     totals_.cancelledCount = rows.first("Antall").toLongLong();
     totals_.cancelledTotal = Money::fromSqlValue(rows.first("SumInklMva"));
     job.emptyLine();
@@ -163,9 +155,9 @@ void XZReportSections::PrintReceiptsWithReturns(PrintJob& job)
     printReceiptList(
         job, QStringLiteral("BONGER MED RETURVARER (%1 stk.)"),
         QStringLiteral("SELECT OR_ID,AN_NAVN FROM ORDRE JOIN ANSATT ON (OR_AN_ID=AN_ID) WHERE "
-                       "OR_STATUS=0 AND OR_OP_ID IS NULL AND EXISTS ( SELECT * FROM ORDRELINJE JOIN "
-                       "ORDRELINJEGRUNN ON (OL_ID=OLG_OL_ID) JOIN GRUNN ON (OLG_GR_ID=GR_ID) WHERE "
-                       "OL_OR_ID=OR_ID AND OL_SLETTET=0 AND GR_GT_ID=8) ORDER BY OR_ID"),
+                       "OR_STATUS=0 AND OR_OP_ID IS NULL AND OR_ID IN (SELECT OR_ID FROM %1 WHERE "
+                       "OL_SLETTET=0 AND RETURN_LINE=1) ORDER BY OR_ID")
+            .arg(XZPeriodLines::Table),
         false);
 }
 
@@ -184,11 +176,9 @@ void XZReportSections::PrintGiftCardSpecification(PrintJob& job)
         payments.arg(QStringLiteral("2"), QStringLiteral("INNLØST"), QString(), QStringLiteral("3"),
                      QStringLiteral(">0"), QStringLiteral("3")) +
         QStringLiteral(
-            " UNION ALL SELECT 3 Rekkefolge, BF_ID, BF_NAVN, 'UTSTEDT' Retning, (SELECT SUM(%1) FROM "
-            "ORDRELINJE JOIN ORDRE ON (OL_OR_ID=OR_ID),GAVEKORTVARE WHERE OR_OP_ID IS NULL AND "
-            "OR_STATUS=0 AND OL_SLETTET=0 AND OL_VA_ID=GAV_VA_ID AND GAV_AKTIV=1) Belop FROM "
-            "BETALINGFORM WHERE BF_ID=4")
-            .arg(sectionLineValue) +
+            " UNION ALL SELECT 3 Rekkefolge, BF_ID, BF_NAVN, 'UTSTEDT' Retning, (SELECT SUM(LINE_VALUE) "
+            "FROM %1 WHERE OL_SLETTET=0 AND GIFT_CARD=1) Belop FROM BETALINGFORM WHERE BF_ID=4")
+            .arg(XZPeriodLines::Table) +
         QStringLiteral(" UNION ALL ") +
         payments.arg(QStringLiteral("4"), QStringLiteral("INNLØST"), QString(), QStringLiteral("4,7"),
                      QStringLiteral(">0"), QStringLiteral("4")) +
@@ -281,8 +271,8 @@ void XZReportSections::PrintVatSpecification(PrintJob& job, SaftElement& report)
             "SELECT MIN(Mva.Mva_Id) Mva_Id, OL_MVASATS, SUM(%1) SUMINKLMVA, SUM(%2) SUMEKSMVA FROM %3 "
             "LEFT OUTER JOIN ( SELECT MIN(Mva_Id) Mva_Id, Mva_Sats FROM MVAKODE GROUP BY Mva_Sats ) Mva ON "
             "Mva.Mva_Sats = OL_MVASATS%4%5 GROUP BY OL_MVASATS ORDER BY OL_MVASATS")
-            .arg(sectionLineValue, sectionLineValueExVat, periodLinesWithProduct(), sectionPeriodLines,
-                 sectionProductKnown));
+            .arg(QStringLiteral("LINE_VALUE"), QStringLiteral("LINE_VALUE_EX_VAT"), XZPeriodLines::Table,
+                 sectionLinesKept, sectionProductKnown));
     if (rows.isEmpty()) {
         AddZeroVatLines(report);
         return;
@@ -333,11 +323,9 @@ void XZReportSections::AddZeroVatLines(SaftElement& report)
 void XZReportSections::PrintGrandTotal(PrintJob& job)
 {
     const db::Rows rows = connection_.query(
-        QStringLiteral(
-            "SELECT SUM(CASE WHEN OL_ANTALL>=0 THEN 1 ELSE 0 END * %1) TOTAL, SUM(CASE WHEN "
-            "OL_ANTALL<0 THEN 1 ELSE 0 END * %1) RETUR, SUM(%1) NETTO FROM ORDRELINJE JOIN ORDRE ON "
-            "(OR_ID=OL_OR_ID)%2")
-            .arg(sectionLineValue, sectionPeriodLines));
+        QStringLiteral("SELECT SUM(CASE WHEN OL_ANTALL>=0 THEN 1 ELSE 0 END * %1) TOTAL, SUM(CASE WHEN "
+                       "OL_ANTALL<0 THEN 1 ELSE 0 END * %1) RETUR, SUM(%1) NETTO FROM %2%3")
+            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, sectionLinesKept));
     totals_.grandTotalSales = Money::fromSqlValue(rows.first("TOTAL"));
     totals_.grandTotalReturns = Money::fromSqlValue(rows.first("RETUR"));
     totals_.grandTotalNet = Money::fromSqlValue(rows.first("NETTO"));
@@ -357,8 +345,8 @@ void XZReportSections::PrintSalesPerItemGroup(PrintJob& job)
             "SELECT %1 NAVN, COUNT(DISTINCT OR_ID) ANTALL, SUM(%2) SUMINKLMVA FROM %3 LEFT OUTER JOIN "
             "VAREGRP ON (VAREGRP.VGR_ID=%4) LEFT OUTER JOIN VAREGRP VAREGRP_ROOT ON "
             "(VAREGRP_ROOT.VGR_ID=VAREGRP.VGR_ROOT_VGR_ID)%5%6%7 GROUP BY %1 ORDER BY %1")
-            .arg(name, sectionLineValue, periodLinesWithProduct(), sectionProductGroup, sectionPeriodLines,
-                 sectionProductKnown, sectionNoCreditSale));
+            .arg(name, QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, QStringLiteral("PRODUCT_GROUP"),
+                 sectionLinesKept, sectionProductKnown, sectionNoCreditSale));
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("SALG PR. VAREGRUPPE"));
     XZFormat::emphasised(job, QStringLiteral("Varegruppe             Antall     Beløp"));
@@ -392,10 +380,8 @@ void XZReportSections::printCountAndAmount(PrintJob& job, const QString& head, b
 void XZReportSections::PrintReturns(PrintJob& job)
 {
     const db::Rows rows = connection_.query(
-        QStringLiteral(
-            "SELECT COUNT(DISTINCT OL_ID) ANTALL, SUM(%1) SUMINKLMVA FROM ORDRELINJE JOIN ORDRE ON "
-            "(OR_ID=OL_OR_ID)%2 AND OL_ANTALL<0%3")
-            .arg(sectionLineValue, sectionPeriodLines, sectionNoCreditSale));
+        QStringLiteral("SELECT COUNT(DISTINCT OL_ID) ANTALL, SUM(%1) SUMINKLMVA FROM %2%3 AND OL_ANTALL<0%4")
+            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, sectionLinesKept, sectionNoCreditSale));
     totals_.returnsCount = rows.first("ANTALL").toLongLong();
     totals_.returnsTotal = Money::fromSqlValue(rows.first("SUMINKLMVA"));
     printCountAndAmount(job, QStringLiteral("RETURER               Antall     Beløp"), true,
@@ -406,8 +392,8 @@ void XZReportSections::PrintDiscounts(PrintJob& job)
 {
     const db::Rows rows = connection_.query(
         QStringLiteral("SELECT COUNT(DISTINCT OL_ID) ANTALL, SUM((OL_ANTALL*OL_SALGSPRIS)*((OL_RABATT)/100)) "
-                       "RABATT FROM ORDRELINJE JOIN ORDRE ON (OR_ID=OL_OR_ID)%1 AND OL_RABATT <> 0")
-            .arg(sectionPeriodLines));
+                       "RABATT FROM %1%2 AND OL_RABATT <> 0")
+            .arg(XZPeriodLines::Table, sectionLinesKept));
     totals_.discountCount = rows.first("ANTALL").toLongLong();
     totals_.discountTotal = Money::fromSqlValue(rows.first("RABATT"));
     printCountAndAmount(job, QStringLiteral("RABATTER              Antall     Beløp"), false,
@@ -423,10 +409,8 @@ void XZReportSections::PrintCreditSales(PrintJob& job, SaftElement& report)
 {
     // Deleted lines are left out: they are cancelled by their corrections and would double the figure.
     const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT COUNT(DISTINCT OR_ID) Antall, SUM(%1) Belop FROM ORDRELINJE JOIN ORDRE ON "
-                       "(OR_ID=OL_OR_ID)%2 AND EXISTS (SELECT 1 FROM BETALING WHERE BT_OR_ID=OR_ID AND "
-                       "BT_BF_ID=6)")
-            .arg(sectionLineValue, sectionPeriodLines));
+        QStringLiteral("SELECT COUNT(DISTINCT OR_ID) Antall, SUM(%1) Belop FROM %2%3 AND CREDIT_SALE=1")
+            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, sectionLinesKept));
     const qint64 count = rows.first("Antall").toLongLong();
     const Money sum = Money::fromSqlValue(rows.first("Belop"));
     XZFormat::emphasised(job, QStringLiteral("UTLEVERINGER (KREDITT)Antall     Beløp"));
@@ -443,8 +427,8 @@ void XZReportSections::AddArtGroups(SaftElement& report)
         QStringLiteral(
             "SELECT COALESCE(VGR_ID,'-100') Id, COUNT(DISTINCT OR_ID) AntallBonger, SUM(%1) SumInklMva "
             "FROM %2 LEFT OUTER JOIN VAREGRP ON (VGR_ID=%3)%4%5 GROUP BY COALESCE(VGR_ID,'-100') ORDER BY 1")
-            .arg(sectionLineValue, periodLinesWithProduct(), sectionProductGroup, sectionPeriodLines,
-                 sectionProductKnown));
+            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, QStringLiteral("PRODUCT_GROUP"),
+                 sectionLinesKept, sectionProductKnown));
     SaftElement& groups = report.child(QStringLiteral("reportArtGroups"));
     const auto add = [&groups](const QString& id, const QString& count, const QString& sum) {
         groups.add(QStringLiteral("reportArtGroup"))
@@ -489,10 +473,9 @@ void XZReportSections::AddOpeningChangeFloat(SaftElement& report, Money openingC
 void XZReportSections::AddCorrectionLines(SaftElement& report)
 {
     const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT COUNT(*) Antall, SUM(%1)*-1 SumInklMva FROM ORDRELINJE JOIN ORDRE ON "
-                       "(OR_ID=OL_OR_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0 AND OL_SLETTET=1 AND "
+        QStringLiteral("SELECT COUNT(*) Antall, SUM(%1)*-1 SumInklMva FROM %2 WHERE OL_SLETTET=1 AND "
                        "OL_KORREKSJON=1")
-            .arg(sectionLineValue));
+            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table));
     report.child(QStringLiteral("reportCorrLines"))
         .add(QStringLiteral("reportCorrLine"))
         .set(QStringLiteral("corrLineType"), QStringLiteral("Annulert innslått linje"))

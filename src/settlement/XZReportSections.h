@@ -2,6 +2,7 @@
 
 #include "frame/Money.h"
 #include "settlement/Kasseoppgjor.h"
+#include "settlement/XZPeriodLines.h"
 
 #include <QList>
 #include <QLocale>
@@ -63,8 +64,6 @@ public:
     const XZSectionTotals& totals() const { return totals_; }
 
 private:
-    // FROM clause of the period's lines with their receipt and product (VS or VN, see the .cpp).
-    QString periodLinesWithProduct() const;
     void printReceiptList(PrintJob& job, const QString& title, const QString& sql, bool underline);
     void printReceiptsPaidWith(PrintJob& job, const QString& title, int tender);
     void printCountAndAmount(PrintJob& job, const QString& head, bool emptyLineFirst, qint64 count,
@@ -75,4 +74,5 @@ private:
     const IniAccess& ini_;
     QLocale locale_;
     XZSectionTotals totals_;
+    XZPeriodLines periodLines_;
 };

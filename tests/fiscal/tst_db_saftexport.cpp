@@ -332,6 +332,33 @@ private Q_SLOTS:
         connection().exec("DELETE FROM LOGG WHERE LO_ID = 900");
         QCOMPARE(count == 1, inside);
     }
+
+    // A line that names its product in another case is still that product: the article and its group
+    // stand in the master data, once.
+    void productNamedInAnotherCase()
+    {
+        connection().exec("INSERT INTO VAREGRP (VGR_ID, VGR_NAVN) VALUES ('2', 'Drikke')");
+        connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_VGR_ID) VALUES ('Te1', 'Te', '2')");
+        connection().exec(
+            "INSERT INTO ORDRELINJE (OL_ID, OL_OR_ID, OL_VA_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT, "
+            "OL_MVASATS) VALUES (10011, 1001, 'te1', 1, 10, 0, 25), (10021, 1002, 'TE1', 1, 10, 0, 25)");
+        QDomDocument document;
+        const bool parsed = document.setContent(read(exportDay()), false);
+        connection().exec("DELETE FROM ORDRELINJE WHERE OL_ID IN (10011, 10021)");
+        connection().exec("DELETE FROM VARE WHERE VA_ID = 'Te1'");
+        connection().exec("DELETE FROM VAREGRP WHERE VGR_ID = '2'");
+        QVERIFY(parsed);
+        const QDomElement company = document.documentElement().firstChildElement("n1:company");
+        QStringList articles;
+        for (const QDomElement& article : elements(company.firstChildElement("n1:articles"), "n1:article"))
+            articles << childText(article, "n1:artID");
+        QCOMPARE(articles, QStringList({"Te1", "V1"}));
+        QStringList groups;
+        for (const QDomElement& basic : elements(company.firstChildElement("n1:basics"), "n1:basic"))
+            if (childText(basic, "n1:basicType") == "04")
+                groups << childText(basic, "n1:basicID");
+        QCOMPARE(groups, QStringList({"04--100", "04-1", "04-2"}));
+    }
 };
 
 LUMORA_GUILESS_TEST_MAIN(TestSaftExport)

@@ -25,6 +25,7 @@ public:
     {
         return QStringLiteral("%1 COLLATE BINARY = %2 COLLATE BINARY").arg(left, right);
     }
+    QString storedKey(const QString& key) const override { return key + QStringLiteral(" COLLATE BINARY"); }
     qint64 intMaximum() const override { return std::numeric_limits<qint64>::max(); }
 
     // In parentheses, so that the expression also serves as a column default.
@@ -121,6 +122,7 @@ public:
     {
         return QStringLiteral("%1 = %2").arg(left, right);
     }
+    QString storedKey(const QString& key) const override { return key; }
     qint64 intMaximum() const override { return std::numeric_limits<qint32>::max(); }
 
     QString now() const override { return QStringLiteral("(LOCALTIMESTAMP(3))"); }

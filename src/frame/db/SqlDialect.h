@@ -74,6 +74,8 @@ public:
     // of the engine at every step of an index search; PostgreSQL compares by the columns' own rules, which
     // their index serves. Two keys that differ only in case may or may not be equal here.
     virtual QString storedKeysEqual(const QString& left, const QString& right) const = 0;
+    // A case-insensitive key as storedKeysEqual() compares it, for a DISTINCT or GROUP BY over many rows.
+    virtual QString storedKey(const QString& key) const = 0;
     // The largest value a plain int column holds: 32 bits on PostgreSQL, SQLite's 64-bit integer.
     virtual qint64 intMaximum() const = 0;
 
