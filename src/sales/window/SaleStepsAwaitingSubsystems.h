@@ -17,12 +17,6 @@ public:
     // The tax-free form of the operator or of Global Blue for the sale.
     void HandleTaxFree(bool /*ManualMode*/) {}
 
-    // ---- customers and loyalty ----
-    // The StickyStreet activity of the sale's loyalty code.
-    void HandleStickyStreet() {}
-    // The customer survey after the sale.
-    void ShowSurvey() {}
-
     // ---- customer and web orders ----
     // The back-office order of the internet-order payment mode: saved, completed, its confirmation printed.
     void SaveApiOrder() {}

@@ -15,6 +15,7 @@
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/ProgramCustomerSearch.h"
+#include "sales/window/ProgramLoyalty.h"
 #include "sales/window/ProgramPluPanel.h"
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TfrmOrdre.h"
@@ -195,6 +196,7 @@ SalesScreenFacts facts(const SalesScreenContext& c)
     if (const QAction* copy = mainWindowCopyPrint(c))
         f.copyPrintVisible = copy->isVisible();
     f.inventoryControlMode = c.inventoryControlMode;
+    f.activeSurveyCount = c.activeSurveyCount;
     f.purseCardReader = c.purseCardReader;
     f.purseCardPort1 = c.purseCardPort1;
     f.purseCardPort2 = c.purseCardPort2;
@@ -255,6 +257,12 @@ TReceiptPrinter* SalesWindowHost::secondReceiptPrinter() const
 {
     THardware* devices = devices_ ? devices_() : nullptr;
     return devices ? devices->SecondReceiptPrinter() : nullptr;
+}
+
+void SalesWindowHost::setLoyalty(std::shared_ptr<ProgramLoyalty> loyalty)
+{
+    loyalty_ = std::move(loyalty);
+    customerSearch_ = std::make_unique<ProgramCustomerSearch>(context_, loyalty_);
 }
 
 QList<ISalesScreen*> SalesWindowHost::SalesScreens()
@@ -336,6 +344,12 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                                                                 c.textLog, mainWindow);
     parts.tenderWindows = owned.tenderWindows->windows();
     parts.links.customerSearch = customerSearch_.get();
+    if (loyalty_) {
+        parts.links.loyalty = loyalty_.get();
+        parts.links.recordLoyaltyPurchase = [loyalty = loyalty_](const QString& code, Money total) {
+            loyalty->RecordPurchase(code, total);
+        };
+    }
     if (!plu_)
         plu_ = std::make_unique<ProgramPluPanel>(mainWindow, c.textLog);
     parts.pluPanel = plu_.get();

@@ -10,6 +10,7 @@
 
 class IAdvertWindow;
 class ProgramCustomerSearch;
+class ProgramLoyalty;
 class ProgramPluPanel;
 class THardware;
 class TReceiptPrinter;
@@ -28,6 +29,8 @@ public:
     void setDevices(std::function<THardware*()> devices) { devices_ = std::move(devices); }
     // The advert screen for the customer; none: the till has none.
     void setAdvertDisplay(std::function<IAdvertWindow*()> advert) { advert_ = std::move(advert); }
+    // The program's loyalty service; none: the sales use none.
+    void setLoyalty(std::shared_ptr<ProgramLoyalty> loyalty);
     ~SalesWindowHost() override;
 
     QList<ISalesScreen*> SalesScreens() override;
@@ -48,6 +51,7 @@ private:
     QSet<qint64> paidReceiptsOnScreen_;
     // "Velg kunde..." of every sales window.
     std::unique_ptr<ProgramCustomerSearch> customerSearch_;
+    std::shared_ptr<ProgramLoyalty> loyalty_;
     // The PLU panel of restaurant mode, one for the program, made when the first window opens.
     std::unique_ptr<ProgramPluPanel> plu_;
 };
