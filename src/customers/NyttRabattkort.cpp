@@ -16,6 +16,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A column of the back office's reply, whose names come in the engine's own case.
+QVariant replyValue(const QVariantMap& row, const char* name)
+{
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+        if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
+} // namespace
+
 TfrmNyttRabattkort::TfrmNyttRabattkort(NyttRabattkortServices services, QWidget* parent)
     : TfrmGeneric(parent)
     , s_(std::move(services))
@@ -112,7 +125,7 @@ void TfrmNyttRabattkort::create(const QString& number)
     lblEngangsrabatt->hide();
     repaint();
     try {
-        if (created_.value(QStringLiteral("Pos_Ra_Id")).toString().trimmed() != number) {
+        if (replyValue(created_, "Pos_Ra_Id").toString().trimmed() != number) {
             created_.clear();
             db::Connection backOffice(db::DataLink::read(s_.backOfficeFile));
             const db::Rows reply =
@@ -137,15 +150,9 @@ void TfrmNyttRabattkort::create(const QString& number)
                                 TMsgDlgType::mtError);
         return;
     }
-    const auto column = [this](const char* name) {
-        for (auto it = created_.constBegin(); it != created_.constEnd(); ++it)
-            if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                return it.value();
-        return QVariant();
-    };
     lblStatus->setText(QStringLiteral("Opprettet rabattkort nr. %1").arg(number));
-    SetSignOnDiscount(Percent::fromSqlValue(column("Engangsrabatt")));
-    fDiscountOnlyOnRetailPrice = column("Pos_Ra_KunPaaOrdPris").toInt() == 1;
+    SetSignOnDiscount(Percent::fromSqlValue(replyValue(created_, "Engangsrabatt")));
+    fDiscountOnlyOnRetailPrice = replyValue(created_, "Pos_Ra_KunPaaOrdPris").toInt() == 1;
     CancelBtn->hide();
     OKBtn->hide();
     CloseBtn->show();

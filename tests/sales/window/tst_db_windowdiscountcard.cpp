@@ -274,6 +274,46 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    // A card the back office made is not made twice when only its copy into the shop failed.
+    void aFailedCopyIsRepeatedWithoutANewCard()
+    {
+        BonusBackOffice backOffice;
+        installBackOffice(backOffice);
+        const bool postgres = connection().engine() == db::Engine::PostgreSQL;
+        if (postgres)
+            connection().execBatch(
+                "CREATE FUNCTION refuse_card() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'disken er full'; "
+                "END $$ LANGUAGE plpgsql; CREATE TRIGGER refuse_card BEFORE INSERT ON RABATTKORT FOR EACH "
+                "ROW "
+                "EXECUTE FUNCTION refuse_card();");
+        else
+            connection().exec("CREATE TRIGGER refuse_card BEFORE INSERT ON RABATTKORT BEGIN "
+                              "SELECT RAISE(ABORT, 'disken er full'); END");
+        SaleWindowRig till(connection(), database_->folder(),
+                           discountCardIni("EnableDiscountCardCreation=1\r\n"));
+        till.prompter.expectMessageStartingWith(
+            QStringLiteral("Klarte ikke å opprettet kortet. Følgende feil: "));
+        bool closeShown = false;
+        openDialog(till, [&](TfrmRabattKort& dialog) {
+            inModal<TfrmNyttRabattkort>([&](TfrmNyttRabattkort& card) {
+                QTest::keyClicks(card.meRa_Id, QStringLiteral("40000002"));
+                click(card.OKBtn);
+                connection().exec(postgres ? "DROP TRIGGER refuse_card ON RABATTKORT"
+                                           : "DROP TRIGGER refuse_card");
+                click(card.OKBtn);
+                closeShown = card.CloseBtn->isVisible();
+                click(card.CloseBtn);
+            });
+            click(dialog.btnNew);
+        });
+        if (postgres)
+            connection().exec("DROP FUNCTION refuse_card()");
+        QVERIFY(closeShown);
+        QCOMPARE(backOffice.calls(), QStringList{"OpprettPosRabattkort: 40000002|null|0|null|"});
+        QCOMPARE(till.head().asString(QStringLiteral("Or_Ra_Id")), QStringLiteral("40000002"));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
     void aNewCardNeedsANumber()
     {
         BonusBackOffice backOffice;
