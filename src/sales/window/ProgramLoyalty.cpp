@@ -32,7 +32,14 @@ std::shared_ptr<ProgramLoyalty> ProgramLoyalty::FromIni(const IniAccess& ini)
     client->user_id = ini.ReadString(section, QStringLiteral("user_id"), QString());
     client->user_password = ini.ReadString(section, QStringLiteral("user_password"), QString());
     client->campaign_id = ini.ReadString(section, QStringLiteral("campaign_id"), QString());
-    return std::make_shared<ProgramLoyalty>(std::move(client));
+    auto loyalty = std::make_shared<ProgramLoyalty>(std::move(client));
+    if (ini.ReadBool(section, QStringLiteral("DebugWebBrowser"), false)) {
+        loyalty->debug_ = std::make_unique<TfrmStickyStreetDebug>();
+        loyalty->client_->DebugWebBrowser = [window = loyalty->debug_.get()](const QString& reply) {
+            window->ShowReply(reply);
+        };
+    }
+    return loyalty;
 }
 
 LoyaltyBalance ProgramLoyalty::GetCampaignInfo(const QString& cardNumber)

@@ -2,6 +2,7 @@
 
 #include "customers/CustomerLoyalty.h"
 #include "customers/StickyStreet.h"
+#include "customers/StickyStreetDebugWindow.h"
 #include "sales/CustomerChoice.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ public:
     static std::shared_ptr<ProgramLoyalty> FromIni(const IniAccess& ini);
 
     TStickyStreet& client() { return *client_; }
+    // The debug window of "StickyStreet"/"DebugWebBrowser"; none without it.
+    TfrmStickyStreetDebug* debugWindow() const { return debug_.get(); }
 
     LoyaltyBalance GetCampaignInfo(const QString& cardNumber) override;
     bool Enabled() const override { return true; }
@@ -31,4 +34,5 @@ private:
     void send(const QVariantMap& values);
 
     std::unique_ptr<TStickyStreet> client_;
+    std::unique_ptr<TfrmStickyStreetDebug> debug_;
 };

@@ -6,6 +6,8 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QUrl>
 
@@ -41,15 +43,18 @@ private Q_SLOTS:
     void thePurchaseOfAMemberIsRecorded_data()
     {
         QTest::addColumn<int>("status");
-        QTest::newRow("taken") << 200;
-        QTest::newRow("refused by the service") << 500;
+        QTest::addColumn<QString>("debugShown");
+        QTest::newRow("taken") << 200 << "<response><ok/></response>";
+        QTest::newRow("refused by the service") << 500 << "";
     }
     void thePurchaseOfAMemberIsRecorded()
     {
         QFETCH(int, status);
+        QFETCH(QString, debugShown);
         service_->setReply("<response><ok/></response>", status);
-        IniDocument ini = IniDocument::fromBytes("[StickyStreet]\r\nEnabled=1\r\nuser_id=butikk\r\n"
-                                                 "user_password=pw\r\ncampaign_id=K9\r\n");
+        IniDocument ini =
+            IniDocument::fromBytes("[StickyStreet]\r\nEnabled=1\r\nuser_id=butikk\r\n"
+                                   "user_password=pw\r\ncampaign_id=K9\r\nDebugWebBrowser=1\r\n");
         const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(ini);
         QVERIFY(loyalty);
         loyalty->client().api_url = service_->url();
@@ -74,6 +79,9 @@ private Q_SLOTS:
             QUrl::fromPercentEncoding(service_->bodies().last()),
             QStringLiteral("user_id=butikk&user_password=pw&code=M-17&account_id=Vever1&type=record_activity&"
                            "campaign_id=K9&amount=199.90"));
+        // The debug window shows the reply from memory; nothing is written beside the program.
+        QCOMPARE(loyalty->debugWindow()->Reply(), debugShown);
+        QVERIFY(!QFile::exists(QDir(database_->folder()).filePath(QStringLiteral("ss.xml"))));
         QCOMPARE(till.prompter.problems(), QString());
     }
 };
