@@ -9,11 +9,13 @@
 #include "app/TimeClockBinding.h"
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
+#include "frame/config/IniFile.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "returns/taxfree/TaxFreeProviderWindows.h"
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ProgramCustomerSearch.h"
+#include "sales/window/ProgramLoyalty.h"
 #include "sales/window/SalesWindowHost.h"
 #include "services/PingReachabilityFactory.h"
 #include "services/WorkerThreads.h"
@@ -27,7 +29,9 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     auto hardware = std::make_unique<TillHardware>(services.iniFileName, devices, services.advertWindow);
     if (services.bankTerminals)
         hardware->SetBankTerminalFactory(services.bankTerminals);
-    parts.salesWindows = [devices = hardware.get()](std::function<SalesScreenContext()> context) {
+    // One loyalty-service client for the program's life, shared by the sales and the customer search.
+    const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(IniFile(services.iniFileName));
+    parts.salesWindows = [devices = hardware.get(), loyalty](std::function<SalesScreenContext()> context) {
         auto host = std::make_unique<SalesWindowHost>(
             std::move(context),
             [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
@@ -35,6 +39,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         host->setDevices([devices] { return devices->Devices(); });
         host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
         host->setTaxFree(&TaxFreeProviderWindows::forSalesWindow);
+        host->setLoyalty(loyalty);
         return host;
     };
     BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
@@ -45,8 +50,8 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
         return std::make_unique<MainWindowParkedSales>(std::move(context));
     };
-    parts.customerSearchWindow = [](std::function<SalesScreenContext()> context) {
-        return std::make_unique<ProgramCustomerSearch>(std::move(context));
+    parts.customerSearchWindow = [loyalty](std::function<SalesScreenContext()> context) {
+        return std::make_unique<ProgramCustomerSearch>(std::move(context), loyalty);
     };
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);

@@ -469,10 +469,10 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiSelectCustomer", "Velg kunde...", "opens TfrmKundeSok");
         censusRow("TfrmOrdre", "actiDepositReason", "Deponèr", "opens TfrmOppgiGrunn");
         censusRow("TfrmOrdre", "actiChangeProductSlip", "Byttelapp", "opens TfrmChangeProductDays");
-        censusRow("TfrmOrdre", "actiNiu", "Niu", notAvailable, "customers and loyalty (13): the Niu dialog");
+        censusRow("TfrmOrdre", "actiNiu", "Niu", "opens TfrmNiuDlg");
         censusRow("TfrmOrdre", "actiSelectVatRate", "Velg mva. sats", "opens TfrmVelgMvaSats");
         censusRow("TfrmOrdre", "actiChangeQty", "Endre antall", "opens TfrmEndreAntall");
-        censusRow("TfrmOrdre", "actiDiscountCard", "Rabattkort", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmOrdre", "actiDiscountCard", "Rabattkort", "opens TfrmRabattKort");
         censusRow("TfrmOrdre", "actiPrintOrder", "Utskrift", "hidden: the demo shop has no second receipt printer");
         censusRow("TfrmOrdre", "actiTakeAway", "TakeAway", "toggles take-away");
         censusRow("TfrmOrdre", "actiOpprettBongFraLumoraOrdre", "Hent ordre", "hidden: \"Betal til konto\" is shown instead (\"General\"/\"EnableLoadLumoraOrder\" 2)");

@@ -16,7 +16,9 @@
 // balances HentRabattkortBonus gives, and the calls of BrukRabattkortBonus and LagreRabattkortTransaksjon.
 // For the customers: the tables kunde, internkunde (the shop's owner customer 900012 of department 12),
 // firmakunde, poststed, Rekvisisjon and the owner relation vKundeEier; the procedures KasseKunde (the
-// customer search), LumoraPOSKundeOpprett (answers as told) and GetspId (the number series). Every call is
+// customer search), LumoraPOSKundeOpprett (answers as told) and GetspId (the number series). For the
+// discount cards: the table PosRabattkort with Land, and OpprettPosRabattkort (the card, its own discount
+// 10 and the one-time discount as told). Every call is
 // recorded with its arguments. On PostgreSQL the routines are functions of the database; on SQLite every
 // connection to the file gets them as functions and table-valued modules of its own, also one a worker
 // thread opens from the data link.
@@ -70,6 +72,16 @@ public:
         }
         std::lock_guard lock(sqliteStandIns());
         creationAnswer_ = {returnCode, errorMessage, customerId};
+    }
+    // The one-time discount OpprettPosRabattkort grants from now on.
+    void setSignOnDiscount(int percent)
+    {
+        if (engine() == db::Engine::PostgreSQL) {
+            database_.connection().exec("UPDATE RABATTKORTSVAR SET ENGANGSRABATT = ?", {percent});
+            return;
+        }
+        std::lock_guard lock(sqliteStandIns());
+        signOnDiscount_ = percent;
     }
     // A back office without LumoraPOSKundeOpprett, for connections opened from now on.
     void dropCreationProcedure()
@@ -158,6 +170,15 @@ RETURNS TABLE (LumoraReturnCode int, ErrorMessage text, CustomerID int) AS $$
     coalesce(Notes, 'null')));
   SELECT KODE, MELDING, KUNDENR FROM KUNDEOPPRETTSVAR;
 $$ LANGUAGE sql;
+CREATE TABLE RABATTKORTSVAR (ENGANGSRABATT numeric(18,4));
+INSERT INTO RABATTKORTSVAR VALUES (0);
+CREATE FUNCTION OpprettPosRabattkort(text, text, int, int, text) RETURNS TABLE (Pos_Ra_Id text,
+    Pos_Ra_Navn text, Pos_Ra_GyldigTil timestamp(3), Pos_Ra_Rabatt float, Pos_Ra_Aktiv int,
+    Pos_Ra_KunPaaOrdPris int, Engangsrabatt numeric) AS $$
+  INSERT INTO CALLS (NAME, ARGS) VALUES ('OpprettPosRabattkort', concat_ws('|', $1, coalesce($2, 'null'), $3,
+    coalesce($4::text, 'null'), $5));
+  SELECT $1, NULL::text, NULL::timestamp(3), 10::float, 1, 0, ENGANGSRABATT FROM RABATTKORTSVAR;
+$$ LANGUAGE sql;
 CREATE TABLE NUMMERSERIE (ATTRIBUTT text PRIMARY KEY, NESTE int);
 INSERT INTO NUMMERSERIE VALUES ('KU_ID_TYPE_1', 10001);
 CREATE FUNCTION GetspId(attributt text) RETURNS int AS $$
@@ -187,6 +208,10 @@ BEGIN
 END $$ LANGUAGE plpgsql;
 CREATE TRIGGER kunde_opprettet AFTER INSERT ON kunde FOR EACH ROW EXECUTE FUNCTION kunde_opprettet();
 CREATE TABLE poststed (po_id text, po_la_id text, po_navn text);
+CREATE TABLE Land (la_id text PRIMARY KEY);
+CREATE TABLE PosRabattkort (Pos_Ra_ID text PRIMARY KEY, Pos_Ra_Navn text, Pos_Ra_Adresse1 text,
+  Pos_Ra_Adresse2 text, Pos_Ra_Po_ID text, Pos_Ra_Aktiv int, Pos_Ra_Po_La_Id text, Pos_Ra_Mobil text,
+  Pos_Ra_Tlf text, Pos_Ra_GyldigTil timestamp(3), Pos_Ra_Rabatt float, Pos_Ra_KunPaaOrdPris int);
 CREATE TABLE Rekvisisjon (Rekv_Id int PRIMARY KEY, Rekv_Ku_Id int, Rekv_Fornavn varchar(50),
   Rekv_Navn varchar(50), Rekv_Legitimasjon varchar(50), Rekv_Mobil varchar(20), Rekv_Epost varchar(50),
   Rekv_GyldigTil timestamp(3), Rekv_MaksAntKjop int, Rekv_AntKjopBrukt int, Rekv_MaksBelop numeric(18,4),
@@ -210,6 +235,10 @@ CREATE TRIGGER kunde_opprettet AFTER INSERT ON kunde BEGIN
   INSERT INTO kunderelasjon VALUES (NEW.ku_id, NULL);
 END;
 CREATE TABLE poststed (po_id text, po_la_id text, po_navn text);
+CREATE TABLE Land (la_id text PRIMARY KEY);
+CREATE TABLE PosRabattkort (Pos_Ra_ID text PRIMARY KEY, Pos_Ra_Navn text, Pos_Ra_Adresse1 text,
+  Pos_Ra_Adresse2 text, Pos_Ra_Po_ID text, Pos_Ra_Aktiv int, Pos_Ra_Po_La_Id text, Pos_Ra_Mobil text,
+  Pos_Ra_Tlf text, Pos_Ra_GyldigTil timestamp(3), Pos_Ra_Rabatt float, Pos_Ra_KunPaaOrdPris int);
 CREATE TABLE Rekvisisjon (Rekv_Id INTEGER PRIMARY KEY, Rekv_Ku_Id int, Rekv_Fornavn varchar(50),
   Rekv_Navn varchar(50), Rekv_Legitimasjon varchar(50), Rekv_Mobil varchar(20), Rekv_Epost varchar(50),
   Rekv_GyldigTil timestamp(3), Rekv_MaksAntKjop int, Rekv_AntKjopBrukt int, Rekv_MaksBelop numeric(18,4),
@@ -285,6 +314,15 @@ CREATE TABLE Rekvisisjon (Rekv_Id INTEGER PRIMARY KEY, Rekv_Ku_Id int, Rekv_Forn
         sqlite3_finalize(statement);
         return rows;
     }
+    QList<QVariantList> sqliteCreateCard(const QVariantList& args)
+    {
+        QStringList texts;
+        for (const QVariant& value : args)
+            texts.append(value.isNull() ? QStringLiteral("null") : value.toString());
+        std::lock_guard lock(sqliteStandIns());
+        sqliteCalls_.append(QStringLiteral("OpprettPosRabattkort: ") + texts.join('|'));
+        return {{args.value(0), QVariant(), QVariant(), 10.0, 1, 0, signOnDiscount_}};
+    }
     QList<QVariantList> sqliteCreateCustomer(const QVariantList& args)
     {
         QStringList texts;
@@ -320,6 +358,7 @@ CREATE TABLE Rekvisisjon (Rekv_Id INTEGER PRIMARY KEY, Rekv_Ku_Id int, Rekv_Forn
     void addSqliteRoutines(sqlite3* handle)
     {
         kasseKunde_.registerOn(handle);
+        createCard_.registerOn(handle);
         bool creation = false;
         {
             std::lock_guard lock(sqliteStandIns());
@@ -342,6 +381,7 @@ CREATE TABLE Rekvisisjon (Rekv_Id INTEGER PRIMARY KEY, Rekv_Ku_Id int, Rekv_Forn
     QString sqliteFile_;
     QVariantList creationAnswer_{0, QString(), 0};
     int nextCustomerNumber_ = 10001;
+    int signOnDiscount_ = 0;
     bool creationProcedure_ = true;
     SqliteProcedure kasseKunde_{
         QStringLiteral("KasseKunde"),
@@ -352,6 +392,13 @@ CREATE TABLE Rekvisisjon (Rekv_Id INTEGER PRIMARY KEY, Rekv_Ku_Id int, Rekv_Forn
          QStringLiteral("Ku_Adresse2"), QStringLiteral("Ku_Po_Id"), QStringLiteral("Ku_Po_Navn"),
          QStringLiteral("KU_LA_ID")},
         [this](sqlite3* handle, const QVariantList& args) { return sqliteKasseKunde(handle, args); }};
+    SqliteProcedure createCard_{
+        QStringLiteral("OpprettPosRabattkort"),
+        5,
+        {QStringLiteral("Pos_Ra_Id"), QStringLiteral("Pos_Ra_Navn"), QStringLiteral("Pos_Ra_GyldigTil"),
+         QStringLiteral("Pos_Ra_Rabatt"), QStringLiteral("Pos_Ra_Aktiv"),
+         QStringLiteral("Pos_Ra_KunPaaOrdPris"), QStringLiteral("Engangsrabatt")},
+        [this](sqlite3*, const QVariantList& args) { return sqliteCreateCard(args); }};
     SqliteProcedure createCustomer_{
         QStringLiteral("LumoraPOSKundeOpprett"),
         10,

@@ -1047,6 +1047,7 @@ SalesScreenContext TfrmMain::salesScreenContext()
                                sideWindows_->Windows().MifareKort() != nullptr,
                                MultipleVatRatesExists()};
     context.setRecentOrId = [this](qint64 Or_Id) { fRecentOrId = Or_Id; };
+    context.activeSurveyCount = ActiveSurveyCount();
     context.scanBuffer = &scanBuffer_;
     return context;
 }

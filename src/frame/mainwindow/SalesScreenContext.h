@@ -74,4 +74,6 @@ struct SalesScreenContext
     std::function<void(qint64 Or_Id)> setRecentOrId = {};
     // The main window's scan buffer, which the next sale's product field takes; none: no code is kept.
     QString* scanBuffer = nullptr;
+    // The active surveys the sale puts to the customer after payment.
+    int activeSurveyCount = 0;
 };

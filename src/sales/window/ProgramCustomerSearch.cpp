@@ -59,15 +59,17 @@ private:
 
 } // namespace
 
-ProgramCustomerSearch::ProgramCustomerSearch(std::function<SalesScreenContext()> context)
+ProgramCustomerSearch::ProgramCustomerSearch(std::function<SalesScreenContext()> context,
+                                             std::shared_ptr<ICustomerLoyalty> loyalty)
     : context_(std::move(context))
+    , loyalty_(loyalty ? std::move(loyalty) : std::make_shared<NoCustomerLoyalty>())
 {}
 
 std::optional<ChosenCustomer> ProgramCustomerSearch::Select(Money, bool cashCustomerButton,
                                                             const QString& discountCardId)
 {
     const SalesScreenContext c = context_();
-    const CustomerWindowServices services(c, loyalty_);
+    const CustomerWindowServices services(c, *loyalty_);
     ScopedWindow<TfrmKundeSok> window(services.search(), QApplication::activeWindow());
     window->btnCashCustomer->setVisible(cashCustomerButton);
     window->FindByDiscountCardId(discountCardId);
@@ -82,7 +84,7 @@ std::optional<ChosenCustomer> ProgramCustomerSearch::Select(Money, bool cashCust
 std::optional<CustomerSearchResult> ProgramCustomerSearch::Execute()
 {
     const SalesScreenContext c = context_();
-    const CustomerWindowServices services(c, loyalty_);
+    const CustomerWindowServices services(c, *loyalty_);
     ScopedWindow<TfrmKundeSok> window(services.search(), c.mainWindow);
     if (window->exec() != QDialog::Accepted)
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "sales/CustomerChoice.h"
 
 #include <functional>
+#include <memory>
 
 // The customer search window as the sales screen's "Velg kunde..." and the main window's "Kundesøk..." open
 // it, over what the main window lends: the shop database, the back office's API and database, the thread
@@ -13,7 +14,9 @@
 class ProgramCustomerSearch final : public ISaleCustomerSearch, public ICustomerSearch
 {
 public:
-    explicit ProgramCustomerSearch(std::function<SalesScreenContext()> context);
+    // Without a loyalty service the windows send and show nothing of one.
+    explicit ProgramCustomerSearch(std::function<SalesScreenContext()> context,
+                                   std::shared_ptr<ICustomerLoyalty> loyalty = nullptr);
 
     std::optional<ChosenCustomer> Select(Money purchaseAmount, bool cashCustomerButton,
                                          const QString& discountCardId) override;
@@ -21,5 +24,5 @@ public:
 
 private:
     std::function<SalesScreenContext()> context_;
-    NoCustomerLoyalty loyalty_;
+    std::shared_ptr<ICustomerLoyalty> loyalty_;
 };

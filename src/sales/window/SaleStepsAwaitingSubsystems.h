@@ -15,12 +15,6 @@ public:
     void HandLineToComplaint(qint64 /*Ol_Id*/, Quantity /*quantity*/) {}
     void CompleteComplaint() {}
 
-    // ---- customers and loyalty ----
-    // The StickyStreet activity of the sale's loyalty code.
-    void HandleStickyStreet() {}
-    // The customer survey after the sale.
-    void ShowSurvey() {}
-
     // ---- customer and web orders ----
     // The back-office order of the internet-order payment mode: saved, completed, its confirmation printed.
     void SaveApiOrder() {}

@@ -1,7 +1,6 @@
 #include "sales/window/SalesScreen.h"
 
-#include "sales/window/TaxFreeWindows.h"
-
+#include "customers/UndersokelseDlg.h"
 #include "devices/AdvertLines.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "documents/ChangeProductDaysChoice.h"
@@ -21,8 +20,10 @@
 #include "payment/StoppedPayouts.h"
 #include "payment/TerminalStoredValue.h"
 #include "sales/BackOfficeOrderQueues.h"
+#include "sales/dialogs/NiuDlg.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LumoraDiscountProcedure.h"
+#include "sales/NiuCodes.h"
 #include "sales/ReceiptLock.h"
 #include "sales/ReceiptValues.h"
 #include "sales/RedeemedVouchers.h"
@@ -33,9 +34,12 @@
 #include "sales/UploadMark.h"
 #include "sales/window/SaleBackOfficeOrders.h"
 #include "sales/window/SaleCustomer.h"
+#include "sales/window/SaleDiscountCard.h"
 #include "sales/window/SaleOffers.h"
+#include "sales/window/TaxFreeWindows.h"
 
 #include "sales/window/SaleFiscalRules.h"
+#include <QApplication>
 #include <QScopeGuard>
 
 namespace {
@@ -134,6 +138,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                            parts_.ini.ReadBool(QStringLiteral("Bember"), QStringLiteral("Enabled"), false);
     customer_ = std::make_unique<SaleCustomer>(*ordre_, parts_.connection, *discounts_, parts_.clock,
                                                parts_.ini, parts_.links, backOfficeOrders_->delivery());
+    discountCard_ =
+        std::make_unique<SaleDiscountCard>(*ordre_, customer_->cards(), *discounts_, parts_.connection,
+                                           parts_.ini, parts_.prompter, parts_.locale);
     FindItemServices findServices{*ordre_, catalogue_, *discounts_, *this,
                                   *this,   *this,      *this,       parts_.prompter};
     findServices.readers = topUpReaders();
@@ -637,6 +644,13 @@ void SalesScreen::execute(const QString& action)
             actiTakeAwayExecute();
         else if (action == QLatin1String("actiTaxFree") && parts_.links.taxFree) {
             HandleTaxFree(true);
+            FocusProductField();
+        } else if (action == QLatin1String("actiNiu")) {
+            NiuWindow window;
+            NiuCodes(*ordre_, window).actiNiuExecute();
+        } else if (action == QLatin1String("actiDiscountCard")) {
+            discountCard_->actiDiscountCardExecute();
+            refresh();
             FocusProductField();
         } else
             throw Exception(UnavailableFunctionText());
@@ -1465,6 +1479,24 @@ void SalesScreen::ShowPriceInCurrency(CurrencyTab tab, const QString& typedPrice
 }
 
 // ---- take-away, the discount buttons and the sale's steps beyond its receipt -----------------------------
+
+void SalesScreen::HandleStickyStreet()
+{
+    if (parts_.links.recordLoyaltyPurchase)
+        parts_.links.recordLoyaltyPurchase(ordre_->memOrdre.asString(QStringLiteral("Or_Ss_Code")).trimmed(),
+                                           ordre_->memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")));
+}
+
+void SalesScreen::ShowSurvey()
+{
+    // The sale is complete by now; a survey that cannot be read or stored is only told.
+    try {
+        TfrmUndersokelseDlg survey(parts_.connection, parts_.ini, QApplication::activeWindow());
+        survey.Execute(ordre_->memOrdre.asInteger(QStringLiteral("Or_Id")));
+    } catch (const std::exception& error) {
+        parts_.prompter.showMessage(QString::fromUtf8(error.what()), TMsgDlgType::mtError);
+    }
+}
 
 void SalesScreen::actiTakeAwayExecute()
 {

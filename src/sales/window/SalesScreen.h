@@ -454,15 +454,15 @@ private:
     void ShowChangeOnDisplay(Money GiveBack) override;
     void CloseBackOfficeOrder() override;
     void UpdateRequisitionUsage() override;
-    void HandleStickyStreet() override { awaiting_.HandleStickyStreet(); }
+    void HandleStickyStreet() override;
     void ElectronicGiftCardDeposit(const QString& printFileName) override;
     bool TaxFreeVisible() const override;
     void HandleTaxFree(bool ManualMode) override;
     void CompleteComplaint() override { awaiting_.CompleteComplaint(); }
     void OculosFlagAsUsed() override;
     void ConfirmBemberDiscount() override;
-    int ActiveSurveyCount() const override { return 0; }
-    void ShowSurvey() override { awaiting_.ShowSurvey(); }
+    int ActiveSurveyCount() const override { return parts_.facts.activeSurveyCount; }
+    void ShowSurvey() override;
     void NotifyClickAndCollectOrderHasBeenPickedUp() override
     {
         awaiting_.NotifyClickAndCollectOrderHasBeenPickedUp();
@@ -515,6 +515,7 @@ private:
     std::unique_ptr<SaleOffers> offers_;
     std::unique_ptr<SaleBackOfficeOrders> backOfficeOrders_;
     std::unique_ptr<SaleCustomer> customer_;
+    std::unique_ptr<class SaleDiscountCard> discountCard_;
     bool memberButtonVisible_ = false;
     std::unique_ptr<FindItem> find_;
     std::unique_ptr<LineEditing> lineEditing_;

@@ -3,6 +3,7 @@
 #include "backoffice/client/ApiClientSettings.h"
 #include "backoffice/model/StatusMessages.h"
 #include "customers/DiscountCardBonus.h"
+#include "frame/Money.h"
 #include "sales/BackOfficeBookings.h"
 
 #include <functional>
@@ -35,6 +36,8 @@ struct SalesScreenLinks
     // "Velg kunde" (the customer search) and the loyalty service of "StickyStreet".
     ISaleCustomerSearch* customerSearch = nullptr;
     ILoyaltyService* loyalty = nullptr;
+    // The purchase of a paid receipt with a member code, told to the loyalty service; none: no service.
+    std::function<void(const QString& code, Money total)> recordLoyaltyPurchase;
     // "Leveringsdetaljer" of an internet order.
     IDeliveryDialog* delivery = nullptr;
     // The tax-free form or cheque of the "TaxFree" provider; none: "TaxFree" does nothing.

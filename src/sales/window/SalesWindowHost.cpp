@@ -15,6 +15,7 @@
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/ProgramCustomerSearch.h"
+#include "sales/window/ProgramLoyalty.h"
 #include "sales/window/ProgramPluPanel.h"
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/TaxFreeWindows.h"
@@ -198,6 +199,7 @@ SalesScreenFacts facts(const SalesScreenContext& c)
     if (const QAction* copy = mainWindowCopyPrint(c))
         f.copyPrintVisible = copy->isVisible();
     f.inventoryControlMode = c.inventoryControlMode;
+    f.activeSurveyCount = c.activeSurveyCount;
     f.purseCardReader = c.purseCardReader;
     f.purseCardPort1 = c.purseCardPort1;
     f.purseCardPort2 = c.purseCardPort2;
@@ -258,6 +260,12 @@ TReceiptPrinter* SalesWindowHost::secondReceiptPrinter() const
 {
     THardware* devices = devices_ ? devices_() : nullptr;
     return devices ? devices->SecondReceiptPrinter() : nullptr;
+}
+
+void SalesWindowHost::setLoyalty(std::shared_ptr<ProgramLoyalty> loyalty)
+{
+    loyalty_ = std::move(loyalty);
+    customerSearch_ = std::make_unique<ProgramCustomerSearch>(context_, loyalty_);
 }
 
 QList<ISalesScreen*> SalesWindowHost::SalesScreens()
@@ -346,6 +354,12 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                 job.playOn(*printer);
         });
         parts.links.taxFree = owned.taxFree.get();
+    }
+    if (loyalty_) {
+        parts.links.loyalty = loyalty_.get();
+        parts.links.recordLoyaltyPurchase = [loyalty = loyalty_](const QString& code, Money total) {
+            loyalty->RecordPurchase(code, total);
+        };
     }
     if (!plu_)
         plu_ = std::make_unique<ProgramPluPanel>(mainWindow, c.textLog);

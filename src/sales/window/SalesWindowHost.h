@@ -12,6 +12,7 @@ class IAdvertWindow;
 class ITaxFreeWindows;
 class PrintJob;
 class ProgramCustomerSearch;
+class ProgramLoyalty;
 class ProgramPluPanel;
 class THardware;
 class TReceiptPrinter;
@@ -34,6 +35,8 @@ public:
     using TaxFreeFactory = std::function<std::unique_ptr<ITaxFreeWindows>(
         const SalesScreenContext& context, std::function<void(const PrintJob& job)> play)>;
     void setTaxFree(TaxFreeFactory taxFree) { taxFree_ = std::move(taxFree); }
+    // The program's loyalty service; none: the sales use none.
+    void setLoyalty(std::shared_ptr<ProgramLoyalty> loyalty);
     ~SalesWindowHost() override;
 
     QList<ISalesScreen*> SalesScreens() override;
@@ -55,6 +58,7 @@ private:
     QSet<qint64> paidReceiptsOnScreen_;
     // "Velg kunde..." of every sales window.
     std::unique_ptr<ProgramCustomerSearch> customerSearch_;
+    std::shared_ptr<ProgramLoyalty> loyalty_;
     // The PLU panel of restaurant mode, one for the program, made when the first window opens.
     std::unique_ptr<ProgramPluPanel> plu_;
 };

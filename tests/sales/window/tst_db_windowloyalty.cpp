@@ -1,0 +1,90 @@
+#include "customers/LoyaltyStandIn.h"
+#include "fiscal/SigningKey.h"
+#include "sales/window/ProgramLoyalty.h"
+#include "SaleWindowRig.h"
+#include "support/main/TestMain.h"
+#include "support/TestDatabase.h"
+#include "support/UpgradedSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QUrl>
+
+// The loyalty service after a paid sale: the purchase of a member is recorded, and a service that fails
+// leaves the sale complete.
+class TestDbWindowLoyalty : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<LoyaltyStandIn> service_;
+
+    db::Connection& connection() { return database_->connection(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
+        SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
+        connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+                          "('7101', 'Jakke', 199.90, 199.90, 25)");
+        service_ = std::make_unique<LoyaltyStandIn>();
+        QVERIFY2(service_->ready(), qPrintable(service_->error()));
+    }
+    void cleanupTestCase()
+    {
+        service_.reset();
+        database_.reset();
+    }
+
+    void thePurchaseOfAMemberIsRecorded_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("debugShown");
+        QTest::newRow("taken") << 200 << "<response><ok/></response>";
+        QTest::newRow("refused by the service") << 500 << "";
+    }
+    void thePurchaseOfAMemberIsRecorded()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, debugShown);
+        service_->setReply("<response><ok/></response>", status);
+        IniDocument ini =
+            IniDocument::fromBytes("[StickyStreet]\r\nEnabled=1\r\nuser_id=butikk\r\n"
+                                   "user_password=pw\r\ncampaign_id=K9\r\nDebugWebBrowser=1\r\n");
+        const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(ini);
+        QVERIFY(loyalty);
+        loyalty->client().api_url = service_->url();
+        loyalty->client().trustedRoots = service_->roots();
+        SalesScreenLinks links;
+        links.loyalty = loyalty.get();
+        links.recordLoyaltyPurchase = [loyalty](const QString& code, Money total) {
+            loyalty->RecordPurchase(code, total);
+        };
+        SaleWindowRig till(connection(), database_->folder(), "", links);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7101"));
+        till.head().edit();
+        till.head().setValue(QStringLiteral("Or_Ss_Code"), QStringLiteral("M-17"));
+        till.head().post();
+        const qsizetype before = service_->bodies().size();
+        const int receipts = connection().query("SELECT OR_ID FROM ORDRE").size();
+        till.action("actiPayment")->trigger();
+        QCOMPARE(connection().query("SELECT OR_ID FROM ORDRE").size(), receipts + 1);
+        QCOMPARE(service_->bodies().size(), before + 1);
+        QCOMPARE(
+            QUrl::fromPercentEncoding(service_->bodies().last()),
+            QStringLiteral("user_id=butikk&user_password=pw&code=M-17&account_id=Vever1&type=record_activity&"
+                           "campaign_id=K9&amount=199.90"));
+        // The debug window shows the reply from memory; nothing is written beside the program.
+        QCOMPARE(loyalty->debugWindow()->Reply(), debugShown);
+        QVERIFY(!QFile::exists(QDir(database_->folder()).filePath(QStringLiteral("ss.xml"))));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbWindowLoyalty)
+#include "tst_db_windowloyalty.moc"
