@@ -282,6 +282,52 @@ private Q_SLOTS:
         QVERIFY(asked.value("includeShippingPackages").toBool());
         delete window.data();
     }
+
+    // "Skriv faktura" of a settled order invoices it once the clerk agrees, then prints it; an unsettled
+    // balance gives no right to invoice.
+    void theInvoiceIsMadeAndPrintedFromTheList_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("agrees");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("invoiced");
+        QTest::newRow("settled, agreed") << 800.0 << true << QString() << true;
+        QTest::newRow("settled, not agreed") << 800.0 << false << QString() << false;
+        QTest::newRow("0.50 owed") << 799.5 << true << "Du har ikke rettigheter til å utstede faktura"
+                                   << false;
+    }
+    void theInvoiceIsMadeAndPrintedFromTheList()
+    {
+        QFETCH(double, paid);
+        QFETCH(bool, agrees);
+        QFETCH(QString, refusal);
+        QFETCH(bool, invoiced);
+        QJsonObject order = orderFixture("InvoiceOrder.json").value("orders").toArray().first().toObject();
+        QJsonArray payments = order.value("payments").toArray();
+        QJsonObject payment = payments.at(0).toObject();
+        payment.insert("amount", paid);
+        payments.replace(0, payment);
+        order.insert("payments", payments);
+        QVERIFY(peer_.holdProductOrders(QJsonArray{order}));
+        answer("ProductOrderHistory/Query", QJsonObject{{"history", QJsonArray()}});
+        QPointer<TfrmLumoraOrdreAPI> window = open(0, "[General]\r\nEnablePrintInvoice=1\r\n");
+        QCOMPARE(orderIds(*window), QStringList{"901"});
+        window->grdOrdre->item(0, 0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(window->findChild<QPushButton*>("btnNesteMeny"), Qt::LeftButton);
+        if (refusal.isEmpty())
+            prompter_.expectQuestion(QStringLiteral("Vil du fakturere ordren?"), agrees);
+        else
+            prompter_.expectMessage(refusal);
+        QTest::mouseClick(window->findChild<QPushButton*>("btnSkrivFaktura"), Qt::LeftButton);
+        QCOMPARE(prompter_.problems(), QString());
+        QCOMPARE(routesAsked().contains("/ProductOrder/Invoice"), invoiced);
+        QCOMPARE(printed_.size(), invoiced ? 1 : 0);
+        if (invoiced) {
+            QVERIFY(printed_.first().contains("KVITTERING"));
+            QVERIFY(printed_.first().contains("Fakturanr...: 90901"));
+        }
+        delete window.data();
+    }
 };
 
 LUMORA_TEST_MAIN(TestDbLumoraOrdreAPI)

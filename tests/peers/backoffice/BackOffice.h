@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProductOrderBook.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -60,6 +62,8 @@ public:
     void keepOrders(bool keep) { keepOrders_ = keep; }
     void addOrders(const QJsonArray& orders);
     QJsonArray orders() const { return orders_; }
+    // The product orders the queries, status updates and invoicing of "ProductOrder" work on.
+    ProductOrderBook& productOrders() { return productOrders_; }
 
 private:
     bool authorized(const QHttpServerRequest& request) const;
@@ -77,6 +81,7 @@ private:
     qint64 streamedBytes_ = 0;
     bool keepOrders_ = false;
     QJsonArray orders_;
+    ProductOrderBook productOrders_;
     // Requests whose answer never ends or is still under way; their connections stay open until the client
     // gives up.
     std::vector<std::shared_ptr<QHttpServerResponder>> waiting_;
