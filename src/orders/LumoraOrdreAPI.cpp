@@ -7,6 +7,8 @@
 #include "frame/Prompter.h"
 #include "orders/Faktura.h"
 #include "orders/LumoraApiClickAndCollect.h"
+#include "orders/LumoraOrdreDlg.h"
+#include "orders/LumoraOrdreMerInfoDlg.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -35,6 +37,7 @@ QTableWidget* readOnlyGrid(const QString& name, const QStringList& columns, QWid
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 
@@ -221,7 +224,7 @@ void TfrmLumoraOrdreAPI::arrange()
     connect(button(QStringLiteral("btnKlarForHent"), QStringLiteral("Klar for hent"), second),
             &QPushButton::clicked, this, notAvailable);
     connect(button(QStringLiteral("btnMerInfo"), QStringLiteral("Mer info..."), second),
-            &QPushButton::clicked, this, notAvailable);
+            &QPushButton::clicked, this, [this] { guarded([this] { moreInfo(); }); });
     connect(button(QStringLiteral("btnTilbake2"), QStringLiteral("Tilbake"), second), &QPushButton::clicked,
             this, [this] { panels_->setCurrentIndex(0); });
 }
@@ -403,6 +406,7 @@ void TfrmLumoraOrdreAPI::showOrders()
         grdOrdre->setItem(
             row, 6, cell(order.AntKolli.HasValue() ? QString::number(order.AntKolli.GetValue()) : QString()));
     }
+    grdOrdre->resizeColumnsToContents();
     if (!tables_.orders.isEmpty())
         grdOrdre->setCurrentCell(0, 1);
     filling_ = false;
@@ -457,6 +461,7 @@ void TfrmLumoraOrdreAPI::showFocused()
         grdLinjer->setItem(row, 5, cell(line.Ol_Pris.toString(l)));
         grdLinjer->setItem(row, 6, cell(line.Ol_Rabatt.toString(l)));
     }
+    grdLinjer->resizeColumnsToContents();
     const QList<ListedParcel> parcels = tables_.parcelsOf(order->Or_Id);
     grdKolli->setRowCount(parcels.isEmpty() ? 1 : int(parcels.size()));
     if (parcels.isEmpty())
@@ -561,6 +566,29 @@ void TfrmLumoraOrdreAPI::printInvoice()
     if (!invoice.IsInvoiced())
         throw Exception(QStringLiteral("Kan ikke skrive ut faktura, fordi ordren er ikke fakturert"));
     parts_.printSlip(invoice.Print());
+}
+
+void TfrmLumoraOrdreAPI::moreInfo()
+{
+    const ListedOrder* focused = focusedOrder();
+    if (!focused)
+        return;
+    const int orderId = focused->Or_Id;
+    // The timeline is a page of the back office's web, which this till cannot open.
+    TfrmLumoraOrdreMerInfoDlg chooser(false, this);
+    switch (chooser.Execute()) {
+    case aomirOrder: {
+        TfrmLumoraOrdreDlg editor(parts_.productOrders, parts_.prompter, this);
+        if (editor.Execute(orderId))
+            RefreshKeepingOrder();
+        return;
+    }
+    case aomirHistory:
+        parts_.notAvailable();
+        return;
+    default:
+        return;
+    }
 }
 
 void TfrmLumoraOrdreAPI::search()

@@ -99,6 +99,8 @@ private:
     void printPackingList();
     // "Skriv faktura": invoiced first where the clerk may and agrees.
     void printInvoice();
+    // "Mer info...": the internal information edited; the change history is not in the till yet.
+    void moreInfo();
     // Runs a press; a refusal is shown and the list stays as it was.
     void guarded(const std::function<void()>& press);
 

@@ -661,7 +661,7 @@ private Q_SLOTS:
         censusRow("TfrmLumoraOrdreAPI", "btnSkrivFaktura", "Skriv faktura", "hidden: \"General\"/\"EnablePrintInvoice\" off");
         censusRow("TfrmLumoraOrdreAPI", "btnEndreBest", "Endre best.", "hidden: \"General\"/\"LumoraInternetOrderPaymentEdit\" off");
         censusRow("TfrmLumoraOrdreAPI", "btnKlarForHent", "Klar for hent", notAvailable, "customer and web orders (11): the status actions");
-        censusRow("TfrmLumoraOrdreAPI", "btnMerInfo", "Mer info...", notAvailable, "customer and web orders (11): the order's history and internal information");
+        censusRow("TfrmLumoraOrdreAPI", "btnMerInfo", "Mer info...", "opens TfrmLumoraOrdreMerInfoDlg");
         // clang-format on
     }
     void orderListButton()

@@ -67,6 +67,14 @@ bool ProductOrderBook::answer(const QString& operation, const QUrlQuery& query, 
                           {QStringLiteral("isInvoiced"), status >= 8 && status < 64}});
         return true;
     }
+    if (operation == QLatin1String("ProductOrder/UpdateFromPOS")) {
+        const int id = request.value(QStringLiteral("id")).toInt();
+        for (int i = 0; i < orders_.size(); ++i)
+            if (orders_.at(i).toObject().value(QStringLiteral("id")).toInt() == id)
+                orders_.replace(i, request);
+        *reply = body;
+        return !found(id).isEmpty();
+    }
     if (operation == QLatin1String("ProductOrder/Invoice")) {
         const int id = query.queryItemValue(QStringLiteral("orderId")).toInt();
         if (found(id).isEmpty())

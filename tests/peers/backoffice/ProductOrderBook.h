@@ -6,8 +6,8 @@
 #include <QUrlQuery>
 
 // The product orders the stand-in back office holds, in the back office's shape: "ProductOrder/Query" finds
-// them, "ProductOrder/UpdateStatus" effects one and "ProductOrder/Invoice" invoices it, so that what the
-// till reads after a change shows the change.
+// them, "ProductOrder/UpdateStatus" effects one, "ProductOrder/Invoice" invoices it and
+// "ProductOrder/UpdateFromPOS" replaces it, so that what the till reads after a change shows the change.
 class ProductOrderBook
 {
 public:
