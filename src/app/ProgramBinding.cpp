@@ -2,6 +2,7 @@
 
 #include "app/CountryFiscalRules.h"
 #include "app/FiscalBinding.h"
+#include "app/OrdersBinding.h"
 #include "app/PaymentBinding.h"
 #include "app/ReportBinding.h"
 #include "app/SalesLookupBinding.h"
@@ -44,6 +45,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     };
     BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
     BindPaymentWindows(parts, services.prompter);
+    BindOrderWindows(parts, services.prompter, services.clock);
     BindFiscalWindows(parts, services.prompter, services.clock);
     BindTillDevices(parts);
     BindTimeClock(parts);

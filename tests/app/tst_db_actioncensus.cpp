@@ -1,7 +1,10 @@
 #include "app/ProgramBinding.h"
 #include "DemoShopSeed.h"
 #include "devices/terminals/TerminalDriverFactory.h"
+#include "documents/PrintJob.h"
 #include "fiscal/SigningKey.h"
+#include "frame/actionhandlers/Unavailable.h"
+#include "frame/config/IniDocument.h"
 #include "frame/config/IniFile.h"
 #include "frame/config/Registry.h"
 #include "frame/db/Connection.h"
@@ -11,18 +14,24 @@
 #include "frame/ProgramFolder.h"
 #include "frame/ui/ConfirmDialog.h"
 #include "frame/ui/ExceptionHandler.h"
+#include "orders/LumoraOrdreAPI.h"
 #include "payment/BetalingWindow.h"
+#include "peers/backoffice/BackOfficePeer.h"
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
 #include "sales/window/TfrmOrdre.h"
 #include "settlement/KasseoppgjorWindow.h"
 #include "support/main/TestMain.h"
+#include "support/TestEnvironment.h"
 
 #include <memory>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
+#include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -392,7 +401,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", notAvailable, "customer and web orders (11)");
         censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", notAvailable, "customers and loyalty (13)");
         censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", "opens TfrmKundeSok");
-        censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11): the order list on the back-office database; with the back office it opens TfrmLumoraOrdreAPI");
         censusRow("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "returns, complaints and tax-free refunds (12)");
         censusRow("TfrmMain", "actiRapportutvalg", "Rapporter...", "opens TfrmRapportutvalg");
         censusRow("TfrmMain", "actiStatistikk", "Statistikk", "opens TfrmStatistikk");
@@ -633,6 +642,74 @@ private Q_SLOTS:
         till.mainAction(QStringLiteral("actiKasseoppgjor"))->trigger();
         till.tidy();
         check(QStringLiteral("TfrmKasseoppgjor"), observed);
+    }
+
+    // The order list over the stand-in back office, its first click-and-collect order checked: what it hands
+    // to a sale, to the hand-out and to the status actions is not in the till yet.
+    void orderListButton_data()
+    {
+        censusColumns();
+        // clang-format off
+        censusRow("TfrmLumoraOrdreAPI", "btnVarsleKunde", "Varsle kunde", notAvailable, "customer and web orders (11): the notification actions");
+        censusRow("TfrmLumoraOrdreAPI", "btnUtlevering", "Hent", notAvailable, "customer and web orders (11): orders into a sale");
+        censusRow("TfrmLumoraOrdreAPI", "btnKanseller", "Kanseller", "disabled: more than 1,00 is paid on the order");
+        censusRow("TfrmLumoraOrdreAPI", "btnPlukkliste", "Plukkliste", "silent: the pick list goes to the receipt printer");
+        censusRow("TfrmLumoraOrdreAPI", "btnFinnPakke", "Finn pakke", notAvailable, "customer and web orders (11): the parcel finder");
+        censusRow("TfrmLumoraOrdreAPI", "btnSendEpost", "Send e-post", "disabled: the order has no e-mail address");
+        censusRow("TfrmLumoraOrdreAPI", "btnPakkseddel", "Pakkseddel", "silent: the packing list goes to the receipt printer");
+        censusRow("TfrmLumoraOrdreAPI", "btnBetaling", "Betaling", notAvailable, "customer and web orders (11): orders into a sale");
+        censusRow("TfrmLumoraOrdreAPI", "btnSkrivFaktura", "Skriv faktura", "hidden: \"General\"/\"EnablePrintInvoice\" off");
+        censusRow("TfrmLumoraOrdreAPI", "btnEndreBest", "Endre best.", "hidden: \"General\"/\"LumoraInternetOrderPaymentEdit\" off");
+        censusRow("TfrmLumoraOrdreAPI", "btnKlarForHent", "Klar for hent", notAvailable, "customer and web orders (11): the status actions");
+        censusRow("TfrmLumoraOrdreAPI", "btnMerInfo", "Mer info...", "opens TfrmLumoraOrdreMerInfoDlg");
+        // clang-format on
+    }
+    void orderListButton()
+    {
+        QFETCH(QString, control);
+        BackOfficePeer backOffice;
+        QVERIFY(backOffice.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
+        QFile fixture(TestEnvironment::sourceDir() +
+                      QStringLiteral("/tests/fixtures/orders/ClickAndCollectOrderQuery.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QVERIFY(backOffice.setReply(QJsonObject{{"route", "ProductOrder/ClickAndCollectOrderQuery"},
+                                                {"body", QString::fromUtf8(fixture.readAll())}}));
+        QVERIFY(backOffice.setReply(QJsonObject{{"route", "ProductOrderHistory/Query"},
+                                                {"body", QStringLiteral("{\"history\":[]}")}}));
+        TapiClientSettings api;
+        api.BaseUrl = backOffice.baseUrl();
+        api.Username = QStringLiteral("12_3");
+        api.Password = QStringLiteral("hemmelig");
+        const TapiProductOrderClient orders(api);
+        const TapiProductOrderHistoryClient history(api);
+        const IniDocument ini = IniDocument::fromBytes("[General]\r\n");
+        const ManualClock clock;
+        CensusPrompter prompter;
+        QPointer<TfrmLumoraOrdreAPI> list = new TfrmLumoraOrdreAPI(LumoraOrdreAPIParts{
+            orders, history, ini, clock, prompter, QStringLiteral("12"), QStringLiteral("3"),
+            [] { return TNullable<int>(5014); }, [] { return IapiLumoraSettingsDto(); },
+            [](const QString&) { return 1; },
+            [](int, const QString&, QString& id, QString& name) {
+                id = QStringLiteral("1");
+                name = QStringLiteral("Kari Nordmann");
+                return true;
+            },
+            [&prompter] { TellUnavailable(prompter); }, QLocale(), OrderSlipParts{}, [](const PrintJob&) {}});
+        list->Execute(QStringLiteral("1"), nullptr);
+        list->rgTypeOrdre->button(1)->click();
+        QVERIFY(list->grdOrdre->rowCount() > 0);
+        list->grdOrdre->item(0, 0)->setCheckState(Qt::Checked);
+        // A button of the second panel is pressed there, as the clerk turns to it first.
+        auto* pressed = list->findChild<QWidget*>(control);
+        if (pressed && !pressed->isVisibleTo(list) && pressed->parentWidget()->isHidden())
+            list->findChild<QPushButton*>(QStringLiteral("btnNesteMeny"))->click();
+        const QString observed = pressIn(*list, control, [&](const Press& press) {
+            PressWatch watch({list});
+            press();
+            return watch.result();
+        });
+        delete list.data();
+        check(QStringLiteral("TfrmLumoraOrdreAPI"), observed);
     }
 
     // The steps of a sale that wait for a part of the till not built yet do nothing: a cash sale in the

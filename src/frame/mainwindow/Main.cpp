@@ -408,6 +408,8 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         windows.settlement = parts_.settlementWindows(std::move(windows.settlement));
     if (parts_.paymentWindows)
         windows.payment = parts_.paymentWindows(std::move(windows.payment));
+    if (parts_.orderWindows)
+        windows.orders = parts_.orderWindows(std::move(windows.orders));
     if (parts_.fiscalWindows)
         windows.fiscal = parts_.fiscalWindows(std::move(windows.fiscal));
     if (parts_.tillDevices)

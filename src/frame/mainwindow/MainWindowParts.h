@@ -30,6 +30,7 @@
 
 class IApiFacade;
 class IFiscalWindows;
+class IOrderWindows;
 class IPaymentWindows;
 class ISalesWindows;
 class ISettlementWindows;
@@ -100,6 +101,8 @@ struct MainWindowParts
         settlementWindows;
     // The payment windows of the main window ("Stopp utbet") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<IPaymentWindows>(std::unique_ptr<IPaymentWindows> standIn)> paymentWindows;
+    // The order windows of the main window ("Ordrer") over the stand-in; the stand-in alone when null.
+    std::function<std::unique_ptr<IOrderWindows>(std::unique_ptr<IOrderWindows> standIn)> orderWindows;
     // The fiscal windows of the main window ("SAF-T") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<IFiscalWindows>(std::unique_ptr<IFiscalWindows> standIn)> fiscalWindows;
     // The drawer and the bank terminal of the main window ("Åpne skuff...", "Saldo") over the stand-in;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -61,6 +62,7 @@ void BackOffice::reset()
     keepOrders_ = false;
     orders_ = QJsonArray();
     saved_.clear();
+    productOrders_.clear();
 }
 
 void BackOffice::addOrders(const QJsonArray& orders)
@@ -206,7 +208,10 @@ void BackOffice::handleService(const QHttpServerRequest& request, QHttpServerRes
     }
     const QString route = request.url().path().mid(1);
     Reply reply;
-    if (!answerFromOrders(route, request.body(), &reply))
+    const bool told = replies_.contains(route) || replies_.contains(route.section(QLatin1Char('/'), 0, 1));
+    const bool fromBook = !told && !productOrders_.isEmpty() &&
+                          productOrders_.answer(route, QUrlQuery(request.url()), request.body(), &reply.body);
+    if (!fromBook && !answerFromOrders(route, request.body(), &reply))
         reply = replyFor(route);
     QPointer<QTcpSocket> socket = responder.socket();
     switch (reply.action) {

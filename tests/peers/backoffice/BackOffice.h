@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProductOrderBook.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -62,6 +64,8 @@ public:
     void keepOrders(bool keep) { keepOrders_ = keep; }
     void addOrders(const QJsonArray& orders);
     QJsonArray orders() const { return orders_; }
+    // The product orders the queries, status updates and invoicing of "ProductOrder" work on.
+    ProductOrderBook& productOrders() { return productOrders_; }
 
 private:
     bool authorized(const QHttpServerRequest& request) const;
@@ -81,6 +85,7 @@ private:
     QJsonArray orders_;
     // What the other saves have stored, by controller.
     QHash<QString, QJsonArray> saved_;
+    ProductOrderBook productOrders_;
     // Requests whose answer never ends or is still under way; their connections stay open until the client
     // gives up.
     std::vector<std::shared_ptr<QHttpServerResponder>> waiting_;

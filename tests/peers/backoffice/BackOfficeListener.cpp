@@ -90,6 +90,13 @@ void BackOfficeListener::handleControl(const QHttpServerRequest& request, QHttpS
         responder.write(QHttpServerResponder::StatusCode::Ok);
         return;
     }
+    if (command == QLatin1String("/productorders")) {
+        // {"add": [orders]}
+        backOffice_.productOrders().add(
+            QJsonDocument::fromJson(request.body()).object().value(QStringLiteral("add")).toArray());
+        responder.write(QHttpServerResponder::StatusCode::Ok);
+        return;
+    }
     if (command == QLatin1String("/refuse") && refusable_) {
         refusable_->close();
         responder.write(QHttpServerResponder::StatusCode::Ok);

@@ -94,6 +94,13 @@ bool BackOfficePeer::keepOrders(const QJsonArray& add)
                    nullptr);
 }
 
+bool BackOfficePeer::holdProductOrders(const QJsonArray& orders)
+{
+    return control("POST", QStringLiteral("/productorders"),
+                   QJsonDocument(QJsonObject{{QStringLiteral("add"), orders}}).toJson(QJsonDocument::Compact),
+                   nullptr);
+}
+
 QJsonArray BackOfficePeer::orders()
 {
     QByteArray reply;

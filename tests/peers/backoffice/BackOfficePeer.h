@@ -50,6 +50,9 @@ public:
     bool keepOrders(const QJsonArray& add = {});
     // The receipts kept, in order of arrival.
     QJsonArray orders();
+    // Product orders held from now on: "ProductOrder/Query" finds them by "productOrderId" (all without it),
+    // "ProductOrder/UpdateStatus" effects and "ProductOrder/Invoice" invoices them; a told reply still wins.
+    bool holdProductOrders(const QJsonArray& orders);
     // Forgets requests, told replies and kept orders, and takes connections again.
     bool reset();
     // The plain service port refuses connections until reset.

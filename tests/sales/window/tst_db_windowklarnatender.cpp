@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -55,6 +56,7 @@ private:
     QStringList statuses_;
     std::unique_ptr<QTimer> statusPoll_;
     bool overPaymentScreen_ = false;
+    std::optional<QString> offeredOrder_;
 
     db::Connection& connection() { return database_->connection(); }
     qint64 lastReceipt()
@@ -137,6 +139,55 @@ private:
         till.action("actiPayment")->trigger();
         return true;
     }
+    // The return of the product keyed by hand, refunded with Klarna: the reversed receipt's payments left on
+    // the sale when given, the order id typed over what the dialog offers, or the dialog cancelled and the
+    // refund paid in cash.
+    bool refund(SaleWindowRig& till, const QString& reversedOrder, const QString& typedOrder, bool cancelled)
+    {
+        till.paymentView = [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); };
+        if (!till.window->open())
+            return false;
+        QTest::mouseClick(till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn")), Qt::LeftButton);
+        till.type(QStringLiteral("7402"));
+        if (!QTest::qWaitFor([&till] { return till.total() == Money::fromDecimal(-49900, 2); }))
+            return false;
+        if (!reversedOrder.isEmpty())
+            reversedPayments(till, reversedOrder);
+        offeredOrder_.reset();
+        whenModal<TfrmBetalingWindow>([this, typedOrder, cancelled](TfrmBetalingWindow* window) {
+            whenModal<TfrmKlarnaV3Dlg>([this, typedOrder, cancelled](TfrmKlarnaV3Dlg* dialog) {
+                offeredOrder_ = dialog->meOrderNumber->text();
+                if (cancelled) {
+                    QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
+                    return;
+                }
+                if (!typedOrder.isNull())
+                    dialog->meOrderNumber->setText(typedOrder);
+                QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+            });
+            pressOn(window, QStringLiteral("btnTender21"));
+            if (!window->isVisible())
+                return;
+            pressOn(window, QStringLiteral("btnTender1"));
+            pressOn(window, QStringLiteral("btnComplete"));
+        });
+        till.action("actiPayment")->trigger();
+        return true;
+    }
+    // The reversed receipt's payments as a return from it leaves them on the sale: cash, then Klarna.
+    static void reversedPayments(SaleWindowRig& till, const QString& klarnaOrder)
+    {
+        db::MemTable& original = till.screen().ordre().tables.memOpprinneligbetaling;
+        original.open();
+        const QList<std::pair<int, QString>> rows{{1, QString()}, {21, klarnaOrder + QStringLiteral("  ")}};
+        for (const auto& [bfId, reference] : rows) {
+            original.append();
+            original.setValue(QStringLiteral("Bf_Id"), bfId);
+            original.setValue(QStringLiteral("Belop"), QVariant::fromValue(Money::fromDecimal(24950, 2)));
+            original.setValue(QStringLiteral("Referanse"), reference);
+            original.post();
+        }
+    }
     QJsonObject backOfficeBody(const QString& path)
     {
         for (const QJsonValue& request : backOffice_.requests())
@@ -170,7 +221,7 @@ private Q_SLOTS:
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         db::Connection& c = connection();
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-               "('7401', 'Genser', 125.50, 125.50, 25)");
+               "('7401', 'Genser', 125.50, 125.50, 25), ('7402', 'Bukse', 499.00, 499.00, 25)");
         activateTender(c, 1, QStringLiteral("Kontant"));
         activateTender(c, 21, QStringLiteral("Klarna"));
     }
@@ -263,6 +314,54 @@ private Q_SLOTS:
         QCOMPARE(!targetsOf("klarnahostedpaymentpage/v1/disablesession").isEmpty(), sessionOpened);
         if (!sessionOpened)
             QVERIFY(peer_->requests().isEmpty());
+    }
+
+    // A return refunded to the Klarna order: typed by the clerk, or offered from the reversed receipt's
+    // Klarna payment; a cancelled dialog refunds nothing and the clerk pays back in cash.
+    void aReturnIsRefundedToItsKlarnaOrder_data()
+    {
+        QTest::addColumn<QString>("reversedOrder");
+        QTest::addColumn<QString>("typedOrder");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("the order id typed") << QString() << "ab-12" << false;
+        QTest::newRow("the reversed payment's order offered") << "ab-12" << QString() << false;
+        QTest::newRow("the dialog cancelled") << QString() << QString() << true;
+    }
+    void aReturnIsRefundedToItsKlarnaOrder()
+    {
+        QFETCH(QString, reversedOrder);
+        QFETCH(QString, typedOrder);
+        QFETCH(bool, cancelled);
+        peer_ = std::make_unique<PaymentServicePeer>();
+        QVERIFY(peer_->start(QStringLiteral("klarna-user"), QStringLiteral("klarna-secret")));
+        peer_->withPlay(
+            [](PaymentServicePlay& play) { play.klarna.addCapturedOrder(QStringLiteral("ab-12"), 49900); });
+        SaleWindowRig till(connection(), database_->folder(), ini(), links(), {}, nullptr, klarnaWindows());
+        QVERIFY(refund(till, reversedOrder, typedOrder, cancelled));
+        QCOMPARE(offeredOrder_, std::optional<QString>(reversedOrder));
+
+        const db::Rows rows = tenderRows(lastReceipt());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(Money::fromSqlValue(rows.value(0, "BT_BELOP")), Money::fromDecimal(-49900, 2));
+        const QStringList refunds = targetsOf("klarna/v3/refund");
+        if (cancelled) {
+            QCOMPARE(till.prompter.seen(), QStringList{QStringLiteral("Avbrutt av operatør")});
+            QCOMPARE(rows.value(0, "BT_BF_ID").toInt(), 1);
+            QVERIFY(refunds.isEmpty());
+            return;
+        }
+        QCOMPARE(till.prompter.seen(), QStringList());
+        QCOMPARE(rows.value(0, "BT_BF_ID").toInt(), 21);
+        QCOMPARE(refunds,
+                 QStringList{QStringLiteral("klarna/v3/refund?orderId=ab-12&amount=49900&transactionText="
+                                            "Refundering+ved+Butikken+AS&internalReference=&")});
+        for (const PaymentServicePeer::Request& request : peer_->requests())
+            if (request.target.startsWith(QLatin1String("klarna/v3/refund?")))
+                QCOMPARE(request.method, QStringLiteral("POST"));
+        const db::Rows klarna = connection().query("SELECT KLB_ORDRENUMMER FROM KLARNABETALING JOIN BETALING "
+                                                   "ON KLB_BT_ID = BT_ID WHERE BT_OR_ID = ?",
+                                                   {lastReceipt()});
+        QCOMPARE(klarna.value(0, "KLB_ORDRENUMMER").toString().trimmed(), QStringLiteral("ab-12"));
     }
 };
 

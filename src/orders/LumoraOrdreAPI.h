@@ -1,0 +1,118 @@
+#pragma once
+
+#include "backoffice/client/ProductOrderClient.h"
+#include "backoffice/client/ProductOrderHistoryClient.h"
+#include "backoffice/model/StatusMessages.h"
+#include "frame/actionhandlers/OrderWindows.h"
+#include "frame/ui/Generic.h"
+#include "orders/OrderListActions.h"
+#include "orders/OrderSlips.h"
+#include "orders/OrderTablesFill.h"
+
+#include <functional>
+#include <QLocale>
+
+class Clock;
+class IniAccess;
+class Prompter;
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+
+// What the order list reaches of the till and the back office.
+struct LumoraOrdreAPIParts
+{
+    const TapiProductOrderClient& productOrders;
+    const TapiProductOrderHistoryClient& history;
+    const IniAccess& ini;
+    const Clock& clock;
+    Prompter& prompter;
+    QString IN_AVDNR;
+    QString IN_KASSENR;
+    std::function<TNullable<int>()> posInternalCustomerId;
+    // The back office's settings for the shop; none while it has given none.
+    std::function<IapiLumoraSettingsDto()> lumoraSettings;
+    OrderTablesFill::CurrencyUnit currencyUnit;
+    // An employee of at least the level, the default id proposed; false when refused.
+    std::function<bool(int level, const QString& defaultId, QString& An_Id, QString& An_Navn)> login;
+    // What the list hands on that the till does not have yet; told when pressed.
+    std::function<void()> notAvailable;
+    QLocale locale;
+    // The slips' shop and templates; the employee and the time are the list's.
+    OrderSlipParts slips;
+    // Plays a slip on the receipt printer.
+    std::function<void(const PrintJob& job)> printSlip;
+};
+
+// "Ordrer": the orders that live in the back office, of four kinds, with their lines, parcels, state, paid
+// amount and notification history, and the actions the focused and the checked orders allow.
+class TfrmLumoraOrdreAPI final : public TfrmGeneric, public ILumoraOrdreAPIWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmLumoraOrdreAPI(LumoraOrdreAPIParts parts, QWidget* parent = nullptr);
+
+    void Execute(const QString& An_Id, ISalesScreen* AfrmOrdre) override;
+    QObject& Lifetime() override { return *this; }
+
+    void LoadOrders();
+    void RefreshKeepingOrder();
+    void UpdateActions();
+
+    const OrderListTables& tables() const { return tables_; }
+    int listType() const;
+    QString An_Id() const { return fAn_Id; }
+    QString An_Navn() const { return fAn_Navn; }
+    // The focused order, or none.
+    const ListedOrder* focusedOrder() const;
+    const OrderListActionStates& actionStates() const { return states_; }
+
+    QButtonGroup* rgTypeOrdre;
+    QLineEdit* edSok;
+    QPushButton* btnSok;
+    QPushButton* btnVisAlle;
+    QTableWidget* grdOrdre;
+    QTableWidget* grdKolli;
+    QTableWidget* grdLinjer;
+    QPushButton* btnUtlevering;
+
+private:
+    void arrange();
+    QPushButton* button(const QString& name, const QString& caption, QWidget* panel);
+    IapiProductOrderQueryResponse query(int type) const;
+    QList<IapiProductOrderHistoryDto> historyOf(const TapiProductOrderQueryResponse& reply) const;
+    OrderListSettings listSettings() const;
+    OrderListActionSettings actionSettings() const;
+    void showOrders();
+    void showFocused();
+    int selectedCount() const;
+    void moveFocus(int rows);
+    void typeChosen();
+    void search();
+    OrderSlips slips() const;
+    void printPickList();
+    void printPackingList();
+    // "Skriv faktura": invoiced first where the clerk may and agrees.
+    void printInvoice();
+    // "Mer info...": the internal information edited; the change history is not in the till yet.
+    void moreInfo();
+    // Runs a press; a refusal is shown and the list stays as it was.
+    void guarded(const std::function<void()>& press);
+
+    LumoraOrdreAPIParts parts_;
+    OrderListTables tables_;
+    OrderListActionStates states_;
+    QString fAn_Id;
+    QString fAn_Navn;
+    ISalesScreen* CurrentOrdre = nullptr;
+    QMap<QString, QPushButton*> buttons_;
+    QMap<QString, QLabel*> details_;
+    QWidget* searchPanel_;
+    QStackedWidget* panels_;
+    bool filling_ = false;
+};

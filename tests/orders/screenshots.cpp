@@ -1,0 +1,91 @@
+// Renders the order list with a few orders of each list type, against the stand-in back office, into PNG
+// files: orders_screenshots <folder>.
+#include "documents/PrintJob.h"
+#include "frame/config/IniDocument.h"
+#include "frame/ui/MainWindowLink.h"
+#include "orders/LumoraOrdreAPI.h"
+#include "peers/backoffice/BackOfficePeer.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/WindowShots.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStyleFactory>
+#include <QTableWidget>
+
+namespace {
+
+QString shotFixture(const QString& name)
+{
+    QFile file(QStringLiteral(LUMORA_ORDER_FIXTURES_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    WindowShots shots(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
+    QWidget mainWindow;
+    QFont font = QApplication::font();
+    font.setPointSize(12);
+    mainWindow.setFont(font);
+    mainWindow.resize(1280, 900);
+    MainWindowLink::setWindow(&mainWindow);
+
+    BackOfficePeer backOffice;
+    if (!backOffice.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")))
+        return 1;
+    const QList<std::pair<QString, QString>> replies{
+        {QStringLiteral("ProductOrder/Query"), shotFixture(QStringLiteral("InvoiceOrder.json"))},
+        {QStringLiteral("ProductOrder/ClickAndCollectOrderQuery"),
+         shotFixture(QStringLiteral("ClickAndCollectOrderQuery.json"))},
+        {QStringLiteral("ProductOrder/CustomerOrderQuery"),
+         shotFixture(QStringLiteral("CustomerOrderQuery.json"))},
+        {QStringLiteral("ProductOrder/ShopInShopUnpaidQuery"),
+         shotFixture(QStringLiteral("CustomerOrderQuery.json"))},
+        {QStringLiteral("ProductOrderHistory/Query"), shotFixture(QStringLiteral("History.json"))}};
+    for (const auto& [route, body] : replies)
+        backOffice.setReply(QJsonObject{{QStringLiteral("route"), route}, {QStringLiteral("body"), body}});
+
+    TapiClientSettings api;
+    api.BaseUrl = backOffice.baseUrl();
+    api.Username = QStringLiteral("12_3");
+    api.Password = QStringLiteral("hemmelig");
+    const TapiProductOrderClient orders(api);
+    const TapiProductOrderHistoryClient history(api);
+    const IniDocument ini = IniDocument::fromBytes("[General]\r\nEnablePrintInvoice=1\r\n");
+    const ManualClock clock(QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+    ScriptedPrompter prompter;
+    auto* list = new TfrmLumoraOrdreAPI(LumoraOrdreAPIParts{
+        orders, history, ini, clock, prompter, QStringLiteral("12"), QStringLiteral("3"),
+        [] { return TNullable<int>(5014); }, [] { return IapiLumoraSettingsDto(); },
+        [](const QString& currency) { return currency == QLatin1String("DKK") ? 100 : 1; },
+        [](int, const QString&, QString& id, QString& name) {
+            id = QStringLiteral("1");
+            name = QStringLiteral("Kari Hansen");
+            return true;
+        },
+        [] {}, QLocale(), OrderSlipParts{}, [](const PrintJob&) {}});
+    list->resize(1280, 900);
+    list->Execute(QStringLiteral("1"), nullptr);
+    const QStringList names{
+        QStringLiteral("TfrmLumoraOrdreAPI_utlevering"), QStringLiteral("TfrmLumoraOrdreAPI_klikkhent"),
+        QStringLiteral("TfrmLumoraOrdreAPI_kundeordre"), QStringLiteral("TfrmLumoraOrdreAPI_tilbetaling")};
+    for (int type = 0; type < names.size(); ++type) {
+        list->rgTypeOrdre->button(type)->click();
+        if (list->grdOrdre->rowCount() > 0)
+            list->grdOrdre->item(0, 0)->setCheckState(Qt::Checked);
+        shots.save(list, names.at(type));
+    }
+    delete list;
+    return 0;
+}

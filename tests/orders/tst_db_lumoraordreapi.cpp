@@ -1,0 +1,334 @@
+#include "documents/PrintJob.h"
+#include "frame/config/IniDocument.h"
+#include "orders/LumoraOrdreAPI.h"
+#include "orders/ShopCurrencyUnits.h"
+#include "peers/backoffice/BackOfficePeer.h"
+#include "support/main/TestMain.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+#include "support/UpgradedSchema.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QJsonObject orderFixture(const QString& name)
+{
+    QFile file(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/orders/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// The fixture with one key of one order set (a null value: set to null; none: removed).
+QJsonObject withOrderKey(QJsonObject reply, int orderId, const QString& key,
+                         const std::optional<QJsonValue>& value)
+{
+    QJsonArray orders = reply.value("orders").toArray();
+    for (int i = 0; i < orders.size(); ++i) {
+        QJsonObject order = orders.at(i).toObject();
+        if (order.value("id").toInt() != orderId)
+            continue;
+        if (value)
+            order.insert(key, *value);
+        else
+            order.remove(key);
+        orders.replace(i, order);
+    }
+    reply.insert("orders", orders);
+    return reply;
+}
+
+QStringList orderIds(const TfrmLumoraOrdreAPI& window)
+{
+    QStringList ids;
+    for (const ListedOrder& order : window.tables().orders)
+        ids << QString::number(order.Or_Id);
+    return ids;
+}
+
+} // namespace
+
+// The order list's window offscreen against the stand-in back office: what each list type shows of the
+// back office's replies, the refusals of a reply that cannot be read, and the hand-out button's rule.
+class TestDbLumoraOrdreAPI : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+    BackOfficePeer peer_;
+    std::unique_ptr<IniDocument> ini_;
+    ManualClock clock_{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
+    ScriptedPrompter prompter_;
+    std::unique_ptr<TapiProductOrderClient> orders_;
+    std::unique_ptr<TapiProductOrderHistoryClient> history_;
+    std::unique_ptr<ShopCurrencyUnits> units_;
+    int unavailable_ = 0;
+    QStringList printed_;
+
+    void answer(const QString& route, const QJsonObject& body)
+    {
+        QVERIFY(peer_.setReply(QJsonObject{
+            {"route", route}, {"status", 200}, {"body", QString::fromUtf8(QJsonDocument(body).toJson())}}));
+    }
+    QStringList routesAsked()
+    {
+        QStringList paths;
+        for (const QJsonValue& request : peer_.requests())
+            paths.append(request.toObject().value("path").toString());
+        return paths;
+    }
+    QJsonObject bodyOf(const QString& path)
+    {
+        for (const QJsonValue& request : peer_.requests())
+            if (request.toObject().value("path").toString() == path)
+                return QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
+        return {};
+    }
+    // The list opened for Kari, the list type then chosen as the clerk clicks it.
+    QPointer<TfrmLumoraOrdreAPI> open(int type, const QByteArray& iniText = "[General]\r\n")
+    {
+        ini_ = std::make_unique<IniDocument>(IniDocument::fromBytes(iniText));
+        LumoraOrdreAPIParts parts{*orders_,
+                                  *history_,
+                                  *ini_,
+                                  clock_,
+                                  prompter_,
+                                  QStringLiteral("12"),
+                                  QStringLiteral("3"),
+                                  [] { return TNullable<int>(5014); },
+                                  [] {
+                                      auto settings = std::make_shared<TapiLumoraSettingsDto>();
+                                      settings->TransitInternalCustomerId = 5099;
+                                      return settings;
+                                  },
+                                  [this](const QString& currencyId) { return units_->UnitOf(currencyId); },
+                                  [](int, const QString&, QString& id, QString& name) {
+                                      id = QStringLiteral("7");
+                                      name = QStringLiteral("Kari");
+                                      return true;
+                                  },
+                                  [this] { ++unavailable_; },
+                                  QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+                                  OrderSlipParts{},
+                                  [this](const PrintJob& job) { printed_.append(job.lines().join('\n')); }};
+        // The list opens on its first type; none of those orders is looked at here.
+        if (type != 0)
+            answer("ProductOrder/Query", QJsonObject{{"orders", QJsonArray()}});
+        QPointer<TfrmLumoraOrdreAPI> window = new TfrmLumoraOrdreAPI(std::move(parts));
+        window->Execute(QStringLiteral("7"), nullptr);
+        if (type != 0)
+            QTest::mouseClick(window->rgTypeOrdre->button(type), Qt::LeftButton);
+        return window;
+    }
+    void answerCustomerOrders(const QJsonObject& reply)
+    {
+        answer("ProductOrder/CustomerOrderQuery", reply);
+        answer("ProductOrderHistory/Query", orderFixture("History.json"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(peer_.start("12_3", "hemmelig"));
+        database_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*database_);
+        database_->connection().exec("INSERT INTO VALUTA (VU_ID, VU_NAVN, VU_KURS, VU_ENHET) VALUES ('DKK', "
+                                     "'Danske kroner', 150, 100)");
+        TapiClientSettings api;
+        api.BaseUrl = peer_.baseUrl();
+        api.Username = QStringLiteral("12_3");
+        api.Password = QStringLiteral("hemmelig");
+        orders_ = std::make_unique<TapiProductOrderClient>(api);
+        history_ = std::make_unique<TapiProductOrderHistoryClient>(api);
+        units_ = std::make_unique<ShopCurrencyUnits>(database_->connection());
+    }
+    void init()
+    {
+        QVERIFY(peer_.reset());
+        prompter_ = ScriptedPrompter();
+        unavailable_ = 0;
+        printed_.clear();
+    }
+    void cleanupTestCase() { database_.reset(); }
+
+    // Customer orders: the price of a line without a currency price, the payments counted, the SMS times
+    // in history order, and a handed-out order listed while it is younger than the days kept.
+    void customerOrdersAreListedWithTheirStateAndHistory()
+    {
+        answerCustomerOrders(orderFixture("CustomerOrderQuery.json"));
+        QPointer<TfrmLumoraOrdreAPI> window = open(2);
+        QCOMPARE(prompter_.seen(), QStringList());
+        QCOMPARE(orderIds(*window), QStringList({"701", "702"}));
+        const ListedOrder& order = window->tables().orders.first();
+        const QList<ListedOrderLine> lines = window->tables().linesOf(701);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0).Ol_Pris, Money::fromUnits(125));
+        QCOMPARE(lines.at(1).Ol_Linjesum, Money::fromUnits(180));
+        QCOMPARE(order.OrdreSum, Money::fromUnits(430));
+        QCOMPARE(order.Or_BetaltBelop, Money::fromUnits(20));
+        QCOMPARE(order.Saldo(), Money::fromUnits(410));
+        QVERIFY(order.NoeErLevert);
+        QCOMPARE(order.SMSSendt, QStringLiteral("01.03.26 10:05, 02.03.26 16:45"));
+        QCOMPARE(order.MailSendt, QStringLiteral("02.03.26 09:00"));
+        QCOMPARE(order.Ku_Navn, QStringLiteral("Kari Nordmann"));
+        QCOMPARE(order.Or_AntKolli, 2);
+        QCOMPARE(window->grdOrdre->item(0, 5)->text(), order.SMSSendt);
+        QCOMPARE(window->grdLinjer->item(0, 5)->text(), QStringLiteral("125,00"));
+
+        const QJsonObject asked = bodyOf("/ProductOrder/CustomerOrderQuery");
+        QCOMPARE(asked.value("departmentNumber").toString(), QStringLiteral("12"));
+        QCOMPARE(asked.value("cashpointNumber").toString(), QStringLiteral("3"));
+        QCOMPARE(bodyOf("/ProductOrderHistory/Query").value("productOrderIds").toArray(),
+                 QJsonArray({701, 702, 703, 704}));
+        delete window.data();
+    }
+
+    // The days a handed-out customer order stays listed, counted from its date in the shop's time.
+    void handedOutOrdersStayListedForTheDaysGiven_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("31 days: 31 days before today listed, 32 not")
+            << QByteArray("[General]\r\nShowCustomerOrdersDays=31\r\n") << QStringList({"701", "702"});
+        QTest::newRow("32 days") << QByteArray("[General]\r\nShowCustomerOrdersDays=32\r\n")
+                                 << QStringList({"701", "702", "703"});
+        QTest::newRow("0: none handed out")
+            << QByteArray("[General]\r\nShowCustomerOrdersDays=0\r\n") << QStringList({"701"});
+        QTest::newRow("customer orders off")
+            << QByteArray("[General]\r\nShowCustomerOrders=0\r\n") << QStringList();
+    }
+    void handedOutOrdersStayListedForTheDaysGiven()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, listed);
+        answerCustomerOrders(orderFixture("CustomerOrderQuery.json"));
+        QPointer<TfrmLumoraOrdreAPI> window = open(2, ini);
+        QCOMPARE(orderIds(*window), listed);
+        delete window.data();
+    }
+
+    // A reply the message layer refuses lists nothing and says why; the window can be used again.
+    void aReplyThatCannotBeReadListsNothing_data()
+    {
+        QTest::addColumn<QJsonValue>("orderDate");
+        QTest::newRow("date null") << QJsonValue(QJsonValue::Null);
+        QTest::newRow("date not ISO 8601") << QJsonValue("05.03.2026 10:00");
+    }
+    void aReplyThatCannotBeReadListsNothing()
+    {
+        QFETCH(QJsonValue, orderDate);
+        answerCustomerOrders(
+            withOrderKey(orderFixture("CustomerOrderQuery.json"), 702, "orderDate", orderDate));
+        QPointer<TfrmLumoraOrdreAPI> window = open(2);
+        QCOMPARE(prompter_.seen().size(), 1);
+        QVERIFY2(!prompter_.seen().first().isEmpty(), "the request's error is shown");
+        QVERIFY(window->tables().orders.isEmpty());
+        QCOMPARE(window->grdOrdre->rowCount(), 0);
+        QVERIFY(window->isEnabled());
+        QVERIFY(!routesAsked().contains("/ProductOrderHistory/Query"));
+        delete window.data();
+    }
+
+    // An order without its currency ends the load where it stands: the orders before it stay listed.
+    void anOrderWithoutCurrencyEndsTheLoad()
+    {
+        answerCustomerOrders(
+            withOrderKey(orderFixture("CustomerOrderQuery.json"), 703, "currencyId", std::nullopt));
+        QPointer<TfrmLumoraOrdreAPI> window = open(2);
+        QCOMPARE(prompter_.seen(),
+                 QStringList{QStringLiteral("Invalid operation, TNullable type has no value")});
+        QCOMPARE(orderIds(*window), QStringList({"701", "702"}));
+        QVERIFY(window->isEnabled());
+        delete window.data();
+    }
+
+    // A click-and-collect order owing a whole unit or more is collected into a sale; less is handed out.
+    // What the list hands on is not in the till yet and says so.
+    void theHandOutButtonFollowsTheBalance()
+    {
+        answer("ProductOrder/ClickAndCollectOrderQuery", orderFixture("ClickAndCollectOrderQuery.json"));
+        answer("ProductOrderHistory/Query", orderFixture("History.json"));
+        QPointer<TfrmLumoraOrdreAPI> window = open(1);
+        QCOMPARE(orderIds(*window), QStringList({"801", "802"}));
+        QVERIFY(window->tables().orders.first().ErPlukket);
+        window->grdOrdre->item(0, 0)->setCheckState(Qt::Checked);
+        QCOMPARE(window->btnUtlevering->text(), QStringLiteral("Hent"));
+        QVERIFY(window->btnUtlevering->isEnabled());
+        QVERIFY(window->findChild<QPushButton*>("btnKlarForHent")->isEnabled());
+        QTest::mouseClick(window->btnUtlevering, Qt::LeftButton);
+        QCOMPARE(unavailable_, 1);
+
+        window->grdOrdre->item(0, 0)->setCheckState(Qt::Unchecked);
+        window->grdOrdre->setCurrentCell(1, 1);
+        window->grdOrdre->item(1, 0)->setCheckState(Qt::Checked);
+        QCOMPARE(window->btnUtlevering->text(), QStringLiteral("Utlevering"));
+        QVERIFY(window->btnUtlevering->isEnabled());
+        QVERIFY(!window->findChild<QPushButton*>("btnKlarForHent")->isEnabled());
+        const QJsonObject asked = bodyOf("/ProductOrder/ClickAndCollectOrderQuery");
+        QCOMPARE(asked.value("unPaidOnly").toBool(true), false);
+        QVERIFY(asked.value("includeShippingPackages").toBool());
+        delete window.data();
+    }
+
+    // "Skriv faktura" of a settled order invoices it once the clerk agrees, then prints it; an unsettled
+    // balance gives no right to invoice.
+    void theInvoiceIsMadeAndPrintedFromTheList_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("agrees");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("invoiced");
+        QTest::newRow("settled, agreed") << 800.0 << true << QString() << true;
+        QTest::newRow("settled, not agreed") << 800.0 << false << QString() << false;
+        QTest::newRow("0.50 owed") << 799.5 << true << "Du har ikke rettigheter til å utstede faktura"
+                                   << false;
+    }
+    void theInvoiceIsMadeAndPrintedFromTheList()
+    {
+        QFETCH(double, paid);
+        QFETCH(bool, agrees);
+        QFETCH(QString, refusal);
+        QFETCH(bool, invoiced);
+        QJsonObject order = orderFixture("InvoiceOrder.json").value("orders").toArray().first().toObject();
+        QJsonArray payments = order.value("payments").toArray();
+        QJsonObject payment = payments.at(0).toObject();
+        payment.insert("amount", paid);
+        payments.replace(0, payment);
+        order.insert("payments", payments);
+        QVERIFY(peer_.holdProductOrders(QJsonArray{order}));
+        answer("ProductOrderHistory/Query", QJsonObject{{"history", QJsonArray()}});
+        QPointer<TfrmLumoraOrdreAPI> window = open(0, "[General]\r\nEnablePrintInvoice=1\r\n");
+        QCOMPARE(orderIds(*window), QStringList{"901"});
+        window->grdOrdre->item(0, 0)->setCheckState(Qt::Checked);
+        QTest::mouseClick(window->findChild<QPushButton*>("btnNesteMeny"), Qt::LeftButton);
+        if (refusal.isEmpty())
+            prompter_.expectQuestion(QStringLiteral("Vil du fakturere ordren?"), agrees);
+        else
+            prompter_.expectMessage(refusal);
+        QTest::mouseClick(window->findChild<QPushButton*>("btnSkrivFaktura"), Qt::LeftButton);
+        QCOMPARE(prompter_.problems(), QString());
+        QCOMPARE(routesAsked().contains("/ProductOrder/Invoice"), invoiced);
+        QCOMPARE(printed_.size(), invoiced ? 1 : 0);
+        if (invoiced) {
+            QVERIFY(printed_.first().contains("KVITTERING"));
+            QVERIFY(printed_.first().contains("Fakturanr...: 90901"));
+        }
+        delete window.data();
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbLumoraOrdreAPI)
+#include "tst_db_lumoraordreapi.moc"

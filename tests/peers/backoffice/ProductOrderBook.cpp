@@ -1,0 +1,87 @@
+#include "ProductOrderBook.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+void ProductOrderBook::add(const QJsonArray& orders)
+{
+    for (const QJsonValue& order : orders)
+        orders_.append(order);
+}
+
+QJsonArray ProductOrderBook::found(int productOrderId) const
+{
+    QJsonArray found;
+    for (const QJsonValue& order : orders_)
+        if (productOrderId == 0 || order.toObject().value(QStringLiteral("id")).toInt() == productOrderId)
+            found.append(order);
+    return found;
+}
+
+void ProductOrderBook::setStatus(int productOrderId, int statusId, bool invoice)
+{
+    for (int i = 0; i < orders_.size(); ++i) {
+        QJsonObject order = orders_.at(i).toObject();
+        if (order.value(QStringLiteral("id")).toInt() != productOrderId)
+            continue;
+        order.insert(QStringLiteral("statusId"), statusId);
+        if (invoice) {
+            order.insert(QStringLiteral("invoiceId"), 90000 + productOrderId);
+            order.insert(QStringLiteral("invoiceDate"), QStringLiteral("2026-03-05T13:30:00Z"));
+            order.insert(QStringLiteral("dueDate"), QStringLiteral("2026-03-19T00:00:00+01:00"));
+        }
+        orders_.replace(i, order);
+    }
+}
+
+bool ProductOrderBook::answer(const QString& operation, const QUrlQuery& query, const QByteArray& body,
+                              QByteArray* reply)
+{
+    const QJsonObject request = QJsonDocument::fromJson(body).object();
+    if (operation == QLatin1String("ProductOrder/Query")) {
+        *reply = compact(
+            {{QStringLiteral("orders"), found(request.value(QStringLiteral("productOrderId")).toInt())}});
+        return true;
+    }
+    if (operation == QLatin1String("ProductOrder/UpdateStatus")) {
+        const int id = request.value(QStringLiteral("productOrderId")).toInt();
+        const QJsonArray orders = found(id);
+        if (orders.isEmpty())
+            return false;
+        int status = orders.first().toObject().value(QStringLiteral("statusId")).toInt();
+        if (request.value(QStringLiteral("isEffected")).toBool() && status < 4)
+            status = 4;
+        setStatus(id, status, false);
+        *reply = compact({{QStringLiteral("productOrderId"), id},
+                          {QStringLiteral("statusId"), status},
+                          {QStringLiteral("isEffected"), status >= 4 && status < 64},
+                          {QStringLiteral("isInvoiced"), status >= 8 && status < 64}});
+        return true;
+    }
+    if (operation == QLatin1String("ProductOrder/UpdateFromPOS")) {
+        const int id = request.value(QStringLiteral("id")).toInt();
+        for (int i = 0; i < orders_.size(); ++i)
+            if (orders_.at(i).toObject().value(QStringLiteral("id")).toInt() == id)
+                orders_.replace(i, request);
+        *reply = body;
+        return !found(id).isEmpty();
+    }
+    if (operation == QLatin1String("ProductOrder/Invoice")) {
+        const int id = query.queryItemValue(QStringLiteral("orderId")).toInt();
+        if (found(id).isEmpty())
+            return false;
+        setStatus(id, 8, true);
+        *reply = compact({{QStringLiteral("orders"), found(id)}});
+        return true;
+    }
+    return false;
+}

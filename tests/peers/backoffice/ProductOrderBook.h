@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QString>
+#include <QUrlQuery>
+
+// The product orders the stand-in back office holds, in the back office's shape: "ProductOrder/Query" finds
+// them, "ProductOrder/UpdateStatus" effects one, "ProductOrder/Invoice" invoices it and
+// "ProductOrder/UpdateFromPOS" replaces it, so that what the till reads after a change shows the change.
+class ProductOrderBook
+{
+public:
+    void add(const QJsonArray& orders);
+    void clear() { orders_ = QJsonArray(); }
+    bool isEmpty() const { return orders_.isEmpty(); }
+
+    // The reply body for the operation; false for an operation the book does not answer.
+    bool answer(const QString& operation, const QUrlQuery& query, const QByteArray& body, QByteArray* reply);
+
+private:
+    QJsonArray found(int productOrderId) const;
+    void setStatus(int productOrderId, int statusId, bool invoice);
+
+    QJsonArray orders_;
+};
