@@ -33,7 +33,7 @@ QDateTime clockAt(const QString& text)
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-void click(QWidget* window, const QString& button)
+void clickTimeClockButton(QWidget* window, const QString& button)
 {
     auto* found = window->findChild<QPushButton*>(button);
     QVERIFY2(found && found->isVisible(), qPrintable(button));
@@ -137,8 +137,8 @@ private Q_SLOTS:
             till.prompter.expectQuestion(
                 QStringLiteral("Registrert arbeidstid er 13 timer. Er dette korrekt ?"), true);
         till.timeClock([](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnUt"));
-            click(screen, QStringLiteral("btnBekreft"));
+            clickTimeClockButton(screen, QStringLiteral("btnUt"));
+            clickTimeClockButton(screen, QStringLiteral("btnBekreft"));
         });
         const db::Rows shifts = till.shifts();
         QCOMPARE(shifts.size(), 1);
@@ -157,9 +157,9 @@ private Q_SLOTS:
                                      false);
         till.prompter.expectQuestion(QStringLiteral("Vil du avbryte timeregistreringen"), true);
         till.timeClock([](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnUt"));
+            clickTimeClockButton(screen, QStringLiteral("btnUt"));
             QVERIFY(!screen->findChild<QWidget*>(QStringLiteral("pnlRapport"))->isVisible());
-            click(screen, QStringLiteral("btnAvbryt"));
+            clickTimeClockButton(screen, QStringLiteral("btnAvbryt"));
         });
         QVERIFY(!till.shifts().dateTime(0, QStringLiteral("TI_TIDUT")).isValid());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
@@ -171,8 +171,8 @@ private Q_SLOTS:
         till.start();
         const auto stampAndConfirm = [](const QString& button) {
             return [button](TfrmTimereg* screen) {
-                click(screen, button);
-                click(screen, QStringLiteral("btnBekreft"));
+                clickTimeClockButton(screen, button);
+                clickTimeClockButton(screen, QStringLiteral("btnBekreft"));
             };
         };
         till.timeClock(stampAndConfirm(QStringLiteral("btnInn")));
@@ -181,8 +181,8 @@ private Q_SLOTS:
             QStringLiteral("Du kan ikke stemple inn 2 ganger kl. torsdag 5. mar. 10:00"));
         till.prompter.expectQuestion(QStringLiteral("Vil du avbryte timeregistreringen"), true);
         till.timeClock([](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnInn"));
-            click(screen, QStringLiteral("btnAvbryt"));
+            clickTimeClockButton(screen, QStringLiteral("btnInn"));
+            clickTimeClockButton(screen, QStringLiteral("btnAvbryt"));
         });
         QCOMPARE(till.shifts().size(), 1);
 
@@ -214,8 +214,8 @@ private Q_SLOTS:
         insertShift(c, 2, QStringLiteral("12"), QStringLiteral("2026-03-05 07:30"));
         till.start();
         till.timeClock([](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnUt"));
-            click(screen, QStringLiteral("btnBekreft"));
+            clickTimeClockButton(screen, QStringLiteral("btnUt"));
+            clickTimeClockButton(screen, QStringLiteral("btnBekreft"));
         });
         const db::Rows shifts = till.shifts();
         for (int row = 0; row < 2; ++row) {
@@ -233,9 +233,9 @@ private Q_SLOTS:
         till.start();
         till.prompter.expectQuestion(QStringLiteral("Vil du avbryte timeregistreringen"), true);
         till.timeClock([](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnUt"));
-            click(screen, QStringLiteral("btnTilbake"));
-            click(screen, QStringLiteral("btnAvbryt"));
+            clickTimeClockButton(screen, QStringLiteral("btnUt"));
+            clickTimeClockButton(screen, QStringLiteral("btnTilbake"));
+            clickTimeClockButton(screen, QStringLiteral("btnAvbryt"));
         });
         QVERIFY(!till.shifts().dateTime(0, QStringLiteral("TI_TIDUT")).isValid());
         QCOMPARE(till.hoursRowsOf(1), 0);
@@ -251,8 +251,8 @@ private Q_SLOTS:
         till.prompter.expectMessage(QStringLiteral("Du kan ikke endre timer som er oppdatert/lønnskjørt"));
         bool closed = false;
         till.timeClock([&closed](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnUt"));
-            click(screen, QStringLiteral("btnBekreft"));
+            clickTimeClockButton(screen, QStringLiteral("btnUt"));
+            clickTimeClockButton(screen, QStringLiteral("btnBekreft"));
             closed = !screen->isVisible() && screen->result() == QDialog::Rejected;
         });
         QVERIFY(closed);
@@ -271,14 +271,14 @@ private Q_SLOTS:
         std::unique_ptr<db::Connection> upload = till.database.connect();
         QString failure;
         till.timeClock([&](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnUt"));
+            clickTimeClockButton(screen, QStringLiteral("btnUt"));
             try {
                 upload->exec(QStringLiteral("UPDATE TIMER SET TI_STATUS = 18 WHERE TI_ID = 50"));
                 upload->exec(QStringLiteral("INSERT INTO ORDRE (OR_ID, OR_STATUS) VALUES (9001, 1)"));
             } catch (const std::exception& error) {
                 failure = QString::fromUtf8(error.what());
             }
-            click(screen, QStringLiteral("btnBekreft"));
+            clickTimeClockButton(screen, QStringLiteral("btnBekreft"));
         });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(till.shifts().dateTime(0, QStringLiteral("TI_TIDUT")),
@@ -293,18 +293,18 @@ private Q_SLOTS:
         till.start();
         till.prompter.expectMessage(QStringLiteral("Første gyldige tidspunkt er 05 03 26 kl. 08:01"));
         till.timeClock([](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnInn"));
+            clickTimeClockButton(screen, QStringLiteral("btnInn"));
             whenModal<TfrmTimeRegManuellTid>([](TfrmTimeRegManuellTid* manual) {
                 auto* time = manual->findChild<QLineEdit*>(QStringLiteral("edTid"));
                 QTest::keyClicks(time, QStringLiteral("0800"));
-                click(manual, QStringLiteral("OKBtn"));
+                clickTimeClockButton(manual, QStringLiteral("OKBtn"));
                 QVERIFY(manual->isVisible());
                 time->clear();
                 QTest::keyClicks(time, QStringLiteral("0801"));
-                click(manual, QStringLiteral("OKBtn"));
+                clickTimeClockButton(manual, QStringLiteral("OKBtn"));
             });
-            click(screen, QStringLiteral("btnGlemtUt"));
-            click(screen, QStringLiteral("btnBekreft"));
+            clickTimeClockButton(screen, QStringLiteral("btnGlemtUt"));
+            clickTimeClockButton(screen, QStringLiteral("btnBekreft"));
         });
         const db::Rows shifts = till.shifts();
         QCOMPARE(shifts.dateTime(0, QStringLiteral("TI_TIDUT")), clockAt(QStringLiteral("2026-03-05 08:01")));
@@ -334,8 +334,8 @@ private Q_SLOTS:
         if (reminds)
             till.prompter.expectMessage(QStringLiteral("Husk å godkjenn stemplede timer for forrige uke"));
         till.timeClock([](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnInn"));
-            click(screen, QStringLiteral("btnBekreft"));
+            clickTimeClockButton(screen, QStringLiteral("btnInn"));
+            clickTimeClockButton(screen, QStringLiteral("btnBekreft"));
         });
         QCOMPARE(till.shifts().size(), 2);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
@@ -354,7 +354,7 @@ private Q_SLOTS:
         till.start();
         QString countdown;
         till.timeClock([&](TfrmTimereg* screen) {
-            click(screen, QStringLiteral("btnInn"));
+            clickTimeClockButton(screen, QStringLiteral("btnInn"));
             auto* label = screen->findChild<QLabel*>(QStringLiteral("lblNedtelling"));
             QTRY_VERIFY(!label->text().isEmpty());
             countdown = label->text();
@@ -391,7 +391,7 @@ private Q_SLOTS:
                     listed.append(grid->item(row, 0)->text() + QStringLiteral(" - ") +
                                   grid->item(row, 1)->text());
             });
-            click(screen, QStringLiteral("btnOversikt"));
+            clickTimeClockButton(screen, QStringLiteral("btnOversikt"));
         });
         QCOMPARE(listed, (QStringList{QStringLiteral("04.03.2026 09:00 - 04.03.2026 17:00"),
                                       QStringLiteral("02.03.2026 08:00 - 02.03.2026 16:00")}));
@@ -466,21 +466,22 @@ private Q_SLOTS:
         whenModal<TfrmTimereg>([confirmed](TfrmTimereg* first) {
             QCOMPARE(first->IsIn(), true);
             const QPointer<TfrmTimereg> firstScreen(first);
-            whenModal<TfrmVelgDatabase>(
-                [](TfrmVelgDatabase* chooser) { click(chooser, QStringLiteral("btnDatabase0")); });
+            whenModal<TfrmVelgDatabase>([](TfrmVelgDatabase* chooser) {
+                clickTimeClockButton(chooser, QStringLiteral("btnDatabase0"));
+            });
             whenModalWhere<TfrmLogin>([](TfrmLogin*) { return true; }, logInAs12);
             whenModalWhere<TfrmTimereg>([firstScreen](TfrmTimereg* screen) { return screen != firstScreen; },
                                         [confirmed](TfrmTimereg* second) {
                                             QCOMPARE(second->IsIn(), false);
-                                            click(second, QStringLiteral("btnInn"));
+                                            clickTimeClockButton(second, QStringLiteral("btnInn"));
                                             if (confirmed) {
-                                                click(second, QStringLiteral("btnBekreft"));
+                                                clickTimeClockButton(second, QStringLiteral("btnBekreft"));
                                             } else {
-                                                click(second, QStringLiteral("btnTilbake"));
-                                                click(second, QStringLiteral("btnAvbryt"));
+                                                clickTimeClockButton(second, QStringLiteral("btnTilbake"));
+                                                clickTimeClockButton(second, QStringLiteral("btnAvbryt"));
                                             }
                                         });
-            click(first, QStringLiteral("btnAvd"));
+            clickTimeClockButton(first, QStringLiteral("btnAvd"));
         });
         till.window->findChild<QAction*>(QStringLiteral("actiTimereg"))->trigger();
 
