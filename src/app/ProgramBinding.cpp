@@ -6,6 +6,7 @@
 #include "app/SalesLookupBinding.h"
 #include "app/TillDevicesBinding.h"
 #include "devices/Hardware.h"
+#include "devices/readers/SagioKortFactory.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
@@ -41,6 +42,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     parts.customerSearchWindow = [](std::function<SalesScreenContext()> context) {
         return std::make_unique<ProgramCustomerSearch>(std::move(context));
     };
+    parts.sagio = std::make_unique<SagioKortFactory>(services.iniFileName, devices);
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();

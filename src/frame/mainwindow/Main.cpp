@@ -1042,6 +1042,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
                                MultipleVatRatesExists()};
     context.setRecentOrId = [this](qint64 Or_Id) { fRecentOrId = Or_Id; };
     context.scanBuffer = &scanBuffer_;
+    context.purseCardWindow = sagio;
+    context.checkSagioStatus = [this](QString& CardNumber) { CheckSagioStatus(CardNumber); };
     return context;
 }
 

@@ -7,6 +7,7 @@
 #include "payment/CreditSale.h"
 #include "payment/MobilePaymentDialogModel.h"
 #include "payment/MobileTenders.h"
+#include "payment/SagioCardTender.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 
 #include <functional>
@@ -49,6 +50,8 @@ struct TenderWindows
     // A new Vipps or Swish dialog for one press.
     std::function<std::unique_ptr<IMobilePaymentDialog>(const MobilePaymentDialogModel::Provider&)>
         mobilePayment = {};
+    // The main window's purse-card window.
+    ISagioWindow* sagio = nullptr;
 };
 
 // What the voucher and credit tenders need of the sale and the shop.
@@ -85,8 +88,8 @@ public:
                    const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                    QLocale locale = QLocale());
 
-    // Gift card 4, credit note 3, credit sale 6 and 12, chain card 9, Vipps 19 and Swish 22, each where its
-    // window is given.
+    // Gift card 4, credit note 3, credit sale 6 and 12, chain card 9, Sagio 14, Vipps 19 and Swish 22, each
+    // where its window is given.
     void AddSaleTenders(SaleTenderParts parts);
 
     const QHash<qint64, PaymentTender*>& handlers() const { return handlers_; }

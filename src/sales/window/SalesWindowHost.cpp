@@ -334,6 +334,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         salesLinks(c)};
     owned.tenderWindows = std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock,
                                                                 c.textLog, mainWindow);
+    owned.tenderWindows->AddPurseCard(c.purseCardWindow, c.checkSagioStatus);
     parts.tenderWindows = owned.tenderWindows->windows();
     parts.links.customerSearch = customerSearch_.get();
     if (!plu_)

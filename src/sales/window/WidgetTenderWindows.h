@@ -7,6 +7,9 @@
 #include <QLocale>
 
 class BackOfficeVoucherFetch;
+class CardKeyboardWindow;
+class ISagioKort;
+class SagioPaymentWindow;
 class Clock;
 class CreditNoteLookupWindow;
 class GiftCardLookupWindow;
@@ -33,6 +36,8 @@ public:
     ~WidgetTenderWindows();
 
     TenderWindows windows() const;
+    // The main window's purse-card window, when it has one; readCard reads its card into the open sale.
+    void AddPurseCard(ISagioKort* window, std::function<void(QString& CardNumber)> readCard);
 
 private:
     std::unique_ptr<VoucherChooserWindow> chooser_;
@@ -43,6 +48,8 @@ private:
     std::unique_ptr<TerminalWaitWindow> terminalWait_;
     std::unique_ptr<PaymentInfoDialogWindow> paymentInfo_;
     std::unique_ptr<PayoutDialogWindow> payout_;
+    std::unique_ptr<CardKeyboardWindow> cardKeyboard_;
+    std::unique_ptr<SagioPaymentWindow> sagio_;
     QWidget* parent_;
     QLocale locale_;
 };
