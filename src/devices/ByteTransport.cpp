@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpSocket>
 
@@ -139,9 +140,12 @@ bool ByteTransport::WriteCommData(const QByteArray& data)
     logTraffic(">", data);
     QIODevice* device = device_;
     bool written = device->write(data) == data.size();
+    // A fault the line recovers from is waited out, within the one time-out of the write.
+    const QDeadlineTimer deadline(writeTimeoutMs);
     while (written && device_ == device && device->bytesToWrite() > 0) {
         transientFault_ = false;
-        written = device->waitForBytesWritten(writeTimeoutMs) || transientFault_;
+        written = device->waitForBytesWritten(int(deadline.remainingTime())) ||
+                  (transientFault_ && !deadline.hasExpired());
     }
     // A serial port that failed has reported its fault, and the transport has let it go.
     if (device_ != device)
