@@ -66,6 +66,7 @@ private Q_SLOTS:
     void wrongSequenceIsAnError();
     void ignoredSequenceErrorIsAccepted();
     void garbledCardInformationIsNoAnswer();
+    void twoAnswersBackToBackTimeOut();
     void garbledPurseAnswerEndsTheCardsTransaction();
     void rejectedPurseIsNotPaid();
     void otherCardThanTheSalesIsRefused();
@@ -161,6 +162,22 @@ void TestSagio::garbledCardInformationIsNoAnswer()
     } catch (const Exception& error) {
         QCOMPARE(error.message(), QStringLiteral("Klarte ikke å få tak i kort data"));
     }
+}
+
+void TestSagio::twoAnswersBackToBackTimeOut()
+{
+    TSagio::Settings settings;
+    settings.TimeoutMS = 3000;
+    SagioOnTerminal till(settings);
+    till.reader.answerTwice.insert(0x02);
+    SagioAmountLimit limit;
+    try {
+        till.sagio().GetAmountLimit(limit);
+        QFAIL("Two answers were taken as one");
+    } catch (const Exception& error) {
+        QCOMPARE(error.message(), QStringLiteral("Klarte ikke å få tak i beløpet"));
+    }
+    QVERIFY(!till.sagio().IsBusy());
 }
 
 void TestSagio::garbledPurseAnswerEndsTheCardsTransaction()

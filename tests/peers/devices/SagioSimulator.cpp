@@ -101,5 +101,7 @@ void SagioSimulator::answer(const QByteArray& frame)
     QByteArray reply = frameOf(code, sequence, data);
     if (garbleCheckByte.contains(command))
         reply.back() = char(reply.back() + 1);
+    if (answerTwice.contains(command))
+        reply += reply;
     line_.Send(reply);
 }

@@ -25,6 +25,8 @@ public:
     // Commands whose answer carries a wrong check byte, and a wrong sequence number.
     QSet<quint8> garbleCheckByte;
     QSet<quint8> wrongSequence;
+    // Commands answered twice, back to back.
+    QSet<quint8> answerTwice;
 
     // Every frame the till sent, whole.
     QList<QByteArray> frames;
