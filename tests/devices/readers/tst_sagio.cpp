@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -28,12 +29,12 @@ struct SagioOnTerminal
         services.prompter = &prompter;
         services.clock = &clock;
         services.pause = [this](int ms) { clock.advanceMSecs(ms); };
-        // Real time passes too, so that the reader's answers cross the terminal.
+        // Real time passes too, so that the reader's answers cross the terminal; deferred deletes wait for
+        // the loop that asked for them.
         services.pumpEvents = [this](int ms) {
-            if (ms == 0)
-                QCoreApplication::processEvents();
-            else
-                QTest::qWait(2);
+            QCoreApplication::processEvents();
+            if (ms > 0)
+                QThread::msleep(2);
             clock.advanceMSecs(ms);
         };
         window =

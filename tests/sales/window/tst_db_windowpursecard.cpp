@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -35,11 +36,12 @@ struct PurseCardOnTerminal
         DeviceServices services;
         services.clock = &clock;
         services.pause = [this](int ms) { clock.advanceMSecs(ms); };
+        // Real time passes too, so that the reader's answers cross the terminal; deferred deletes wait for
+        // the loop that asked for them.
         services.pumpEvents = [this](int ms) {
-            if (ms == 0)
-                QCoreApplication::processEvents();
-            else
-                QTest::qWait(2);
+            QCoreApplication::processEvents();
+            if (ms > 0)
+                QThread::msleep(2);
             clock.advanceMSecs(ms);
         };
         TSagio::Settings settings;
