@@ -9,6 +9,7 @@
 #include "app/TillDevicesBinding.h"
 #include "app/TimeClockBinding.h"
 #include "devices/Hardware.h"
+#include "devices/readers/SagioKortFactory.h"
 #include "devices/ReceiptPrinter.h"
 #include "frame/config/IniFile.h"
 #include "frame/mainwindow/MainWindowParts.h"
@@ -55,6 +56,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     parts.customerSearchWindow = [loyalty](std::function<SalesScreenContext()> context) {
         return std::make_unique<ProgramCustomerSearch>(std::move(context), loyalty);
     };
+    parts.sagio = std::make_unique<SagioKortFactory>(services.iniFileName, devices);
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();

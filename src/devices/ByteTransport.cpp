@@ -1,6 +1,9 @@
 #include "devices/ByteTransport.h"
 
+#include <cerrno>
+
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpSocket>
 
@@ -137,8 +140,13 @@ bool ByteTransport::WriteCommData(const QByteArray& data)
     logTraffic(">", data);
     QIODevice* device = device_;
     bool written = device->write(data) == data.size();
-    while (written && device_ == device && device->bytesToWrite() > 0)
-        written = device->waitForBytesWritten(writeTimeoutMs);
+    // A fault the line recovers from is waited out, within the one time-out of the write.
+    const QDeadlineTimer deadline(writeTimeoutMs);
+    while (written && device_ == device && device->bytesToWrite() > 0) {
+        transientFault_ = false;
+        written = device->waitForBytesWritten(int(deadline.remainingTime())) ||
+                  (transientFault_ && !deadline.hasExpired());
+    }
     // A serial port that failed has reported its fault, and the transport has let it go.
     if (device_ != device)
         return false;
@@ -157,6 +165,14 @@ void ByteTransport::portFault(QSerialPort* serial, QSerialPort::SerialPortError 
 {
     if (fault == QSerialPort::NoError || serial != device_)
         return;
+    // A line that had nothing to read just then is not lost (a terminal may say it is readable a moment
+    // early); the port stopped watching for input at that error, so it is set to watch again.
+    if (fault == QSerialPort::ResourceError && serial->errorString() == qt_error_string(EAGAIN)) {
+        serial->clearError();
+        serial->setReadBufferSize(serial->readBufferSize());
+        transientFault_ = true;
+        return;
+    }
     ++portFaults_;
     fail(serialFaultText(fault), serial->errorString());
     // The lost port is closed with the bytes it still held, so that its notifiers never report a hung-up

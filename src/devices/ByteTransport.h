@@ -68,4 +68,6 @@ private:
     QString error_;
     QString systemError_;
     int portFaults_ = 0;
+    // The last fault was one the line recovers from by itself.
+    bool transientFault_ = false;
 };

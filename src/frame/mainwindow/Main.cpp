@@ -1051,6 +1051,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
     context.setRecentOrId = [this](qint64 Or_Id) { fRecentOrId = Or_Id; };
     context.activeSurveyCount = ActiveSurveyCount();
     context.scanBuffer = &scanBuffer_;
+    context.purseCardWindow = sagio;
+    context.checkSagioStatus = [this](QString& CardNumber) { CheckSagioStatus(CardNumber); };
     return context;
 }
 

@@ -8,6 +8,7 @@
 
 class Clock;
 class IApiFacade;
+class ISagioKort;
 class ISalesScreen;
 class IdentityEmployee;
 class IniAccess;
@@ -69,6 +70,9 @@ struct SalesScreenContext
     bool contactlessReader = false;
     // The shop sells at more than one VAT rate.
     bool multipleVatRates = false;
+    // The purse-card window itself, and the main window's reading of its card into the open sale.
+    ISagioKort* purseCardWindow = nullptr;
+    std::function<void(QString& CardNumber)> checkSagioStatus = {};
     // ---- after a sale ----
     // Sets the main window's RecentOr_Id, the receipt saved last.
     std::function<void(qint64 Or_Id)> setRecentOrId = {};

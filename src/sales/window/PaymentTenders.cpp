@@ -150,6 +150,12 @@ void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
         handlers_.insert(6, credit_.get());
         handlers_.insert(12, credit_.get());
     }
+    if (parts.windows.sagio) {
+        auto sagio = std::make_unique<SagioCardTender>(parts.sale, parts.windows.sagio);
+        sagio->SetTenderPagesEnabled = parts.setScreenEnabled;
+        tenders_.push_back(std::move(sagio));
+        handlers_.insert(14, tenders_.back().get());
+    }
     if (parts.windows.mobilePayment)
         addMobileTenders(parts);
     if (parts.windows.klarnaPayment)

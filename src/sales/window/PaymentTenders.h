@@ -8,6 +8,7 @@
 #include "payment/KlarnaTender.h"
 #include "payment/MobilePaymentDialogModel.h"
 #include "payment/MobileTenders.h"
+#include "payment/SagioCardTender.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 
 #include <functional>
@@ -52,6 +53,8 @@ struct TenderWindows
         mobilePayment = {};
     // A new Klarna dialog for one press, with the shop's country.
     std::function<std::unique_ptr<IKlarnaDialog>(const QString& countryCode)> klarnaPayment = {};
+    // The main window's purse-card window.
+    ISagioWindow* sagio = nullptr;
 };
 
 // What the voucher and credit tenders need of the sale and the shop.
@@ -93,8 +96,8 @@ public:
                    const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                    QLocale locale = QLocale());
 
-    // Gift card 4, credit note 3, credit sale 6 and 12, chain card 9, Vipps 19, Klarna 21 and Swish 22, each
-    // where its window is given.
+    // Gift card 4, credit note 3, credit sale 6 and 12, chain card 9, Sagio 14, Vipps 19, Klarna 21 and Swish
+    // 22, each where its window is given.
     void AddSaleTenders(SaleTenderParts parts);
 
     const QHash<qint64, PaymentTender*>& handlers() const { return handlers_; }

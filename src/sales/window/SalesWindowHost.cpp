@@ -346,6 +346,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     owned.tenderWindows =
         std::make_unique<WidgetTenderWindows>(c.connection, c.ini, c.prompter, c.clock, c.textLog, mainWindow,
                                               QLocale(), c.threadList, c.syncThreadDone);
+    owned.tenderWindows->AddPurseCard(c.purseCardWindow, c.checkSagioStatus);
     parts.tenderWindows = owned.tenderWindows->windows();
     parts.links.customerSearch = customerSearch_.get();
     if (taxFree_) {

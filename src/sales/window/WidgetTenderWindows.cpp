@@ -1,5 +1,8 @@
 #include "sales/window/WidgetTenderWindows.h"
 
+#include "devices/readers/Preh.h"
+#include "devices/readers/SagioKort.h"
+#include "devices/readers/SagioPaymentWindow.h"
 #include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
 #include "frame/ProgramFolder.h"
@@ -8,6 +11,7 @@
 #include "payment/MobilePaymentDlg.h"
 #include "payment/OppgiBetalingInfo.h"
 #include "payment/OppgiRekvisisjonsnummer.h"
+#include "payment/SpesialKort.h"
 #include "payment/TerminalWait.h"
 #include "payment/UtbetalingDlg.h"
 #include "payment/VelgVoucher.h"
@@ -47,13 +51,22 @@ WidgetTenderWindows::WidgetTenderWindows(db::Connection& shop, const IniAccess& 
     terminalWait_ = std::make_unique<TerminalWaitWindow>(clock, parent);
     paymentInfo_ = std::make_unique<PaymentInfoDialogWindow>(prompter, locale, parent);
     payout_ = std::make_unique<PayoutDialogWindow>(shop, prompter, locale, parent);
+    // The chain card is read on the card keyboard of COM1, opened for each payment.
+    cardKeyboard_ = std::make_unique<CardKeyboardWindow>(
+        [&ini, &clock] { return std::unique_ptr<IPrehKeyboard>(TPreh::ready(ini, clock)); }, parent);
+}
+
+void WidgetTenderWindows::AddPurseCard(ISagioKort* window, std::function<void(QString&)> readCard)
+{
+    if (auto* sagio = dynamic_cast<TfrmSagioKort*>(window))
+        sagio_ = std::make_unique<SagioPaymentWindow>(*sagio, std::move(readCard), PauseWithEvents);
 }
 
 WidgetTenderWindows::~WidgetTenderWindows() = default;
 
 TenderWindows WidgetTenderWindows::windows() const
 {
-    TenderWindows windows{giftCards_.get(),    creditNotes_.get(), requisitions_.get(), nullptr,
+    TenderWindows windows{giftCards_.get(),    creditNotes_.get(), requisitions_.get(), cardKeyboard_.get(),
                           terminalWait_.get(), paymentInfo_.get(), payout_.get()};
     windows.mobilePayment = MobilePaymentDialogs(locale_, parent_);
     windows.klarnaPayment = [locale = locale_,
@@ -62,6 +75,7 @@ TenderWindows WidgetTenderWindows::windows() const
         return std::unique_ptr<IKlarnaDialog>(
             std::make_unique<TfrmKlarnaV3Dlg>(countryCode, locale, over ? over : parent.data()));
     };
+    windows.sagio = sagio_.get();
     return windows;
 }
 

@@ -8,6 +8,9 @@
 #include <QLocale>
 
 class BackOfficeVoucherFetch;
+class CardKeyboardWindow;
+class ISagioKort;
+class SagioPaymentWindow;
 class Clock;
 class CreditNoteLookupWindow;
 class GiftCardLookupWindow;
@@ -43,6 +46,8 @@ public:
     // The same for the Klarna dialog.
     static std::function<std::unique_ptr<IKlarnaDialog>(const QString& countryCode)>
     KlarnaDialogs(const QLocale& locale, QWidget* parent);
+    // The main window's purse-card window, when it has one; readCard reads its card into the open sale.
+    void AddPurseCard(ISagioKort* window, std::function<void(QString& CardNumber)> readCard);
 
 private:
     std::unique_ptr<VoucherChooserWindow> chooser_;
@@ -53,6 +58,8 @@ private:
     std::unique_ptr<TerminalWaitWindow> terminalWait_;
     std::unique_ptr<PaymentInfoDialogWindow> paymentInfo_;
     std::unique_ptr<PayoutDialogWindow> payout_;
+    std::unique_ptr<CardKeyboardWindow> cardKeyboard_;
+    std::unique_ptr<SagioPaymentWindow> sagio_;
     QWidget* parent_;
     QLocale locale_;
 };

@@ -77,6 +77,7 @@ void PtyDevice::readAvailable()
             if (received_.endsWith(trigger))
                 Send(answer);
         }
+        Q_EMIT BytesArrived(QByteArray(buffer, qsizetype(count)));
     }
 }
 

@@ -34,6 +34,10 @@ public:
     // that another program has been given the freed number of since.
     void Close();
 
+Q_SIGNALS:
+    // Each chunk the till wrote, after the trigger answers.
+    void BytesArrived(const QByteArray& bytes);
+
 private:
     void readAvailable();
 

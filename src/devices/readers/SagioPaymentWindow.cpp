@@ -1,0 +1,33 @@
+#include "devices/readers/SagioPaymentWindow.h"
+
+#include "devices/readers/SagioKort.h"
+
+#include <QScopeGuard>
+
+SagioPaymentWindow::SagioPaymentWindow(TfrmSagioKort& window, std::function<void(QString&)> readCard,
+                                       std::function<void(int)> pumpEvents)
+    : window_(window)
+    , readCard_(std::move(readCard))
+    , pumpEvents_(std::move(pumpEvents))
+{}
+
+bool SagioPaymentWindow::Purchase(const QString& card, Money amount)
+{
+    window_.OnSagioCallbackForSplitPayment = OnSagioCallbackForSplitPayment;
+    const auto detach = qScopeGuard([this] { window_.OnSagioCallbackForSplitPayment = nullptr; });
+    QString cardNumber = card;
+    return window_.Purchase(cardNumber, QString(), amount, readCard_);
+}
+
+bool SagioPaymentWindow::WaitWhileBusy(int milliseconds)
+{
+    for (int waited = 0; window_.Reader().IsBusy() && waited < milliseconds; waited += 10)
+        pumpEvents_(10);
+    return !window_.Reader().IsBusy();
+}
+
+bool SagioPaymentWindow::Purchase(const QString& card, const QString& text, Money amount)
+{
+    QString cardNumber = card;
+    return window_.Purchase(cardNumber, text, amount, readCard_);
+}
