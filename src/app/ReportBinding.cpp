@@ -2,8 +2,10 @@
 
 #include "app/SettlementBinding.h"
 #include "frame/actionhandlers/SettlementWindows.h"
+#include "frame/data/BackOfficeDatabase.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
+#include "frame/Exception.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/MainWindowParts.h"
@@ -11,13 +13,17 @@
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/MainWindowLink.h"
 #include "reports/CustomPreview.h"
+#include "reports/FormularUtskrift.h"
+#include "reports/FormularUtskriftDlg.h"
 #include "reports/GavekortOgTilgodelappSpesifikasjon.h"
 #include "reports/Rapportutvalg.h"
 #include "reports/ReportPrinters.h"
+#include "reports/ShippedForms.h"
 #include "reports/Statistikk.h"
 #include "sales/lookup/ProductSearchOpener.h"
 #include "sales/ProductSearch.h"
 
+#include <QInputDialog>
 #include <QProcess>
 
 namespace {
@@ -52,12 +58,36 @@ public:
     void ExecutePrintCopy(TPrintType PrintType) override { others_->ExecutePrintCopy(PrintType); }
     void ExecuteStatistikk() override { reports_->ShowStatistics(); }
     std::unique_ptr<IReportChooser> CreateRapportutvalg() override { return reports_->Chooser(); }
-    IFormPrintingWindow* CreateFormularUtskrift() override { return others_->CreateFormularUtskrift(); }
+    IFormPrintingWindow* CreateFormularUtskrift() override { return reports_->LabelWindow(); }
 
 private:
     std::shared_ptr<ProgramReports> reports_;
     std::unique_ptr<ISettlementWindows> others_;
 };
+
+// The label window as the main window keeps it; it lives as long as the window.
+class LabelWindowLink final : public QObject, public IFormPrintingWindow
+{
+public:
+    explicit LabelWindowLink(TfrmFormularUtskrift* window)
+        : QObject(window)
+        , window_(window)
+    {}
+    QObject& Lifetime() override { return *window_; }
+    void Execute(const QString& An_Id) override { window_->Execute(An_Id); }
+    void SetPrinterName(const QString& printerName) override { window_->PrinterName = printerName; }
+
+private:
+    TfrmFormularUtskrift* window_;
+};
+
+std::optional<QString> askLine(const QString& caption, const QString& prompt, const QString& text)
+{
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(reportsMainWindow(), caption, prompt, QLineEdit::Normal, text, &ok);
+    return ok ? std::optional<QString>(typed) : std::nullopt;
+}
 
 std::optional<QString> searchProduct(const IniAccess& ini, Prompter& prompter)
 {
@@ -102,7 +132,56 @@ ProgramReports::ProgramReports(const QString& iniFileName, Prompter& prompter)
           },
           ProgramFolder::path(),
           [](const QString& fileName) { QProcess::startDetached(QStringLiteral("xdg-open"), {fileName}); }}
-{}
+{
+    try {
+        ShippedForms::writeMissing(ProgramFolder::path());
+    } catch (const Exception& e) {
+        qWarning("%s", e.what());
+    }
+}
+
+IFormPrintingWindow* ProgramReports::LabelWindow()
+{
+    LabelWindowServices services{
+        &reportsShopConnection,
+        ini_,
+        prompter_,
+        [](int level, const QString& proposed) -> std::optional<std::pair<QString, QString>> {
+            TfrmMain* window = reportsMainWindow();
+            if (!window)
+                return std::nullopt;
+            TfrmLogin login(window->LoginWindowServices(), window);
+            if (!login.Login(level, proposed))
+                return std::nullopt;
+            return std::make_pair(login.CurrentAn_Id(), login.CurrentAn_Navn());
+        },
+        [this] { return searchProduct(ini_, prompter_); },
+        &askLine,
+        [this](QWidget* parent) { return FormChooser(parent); }};
+    return new LabelWindowLink(new TfrmFormularUtskrift(std::move(services), reportsMainWindow()));
+}
+
+std::unique_ptr<TfrmFormularUtskriftDlg> ProgramReports::FormChooser(QWidget* parent)
+{
+    // The back office is reached only when a template reads from it, once per chooser.
+    auto backOffice = std::make_shared<std::unique_ptr<db::Connection>>();
+    auto opened = std::make_shared<bool>(false);
+    FormPrintServices services{&reportsShopConnection,
+                               [backOffice, opened]() -> db::Connection* {
+                                   if (!*opened) {
+                                       *opened = true;
+                                       *backOffice = BackOfficeDatabase::FromProgramFolder()();
+                                   }
+                                   return backOffice->get();
+                               },
+                               ini_,
+                               prompter_,
+                               printers_,
+                               services_.preview,
+                               &askLine,
+                               ProgramFolder::path()};
+    return std::make_unique<TfrmFormularUtskriftDlg>(std::move(services), parent);
+}
 
 std::unique_ptr<TfrmRapportutvalg> ProgramReports::Chooser()
 {

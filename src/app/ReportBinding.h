@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/config/IniFile.h"
+#include "reports/ReportPrinters.h"
 #include "reports/ReportServices.h"
 
 #include <memory>
@@ -26,11 +27,16 @@ public:
     void ShowJournal(QWidget* parent);
     void ShowGiftCardBreakdown(QWidget* parent);
     void ShowStatistics();
+    // The label window of "Etiketter", owned by the main window.
+    class IFormPrintingWindow* LabelWindow();
+    // The form-template chooser over the shop and, through Lumora.UDL, the back office.
+    std::unique_ptr<class TfrmFormularUtskriftDlg> FormChooser(QWidget* parent);
 
 private:
     IniFile ini_;
     Prompter& prompter_;
     ReportServices services_;
+    SystemReportPrinters printers_;
 };
 
 // Puts the real chooser and statistics behind the main window's "Rapporter..." and "Statistikk".
