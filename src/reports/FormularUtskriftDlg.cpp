@@ -297,8 +297,10 @@ void TfrmFormularUtskriftDlg::btnSlettClick()
         !services_.prompter.confirm(QStringLiteral("Bekreft sletting av formular"),
                                     QStringLiteral("Vil du slette formularet: %1 ?").arg(chosenFile_)))
         return;
+    const QString file = chosenFile_;
+    const QSignalBlocker quiet(lbLabels);
     delete lbLabels->takeItem(lbLabels->currentRow());
-    QFile::remove(chosenFile_);
+    QFile::remove(file);
     chosenFile_.clear();
     lbLabels->setCurrentRow(-1);
     followChoice();

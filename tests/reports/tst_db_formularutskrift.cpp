@@ -129,7 +129,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("labels");
         QTest::addColumn<int>("batches");
-        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 1;
         QTest::newRow("one batch full") << 254 << 1;
         QTest::newRow("one over") << 255 << 2;
         QTest::newRow("300") << 300 << 2;
@@ -153,6 +153,8 @@ private Q_SLOTS:
         LabelTable::fill(c, {{"2001", 1, std::nullopt}});
         QCOMPARE(c.query("SELECT COUNT(*) AS n FROM tmp_vareetikett").first("n").toInt(), 1);
         QVERIFY(c.query("SELECT Vet_Va_Pris FROM tmp_vareetikett").isNull(0, "Vet_Va_Pris"));
+        QCOMPARE(LabelTable::fill(c, {}), 0);
+        QCOMPARE(c.query("SELECT COUNT(*) AS n FROM tmp_vareetikett").first("n").toInt(), 0);
     }
 
     void scannedNumbersBecomeLines()

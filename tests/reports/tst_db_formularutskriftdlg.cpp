@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -140,6 +141,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion("Vil du slette formularet: " + chooser.ChosenFile() + " ?", true);
         chooser.btnSlett->click();
         QVERIFY(!QFile::exists(rig.shop.folder() + "/ReceiptA4/A.QR2"));
+        QVERIFY(QFile::exists(rig.shop.folder() + "/ReceiptA4/b.qr2"));
         QCOMPARE(chooser.lbLabels->count(), 1);
         QVERIFY(!chooser.OKBtn->isEnabled());
         QCOMPARE(rig.prompter.problems(), QString());
@@ -256,7 +258,7 @@ private Q_SLOTS:
         TfrmFormularUtskriftDlg chooser(rig.services());
         chooser.PdfFileName = rig.shop.folder() + "/plakat.pdf";
         chooser.ExecuteNamed("Plakat A3", "Label", QString(), false);
-        QVERIFY2(pdfInfo(chooser.PdfFileName).contains("Pages:          2"),
+        QVERIFY2(pdfInfo(chooser.PdfFileName).contains(QRegularExpression("Pages:\\s+2\\n")),
                  qPrintable(pdfInfo(chooser.PdfFileName)));
         QVERIFY(pdfInfo(chooser.PdfFileName).contains("(A3)"));
         QCOMPARE(rig.prompter.problems(), QString());
