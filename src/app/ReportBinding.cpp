@@ -157,6 +157,8 @@ IFormPrintingWindow* ProgramReports::LabelWindow()
         },
         [this] { return searchProduct(ini_, prompter_); },
         &askLine,
+        BackOfficeDatabase::FromProgramFolder(),
+        !BackOfficeDatabase::File().isEmpty(),
         [this](QWidget* parent) { return FormChooser(parent); }};
     return new LabelWindowLink(new TfrmFormularUtskrift(std::move(services), reportsMainWindow()));
 }

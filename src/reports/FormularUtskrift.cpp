@@ -6,6 +6,7 @@
 #include "frame/Prompter.h"
 #include "reports/FormularUtskriftDlg.h"
 #include "reports/LabelProductLookup.h"
+#include "reports/VareUtvalgFraLumoraDlg.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -55,6 +56,8 @@ TfrmFormularUtskrift::TfrmFormularUtskrift(LabelWindowServices services, QWidget
     btnOpp = button(QStringLiteral("Opp"));
     btnNed = button(QStringLiteral("Ned"));
     btnTilbake = button(QStringLiteral("Tilbake"));
+    btnVelgVarer = button(QStringLiteral("Velg varer"));
+    btnVelgVarer->setVisible(services_.hasBackOffice);
     grid = new QTableWidget(0, 4, this);
     grid->setHorizontalHeaderLabels({QStringLiteral("Varenummer"), QStringLiteral("Navn"),
                                      QStringLiteral("Antall"), QStringLiteral("Overstyr pris")});
@@ -69,8 +72,8 @@ TfrmFormularUtskrift::TfrmFormularUtskrift(LabelWindowServices services, QWidget
     entry->addWidget(edVa_Id, 1);
     entry->addWidget(btnAntall);
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {btnNyLinje, btnSlettLinje, btnEndreAntall, btnEndrePris, btnOpp, btnNed,
-                           btnUtskrift, btnLesTerminal, btnOppdaterTerminal, btnTilbake})
+    for (QPushButton* b : {btnNyLinje, btnVelgVarer, btnSlettLinje, btnEndreAntall, btnEndrePris, btnOpp,
+                           btnNed, btnUtskrift, btnLesTerminal, btnOppdaterTerminal, btnTilbake})
         side->addWidget(b);
     side->addStretch();
     auto* body = new QHBoxLayout;
@@ -93,6 +96,7 @@ TfrmFormularUtskrift::TfrmFormularUtskrift(LabelWindowServices services, QWidget
     connect(btnEndrePris, &QPushButton::clicked, this, [this] { changePrice(); });
     connect(btnOpp, &QPushButton::clicked, this, [this] { move(-1); });
     connect(btnNed, &QPushButton::clicked, this, [this] { move(1); });
+    connect(btnVelgVarer, &QPushButton::clicked, this, [this] { actiHentVarerFraUtvalgExecute(); });
     connect(btnUtskrift, &QPushButton::clicked, this, [this] { actiPrintExecute(); });
     connect(btnLesTerminal, &QPushButton::clicked, this, [this] { unavailable(); });
     connect(btnOppdaterTerminal, &QPushButton::clicked, this, [this] { unavailable(); });
@@ -259,6 +263,29 @@ void TfrmFormularUtskrift::actiPrintExecute()
             chooser->SetPrinterName(PrinterName);
         chooser->Utvalg = LabelTable::selection();
         chooser->ExecuteLabels();
+    } catch (const Exception& e) {
+        services_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
+    }
+}
+
+void TfrmFormularUtskrift::actiHentVarerFraUtvalgExecute()
+{
+    try {
+        const std::unique_ptr<db::Connection> backOffice = services_.backOffice();
+        if (!backOffice)
+            return;
+        const QString avdNr = services_.shop()
+                                  .query(QStringLiteral("SELECT IN_AVDNR FROM INNSTILLINGER"))
+                                  .first(QStringLiteral("IN_AVDNR"))
+                                  .toString()
+                                  .trimmed();
+        TfrmVareUtvalgFraLumoraDlg offer(*backOffice, avdNr, services_.prompter, this);
+        if (!offer.Execute())
+            return;
+        lines_.clear();
+        for (const TfrmVareUtvalgFraLumoraDlg::OfferLine& line : offer.Lines())
+            lines_.append(Line{LabelLine{line.productId, 1, line.price}, line.name});
+        showLines(0);
     } catch (const Exception& e) {
         services_.prompter.showMessage(e.message(), TMsgDlgType::mtError);
     }

@@ -17,6 +17,7 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class TfrmFormularUtskriftDlg;
+class TfrmVareUtvalgFraLumoraDlg;
 
 struct LabelWindowServices
 {
@@ -30,6 +31,9 @@ struct LabelWindowServices
     // A line typed in the text-entry dialog; nothing when cancelled.
     std::function<std::optional<QString>(const QString& caption, const QString& prompt, const QString& text)>
         askText;
+    // The back office through Lumora.UDL, for "Velg varer"; none when the program has no Lumora.UDL.
+    std::function<std::unique_ptr<db::Connection>()> backOffice;
+    bool hasBackOffice = false;
     // The template chooser over the program's connections.
     std::function<std::unique_ptr<TfrmFormularUtskriftDlg>(QWidget* parent)> chooser;
 };
@@ -70,6 +74,7 @@ public:
     QPushButton* btnOpp;
     QPushButton* btnNed;
     QPushButton* btnTilbake;
+    QPushButton* btnVelgVarer;
     QTableWidget* grid;
     QStatusBar* StatusBar;
 
@@ -87,6 +92,7 @@ private:
     void showLines(int current);
     void resetLineButtons();
     void unavailable();
+    void actiHentVarerFraUtvalgExecute();
 
     LabelWindowServices services_;
     QList<Line> lines_;

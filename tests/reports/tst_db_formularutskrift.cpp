@@ -5,6 +5,7 @@
 #include "reports/LabelTable.h"
 #include "reports/ReportPrinters.h"
 #include "reports/ShippedForms.h"
+#include "reports/VareUtvalgFraLumoraDlg.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -51,6 +52,19 @@ struct LabelRig
             "('123456789', 'Hylleknekt', 10), ('2001', 'Paraply', 199)");
         shop.connection().exec("INSERT INTO VAREALIAS (VR_ID, VR_VA_ID) VALUES ('7038010000010', '1001')");
         ShippedForms::writeMissing(shop.folder());
+        shop.connection().exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12'");
+        db::Connection& b = backOffice.connection();
+        b.execBatch(
+            "CREATE TABLE vare (va_id varchar(20), va_navn varchar(50));"
+            "CREATE TABLE pristilbud (pr_id int);"
+            "CREATE TABLE pristilbudlinje (pl_pr_id int, pl_va_id varchar(20), pl_pris numeric(18,4));"
+            "CREATE TABLE pristilbudinternkunde (pb_pr_id int, pb_ik_ku_id int);"
+            "CREATE TABLE internkunde (ik_ku_id int, ik_avdelingsnummer varchar(10))");
+        b.exec("INSERT INTO vare VALUES ('1001', 'Kaffe 500 g'), ('2001', 'Paraply')");
+        b.exec("INSERT INTO pristilbud VALUES (7), (8)");
+        b.exec("INSERT INTO pristilbudlinje VALUES (7, '2001', 149), (7, '1001', 49.5), (8, '1001', 39)");
+        b.exec("INSERT INTO internkunde VALUES (900012, '12'), (900013, '13')");
+        b.exec("INSERT INTO pristilbudinternkunde VALUES (7, 900012), (8, 900013)");
     }
 
     TfrmFormularUtskrift* window()
@@ -68,6 +82,8 @@ struct LabelRig
                 return answers.isEmpty() ? std::optional<QString>()
                                          : std::optional<QString>(answers.takeFirst());
             },
+            [this] { return backOffice.connect(); },
+            true,
             [this](QWidget* parent) {
                 return std::make_unique<TfrmFormularUtskriftDlg>(
                     FormPrintServices{[this]() -> db::Connection& { return shop.connection(); },
@@ -95,6 +111,7 @@ struct LabelRig
     }
 
     TestDatabase shop;
+    TestDatabase backOffice;
     IniFile ini{shop.folder() + QStringLiteral("/LumoraPOS.ini")};
     ScriptedPrompter prompter;
     LabelPdfPrinters printers;
@@ -185,6 +202,32 @@ private Q_SLOTS:
         QCOMPARE(rig.prompter.problems(), QString());
         rig.prompter.expectQuestion("Vil du lukke vinduet (dataene slettes)?", false);
         QVERIFY(!w->close());
+    }
+
+    // The offer replaces the list, one label of each product at the offer's price; an offer of another
+    // shop is not found.
+    void anOfferOfTheBackOfficeBecomesTheList()
+    {
+        LabelRig rig;
+        std::unique_ptr<TfrmFormularUtskrift> w(rig.window());
+        QVERIFY(w->Execute("5"));
+        rig.answers = {"3"};
+        w->FindItem("123456789");
+        rig.prompter.expectMessage("Du må oppgi et gyldig pristilbud nummer")
+            .expectMessage("Finner ikke et pristilbud på dette nummeret som gjelder din butikk");
+        QTimer::singleShot(0, [] {
+            auto* offer = qobject_cast<TfrmVareUtvalgFraLumoraDlg*>(QApplication::activeModalWidget());
+            QVERIFY(offer);
+            for (const char* typed : {"sju", "8", "7"}) {
+                offer->mePrisTilbudNr->setText(typed);
+                offer->OKBtn->click();
+            }
+        });
+        w->btnVelgVarer->click();
+        QCOMPARE(rig.prompter.problems(), QString());
+        QCOMPARE(rig.lines(*w), (QStringList{"1001 Kaffe 500 g 1", "2001 Paraply 1"}));
+        QCOMPARE(w->Lines().at(0).label.price, Money::parse("49.50"));
+        QCOMPARE(w->Lines().at(1).label.price, Money::parse("149"));
     }
 
     void anotherEmployeeIsRefused()
