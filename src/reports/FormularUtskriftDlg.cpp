@@ -199,10 +199,10 @@ bool TfrmFormularUtskriftDlg::ExecuteNamed(const QString& AFormName, const QStri
 
 ReportDocument TfrmFormularUtskriftDlg::Render() const
 {
-    return render(FormTemplate::read(chosenFile_));
+    return Render(FormTemplate::read(chosenFile_));
 }
 
-ReportDocument TfrmFormularUtskriftDlg::render(const FormTemplate& form) const
+ReportDocument TfrmFormularUtskriftDlg::Render(const FormTemplate& form) const
 {
     FormSources sources{services_.shop(), services_.backOffice ? services_.backOffice() : nullptr, Utvalg,
                         formFolder_};
@@ -283,7 +283,7 @@ bool TfrmFormularUtskriftDlg::design(const QString& fileName)
 {
     try {
         TfrmFormEditor editor(
-            fileName, [this](const FormTemplate& form) { return render(form); }, services_.prompter, this);
+            fileName, [this](const FormTemplate& form) { return Render(form); }, services_.prompter, this);
         return editor.exec() == QDialog::Accepted;
     } catch (const Exception& e) {
         services_.prompter.showMessage(e.message(), TMsgDlgType::mtError);

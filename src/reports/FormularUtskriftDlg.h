@@ -68,6 +68,8 @@ public:
     QString ChosenFile() const { return chosenFile_; }
     // Renders the chosen template over the sources; raises with the user's message.
     ReportDocument Render() const;
+    // Renders a template as the editor holds it, over the same sources.
+    ReportDocument Render(const FormTemplate& form) const;
 
     QListWidget* lbLabels;
     QComboBox* cbPrinter;
@@ -90,7 +92,6 @@ private:
     void printChosen();
     // The editor on the file, previewing over the chooser's sources; true when it saved.
     bool design(const QString& fileName);
-    ReportDocument render(const FormTemplate& form) const;
 
     FormPrintServices services_;
     QString formFolder_;

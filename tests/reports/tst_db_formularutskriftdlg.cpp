@@ -250,6 +250,54 @@ private Q_SLOTS:
         QCOMPARE(rig.ini.ReadString("Labels", "RecentLabel", ""), "Hylleforkant 78x38 mm");
     }
 
+    // "Rediger" opens the editor on the chosen template; a changed field shows in its preview over the
+    // real rows and is in the file once saved.
+    void theEditorChangesAFieldAndShowsIt()
+    {
+        ChooserRig rig;
+        ShippedForms::writeMissing(rig.shop.folder());
+        LabelTable::fill(rig.shop.connection(), {{"1001", 1, std::nullopt}});
+        TfrmFormularUtskriftDlg chooser(rig.services());
+        chooser.SetFormFolder("Label");
+        chooser.FormCount();
+        chooser.lbLabels->setCurrentRow(1);
+        QString previewProblem;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<TfrmFormEditor*>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            QCOMPARE(editor->lbFields->count(), 6);
+            editor->lbFields->setCurrentRow(0);
+            editor->edValue->setText("TILBUD");
+            editor->RefreshPreview();
+            previewProblem = editor->PreviewProblem();
+            editor->lbFields->setCurrentRow(1);
+            editor->edValue->setText("UKJENT_FELT");
+            editor->RefreshPreview();
+            QCOMPARE(editor->PreviewProblem(), "Formularet har ikke feltet UKJENT_FELT");
+            editor->edValue->setText("VA_NAVN");
+            editor->btnSave->click();
+        });
+        chooser.btnRediger->click();
+        QCOMPARE(previewProblem, QString());
+        QCOMPARE(chooser.Render().pageText(0).first(), "TILBUD");
+        QCOMPARE(chooser.Render().pageText(0).at(1), "Kaffe 500 g");
+        QCOMPARE(rig.prompter.problems(), QString());
+    }
+
+    void aBrokenTemplateFileIsToldAndKept()
+    {
+        ChooserRig rig;
+        QDir(rig.shop.folder()).mkpath("Label");
+        const QString file = rig.shop.folder() + "/Label/Brutt.QR2";
+        writeFile(file, "[Form]\nPageSize=210\n");
+        TfrmFormularUtskriftDlg chooser(rig.services());
+        rig.prompter.expectMessage("Formularet " + file +
+                                   " kan ikke leses: linje 2 venter 2 tall, ikke «210»");
+        QVERIFY(!chooser.ExecuteNamed("Brutt", "Label", QString(), false));
+        QCOMPARE(rig.prompter.problems(), QString());
+        QVERIFY(QFile::exists(file));
+    }
+
     void postersOnePerProductOnA3()
     {
         ChooserRig rig;
