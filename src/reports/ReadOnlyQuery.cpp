@@ -45,10 +45,14 @@ public:
     explicit ReadOnlySession(db::Connection& connection)
         : connection_(connection)
     {
-        if (connection_.engine() == db::Engine::SQLite)
+        if (connection_.engine() == db::Engine::SQLite) {
             connection_.execBatch(QStringLiteral("PRAGMA query_only = ON"));
-        else
-            connection_.execBatch(QStringLiteral("START TRANSACTION READ ONLY"));
+            return;
+        }
+        // Its rollback would take the caller's open work with it.
+        if (connection_.inTransaction())
+            throw Exception(QStringLiteral("Formularet kan ikke skrives ut mens en lagring pågår"));
+        connection_.execBatch(QStringLiteral("START TRANSACTION READ ONLY"));
     }
     ~ReadOnlySession()
     {

@@ -213,6 +213,26 @@ private Q_SLOTS:
         QCOMPARE(rig.products(), 2);
     }
 
+    // A template printed while the connection has work open leaves that work whole.
+    void aPrintInsideOpenWorkKeepsIt()
+    {
+        ChooserRig rig;
+        QDir(rig.shop.folder()).mkpath("Label");
+        writeFile(rig.shop.folder() + "/Label/Enkel.QR2",
+                  QString::fromLatin1(SimpleTemplate).arg("select va_navn from vare").toUtf8());
+        TfrmFormularUtskriftDlg chooser(rig.services());
+        chooser.SetPrintWithoutPreview(false);
+        db::Connection& c = rig.shop.connection();
+        c.beginTransaction();
+        c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS) VALUES ('3001', 'Notatbok A5', 49)");
+        if (c.engine() == db::Engine::PostgreSQL)
+            rig.prompter.expectMessage("Formularet kan ikke skrives ut mens en lagring pågår");
+        chooser.ExecuteNamed("Enkel", "Label", QString(), false);
+        c.commit();
+        QCOMPARE(rig.prompter.problems(), QString());
+        QCOMPARE(rig.products(), 4);
+    }
+
     void shelfLabelsLieInTwoColumnsOnA4()
     {
         ChooserRig rig;
