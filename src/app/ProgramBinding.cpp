@@ -24,13 +24,15 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     auto hardware = std::make_unique<TillHardware>(services.iniFileName, devices, services.advertWindow);
     if (services.bankTerminals)
         hardware->SetBankTerminalFactory(services.bankTerminals);
-    parts.salesWindows = [devices = hardware.get()](std::function<SalesScreenContext()> context) {
+    auto reports = std::make_shared<ProgramReports>(services.iniFileName, services.prompter);
+    parts.salesWindows = [devices = hardware.get(), reports](std::function<SalesScreenContext()> context) {
         auto host = std::make_unique<SalesWindowHost>(
             std::move(context),
             [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
             [devices] { return CardTerminalsOf(devices->Devices()); });
         host->setDevices([devices] { return devices->Devices(); });
         host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
+        host->setFormPrinter(&reports->FormPrinter());
         return host;
     };
     BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
@@ -48,7 +50,6 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();
     parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger, services.clock);
-    auto reports = std::make_shared<ProgramReports>(services.iniFileName, services.prompter);
     SettlementProgramServices settlement{services.iniFileName, services.prompter, services.logger,
                                          services.clock, services.terminalWait};
     BindSettlementReportButtons(settlement, reports);

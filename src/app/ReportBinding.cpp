@@ -1,6 +1,7 @@
 #include "app/ReportBinding.h"
 
 #include "app/SettlementBinding.h"
+#include "documents/A4SaleForms.h"
 #include "frame/actionhandlers/SettlementWindows.h"
 #include "frame/data/BackOfficeDatabase.h"
 #include "frame/data/MainDataModule.h"
@@ -81,6 +82,32 @@ private:
     TfrmFormularUtskrift* window_;
 };
 
+// The A4 receipt and pick list of the sales screen through the template chooser, one chooser per print.
+class TemplateFormPrinter final : public IFormPrinter
+{
+public:
+    explicit TemplateFormPrinter(ProgramReports& reports)
+        : reports_(reports)
+    {}
+    int FormCount(const QString& formFolder) override
+    {
+        const std::unique_ptr<TfrmFormularUtskriftDlg> chooser = reports_.FormChooser(reportsMainWindow());
+        chooser->SetFormFolder(formFolder);
+        return chooser->FormCount();
+    }
+    void Execute(const QString& query, const QString& formName, const QString& formFolder,
+                 const QString& printerName, bool showDialog, const QString& pdfFileName) override
+    {
+        const std::unique_ptr<TfrmFormularUtskriftDlg> chooser = reports_.FormChooser(reportsMainWindow());
+        chooser->Utvalg = query;
+        chooser->PdfFileName = pdfFileName;
+        chooser->ExecuteNamed(formName, formFolder, printerName, showDialog);
+    }
+
+private:
+    ProgramReports& reports_;
+};
+
 std::optional<QString> askLine(const QString& caption, const QString& prompt, const QString& text)
 {
     bool ok = false;
@@ -138,6 +165,13 @@ ProgramReports::ProgramReports(const QString& iniFileName, Prompter& prompter)
     } catch (const Exception& e) {
         qWarning("%s", e.what());
     }
+}
+
+IFormPrinter& ProgramReports::FormPrinter()
+{
+    if (!formPrinter_)
+        formPrinter_ = std::make_unique<TemplateFormPrinter>(*this);
+    return *formPrinter_;
 }
 
 IFormPrintingWindow* ProgramReports::LabelWindow()

@@ -15,6 +15,7 @@ namespace db {
 class Connection;
 }
 class Clock;
+class IFormPrinter;
 class IniAccess;
 class IReceiptNumberSeries;
 struct PackingListData;
@@ -86,6 +87,8 @@ struct ReceiptPrintingSetup
     std::function<void(const QString& line)> textLog = {};
     // Plays a document on the second receipt printer; none: on the receipt printer.
     std::function<void(const PrintJob& job)> playOnSecondPrinter = {};
+    // Prints the A4 receipt and pick list through the form templates; none: only noted in the text log.
+    IFormPrinter* formPrinter = nullptr;
 };
 
 std::unique_ptr<ISaleReceiptPrinting> MakeReceiptPrinting(ReceiptTables& tables, ReceiptPrintingSetup setup);

@@ -233,7 +233,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
              return facts;
          },
          &parts_.connection, static_cast<IReceiptNumberSeries*>(this), parts_.saleSettings.Gav_Va_Id,
-         parts_.printPackingSlipA4, parts_.links.textLog, parts_.playOnSecondPrinter});
+         parts_.printPackingSlipA4, parts_.links.textLog, parts_.playOnSecondPrinter, parts_.formPrinter});
     paymentScreen_->onScreen = [this,
                                 tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
         if (tenderScreen)

@@ -9,6 +9,7 @@
 #include <QSet>
 
 class IAdvertWindow;
+class IFormPrinter;
 class ProgramCustomerSearch;
 class ProgramPluPanel;
 class THardware;
@@ -28,6 +29,8 @@ public:
     void setDevices(std::function<THardware*()> devices) { devices_ = std::move(devices); }
     // The advert screen for the customer; none: the till has none.
     void setAdvertDisplay(std::function<IAdvertWindow*()> advert) { advert_ = std::move(advert); }
+    // The form templates of the A4 receipt and pick list.
+    void setFormPrinter(IFormPrinter* formPrinter) { formPrinter_ = formPrinter; }
     ~SalesWindowHost() override;
 
     QList<ISalesScreen*> SalesScreens() override;
@@ -42,6 +45,7 @@ private:
     std::function<CardTerminals()> terminals_;
     std::function<THardware*()> devices_;
     std::function<IAdvertWindow*()> advert_;
+    IFormPrinter* formPrinter_ = nullptr;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;
     // The kept paid receipts the program's sales windows hold, so that no two windows take up the same one.
