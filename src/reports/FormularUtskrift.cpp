@@ -258,7 +258,7 @@ void TfrmFormularUtskrift::actiPrintExecute()
         QList<LabelLine> labels;
         for (const Line& line : std::as_const(lines_))
             labels.append(line.label);
-        lastBatches_ = LabelTable::fill(services_.shop(), labels);
+        LabelTable::fill(services_.shop(), labels);
         if (!PrinterName.isEmpty())
             chooser->SetPrinterName(PrinterName);
         chooser->Utvalg = LabelTable::selection();

@@ -59,8 +59,6 @@ public:
     QString PrinterName;
     const QList<Line>& Lines() const { return lines_; }
     QString An_Id() const { return anId_; }
-    // The number of insert statements the last print filled the label table with.
-    int LastBatches() const { return lastBatches_; }
 
     QLineEdit* edVa_Id;
     QPushButton* btnAntall;
@@ -99,5 +97,4 @@ private:
     QString anId_;
     QString anNavn_;
     double keypadQuantity_ = 0;
-    int lastBatches_ = 0;
 };

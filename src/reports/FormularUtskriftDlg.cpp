@@ -100,7 +100,6 @@ void TfrmFormularUtskriftDlg::SetFormFolder(const QString& subFolder)
 
 void TfrmFormularUtskriftDlg::SetPrinterName(const QString& printerName)
 {
-    printerName_ = printerName;
     cbPrinter->setCurrentIndex(cbPrinter->findText(printerName));
 }
 
@@ -167,13 +166,6 @@ void TfrmFormularUtskriftDlg::followChoice()
 void TfrmFormularUtskriftDlg::ExecuteLabels()
 {
     preselect(QStringLiteral("Labels"), QStringLiteral("RecentLabel"));
-    exec();
-}
-
-void TfrmFormularUtskriftDlg::ExecuteQuote()
-{
-    SetFormFolder(QStringLiteral("Quote"));
-    preselect(QStringLiteral("Quote"), QStringLiteral("RecentQuote"));
     exec();
 }
 

@@ -47,18 +47,14 @@ public:
 
     // Label mode: preselects "Labels"/"RecentLabel" and shows modally.
     void ExecuteLabels();
-    // Quote mode: the folder "Quote", "Quote"/"RecentQuote" preselected, shown modally.
-    void ExecuteQuote();
     // A named template of a folder under the program: false when the folder has none of that name; shown
     // modally or, without the dialog, printed at once.
     bool ExecuteNamed(const QString& AFormName, const QString& AFormFolder, const QString& APrinterName,
                       bool AShowDialog);
 
     int FormCount();
-    QString FormFolder() const { return formFolder_; }
     // A folder under the program folder.
     void SetFormFolder(const QString& subFolder);
-    QString PrinterName() const { return printerName_; }
     void SetPrinterName(const QString& printerName);
     bool PrintWithoutPreview() const;
     void SetPrintWithoutPreview(bool value);
@@ -95,7 +91,6 @@ private:
 
     FormPrintServices services_;
     QString formFolder_;
-    QString printerName_;
     QString chosenFile_;
     bool listBuilt_ = false;
 };
