@@ -33,7 +33,9 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         hardware->SetBankTerminalFactory(services.bankTerminals);
     // One loyalty-service client for the program's life, shared by the sales and the customer search.
     const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(IniFile(services.iniFileName));
-    parts.salesWindows = [devices = hardware.get(), loyalty](std::function<SalesScreenContext()> context) {
+    auto reports = std::make_shared<ProgramReports>(services.iniFileName, services.prompter);
+    parts.salesWindows = [devices = hardware.get(), loyalty,
+                          reports](std::function<SalesScreenContext()> context) {
         auto host = std::make_unique<SalesWindowHost>(
             std::move(context),
             [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
@@ -42,6 +44,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
         host->setTaxFree(&TaxFreeProviderWindows::forSalesWindow);
         host->setLoyalty(loyalty);
+        host->setFormPrinter(&reports->FormPrinter());
         return host;
     };
     BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
@@ -70,7 +73,6 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     });
     parts.workerThreads = std::move(workers);
     parts.reachability = std::make_unique<TPingReachabilityFactory>(services.prompter);
-    auto reports = std::make_shared<ProgramReports>(services.iniFileName, services.prompter);
     SettlementProgramServices settlement{services.iniFileName, services.prompter, services.logger,
                                          services.clock, services.terminalWait};
     BindSettlementReportButtons(settlement, reports);

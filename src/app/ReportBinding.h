@@ -1,6 +1,8 @@
 #pragma once
 
+#include "documents/A4SaleForms.h"
 #include "frame/config/IniFile.h"
+#include "reports/ReportPrinters.h"
 #include "reports/ReportServices.h"
 
 #include <memory>
@@ -26,11 +28,19 @@ public:
     void ShowJournal(QWidget* parent);
     void ShowGiftCardBreakdown(QWidget* parent);
     void ShowStatistics();
+    // The label window of "Etiketter", owned by the main window.
+    class IFormPrintingWindow* LabelWindow();
+    // The form-template chooser over the shop and, through Lumora.UDL, the back office.
+    std::unique_ptr<class TfrmFormularUtskriftDlg> FormChooser(QWidget* parent);
+    // The A4 receipt and pick list of the sales screen through the templates of their folders.
+    class IFormPrinter& FormPrinter();
 
 private:
     IniFile ini_;
     Prompter& prompter_;
     ReportServices services_;
+    SystemReportPrinters printers_;
+    std::unique_ptr<IFormPrinter> formPrinter_;
 };
 
 // Puts the real chooser and statistics behind the main window's "Rapporter..." and "Statistikk".

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -22,6 +23,9 @@ struct ReportCell
     // A picture in place of the text, drawn to the cell's size; most cells have none, so it costs them
     // nothing.
     std::optional<QImage> image;
+    QColor color = Qt::black;
+    // The text is an EAN-13 barcode font's text, drawn as its bars with the digits beneath.
+    bool ean13Bars = false;
 
     // The cell's font at its size in points.
     QFont font() const;

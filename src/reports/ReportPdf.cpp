@@ -18,7 +18,8 @@ void write(const ReportDocument& document, const QString& fileName)
     QPdfWriter writer(&file);
     writer.setTitle(document.title());
     writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(document.pageSize(), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
     PagePainter::print(document, writer, 1, document.pageCount());
 }
 

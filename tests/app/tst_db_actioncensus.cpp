@@ -413,7 +413,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiSystemInformasjon", "Systeminfo", "opens TfrmSystemInformasjonDlg");
         censusRow("TfrmMain", "actiBackup", "Sikkerhetskopi", "asks: Vil du ta sikkerhetskopi og optimalisere nå");
         censusRow("TfrmMain", "actiShowOrder", "Visningsvare", notAvailable, "goods receipt and purchasing (14)");
-        censusRow("TfrmMain", "actiEtiketter", "Etiketter", notAvailable, "till settlement, reports and printing (6): label and form printing");
+        censusRow("TfrmMain", "actiEtiketter", "Etiketter", "opens TfrmFormularUtskrift");
         censusRow("TfrmMain", "actiMersalgVare", "Mersalg", "opens TfrmMersalgVare");
         censusRow("TfrmMain", "actiMail", "Post", notAvailable, "background synchronisation and messaging (16)");
         censusRow("TfrmMain", "actiHaandTerminal", "Håndterminal", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");

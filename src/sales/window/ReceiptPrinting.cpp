@@ -1,5 +1,6 @@
 #include "sales/window/ReceiptPrinting.h"
 
+#include "documents/A4SaleForms.h"
 #include "documents/ChangeProductSlips.h"
 #include "documents/CreditSlip.h"
 #include "documents/GiftCards.h"
@@ -169,8 +170,10 @@ public:
             {{SaleDocument::Receipt, [&](int) { file = documents_->PrintReceipt(true, true, false, false); }},
              {SaleDocument::Copy, [&](int) { documents_->PrintReceipt(false, false, false, true); }},
              {SaleDocument::PackingSlipA4, [&](int) { printPackingSlipA4(); }},
-             {SaleDocument::PickListA4, [&](int) { formNotPrinted(facts.PickListFormName); }},
-             {SaleDocument::ReceiptA4, [&](int) { formNotPrinted(facts.ReceiptFormName); }},
+             {SaleDocument::PickListA4,
+              [&](int) { printForm(QStringLiteral("PickList"), facts.PickListFormName); }},
+             {SaleDocument::ReceiptA4,
+              [&](int) { printForm(QStringLiteral("Receipt"), facts.ReceiptFormName); }},
              {SaleDocument::HandOutReceipt,
               [&](int copy) { HandOutDocuments(*documents_).PrintUtleveringskvittering(copy); }},
              {SaleDocument::ReturnReceipt, [&](int) { ReturnReceipts(*documents_).PrintReturnReceipt(); }},
@@ -237,7 +240,21 @@ private:
                                                     QStringLiteral("PackingListPrinterName"), QString()));
     }
 
-    // The A4 form templates are not part of this till yet; a form named in the ini is told in the text log.
+    void printForm(const QString& section, const QString& formName) const
+    {
+        if (setup_.formPrinter && setup_.connection) {
+            A4SaleForms forms(*setup_.connection, tables_, *setup_.formPrinter);
+            const A4FormSettings settings = A4FormSettings::read(setup_.ini, section);
+            if (section == QLatin1String("Receipt"))
+                forms.PrintReceiptA4(settings);
+            else
+                forms.PrintPickList(settings);
+            return;
+        }
+        formNotPrinted(formName);
+    }
+
+    // Without the form templates a form named in the ini is told in the text log.
     void formNotPrinted(const QString& formName) const
     {
         if (setup_.textLog)

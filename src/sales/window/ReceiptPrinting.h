@@ -15,6 +15,7 @@ namespace db {
 class Connection;
 }
 class Clock;
+class IFormPrinter;
 class IniAccess;
 class IReceiptNumberSeries;
 struct PackingListData;
@@ -90,6 +91,8 @@ struct ReceiptPrintingSetup
     std::function<void(const PrintJob& job)> playOnSecondPrinter = {};
     // The payment screen's "Taxfree"; none: the button is not offered.
     std::function<void(bool ManualMode)> taxFree = {};
+    // Prints the A4 receipt and pick list through the form templates; none: only noted in the text log.
+    IFormPrinter* formPrinter = nullptr;
 };
 
 std::unique_ptr<ISaleReceiptPrinting> MakeReceiptPrinting(ReceiptTables& tables, ReceiptPrintingSetup setup);

@@ -248,7 +248,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
              if (actions_[QStringLiteral("actiTaxFree")].visible && actions_[QStringLiteral("actiTaxFree")].enabled)
                  HandleTaxFree(ManualMode);
          }
-                              : std::function<void(bool)>()});
+                              : std::function<void(bool)>(),
+         parts_.formPrinter});
     paymentScreen_->onScreen = [this,
                                 tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
         if (tenderScreen)

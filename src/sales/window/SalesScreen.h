@@ -48,6 +48,7 @@
 
 class IAdvertWindow;
 class IApiFacade;
+class IFormPrinter;
 class IniAccess;
 class LumoraDiscountProcedure;
 class PrintJob;
@@ -129,6 +130,8 @@ struct SalesScreenParts
     std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
     // Plays a document on the second receipt printer; none: on the receipt printer.
     std::function<void(const PrintJob& job)> playOnSecondPrinter = {};
+    // The form templates of the A4 receipt and pick list; none: only noted in the text log.
+    IFormPrinter* formPrinter = nullptr;
     // ---- the main window after a sale ----
     // The main window's RecentOr_Id, the receipt saved last; none: nothing keeps it.
     std::function<void(qint64 Or_Id)> setRecentOrId = {};

@@ -388,6 +388,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                 *threads, done, shop,
                 db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")), send);
         };
+    parts.formPrinter = formPrinter_;
     parts.paidReceiptsOnScreen = &paidReceiptsOnScreen_;
     parts.scanBuffer = c.scanBuffer;
     parts.advertDisplay = advert_;

@@ -9,6 +9,7 @@
 #include <QSet>
 
 class IAdvertWindow;
+class IFormPrinter;
 class ITaxFreeWindows;
 class PrintJob;
 class ProgramCustomerSearch;
@@ -37,6 +38,8 @@ public:
     void setTaxFree(TaxFreeFactory taxFree) { taxFree_ = std::move(taxFree); }
     // The program's loyalty service; none: the sales use none.
     void setLoyalty(std::shared_ptr<ProgramLoyalty> loyalty);
+    // The form templates of the A4 receipt and pick list.
+    void setFormPrinter(IFormPrinter* formPrinter) { formPrinter_ = formPrinter; }
     ~SalesWindowHost() override;
 
     QList<ISalesScreen*> SalesScreens() override;
@@ -52,6 +55,7 @@ private:
     std::function<THardware*()> devices_;
     std::function<IAdvertWindow*()> advert_;
     TaxFreeFactory taxFree_;
+    IFormPrinter* formPrinter_ = nullptr;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;
     // The kept paid receipts the program's sales windows hold, so that no two windows take up the same one.

@@ -1,6 +1,7 @@
 #include "BabsTerminalRig.h"
 #include "BaxiTerminalRig.h"
 #include "ClerkFakes.h"
+#include "documents/A4SaleForms.h"
 #include "documents/PrintJob.h"
 #include "documents/TfrmPakkseddelQR.h"
 #include "DotNetTerminalRig.h"
@@ -107,6 +108,21 @@ struct ApprovingTerminal : BaxiTerminalRig
     }
 };
 
+// The form templates as the sales screen reaches them: one template in every folder, each print kept.
+class SaleFormRecorder final : public IFormPrinter
+{
+public:
+    int FormCount(const QString&) override { return 1; }
+    void Execute(const QString& query, const QString& formName, const QString& formFolder, const QString&,
+                 bool, const QString& pdfFileName) override
+    {
+        prints.append(
+            QStringLiteral("%1 %2 %3 pdf=%4")
+                .arg(QDir(formFolder).dirName(), formName, query, QString::number(!pdfFileName.isEmpty())));
+    }
+    QStringList prints;
+};
+
 // A till of department 12, till 3, with the clerk Kari logged in and every document it prints kept: the
 // receipt printer's jobs, the A4 packing slips as their texts and the text log.
 struct PrintingTill
@@ -131,7 +147,7 @@ struct PrintingTill
     PrintingTill(db::Connection& c, const QString& folder, QList<TenderPress> presses,
                  const QStringList& keys = {}, CardTerminals terminals = {}, SalesScreenFacts facts = {},
                  BetalingScreenPort::ViewFactory views = {},
-                 std::function<void(TSyncAction send)> hostSync = {})
+                 std::function<void(TSyncAction send)> hostSync = {}, IFormPrinter* formPrinter = nullptr)
         : connection(c)
     {
         writeIniKeys(ini, keys);
@@ -179,6 +195,7 @@ struct PrintingTill
                                                               nullptr, norwegian);
         parts.tenderWindows = tenderWindows->windows();
         parts.startHostSync = std::move(hostSync);
+        parts.formPrinter = formPrinter;
         parts.printPackingSlipA4 = [this](const TfrmPakkseddelQR& form, const PackingListData& data) {
             QStringList texts;
             for (const PageText& item : form.layout(data))
@@ -692,6 +709,25 @@ private Q_SLOTS:
                                              "skjemautskrift er ikke tilgjengelig")
                                   .arg(orId)}));
         QCOMPARE(till.documents(), QStringList{"receipt"});
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void theA4FormsPrintThroughTheTemplates()
+    {
+        SaleFormRecorder forms;
+        PrintingTill till(database_->connection(), database_->folder(), {{1, {}}},
+                          {QStringLiteral("PickList/FormName=Plukkliste"),
+                           QStringLiteral("Receipt/FormName=KvitteringA4"),
+                           QStringLiteral("Receipt/SaveToPdf=1")},
+                          {}, {}, {}, {}, &forms);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(forms.prints, (QStringList{"PickList Plukkliste " + A4SaleForms::query + " pdf=0",
+                                            "ReceiptA4 KvitteringA4 " + A4SaleForms::query + " pdf=1"}));
+        QCOMPARE(till.textLog, QStringList());
         QCOMPARE(till.prompter.problems(), QString());
     }
 
