@@ -3,6 +3,8 @@
 #include "app/ProgramBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
+#include "browser/CefLoader.h"
+#include "browser/ChromeBrowserEngine.h"
 #include "devices/advert/FrmAdvertDisplay.h"
 #include "devices/FrmSigPlus.h"
 #include "devices/terminals/TerminalDriverFactory.h"
@@ -24,7 +26,11 @@
 
 int main(int argc, char* argv[])
 {
+    // The browser engine shares its drawing contexts with the program's own.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     LumoraApplication application(argc, argv);
+    // Before any page: the engine is told where its subprocess lies.
+    CefLoader::CreateGlobalCEFApp(QCoreApplication::applicationDirPath());
     // The program folder is the program's own unless a test or the demo gives another.
     ProgramFolder::setPath(qEnvironmentVariable("LUMORA_PROGRAM_FOLDER"));
     const bool powerControlOff = qEnvironmentVariableIntValue("LUMORA_NO_POWER_CONTROL") != 0;
@@ -55,6 +61,7 @@ int main(int argc, char* argv[])
                                                      &DeviceServices::systemPumpEvents);
             };
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
+            parts.browserEngine = std::make_unique<ChromeBrowserEngine>(WidgetPrompter::instance(), Logger());
             parts.userAuthenticator = &BackOfficeAuthenticator::ForApi;
             if (powerControlOff)
                 parts.power = std::make_unique<DisabledPowerControl>();

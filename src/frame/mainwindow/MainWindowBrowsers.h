@@ -9,6 +9,7 @@
 #include <optional>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class IniAccess;
 class ISettingsRow;
@@ -23,6 +24,9 @@ struct ChromeBrowserOptions
     bool sideBarVisible = true;
     QString avdNr;
     QString kasseNr;
+    // The till's own addresses, whose pages may reach the till: the back office, the start page and the
+    // command buttons.
+    QStringList ownAddresses;
 
     static ChromeBrowserOptions Read(const IniAccess& ini, const ISettingsRow& settings);
 };
@@ -103,8 +107,16 @@ struct TStravikRetail
     IWebLogin* fCurrentUserFrame = nullptr;
     int fLoginRequirement = 0; // 0, 1 or 2
 
-    // None without a base address; a login requirement other than 0, 1 or 2 counts as 0.
+    // None without a base address, which is kept without one trailing "/"; a login requirement other than
+    // 0, 1 or 2 counts as 0.
     static std::unique_ptr<TStravikRetail> Create(const IniAccess& ini, const ISettingsRow& settings,
                                                   MainWindowBrowsers& browser, IWebLogin& currentUser,
                                                   TIdentityItem& employee);
+
+    // The order's pages, signed in through the back office's redirect. Raises when the engine is missing.
+    void OrderDisplayDetails(int Or_Id);
+    void OrderDisplayTimeline(int Or_Id);
+
+private:
+    void open(const QString& path);
 };

@@ -1,0 +1,265 @@
+#include "browser/ChromeBrowserFrm.h"
+
+#include "browser/ChromePage.h"
+#include "browser/KasseinfoRedirect.h"
+#include "frame/actions/ShopInShopOrderMessage.h"
+#include "frame/log/Logger.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// The engine's code of a load given up for a newer one.
+constexpr int abortedLoad = -3;
+
+QString errorPage(const QWebEngineLoadingInfo& info)
+{
+    return QStringLiteral("<html><body bgcolor=\"white\"><h2>Failed to load URL ") +
+           QUrl::fromPercentEncoding(info.url().toEncoded()).toHtmlEscaped() +
+           QStringLiteral(" with error ") + info.errorString().toHtmlEscaped() + QStringLiteral(" (") +
+           QString::number(info.errorCode()) + QStringLiteral(").</h2></body></html>");
+}
+
+} // namespace
+
+TChromeBrowserFrm::TChromeBrowserFrm(QWebEngineProfile* profile, const ChromeBrowserOptions& options,
+                                     const BridgeOrigins& origins, QObject* mainWindow, TLogger& logger,
+                                     QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , StartURL(options.startUrl)
+    , profile_(profile)
+    , options_(options)
+    , origins_(origins)
+    , mainWindow_(mainWindow)
+    , logger_(logger)
+    , bridge_(
+          {[this] { QMetaObject::invokeMethod(this, &TChromeBrowserFrm::leavePage, Qt::QueuedConnection); },
+           [this](qint64 number) { ShopInShopOrderReceiver::Post(mainWindow_, number); },
+           [] { return QApplication::focusWidget(); }},
+          logger)
+{
+    setObjectName(QStringLiteral("ChromeBrowserFrm"));
+    setWindowTitle(QStringLiteral("LumoraPOS"));
+    navigateTimer_.setInterval(1000);
+    navigateTimer_.setSingleShot(true);
+    connect(&navigateTimer_, &QTimer::timeout, this, &TChromeBrowserFrm::navigateRequested);
+    connect(&extension_, &TChromeExtensionHandler::processMessage, this,
+            [this](const QString& name, const QString& text) { bridge_.OnProcessMessage(name, text); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    auto button = [this, bar](const QString& caption, const QString& name, auto slot) {
+        auto* pushButton = new QPushButton(caption, this);
+        pushButton->setObjectName(name);
+        connect(pushButton, &QPushButton::clicked, this, slot);
+        bar->addWidget(pushButton);
+        return pushButton;
+    };
+    back_ = button(QStringLiteral("<"), QStringLiteral("BackBtn"), [this] { view_->back(); });
+    forward_ = button(QStringLiteral(">"), QStringLiteral("ForwardBtn"), [this] { view_->forward(); });
+    reload_ = button(QStringLiteral("⟳"), QStringLiteral("ReloadBtn"), [this] { view_->reload(); });
+    stop_ = button(QStringLiteral("■"), QStringLiteral("StopBtn"), [this] { view_->stop(); });
+    button(QStringLiteral("Startside"), QStringLiteral("HomeBtn"), [this] { Navigate(StartURL); });
+    address_ = new QComboBox(this);
+    address_->setObjectName(QStringLiteral("AddressCb"));
+    address_->setEditable(true);
+    address_->setEnabled(false);
+    address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bar->addWidget(address_);
+    QPushButton* go =
+        button(QStringLiteral("►"), QStringLiteral("GoBtn"), [this] { Navigate(address_->currentText()); });
+    connect(address_->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { Navigate(address_->currentText()); });
+    address_->setVisible(options.showAddressBar);
+    go->setVisible(options.showAddressBar);
+    button(QStringLiteral("Tilbake"), QStringLiteral("CloseBtn"), [this] { leavePage(); });
+    for (QPushButton* navigation : {back_, forward_, stop_})
+        navigation->setEnabled(false);
+    layout->addLayout(bar);
+    area_ = new QWidget(this);
+    area_->setLayout(new QVBoxLayout);
+    area_->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area_, 1);
+    auto* status = new QStatusBar(this);
+    loadingStatus_ = new QLabel(this);
+    pageStatus_ = new QLabel(this);
+    status->addWidget(loadingStatus_);
+    status->addWidget(pageStatus_, 1);
+    layout->addWidget(status);
+}
+
+TChromeBrowserFrm::~TChromeBrowserFrm()
+{
+    for (const QPointer<QWebEngineView>& popup : popups_)
+        delete popup.data();
+    // The page goes before the profile it was made with.
+    delete view_;
+}
+
+bool TChromeBrowserFrm::Execute(const QString&, const QString& address)
+{
+    RequestedURL = address;
+    if (!RequestedURL.isEmpty())
+        navigateTimer_.start();
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void TChromeBrowserFrm::Navigate(const QString& address)
+{
+    if (view_)
+        view_->setUrl(QUrl::fromUserInput(address));
+}
+
+void TChromeBrowserFrm::ShowStatusText(const QString& text)
+{
+    pageStatus_->setText(text);
+}
+
+int TChromeBrowserFrm::PopupCount() const
+{
+    return static_cast<int>(
+        std::count_if(popups_.begin(), popups_.end(), [](const auto& popup) { return !popup.isNull(); }));
+}
+
+void TChromeBrowserFrm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!view_)
+        createBrowser();
+}
+
+void TChromeBrowserFrm::closeEvent(QCloseEvent* event)
+{
+    leavePage();
+    event->accept();
+}
+
+void TChromeBrowserFrm::createBrowser()
+{
+    ShowStatusText(QStringLiteral("Initializing browser. Please wait..."));
+    view_ = new QWebEngineView(area_);
+    view_->setObjectName(QStringLiteral("Chromium1"));
+    ChromePage* page = makePage(view_);
+    view_->setPage(page);
+    area_->layout()->addWidget(view_);
+    address_->setEnabled(true);
+    connect(page, &QWebEnginePage::loadingChanged, this, &TChromeBrowserFrm::loadingChanged);
+    connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        loadingStatus_->setText(QStringLiteral("Loading... ") + QString::number(percent) + QLatin1Char('%'));
+    });
+    connect(page, &QWebEnginePage::linkHovered, this, &TChromeBrowserFrm::ShowStatusText);
+    connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
+        setWindowTitle(title.isEmpty() ? QStringLiteral("LumoraPOS")
+                                       : QStringLiteral("LumoraPOS - ") + title);
+    });
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        const QString shown = url.toDisplayString();
+        address_->setEditText(shown);
+        if (address_->findText(shown) < 0)
+            address_->addItem(shown);
+    });
+}
+
+ChromePage* TChromeBrowserFrm::makePage(QObject* owner)
+{
+    auto* page = new ChromePage(
+        profile_, logger_, [this] { return makePopup(); }, owner);
+    // The window shows its own page for a failed load.
+    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    ChromeExtension::Install(*page, origins_, extension_);
+    return page;
+}
+
+QWebEnginePage* TChromeBrowserFrm::makePopup()
+{
+    auto* popup = new QWebEngineView;
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowIcon(QApplication::windowIcon());
+    ChromePage* page = makePage(popup);
+    popup->setPage(page);
+    connect(page, &QWebEnginePage::windowCloseRequested, popup, &QWidget::close);
+    popup->setGeometry(QApplication::primaryScreen()->geometry());
+    popup->showMaximized();
+    popups_.append(popup);
+    return page;
+}
+
+void TChromeBrowserFrm::navigateRequested()
+{
+    if (!view_) {
+        navigateTimer_.start();
+        return;
+    }
+    const QString address = RequestedURL;
+    RequestedURL.clear();
+    Navigate(address);
+}
+
+void TChromeBrowserFrm::loadingChanged(const QWebEngineLoadingInfo& info)
+{
+    const bool loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+    back_->setEnabled(view_->history()->canGoBack());
+    forward_->setEnabled(view_->history()->canGoForward());
+    reload_->setEnabled(!loading);
+    stop_->setEnabled(loading);
+    loadingStatus_->setText(loading ? QStringLiteral("Loading...") : QStringLiteral("Finished"));
+    if (loading)
+        return;
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != abortedLoad) {
+        view_->page()->setHtml(errorPage(info));
+        return;
+    }
+    if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
+        return;
+    bridge_.Reset();
+    view_->page()->runJavaScript(
+        QStringLiteral("(function() { var root = document.querySelector('#content-container');"
+                       " var observer = new MutationObserver(function(mutations) {"
+                       " mutations.forEach(function(mutation) { if (mutation.type === 'childList') {"
+                       " var order = root.querySelector('#orderNo');"
+                       " if (order) { myextension.sendresulttobrowser(order.dataset.orderno);"
+                       " console.log('Ordernummber: ' + order.dataset.orderno); } } }); });"
+                       " observer.observe(root, { subtree: true, childList: true, attributeFilter: "
+                       "['data-ordernumber'] }); })();"));
+    // An address the rewrite made is loaded as it is, so a rewrite that keeps the mark does not reload for
+    // ever.
+    const QString address = info.url().toString();
+    if (address == rewrittenAddress_)
+        return;
+    rewrittenAddress_.clear();
+    if (const auto rewritten = KasseinfoRedirect::Rewrite(address, options_.avdNr, options_.kasseNr)) {
+        rewrittenAddress_ = *rewritten;
+        Navigate(*rewritten);
+    }
+}
+
+void TChromeBrowserFrm::leavePage()
+{
+    if (view_)
+        view_->setUrl(QUrl(QStringLiteral("about:blank")));
+    for (const QPointer<QWebEngineView>& popup : popups_)
+        if (popup)
+            popup->close();
+    popups_.clear();
+    hide();
+    Q_EMIT hidden();
+}
+
+#include "moc_ChromeBrowserFrm.cpp"

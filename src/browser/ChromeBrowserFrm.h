@@ -1,0 +1,78 @@
+#pragma once
+
+#include "browser/BridgeOrigins.h"
+#include "browser/ChromeExtension.h"
+#include "browser/PageBridge.h"
+#include "frame/mainwindow/MainWindowBrowsers.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class ChromePage;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+class TLogger;
+
+// The till's Chromium window: made once, shown modeless by Execute and only hidden with a blank page when
+// the clerk leaves it. Its pages, and their pop-ups, of the till's own origins reach the till through
+// `myextension`.
+class TChromeBrowserFrm final : public QWidget, public IChromeBrowserFrm
+{
+    Q_OBJECT
+public:
+    TChromeBrowserFrm(QWebEngineProfile* profile, const ChromeBrowserOptions& options,
+                      const BridgeOrigins& origins, QObject* mainWindow, TLogger& logger,
+                      QWidget* parent = nullptr);
+    ~TChromeBrowserFrm() override;
+
+    bool Execute(const QString& startAddress, const QString& address) override;
+    void Navigate(const QString& address);
+    void ShowStatusText(const QString& text);
+
+    QString StartURL;
+    QString RequestedURL;
+
+    // The main browser; none before the first show.
+    QWebEngineView* Browser() const { return view_; }
+    int PopupCount() const;
+
+Q_SIGNALS:
+    void hidden();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createBrowser();
+    void navigateRequested();
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    void leavePage();
+    QWebEnginePage* makePopup();
+    ChromePage* makePage(QObject* owner);
+
+    QWebEngineProfile* profile_;
+    ChromeBrowserOptions options_;
+    BridgeOrigins origins_;
+    QPointer<QObject> mainWindow_;
+    TLogger& logger_;
+    TChromeExtensionHandler extension_;
+    PageBridge bridge_;
+    QTimer navigateTimer_;
+    QWebEngineView* view_ = nullptr;
+    QList<QPointer<QWebEngineView>> popups_;
+    QComboBox* address_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* forward_ = nullptr;
+    QPushButton* reload_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QLabel* loadingStatus_ = nullptr;
+    QLabel* pageStatus_ = nullptr;
+    QWidget* area_ = nullptr;
+    QString rewrittenAddress_;
+};
