@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
                                                      &DeviceServices::systemPumpEvents);
             };
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
-            parts.browserEngine = std::make_unique<ChromeBrowserEngine>(WidgetPrompter::instance(), Logger());
+            parts.browserEngine = std::make_unique<ChromeBrowserEngine>(Logger());
             parts.userAuthenticator = &BackOfficeAuthenticator::ForApi;
             if (powerControlOff)
                 parts.power = std::make_unique<DisabledPowerControl>();

@@ -2,11 +2,11 @@
 
 #include "browser/CefLoader.h"
 #include "browser/ChromeBrowserFrm.h"
+#include "browser/WebBrowser.h"
 #include "frame/ui/MainWindowLink.h"
 
-ChromeBrowserEngine::ChromeBrowserEngine(Prompter& prompter, TLogger& logger)
-    : UnavailableWindows(prompter)
-    , logger_(logger)
+ChromeBrowserEngine::ChromeBrowserEngine(TLogger& logger)
+    : logger_(logger)
 {}
 
 bool ChromeBrowserEngine::Started() const
@@ -24,7 +24,8 @@ ChromeBrowserEngine::CreateChromeBrowserFrm(const ChromeBrowserOptions& options,
     return window;
 }
 
-void ChromeBrowserEngine::ExecuteWebBrowser(const QString&)
+void ChromeBrowserEngine::ExecuteWebBrowser(const ChromeBrowserOptions& options, const QString& address)
 {
-    tell();
+    TfrmWebBrowser window(options, MainWindowLink::window());
+    window.Execute(address);
 }

@@ -1045,6 +1045,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
                                MultipleVatRatesExists()};
     context.setRecentOrId = [this](qint64 Or_Id) { fRecentOrId = Or_Id; };
     context.scanBuffer = &scanBuffer_;
+    context.openProductPage = [this](const QString& address) { browsers_->OpenProductPage(address); };
+    context.showWebPage = [this](const QString& address) { browsers_->RunSystemBrowserAt(address); };
     return context;
 }
 

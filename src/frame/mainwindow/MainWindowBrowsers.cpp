@@ -15,6 +15,8 @@ ChromeBrowserOptions ChromeBrowserOptions::Read(const IniAccess& ini, const ISet
 {
     ChromeBrowserOptions options;
     options.startUrl = ini.ReadString(webBrowser, QStringLiteral("StartURL"), QString());
+    options.caption = ini.ReadString(webBrowser, QStringLiteral("Caption"), QStringLiteral("WebBrowser"));
+    options.type = ini.ReadInteger(webBrowser, QStringLiteral("Type"), 0);
     options.showAddressBar = ini.ReadBool(webBrowser, QStringLiteral("ShowAddressBar"), false);
     options.enableDeveloperTools = ini.ReadBool(webBrowser, QStringLiteral("EnableDeveloperTools"), false);
     options.sideBarVisible = ini.ReadBool(webBrowser, QStringLiteral("SideBarVisible"), true);
@@ -46,6 +48,14 @@ void MainWindowBrowsers::OpenEmbedded(const QString& address)
 {
     if (IChromeBrowserFrm* window = ChromeBrowserFrm())
         window->Execute(address, address);
+}
+
+void MainWindowBrowsers::OpenProductPage(const QString& address)
+{
+    if (options_().type == 1)
+        OpenEmbedded(address);
+    else
+        RunSystemBrowserAt(address);
 }
 
 void MainWindowBrowsers::CloseBrowser()

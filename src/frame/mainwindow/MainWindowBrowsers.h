@@ -19,6 +19,10 @@ class TIdentityItem;
 struct ChromeBrowserOptions
 {
     QString startUrl;
+    // "WebBrowser"/"Caption": the system-browser window's caption.
+    QString caption;
+    // "WebBrowser"/"Type": 1 shows pages in the embedded window, any other value in the system browser.
+    int type = 0;
     bool showAddressBar = false;
     bool enableDeveloperTools = false;
     bool sideBarVisible = true;
@@ -51,7 +55,7 @@ public:
     virtual std::unique_ptr<IChromeBrowserFrm> CreateChromeBrowserFrm(const ChromeBrowserOptions& options,
                                                                       const QRect& geometry) = 0;
     // The system-browser window, modal; an empty address shows its own start page.
-    virtual void ExecuteWebBrowser(const QString& address) = 0;
+    virtual void ExecuteWebBrowser(const ChromeBrowserOptions& options, const QString& address) = 0;
     virtual void Shutdown() = 0;
 };
 
@@ -65,7 +69,7 @@ public:
     {
         return nullptr;
     }
-    void ExecuteWebBrowser(const QString&) override { tell(); }
+    void ExecuteWebBrowser(const ChromeBrowserOptions&, const QString&) override { tell(); }
     void Shutdown() override {}
 };
 
@@ -80,9 +84,14 @@ public:
 
     bool EmbeddedEngineStarted() const override { return engine_.Started(); }
     void OpenEmbedded(const QString& address) override;
-    void RunSystemBrowser() override { engine_.ExecuteWebBrowser(QString()); }
+    void RunSystemBrowser() override { engine_.ExecuteWebBrowser(options_(), QString()); }
     // The embedded window first, then the engine.
     void CloseBrowser() override;
+
+    // A product page: in the embedded window with "WebBrowser"/"Type" 1, else in the system browser.
+    void OpenProductPage(const QString& address);
+    // The system-browser window at the address, modal.
+    void RunSystemBrowserAt(const QString& address) { engine_.ExecuteWebBrowser(options_(), address); }
 
     // The ChromeBrowserFrm property: made on first use; none without the engine.
     IChromeBrowserFrm* ChromeBrowserFrm();

@@ -355,6 +355,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
             job.playOn(*printer);
     };
     parts.setRecentOrId = c.setRecentOrId;
+    parts.showWebPage = c.showWebPage;
     parts.paidReceiptsOnScreen = &paidReceiptsOnScreen_;
     parts.scanBuffer = c.scanBuffer;
     parts.advertDisplay = advert_;
