@@ -7,6 +7,7 @@
 #include "app/SalesLookupBinding.h"
 #include "app/TillDevicesBinding.h"
 #include "app/TimeClockBinding.h"
+#include "browser/ChromeBrowserEngine.h"
 #include "devices/Hardware.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "sales/window/MainWindowParkedSales.h"
@@ -47,6 +48,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();
+    parts.browserEngine = std::make_unique<ChromeBrowserEngine>(services.logger);
     parts.workerThreads = std::make_unique<TWorkerThreads>(services.logger, services.clock);
     auto reports = std::make_shared<ProgramReports>(services.iniFileName, services.prompter);
     SettlementProgramServices settlement{services.iniFileName, services.prompter, services.logger,

@@ -4,7 +4,6 @@
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "browser/CefLoader.h"
-#include "browser/ChromeBrowserEngine.h"
 #include "devices/advert/FrmAdvertDisplay.h"
 #include "devices/FrmSigPlus.h"
 #include "devices/terminals/TerminalDriverFactory.h"
@@ -61,7 +60,6 @@ int main(int argc, char* argv[])
                                                      &DeviceServices::systemPumpEvents);
             };
             parts.backgroundBrowsers = std::make_unique<WebEngineBackgroundBrowserFactory>();
-            parts.browserEngine = std::make_unique<ChromeBrowserEngine>(Logger());
             parts.userAuthenticator = &BackOfficeAuthenticator::ForApi;
             if (powerControlOff)
                 parts.power = std::make_unique<DisabledPowerControl>();

@@ -6,13 +6,18 @@
 #include "frame/log/Logger.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
@@ -90,10 +95,15 @@ TChromeBrowserFrm::TChromeBrowserFrm(QWebEngineProfile* profile, const ChromeBro
     for (QPushButton* navigation : {back_, forward_, stop_})
         navigation->setEnabled(false);
     layout->addLayout(bar);
-    area_ = new QWidget(this);
+    splitter_ = new QSplitter(this);
+    splitter_->setObjectName(QStringLiteral("Splitter1"));
+    area_ = new QWidget(splitter_);
     area_->setLayout(new QVBoxLayout);
     area_->layout()->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(area_, 1);
+    splitter_->addWidget(area_);
+    layout->addWidget(splitter_, 1);
+    if (options.enableDeveloperTools)
+        qApp->installEventFilter(this);
     auto* status = new QStatusBar(this);
     loadingStatus_ = new QLabel(this);
     pageStatus_ = new QLabel(this);
@@ -132,10 +142,13 @@ void TChromeBrowserFrm::ShowStatusText(const QString& text)
     pageStatus_->setText(text);
 }
 
-int TChromeBrowserFrm::PopupCount() const
+QList<QWebEngineView*> TChromeBrowserFrm::Popups() const
 {
-    return static_cast<int>(
-        std::count_if(popups_.begin(), popups_.end(), [](const auto& popup) { return !popup.isNull(); }));
+    QList<QWebEngineView*> open;
+    for (const QPointer<QWebEngineView>& popup : popups_)
+        if (popup)
+            open.append(popup);
+    return open;
 }
 
 void TChromeBrowserFrm::showEvent(QShowEvent* event)
@@ -156,6 +169,12 @@ void TChromeBrowserFrm::createBrowser()
     ShowStatusText(QStringLiteral("Initializing browser. Please wait..."));
     view_ = new QWebEngineView(area_);
     view_->setObjectName(QStringLiteral("Chromium1"));
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = ContextMenu(view_);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(view_->mapToGlobal(at));
+    });
     ChromePage* page = makePage(view_);
     view_->setPage(page);
     area_->layout()->addWidget(view_);
@@ -191,6 +210,12 @@ QWebEnginePage* TChromeBrowserFrm::makePopup()
 {
     auto* popup = new QWebEngineView;
     popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(popup, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& at) {
+        QMenu* menu = ContextMenu(popup);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(popup->mapToGlobal(at));
+    });
     popup->setWindowIcon(QApplication::windowIcon());
     ChromePage* page = makePage(popup);
     popup->setPage(page);
@@ -248,6 +273,99 @@ void TChromeBrowserFrm::loadingChanged(const QWebEngineLoadingInfo& info)
         rewrittenAddress_ = *rewritten;
         Navigate(*rewritten);
     }
+}
+
+void TChromeBrowserFrm::ShowDevTools()
+{
+    if (!view_)
+        createBrowser();
+    if (!devTools_) {
+        devTools_ = new QWebEngineView(splitter_);
+        devTools_->setObjectName(QStringLiteral("DevTools"));
+        devTools_->setPage(new QWebEnginePage(profile_, devTools_));
+        splitter_->addWidget(devTools_);
+    }
+    view_->page()->setDevToolsPage(devTools_->page());
+    devTools_->show();
+    splitter_->setSizes({width() / 2, width() / 2});
+}
+
+void TChromeBrowserFrm::HideDevTools()
+{
+    if (!devTools_)
+        return;
+    view_->page()->setDevToolsPage(nullptr);
+    devTools_->hide();
+    view_->setFocus();
+}
+
+bool TChromeBrowserFrm::DevToolsShown() const
+{
+    return devTools_ && !devTools_->isHidden();
+}
+
+QMenu* TChromeBrowserFrm::ContextMenu(QWebEngineView* browser)
+{
+    QMenu* menu = browser->createStandardContextMenu();
+    if (!options_.enableDeveloperTools)
+        return menu;
+    menu->addSeparator();
+    if (browser != view_) {
+        menu->addAction(QStringLiteral("Show DevTools"), browser, [browser] {
+            auto* tools = new QWebEngineView;
+            tools->setAttribute(Qt::WA_DeleteOnClose);
+            tools->setWindowTitle(QStringLiteral("DevTools"));
+            tools->setPage(new QWebEnginePage(browser->page()->profile(), tools));
+            browser->page()->setDevToolsPage(tools->page());
+            tools->show();
+        });
+        return menu;
+    }
+    menu->addAction(QStringLiteral("Take snapshot..."), this, [this] {
+        const QString name =
+            QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Bitmap files (*.bmp)"));
+        if (!name.isEmpty())
+            view_->grab().save(name, "BMP");
+    });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Copy displayed text to clipboard"), this, [this] {
+        view_->page()->toPlainText([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
+    });
+    menu->addAction(QStringLiteral("Copy HTML to clipboard"), this, [this] {
+        view_->page()->toHtml([](const QString& html) { QGuiApplication::clipboard()->setText(html); });
+    });
+    // The engine gives no frame identifiers.
+    menu->addAction(QStringLiteral("Copy HTML frame identifiers to clipboard"))->setEnabled(false);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Save preferences as..."))->setEnabled(false);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Print using Javascript"), this,
+                    [this] { view_->page()->runJavaScript(QStringLiteral("window.print();")); });
+    if (DevToolsShown())
+        menu->addAction(QStringLiteral("Hide DevTools"), this, &TChromeBrowserFrm::HideDevTools);
+    else
+        menu->addAction(QStringLiteral("Show DevTools"), this, &TChromeBrowserFrm::ShowDevTools);
+    const bool muted = view_->page()->isAudioMuted();
+    menu->addAction(muted ? QStringLiteral("Unmute audio") : QStringLiteral("Mute audio"), this,
+                    [this, muted] { view_->page()->setAudioMuted(!muted); });
+    return menu;
+}
+
+bool TChromeBrowserFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F12)
+        return QWidget::eventFilter(watched, event);
+    // Swallowed where it first arrives, so that it reaches the filter once.
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()) {
+        if (DevToolsShown())
+            HideDevTools();
+        else
+            ShowDevTools();
+    }
+    return true;
 }
 
 void TChromeBrowserFrm::leavePage()

@@ -12,6 +12,8 @@
 class ChromePage;
 class QComboBox;
 class QLabel;
+class QMenu;
+class QSplitter;
 class QPushButton;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
@@ -39,7 +41,16 @@ public:
 
     // The main browser; none before the first show.
     QWebEngineView* Browser() const { return view_; }
-    int PopupCount() const;
+    int PopupCount() const { return static_cast<int>(Popups().size()); }
+    QList<QWebEngineView*> Popups() const;
+
+    // The engine's developer tools docked beside the page; F12 anywhere in the program toggles them, and
+    // the page's context menu offers them, only with "WebBrowser"/"EnableDeveloperTools".
+    void ShowDevTools();
+    void HideDevTools();
+    bool DevToolsShown() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     void hidden();
@@ -49,6 +60,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The context menu of the main browser or of a pop-up: the engine's own entries, then the developer
+    // entries when they are enabled.
+    QMenu* ContextMenu(QWebEngineView* browser);
     void createBrowser();
     void navigateRequested();
     void loadingChanged(const QWebEngineLoadingInfo& info);
@@ -74,5 +88,7 @@ private:
     QLabel* loadingStatus_ = nullptr;
     QLabel* pageStatus_ = nullptr;
     QWidget* area_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWebEngineView* devTools_ = nullptr;
     QString rewrittenAddress_;
 };

@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 namespace {
 
@@ -363,6 +364,13 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The browser windows' engine refuses its sandbox to root; the till itself never turns it off.
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
     void cleanupTestCase() { till_.reset(); }
 
     void mainWindowAction_data()

@@ -4,11 +4,13 @@
 #include "frame/log/Logger.h"
 #include "support/main/TestMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHttpServer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -238,7 +240,82 @@ private Q_SLOTS:
         QVERIFY(found);
     }
 
+    void developerEntriesFollowTheSetting_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void developerEntriesFollowTheSetting()
+    {
+        QFETCH(bool, enabled);
+        window_ = developerWindow(enabled);
+        QVERIFY(loaded(pageAddress(allowedPort_, QStringLiteral("page"))));
+        const QStringList entries = contextMenuOf(window_->Browser());
+        QCOMPARE(entries.contains(QStringLiteral("Show DevTools")), enabled);
+        QCOMPARE(entries.contains(QStringLiteral("Take snapshot...")), enabled);
+        window_->hide();
+        QTest::keyClick(mainWindowWidget_.get(), Qt::Key_F12);
+        QCOMPARE(window_->DevToolsShown(), enabled);
+        QTest::keyClick(mainWindowWidget_.get(), Qt::Key_F12);
+        QVERIFY(!window_->DevToolsShown());
+    }
+
+    void aPopupOffersOnlyTheDevTools()
+    {
+        window_ = developerWindow(true);
+        QWebEnginePage* page = loaded(pageAddress(allowedPort_, QStringLiteral("opener")));
+        QVERIFY(page);
+        page->runJavaScript(
+            QStringLiteral("window.open('%1'); 0;").arg(pageAddress(allowedPort_, QStringLiteral("popup"))));
+        QTRY_COMPARE_WITH_TIMEOUT(window_->PopupCount(), 1, 20000);
+        QWebEngineView* popup = window_->Popups().first();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(popup->page(), "document.body ? document.body.textContent : ''").toString() == "popup",
+            20000);
+        const QStringList entries = contextMenuOf(popup);
+        QCOMPARE(entries.count(QStringLiteral("Show DevTools")), 1);
+        QVERIFY(!entries.contains(QStringLiteral("Take snapshot...")));
+        QVERIFY(!entries.contains(QStringLiteral("Copy HTML to clipboard")));
+    }
+
 private:
+    std::unique_ptr<TChromeBrowserFrm> developerWindow(bool enabled)
+    {
+        ChromeBrowserOptions options;
+        options.enableDeveloperTools = enabled;
+        options.startUrl = pageAddress(allowedPort_, QStringLiteral("start"));
+        return std::make_unique<TChromeBrowserFrm>(CefLoader::GlobalCEFApp(), options,
+                                                   BridgeOrigins({options.startUrl}), mainWindow_.get(),
+                                                   Logger());
+    }
+
+    // A right click in the page: the entries of the menu the window shows, which is then closed.
+    static QStringList contextMenuOf(QWebEngineView* view)
+    {
+        QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+        QSignalSpy asked(view, &QWidget::customContextMenuRequested);
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
+        if (!asked.wait(20000) && asked.isEmpty())
+            return {QStringLiteral("no menu")};
+        QMenu* menu = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
+                        menu = shown;
+                return menu != nullptr;
+            },
+            20000);
+        if (!shown || !menu)
+            return {QStringLiteral("no menu")};
+        QStringList entries;
+        for (QAction* entry : menu->actions())
+            entries << entry->text();
+        menu->close();
+        return entries;
+    }
+
     QWebEnginePage* loaded(const QString& address)
     {
         window_->Execute(QString(), address);
@@ -256,6 +333,8 @@ private:
     quint16 allowedPort_ = 0;
     quint16 otherPort_ = 0;
     std::unique_ptr<QObject> mainWindow_;
+    // A widget of the program that has the focus when F12 is pressed outside the browser.
+    std::unique_ptr<QLineEdit> mainWindowWidget_ = std::make_unique<QLineEdit>();
     std::unique_ptr<TChromeBrowserFrm> window_;
     QList<qint64> handedOver_;
 };
