@@ -15,11 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
@@ -91,6 +93,12 @@ TChromeBrowserFrm::TChromeBrowserFrm(QWebEngineProfile* profile, const ChromeBro
             [this] { Navigate(address_->currentText()); });
     address_->setVisible(options.showAddressBar);
     go->setVisible(options.showAddressBar);
+    QPushButton* developerMenu = button(QStringLiteral("≡"), QStringLiteral("ConfigBtn"), [this] {
+        QMenu* menu = DeveloperMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(QCursor::pos());
+    });
+    developerMenu->setVisible(options.enableDeveloperTools && options.showAddressBar);
     button(QStringLiteral("Tilbake"), QStringLiteral("CloseBtn"), [this] { leavePage(); });
     for (QPushButton* navigation : {back_, forward_, stop_})
         navigation->setEnabled(false);
@@ -322,8 +330,7 @@ QMenu* TChromeBrowserFrm::ContextMenu(QWebEngineView* browser)
         return menu;
     }
     menu->addAction(QStringLiteral("Take snapshot..."), this, [this] {
-        const QString name =
-            QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Bitmap files (*.bmp)"));
+        const QString name = AskSaveFileName(QStringLiteral("Bitmap files (*.bmp)"), QStringLiteral("bmp"));
         if (!name.isEmpty())
             view_->grab().save(name, "BMP");
     });
@@ -349,6 +356,68 @@ QMenu* TChromeBrowserFrm::ContextMenu(QWebEngineView* browser)
     menu->addAction(muted ? QStringLiteral("Unmute audio") : QStringLiteral("Mute audio"), this,
                     [this, muted] { view_->page()->setAudioMuted(!muted); });
     return menu;
+}
+
+QMenu* TChromeBrowserFrm::DeveloperMenu()
+{
+    if (!view_)
+        createBrowser();
+    auto* menu = new QMenu(this);
+    menu->addAction(DevToolsShown() ? QStringLiteral("Hide DevTools") : QStringLiteral("Show DevTools"), this,
+                    [this] { DevToolsShown() ? HideDevTools() : ShowDevTools(); });
+    menu->addAction(QStringLiteral("Save as MHTML..."), this, [this] {
+        const QString name =
+            AskSaveFileName(QStringLiteral("MHTML files (*.mhtml)"), QStringLiteral("mhtml"));
+        if (!name.isEmpty())
+            view_->page()->save(name, QWebEngineDownloadRequest::MimeHtmlSaveFormat);
+    });
+    menu->addAction(QStringLiteral("Print"), this,
+                    [this] { view_->page()->runJavaScript(QStringLiteral("window.print();")); });
+    QMenu* zoom = menu->addMenu(QStringLiteral("Zoom"));
+    auto zoomTo = [this](qreal factor) {
+        view_->setZoomFactor(factor);
+        ShowStatusText(QStringLiteral("Zoom : ") + QString::number(qRound(factor * 100)) + QLatin1Char('%'));
+    };
+    zoom->addAction(QStringLiteral("Inc zoom"), this, [this, zoomTo] { zoomTo(view_->zoomFactor() + 0.1); });
+    zoom->addAction(QStringLiteral("Dec zoom"), this, [this, zoomTo] { zoomTo(view_->zoomFactor() - 0.1); });
+    zoom->addAction(QStringLiteral("Reset zoom"), this, [zoomTo] { zoomTo(1.0); });
+    // The engine has no form of these two.
+    menu->addAction(QStringLiteral("Flush cookies"))->setEnabled(false);
+    menu->addAction(QStringLiteral("Clear cache"), this, [this] { profile_->clearHttpCache(); });
+    menu->addAction(QStringLiteral("Clear all storage for current URL"))->setEnabled(false);
+    menu->addAction(QStringLiteral("Take screenshot"), this, [this] {
+        const QString name = AskSaveFileName(QStringLiteral("PNG files (*.png)"), QStringLiteral("png"));
+        if (name.isEmpty())
+            return;
+        tell(view_->grab().save(name, "PNG") ? QStringLiteral("File saved successfully")
+                                             : QStringLiteral("There was an error saving the file"));
+    });
+    menu->addAction(QStringLiteral("CEF info..."), this, [this] { tell(CefInfo()); });
+    return menu;
+}
+
+void TChromeBrowserFrm::tell(const QString& text)
+{
+    // Opened, not run: the page and the engine's answers go on meanwhile.
+    auto* box = new QMessageBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+QString TChromeBrowserFrm::CefInfo()
+{
+    return QStringLiteral("libcef.dll : \n") + QString::fromLatin1(qWebEngineVersion()) +
+           QStringLiteral("\n\nchrome_elf.dll : \n") + QString::fromLatin1(qWebEngineChromiumVersion());
+}
+
+QString TChromeBrowserFrm::AskSaveFileName(const QString& filter, const QString& extension)
+{
+    if (saveFileName)
+        return saveFileName(filter, extension);
+    QFileDialog dialog(this, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(extension);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 bool TChromeBrowserFrm::eventFilter(QObject* watched, QEvent* event)

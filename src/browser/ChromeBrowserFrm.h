@@ -5,6 +5,7 @@
 #include "browser/PageBridge.h"
 #include "frame/mainwindow/MainWindowBrowsers.h"
 
+#include <functional>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -52,6 +53,13 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The developer menu behind "≡".
+    QMenu* DeveloperMenu();
+    // "CEF info...": the versions of the engine and of its Chromium.
+    static QString CefInfo();
+    // Asks where to save (filter, default extension); empty when cancelled. None: the save dialog asks.
+    std::function<QString(const QString& filter, const QString& extension)> saveFileName;
+
 Q_SIGNALS:
     void hidden();
 
@@ -60,6 +68,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString AskSaveFileName(const QString& filter, const QString& extension);
+    void tell(const QString& text);
     // The context menu of the main browser or of a pop-up: the engine's own entries, then the developer
     // entries when they are enabled.
     QMenu* ContextMenu(QWebEngineView* browser);

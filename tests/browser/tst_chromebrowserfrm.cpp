@@ -279,6 +279,38 @@ private Q_SLOTS:
         QVERIFY(!entries.contains(QStringLiteral("Copy HTML to clipboard")));
     }
 
+    // Both asked before either is written: each lands in its own file, in its own format.
+    void screenshotThenMhtmlAreSavedEachInItsFormat()
+    {
+        window_ = developerWindow(true);
+        QVERIFY(loaded(pageAddress(allowedPort_, QStringLiteral("<p>saved</p>"))));
+        QTemporaryDir folder;
+        window_->saveFileName = [&folder](const QString&, const QString& extension) {
+            return folder.filePath(QStringLiteral("page.") + extension);
+        };
+        std::unique_ptr<QMenu> menu(window_->DeveloperMenu());
+        auto entry = [&menu](const QString& text) {
+            for (QAction* action : menu->actions())
+                if (action->text() == text)
+                    return action;
+            return static_cast<QAction*>(nullptr);
+        };
+        entry(QStringLiteral("Take screenshot"))->trigger();
+        entry(QStringLiteral("Save as MHTML..."))->trigger();
+        auto mhtml = [&folder] {
+            QFile file(folder.filePath(QStringLiteral("page.mhtml")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(mhtml().contains("saved"), 20000);
+        QVERIFY(mhtml().contains("MIME-Version"));
+        QFile png(folder.filePath(QStringLiteral("page.png")));
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        QVERIFY(png.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8));
+        QVERIFY(!entry(QStringLiteral("Flush cookies"))->isEnabled());
+        QVERIFY(!entry(QStringLiteral("Clear all storage for current URL"))->isEnabled());
+        QVERIFY(TChromeBrowserFrm::CefInfo().contains(QString::fromLatin1(qWebEngineChromiumVersion())));
+    }
+
 private:
     std::unique_ptr<TChromeBrowserFrm> developerWindow(bool enabled)
     {
