@@ -9,7 +9,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,11 +21,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -115,6 +119,7 @@ TChromeBrowserFrm::TChromeBrowserFrm(QWebEngineProfile* profile, const ChromeBro
     auto* status = new QStatusBar(this);
     loadingStatus_ = new QLabel(this);
     pageStatus_ = new QLabel(this);
+    pageStatus_->setObjectName(QStringLiteral("PageStatus"));
     status->addWidget(loadingStatus_);
     status->addWidget(pageStatus_, 1);
     layout->addWidget(status);
@@ -172,6 +177,37 @@ void TChromeBrowserFrm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TChromeBrowserFrm::download(QWebEngineDownloadRequest* request)
+{
+    if (!request || request->page() != view_->page())
+        return;
+    // Only the name of the server's suggestion: a path in it must not lead out of the folder.
+    QString name = QFileInfo(request->suggestedFileName()).fileName();
+    if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+        name = QStringLiteral("DownloadedFile");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty())
+        request->setDownloadDirectory(documents);
+    request->setDownloadFileName(name);
+    auto progress = [this, request] {
+        const QString path = QDir(request->downloadDirectory()).filePath(request->downloadFileName());
+        if (request->state() == QWebEngineDownloadRequest::DownloadCompleted)
+            ShowStatusText(path + QStringLiteral(" completed"));
+        else if (request->state() == QWebEngineDownloadRequest::DownloadCancelled)
+            ShowStatusText(path + QStringLiteral(" canceled"));
+        else if (request->totalBytes() > 0)
+            ShowStatusText(path + QStringLiteral(" : ") +
+                           QString::number(request->receivedBytes() * 100 / request->totalBytes()) +
+                           QLatin1Char('%'));
+        else
+            ShowStatusText(path + QStringLiteral(" : ") + QString::number(request->receivedBytes()) +
+                           QStringLiteral(" bytes received"));
+    };
+    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, progress);
+    connect(request, &QWebEngineDownloadRequest::stateChanged, this, progress);
+    request->accept();
+}
+
 void TChromeBrowserFrm::createBrowser()
 {
     ShowStatusText(QStringLiteral("Initializing browser. Please wait..."));
@@ -188,6 +224,7 @@ void TChromeBrowserFrm::createBrowser()
     area_->layout()->addWidget(view_);
     address_->setEnabled(true);
     connect(page, &QWebEnginePage::loadingChanged, this, &TChromeBrowserFrm::loadingChanged);
+    connect(profile_, &QWebEngineProfile::downloadRequested, this, &TChromeBrowserFrm::download);
     connect(page, &QWebEnginePage::loadProgress, this, [this](int percent) {
         loadingStatus_->setText(QStringLiteral("Loading... ") + QString::number(percent) + QLatin1Char('%'));
     });

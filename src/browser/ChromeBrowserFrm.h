@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QPushButton;
+class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -76,6 +77,8 @@ private:
     void createBrowser();
     void navigateRequested();
     void loadingChanged(const QWebEngineLoadingInfo& info);
+    // A download of the main browser goes to the user's Documents folder.
+    void download(QWebEngineDownloadRequest* request);
     void leavePage();
     QWebEnginePage* makePopup();
     ChromePage* makePage(QObject* owner);

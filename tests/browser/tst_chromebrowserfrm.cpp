@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -74,6 +76,14 @@ private Q_SLOTS:
         QVERIFY(CefLoader::GlobalCEFApp());
         pageServer(this, allowedPort_);
         pageServer(this, otherPort_);
+        // A download whose suggested name climbs out of the folder.
+        auto* downloads = new QHttpServer(this);
+        downloads->route("/file", [] {
+            QHttpServerResponse response("application/octet-stream", QByteArray("contents"));
+            response.setHeader("Content-Disposition", "attachment; filename=\"../../escape.txt\"");
+            return response;
+        });
+        downloadPort_ = downloads->listen(QHostAddress::LocalHost);
         QVERIFY(allowedPort_ != 0 && otherPort_ != 0);
     }
 
@@ -311,6 +321,26 @@ private Q_SLOTS:
         QVERIFY(TChromeBrowserFrm::CefInfo().contains(QString::fromLatin1(qWebEngineChromiumVersion())));
     }
 
+    void aDownloadKeepsOnlyTheFileName()
+    {
+        QTemporaryDir home;
+        const QByteArray ownHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&ownHome] { qputenv("HOME", ownHome); });
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(documents));
+        QVERIFY(loaded(pageAddress(allowedPort_, QStringLiteral("before"))));
+        window_->Navigate(QStringLiteral("http://127.0.0.1:%1/file").arg(downloadPort_));
+        const QString saved = QDir(documents).filePath(QStringLiteral("escape.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->findChild<QLabel*>(QStringLiteral("PageStatus"))->text(),
+                                  saved + QStringLiteral(" completed"), 20000);
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("contents"));
+        QVERIFY(!QFile::exists(QDir(home.path()).filePath(QStringLiteral("escape.txt"))));
+    }
+
 private:
     std::unique_ptr<TChromeBrowserFrm> developerWindow(bool enabled)
     {
@@ -364,6 +394,7 @@ private:
     QTemporaryDir programFolder_;
     quint16 allowedPort_ = 0;
     quint16 otherPort_ = 0;
+    quint16 downloadPort_ = 0;
     std::unique_ptr<QObject> mainWindow_;
     // A widget of the program that has the focus when F12 is pressed outside the browser.
     std::unique_ptr<QLineEdit> mainWindowWidget_ = std::make_unique<QLineEdit>();
