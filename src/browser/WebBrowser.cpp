@@ -81,7 +81,6 @@ void TfrmWebBrowser::Open(const QString& TargetURL)
     } else {
         load(StartURL);
     }
-    show();
 }
 
 void TfrmWebBrowser::done(int result)

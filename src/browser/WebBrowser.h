@@ -20,7 +20,7 @@ public:
     // Shows the window modally; true when it was left with "Tilbake". With no target and no start page
     // the placeholder page shows.
     bool Execute(const QString& TargetURL);
-    // The window's steps without its modal loop, for Execute and for a caller that waits itself.
+    // The window's page without showing it; Execute then runs it modally.
     void Open(const QString& TargetURL);
 
     QString StartURL;
