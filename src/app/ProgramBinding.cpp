@@ -8,6 +8,7 @@
 #include "app/SalesLookupBinding.h"
 #include "app/TillDevicesBinding.h"
 #include "app/TimeClockBinding.h"
+#include "browser/ChromeBrowserEngine.h"
 #include "devices/Hardware.h"
 #include "devices/readers/SagioKortFactory.h"
 #include "devices/ReceiptPrinter.h"
@@ -63,6 +64,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();
+    parts.browserEngine = std::make_unique<ChromeBrowserEngine>(services.logger);
     auto workers = std::make_unique<TWorkerThreads>(services.logger, services.deviceLog, services.clock);
     workers->SetReceiptLines([devices = &till](const QStringList& lines) {
         TReceiptPrinter* printer = devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;

@@ -3,6 +3,7 @@
 #include "app/ProgramBinding.h"
 #include "backoffice/client/ApiWaitDialog.h"
 #include "backoffice/client/ApiWrapperFactory.h"
+#include "browser/CefLoader.h"
 #include "devices/advert/FrmAdvertDisplay.h"
 #include "devices/FrmSigPlus.h"
 #include "devices/terminals/TerminalDriverFactory.h"
@@ -24,7 +25,11 @@
 
 int main(int argc, char* argv[])
 {
+    // The browser engine shares its drawing contexts with the program's own.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     LumoraApplication application(argc, argv);
+    // Before any page: the engine is told where its subprocess lies.
+    CefLoader::CreateGlobalCEFApp(QCoreApplication::applicationDirPath());
     // The program folder is the program's own unless a test or the demo gives another.
     ProgramFolder::setPath(qEnvironmentVariable("LUMORA_PROGRAM_FOLDER"));
     const bool powerControlOff = qEnvironmentVariableIntValue("LUMORA_NO_POWER_CONTROL") != 0;

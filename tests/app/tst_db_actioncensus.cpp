@@ -41,6 +41,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 namespace {
 
@@ -372,6 +373,13 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The browser windows' engine refuses its sandbox to root; the till itself never turns it off.
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
     void cleanupTestCase() { till_.reset(); }
 
     void mainWindowAction_data()
@@ -417,7 +425,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiMersalgVare", "Mersalg", "opens TfrmMersalgVare");
         censusRow("TfrmMain", "actiMail", "Post", notAvailable, "background synchronisation and messaging (16)");
         censusRow("TfrmMain", "actiHaandTerminal", "Håndterminal", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
-        censusRow("TfrmMain", "actiWebBrowser", "Intranet", notAvailable, "embedded web browser (19): the system-browser window");
+        censusRow("TfrmMain", "actiWebBrowser", "Intranet", "opens TfrmWebBrowser");
         censusRow("TfrmMain", "actiAnsatt", "Ansatt", notAvailable, "staff and time registration (18)");
         censusRow("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", notAvailable, "staff and time registration (18)");
         censusRow("TfrmMain", "actiPersonalsalg", "Personalsalg", notAvailable, "nothing: the till answers so for staff sales by design");
@@ -492,7 +500,7 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiDirectPayment2", "Direktebetaling 2", "hidden: no tender named (\"General\"/\"DirectPaymentMethod2\" unset)");
         censusRow("TfrmOrdre", "actiStdPaymentMethod", "Std. betaling", "message: Du må først velge et kort. Sett inn et kort og velg kortleser.");
         censusRow("TfrmOrdre", "actiNewCostprice", "Ny kostpris", "opens TfrmNyPris");
-        censusRow("TfrmOrdre", "actiProductInfo", "Vare info", notAvailable, "embedded web browser (19): the product's web page");
+        censusRow("TfrmOrdre", "actiProductInfo", "Vare info", "opens TfrmWebBrowser");
         censusRow("TfrmOrdre", "actiPricePerCurrency", "Pris i valuta", "opens TfrmPrisIValuta");
         censusRow("TfrmOrdre", "actiSubtotal", "Subtotal", "opens TfrmSubTotalRabatt");
         censusRow("TfrmOrdre", "actiSubTotalRabatt", "Subtotal rabatt", "focuses edVa_Id");

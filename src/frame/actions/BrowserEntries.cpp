@@ -25,13 +25,25 @@ void ProcessLauncher::ToggleDesktop()
     QProcess::startDetached(QStringLiteral("wmctrl"), {QStringLiteral("-k"), QStringLiteral("on")});
 }
 
+QString EncodedToken(const QString& token)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(token));
+}
+
+QString MissingEngineText()
+{
+    return QStringLiteral(
+        "Kan ikke bruke Chrome Embedded Browser fordi filene i .\\cef mappen mangler. Type må "
+        "endres fra 1 til 0 i Webbrowser-seksjonen i LumoraPOS.ini");
+}
+
 QString FillAddressPlaceholders(const QString& address, const ISettingsRow& settings, const QString& token,
                                 const std::optional<QString>& internalCustomerId)
 {
     QString filled = address;
     filled.replace(QStringLiteral("{departmentId}"), settings.Trimmed(QStringLiteral("IN_AVDNR")));
     filled.replace(QStringLiteral("{posNumber}"), settings.Trimmed(QStringLiteral("IN_KASSENR")));
-    filled.replace(QStringLiteral("{token}"), token);
+    filled.replace(QStringLiteral("{token}"), EncodedToken(token));
     if (internalCustomerId)
         filled.replace(QStringLiteral("{internalCustomerId}"), *internalCustomerId);
     return filled;
@@ -49,9 +61,7 @@ IntranetEntry::IntranetEntry(const IniAccess& ini, const ISettingsRow& settings,
 void IntranetEntry::CheckEmbeddedEngine() const
 {
     if (!browser_.EmbeddedEngineStarted())
-        throw Exception(QStringLiteral("Kan ikke bruke Chrome Embedded Browser fordi filene i .\\cef mappen "
-                                       "mangler. Type må endres fra 1 til 0 i Webbrowser-seksjonen i "
-                                       "LumoraPOS.ini"));
+        throw Exception(MissingEngineText());
 }
 
 bool IntranetEntry::MeetLoginRequirement(int requirement)

@@ -58,6 +58,13 @@ public:
     void ToggleDesktop() override;
 };
 
+// The employee's token as it stands in an address: percent-encoded, so that "+", "/" and "=" reach the
+// back office as they are.
+QString EncodedToken(const QString& token);
+
+// The refusal of a page that needs the embedded browser when its engine is missing.
+QString MissingEngineText();
+
 // The placeholders of a page address: {departmentId}, {posNumber}, {token}, and {internalCustomerId} when
 // the back office gives one; without it that placeholder stays.
 QString FillAddressPlaceholders(const QString& address, const ISettingsRow& settings, const QString& token,

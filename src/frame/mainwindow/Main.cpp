@@ -1053,6 +1053,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
     context.scanBuffer = &scanBuffer_;
     context.purseCardWindow = sagio;
     context.checkSagioStatus = [this](QString& CardNumber) { CheckSagioStatus(CardNumber); };
+    context.openProductPage = [this](const QString& address) { browsers_->OpenProductPage(address); };
+    context.showWebPage = [this](const QString& address) { browsers_->RunSystemBrowserAt(address); };
     return context;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class IniAccess;
 class ISettingsRow;
@@ -18,11 +19,18 @@ class TIdentityItem;
 struct ChromeBrowserOptions
 {
     QString startUrl;
+    // "WebBrowser"/"Caption": the system-browser window's caption.
+    QString caption;
+    // "WebBrowser"/"Type": 1 shows pages in the embedded window, any other value in the system browser.
+    int type = 0;
     bool showAddressBar = false;
     bool enableDeveloperTools = false;
     bool sideBarVisible = true;
     QString avdNr;
     QString kasseNr;
+    // The till's own addresses, whose pages may reach the till: the back office, the start page and the
+    // command buttons.
+    QStringList ownAddresses;
 
     static ChromeBrowserOptions Read(const IniAccess& ini, const ISettingsRow& settings);
 };
@@ -47,7 +55,7 @@ public:
     virtual std::unique_ptr<IChromeBrowserFrm> CreateChromeBrowserFrm(const ChromeBrowserOptions& options,
                                                                       const QRect& geometry) = 0;
     // The system-browser window, modal; an empty address shows its own start page.
-    virtual void ExecuteWebBrowser(const QString& address) = 0;
+    virtual void ExecuteWebBrowser(const ChromeBrowserOptions& options, const QString& address) = 0;
     virtual void Shutdown() = 0;
 };
 
@@ -61,7 +69,7 @@ public:
     {
         return nullptr;
     }
-    void ExecuteWebBrowser(const QString&) override { tell(); }
+    void ExecuteWebBrowser(const ChromeBrowserOptions&, const QString&) override { tell(); }
     void Shutdown() override {}
 };
 
@@ -76,9 +84,14 @@ public:
 
     bool EmbeddedEngineStarted() const override { return engine_.Started(); }
     void OpenEmbedded(const QString& address) override;
-    void RunSystemBrowser() override { engine_.ExecuteWebBrowser(QString()); }
+    void RunSystemBrowser() override { engine_.ExecuteWebBrowser(options_(), QString()); }
     // The embedded window first, then the engine.
     void CloseBrowser() override;
+
+    // A product page: in the embedded window with "WebBrowser"/"Type" 1, else in the system browser.
+    void OpenProductPage(const QString& address);
+    // The system-browser window at the address, modal.
+    void RunSystemBrowserAt(const QString& address) { engine_.ExecuteWebBrowser(options_(), address); }
 
     // The ChromeBrowserFrm property: made on first use; none without the engine.
     IChromeBrowserFrm* ChromeBrowserFrm();
@@ -103,8 +116,16 @@ struct TStravikRetail
     IWebLogin* fCurrentUserFrame = nullptr;
     int fLoginRequirement = 0; // 0, 1 or 2
 
-    // None without a base address; a login requirement other than 0, 1 or 2 counts as 0.
+    // None without a base address, which is kept without one trailing "/"; a login requirement other than
+    // 0, 1 or 2 counts as 0.
     static std::unique_ptr<TStravikRetail> Create(const IniAccess& ini, const ISettingsRow& settings,
                                                   MainWindowBrowsers& browser, IWebLogin& currentUser,
                                                   TIdentityItem& employee);
+
+    // The order's pages, signed in through the back office's redirect. Raises when the engine is missing.
+    void OrderDisplayDetails(int Or_Id);
+    void OrderDisplayTimeline(int Or_Id);
+
+private:
+    void open(const QString& path);
 };

@@ -76,6 +76,10 @@ struct SalesScreenContext
     // ---- after a sale ----
     // Sets the main window's RecentOr_Id, the receipt saved last.
     std::function<void(qint64 Or_Id)> setRecentOrId = {};
+    // The main window's browsers: a product page, and the system-browser window at an address; none: the
+    // sale opens no page.
+    std::function<void(const QString& address)> openProductPage = {};
+    std::function<void(const QString& address)> showWebPage = {};
     // The main window's scan buffer, which the next sale's product field takes; none: no code is kept.
     QString* scanBuffer = nullptr;
     // The active surveys the sale puts to the customer after payment.

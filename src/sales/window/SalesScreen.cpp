@@ -1468,9 +1468,13 @@ std::optional<NewCostPrice> SalesScreen::AskCostPrice(const QString& caption, co
     return parts_.dialogs.AskCostPrice(caption, prompt, oldPrice);
 }
 
-std::optional<WebBrowserResult> SalesScreen::ShowWebPage(const QString&)
+std::optional<WebBrowserResult> SalesScreen::ShowWebPage(const QString& url)
 {
-    throw Exception(UnavailableFunctionText());
+    if (!parts_.showWebPage)
+        throw Exception(UnavailableFunctionText());
+    // No page asks the till to buy yet, so the sale takes nothing from the window.
+    parts_.showWebPage(url);
+    return std::nullopt;
 }
 
 void SalesScreen::ShowPriceInCurrency(CurrencyTab tab, const QString& typedPrice, const QString& Va_Id,

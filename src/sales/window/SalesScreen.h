@@ -128,6 +128,8 @@ struct SalesScreenParts
     std::function<TCustomerDisplay*()> customerDisplay = {};
     // Prints an A4 packing slip; none: on the printer "General"/"PackingListPrinterName".
     std::function<void(const TfrmPakkseddelQR& form, const PackingListData& data)> printPackingSlipA4 = {};
+    // The main window's system-browser window at an address, modal; none: no page opens.
+    std::function<void(const QString& address)> showWebPage = {};
     // Plays a document on the second receipt printer; none: on the receipt printer.
     std::function<void(const PrintJob& job)> playOnSecondPrinter = {};
     // The form templates of the A4 receipt and pick list; none: only noted in the text log.

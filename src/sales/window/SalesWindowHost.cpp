@@ -389,6 +389,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                 db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")), send);
         };
     parts.formPrinter = formPrinter_;
+    parts.showWebPage = c.showWebPage;
     parts.paidReceiptsOnScreen = &paidReceiptsOnScreen_;
     parts.scanBuffer = c.scanBuffer;
     parts.advertDisplay = advert_;

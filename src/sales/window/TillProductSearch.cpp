@@ -35,8 +35,11 @@ ProductSearchServices TillProductSearch::Services()
     services.floatFormat = MainWindowLink::floatFormat();
     services.foreignCurrencyTenderActive = context_.foreignCurrencyInUse;
     services.textLog = context_.textLog;
-    // The till has no browser window for a product page yet.
-    services.openPage = [](const QString&) { throw Exception(UnavailableFunctionText()); };
+    services.openPage = [open = context_.openProductPage](const QString& address) {
+        if (!open)
+            throw Exception(UnavailableFunctionText());
+        open(address);
+    };
     // The main thread waits behind the wait dialog while the back office looks up the stock.
     if (auto* api = dynamic_cast<TapiWrapper*>(context_.api))
         services.productItems = [api](const IapiProductItemRequestDto& request) {

@@ -190,7 +190,7 @@ public:
     {
         return std::make_unique<Window>(shown);
     }
-    void ExecuteWebBrowser(const QString&) override {}
+    void ExecuteWebBrowser(const ChromeBrowserOptions&, const QString&) override {}
     void Shutdown() override {}
 
     QStringList shown;

@@ -22,6 +22,25 @@ public:
     std::optional<QString> InternalCustomerId() override { return std::nullopt; }
 };
 
+// A login whose dialog the test scripts: the employee it signs in (empty: cancelled) and what it noted.
+class ScriptedWebLogin final : public IWebLogin
+{
+public:
+    bool LoginActionEnabled() const override { return true; }
+    void RunLoginAction() override
+    {
+        ++dialogs;
+        token = tokenAfterLogin;
+    }
+    QString Token() override { return token; }
+    bool LoggedIn() const override { return !token.isEmpty(); }
+    std::optional<QString> InternalCustomerId() override { return std::nullopt; }
+
+    QString token;
+    QString tokenAfterLogin;
+    int dialogs = 0;
+};
+
 class Shop final : public ISettingsRow
 {
 public:
@@ -74,7 +93,7 @@ public:
                         .arg(geometry.height());
         return std::make_unique<RecordingWindow>(journal_);
     }
-    void ExecuteWebBrowser(const QString& address) override { journal_ << "system browser " + address; }
+    void ExecuteWebBrowser(const ChromeBrowserOptions&, const QString& address) override { journal_ << "system browser " + address; }
     void Shutdown() override { journal_ << QStringLiteral("engine shut down"); }
 
     bool started = true;
@@ -178,6 +197,100 @@ private Q_SLOTS:
         QCOMPARE(opener->fPosNumber, QStringLiteral("3"));
         QCOMPARE(opener->fLoginRequirement, requirement);
         QCOMPARE(opener->fTChromeBrowserFrm, &browser);
+    }
+
+    // The timeline page of order 123: the address the embedded window is given, or none.
+    void theTimelineAddress_data()
+    {
+        QTest::addColumn<QString>("baseUrl");
+        QTest::addColumn<int>("requirement");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("tokenAfterLogin");
+        QTest::addColumn<QString>("customerId");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("dialogs");
+        const QString path = QStringLiteral("/auth/redirect?returnUrl=productorder/123/timeline/&authToken=");
+        QTest::newRow("signed in") << "https://b" << 0 << "T"
+                                   << ""
+                                   << ""
+                                   << "https://b" + path + "T" << 0;
+        QTest::newRow("one slash dropped") << "x/" << 0 << "T"
+                                           << ""
+                                           << ""
+                                           << "x" + path + "T" << 0;
+        QTest::newRow("of two, one kept") << "x//" << 0 << "T"
+                                          << ""
+                                          << ""
+                                          << "x/" + path + "T" << 0;
+        QTest::newRow("nobody, no login") << "B" << 0 << ""
+                                          << ""
+                                          << ""
+                                          << "B" + path << 0;
+        QTest::newRow("optional, cancelled") << "B" << 2 << ""
+                                             << ""
+                                             << ""
+                                             << "B" + path << 1;
+        QTest::newRow("optional, signed in") << "B" << 2 << ""
+                                             << "T"
+                                             << ""
+                                             << "B" + path + "T" << 1;
+        QTest::newRow("mandatory, cancelled") << "B" << 1 << ""
+                                              << ""
+                                              << ""
+                                              << "" << 1;
+        QTest::newRow("token encoded") << "B" << 0 << "a+b/c="
+                                       << ""
+                                       << ""
+                                       << "B" + path + "a%2Bb%2Fc%3D" << 0;
+        QTest::newRow("customer id unknown")
+            << "B/{internalCustomerId}/{departmentId}-{posNumber}" << 0 << "T"
+            << ""
+            << ""
+            << "B/{internalCustomerId}/12-3" + path + "T" << 0;
+        QTest::newRow("customer id known") << "B/{internalCustomerId}" << 0 << "T"
+                                           << ""
+                                           << "77"
+                                           << "B/77" + path + "T" << 0;
+    }
+
+    void theTimelineAddress()
+    {
+        QFETCH(QString, baseUrl);
+        QFETCH(int, requirement);
+        QFETCH(QString, token);
+        QFETCH(QString, tokenAfterLogin);
+        QFETCH(QString, customerId);
+        QFETCH(QString, expected);
+        QFETCH(int, dialogs);
+        ini_.WriteString(QStringLiteral("StravikRetail"), QStringLiteral("BaseURL"), baseUrl);
+        ini_.WriteString(QStringLiteral("StravikRetail"), QStringLiteral("LoginRequirement"),
+                         QString::number(requirement));
+        MainWindowBrowsers browser = browsers();
+        ScriptedWebLogin login;
+        login.token = token;
+        login.tokenAfterLogin = tokenAfterLogin;
+        TIdentityItem employee;
+        const auto opener = TStravikRetail::Create(ini_, shop_, browser, login, employee);
+        QVERIFY(opener);
+        if (!customerId.isEmpty())
+            opener->fInternalCustomerId = customerId;
+        journal_.clear();
+        opener->OrderDisplayTimeline(123);
+        QCOMPARE(login.dialogs, dialogs);
+        QCOMPARE(journal_.filter(QStringLiteral("Execute")),
+                 expected.isEmpty() ? Journal() : Journal{QStringLiteral("Execute(%1, %1)").arg(expected)});
+    }
+
+    void theOrderPagesNeedTheEngine()
+    {
+        engine_.started = false;
+        ini_.WriteString(QStringLiteral("StravikRetail"), QStringLiteral("BaseURL"), QStringLiteral("B"));
+        MainWindowBrowsers browser = browsers();
+        NoWebLogin login;
+        TIdentityItem employee;
+        const auto opener = TStravikRetail::Create(ini_, shop_, browser, login, employee);
+        QVERIFY_THROWS_EXCEPTION(std::exception, opener->OrderDisplayTimeline(1));
+        QVERIFY(journal_.isEmpty());
     }
 };
 

@@ -221,6 +221,27 @@ private Q_SLOTS:
         QCOMPARE(logged, QStringList{QStringLiteral("Denne funksjonen er ikke tilgjengelig")});
         QVERIFY(window.edSok->isEnabled());
     }
+
+    // With the main window's browsers the product page opens there, its product and department encoded.
+    void aProductPageOpensInTheMainWindowsBrowser()
+    {
+        BindingMainWindow main(connection(), "[WebBrowser]\r\nProductInfoURL=https://info.example/%s/%s\r\n");
+        QStringList opened;
+        SalesScreenContext context = main.context();
+        context.openProductPage = [&opened](const QString& address) { opened.append(address); };
+        TillProductSearch search(context, nullptr);
+        TfrmVareSok window(search.Services());
+        window.show();
+        window.edSok->setText(QStringLiteral("kopp"));
+        window.SearchNow();
+        QVERIFY(!window.SelectedVa_Id().isEmpty());
+        window.btnMerInfo->click();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(
+            opened.first().startsWith(QStringLiteral("https://info.example/") +
+                                      QString::fromLatin1(QUrl::toPercentEncoding(window.SelectedVa_Id()))));
+        QCOMPARE(main.prompter.problems(), QString());
+    }
 };
 
 LUMORA_TEST_MAIN(TestDbProductSearchBinding)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWebEngineProfile;
+
+// The engine's start-up: the engine counts as present when the subprocess program lies beside the till's
+// program. Only then is the engine told to run its pages in that program and the till's profile made, with
+// its cache and data in the cef folder beside the program.
+namespace CefLoader {
+
+// The subprocess program in the program's folder.
+QString SubprocessPath(const QString& programFolder);
+bool EngineFilesPresent(const QString& programFolder);
+
+// Starts the engine once, before any page exists; does nothing without its files or when already started.
+void CreateGlobalCEFApp(const QString& programFolder);
+
+// The till's profile; none while the engine is not started.
+QWebEngineProfile* GlobalCEFApp();
+
+} // namespace CefLoader

@@ -1,0 +1,123 @@
+#include "browser/WebBrowser.h"
+
+#include "browser/KasseinfoRedirect.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+TfrmWebBrowser::TfrmWebBrowser(const ChromeBrowserOptions& options, QWidget* parent)
+    : QDialog(parent)
+    , options_(options)
+    // Its own profile, off the record: pages are read from the server every time.
+    , profile_(new QWebEngineProfile(this))
+{
+    setObjectName(QStringLiteral("frmWebBrowser"));
+    setWindowTitle(options.caption.isEmpty() ? QStringLiteral("WebBrowser") : options.caption);
+    profile_->setHttpCacheType(QWebEngineProfile::NoCache);
+    auto* layout = new QHBoxLayout(this);
+    wbBrowser = new QWebEngineView(this);
+    wbBrowser->setObjectName(QStringLiteral("wbBrowser"));
+    wbBrowser->setPage(new QWebEnginePage(profile_, wbBrowser));
+    layout->addWidget(wbBrowser, 1);
+    auto* pnlButtons = new QWidget(this);
+    pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
+    pnlButtons->setStyleSheet(QStringLiteral("background-color: #0080ff;"));
+    auto* buttons = new QVBoxLayout(pnlButtons);
+    auto button = [this, buttons](const QString& caption, const QString& name, auto slot) {
+        auto* pushButton = new QPushButton(caption, this);
+        pushButton->setObjectName(name);
+        connect(pushButton, &QPushButton::clicked, this, slot);
+        buttons->addWidget(pushButton);
+    };
+    button(QStringLiteral("Tilbake"), QStringLiteral("btnTilbake"), [this] { accept(); });
+    button(QStringLiteral("<"), QStringLiteral("btnBack"), [this] { wbBrowser->back(); });
+    button(QStringLiteral(">"), QStringLiteral("btnForward"), [this] { wbBrowser->forward(); });
+    button(QStringLiteral("Startside"), QStringLiteral("btnStartside"), [this] { load(StartURL); });
+    button(QStringLiteral("Venstre"), QStringLiteral("btnVenstre"), [this] { scroll(-1, 0); });
+    button(QStringLiteral("Høyre"), QStringLiteral("btnHoyre"), [this] { scroll(1, 0); });
+    button(QStringLiteral("Opp"), QStringLiteral("btnOpp"), [this] { scroll(0, -1); });
+    button(QStringLiteral("Ned"), QStringLiteral("btnNed"), [this] { scroll(0, 1); });
+    buttons->addStretch();
+    layout->addWidget(pnlButtons);
+    connect(wbBrowser, &QWebEngineView::loadFinished, this, &TfrmWebBrowser::loaded);
+}
+
+TfrmWebBrowser::~TfrmWebBrowser()
+{
+    // The page goes before its profile.
+    delete wbBrowser;
+}
+
+bool TfrmWebBrowser::Execute(const QString& TargetURL)
+{
+    Open(TargetURL);
+    return exec() == QDialog::Accepted;
+}
+
+void TfrmWebBrowser::Open(const QString& TargetURL)
+{
+    szTempFileName.clear();
+    StartURL = options_.startUrl;
+    if (StartURL.trimmed().isEmpty() && TargetURL.isEmpty()) {
+        QFile page(QStringLiteral(":/browser/default_htm_template.htm"));
+        const QString name = QDir::temp().filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                                   QStringLiteral(".htm"));
+        QFile file(name);
+        if (page.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly) &&
+            file.write(page.readAll()) >= 0) {
+            szTempFileName = name;
+            load(QUrl::fromLocalFile(name).toString());
+        }
+    } else if (!TargetURL.isEmpty()) {
+        StartURL = TargetURL;
+        load(TargetURL);
+    } else {
+        load(StartURL);
+    }
+}
+
+void TfrmWebBrowser::done(int result)
+{
+    if (!szTempFileName.isEmpty())
+        QFile::remove(szTempFileName);
+    szTempFileName.clear();
+    QDialog::done(result);
+}
+
+void TfrmWebBrowser::load(const QString& address)
+{
+    wbBrowser->setUrl(QUrl::fromUserInput(address));
+}
+
+void TfrmWebBrowser::scroll(int across, int down)
+{
+    wbBrowser->page()->runJavaScript(
+        QStringLiteral("window.scrollBy(%1 * window.innerWidth, %2 * window.innerHeight);")
+            .arg(across)
+            .arg(down));
+}
+
+void TfrmWebBrowser::loaded(bool ok)
+{
+    if (!ok)
+        return;
+    const QString address = wbBrowser->url().toString();
+    // An address the rewrite made is loaded as it is, so a rewrite that keeps the mark does not reload for
+    // ever.
+    if (address == rewrittenAddress_)
+        return;
+    rewrittenAddress_.clear();
+    if (const auto rewritten = KasseinfoRedirect::Rewrite(address, options_.avdNr, options_.kasseNr)) {
+        rewrittenAddress_ = *rewritten;
+        load(*rewritten);
+    }
+}
+
+#include "moc_WebBrowser.cpp"
