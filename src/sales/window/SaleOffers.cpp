@@ -26,16 +26,10 @@ LoyaltySettings loyaltySettings(const IniAccess& ini)
 
 } // namespace
 
-std::optional<IapiBemberApiApplyCouponsResponse> SaleOffers::UnavailableBemberWindow::Execute()
-{
-    TellUnavailable(prompter_);
-    return std::nullopt;
-}
-
 SaleOffers::SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& connection, Prompter& prompter,
                        const IniAccess& ini, bool useRetailPriceAndDiscount, const SalesScreenLinks& links,
-                       std::function<void(bool member)> showMemberMark)
-    : bember_(prompter)
+                       std::function<void(bool member)> showMemberMark, std::unique_ptr<IBemberWindow> bember)
+    : bember_(std::move(bember))
     , source_(connection)
     , offers_(ordre, source_, prompter, offerSettings(ini, useRetailPriceAndDiscount),
               [&discounts] { return discounts.An_Maks_Rabatt; })
@@ -44,7 +38,7 @@ SaleOffers::SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& c
                                [](const QString&) -> std::unique_ptr<IOculosMemberWindow> {
                                    throw Exception(UnavailableFunctionText());
                                },
-                               &bember_, links.textLog, links.logLevel, std::move(showMemberMark)},
+                               bember_.get(), links.textLog, links.logLevel, std::move(showMemberMark)},
                loyaltySettings(ini))
 {
     discounts.OffersAfterPass = [this] { offers_.Apply(); };

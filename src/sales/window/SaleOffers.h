@@ -15,7 +15,7 @@ class SaleOffers
 public:
     SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& connection, Prompter& prompter,
                const IniAccess& ini, bool useRetailPriceAndDiscount, const SalesScreenLinks& links,
-               std::function<void(bool member)> showMemberMark);
+               std::function<void(bool member)> showMemberMark, std::unique_ptr<IBemberWindow> bember);
 
     // Whether a two-for-one offer is valid is asked once, when the screen is made.
     void FormCreate() { offers_.DetectTwoForOne(); }
@@ -24,21 +24,8 @@ public:
     LoyaltyMembers& members() { return members_; }
 
 private:
-    // "Bember Kundeklubb" is not in this till yet: it tells so and applies nothing.
-    class UnavailableBemberWindow final : public IBemberWindow
-    {
-    public:
-        explicit UnavailableBemberWindow(Prompter& prompter)
-            : prompter_(prompter)
-        {}
-        std::optional<IapiBemberApiApplyCouponsResponse> Execute() override;
-        QString ConfirmCoupons(const IapiBemberApiApplyCouponsResponse&) override { return {}; }
-
-    private:
-        Prompter& prompter_;
-    };
-
-    UnavailableBemberWindow bember_;
+    // "Bember Kundeklubb"; none unless "Bember"/"Enabled".
+    std::unique_ptr<IBemberWindow> bember_;
     ShopOffers source_;
     PriceOffers offers_;
     LoyaltyMembers members_;

@@ -33,6 +33,7 @@
 #include "sales/TakeAway.h"
 #include "sales/UploadMark.h"
 #include "sales/window/SaleBackOfficeOrders.h"
+#include "sales/window/SaleBember.h"
 #include "sales/window/SaleCustomer.h"
 #include "sales/window/SaleDiscountCard.h"
 #include "sales/window/SaleOffers.h"
@@ -129,9 +130,12 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     discounts_->IsDiscountButtonActive = [this] {
         return specialButtons && specialButtons->IsDiscountButtonActive();
     };
-    offers_ = std::make_unique<SaleOffers>(*ordre_, *discounts_, parts_.connection, parts_.prompter,
-                                           parts_.ini, settings_.fUseRetailPriceAndDiscount, parts_.links,
-                                           [this](bool) { refresh(); });
+    offers_ = std::make_unique<SaleOffers>(
+        *ordre_, *discounts_, parts_.connection, parts_.prompter, parts_.ini,
+        settings_.fUseRetailPriceAndDiscount, parts_.links, [this](bool) { refresh(); },
+        SaleBember::ForScreen({*ordre_, clerk_, parts_.connection, parts_.prompter, parts_.ini, parts_.links,
+                               parts_.shop.IN_VU_ID, parts_.cardTerminals,
+                               [this](const QString& series) { return GetID(series); }}));
     backOfficeOrders_ =
         std::make_unique<SaleBackOfficeOrders>(*ordre_, parts_.connection, parts_.prompter, parts_.links);
     memberButtonVisible_ = parts_.ini.ReadBool(QStringLiteral("Oculos"), QStringLiteral("Enabled"), false) ||

@@ -141,10 +141,11 @@ struct SaleWindowRig
     SaleWindowRig(db::Connection& c, const QString& folder, const QByteArray& iniText,
                   SalesScreenLinks links = {}, SalesScreenFacts facts = {},
                   ProgramPluPanel* pluPanel = nullptr, TenderWindows tenderWindows = {},
-                  SaleFiscalRules* fiscal = nullptr)
+                  SaleFiscalRules* fiscal = nullptr, CardTerminals terminals = {})
         : connection(c)
         , ini(IniDocument::fromBytes(iniText))
     {
+        switchOnTerminalOf(ini, terminals);
         ProgramFolder::setPath(folder);
         login.employee = clerkWith("7", "Kari", 100);
         login.lastLogout = clock.now();
@@ -189,7 +190,7 @@ struct SaleWindowRig
                                {},
                                {},
                                QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
-                               {},
+                               terminals,
                                {},
                                nullptr,
                                fiscal,

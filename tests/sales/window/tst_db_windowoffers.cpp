@@ -250,14 +250,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("service");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("none") << QByteArray() << false;
-        QTest::newRow("Oculos") << QByteArray("[Oculos]\r\nEnabled=1\r\nParseMethod=2\r\n") << true;
-        QTest::newRow("Bember") << QByteArray("[Bember]\r\nEnabled=1\r\n") << true;
+        QTest::addColumn<QString>("pressed"); // what "Medlem" tells the clerk
+        QTest::newRow("none") << QByteArray() << false << "";
+        // The coupon service's member window is not in this till yet.
+        QTest::newRow("Oculos") << QByteArray("[Oculos]\r\nEnabled=1\r\nParseMethod=2\r\n") << true
+                                << "Denne funksjonen er ikke tilgjengelig";
+        // The club is reached through the back office, which this till has none of.
+        QTest::newRow("Bember") << QByteArray("[Bember]\r\nEnabled=1\r\n") << true
+                                << "Klarte ikke hente rabatt fra Bember";
     }
     void theMemberButtonsShowWithTheirService()
     {
         QFETCH(QByteArray, service);
         QFETCH(bool, shown);
+        QFETCH(QString, pressed);
         SaleWindowRig till(connection(), database_->folder(), offerIni() + service);
         QVERIFY(till.window->open());
         auto* member = till.window->findChild<QToolButton*>(QStringLiteral("bbtnMedlem"));
@@ -268,8 +274,7 @@ private Q_SLOTS:
         if (!shown)
             return;
         QVERIFY(member->isEnabled());
-        // The member services' own windows are not in this till yet.
-        till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
+        till.prompter.expectMessage(pressed);
         QTest::mouseClick(member, Qt::LeftButton);
         QVERIFY(till.window->isEnabled());
         QVERIFY(member->icon().isNull());
