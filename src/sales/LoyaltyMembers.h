@@ -111,6 +111,8 @@ public:
     const QString& BemberMemberId() const { return fBemberMemberId; }
     void SetBemberMemberId(const QString& id);
     const std::optional<IapiBemberApiApplyCouponsResponse>& BemberCoupons() const { return BemberCoupons_; }
+    // A new receipt confirms no offer fetched for the one before it.
+    void ForgetBemberCoupons() { BemberCoupons_.reset(); }
 
 private:
     void trace(const QString& line);

@@ -558,6 +558,7 @@ bool SalesScreen::reopenPaidReceipt()
 void SalesScreen::startNewReceipt()
 {
     issuedNotes_.clear();
+    offers_->members().ForgetBemberCoupons();
     stopsPayout_ = -1;
     bookings_->clear();
     if (!reopenPaidReceipt())

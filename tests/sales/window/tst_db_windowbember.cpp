@@ -311,6 +311,28 @@ private Q_SLOTS:
         QVERIFY(!till.screen().offers().members().BemberCoupons().has_value());
         QCOMPARE(till.prompter.problems(), QString());
     }
+    void anOfferOfAGivenUpSaleIsNotConfirmedWithTheNext()
+    {
+        BaxiTerminalRig terminal;
+        QVERIFY(terminal.open());
+        terminal.sim.on(
+            QStringLiteral("SendJson"),
+            {1,
+             {TerminalSimulator::event(QStringLiteral("JsonReceived"), {bemberTerminalAnswer(QString())})}});
+        SaleWindowRig till(connection(), database_->folder(), "[Bember]\r\nEnabled=1\r\n", links(), {},
+                           nullptr, {}, nullptr, terminal.terminals);
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("8301"));
+        answer("Bember/ApplyCoupons", bemberReply({bemberUpdatedLine(lineId(till, 0), 50)}, false));
+        pressMember(till);
+        QVERIFY(till.screen().offers().members().BemberCoupons().has_value());
+
+        till.action("actiNewOrder")->trigger();
+        QVERIFY(!till.screen().offers().members().BemberCoupons().has_value());
+        till.type(QStringLiteral("8302"));
+        till.action("actiPayment")->trigger();
+        QCOMPARE(bodiesSentTo("Bember/ConfirmPurchase").size(), 0);
+    }
 };
 
 LUMORA_TEST_MAIN(TestDbWindowBember)
