@@ -37,7 +37,6 @@ TfrmMifareKort::Settings TfrmMifareKort::Settings::fromIni(const IniAccess& ini)
         ini.ReadString(section, QStringLiteral("Reader2Description"), s.Reader2Description);
     s.CreditLimitExceedValue =
         Money::fromUnits(ini.ReadInteger(section, QStringLiteral("CreditLimitExceedValue"), 0));
-    s.MaxBalance = iniMoney(ini, QStringLiteral("MaxBalance"), s.MaxBalance);
     s.WarningAmount = iniMoney(ini, QStringLiteral("WarningAmount"), s.WarningAmount);
     return s;
 }
@@ -93,11 +92,6 @@ TfrmMifareKort::TfrmMifareKort(Parts parts, Settings settings, QWidget* parent, 
         return choice.ReaderSide() == TfrmVelgMifareKortleser::TReaderSide::rsRight ? 1 : 0;
     };
     FormCreate();
-}
-
-QString TfrmMifareKort::StatusText() const
-{
-    return status_->text();
 }
 
 QString TfrmMifareKort::WarningText() const

@@ -36,7 +36,6 @@ public:
         QString Reader2Name; // empty: one reader
         QString Reader2Description = QStringLiteral("Høyre side");
         Money CreditLimitExceedValue;
-        Money MaxBalance = Money::fromUnits(1000);
         Money WarningAmount = Money::fromUnits(50);
 
         // Section "Mifare".
@@ -58,7 +57,6 @@ public:
 
     bool Execute(Money amount) override;
     Money WarningAmount() const override { return settings_.WarningAmount; }
-    Money MaxBalance() const { return settings_.MaxBalance; }
     void RefreshOrdre();
     void Enable();
     void Disable() { MiFareEnabled_ = false; }
@@ -67,7 +65,6 @@ public:
     std::function<std::optional<int>()> AskReader;
 
     QPushButton* OkButton() const { return ok_; }
-    QString StatusText() const;
     QString WarningText() const;
 
 private:

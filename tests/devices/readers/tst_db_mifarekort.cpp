@@ -1,6 +1,7 @@
 #include "customers/BonusBackOffice.h"
 #include "devices/readers/MifareKort.h"
 #include "FakeCardReaderWatcher.h"
+#include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
 #include "sales/ReceiptTables.h"
 #include "support/main/TestMain.h"
@@ -93,6 +94,33 @@ class TestDbMifareKort : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void settingsComeFromTheMifareSection_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("readers");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("nothing set") << QByteArray("[Mifare]\r\nEnabled=1\r\n")
+                                     << QStringList({"", "Venstre side", "", "Høyre side"}) << 0 << "50";
+        QTest::newRow("two readers")
+            << QByteArray("[Mifare]\r\nReader1Name=ACS 0\r\nReader2Name=ACS 1\r\nReader2Description=Kafé\r\n"
+                          "CreditLimitExceedValue=100\r\nWarningAmount=75.5\r\n")
+            << QStringList({"ACS 0", "Venstre side", "ACS 1", "Kafé"}) << 100 << "75.5";
+    }
+    void settingsComeFromTheMifareSection()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, readers);
+        QFETCH(int, limit);
+        QFETCH(QString, warning);
+        const auto settings = TfrmMifareKort::Settings::fromIni(IniDocument::fromBytes(ini));
+        QCOMPARE(QStringList({settings.Reader1Name, settings.Reader1Description, settings.Reader2Name,
+                              settings.Reader2Description}),
+                 readers);
+        QCOMPARE(settings.CreditLimitExceedValue, Money::fromUnits(limit));
+        QCOMPARE(settings.WarningAmount, Money::parse(warning, QLocale::c()));
+    }
+
     void creditLimitDecidesThePurchase_data()
     {
         QTest::addColumn<int>("limit");
