@@ -7,8 +7,10 @@
 #include "frame/db/Connection.h"
 #include "frame/db/MemTable.h"
 #include "frame/Exception.h"
+#include "frame/ProgramFolder.h"
 #include "frame/Prompter.h"
 
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,7 +203,7 @@ void TfrmMifareKort::showCard()
         if (!backOffice)
             throw Exception(
                 QStringLiteral("Du kan ikke betale fra Mifare kontoen, fordi filen %1 ikke finnes")
-                    .arg(QStringLiteral("Lumora.UDL")));
+                    .arg(QDir(ProgramFolder::path()).filePath(QStringLiteral("Lumora.UDL"))));
         Ku_Id_ = customer->Ku_Id;
         Saldo_ = MifareAccountLookup::balanceOf(*backOffice, Ku_Id_);
         balance_->setText(Saldo_.toString(locale_, 2));
