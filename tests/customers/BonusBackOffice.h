@@ -18,7 +18,8 @@
 // firmakunde, poststed, Rekvisisjon and the owner relation vKundeEier; the procedures KasseKunde (the
 // customer search), LumoraPOSKundeOpprett (answers as told) and GetspId (the number series). For the
 // discount cards: the table PosRabattkort with Land, and OpprettPosRabattkort (the card, its own discount
-// 10 and the one-time discount as told). Every call is
+// 10 and the one-time discount as told). For the Mifare accounts: the table MifareTransaksjon and its
+// number series LEDIGID. Every call is
 // recorded with its arguments. On PostgreSQL the routines are functions of the database; on SQLite every
 // connection to the file gets them as functions and table-valued modules of its own, also one a worker
 // thread opens from the data link.
@@ -216,6 +217,10 @@ CREATE TABLE Rekvisisjon (Rekv_Id int PRIMARY KEY, Rekv_Ku_Id int, Rekv_Fornavn 
   Rekv_Navn varchar(50), Rekv_Legitimasjon varchar(50), Rekv_Mobil varchar(20), Rekv_Epost varchar(50),
   Rekv_GyldigTil timestamp(3), Rekv_MaksAntKjop int, Rekv_AntKjopBrukt int, Rekv_MaksBelop numeric(18,4),
   Rekv_BelopBrukt numeric(18,4), Rekv_Brukernivaa int, Rekv_InsDato timestamp(3), Rekv_InsBruker varchar(20));
+CREATE TABLE MifareTransaksjon (Mift_Id int NOT NULL PRIMARY KEY, Mift_Ku_Id int, Mift_Kortnummer varchar(50),
+  Mift_Tidspunkt timestamp(3), Mift_Ik_Ku_Id int, Mift_Kassenr varchar(20), Mift_Or_Id int,
+  Mift_Belop numeric(18,2), Mift_Status int);
+CREATE TABLE LEDIGID (LI_ATTRIBUTT varchar(50) PRIMARY KEY, LI_NESTELEDIGEID int);
 )";
     static constexpr const char* sqliteTables = R"(
 CREATE TABLE internkunde (ik_ku_id int NOT NULL, ik_avdelingsnummer varchar(20) NOT NULL, ik_kassepris_pi_id int);
@@ -243,6 +248,10 @@ CREATE TABLE Rekvisisjon (Rekv_Id INTEGER PRIMARY KEY, Rekv_Ku_Id int, Rekv_Forn
   Rekv_Navn varchar(50), Rekv_Legitimasjon varchar(50), Rekv_Mobil varchar(20), Rekv_Epost varchar(50),
   Rekv_GyldigTil timestamp(3), Rekv_MaksAntKjop int, Rekv_AntKjopBrukt int, Rekv_MaksBelop numeric(18,4),
   Rekv_BelopBrukt numeric(18,4), Rekv_Brukernivaa int, Rekv_InsDato timestamp(3), Rekv_InsBruker varchar(20));
+CREATE TABLE MifareTransaksjon (Mift_Id int NOT NULL PRIMARY KEY, Mift_Ku_Id int, Mift_Kortnummer varchar(50),
+  Mift_Tidspunkt timestamp(3), Mift_Ik_Ku_Id int, Mift_Kassenr varchar(20), Mift_Or_Id int,
+  Mift_Belop numeric(18,2), Mift_Status int);
+CREATE TABLE LEDIGID (LI_ATTRIBUTT varchar(50) PRIMARY KEY, LI_NESTELEDIGEID int);
 )";
 
     struct SqliteCall

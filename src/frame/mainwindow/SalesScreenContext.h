@@ -8,6 +8,7 @@
 
 class Clock;
 class IApiFacade;
+class IMifareWindow;
 class ISagioKort;
 class ISalesScreen;
 class IdentityEmployee;
@@ -73,6 +74,8 @@ struct SalesScreenContext
     // The purse-card window itself, and the main window's reading of its card into the open sale.
     ISagioKort* purseCardWindow = nullptr;
     std::function<void(QString& CardNumber)> checkSagioStatus = {};
+    // The Mifare window, when the main window made one.
+    IMifareWindow* mifareWindow = nullptr;
     // ---- after a sale ----
     // Sets the main window's RecentOr_Id, the receipt saved last.
     std::function<void(qint64 Or_Id)> setRecentOrId = {};

@@ -1,13 +1,13 @@
 #include "frame/sidewindows/MifareCardWindow.h"
 
-TfrmMifareKort::TfrmMifareKort(QWidget* owner)
+ReaderlessMifareWindow::ReaderlessMifareWindow(QWidget* owner)
     : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("frmMifareKort"));
     setWindowTitle(QStringLiteral("Mifare kort"));
 }
 
-void TfrmMifareKort::AddLog(const QString& text)
+void ReaderlessMifareWindow::AddLog(const QString& text)
 {
     if (fLog)
         fLog(text);
@@ -15,7 +15,7 @@ void TfrmMifareKort::AddLog(const QString& text)
 
 std::unique_ptr<IMifareCardWindow> MifareCardWindows::Create(QWidget* owner)
 {
-    return std::make_unique<TfrmMifareKort>(owner);
+    return std::make_unique<ReaderlessMifareWindow>(owner);
 }
 
 #include "moc_MifareCardWindow.cpp"

@@ -26,12 +26,12 @@ public:
 };
 
 // The reader window without a reader: it keeps its caption and its trace.
-class TfrmMifareKort final : public QWidget, public IMifareCardWindow
+class ReaderlessMifareWindow final : public QWidget, public IMifareCardWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmMifareKort(QWidget* owner = nullptr);
+    explicit ReaderlessMifareWindow(QWidget* owner = nullptr);
     void SetLog(TraceBox log) override { fLog = std::move(log); }
     void AddLog(const QString& text) override;
 

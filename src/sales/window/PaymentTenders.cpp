@@ -12,6 +12,7 @@
 #include "frame/config/IniAccess.h"
 #include "frame/fiscalsetup/LumoraSMS.h"
 #include "payment/GiftCardTender.h"
+#include "payment/MifareCardTender.h"
 #include "payment/ShopInvoiceFeeProduct.h"
 #include "payment/TerminalStoredValue.h"
 #include "sales/Ordre.h"
@@ -155,6 +156,11 @@ void PaymentTenders::AddSaleTenders(SaleTenderParts parts)
         sagio->SetTenderPagesEnabled = parts.setScreenEnabled;
         tenders_.push_back(std::move(sagio));
         handlers_.insert(14, tenders_.back().get());
+    }
+    if (parts.windows.mifare && parts.bookings) {
+        tenders_.push_back(std::make_unique<MifareCardTender>(parts.sale, parts.windows.mifare,
+                                                              parts.prompter, *parts.bookings, parts.locale));
+        handlers_.insert(15, tenders_.back().get());
     }
     if (parts.windows.mobilePayment)
         addMobileTenders(parts);

@@ -20,11 +20,13 @@
 class Clock;
 class IHentGavekort;
 class IHentTilgodelapp;
+class IMifareWindow;
 class IniAccess;
 class IPaymentInfoDialog;
 class IPayoutDialog;
 class IReceiptNumberSeries;
 class IssuedCreditNotes;
+class LumoraBookings;
 class Ordre;
 class PrintJob;
 class Prompter;
@@ -55,6 +57,8 @@ struct TenderWindows
     std::function<std::unique_ptr<IKlarnaDialog>(const QString& countryCode)> klarnaPayment = {};
     // The main window's purse-card window.
     ISagioWindow* sagio = nullptr;
+    // The main window's Mifare window.
+    IMifareWindow* mifare = nullptr;
 };
 
 // What the voucher and credit tenders need of the sale and the shop.
@@ -85,6 +89,8 @@ struct SaleTenderParts
     QString shopCountry = {};
     std::optional<TapiClientSettings> backOffice = {};
     std::function<QList<IapiProductOrderDto>(int Lumora_Or_Id)> relatedOrders = {};
+    // The back-office bookings of the sale, which the Mifare account's payment joins.
+    LumoraBookings* bookings = nullptr;
 };
 
 // The tenders with a handling of their own that this till can run, for the payment screen of one sales
@@ -96,8 +102,8 @@ public:
                    const IniAccess& ini, std::function<void(bool enabled)> setScreenEnabled,
                    QLocale locale = QLocale());
 
-    // Gift card 4, credit note 3, credit sale 6 and 12, chain card 9, Sagio 14, Vipps 19, Klarna 21 and Swish
-    // 22, each where its window is given.
+    // Gift card 4, credit note 3, credit sale 6 and 12, chain card 9, Sagio 14, Mifare 15, Vipps 19, Klarna
+    // 21 and Swish 22, each where its window is given.
     void AddSaleTenders(SaleTenderParts parts);
 
     const QHash<qint64, PaymentTender*>& handlers() const { return handlers_; }

@@ -173,6 +173,10 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                                                           *discounts_, *this, *this, parts_.prompter},
                                          settings_.ConfirmPriceChange, parts_.locale);
 
+    bookings_ = std::make_unique<LumoraBookings>(
+        parts_.connection, static_cast<IReceiptNumberSeries&>(*this), parts_.links.backOfficeDatabase,
+        bonusProcedures_, parts_.saleSettings.IN_AVDNR, parts_.saleSettings.IN_KASSENR,
+        db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")));
     tenderHandlers_ = std::make_unique<PaymentTenders>(
         parts_.cardTerminals, parts_.prompter, static_cast<IReceiptNumberSeries&>(*this), parts_.ini,
         [this](bool on) { SetScreenEnabled(on); }, parts_.locale);
@@ -185,7 +189,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
          parts_.locale, parts_.play, creditRefusedBy(parts_.links.lumoraSettings),
          [this](bool on) { SetScreenEnabled(on); }, parts_.shop.IN_NAVN, parts_.shop.IN_VU_ID,
          parts_.shop.IN_LA_ID, parts_.links.api,
-         [this](int Lumora_Or_Id) { return backOfficeOrders_->RelatedOrders(Lumora_Or_Id); }});
+         [this](int Lumora_Or_Id) { return backOfficeOrders_->RelatedOrders(Lumora_Or_Id); },
+         bookings_.get()});
     paymentScreen_ = std::make_unique<BetalingScreenPort>(
         BetalingServices{tenders_, tenders_, *this, *this, *this, *this, parts_.prompter, parts_.clock,
                          tenderHandlers_->handlers(), tenderHandlers_->cardBalance()},
@@ -201,10 +206,6 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                 screen->buttonHandlers.insert(bfId, [credit](int itemId) { credit->Execute(itemId); });
     };
     saver_.TextLog = parts_.links.textLog;
-    bookings_ = std::make_unique<LumoraBookings>(
-        parts_.connection, static_cast<IReceiptNumberSeries&>(*this), parts_.links.backOfficeDatabase,
-        bonusProcedures_, parts_.saleSettings.IN_AVDNR, parts_.saleSettings.IN_KASSENR,
-        db::DataLink::findFile(ProgramFolder::path(), QStringLiteral("Lumora.UDL")));
     // The change paid out, not the rounding booked at completion, is what earns no bonus.
     paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.ChangeToGiveBack()); };
     if (std::unique_ptr<TerminalStoredValue> loader = TerminalStoredValue::of(parts_.cardTerminals);

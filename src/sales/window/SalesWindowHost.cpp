@@ -348,6 +348,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                                               QLocale(), c.threadList, c.syncThreadDone);
     owned.tenderWindows->AddPurseCard(c.purseCardWindow, c.checkSagioStatus);
     parts.tenderWindows = owned.tenderWindows->windows();
+    parts.tenderWindows.mifare = c.mifareWindow;
     parts.links.customerSearch = customerSearch_.get();
     if (taxFree_) {
         owned.taxFree = taxFree_(c, [this](const PrintJob& job) {

@@ -1,0 +1,3 @@
+#include "devices/readers/CardReaderWatcher.h"
+
+#include "moc_CardReaderWatcher.cpp"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "devices/readers/CardReaderWatcher.h"
+
+#include <QHash>
+
+// Readers a test lays cards on and takes them off, on the thread the test runs on.
+class FakeCardReaderWatcher final : public CardReaderWatcher
+{
+public:
+    void lay(const QString& reader, quint32 cardNumber)
+    {
+        cards_.insert(reader, cardNumber);
+        Q_EMIT CardLaid(reader, cardNumber);
+    }
+    void take(const QString& reader)
+    {
+        cards_.remove(reader);
+        Q_EMIT CardTaken(reader);
+    }
+    quint32 ReadUID(const QString& reader) override { return cards_.value(reader); }
+
+private:
+    QHash<QString, quint32> cards_;
+};
