@@ -5,9 +5,19 @@
 #include <QFileInfo>
 #include <QWebEngineProfile>
 
+#include <unistd.h>
+
 namespace {
 
 QWebEngineProfile* globalProfile = nullptr;
+
+// The engine will not run as root with its sandbox on: it ends the whole program at its first page. Such a
+// till starts without the engine, as when its files are missing.
+bool SandboxAllowsStart()
+{
+    return geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
+}
 
 } // namespace
 
@@ -26,7 +36,7 @@ bool EngineFilesPresent(const QString& programFolder)
 
 void CreateGlobalCEFApp(const QString& programFolder)
 {
-    if (globalProfile || !EngineFilesPresent(programFolder))
+    if (globalProfile || !EngineFilesPresent(programFolder) || !SandboxAllowsStart())
         return;
     qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(SubprocessPath(programFolder)));
     const QDir folder(programFolder);

@@ -13,7 +13,8 @@ namespace CefLoader {
 QString SubprocessPath(const QString& programFolder);
 bool EngineFilesPresent(const QString& programFolder);
 
-// Starts the engine once, before any page exists; does nothing without its files or when already started.
+// Starts the engine once, before any page exists; does nothing without its files, when already started, or as
+// root with the engine's sandbox on.
 void CreateGlobalCEFApp(const QString& programFolder);
 
 // The till's profile; none while the engine is not started.
