@@ -93,7 +93,10 @@ public:
                         .arg(geometry.height());
         return std::make_unique<RecordingWindow>(journal_);
     }
-    void ExecuteWebBrowser(const ChromeBrowserOptions&, const QString& address) override { journal_ << "system browser " + address; }
+    void ExecuteWebBrowser(const ChromeBrowserOptions&, const QString& address) override
+    {
+        journal_ << "system browser " + address;
+    }
     void Shutdown() override { journal_ << QStringLiteral("engine shut down"); }
 
     bool started = true;
