@@ -1,5 +1,7 @@
 #include "FtpsServerPeer.h"
 
+#include "peers/backoffice/TestCertificateAuthority.h"
+
 #include <pwd.h>
 #include <QDir>
 #include <QFile>
@@ -46,16 +48,10 @@ bool FtpsServerPeer::start()
         if (chown(folder.filePath(QStringLiteral("root/IN")).toLocal8Bit().constData(), ftp->pw_uid,
                   ftp->pw_gid) != 0)
             error_ = QStringLiteral("the upload folder cannot be given to the ftp user");
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
-                   QStringLiteral("-keyout"), folder.filePath(QStringLiteral("key.pem")),
-                   QStringLiteral("-out"), caFile()});
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
-        error_ = QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
+    TestCertificateAuthority authority(folder_.path());
+    if (!authority.create() ||
+        !authority.issue(QStringLiteral("ftps"), QStringLiteral("IP:127.0.0.1,DNS:localhost"))) {
+        error_ = QStringLiteral("openssl: ") + authority.error();
         return false;
     }
     port_ = freePort();
@@ -68,8 +64,9 @@ bool FtpsServerPeer::start()
                        "rsa_cert_file=%3\nrsa_private_key_file=%4\npasv_enable=YES\n"
                        "pasv_address=127.0.0.1\nseccomp_sandbox=NO\nisolate=NO\n"
                        "isolate_network=NO\nxferlog_enable=NO\nsecure_chroot_dir=%5\n")
-            .arg(QString::number(port_), folder.filePath(QStringLiteral("root")), caFile(),
-                 folder.filePath(QStringLiteral("key.pem")), folder.filePath(QStringLiteral("empty")));
+            .arg(QString::number(port_), folder.filePath(QStringLiteral("root")),
+                 authority.certificateFile(QStringLiteral("ftps")), authority.keyFile(QStringLiteral("ftps")),
+                 folder.filePath(QStringLiteral("empty")));
     if (!privileged)
         config += QStringLiteral("run_as_launching_user=YES\n");
     QFile file(folder.filePath(QStringLiteral("vsftpd.conf")));

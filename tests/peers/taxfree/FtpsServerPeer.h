@@ -19,7 +19,7 @@ public:
     quint16 port() const { return port_; }
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
     // The certificate a till must trust to reach this server.
-    QString caFile() const { return folder_.filePath(QStringLiteral("cert.pem")); }
+    QString caFile() const { return folder_.filePath(QStringLiteral("ca.crt")); }
     // The file as it arrived in "IN"; empty when it did not.
     QByteArray uploaded(const QString& name) const;
     QStringList uploadedNames() const;
