@@ -1,25 +1,32 @@
 #pragma once
 
 #include "browser/BridgeOrigins.h"
+#include "browser/BrowserDialogs.h"
 #include "browser/ChromeExtension.h"
 #include "browser/PageBridge.h"
 #include "frame/mainwindow/MainWindowBrowsers.h"
 
-#include <functional>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+class ChromeDeveloperMenu;
 class ChromePage;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QSplitter;
 class QPushButton;
+class QStatusBar;
+class QWebEngineClientCertificateSelection;
 class QWebEngineDownloadRequest;
+class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
 class QWebEngineView;
+class TfraTastatur;
+class TfraTastaturFull;
 class TLogger;
 
 // The till's Chromium window: made once, shown modeless by Execute and only hidden with a blank page when
@@ -41,7 +48,7 @@ public:
     QString StartURL;
     QString RequestedURL;
 
-    // The main browser; none before the first show.
+    // The main browser; none before the first show, nor once the window has closed.
     QWebEngineView* Browser() const { return view_; }
     int PopupCount() const { return static_cast<int>(Popups().size()); }
     QList<QWebEngineView*> Popups() const;
@@ -52,34 +59,49 @@ public:
     void HideDevTools();
     bool DevToolsShown() const;
 
+    // The addresses of the main browser's navigation entries, as "Get navigation entries" last read them.
+    QStringList NavigationEntries() const { return navigation_; }
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The developer menu behind "≡".
     QMenu* DeveloperMenu();
     // "CEF info...": the versions of the engine and of its Chromium.
     static QString CefInfo();
-    // Asks where to save (filter, default extension); empty when cancelled. None: the save dialog asks.
-    std::function<QString(const QString& filter, const QString& extension)> saveFileName;
+    // The questions the window and its tools put to the user.
+    BrowserDialogs dialogs;
 
 Q_SIGNALS:
     void hidden();
+    // The window has let go of its browsers and closed.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString AskSaveFileName(const QString& filter, const QString& extension);
-    void tell(const QString& text);
+    QWidget* makeAddressBar();
+    QWidget* makeSideBar();
+    QWidget* makeKeyboardPanel();
+    void toggleKeyboard();
     // The context menu of the main browser or of a pop-up: the engine's own entries, then the developer
     // entries when they are enabled.
     QMenu* ContextMenu(QWebEngineView* browser);
+    void addPageEntries(QMenu* menu);
+    void readNavigationEntries();
+    void copyFrameNames();
     void createBrowser();
     void navigateRequested();
     void loadingChanged(const QWebEngineLoadingInfo& info);
+    void fullScreen(QWebEngineFullScreenRequest request);
+    // A server asks for a client certificate: the clerk picks one of those offered, or none.
+    void chooseCertificate(QWebEngineClientCertificateSelection& selection);
     // A download of the main browser goes to the user's Documents folder.
     void download(QWebEngineDownloadRequest* request);
     void leavePage();
+    // Closing: the pop-ups and the main browser go first, then the window.
+    void releaseBrowsers();
     QWebEnginePage* makePopup();
     ChromePage* makePage(QObject* owner);
 
@@ -92,16 +114,28 @@ private:
     PageBridge bridge_;
     QTimer navigateTimer_;
     QWebEngineView* view_ = nullptr;
+    ChromeDeveloperMenu* developerMenu_ = nullptr;
     QList<QPointer<QWebEngineView>> popups_;
+    QWidget* navControl_ = nullptr;
     QComboBox* address_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* forward_ = nullptr;
     QPushButton* reload_ = nullptr;
     QPushButton* stop_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
     QLabel* loadingStatus_ = nullptr;
     QLabel* pageStatus_ = nullptr;
+    QLabel* mouseX_ = nullptr;
+    QLabel* mouseY_ = nullptr;
     QWidget* area_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    QWidget* sideBar_ = nullptr;
+    QWidget* keyboardPanel_ = nullptr;
+    TfraTastatur* keypad_ = nullptr;
+    TfraTastaturFull* keyboard_ = nullptr;
     QWebEngineView* devTools_ = nullptr;
     QString rewrittenAddress_;
+    QStringList navigation_;
+    bool closing_ = false;
+    bool canClose_ = false;
 };

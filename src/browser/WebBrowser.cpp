@@ -1,13 +1,16 @@
 #include "browser/WebBrowser.h"
 
 #include "browser/KasseinfoRedirect.h"
+#include "frame/ui/DialogFunctions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -18,6 +21,7 @@ TfrmWebBrowser::TfrmWebBrowser(const ChromeBrowserOptions& options, QWidget* par
     // Its own profile, off the record: pages are read from the server every time.
     , profile_(new QWebEngineProfile(this))
 {
+    printers = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
     setObjectName(QStringLiteral("frmWebBrowser"));
     setWindowTitle(options.caption.isEmpty() ? QStringLiteral("WebBrowser") : options.caption);
     profile_->setHttpCacheType(QWebEngineProfile::NoCache);
@@ -25,6 +29,7 @@ TfrmWebBrowser::TfrmWebBrowser(const ChromeBrowserOptions& options, QWidget* par
     wbBrowser = new QWebEngineView(this);
     wbBrowser->setObjectName(QStringLiteral("wbBrowser"));
     wbBrowser->setPage(new QWebEnginePage(profile_, wbBrowser));
+    picture_ = new PicturePrint(profile_->cookieStore(), this);
     layout->addWidget(wbBrowser, 1);
     auto* pnlButtons = new QWidget(this);
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
@@ -37,7 +42,7 @@ TfrmWebBrowser::TfrmWebBrowser(const ChromeBrowserOptions& options, QWidget* par
         buttons->addWidget(pushButton);
     };
     button(QStringLiteral("Tilbake"), QStringLiteral("btnTilbake"), [this] { accept(); });
-    button(QStringLiteral("<"), QStringLiteral("btnBack"), [this] { wbBrowser->back(); });
+    button(QStringLiteral("<"), QStringLiteral("btnBack"), [this] { backPage(); });
     button(QStringLiteral(">"), QStringLiteral("btnForward"), [this] { wbBrowser->forward(); });
     button(QStringLiteral("Startside"), QStringLiteral("btnStartside"), [this] { load(StartURL); });
     button(QStringLiteral("Venstre"), QStringLiteral("btnVenstre"), [this] { scroll(-1, 0); });
@@ -47,6 +52,10 @@ TfrmWebBrowser::TfrmWebBrowser(const ChromeBrowserOptions& options, QWidget* par
     buttons->addStretch();
     layout->addWidget(pnlButtons);
     connect(wbBrowser, &QWebEngineView::loadFinished, this, &TfrmWebBrowser::loaded);
+    connect(wbBrowser, &QWebEngineView::printFinished, this, [this] {
+        pagePrinter_.reset();
+        backPage();
+    });
 }
 
 TfrmWebBrowser::~TfrmWebBrowser()
@@ -109,15 +118,65 @@ void TfrmWebBrowser::loaded(bool ok)
     if (!ok)
         return;
     const QString address = wbBrowser->url().toString();
+    const QString printFile = QStringLiteral("&printfile=");
+    const int mark = address.indexOf(printFile);
+    if (mark < 0) {
+        afterPicture(address);
+        return;
+    }
+    const QUrl picture = wbBrowser->url().resolved(QUrl(address.mid(mark + printFile.size(), 255)));
+    // One answer per picture: the connections go with it.
+    auto* pending = new QObject(this);
+    connect(picture_, &PicturePrint::notFetched, pending, [this, pending, address](const QString& error) {
+        delete pending;
+        Functions::ShowMessageDialog(QStringLiteral("Klarer ikke å skrive ut dokumentet: ") + error,
+                                     TMsgDlgType::mtConfirmation, this);
+        backPage();
+        afterPicture(address);
+    });
+    connect(picture_, &PicturePrint::printed, pending, [this, pending, address](bool printed) {
+        delete pending;
+        if (!printed)
+            Functions::ShowMessageDialog(
+                QStringLiteral("Klarer ikke å skrive ut dokumentet: skriveren kan ikke startes"),
+                TMsgDlgType::mtConfirmation, this);
+        afterPicture(address);
+    });
+    picture_->Start(picture, printers);
+}
+
+void TfrmWebBrowser::afterPicture(const QString& address)
+{
     // An address the rewrite made is loaded as it is, so a rewrite that keeps the mark does not reload for
     // ever.
-    if (address == rewrittenAddress_)
-        return;
-    rewrittenAddress_.clear();
-    if (const auto rewritten = KasseinfoRedirect::Rewrite(address, options_.avdNr, options_.kasseNr)) {
-        rewrittenAddress_ = *rewritten;
-        load(*rewritten);
+    if (address != rewrittenAddress_) {
+        rewrittenAddress_.clear();
+        if (const auto rewritten = KasseinfoRedirect::Rewrite(address, options_.avdNr, options_.kasseNr)) {
+            rewrittenAddress_ = *rewritten;
+            load(*rewritten);
+        }
     }
+    if (address.contains(QStringLiteral("?printpage=")))
+        printPage();
+}
+
+void TfrmWebBrowser::printPage()
+{
+    pagePrinter_ = printers();
+    wbBrowser->print(pagePrinter_.get());
+}
+
+void TfrmWebBrowser::backPage()
+{
+    const QString address = wbBrowser->url().toString();
+    const QString backPageMark = QStringLiteral("backpage=");
+    const int mark = address.indexOf(backPageMark);
+    if (mark < 0) {
+        wbBrowser->back();
+        return;
+    }
+    const int site = StartURL.indexOf(QStringLiteral("default.asp"));
+    load((site < 0 ? QString() : StartURL.left(site)) + address.mid(mark + backPageMark.size(), 255));
 }
 
 #include "moc_WebBrowser.cpp"

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "browser/PicturePrint.h"
 #include "frame/mainwindow/MainWindowBrowsers.h"
 
+#include <memory>
 #include <QDialog>
 #include <QString>
 
+class QPrinter;
 class QWebEngineProfile;
 class QWebEngineView;
 
 // The system-browser window: intranet and product pages, modal, read past the cache and without the page
-// bridge. An intranet address marked "?kasseinfo=true" is rewritten with the department and till number.
+// bridge. An intranet address marked "?kasseinfo=true" is rewritten with the department and till number; one
+// marked "&printfile=" prints the picture it names, and one marked "?printpage=" prints itself and goes back.
 class TfrmWebBrowser final : public QDialog
 {
     Q_OBJECT
@@ -26,6 +30,8 @@ public:
     QString StartURL;
     QString TempFileName() const { return szTempFileName; }
     QWebEngineView* Browser() const { return wbBrowser; }
+    // The printer a page or picture is printed on without asking: the default printer.
+    PicturePrint::PrinterSource printers;
 
 protected:
     void done(int result) override;
@@ -34,10 +40,17 @@ private:
     void load(const QString& address);
     void scroll(int across, int down);
     void loaded(bool ok);
+    // The steps after a picture the page asked for has been printed, or given up.
+    void afterPicture(const QString& address);
+    void printPage();
+    // "<": the site's back page when the page names one, else the page before.
+    void backPage();
 
     ChromeBrowserOptions options_;
     QWebEngineProfile* profile_;
     QWebEngineView* wbBrowser;
+    PicturePrint* picture_;
+    std::unique_ptr<QPrinter> pagePrinter_;
     QString szTempFileName;
     QString rewrittenAddress_;
 };

@@ -1,19 +1,33 @@
 #include "browser/CefLoader.h"
 #include "browser/ChromeBrowserFrm.h"
+#include "browser/MemoryInfo.h"
 #include "frame/actions/ShopInShopOrderMessage.h"
 #include "frame/log/Logger.h"
+#include "frame/ui/TastaturFull.h"
+#include "peers/backoffice/TestCertificateAuthority.h"
 #include "support/main/TestMain.h"
+#include "support/SeededKeyboardLayouts.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHttpServer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QSslKey>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +72,54 @@ QVariant evaluate(QWebEnginePage* page, const QString& script)
 
 const QString orderPage = QStringLiteral("<div id='content-container'></div>");
 
+// A page whose whole area is the one element given, so that a click anywhere reaches it.
+QString fillingPage(const QString& element)
+{
+    return QStringLiteral("<body style='margin:0'>%1</body>")
+        .arg(QString(element).replace(
+            QStringLiteral("$fill"),
+            QStringLiteral("style='position:fixed;left:0;top:0;width:100%;height:100%'")));
+}
+
+// The text of the message box the window opened, which is then closed; empty when none opens.
+QString toldText()
+{
+    QString text;
+    // Empty when the time runs out.
+    [[maybe_unused]] const bool told = QTest::qWaitFor(
+        [&text] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    text = box->text();
+                    box->close();
+                }
+            return !text.isEmpty();
+        },
+        20000);
+    return text;
+}
+
+// The text of every event logged.
+class LoggedTexts final : public ILogSink
+{
+public:
+    void Write(const ILogEntryPtr& entry) override
+    {
+        QMutexLocker lock(&mutex_);
+        texts_.append(entry->FormatTemplate());
+    }
+    void SyncAndClose() override {}
+    QStringList texts() const
+    {
+        QMutexLocker lock(&mutex_);
+        return texts_;
+    }
+
+private:
+    mutable QMutex mutex_;
+    QStringList texts_;
+};
+
 } // namespace
 
 class TestChromeBrowserFrm : public QObject
@@ -76,6 +138,17 @@ private Q_SLOTS:
         QVERIFY(CefLoader::GlobalCEFApp());
         pageServer(this, allowedPort_);
         pageServer(this, otherPort_);
+        auto* pictures = new QHttpServer(this);
+        pictures->route("/pictures/logo.png", [] {
+            QImage picture(3, 2, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            return QHttpServerResponse("image/png", bytes);
+        });
+        picturePort_ = pictures->listen(QHostAddress::LocalHost);
         // A download whose suggested name climbs out of the folder.
         auto* downloads = new QHttpServer(this);
         downloads->route("/file", [] {
@@ -102,6 +175,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        menu_.reset();
         window_.reset();
         mainWindow_.reset();
     }
@@ -186,7 +260,7 @@ private Q_SLOTS:
             page,
             QStringLiteral("window.open('%1'); 0;").arg(pageAddress(allowedPort_, QStringLiteral("popup"))));
         QTRY_COMPARE_WITH_TIMEOUT(window_->PopupCount(), 1, 20000);
-        window_->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
+        window_->findChild<QPushButton*>(QStringLiteral("btnTilbake"))->click();
         QCOMPARE(window_->PopupCount(), 0);
         QVERIFY(!window_->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(page->url(), QUrl(QStringLiteral("about:blank")), 20000);
@@ -203,7 +277,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(window_->Browser()->page(), "document.body ? document.body.textContent : ''").toString(),
             QStringLiteral("second"), 20000);
-        window_->findChild<QPushButton*>(QStringLiteral("HomeBtn"))->click();
+        window_->findChild<QPushButton*>(QStringLiteral("btnStartside"))->click();
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(window_->Browser()->page(), "document.body ? document.body.textContent : ''").toString(),
             QStringLiteral("start"), 20000);
@@ -295,7 +369,7 @@ private Q_SLOTS:
         window_ = developerWindow(true);
         QVERIFY(loaded(pageAddress(allowedPort_, QStringLiteral("<p>saved</p>"))));
         QTemporaryDir folder;
-        window_->saveFileName = [&folder](const QString&, const QString& extension) {
+        window_->dialogs.saveFileName = [&folder](const QString&, const QString& extension) {
             return folder.filePath(QStringLiteral("page.") + extension);
         };
         std::unique_ptr<QMenu> menu(window_->DeveloperMenu());
@@ -321,6 +395,54 @@ private Q_SLOTS:
         QVERIFY(TChromeBrowserFrm::CefInfo().contains(QString::fromLatin1(qWebEngineChromiumVersion())));
     }
 
+    // The server is sound for a client that trusts the tests' authority; the till's browser does not, and
+    // refuses the page.
+    void aServerCertificateThatDoesNotVerifyRefusesThePage()
+    {
+        QTemporaryDir folder;
+        TestCertificateAuthority authority(folder.path());
+        QVERIFY2(authority.create() &&
+                     authority.issue(QStringLiteral("tls"), QStringLiteral("IP:127.0.0.1,DNS:localhost")),
+                 qPrintable(authority.error()));
+        QFile certificate(authority.certificateFile(QStringLiteral("tls")));
+        QFile key(authority.keyFile(QStringLiteral("tls")));
+        QVERIFY(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+        QHttpServer server;
+        server.route("/secret", [] {
+            return QHttpServerResponse("text/html", QByteArray("<p id='served'>served</p>"));
+        });
+        server.sslSetup(QSslCertificate(certificate.readAll()), QSslKey(key.readAll(), QSsl::Ec));
+        const quint16 port = server.listen(QHostAddress::LocalHost);
+        QVERIFY(port != 0);
+        const QString address = QStringLiteral("https://127.0.0.1:%1/secret").arg(port);
+
+        QNetworkAccessManager trusting;
+        QNetworkRequest request{QUrl(address)};
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(QSslCertificate::fromPath(authority.caCertificateFile()));
+        request.setSslConfiguration(configuration);
+        std::unique_ptr<QNetworkReply> reply(trusting.get(request));
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QVERIFY(reply->readAll().contains("served"));
+
+        auto logged = std::make_shared<LoggedTexts>();
+        TLogger logger;
+        logger.AddSink(logged);
+        ChromeBrowserOptions options;
+        options.startUrl = address;
+        window_ = std::make_unique<TChromeBrowserFrm>(CefLoader::GlobalCEFApp(), options,
+                                                      BridgeOrigins({address}), mainWindow_.get(), logger);
+        window_->Execute(QString(), address);
+        QVERIFY(window_->Browser());
+        QSignalSpy finished(window_->Browser()->page(), &QWebEnginePage::loadFinished);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
+        QVERIFY(logged->texts().filter(QStringLiteral("Certificate error code:")).size() >= 1);
+        QCOMPARE(evaluate(window_->Browser()->page(), "document.getElementById('served') === null").toBool(),
+                 true);
+        window_.reset();
+    }
+
     void aDownloadKeepsOnlyTheFileName()
     {
         QTemporaryDir home;
@@ -341,7 +463,260 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QDir(home.path()).filePath(QStringLiteral("escape.txt"))));
     }
 
+    // A page's full-screen request takes the bars away; leaving it brings back the address bar too.
+    void fullScreenComesAndGoesWithThePage()
+    {
+        window_->show();
+        QVERIFY(loaded(pageAddress(
+            allowedPort_,
+            fillingPage(QStringLiteral("<button $fill onclick='document.documentElement.requestFullscreen()'>"
+                                       "</button>")))));
+        auto* addressBar = window_->findChild<QWidget*>(QStringLiteral("NavControlPnl"));
+        auto* statusBar = window_->findChild<QWidget*>(QStringLiteral("StatusBar1"));
+        QVERIFY(addressBar->isHidden());
+        QTest::mouseClick(focusTarget(window_->Browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY_WITH_TIMEOUT(window_->isFullScreen(), 20000);
+        QVERIFY(statusBar->isHidden());
+        evaluate(window_->Browser()->page(), "document.exitFullscreen(); 0;");
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->isFullScreen(), 20000);
+        QVERIFY(!addressBar->isHidden());
+        QVERIFY(!statusBar->isHidden());
+    }
+
+    void theSideBarFollowsTheSetting_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("open") << true;
+        QTest::newRow("closed") << false;
+    }
+    void theSideBarFollowsTheSetting()
+    {
+        QFETCH(bool, visible);
+        ChromeBrowserOptions options;
+        options.sideBarVisible = visible;
+        window_ = std::make_unique<TChromeBrowserFrm>(CefLoader::GlobalCEFApp(), options, BridgeOrigins(),
+                                                      mainWindow_.get(), Logger());
+        window_->resize(800, 600);
+        window_->show();
+        auto* splitter = window_->findChild<QSplitter*>(QStringLiteral("Splitter1"));
+        QCOMPARE(splitter->widget(splitter->count() - 1)->objectName(), QStringLiteral("pnlButtons"));
+        QTRY_COMPARE(splitter->sizes().last() > 0, visible);
+    }
+
+    // "Tastatur" shows the keyboards; their keys go to the page's focused field as keystrokes.
+    void theKeyboardPanelTypesIntoThePage()
+    {
+        SeededKeyboardLayouts layouts;
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
+        const auto restore = qScopeGuard([] { TfraTastaturFull::setDefaultServices(nullptr, nullptr); });
+        QWebEnginePage* page = loaded(pageAddress(allowedPort_, QStringLiteral("<input id='field'>")));
+        QVERIFY(page);
+        auto* panel = window_->findChild<QWidget*>(QStringLiteral("pnlKeyboard"));
+        QVERIFY(panel->isHidden());
+        window_->findChild<QPushButton*>(QStringLiteral("btnTastatur"))->click();
+        QVERIFY(!panel->isHidden());
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_->Browser()->setFocus();
+        evaluate(page, "document.getElementById('field').focus(); 0;");
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    window_->Browser()->isAncestorOf(QApplication::focusWidget()));
+        auto* keypad = window_->findChild<QWidget*>(QStringLiteral("fraTastatur1"));
+        QTest::mouseClick(keypad->findChild<QPushButton*>(QStringLiteral("btn4")), Qt::LeftButton);
+        QTest::mouseClick(keypad->findChild<QPushButton*>(QStringLiteral("btn7")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('field').value").toString(),
+                                  QStringLiteral("47"), 20000);
+        QVERIFY(keypad->findChild<QPushButton*>(QStringLiteral("btnAntall"))->isHidden());
+        window_->findChild<QPushButton*>(QStringLiteral("btnTastatur"))->click();
+        QVERIFY(panel->isHidden());
+    }
+
+    // A file input gets what the dialog chose, every file of a multiple choice; a cancelled dialog gives it
+    // nothing.
+    void aFileInputGetsTheChosenFiles_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("multiple") << QStringLiteral("<input type='file' multiple $fill id='files'>") << 2
+                                  << int(QWebEnginePage::FileSelectOpenMultiple);
+        QTest::newRow("one") << QStringLiteral("<input type='file' $fill id='files'>") << 1
+                             << int(QWebEnginePage::FileSelectOpen);
+        QTest::newRow("cancelled") << QStringLiteral("<input type='file' multiple $fill id='files'>") << 0
+                                   << int(QWebEnginePage::FileSelectOpenMultiple);
+    }
+    void aFileInputGetsTheChosenFiles()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, chosen);
+        QFETCH(int, mode);
+        QTemporaryDir folder;
+        QStringList files;
+        for (int file = 0; file < chosen; ++file) {
+            files << folder.filePath(QStringLiteral("file%1.txt").arg(file));
+            QFile written(files.last());
+            QVERIFY(written.open(QIODevice::WriteOnly) && written.write("x") == 1);
+        }
+        int asked = -1;
+        window_->dialogs.chooseFiles = [&](QWebEnginePage::FileSelectionMode how, const QStringList&) {
+            asked = how;
+            return files;
+        };
+        QWebEnginePage* page = loaded(pageAddress(allowedPort_, fillingPage(input)));
+        QVERIFY(page);
+        evaluate(page, "window.changed = 0; document.getElementById('files').onchange = function() {"
+                       " window.changed = 1; }; 0;");
+        QTest::mouseClick(focusTarget(window_->Browser()), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(asked, mode, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('files').files.length").toInt(),
+                                  chosen, 20000);
+        if (chosen > 0)
+            QCOMPARE(evaluate(page, "document.getElementById('files').files[0].name").toString(),
+                     QStringLiteral("file0.txt"));
+    }
+
+    void theContextMenuReadsFramesAndHistory()
+    {
+        window_ = developerWindow(true);
+        const QString first = pageAddress(allowedPort_, QStringLiteral("first"));
+        QVERIFY(loaded(first));
+        const QString framed = pageAddress(
+            allowedPort_, QStringLiteral("<iframe name='kunde'></iframe><iframe name='ordre'></iframe>"));
+        QVERIFY(loaded(framed));
+        QVERIFY(
+            triggerContextEntry(window_->Browser(), QStringLiteral("Copy HTML frame names to clipboard")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("kunde\nordre"),
+                                  20000);
+        QVERIFY(triggerContextEntry(window_->Browser(), QStringLiteral("Get navigation entries")));
+        const QStringList entries{QUrl(first).toString(), QUrl(framed).toString()};
+        QCOMPARE(toldText(), entries.join(QLatin1Char('\n')));
+        QCOMPARE(window_->NavigationEntries(), entries);
+    }
+
+    void theDeveloperMenuPrintsToPdfAndSavesAnImage()
+    {
+        window_ = developerWindow(true);
+        QVERIFY(loaded(pageAddress(allowedPort_, QStringLiteral("<p>pdf</p>"))));
+        QTemporaryDir folder;
+        window_->dialogs.saveFileName = [&folder](const QString&, const QString& extension) {
+            return folder.filePath(QStringLiteral("saved.") + extension);
+        };
+        window_->dialogs.askText = [this](const QString& caption, const QString&, const QString&) {
+            return std::optional<QString>(
+                caption == QStringLiteral("Download Image")
+                    ? QStringLiteral("http://127.0.0.1:%1/pictures/logo.png").arg(picturePort_)
+                    : QStringLiteral("localhost"));
+        };
+        developerEntry(QStringLiteral("Print to PDF file..."))->trigger();
+        QCOMPARE(toldText(), QStringLiteral("The PDF file was generated successfully"));
+        QFile pdf(folder.filePath(QStringLiteral("saved.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+        developerEntry(QStringLiteral("Download image..."))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("saved.png"))), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(QImage(folder.filePath(QStringLiteral("saved.png"))).size(), QSize(3, 2),
+                                  20000);
+        developerEntry(QStringLiteral("Resolve host..."))->trigger();
+        const QString resolved = toldText();
+        QVERIFY2(resolved.startsWith(QStringLiteral("Resolved IPs : ")) && resolved.contains("127.0.0.1"),
+                 qPrintable(resolved));
+    }
+
+    // Both forms of opening a file of the machine show it in the main browser.
+    void theDeveloperMenuOpensAFile_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("file address") << QStringLiteral("Open file with a FILE URL...");
+        QTest::newRow("data address") << QStringLiteral("Open file with a DATA URL...");
+    }
+    void theDeveloperMenuOpensAFile()
+    {
+        QFETCH(QString, entry);
+        window_ = developerWindow(true);
+        QVERIFY(loaded(pageAddress(allowedPort_, QStringLiteral("before"))));
+        QTemporaryDir folder;
+        const QString name = folder.filePath(QStringLiteral("side.html"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<p>lokal side æøå</p>");
+        file.close();
+        window_->dialogs.openFileName = [&name](const QString&) { return name; };
+        developerEntry(entry)->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(window_->Browser()->page(), "document.body ? document.body.textContent : ''").toString(),
+            QStringLiteral("lokal side æøå"), 20000);
+    }
+
+    void memoryInfoTellsMebibytesAndTheLoad()
+    {
+        QCOMPARE(
+            MemoryInfo::Text(
+                QStringLiteral("Name:\tLumoraPos\nVmRSS:\t  204800 kB\n"),
+                QStringLiteral("MemTotal:  8388608 kB\nMemFree: 1 kB\nMemAvailable: 2097152 kB\n")),
+            QStringLiteral("Total memory used by this application : 200 Mb\nTotal system memory : 8192 Mb\n"
+                           "Available physical memory : 2048 Mb\nMemory load : 75 %"));
+    }
+
+    // Closing hides the window at once and closes it once the pop-ups and the main browser are gone.
+    void closingLetsGoOfTheBrowsersFirst()
+    {
+        QWebEnginePage* page = loaded(pageAddress(allowedPort_, QStringLiteral("opener")));
+        QVERIFY(page);
+        evaluate(
+            page,
+            QStringLiteral("window.open('%1'); 0;").arg(pageAddress(allowedPort_, QStringLiteral("popup"))));
+        QTRY_COMPARE_WITH_TIMEOUT(window_->PopupCount(), 1, 20000);
+        QPointer<QWebEngineView> popup = window_->Popups().first();
+        QSignalSpy closed(window_.get(), &TChromeBrowserFrm::closed);
+        QVERIFY(!window_->close());
+        QVERIFY(!window_->isVisible());
+        QVERIFY(closed.wait(20000));
+        QVERIFY(!window_->Browser());
+        QVERIFY(!popup);
+    }
+
 private:
+    static QWidget* focusTarget(QWebEngineView* view)
+    {
+        return view->focusProxy() ? view->focusProxy() : view;
+    }
+
+    QAction* developerEntry(const QString& text)
+    {
+        menu_.reset(window_->DeveloperMenu());
+        for (QAction* action : menu_->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+
+    // A right click in the page, then the entry chosen in the menu the window shows.
+    static bool triggerContextEntry(QWebEngineView* view, const QString& text)
+    {
+        QSignalSpy asked(view, &QWidget::customContextMenuRequested);
+        QTest::mouseClick(focusTarget(view), Qt::RightButton, {}, QPoint(20, 20));
+        if (!asked.wait(20000) && asked.isEmpty())
+            return false;
+        QAction* chosen = nullptr;
+        [[maybe_unused]] const bool shown = QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
+                        for (QAction* action : shown->actions())
+                            if (action->text() == text)
+                                chosen = action;
+                return chosen != nullptr;
+            },
+            20000);
+        if (!chosen)
+            return false;
+        chosen->trigger();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QMenu*>(widget); shown && shown->isVisible())
+                shown->close();
+        return true;
+    }
+
     std::unique_ptr<TChromeBrowserFrm> developerWindow(bool enabled)
     {
         ChromeBrowserOptions options;
@@ -395,6 +770,8 @@ private:
     quint16 allowedPort_ = 0;
     quint16 otherPort_ = 0;
     quint16 downloadPort_ = 0;
+    quint16 picturePort_ = 0;
+    std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QObject> mainWindow_;
     // A widget of the program that has the focus when F12 is pressed outside the browser.
     std::unique_ptr<QLineEdit> mainWindowWidget_ = std::make_unique<QLineEdit>();

@@ -1,10 +1,17 @@
 #include "browser/WebBrowser.h"
 #include "support/main/TestMain.h"
+#include "support/ModalDriver.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHttpServer>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -24,6 +31,24 @@ QString bodyText(QWebEngineView* view)
     return QTest::qWaitFor([&] { return done; }, 20000) ? text : QStringLiteral("no answer");
 }
 
+// A picture higher than wide, as a JPEG.
+QByteArray tallPicture()
+{
+    QImage picture(20, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    return bytes;
+}
+
+QByteArray fileContents(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestWebBrowser : public QObject
@@ -39,6 +64,20 @@ private Q_SLOTS:
         server_.route("/page", [](const QHttpServerRequest& request) {
             return QHttpServerResponse("text/html", request.query().queryItemValue("body").toUtf8());
         });
+        // The picture is given only to the page's session, which its first page starts.
+        server_.route("/session", [](const QHttpServerRequest& request) {
+            QHttpServerResponse response("text/html", request.query().queryItemValue("body").toUtf8());
+            response.setHeader("Set-Cookie", "kasse=7; Path=/");
+            return response;
+        });
+        server_.route("/tall.jpg", [](const QHttpServerRequest& request) {
+            if (!request.value("cookie").contains("kasse=7"))
+                return QHttpServerResponse(QHttpServerResponder::StatusCode::Forbidden);
+            return QHttpServerResponse("image/jpeg", tallPicture());
+        });
+        server_.route("/broken.jpg",
+                      [] { return QHttpServerResponse("image/jpeg", QByteArray("not a picture")); });
+        server_.route("/default.asp", [] { return QHttpServerResponse("text/html", QByteArray("site")); });
         server_.route("/redirecter.asp",
                       [] { return QHttpServerResponse("text/html", QByteArray("redirect")); });
         port_ = server_.listen(QHostAddress::LocalHost);
@@ -106,6 +145,92 @@ private Q_SLOTS:
         bodyText(window.Browser());
         QCOMPARE(window.Browser()->url(), rewritten);
         QCOMPARE(loads.size(), 2);
+    }
+
+    // The picture of the page's session, then the page itself, each on the default printer without asking;
+    // then the page before.
+    void printsThePictureThenThePage()
+    {
+        TfrmWebBrowser window{ChromeBrowserOptions()};
+        QTemporaryDir folder;
+        QStringList printed;
+        window.printers = [&folder, &printed] {
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printed << folder.filePath(QStringLiteral("print%1.pdf").arg(printed.size() + 1));
+            printer->setOutputFileName(printed.last());
+            return printer;
+        };
+        const QString first = QStringLiteral("http://127.0.0.1:%1/session?body=first").arg(port_);
+        window.Open(first);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("first"), 20000);
+        window.Browser()->setUrl(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/page?printpage=1&body=printed&printfile="
+                                "http://127.0.0.1:%1/tall.jpg")
+                     .arg(port_)));
+        QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Browser()->url(), QUrl(first), 20000);
+        const QByteArray picture = fileContents(printed.first());
+        QVERIFY(picture.contains("/Subtype /Image"));
+        QVERIFY(picture.contains("/Width 20"));
+        // Portrait, as the picture is higher than wide.
+        const QRegularExpressionMatch page =
+            QRegularExpression(QStringLiteral("/MediaBox \\[0 0 (\\d+(?:\\.\\d+)?) (\\d+(?:\\.\\d+)?)\\]"))
+                .match(QString::fromLatin1(picture));
+        QVERIFY(page.hasMatch());
+        QVERIFY2(page.captured(1).toDouble() < page.captured(2).toDouble(), qPrintable(page.captured()));
+        QVERIFY(!fileContents(printed.last()).isEmpty());
+    }
+
+    void aPictureThatDoesNotDecodeIsToldAndTheWindowGoesBack()
+    {
+        TfrmWebBrowser window{ChromeBrowserOptions()};
+        int printers = 0;
+        window.printers = [&printers] {
+            ++printers;
+            return std::make_unique<QPrinter>();
+        };
+        window.Open(page(QStringLiteral("first")));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("first"), 20000);
+        QString told;
+        ModalDriver::onNextModal(
+            [&told](QWidget* shown) {
+                if (auto* text = shown->findChild<QLabel*>(QStringLiteral("lblMessage")))
+                    told = text->text();
+                shown->close();
+            },
+            20000);
+        window.Browser()->setUrl(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/page?body=x&printfile=http://127.0.0.1:%1/broken.jpg")
+                     .arg(port_)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            told, QStringLiteral("Klarer ikke å skrive ut dokumentet: bildet er ikke et JPEG-bilde"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("first"), 20000);
+        QCOMPARE(printers, 0);
+    }
+
+    // "<" on a page that names a back page loads it from the configured site, not the page before.
+    void backGoesToTheSitesBackPage_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("back page") << QStringLiteral("page?body=x&backpage=page?body=back")
+                                   << QStringLiteral("back");
+        QTest::newRow("none") << QStringLiteral("page?body=x") << QStringLiteral("site");
+    }
+    void backGoesToTheSitesBackPage()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        ChromeBrowserOptions options;
+        options.startUrl = QStringLiteral("http://127.0.0.1:%1/default.asp").arg(port_);
+        TfrmWebBrowser window(options);
+        window.Open(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("site"), 20000);
+        window.Browser()->setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port_) + shown));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("x"), 20000);
+        window.findChild<QPushButton*>(QStringLiteral("btnBack"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), expected, 20000);
     }
 
 private:

@@ -188,6 +188,12 @@ QPushButton* TfraTastaturFull::addControlKey(const QString& caption, const char*
     return key;
 }
 
+void TfraTastaturFull::ShowDomainKeys()
+{
+    keyButton(DotNoTag)->show();
+    keyButton(DotComTag)->show();
+}
+
 QPushButton* TfraTastaturFull::keyButton(int tag) const
 {
     for (QPushButton* key : keys_) {

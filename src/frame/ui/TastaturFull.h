@@ -56,6 +56,8 @@ public:
 
     bool NumericOnly() const { return fNumericOnly; }
     void SetNumericOnly(bool numericOnly);
+    // The ".NO" and ".COM" keys, for typing addresses.
+    void ShowDomainKeys();
     bool DirectMode() const { return fDirectMode; }
     void SetDirectMode(bool direct) { fDirectMode = direct; }
 
