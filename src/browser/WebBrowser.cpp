@@ -162,6 +162,9 @@ void TfrmWebBrowser::afterPicture(const QString& address)
 
 void TfrmWebBrowser::printPage()
 {
+    // The engine prints one page at a time, onto the printer it was given.
+    if (pagePrinter_)
+        return;
     pagePrinter_ = printers();
     wbBrowser->print(pagePrinter_.get());
 }
