@@ -23,7 +23,8 @@ TfrmWebBrowser::TfrmWebBrowser(const ChromeBrowserOptions& options, QWidget* par
 {
     printers = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
     setObjectName(QStringLiteral("frmWebBrowser"));
-    setWindowTitle(options.caption.isEmpty() ? QStringLiteral("WebBrowser") : options.caption);
+    CaptionRoot = options.caption.isEmpty() ? QStringLiteral("WebBrowser") : options.caption;
+    setWindowTitle(CaptionRoot);
     profile_->setHttpCacheType(QWebEngineProfile::NoCache);
     auto* layout = new QHBoxLayout(this);
     wbBrowser = new QWebEngineView(this);
@@ -51,6 +52,9 @@ TfrmWebBrowser::TfrmWebBrowser(const ChromeBrowserOptions& options, QWidget* par
     button(QStringLiteral("Ned"), QStringLiteral("btnNed"), [this] { scroll(0, 1); });
     buttons->addStretch();
     layout->addWidget(pnlButtons);
+    connect(wbBrowser, &QWebEngineView::loadProgress, this,
+            [this](int percent) { setWindowTitle(ProgressCaption(CaptionRoot, percent, 100)); });
+    connect(wbBrowser, &QWebEngineView::loadFinished, this, [this] { setWindowTitle(CaptionRoot); });
     connect(wbBrowser, &QWebEngineView::loadFinished, this, &TfrmWebBrowser::loaded);
     connect(wbBrowser, &QWebEngineView::printFinished, this, [this] {
         pagePrinter_.reset();
@@ -98,6 +102,13 @@ void TfrmWebBrowser::done(int result)
         QFile::remove(szTempFileName);
     szTempFileName.clear();
     QDialog::done(result);
+}
+
+QString TfrmWebBrowser::ProgressCaption(const QString& captionRoot, int progress, int maximum)
+{
+    if (maximum == 0 || progress < 0 || progress > maximum)
+        return captionRoot;
+    return QStringLiteral("%1 (%2 prosent lastet ned...)").arg(captionRoot).arg(progress * 100 / maximum);
 }
 
 void TfrmWebBrowser::load(const QString& address)

@@ -30,6 +30,9 @@ public:
     QString StartURL;
     QString TempFileName() const { return szTempFileName; }
     QWebEngineView* Browser() const { return wbBrowser; }
+    // The caption while a page loads: the caption alone when the progress makes no sense, else with the share
+    // loaded.
+    static QString ProgressCaption(const QString& captionRoot, int progress, int maximum);
     // The printer a page or picture is printed on without asking: the default printer.
     PicturePrint::PrinterSource printers;
 
@@ -48,6 +51,7 @@ private:
 
     ChromeBrowserOptions options_;
     QWebEngineProfile* profile_;
+    QString CaptionRoot;
     QWebEngineView* wbBrowser;
     PicturePrint* picture_;
     std::unique_ptr<QPrinter> pagePrinter_;

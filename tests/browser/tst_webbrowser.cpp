@@ -233,6 +233,26 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), expected, 20000);
     }
 
+    void theCaptionTellsTheShareLoaded_data()
+    {
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("under way") << 37 << 200 << QStringLiteral("Intranett (18 prosent lastet ned...)");
+        QTest::newRow("nothing yet") << 0 << 200 << QStringLiteral("Intranett (0 prosent lastet ned...)");
+        QTest::newRow("all") << 200 << 200 << QStringLiteral("Intranett (100 prosent lastet ned...)");
+        QTest::newRow("past the maximum") << 201 << 200 << QStringLiteral("Intranett");
+        QTest::newRow("no progress") << -1 << 200 << QStringLiteral("Intranett");
+        QTest::newRow("no maximum") << 0 << 0 << QStringLiteral("Intranett");
+    }
+    void theCaptionTellsTheShareLoaded()
+    {
+        QFETCH(int, progress);
+        QFETCH(int, maximum);
+        QFETCH(QString, expected);
+        QCOMPARE(TfrmWebBrowser::ProgressCaption(QStringLiteral("Intranett"), progress, maximum), expected);
+    }
+
 private:
     QString page(const QString& body) const
     {
