@@ -294,9 +294,10 @@ void TChromeBrowserFrm::releaseBrowsers()
     popups_.clear();
     delete devTools_;
     devTools_ = nullptr;
+    delete developerMenu_;
+    developerMenu_ = nullptr;
     delete view_;
     view_ = nullptr;
-    developerMenu_ = nullptr;
     canClose_ = true;
     close();
 }
