@@ -21,13 +21,26 @@ bool TestCertificateAuthority::create()
 
 bool TestCertificateAuthority::issue(const QString& name, const QString& subjectAltNames)
 {
+    return sign(name, "subjectAltName=" + subjectAltNames.toUtf8() + "\nextendedKeyUsage=serverAuth\n");
+}
+
+bool TestCertificateAuthority::issueClient(const QString& name)
+{
+    return sign(name, "extendedKeyUsage=clientAuth\n") &&
+           openssl({QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-in"),
+                    certificateFile(name), QStringLiteral("-inkey"), keyFile(name), QStringLiteral("-name"),
+                    name, QStringLiteral("-passout"), QStringLiteral("pass:"), QStringLiteral("-out"),
+                    bundleFile(name)});
+}
+
+bool TestCertificateAuthority::sign(const QString& name, const QByteArray& extensions)
+{
     const QString request = folder_ + QLatin1Char('/') + name + QStringLiteral(".csr");
-    const QString extensions = folder_ + QLatin1Char('/') + name + QStringLiteral(".ext");
-    QFile extensionFile(extensions);
+    const QString extensionsPath = folder_ + QLatin1Char('/') + name + QStringLiteral(".ext");
+    QFile extensionFile(extensionsPath);
     if (!extensionFile.open(QIODevice::WriteOnly))
         return false;
-    extensionFile.write("subjectAltName=" + subjectAltNames.toUtf8() + "\nextendedKeyUsage=serverAuth\n" +
-                        "basicConstraints=CA:FALSE\n");
+    extensionFile.write(extensions + "basicConstraints=CA:FALSE\n");
     extensionFile.close();
     return openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                     QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
@@ -38,7 +51,7 @@ bool TestCertificateAuthority::issue(const QString& name, const QString& subject
                     QStringLiteral("-CA"), caCertificateFile(), QStringLiteral("-CAkey"),
                     folder_ + QStringLiteral("/ca.key"), QStringLiteral("-CAcreateserial"),
                     QStringLiteral("-out"), certificateFile(name), QStringLiteral("-days"),
-                    QStringLiteral("2"), QStringLiteral("-extfile"), extensions});
+                    QStringLiteral("2"), QStringLiteral("-extfile"), extensionsPath});
 }
 
 bool TestCertificateAuthority::openssl(const QStringList& arguments)
