@@ -29,6 +29,15 @@ QWidget* quoteDialogParent(const SalesScreenContext& c)
     return QApplication::activeWindow() ? QApplication::activeWindow() : c.mainWindow;
 }
 
+// A column of the customer search's row, found without regard to case.
+QVariant rowValue(const QVariantMap& row, const QString& column)
+{
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return {};
+}
+
 QuoteEditorServices quoteServices(std::function<SalesScreenContext()> context, ProgramReports& reports)
 {
     const SalesScreenContext c = context();
@@ -68,10 +77,7 @@ QuoteEditorServices quoteServices(std::function<SalesScreenContext()> context, P
             customer.id = chosen->Id;
             customer.typedName = !chosen->ManuallyCustomerName.trimmed().isEmpty();
             customer.name = customer.typedName ? chosen->ManuallyCustomerName
-                                               : chosen->Row.value(QStringLiteral("KU_NAVN")).toString();
-            const QVariant saldo = chosen->Row.value(QStringLiteral("KU_SALDO"));
-            if (saldo.isValid())
-                customer.saldo = Money::fromSqlValue(saldo);
+                                               : rowValue(chosen->Row, QStringLiteral("KU_NAVN")).toString();
             return customer;
         },
         [context](const QString& caption, const QString& prompt,

@@ -2,7 +2,6 @@
 
 #include "sales/quotes/QuoteLine.h"
 
-#include <optional>
 #include <QList>
 
 // The quote open in the editor: its number once the back office gave one, the customer and the lines.
@@ -12,8 +11,6 @@ struct Quote
     qint64 Or_Id = NoNumber;
     qint64 Or_Ku_Id = 0; // 0: no customer chosen
     QString Or_Ku_Navn;
-    bool Ku_Navn_Overstyrt = false;
-    std::optional<Money> Or_Ku_Saldo;
     QList<QuoteLine> lines;
 
     Money TilbudTotal() const;

@@ -441,8 +441,8 @@ void TfrmTilbud::chooseCustomer()
         if (!chosen)
             return;
         quote_.Or_Ku_Id = chosen->id;
-        quote_.Ku_Navn_Overstyrt = chosen->id == 1 && chosen->typedName && !chosen->name.trimmed().isEmpty();
-        if (quote_.Ku_Navn_Overstyrt) {
+        // The cash customer keeps the name typed for it in the search.
+        if (chosen->id == 1 && chosen->typedName && !chosen->name.trimmed().isEmpty()) {
             quote_.Or_Ku_Navn = chosen->name.trimmed();
         } else {
             const QString shopName =
@@ -454,7 +454,6 @@ void TfrmTilbud::chooseCustomer()
             // A back-office customer the shop has not got keeps the name the search showed.
             quote_.Or_Ku_Navn = shopName.isEmpty() ? chosen->name.trimmed() : shopName;
         }
-        quote_.Or_Ku_Saldo = chosen->saldo;
     } catch (const Exception& e) {
         failed(e.message());
     }

@@ -30,7 +30,6 @@ struct QuoteCustomer
     qint64 id = 0;
     QString name; // the search row's name, or the one typed for the cash customer 1
     bool typedName = false;
-    std::optional<Money> saldo;
 };
 
 // A discount chosen for the current line, or for every line.

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -289,6 +290,8 @@ private Q_SLOTS:
         QuoteRig rig;
         std::unique_ptr<TfrmTilbud> w(rig.window());
         QTimer::singleShot(0, w.get(), [&] {
+            // A failed step still ends the modal run.
+            const auto closing = qScopeGuard([&] { w->close(); });
             QCOMPARE(w->pages->currentIndex(), 1);
             w->btnNyttTilbud->click();
             QCOMPARE(w->btnNyttTilbud->text(), QString("Lagre"));
@@ -298,7 +301,7 @@ private Q_SLOTS:
             w->btnAntall->click();
             w->edVa_Id->setText("1001");
             QTest::keyClick(w->edVa_Id, Qt::Key_Return);
-            rig.customers = {QuoteCustomer{4711, QStringLiteral("Ola i søket"), false, std::nullopt}};
+            rig.customers = {QuoteCustomer{4711, QStringLiteral("Ola i søket"), false}};
             w->btnVelgKunde->click();
             QCOMPARE(w->lblKunde->text(), QString("4711 Ola Kunde"));
             w->btnNyttTilbud->click();
@@ -336,7 +339,6 @@ private Q_SLOTS:
             w->btnSlettTilbud->click();
             QCOMPARE(rig.quotes(), 0);
             QVERIFY(w->OpenQuote().lines.isEmpty());
-            w->close();
         });
         QVERIFY(w->Execute(QString()));
         QCOMPARE(rig.loginLevel, 1);
@@ -352,7 +354,7 @@ private Q_SLOTS:
             w->btnNyttTilbud->click();
             rig.answers = {"1"};
             w->FindItem("2001");
-            rig.customers = {QuoteCustomer{4711, QString(), false, std::nullopt}};
+            rig.customers = {QuoteCustomer{4711, QString(), false}};
             w->btnVelgKunde->click();
             w->btnNyttTilbud->click();
         }
@@ -369,10 +371,10 @@ private Q_SLOTS:
     {
         QuoteRig rig;
         std::unique_ptr<TfrmTilbud> w(rig.window());
-        rig.customers = {QuoteCustomer{1, QStringLiteral(" Per Kontant "), true, std::nullopt}};
+        rig.customers = {QuoteCustomer{1, QStringLiteral(" Per Kontant "), true}};
         w->btnVelgKunde->click();
         QCOMPARE(w->OpenQuote().Or_Ku_Navn, QString("Per Kontant"));
-        QVERIFY(w->OpenQuote().Ku_Navn_Overstyrt);
+        QCOMPARE(w->lblKunde->text(), QString("1 Per Kontant"));
     }
 
     void aCustomerWithoutInternalCustomerIsToldAndNothingIsStored()
@@ -382,7 +384,7 @@ private Q_SLOTS:
         w->btnNyttTilbud->click();
         rig.answers = {"1"};
         w->FindItem("1001");
-        rig.customers = {QuoteCustomer{4711, QString(), false, std::nullopt}};
+        rig.customers = {QuoteCustomer{4711, QString(), false}};
         w->btnVelgKunde->click();
         rig.prompter.expectMessage("Tilbudet ble ikke lagret: kunden mangler i Lumora for denne avdelingen");
         w->btnNyttTilbud->click();
@@ -406,7 +408,7 @@ private Q_SLOTS:
         rig.answers = {"2", "1"};
         w->FindItem("1001");
         w->FindItem("2001");
-        rig.customers = {QuoteCustomer{4711, QString(), false, std::nullopt}};
+        rig.customers = {QuoteCustomer{4711, QString(), false}};
         w->btnVelgKunde->click();
         w->btnNyttTilbud->click();
         QTimer::singleShot(0, [] {
