@@ -84,6 +84,7 @@ TfrmTilbud::TfrmTilbud(QuoteEditorServices services, QString avdNr, QWidget* par
     grid = readOnlyGrid({QStringLiteral("Varenr"), QStringLiteral("Navn"), QStringLiteral("Antall"),
                          QStringLiteral("Pris"), QStringLiteral("Rabatt"), QStringLiteral("Sum")},
                         quotePage);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     edVa_Id = new QLineEdit(quotePage);
     btnAntall = new QPushButton(QStringLiteral("Antall"), quotePage);
     btnOpp = new QPushButton(QStringLiteral("Opp"), quotePage);

@@ -49,8 +49,10 @@ ReportDocument TfrmTilbudQR::Build(const Quote& quote) const
             y += picture.pointSize + 8;
         }
     }
+    // A quote printed before it is saved has no number yet.
+    const QString number = quote.Or_Id == Quote::NoNumber ? QString() : QString::number(quote.Or_Id);
     ReportCell heading =
-        ReportCell::left(0, QuoteW, QStringLiteral("%1 %2").arg(title).arg(quote.Or_Id), true);
+        ReportCell::left(0, QuoteW, QStringLiteral("%1 %2").arg(title, number).trimmed(), true);
     heading.pointSize = 16;
     head.add(heading.at(y));
     y += 28;
