@@ -27,7 +27,7 @@ private Q_SLOTS:
                                  << "1"
                                  << "100"
                                  << "0";
-        QTest::newRow("a part") << "10"
+        QTest::newRow("half units") << "10"
                                 << "2.5"
                                 << "0"
                                 << "25";
