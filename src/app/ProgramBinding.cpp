@@ -4,6 +4,7 @@
 #include "app/FiscalBinding.h"
 #include "app/OrdersBinding.h"
 #include "app/PaymentBinding.h"
+#include "app/QuoteBinding.h"
 #include "app/ReportBinding.h"
 #include "app/SalesLookupBinding.h"
 #include "app/TillDevicesBinding.h"
@@ -49,6 +50,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         return host;
     };
     BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
+    BindQuotes(parts, reports);
     BindPaymentWindows(parts, services.prompter);
     BindOrderWindows(parts, services.prompter, services.clock);
     BindFiscalWindows(parts, services.prompter, services.clock);

@@ -264,4 +264,5 @@ void BindSettlementReportButtons(SettlementProgramServices& settlement,
 {
     settlement.showJournal = [reports](QWidget* dialog) { reports->ShowJournal(dialog); };
     settlement.showGiftCardInfo = [reports](QWidget* dialog) { reports->ShowGiftCardBreakdown(dialog); };
+    settlement.formPrinter = &reports->FormPrinter();
 }

@@ -9,7 +9,9 @@
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "devices/TillHardware.h"
+#include "documents/A4SaleForms.h"
 #include "documents/PrintJob.h"
+#include "documents/StoredReceiptA4.h"
 #include "documents/TfrmChangeProductDays.h"
 #include "fiscal/GreenGate.h"
 #include "frame/config/IniFile.h"
@@ -304,6 +306,11 @@ private:
                 return TfrmChangeProductDays(choice, &copies).ExecuteCopy();
             });
         };
+        if (services_.formPrinter)
+            copies.printA4Copy = [this, connection](qint64 Or_Id) {
+                StoredReceiptA4(*connection, *services_.formPrinter)
+                    .Print(Or_Id, A4FormSettings::read(ini_, QStringLiteral("Receipt")));
+            };
         copies.Execute(type);
     }
 

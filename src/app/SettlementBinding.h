@@ -21,6 +21,8 @@ struct SettlementProgramServices
     // The windows of the settlement's "Sladrerull" and "Gavekort/tilgodelapp info.", over the dialog.
     std::function<void(QWidget* dialog)> showJournal{};
     std::function<void(QWidget* dialog)> showGiftCardInfo{};
+    // The A4 templates, for the copy window's "Skriv ut A4"; none: the button is not offered.
+    class IFormPrinter* formPrinter = nullptr;
 
     static void pauseThenProcessEvents(int milliseconds);
 };

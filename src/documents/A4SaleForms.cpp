@@ -62,18 +62,18 @@ void A4SaleForms::print(const QString& folder, const A4FormSettings& settings, c
         return;
     if (!pdfFileName.isEmpty())
         QDir().mkpath(QFileInfo(pdfFileName).absolutePath());
-    createPrintTables();
+    CreatePrintTables(connection_);
     FillPrintTables();
     printer_.Execute(query, settings.FormName, formFolder, settings.PrinterName, settings.ShowDialog,
                      pdfFileName);
 }
 
-void A4SaleForms::createPrintTables()
+void A4SaleForms::CreatePrintTables(db::Connection& connection)
 {
-    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS tmp_ordre"));
-    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS tmp_ordrelinje"));
-    connection_.exec(createOrdre);
-    connection_.exec(createOrdrelinje);
+    connection.exec(QStringLiteral("DROP TABLE IF EXISTS tmp_ordre"));
+    connection.exec(QStringLiteral("DROP TABLE IF EXISTS tmp_ordrelinje"));
+    connection.exec(createOrdre);
+    connection.exec(createOrdrelinje);
 }
 
 int A4SaleForms::FillPrintTables()

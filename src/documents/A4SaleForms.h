@@ -56,10 +56,11 @@ public:
 
     // ReceiptPdf\<Or_Id div 255>\<Or_Id>.pdf in the program folder.
     static QString ReceiptPdfFileName(qint64 Or_Id);
+    // The two temporary tables of the query, made afresh and empty.
+    static void CreatePrintTables(db::Connection& connection);
 
 private:
     void print(const QString& folder, const A4FormSettings& settings, const QString& pdfFileName);
-    void createPrintTables();
 
     db::Connection& connection_;
     const ReceiptTables& tables_;

@@ -165,7 +165,16 @@ void TfrmFormularUtskriftDlg::followChoice()
 
 void TfrmFormularUtskriftDlg::ExecuteLabels()
 {
+    useDefaultPaperSize_ =
+        services_.ini.ReadBool(QStringLiteral("Labels"), QStringLiteral("UseDefaultPaperSize"), false);
     preselect(QStringLiteral("Labels"), QStringLiteral("RecentLabel"));
+    exec();
+}
+
+void TfrmFormularUtskriftDlg::ExecuteQuote()
+{
+    SetFormFolder(QStringLiteral("Quote"));
+    preselect(QStringLiteral("Quote"), QStringLiteral("RecentQuote"));
     exec();
 }
 
@@ -219,7 +228,8 @@ void TfrmFormularUtskriftDlg::printChosen()
         ReportPdf::write(document, PdfFileName);
     if (PrintWithoutPreview()) {
         const std::unique_ptr<QPagedPaintDevice> device = services_.printers.open(cbPrinter->currentText());
-        device->setPageSize(QPageSize(document.pageSize(), QPageSize::Point));
+        if (!useDefaultPaperSize_)
+            device->setPageSize(QPageSize(document.pageSize(), QPageSize::Point));
         if (document.pageCount() > 0)
             PagePainter::print(document, *device, 1, document.pageCount());
     } else {

@@ -45,8 +45,11 @@ public:
     TfrmFormularUtskriftDlg(FormPrintServices services, QWidget* parent = nullptr);
     ~TfrmFormularUtskriftDlg() override;
 
-    // Label mode: preselects "Labels"/"RecentLabel" and shows modally.
+    // Label mode: preselects "Labels"/"RecentLabel" and shows modally; printing straight to the printer
+    // keeps the printer's own paper size when "Labels"/"UseDefaultPaperSize" asks for it.
     void ExecuteLabels();
+    // Quote mode: the templates of "Quote", "Quote"/"RecentQuote" preselected, shown modally.
+    void ExecuteQuote();
     // A named template of a folder under the program: false when the folder has none of that name; shown
     // modally or, without the dialog, printed at once.
     bool ExecuteNamed(const QString& AFormName, const QString& AFormFolder, const QString& APrinterName,
@@ -93,4 +96,5 @@ private:
     QString formFolder_;
     QString chosenFile_;
     bool listBuilt_ = false;
+    bool useDefaultPaperSize_ = false;
 };

@@ -98,6 +98,8 @@ TfrmPrintCopy::TfrmPrintCopy(CopyReprintServices services, Prompter& prompter, Q
     btnSkrivByttekort =
         copyWindowButton(QStringLiteral("Byttelapp"), QStringLiteral("btnSkrivByttekort"), this);
     btnSkrivByttekort->hide();
+    btnPrintA4 = copyWindowButton(QStringLiteral("Skriv ut A4"), QStringLiteral("btnPrintA4"), this);
+    btnPrintA4->hide();
     OKBtn = copyWindowButton(QStringLiteral("Skriv ut"), QStringLiteral("OKBtn"), this);
     CancelBtn = copyWindowButton(QStringLiteral("Avbryt"), QStringLiteral("CancelBtn"), this);
 
@@ -112,10 +114,11 @@ TfrmPrintCopy::TfrmPrintCopy(CopyReprintServices services, Prompter& prompter, Q
     middle->addLayout(right, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(btnSkrivByttekort);
+    bottom->addWidget(btnPrintA4);
     bottom->addStretch(1);
     bottom->addWidget(OKBtn);
     bottom->addWidget(CancelBtn);
-    for (QPushButton* button : {btnSkrivByttekort, OKBtn, CancelBtn})
+    for (QPushButton* button : {btnSkrivByttekort, btnPrintA4, OKBtn, CancelBtn})
         button->setMinimumWidth(160);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblCaption);
@@ -141,6 +144,7 @@ TfrmPrintCopy::TfrmPrintCopy(CopyReprintServices services, Prompter& prompter, Q
             prompter_.showMessage(e.message(), TMsgDlgType::mtError);
         }
     });
+    connect(btnPrintA4, &QPushButton::clicked, this, [this] { btnPrintA4Click(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(fraTastatur1->findChild<QPushButton*>(QStringLiteral("btnEnter")), &QPushButton::clicked, this,
             [this] {
@@ -265,7 +269,23 @@ void TfrmPrintCopy::Prepare(TPrintType PrintType)
         throw;
     }
     fLoading = false;
+    btnPrintA4->setVisible(
+        PrintType == ptReceipt && printA4Copy &&
+        !services_.ini.ReadString(QStringLiteral("Receipt"), QStringLiteral("FormName"), QString())
+             .isEmpty());
     ShowStoredText();
+}
+
+void TfrmPrintCopy::btnPrintA4Click()
+{
+    const qint64 id = currentId();
+    if (id < 0 || !printA4Copy)
+        return;
+    try {
+        printA4Copy(id);
+    } catch (const Exception& e) {
+        prompter_.showMessage(e.message(), TMsgDlgType::mtError);
+    }
 }
 
 void TfrmPrintCopy::fill(const db::Rows& rows)
@@ -300,6 +320,7 @@ void TfrmPrintCopy::fill(const db::Rows& rows)
         dbgPrints->selectRow(0);
     const bool any = rows.size() > 0;
     OKBtn->setEnabled(any);
+    btnPrintA4->setEnabled(any);
     dbgPrintsFocusedRecordChanged();
 }
 

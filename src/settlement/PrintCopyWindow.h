@@ -35,6 +35,9 @@ public:
     CopyReprint* rules() const { return rules_.get(); }
     // "Byttelapp": the exchange slips of the saved receipt; the button is offered only with it.
     std::function<void(qint64 Or_Id)> printChangeProductSlips;
+    // "Skriv ut A4": the saved receipt through its A4 template; offered with it when "Receipt"/"FormName"
+    // names one.
+    std::function<void(qint64 Or_Id)> printA4Copy;
 
     QLabel* lblCaption;
     QTableWidget* dbgPrints;
@@ -55,12 +58,14 @@ public:
     QPushButton* bbtnPageUp;
     QPushButton* bbtnPageDown;
     QPushButton* btnSkrivByttekort;
+    QPushButton* btnPrintA4;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
     void btnSearchClick();
     void btnClearFilterClick();
     void OKBtnClick();
+    void btnPrintA4Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,7 +19,9 @@
 // customer search), LumoraPOSKundeOpprett (answers as told) and GetspId (the number series). For the
 // discount cards: the table PosRabattkort with Land, and OpprettPosRabattkort (the card, its own discount
 // 10 and the one-time discount as told). For the Mifare accounts: the table MifareTransaksjon and its
-// number series LEDIGID. Every call is
+// number series LEDIGID. For the quotes and labels: ordre and ordrelinje (a quote's numbers from GetspId
+// 'OR_ID', 5001 on), vare with va_fritekst1, varegruppe, mvakode, innstillinger, ansatt, profil, valuta
+// and the price offers PRISTILBUD, PRISTILBUDLINJE, PRISTILBUDINTERNKUNDE (see goods). Every call is
 // recorded with its arguments. On PostgreSQL the routines are functions of the database; on SQLite every
 // connection to the file gets them as functions and table-valued modules of its own, also one a worker
 // thread opens from the data link.
@@ -33,10 +35,12 @@ public:
         db::Connection& c = database_.connection();
         c.execBatch(
             QString::fromLatin1(c.engine() == db::Engine::PostgreSQL ? postgresTables : sqliteTables));
-        c.exec("INSERT INTO internkunde (ik_ku_id, ik_avdelingsnummer, ik_kassepris_pi_id) VALUES (900012, "
-               "'12', 3)");
+        c.exec(
+            "INSERT INTO internkunde (ik_ku_id, ik_avdelingsnummer, ik_kassepris_pi_id, ik_mvasats) VALUES "
+            "(900012, '12', 3, 25), (900013, '13', 3, 25)");
         c.exec("INSERT INTO kunde (ku_id, ku_navn, ku_bb_id, ku_lb_id, ku_pro_id, ku_la_id, ku_inp_id) "
                "VALUES (900012, 'Butikk 12', '30', 'L1', 4, 'NO', 5)");
+        c.execBatch(QString::fromUtf8(goods));
         if (routines_ && c.engine() == db::Engine::PostgreSQL)
             c.execBatch(QString::fromLatin1(postgresRoutines));
         if (routines_ && c.engine() == db::Engine::SQLite) {
@@ -181,18 +185,36 @@ CREATE FUNCTION OpprettPosRabattkort(text, text, int, int, text) RETURNS TABLE (
   SELECT $1, NULL::text, NULL::timestamp(3), 10::float, 1, 0, ENGANGSRABATT FROM RABATTKORTSVAR;
 $$ LANGUAGE sql;
 CREATE TABLE NUMMERSERIE (ATTRIBUTT text PRIMARY KEY, NESTE int);
-INSERT INTO NUMMERSERIE VALUES ('KU_ID_TYPE_1', 10001);
+INSERT INTO NUMMERSERIE VALUES ('KU_ID_TYPE_1', 10001), ('OR_ID', 5001);
 CREATE FUNCTION GetspId(attributt text) RETURNS int AS $$
   INSERT INTO CALLS (NAME, ARGS) VALUES ('GetspId', attributt);
-  UPDATE NUMMERSERIE SET NESTE = NESTE + 1 WHERE ATTRIBUTT = attributt RETURNING NESTE - 1;
+  UPDATE NUMMERSERIE SET NESTE = NESTE + 1 WHERE ATTRIBUTT = $1 RETURNING NESTE - 1;
 $$ LANGUAGE sql;
+)";
+
+    // What the quotes and the labels read: the profile 4 in kroner, two employees with no credit-sale
+    // employee set, two VAT codes and groups, three products (Kaffe and Paraply with free texts), and the
+    // price offers 7 of department 12 and 8 of department 13.
+    static constexpr const char* goods = R"(
+INSERT INTO valuta VALUES ('NOK', 1);
+INSERT INTO profil VALUES (4, 'NOK');
+INSERT INTO innstillinger VALUES (NULL);
+INSERT INTO ansatt VALUES ('3', 'Per', 1), ('7', 'Kari', 1), ('1', 'Sluttet', 0);
+INSERT INTO mvakode VALUES (1, 25), (2, 15);
+INSERT INTO varegruppe VALUES (10, 'Kolonial', 2), (20, 'Diverse', 1);
+INSERT INTO vare VALUES ('1001', 'Kaffe 500 g', 10, 30, 59.9, 'Mørkbrent'), ('2001', 'Paraply', 20, 80, 199, 'Svart'),
+  ('123456789', 'Hylleknekt', 20, 4, 10, NULL);
+INSERT INTO pristilbud VALUES (7, 'Vårkampanje'), (8, 'Annen butikk');
+INSERT INTO pristilbudlinje VALUES (7, '2001', 149), (7, '1001', 49.5), (8, '1001', 39);
+INSERT INTO pristilbudinternkunde VALUES (7, 900012), (8, 900013);
 )";
 
     // The customers' tables; a new customer gets its company row and its owner relation from the back
     // office itself.
     static constexpr const char* postgresTables = R"(
 CREATE EXTENSION IF NOT EXISTS citext;
-CREATE TABLE internkunde (ik_ku_id int NOT NULL, ik_avdelingsnummer varchar(20) NOT NULL, ik_kassepris_pi_id int);
+CREATE TABLE internkunde (ik_ku_id int NOT NULL, ik_avdelingsnummer varchar(20) NOT NULL, ik_kassepris_pi_id int,
+  ik_mvasats numeric(18,4));
 CREATE TABLE kunde (ku_id int PRIMARY KEY, ku_navn citext, ku_sperret int DEFAULT 0, ku_saldo numeric(18,4),
   ku_adresse1 text, ku_adresse2 text, ku_po_id text, ku_po_navn text, ku_telefon text, ku_epost text,
   ku_mobil text, ku_bb_id text, ku_lb_id text, ku_pro_id int, ku_la_id text, ku_inp_id int, ku_pi_id int,
@@ -221,9 +243,31 @@ CREATE TABLE MifareTransaksjon (Mift_Id int NOT NULL PRIMARY KEY, Mift_Ku_Id int
   Mift_Tidspunkt timestamp(3), Mift_Ik_Ku_Id int, Mift_Kassenr varchar(20), Mift_Or_Id int,
   Mift_Belop numeric(18,2), Mift_Status int);
 CREATE TABLE LEDIGID (LI_ATTRIBUTT varchar(50) PRIMARY KEY, LI_NESTELEDIGEID int);
+CREATE TABLE ordre (or_id int PRIMARY KEY, or_fra_ik_ku_id int, or_pi_id int, or_ku_id int, or_an_id varchar(20),
+  or_lb_id varchar(20), or_bb_id varchar(20), or_eier_ik_ku_id int, or_til_ik_ku_id int, or_ordretype int, or_ka_id int,
+  or_vu_id varchar(3), or_dato timestamp(3), or_status int, or_fakturanummer int, or_fakturadato timestamp(3),
+  or_mvaberegnes int, or_mvasats numeric(18,4), or_porto numeric(18,4), or_vaarref varchar(50), or_deresref varchar(50),
+  or_forfallsdato timestamp(3), or_prislapp int, or_rabatt numeric(18,4), or_info varchar(250), or_vu_kurs numeric(18,6),
+  or_levdato timestamp(3), or_antkolli int, or_avrunding numeric(18,4), or_antpaller int, or_antplastpaller int,
+  or_antplastkasser int, or_overstyrporto int);
+CREATE TABLE vare (va_id varchar(20) PRIMARY KEY, va_navn varchar(50), va_vg_id int, va_kostpris numeric(18,4),
+  va_pris numeric(18,4), va_fritekst1 varchar(50));
+CREATE TABLE varegruppe (vg_id int PRIMARY KEY, vg_navn varchar(50), vg_mva_id int);
+CREATE TABLE mvakode (mva_id int PRIMARY KEY, mva_sats numeric(18,4));
+CREATE TABLE innstillinger (in_kredittsalg_an_id varchar(20));
+CREATE TABLE ansatt (an_id varchar(20) PRIMARY KEY, an_navn varchar(50), an_aktiv int);
+CREATE TABLE profil (pro_id int PRIMARY KEY, pro_vu_id varchar(3));
+CREATE TABLE valuta (vu_id varchar(3) PRIMARY KEY, vu_kurs numeric(18,6));
+CREATE TABLE pristilbud (pr_id int PRIMARY KEY, pr_navn varchar(50));
+CREATE TABLE pristilbudlinje (pl_pr_id int, pl_va_id varchar(20), pl_pris numeric(18,4));
+CREATE TABLE pristilbudinternkunde (pb_pr_id int, pb_ik_ku_id int);
+CREATE TABLE ordrelinje (ol_id serial PRIMARY KEY, ol_or_id int, ol_va_id varchar(20), ol_navn varchar(50),
+  ol_bestilt numeric(18,4), ol_levert numeric(18,4), ol_pris numeric(18,4), ol_rabatt numeric(18,4),
+  ol_kostpris numeric(18,4), ol_status int, ol_mvaberegnes int, ol_utskrift int, ol_mvasats numeric(18,4));
 )";
     static constexpr const char* sqliteTables = R"(
-CREATE TABLE internkunde (ik_ku_id int NOT NULL, ik_avdelingsnummer varchar(20) NOT NULL, ik_kassepris_pi_id int);
+CREATE TABLE internkunde (ik_ku_id int NOT NULL, ik_avdelingsnummer varchar(20) NOT NULL, ik_kassepris_pi_id int,
+  ik_mvasats numeric(18,4));
 CREATE TABLE kunde (ku_id int PRIMARY KEY, ku_navn text COLLATE NOCASE, ku_sperret int DEFAULT 0,
   ku_saldo numeric(18,4), ku_adresse1 text, ku_adresse2 text, ku_po_id text, ku_po_navn text,
   ku_telefon text, ku_epost text, ku_mobil text, ku_bb_id text, ku_lb_id text, ku_pro_id int, ku_la_id text,
@@ -252,6 +296,27 @@ CREATE TABLE MifareTransaksjon (Mift_Id int NOT NULL PRIMARY KEY, Mift_Ku_Id int
   Mift_Tidspunkt timestamp(3), Mift_Ik_Ku_Id int, Mift_Kassenr varchar(20), Mift_Or_Id int,
   Mift_Belop numeric(18,2), Mift_Status int);
 CREATE TABLE LEDIGID (LI_ATTRIBUTT varchar(50) PRIMARY KEY, LI_NESTELEDIGEID int);
+CREATE TABLE ordre (or_id int PRIMARY KEY, or_fra_ik_ku_id int, or_pi_id int, or_ku_id int, or_an_id varchar(20),
+  or_lb_id varchar(20), or_bb_id varchar(20), or_eier_ik_ku_id int, or_til_ik_ku_id int, or_ordretype int, or_ka_id int,
+  or_vu_id varchar(3), or_dato timestamp(3), or_status int, or_fakturanummer int, or_fakturadato timestamp(3),
+  or_mvaberegnes int, or_mvasats numeric(18,4), or_porto numeric(18,4), or_vaarref varchar(50), or_deresref varchar(50),
+  or_forfallsdato timestamp(3), or_prislapp int, or_rabatt numeric(18,4), or_info varchar(250), or_vu_kurs numeric(18,6),
+  or_levdato timestamp(3), or_antkolli int, or_avrunding numeric(18,4), or_antpaller int, or_antplastpaller int,
+  or_antplastkasser int, or_overstyrporto int);
+CREATE TABLE vare (va_id varchar(20) PRIMARY KEY, va_navn varchar(50), va_vg_id int, va_kostpris numeric(18,4),
+  va_pris numeric(18,4), va_fritekst1 varchar(50));
+CREATE TABLE varegruppe (vg_id int PRIMARY KEY, vg_navn varchar(50), vg_mva_id int);
+CREATE TABLE mvakode (mva_id int PRIMARY KEY, mva_sats numeric(18,4));
+CREATE TABLE innstillinger (in_kredittsalg_an_id varchar(20));
+CREATE TABLE ansatt (an_id varchar(20) PRIMARY KEY, an_navn varchar(50), an_aktiv int);
+CREATE TABLE profil (pro_id int PRIMARY KEY, pro_vu_id varchar(3));
+CREATE TABLE valuta (vu_id varchar(3) PRIMARY KEY, vu_kurs numeric(18,6));
+CREATE TABLE pristilbud (pr_id int PRIMARY KEY, pr_navn varchar(50));
+CREATE TABLE pristilbudlinje (pl_pr_id int, pl_va_id varchar(20), pl_pris numeric(18,4));
+CREATE TABLE pristilbudinternkunde (pb_pr_id int, pb_ik_ku_id int);
+CREATE TABLE ordrelinje (ol_id INTEGER PRIMARY KEY, ol_or_id int, ol_va_id varchar(20), ol_navn varchar(50),
+  ol_bestilt numeric(18,4), ol_levert numeric(18,4), ol_pris numeric(18,4), ol_rabatt numeric(18,4),
+  ol_kostpris numeric(18,4), ol_status int, ol_mvaberegnes int, ol_utskrift int, ol_mvasats numeric(18,4));
 )";
 
     struct SqliteCall
@@ -291,8 +356,10 @@ CREATE TABLE LEDIGID (LI_ATTRIBUTT varchar(50) PRIMARY KEY, LI_NESTELEDIGEID int
     {
         auto* self = static_cast<BonusBackOffice*>(sqlite3_user_data(context));
         std::lock_guard lock(sqliteStandIns());
-        self->sqliteCalls_.append(QStringLiteral("GetspId: ") + sqliteText(values[0]));
-        sqlite3_result_int(context, self->nextCustomerNumber_++);
+        const QString series = sqliteText(values[0]);
+        self->sqliteCalls_.append(QStringLiteral("GetspId: ") + series);
+        sqlite3_result_int(context, series == QStringLiteral("OR_ID") ? self->nextOrderNumber_++
+                                                                      : self->nextCustomerNumber_++);
     }
     QList<QVariantList> sqliteKasseKunde(sqlite3* handle, const QVariantList& args)
     {
@@ -390,6 +457,7 @@ CREATE TABLE LEDIGID (LI_ATTRIBUTT varchar(50) PRIMARY KEY, LI_NESTELEDIGEID int
     QString sqliteFile_;
     QVariantList creationAnswer_{0, QString(), 0};
     int nextCustomerNumber_ = 10001;
+    int nextOrderNumber_ = 5001;
     int signOnDiscount_ = 0;
     bool creationProcedure_ = true;
     SqliteProcedure kasseKunde_{

@@ -1,5 +1,6 @@
 #include "documents/A4SaleForms.h"
 #include "documents/ChangeProductDaysChoice.h"
+#include "documents/StoredReceiptA4.h"
 #include "frame/db/Connection.h"
 #include "SaleFixture.h"
 #include "support/main/TestMain.h"
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void sixHundredLinesTakeThreeBatches();
     void pickListNeverMakesAPdf();
     void savedReceiptSlipLinesHavePositiveQuantities();
+    void aSavedReceiptPrintsItsA4Copy_data();
+    void aSavedReceiptPrintsItsA4Copy();
 };
 
 void TestDbSaleForms::receiptA4_data()
@@ -143,6 +146,46 @@ void TestDbSaleForms::savedReceiptSlipLinesHavePositiveQuantities()
     QCOMPARE(lines.at(0).Ol_Navn, QStringLiteral("Genser"));
     QCOMPARE(lines.at(1).Ol_Id, 3);
     QCOMPARE(lines.at(1).Ol_Antall, Quantity::fromUnits(2));
+}
+
+void TestDbSaleForms::aSavedReceiptPrintsItsA4Copy_data()
+{
+    QTest::addColumn<int>("forms");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("no form: nothing") << 0 << QString();
+    QTest::newRow("the named form, directly") << 1 << "Faktura|ReceiptA4|HP A4|direct|";
+}
+
+// The copy comes from the receipt as saved: its customer, and every line, one of a product the shop no
+// longer knows too.
+void TestDbSaleForms::aSavedReceiptPrintsItsA4Copy()
+{
+    QFETCH(int, forms);
+    QFETCH(QString, printed);
+    TestDatabase database;
+    upgradeToProgramSchema(database);
+    SaleFixture sale;
+    db::Connection& c = database.connection();
+    c.exec(QStringLiteral("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (4711, 'Ola Kunde ')"));
+    c.exec(QStringLiteral("INSERT INTO VARE (VA_ID, VA_NAVN) VALUES ('1', 'Genser')"));
+    c.exec(QStringLiteral("INSERT INTO ORDRE (OR_ID, OR_KU_ID) VALUES (1000, 4711), (1001, 4711)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO ORDRELINJE (OL_ID, OL_OR_ID, OL_VA_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT) VALUES "
+        "(1, 1000, '1', 2, 100, 10), (2, 1000, '9', 1, 50, NULL), (3, 1001, '1', 1, 100, 0)"));
+    RecordingFormPrinter printer(c);
+    printer.forms = forms;
+    StoredReceiptA4(c, printer)
+        .Print(1000, {QStringLiteral("Faktura"), true, false, QStringLiteral("HP A4")});
+    QCOMPARE(printer.printed.value(0), printed);
+    if (forms == 0)
+        return;
+    QCOMPARE(printer.rows, 2);
+    const db::Rows rows = c.query(A4SaleForms::query + QStringLiteral(" ORDER BY ol_va_id"));
+    QCOMPARE(rows.value(0, "or_ku_navn").toString(), QStringLiteral("Ola Kunde"));
+    QCOMPARE(rows.value(0, "va_navn").toString(), QStringLiteral("Genser"));
+    QCOMPARE(rows.value(0, "ol_linjesum").toDouble(), 180.0);
+    QVERIFY(rows.isNull(1, "va_navn"));
+    QCOMPARE(rows.value(1, "ol_linjesum").toDouble(), 50.0);
 }
 
 LUMORA_GUILESS_TEST_MAIN(TestDbSaleForms)

@@ -1,3 +1,4 @@
+#include "customers/BonusBackOffice.h"
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
 #include "reports/FormularUtskrift.h"
@@ -53,18 +54,6 @@ struct LabelRig
         shop.connection().exec("INSERT INTO VAREALIAS (VR_ID, VR_VA_ID) VALUES ('7038010000010', '1001')");
         ShippedForms::writeMissing(shop.folder());
         shop.connection().exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12'");
-        db::Connection& b = backOffice.connection();
-        b.execBatch(
-            "CREATE TABLE vare (va_id varchar(20), va_navn varchar(50));"
-            "CREATE TABLE pristilbud (pr_id int);"
-            "CREATE TABLE pristilbudlinje (pl_pr_id int, pl_va_id varchar(20), pl_pris numeric(18,4));"
-            "CREATE TABLE pristilbudinternkunde (pb_pr_id int, pb_ik_ku_id int);"
-            "CREATE TABLE internkunde (ik_ku_id int, ik_avdelingsnummer varchar(10))");
-        b.exec("INSERT INTO vare VALUES ('1001', 'Kaffe 500 g'), ('2001', 'Paraply')");
-        b.exec("INSERT INTO pristilbud VALUES (7), (8)");
-        b.exec("INSERT INTO pristilbudlinje VALUES (7, '2001', 149), (7, '1001', 49.5), (8, '1001', 39)");
-        b.exec("INSERT INTO internkunde VALUES (900012, '12'), (900013, '13')");
-        b.exec("INSERT INTO pristilbudinternkunde VALUES (7, 900012), (8, 900013)");
     }
 
     TfrmFormularUtskrift* window()
@@ -82,7 +71,7 @@ struct LabelRig
                 return answers.isEmpty() ? std::optional<QString>()
                                          : std::optional<QString>(answers.takeFirst());
             },
-            [this] { return backOffice.connect(); },
+            backOffice.connections(),
             true,
             [this](QWidget* parent) {
                 return std::make_unique<TfrmFormularUtskriftDlg>(
@@ -111,7 +100,7 @@ struct LabelRig
     }
 
     TestDatabase shop;
-    TestDatabase backOffice;
+    BonusBackOffice backOffice;
     IniFile ini{shop.folder() + QStringLiteral("/LumoraPOS.ini")};
     ScriptedPrompter prompter;
     LabelPdfPrinters printers;

@@ -1,3 +1,4 @@
+#include "customers/BonusBackOffice.h"
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
 #include "reports/FormEditor.h"
@@ -38,6 +39,7 @@ public:
         return printer;
     }
     QStringList opened;
+    QString printedFile() const { return folder_.filePath(QStringLiteral("printed.pdf")); }
 
 private:
     QTemporaryDir folder_;
@@ -77,7 +79,8 @@ void saveTheEditorWhenItOpens()
 
 } // namespace
 
-// The chooser over a shop with products, a back office with their free texts, and the shipped templates.
+// The chooser over a shop with products, the stand-in back office with their free texts, and the shipped
+// templates.
 struct ChooserRig
 {
     ChooserRig()
@@ -86,8 +89,6 @@ struct ChooserRig
         shop.connection().exec(
             "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS) VALUES ('1001', 'Kaffe 500 g', 59.9), "
             "('1002', 'Lettmelk 1 l', 21.5), ('2001', 'Paraply', 199)");
-        backOffice.connection().execBatch("CREATE TABLE vare (va_id varchar(20), va_fritekst1 varchar(100))");
-        backOffice.connection().exec("INSERT INTO vare VALUES ('1001', 'Mørkbrent'), ('2001', 'Svart')");
     }
 
     FormPrintServices services()
@@ -105,7 +106,7 @@ struct ChooserRig
     int products() { return shop.connection().query("SELECT COUNT(*) AS n FROM VARE").first("n").toInt(); }
 
     TestDatabase shop;
-    TestDatabase backOffice;
+    BonusBackOffice backOffice;
     IniFile ini{shop.folder() + QStringLiteral("/LumoraPOS.ini")};
     ScriptedPrompter prompter;
     ChooserPdfPrinters printers;
@@ -118,6 +119,38 @@ class TestFormularUtskriftDlg : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void directLabelPrintingKeepsThePrintersPaperWhereTheShopAsks_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("paper");
+        QTest::newRow("the template's own") << "0"
+                                            << "(A3)";
+        QTest::newRow("the printer's own") << "1"
+                                           << "(A4)";
+    }
+    void directLabelPrintingKeepsThePrintersPaperWhereTheShopAsks()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, paper);
+        ChooserRig rig;
+        ShippedForms::writeMissing(rig.shop.folder());
+        LabelTable::fill(rig.shop.connection(), {{"1001", 1, std::nullopt}});
+        rig.ini.WriteString("Labels", "UseDefaultPaperSize", setting);
+        rig.ini.WriteString("Labels", "RecentLabel", "Plakat A3");
+        TfrmFormularUtskriftDlg chooser(rig.services());
+        chooser.SetFormFolder("Label");
+        chooser.SetPrintWithoutPreview(true);
+        QTimer::singleShot(0, &chooser, [&] {
+            chooser.OKBtn->click();
+            chooser.CancelBtn->click();
+        });
+        chooser.ExecuteLabels();
+        const QString info = pdfInfo(rig.printers.printedFile());
+        QVERIFY2(info.contains(
+                     QRegularExpression(QStringLiteral("Page size:.*") + QRegularExpression::escape(paper))),
+                 qPrintable(info));
+    }
+
     void listsTheTemplatesOfItsFolder()
     {
         ChooserRig rig;

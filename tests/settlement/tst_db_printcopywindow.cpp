@@ -51,7 +51,8 @@ private:
     ScriptedPrompter prompter_;
     db::Connection& c() { return database_->connection(); }
 
-    std::unique_ptr<TfrmPrintCopy> window(TPrintType type, std::function<void(qint64)> slips = {})
+    std::unique_ptr<TfrmPrintCopy> window(TPrintType type, std::function<void(qint64)> slips = {},
+                                          std::function<void(qint64)> a4 = {})
     {
         CopyReprintServices services{c(),
                                      ini_,
@@ -63,6 +64,7 @@ private:
                                                 "i")};
         auto w = std::make_unique<TfrmPrintCopy>(services, prompter_);
         w->printChangeProductSlips = std::move(slips);
+        w->printA4Copy = std::move(a4);
         w->Prepare(type);
         w->show();
         return w;
@@ -195,6 +197,34 @@ private Q_SLOTS:
         w->btnSkrivByttekort->click();
         QCOMPARE(slipsOf, QList<qint64>{510});
         QVERIFY(w->isVisible());
+    }
+
+    void theA4CopyIsOfferedWhereTheShopNamesItsTemplate_data()
+    {
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("no template named") << "" << int(ptReceipt) << false;
+        QTest::newRow("a receipt") << "Faktura" << int(ptReceipt) << true;
+        QTest::newRow("a settlement") << "Faktura" << int(ptOppgjor) << false;
+    }
+    void theA4CopyIsOfferedWhereTheShopNamesItsTemplate()
+    {
+        QFETCH(QString, formName);
+        QFETCH(int, type);
+        QFETCH(bool, offered);
+        ini_.WriteString(QStringLiteral("Receipt"), QStringLiteral("FormName"), formName);
+        QList<qint64> printed;
+        const auto w = window(TPrintType(type), {}, [&printed](qint64 id) { printed << id; });
+        QCOMPARE(w->btnPrintA4->isVisible(), offered);
+        if (!offered)
+            return;
+        w->bbtnDown->click();
+        w->btnPrintA4->click();
+        QCOMPARE(printed, QList<qint64>{509});
+        // A4 is not the copy: the window stays open and the receipt is not marked as copied.
+        QVERIFY(w->isVisible());
+        QVERIFY(c().query("SELECT OR_KOPI_UTSKREVET FROM ORDRE WHERE OR_ID = 509").value(0, 0).isNull());
     }
 
     void settlementsAreListedWithoutSearchOrPreview()

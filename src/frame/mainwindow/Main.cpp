@@ -148,6 +148,8 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
         parts_.parkedSales = parts_.parkedSalesWindow([this] { return salesScreenContext(); });
     if (parts_.customerSearchWindow && !parts_.customerSearch)
         parts_.customerSearch = parts_.customerSearchWindow([this] { return salesScreenContext(); });
+    if (parts_.quoteEditorWindows)
+        parts_.quoteEditors = parts_.quoteEditorWindows([this] { return salesScreenContext(); });
     StandInForMissingSalesEntry(parts_, prompter());
     if (!parts_.pauseWithEvents)
         parts_.pauseWithEvents = &::PauseWithEvents;

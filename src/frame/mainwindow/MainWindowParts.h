@@ -82,6 +82,9 @@ struct MainWindowParts
         customerSearchWindow;
     std::unique_ptr<ICustomerOrderChooser> customerOrderChooser;
     std::unique_ptr<IQuoteEditorHost> quoteEditors = std::make_unique<NoQuoteEditorHost>();
+    // The quote editors over what the main window lends; when set, they take the place of quoteEditors.
+    std::function<std::unique_ptr<IQuoteEditorHost>(std::function<SalesScreenContext()> context)>
+        quoteEditorWindows;
 
     Prompter* prompter = nullptr; // the program's own dialogs when null
     const Clock* clock = &SystemClock::instance();
