@@ -20,6 +20,7 @@ class TestDbWindowLoyalty : public QObject
 private:
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<LoyaltyStandIn> service_;
+    ScriptedPrompter prompter_;
 
     db::Connection& connection() { return database_->connection(); }
 
@@ -55,7 +56,7 @@ private Q_SLOTS:
         IniDocument ini =
             IniDocument::fromBytes("[StickyStreet]\r\nEnabled=1\r\nuser_id=butikk\r\n"
                                    "user_password=pw\r\ncampaign_id=K9\r\nDebugWebBrowser=1\r\n");
-        const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(ini);
+        const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(ini, prompter_);
         QVERIFY(loyalty);
         loyalty->client().api_url = service_->url();
         loyalty->client().trustedRoots = service_->roots();
