@@ -1,6 +1,7 @@
 #include "app/ProgramBinding.h"
 
 #include "app/CountryFiscalRules.h"
+#include "app/CustomersBinding.h"
 #include "app/FiscalBinding.h"
 #include "app/OrdersBinding.h"
 #include "app/PaymentBinding.h"
@@ -34,7 +35,8 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     if (services.bankTerminals)
         hardware->SetBankTerminalFactory(services.bankTerminals);
     // One loyalty-service client for the program's life, shared by the sales and the customer search.
-    const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(IniFile(services.iniFileName));
+    const std::shared_ptr<ProgramLoyalty> loyalty =
+        ProgramLoyalty::FromIni(IniFile(services.iniFileName), services.prompter);
     auto reports = std::make_shared<ProgramReports>(services.iniFileName, services.prompter);
     parts.salesWindows = [devices = hardware.get(), loyalty,
                           reports](std::function<SalesScreenContext()> context) {
@@ -44,6 +46,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
             [devices] { return CardTerminalsOf(devices->Devices()); });
         host->setDevices([devices] { return devices->Devices(); });
         host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
+        host->setSerialScanner([devices] { return devices->SerialScanner(); });
         host->setTaxFree(&TaxFreeProviderWindows::forSalesWindow);
         host->setLoyalty(loyalty);
         host->setFormPrinter(&reports->FormPrinter());
@@ -54,6 +57,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindPaymentWindows(parts, services.prompter);
     BindOrderWindows(parts, services.prompter, services.clock);
     BindFiscalWindows(parts, services.prompter, services.clock);
+    BindCustomerWindows(parts, services.prompter);
     BindTillDevices(parts);
     BindTimeClock(parts);
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {

@@ -5,6 +5,8 @@
 #include "app/SettlementTerminal.h"
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/client/ControlUnitApiClient.h"
+#include "customers/OculosCouponRedeemer.h"
+#include "customers/OculosHttp.h"
 #include "devices/DeviceServices.h"
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
@@ -102,14 +104,13 @@ public:
     }
 };
 
-// The signature through the main window's pad and the tax-free receipt files of its shop database; the coupon
-// window is not in the till yet, so it only says so.
+// The signature through the main window's pad, and the tax-free receipt files and the coupon backlog of its
+// shop database.
 class MainWindowSettlementPartners final : public ISettlementPartners
 {
 public:
-    MainWindowSettlementPartners(TLogger& logger, const Clock& clock, std::function<void(int)> pause)
-        : logger_(logger)
-        , clock_(clock)
+    MainWindowSettlementPartners(const Clock& clock, std::function<void(int)> pause)
+        : clock_(clock)
         , pause_(std::move(pause))
     {}
 
@@ -133,14 +134,20 @@ public:
         files.CreateXMLFile();
         files.SendXMLFiles();
     }
-    void RedeemCouponBacklog(const QString&) override
+    void RedeemCouponBacklog(const QString& departmentNumber) override
     {
-        logger_.LogWarning(
-            QStringLiteral("Coupon redemptions are not flagged: the loyalty window is not in this till"));
+        TfrmMain* window = mainWindow();
+        db::Connection* connection = shopConnection();
+        if (!window || !connection)
+            throw Exception(QStringLiteral("Databasen er ikke tilkoblet"));
+        const OculosSettings settings = OculosSettings::read(window->Configuration());
+        OculosHttp http(settings.ConnectTimeout, settings.ReadTimeout);
+        OculosCouponRedeemer({*connection, http, settings, departmentNumber,
+                              [window](const QString& line) { window->AddToLogFile(line); }, window})
+            .RedeemBacklog();
     }
 
 private:
-    TLogger& logger_;
     const Clock& clock_;
     std::function<void(int)> pause_;
 };
@@ -174,7 +181,7 @@ public:
             },
             [] { return std::make_unique<MainWindowSettlementLogin>(); },
             [this] {
-                return std::make_unique<MainWindowSettlementPartners>(services_.logger, services_.clock,
+                return std::make_unique<MainWindowSettlementPartners>(services_.clock,
                                                                       services_.terminalWait);
             },
             [](const QString& line) {

@@ -11,17 +11,15 @@ namespace {
 
 QWebEngineProfile* globalProfile = nullptr;
 
-// The engine will not run as root with its sandbox on: it ends the whole program at its first page. Such a
-// till starts without the engine, as when its files are missing.
+} // namespace
+
+namespace CefLoader {
+
 bool SandboxAllowsStart()
 {
     return geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
            qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox"));
 }
-
-} // namespace
-
-namespace CefLoader {
 
 QString SubprocessPath(const QString& programFolder)
 {

@@ -13,6 +13,10 @@ namespace CefLoader {
 QString SubprocessPath(const QString& programFolder);
 bool EngineFilesPresent(const QString& programFolder);
 
+// The engine will not run as root with its sandbox on: it ends the whole program at its first page. Such a
+// till starts without the engine, as when its files are missing, and shows no page.
+bool SandboxAllowsStart();
+
 // Starts the engine once, before any page exists; does nothing without its files, when already started, or as
 // root with the engine's sandbox on.
 void CreateGlobalCEFApp(const QString& programFolder);

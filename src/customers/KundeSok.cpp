@@ -4,7 +4,9 @@
 #include "customers/CustomerSearchApi.h"
 #include "customers/GridNavigation.h"
 #include "customers/KundeSokThread.h"
+#include "customers/LojaleKunderDlg.h"
 #include "customers/NyKunde.h"
+#include "customers/OculosSettings.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/CustomerFromLumora.h"
 #include "frame/db/Connection.h"
@@ -21,10 +23,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -151,6 +155,7 @@ TfrmKundeSok::TfrmKundeSok(KundeSokServices services, QWidget* parent)
         TouchControls::button(QStringLiteral("Saldo..."), QStringLiteral("btnGetAndSetBalance"), this);
     btnLojaleKunder =
         TouchControls::button(QStringLiteral("Vis info..."), QStringLiteral("btnLojaleKunder"), this);
+    btnOculos = TouchControls::button(QStringLiteral("Fordel..."), QStringLiteral("btnOculos"), this);
 
     // Both keyboards type into the search field; the keypad serves the number modes of the API.
     fraTastaturFull1 = new TfraTastaturFull(this);
@@ -172,6 +177,7 @@ TfrmKundeSok::TfrmKundeSok(KundeSokServices services, QWidget* parent)
     btnCustomerNameOnly->setVisible(
         s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("EnableCustomerNameOnly"), false));
     btnLojaleKunder->setVisible(s_.loyalty.Enabled());
+    showCouponClubButton();
     const bool api = apiMode();
     for (QRadioButton* button :
          {rbFindByName, rbFindByCustomerNo, rbFindByMobileNo, rbFindByEmail, rbFindByDiscountCardId})
@@ -209,6 +215,7 @@ TfrmKundeSok::TfrmKundeSok(KundeSokServices services, QWidget* parent)
         if (hasColumn(QStringLiteral("Ku_Telefon")))
             s_.loyalty.ShowMemberInfo(focusedValue(QStringLiteral("Ku_Telefon")).toString());
     });
+    connect(btnOculos, &QPushButton::clicked, this, &TfrmKundeSok::btnOculosClick);
     connect(viewKunde, &QTableWidget::currentCellChanged, this,
             [this](int row) { btnGetAndSetBalance->setEnabled(row >= 0); });
 
@@ -223,6 +230,7 @@ TfrmKundeSok::TfrmKundeSok(KundeSokServices services, QWidget* parent)
     moves->addStretch();
     moves->addWidget(btnGetAndSetBalance);
     moves->addWidget(btnLojaleKunder);
+    moves->addWidget(btnOculos);
     auto* middle = new QHBoxLayout;
     middle->addWidget(viewKunde, 1);
     middle->addLayout(moves);
@@ -549,6 +557,37 @@ void TfrmKundeSok::registerNewCustomer()
     meSearchString->selectAll();
     if (meSearchString->isEnabled() && meSearchString->isVisible())
         OKBtnClick();
+}
+
+void TfrmKundeSok::showCouponClubButton()
+{
+    btnOculos->setVisible(LoyaltyTypeOf(s_.ini) == TLoyaltyType::ltOculos);
+    const QString iconFile =
+        s_.ini.ReadString(QStringLiteral("Oculos"), QStringLiteral("MainIconFileName"), QString());
+    const QPixmap icon = QFile::exists(iconFile) ? QPixmap(iconFile) : QPixmap();
+    if (icon.isNull()) {
+        btnOculos->setText(QStringLiteral("Medlem"));
+        return;
+    }
+    btnOculos->setText(QString());
+    btnOculos->setIcon(QIcon(icon));
+    btnOculos->setIconSize(icon.size());
+    btnOculos->setFixedWidth(icon.width() + 4);
+}
+
+void TfrmKundeSok::btnOculosClick()
+{
+    try {
+        TfrmLojaleKunderDlg dialog({TLoyaltyType::ltOculos, OculosSettings::read(s_.ini), s_.prompter, {}, 0},
+                                   this);
+        dialog.SetAvdNr(s_.shop.query(QStringLiteral("SELECT IN_AVDNR FROM INNSTILLINGER"))
+                            .first(QStringLiteral("IN_AVDNR"))
+                            .toString()
+                            .trimmed());
+        dialog.Execute(QString(), QString());
+    } catch (const std::exception& e) {
+        s_.prompter.showMessage(QString::fromUtf8(e.what()), TMsgDlgType::mtError);
+    }
 }
 
 #include "moc_KundeSok.cpp"

@@ -87,6 +87,7 @@ public:
     QPushButton* btnNewCustomer;
     QPushButton* btnGetAndSetBalance;
     QPushButton* btnLojaleKunder;
+    QPushButton* btnOculos;
     TfraTastaturFull* fraTastaturFull1;
     TfraTastatur* fraTastatur1;
 
@@ -107,6 +108,9 @@ private:
     void fetchCredit();
     void chooseNameOnly();
     void registerNewCustomer();
+    // "Fordel...": the coupon service's member page, for viewing.
+    void btnOculosClick();
+    void showCouponClubButton();
     bool hasColumn(const QString& name) const;
     QVariant focusedValue(const QString& column) const;
 

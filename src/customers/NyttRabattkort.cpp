@@ -1,5 +1,6 @@
 #include "customers/NyttRabattkort.h"
 
+#include "customers/ScannerTakeover.h"
 #include "customers/ShopDiscountCardCopy.h"
 #include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
@@ -93,7 +94,15 @@ TfrmNyttRabattkort::~TfrmNyttRabattkort() = default;
 bool TfrmNyttRabattkort::Execute()
 {
     meRa_Id->setFocus();
+    const ScannerTakeover scanned(s_.scanner, [this](const QString& code) { BarcodeScanned(code); });
     return exec() == QDialog::Accepted;
+}
+
+void TfrmNyttRabattkort::BarcodeScanned(const QString& code)
+{
+    meRa_Id->setText(code.size() == 13 ? code.left(12) : code);
+    if (!meRa_Id->text().isEmpty())
+        meTelefon->setFocus();
 }
 
 void TfrmNyttRabattkort::SetSignOnDiscount(Percent discount)

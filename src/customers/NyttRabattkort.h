@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QVariantMap>
 
+class ISerialScanner;
 class Prompter;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,8 @@ struct NyttRabattkortServices
     // The full path of Lumora.UDL; empty when the file is missing.
     QString backOfficeFile;
     QLocale locale = QLocale();
+    // The till's serial scanner, whose codes the dialog takes while it is shown; none without one.
+    ISerialScanner* scanner = nullptr;
 };
 
 // "Nytt rabattkort": creates a card in the back office with the number given and the customer's phone,
@@ -36,6 +39,8 @@ public:
 
     // True when a card was created and "Lukk" pressed.
     bool Execute();
+    // A code from the scanner: a 13-character EAN loses its check digit; the phone comes next.
+    void BarcodeScanned(const QString& code);
     Percent SignOnDiscount() const { return fSignOnDiscount; }
     bool DiscountOnlyOnRetailPrice() const { return fDiscountOnlyOnRetailPrice; }
 

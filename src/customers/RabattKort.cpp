@@ -1,5 +1,7 @@
 #include "customers/RabattKort.h"
 
+#include "customers/ScannerTakeover.h"
+
 #include "customers/DiscountCardSale.h"
 #include "customers/NyttRabattkort.h"
 #include "customers/RabattkortSok.h"
@@ -108,6 +110,7 @@ template <typename Work> void TfrmRabattKort::guarded(Work work)
 bool TfrmRabattKort::Execute()
 {
     meRa_Id->setFocus();
+    const ScannerTakeover scanned(s_.scanner, [this](const QString& code) { BarcodeScanned(code); });
     return exec() == QDialog::Accepted;
 }
 
@@ -182,7 +185,7 @@ void TfrmRabattKort::newCard()
     const auto focusAfter = qScopeGuard([this] { focusCardField(); });
     std::optional<Percent> oneTime;
     {
-        TfrmNyttRabattkort dialog({s_.shop, s_.prompter, s_.backOfficeFile, s_.locale}, this);
+        TfrmNyttRabattkort dialog({s_.shop, s_.prompter, s_.backOfficeFile, s_.locale, s_.scanner}, this);
         if (dialog.Execute()) {
             meRa_Id->clear();
             meRa_Id->setText(dialog.meRa_Id->text().trimmed());

@@ -9,6 +9,7 @@
 
 class IDiscountCardSale;
 class IniAccess;
+class ISerialScanner;
 class Prompter;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,8 @@ struct RabattKortServices
     // The full path of Lumora.UDL; empty when the file is missing.
     QString backOfficeFile;
     QLocale locale = QLocale();
+    // The till's serial scanner, whose codes the dialog takes while it is shown; none without one.
+    ISerialScanner* scanner = nullptr;
 };
 
 // "Rabattkort": puts a discount card or an employee card on the open sale, or takes it off; also creates

@@ -407,7 +407,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiTilbud", "Tilbud", "message: Denne funksjonen kan ikke benyttes, fordi filen Lumora.UDL ikke finnes");
         censusRow("TfrmMain", "actiReklamasjon", "Reklamasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
         censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", notAvailable, "customer and web orders (11)");
-        censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", "opens TfrmLojaleKunderDlg");
         censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", "opens TfrmKundeSok");
         censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11): the order list on the back-office database; with the back office it opens TfrmLumoraOrdreAPI");
         censusRow("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "returns, complaints and tax-free refunds (12)");
@@ -509,7 +509,7 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiShowStockItem", "Visningsvare", "changes the current line");
         censusRow("TfrmOrdre", "actiPrintCopy", "Kopi av bong...", "opens TfrmPrintCopy");
         censusRow("TfrmOrdre", "sBtnReturn", "Retur", "asks: Du har allerede begynt å registrere varer i denne bongen. Fortsette likevel?");
-        censusRow("TfrmOrdre", "bbtnMedlem", "Medlem", notAvailable, "customers and loyalty (13)");
+        censusRow("TfrmOrdre", "bbtnMedlem", "Medlem", "opens TfrmLojaleKunderDlg");
         censusRow("TfrmOrdre", "btnKuponger", "Kuponger", "disabled: no club member on the sale");
         censusRow("TfrmOrdre", "cbDiscount", "Nivårabatt aktiv", "hidden: the demo shop has no amount levels (no active RABATTREGEL rows)");
         censusRow("TfrmOrdre", "30%", "30%", "changes the current line");

@@ -1,4 +1,5 @@
 #include "app/ProgramBinding.h"
+#include "customers/RabattKort.h"
 #include "DemoShopSeed.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
@@ -13,12 +14,15 @@
 #include "PtyDevice.h"
 #include "sales/window/TfrmOrdre.h"
 #include "support/main/TestMain.h"
+#include "support/WhenModal.h"
 
 #include <memory>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -34,6 +38,10 @@ struct ScannerTill : ProgramMainWindowRig
         seedDemoShop(c);
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES ('123456789', 'Hyllevare', 10, "
                "25)");
+        c.exec("INSERT INTO RABATTKORT (RA_ID, RA_NAVN, RA_GYLDIGTIL, RA_RABATT, RA_AKTIV, RA_KUNPAAORDPRIS, "
+               "RA_BRUK_BACKOFFICE_REGLER, RA_BONUSPROSENT) VALUES ('200000000001', 'Skannet Kunde', NULL, "
+               "10, 1, "
+               "0, NULL, 0)");
         SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName), 1024);
         Registry registry(Registry::defaultFileName());
         if (registry.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Hardware\\Printer"), true))
@@ -121,6 +129,36 @@ private Q_SLOTS:
         db::MemTable& lines = sale->screen().ordre().memOrdrelinje;
         QTRY_COMPARE(lines.recordCount(), 1);
         QCOMPARE(lines.asString(QStringLiteral("Ol_Va_Id")).trimmed(), product);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // While "Rabattkort" is open the scanner's code is its card number, the check digit of an EAN-13 gone;
+    // once it closes, codes are the sale's again.
+    void aCardScannedInTheDiscountCardWindowIsItsNumber()
+    {
+        ScannerTill till;
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY2(sale, qPrintable(till.prompter.seen().join('|')));
+        QString scanned;
+        whenModal<TfrmRabattKort>([&till, &scanned](TfrmRabattKort* dialog) {
+            till.scanner.Send("2000000000017\r");
+            QTRY_VERIFY(dialog->OKBtn->isEnabled());
+            scanned = dialog->meRa_Id->text();
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiDiscountCard"))->trigger();
+        QCOMPARE(scanned, QStringLiteral("200000000001"));
+        db::MemTable& head = sale->screen().ordre().memOrdre;
+        QCOMPARE(head.asString(QStringLiteral("Or_Ra_Id")).trimmed(), QStringLiteral("200000000001"));
+        QVERIFY(sale->screen().ordre().memOrdrelinje.isEmpty());
+
+        auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        sale->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sale));
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        till.scanner.Send("7038010000041\r");
+        QTRY_COMPARE(sale->screen().ordre().memOrdrelinje.recordCount(), 1);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 };

@@ -13,8 +13,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// The loyalty service on a loopback port over HTTPS, with a certificate of a CA made for the run: records
-// the body of every request and answers with the status and body it was told.
+// A loyalty or coupon service on a loopback port over HTTPS, with a certificate of a CA made for the run:
+// records the head and body of every request and answers with the status and body it was told.
 class LoyaltyStandIn
 {
 public:
@@ -37,7 +37,8 @@ public:
 
     bool ready() const { return ready_ && server_.isListening(); }
     QString error() const { return authority_.error(); }
-    QString url() const { return QStringLiteral("https://127.0.0.1:%1/api.php").arg(server_.serverPort()); }
+    QString url() const { return base() + QStringLiteral("/api.php"); }
+    QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(server_.serverPort()); }
     // The CA the stand-in's certificate is signed by.
     QList<QSslCertificate> roots() const { return QSslCertificate::fromPath(authority_.caCertificateFile()); }
     void setReply(const QByteArray& body, int status = 200)
@@ -47,6 +48,8 @@ public:
     }
     // The request bodies, in order.
     QList<QByteArray> bodies() const { return bodies_; }
+    // The request lines and headers, in order.
+    QList<QByteArray> heads() const { return heads_; }
 
 private:
     static QByteArray read(const QString& file)
@@ -68,6 +71,7 @@ private:
                 length = line.mid(15).trimmed().toLongLong();
         if (request.size() < headerEnd + 4 + length)
             return;
+        heads_.append(request.left(headerEnd));
         bodies_.append(request.mid(headerEnd + 4, length));
         pending_.remove(socket);
         socket->write("HTTP/1.1 " + QByteArray::number(status_) + " X\r\nContent-Type: text/xml\r\n" +
@@ -83,5 +87,6 @@ private:
     QByteArray body_;
     int status_ = 200;
     QList<QByteArray> bodies_;
+    QList<QByteArray> heads_;
     QHash<QTcpSocket*, QByteArray> pending_;
 };

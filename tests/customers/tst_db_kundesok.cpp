@@ -1,6 +1,7 @@
 #include "BonusBackOffice.h"
 #include "customers/CustomerLoyalty.h"
 #include "customers/KundeSok.h"
+#include "customers/LojaleKunderDlg.h"
 #include "customers/NyKunde.h"
 #include "frame/config/IniDocument.h"
 #include "frame/log/TextLog.h"
@@ -16,11 +17,13 @@
 #include <algorithm>
 #include <memory>
 #include <QCheckBox>
+#include <QHttpServer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -104,7 +107,13 @@ class TestDbKundeSok : public QObject
     SeededKeyboardLayouts layouts_;
 
 private Q_SLOTS:
-    void initTestCase() { TfraTastaturFull::setDefaultServices(nullptr, &layouts_); }
+    void initTestCase()
+    {
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts_);
+        // The member dialog's browser engine refuses its sandbox to root; the till itself never turns it off.
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
     void cleanupTestCase() { TfraTastaturFull::setDefaultServices(nullptr, nullptr); }
     void theBackOfficeProcedureGetsNumberAndPattern_data()
     {
@@ -364,6 +373,46 @@ private Q_SLOTS:
         QCOMPARE(window->result(), int(QDialog::Accepted));
         QCOMPARE(window->SelectedCustomerID, 1);
         QVERIFY(window->ManuallyCustomerName.isEmpty());
+    }
+
+    void fordelShowsTheCouponClubsMemberPage_data()
+    {
+        QTest::addColumn<QByteArray>("services");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the coupon service")
+            << QByteArray("[Oculos]\r\nEnabled=1\r\nParseMethod=2\r\n") << true;
+        QTest::newRow("the loyalty service first")
+            << QByteArray("[Oculos]\r\nEnabled=1\r\n[StickyStreet]\r\nEnabled=1\r\n") << false;
+        QTest::newRow("neither") << QByteArray() << false;
+    }
+    void fordelShowsTheCouponClubsMemberPage()
+    {
+        QFETCH(QByteArray, services);
+        QFETCH(bool, shown);
+        QHttpServer pages;
+        QStringList requested;
+        pages.route("/medlem", [&requested](const QHttpServerRequest& request) {
+            requested << request.url().query();
+            return QHttpServerResponse("text/html", QByteArray("<MEMBERSHIPNUMBER>M-17</MEMBERSHIPNUMBER>"));
+        });
+        const quint16 port = pages.listen(QHostAddress::LocalHost);
+        KundeSokRig rig;
+        rig.ini = IniDocument::fromBytes(services);
+        rig.ini.WriteString(QStringLiteral("Oculos"), QStringLiteral("URL"),
+                            QStringLiteral("http://127.0.0.1:%1/medlem?avd=%s").arg(port));
+        rig.shop.connection().exec("UPDATE INNSTILLINGER SET IN_AVDNR = ' 12 '");
+        const auto w = rig.window();
+        auto* fordel = w->findChild<QPushButton*>(QStringLiteral("btnOculos"));
+        QCOMPARE(fordel->isVisible(), shown);
+        if (!shown)
+            return;
+        QCOMPARE(fordel->text(), QStringLiteral("Medlem"));
+        whenModalWhere<TfrmLojaleKunderDlg>(
+            [](TfrmLojaleKunderDlg* dialog) { return !dialog->OculosKundenr().isEmpty(); },
+            [](TfrmLojaleKunderDlg* dialog) { dialog->accept(); });
+        QTest::mouseClick(fordel, Qt::LeftButton);
+        QCOMPARE(requested, QStringList{"avd=12"});
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 };
 

@@ -412,6 +412,8 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         windows.payment = parts_.paymentWindows(std::move(windows.payment));
     if (parts_.orderWindows)
         windows.orders = parts_.orderWindows(std::move(windows.orders));
+    if (parts_.customerWindows)
+        windows.customers = parts_.customerWindows(std::move(windows.customers));
     if (parts_.fiscalWindows)
         windows.fiscal = parts_.fiscalWindows(std::move(windows.fiscal));
     if (parts_.tillDevices)

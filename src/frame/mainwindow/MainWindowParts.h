@@ -29,6 +29,7 @@
 #include <memory>
 
 class IApiFacade;
+class ICustomerWindows;
 class IFiscalWindows;
 class IOrderWindows;
 class IPaymentWindows;
@@ -106,6 +107,9 @@ struct MainWindowParts
     std::function<std::unique_ptr<IPaymentWindows>(std::unique_ptr<IPaymentWindows> standIn)> paymentWindows;
     // The order windows of the main window ("Ordrer") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<IOrderWindows>(std::unique_ptr<IOrderWindows> standIn)> orderWindows;
+    // The loyalty club of the main window ("Kundeklubb") over the stand-in; the stand-in alone when null.
+    std::function<std::unique_ptr<ICustomerWindows>(std::unique_ptr<ICustomerWindows> standIn)>
+        customerWindows;
     // The fiscal windows of the main window ("SAF-T") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<IFiscalWindows>(std::unique_ptr<IFiscalWindows> standIn)> fiscalWindows;
     // The drawer and the bank terminal of the main window ("Åpne skuff...", "Saldo") over the stand-in;

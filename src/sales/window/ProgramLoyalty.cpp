@@ -1,8 +1,9 @@
 #include "sales/window/ProgramLoyalty.h"
 
-#include "frame/actionhandlers/Unavailable.h"
+#include "customers/LojaleKunderDlg.h"
 #include "frame/config/IniAccess.h"
-#include "frame/Exception.h"
+
+#include <QApplication>
 
 #include <algorithm>
 
@@ -19,11 +20,12 @@ QString loyaltyField(const QVariantMap& row, const QString& name)
 
 } // namespace
 
-ProgramLoyalty::ProgramLoyalty(std::unique_ptr<TStickyStreet> client)
+ProgramLoyalty::ProgramLoyalty(std::unique_ptr<TStickyStreet> client, Prompter& prompter)
     : client_(std::move(client))
+    , prompter_(prompter)
 {}
 
-std::shared_ptr<ProgramLoyalty> ProgramLoyalty::FromIni(const IniAccess& ini)
+std::shared_ptr<ProgramLoyalty> ProgramLoyalty::FromIni(const IniAccess& ini, Prompter& prompter)
 {
     const QString section = QStringLiteral("StickyStreet");
     if (!ini.ReadBool(section, QStringLiteral("Enabled"), false))
@@ -32,7 +34,7 @@ std::shared_ptr<ProgramLoyalty> ProgramLoyalty::FromIni(const IniAccess& ini)
     client->user_id = ini.ReadString(section, QStringLiteral("user_id"), QString());
     client->user_password = ini.ReadString(section, QStringLiteral("user_password"), QString());
     client->campaign_id = ini.ReadString(section, QStringLiteral("campaign_id"), QString());
-    auto loyalty = std::make_shared<ProgramLoyalty>(std::move(client));
+    auto loyalty = std::make_shared<ProgramLoyalty>(std::move(client), prompter);
     if (ini.ReadBool(section, QStringLiteral("DebugWebBrowser"), false)) {
         loyalty->debug_ = std::make_unique<TfrmStickyStreetDebug>();
         loyalty->client_->DebugWebBrowser = [window = loyalty->debug_.get()](const QString& reply) {
@@ -49,9 +51,11 @@ LoyaltyBalance ProgramLoyalty::GetCampaignInfo(const QString& cardNumber)
     return {client_->SSCustomerInfo().Code, campaign.Balance, campaign.Monetary_Balance};
 }
 
-void ProgramLoyalty::ShowMemberInfo(const QString&)
+void ProgramLoyalty::ShowMemberInfo(const QString& phone)
 {
-    throw Exception(UnavailableFunctionText());
+    TfrmLojaleKunderDlg dialog({TLoyaltyType::ltStickyStreet, OculosSettings(), prompter_, {}, 0},
+                               QApplication::activeWindow());
+    dialog.Execute(*client_, phone);
 }
 
 void ProgramLoyalty::send(const QVariantMap& values)

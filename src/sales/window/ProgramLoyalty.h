@@ -8,15 +8,16 @@
 #include <memory>
 
 class IniAccess;
+class Prompter;
 
 // The program's one loyalty-service client ("StickyStreet"/"Enabled") as the sale, the customer search and
 // the new customer use it: balances on choice, the customer's data sent, the purchase recorded.
 class ProgramLoyalty final : public ILoyaltyService, public ICustomerLoyalty
 {
 public:
-    explicit ProgramLoyalty(std::unique_ptr<TStickyStreet> client);
+    ProgramLoyalty(std::unique_ptr<TStickyStreet> client, Prompter& prompter);
     // The service as the ini file sets it up; none when it is off.
-    static std::shared_ptr<ProgramLoyalty> FromIni(const IniAccess& ini);
+    static std::shared_ptr<ProgramLoyalty> FromIni(const IniAccess& ini, Prompter& prompter);
 
     TStickyStreet& client() { return *client_; }
     // The debug window of "StickyStreet"/"DebugWebBrowser"; none without it.
@@ -24,6 +25,7 @@ public:
 
     LoyaltyBalance GetCampaignInfo(const QString& cardNumber) override;
     bool Enabled() const override { return true; }
+    // "Lojale kunder" with the member's reply for the phone number.
     void ShowMemberInfo(const QString& phone) override;
     void CustomerChosen(const QVariantMap& row) override;
     void Enrol(const QVariantMap& customer) override;
@@ -34,5 +36,6 @@ private:
     void send(const QVariantMap& values);
 
     std::unique_ptr<TStickyStreet> client_;
+    Prompter& prompter_;
     std::unique_ptr<TfrmStickyStreetDebug> debug_;
 };

@@ -10,7 +10,7 @@
 
 SaleDiscountCard::SaleDiscountCard(Ordre& ordre, CustomerCards& cards, ISaleDiscountRules& discounts,
                                    db::Connection& connection, const IniAccess& ini, Prompter& prompter,
-                                   QLocale locale)
+                                   QLocale locale, std::function<ISerialScanner*()> scanner)
     : ordre_(ordre)
     , cards_(cards)
     , discounts_(discounts)
@@ -18,11 +18,13 @@ SaleDiscountCard::SaleDiscountCard(Ordre& ordre, CustomerCards& cards, ISaleDisc
     , ini_(ini)
     , prompter_(prompter)
     , locale_(std::move(locale))
+    , scanner_(std::move(scanner))
 {}
 
 void SaleDiscountCard::actiDiscountCardExecute()
 {
-    TfrmRabattKort dialog({connection_, ini_, prompter_, *this, BackOfficeDatabase::File(), locale_},
+    TfrmRabattKort dialog({connection_, ini_, prompter_, *this, BackOfficeDatabase::File(), locale_,
+                           scanner_ ? scanner_() : nullptr},
                           QApplication::activeWindow());
     dialog.Execute();
 }

@@ -2,10 +2,12 @@
 
 #include "customers/DiscountCardSale.h"
 
+#include <functional>
 #include <QLocale>
 
 class CustomerCards;
 class IniAccess;
+class ISerialScanner;
 class ISaleDiscountRules;
 class Ordre;
 class Prompter;
@@ -18,7 +20,8 @@ class SaleDiscountCard final : public IDiscountCardSale
 {
 public:
     SaleDiscountCard(Ordre& ordre, CustomerCards& cards, ISaleDiscountRules& discounts,
-                     db::Connection& connection, const IniAccess& ini, Prompter& prompter, QLocale locale);
+                     db::Connection& connection, const IniAccess& ini, Prompter& prompter, QLocale locale,
+                     std::function<ISerialScanner*()> scanner = {});
 
     void actiDiscountCardExecute();
 
@@ -39,4 +42,5 @@ private:
     const IniAccess& ini_;
     Prompter& prompter_;
     QLocale locale_;
+    std::function<ISerialScanner*()> scanner_;
 };

@@ -1,10 +1,11 @@
 #include "sales/window/SaleOffers.h"
 
-#include "frame/actionhandlers/Unavailable.h"
 #include "frame/config/IniAccess.h"
-#include "frame/Exception.h"
 #include "sales/DiscountRules.h"
+#include "sales/window/OculosMemberWindow.h"
 #include "sales/window/SalesScreenLinks.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -33,13 +34,16 @@ SaleOffers::SaleOffers(Ordre& ordre, DiscountRules& discounts, db::Connection& c
     , source_(connection)
     , offers_(ordre, source_, prompter, offerSettings(ini, useRetailPriceAndDiscount),
               [&discounts] { return discounts.An_Maks_Rabatt; })
-    , members_(LoyaltyServices{ordre, offers_, connection, prompter,
-                               // The coupon service's member window is not in this till yet.
-                               [](const QString&) -> std::unique_ptr<IOculosMemberWindow> {
-                                   throw Exception(UnavailableFunctionText());
-                               },
-                               bember_.get(), links.textLog, links.logLevel, std::move(showMemberMark)},
-               loyaltySettings(ini))
+    , members_(
+          LoyaltyServices{ordre, offers_, connection, prompter,
+                          [&connection, &ini, &prompter, textLog = links.textLog, logLevel = links.logLevel](
+                              const QString& department) -> std::unique_ptr<IOculosMemberWindow> {
+                              return std::make_unique<OculosMemberWindow>(
+                                  OculosMemberWindow::Services{connection, ini, prompter, department, textLog,
+                                                               logLevel, QApplication::activeWindow()});
+                          },
+                          bember_.get(), links.textLog, links.logLevel, std::move(showMemberMark)},
+          loyaltySettings(ini))
 {
     discounts.OffersAfterPass = [this] { offers_.Apply(); };
 }

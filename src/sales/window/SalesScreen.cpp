@@ -144,7 +144,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                                                parts_.ini, parts_.links, backOfficeOrders_->delivery());
     discountCard_ =
         std::make_unique<SaleDiscountCard>(*ordre_, customer_->cards(), *discounts_, parts_.connection,
-                                           parts_.ini, parts_.prompter, parts_.locale);
+                                           parts_.ini, parts_.prompter, parts_.locale, parts_.serialScanner);
     FindItemServices findServices{*ordre_, catalogue_, *discounts_, *this,
                                   *this,   *this,      *this,       parts_.prompter};
     findServices.readers = topUpReaders();

@@ -50,6 +50,7 @@ class IAdvertWindow;
 class IApiFacade;
 class IFormPrinter;
 class IniAccess;
+class ISerialScanner;
 class LumoraDiscountProcedure;
 class PrintJob;
 class ProgramPluPanel;
@@ -142,6 +143,8 @@ struct SalesScreenParts
     QString* scanBuffer = nullptr;
     // The advert screen for the customer; none: the till has none.
     std::function<IAdvertWindow*()> advertDisplay = {};
+    // The serial scanner whose codes the discount-card dialogs take; none: the till has none.
+    std::function<ISerialScanner*()> serialScanner = {};
     // The sound of a refused product, played without waiting; none: silence.
     std::function<void()> playItemNotFound = {};
     // The kept paid receipts the program's screens hold; none: the screen keeps its own.

@@ -394,6 +394,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     parts.paidReceiptsOnScreen = &paidReceiptsOnScreen_;
     parts.scanBuffer = c.scanBuffer;
     parts.advertDisplay = advert_;
+    parts.serialScanner = scanner_;
     // The system's bell rings for a refused product; it never waits for the sound to end.
     parts.playItemNotFound = [] { QApplication::beep(); };
     parts.customerDisplay = [this]() -> TCustomerDisplay* {

@@ -10,6 +10,7 @@
 
 class IAdvertWindow;
 class IFormPrinter;
+class ISerialScanner;
 class ITaxFreeWindows;
 class PrintJob;
 class ProgramCustomerSearch;
@@ -30,6 +31,8 @@ public:
                     std::function<CardTerminals()> terminals = {});
     // The scanner and the scale the sales dialogs use; none: the dialogs work without them.
     void setDevices(std::function<THardware*()> devices) { devices_ = std::move(devices); }
+    // The serial scanner the discount-card dialogs take over; none: the till has none.
+    void setSerialScanner(std::function<ISerialScanner*()> scanner) { scanner_ = std::move(scanner); }
     // The advert screen for the customer; none: the till has none.
     void setAdvertDisplay(std::function<IAdvertWindow*()> advert) { advert_ = std::move(advert); }
     // The tax-free windows of each sales window; none: "TaxFree" does nothing.
@@ -54,6 +57,7 @@ private:
     std::function<CardTerminals()> terminals_;
     std::function<THardware*()> devices_;
     std::function<IAdvertWindow*()> advert_;
+    std::function<ISerialScanner*()> scanner_;
     TaxFreeFactory taxFree_;
     IFormPrinter* formPrinter_ = nullptr;
     // Clerks told since the program started that they are not clocked in.

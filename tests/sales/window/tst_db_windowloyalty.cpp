@@ -1,3 +1,4 @@
+#include "customers/LojaleKunderDlg.h"
 #include "customers/LoyaltyStandIn.h"
 #include "fiscal/SigningKey.h"
 #include "sales/window/ProgramLoyalty.h"
@@ -5,11 +6,15 @@
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
+#include "support/WhenModal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <unistd.h>
 
 // The loyalty service after a paid sale: the purchase of a member is recorded, and a service that fails
 // leaves the sale complete.
@@ -20,12 +25,16 @@ class TestDbWindowLoyalty : public QObject
 private:
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<LoyaltyStandIn> service_;
+    ScriptedPrompter prompter_;
 
     db::Connection& connection() { return database_->connection(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
+        // The member dialog's browser engine refuses its sandbox to root; the till itself never turns it off.
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         database_ = std::make_unique<TestDatabase>();
         upgradeToProgramSchema(*database_);
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
@@ -55,7 +64,7 @@ private Q_SLOTS:
         IniDocument ini =
             IniDocument::fromBytes("[StickyStreet]\r\nEnabled=1\r\nuser_id=butikk\r\n"
                                    "user_password=pw\r\ncampaign_id=K9\r\nDebugWebBrowser=1\r\n");
-        const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(ini);
+        const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(ini, prompter_);
         QVERIFY(loyalty);
         loyalty->client().api_url = service_->url();
         loyalty->client().trustedRoots = service_->roots();
@@ -83,6 +92,33 @@ private Q_SLOTS:
         QCOMPARE(loyalty->debugWindow()->Reply(), debugShown);
         QVERIFY(!QFile::exists(QDir(database_->folder()).filePath(QStringLiteral("ss.xml"))));
         QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    // "Vis info..." of the customer search: the member's reply for the customer's phone, shown from memory.
+    void theMemberInfoShowsTheReplyForThePhone()
+    {
+        service_->setReply("<response><customer><code>M-17</code></customer><campaigns><campaign><id>K9</id>"
+                           "<name>Klubben</name><balance>12.50</balance></campaign></campaigns></response>");
+        IniDocument ini = IniDocument::fromBytes("[StickyStreet]\r\nEnabled=1\r\nuser_id=butikk\r\n");
+        const std::shared_ptr<ProgramLoyalty> loyalty = ProgramLoyalty::FromIni(ini, prompter_);
+        loyalty->client().api_url = service_->url();
+        loyalty->client().trustedRoots = service_->roots();
+        auto shown = std::make_shared<QString>();
+        whenModal<TfrmLojaleKunderDlg>([shown](TfrmLojaleKunderDlg* dialog) {
+            // The reply's text, once the page shows it.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    dialog->Browser()->page()->toPlainText([shown](const QString& text) { *shown = text; });
+                    QTest::qWait(50);
+                    return shown->contains(QStringLiteral("M-17"));
+                },
+                20000));
+        });
+        loyalty->ShowMemberInfo(QStringLiteral("4790"));
+        QVERIFY2(shown->contains(QStringLiteral("Klubben")), qPrintable(*shown));
+        QVERIFY(QUrl::fromPercentEncoding(service_->bodies().last())
+                    .contains(QStringLiteral("card_number=4790")));
+        QVERIFY(!QFile::exists(QDir(database_->folder()).filePath(QStringLiteral("ss.xml"))));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QTest>
 #include <QToolButton>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +73,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // The member window's browser engine refuses its sandbox to root; the till itself never turns it off.
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         database_ = std::make_unique<TestDatabase>();
         upgradeToProgramSchema(*database_);
         db::Connection& c = connection();
@@ -252,9 +256,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("pressed"); // what "Medlem" tells the clerk
         QTest::newRow("none") << QByteArray() << false << "";
-        // The coupon service's member window is not in this till yet.
-        QTest::newRow("Oculos") << QByteArray("[Oculos]\r\nEnabled=1\r\nParseMethod=2\r\n") << true
-                                << "Denne funksjonen er ikke tilgjengelig";
+        // The coupon service's member page must be on https or the till itself.
+        QTest::newRow("Oculos") << QByteArray("[Oculos]\r\nEnabled=1\r\nParseMethod=2\r\n"
+                                              "URL=http://medlem.example/\r\n")
+                                << true << "Adressen URL i Oculos seksjonen av LumoraPOS.ini må bruke https";
         // The club is reached through the back office, which this till has none of.
         QTest::newRow("Bember") << QByteArray("[Bember]\r\nEnabled=1\r\n") << true
                                 << "Klarte ikke hente rabatt fra Bember";
