@@ -77,11 +77,14 @@ private:
     TimeApprovalServices services(TdmMainForm& dataModule)
     {
         const LoginServices login = window_.LoginWindowServices();
-        TimeApprovalServices services{dataModule.adoMain(), window_.Configuration(), login.clock, login.prompter, login};
-        services.receiptPrinter = window_.Hardware().ReceiptPrinter();
-        services.printers = std::shared_ptr<IReportPrinters>(printers_());
-        services.programFolder = ProgramFolder::path();
-        return services;
+        return TimeApprovalServices{.connection = dataModule.adoMain(),
+                                    .ini = window_.Configuration(),
+                                    .clock = login.clock,
+                                    .prompter = login.prompter,
+                                    .login = login,
+                                    .receiptPrinter = window_.Hardware().ReceiptPrinter(),
+                                    .printers = std::shared_ptr<IReportPrinters>(printers_()),
+                                    .programFolder = ProgramFolder::path()};
     }
 
     TfrmMain& window_;

@@ -23,7 +23,7 @@ QLabel* barLabel(QWidget* parent, const QString& name)
     return label;
 }
 
-void setPointSize(QWidget* widget, int size)
+void setBarFontSize(QWidget* widget, int size)
 {
     QFont font = widget->font();
     font.setPointSize(size);
@@ -49,7 +49,7 @@ TTimePanel::TTimePanel(QWidget* parent)
     lblComments = barLabel(this, QStringLiteral("lblComments"));
     lblComments->setWordWrap(true);
     lblComments->setAutoFillBackground(false);
-    setPointSize(lblComments, 6);
+    setBarFontSize(lblComments, 6);
     lblStart = barLabel(this, QStringLiteral("lblStart"));
     lblEnd = barLabel(this, QStringLiteral("lblEnd"));
     lblNextDay = barLabel(this, QStringLiteral("lblNextDay"));
@@ -187,7 +187,7 @@ void TTimePanel::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     const int size = height() >= LargeTimesFrom ? 12 : 6;
     for (QLabel* label : {lblStart, lblEnd, lblNextDay})
-        setPointSize(label, size);
+        setBarFontSize(label, size);
     const int lineHeight = lblStart->fontMetrics().height() + 2;
     lblComments->setGeometry(0, 0, width(), height());
     lblStart->setGeometry(1, 1, width() - 2, lineHeight);

@@ -46,9 +46,11 @@ public:
     QPushButton* btnAvbryt;
     QPushButton* btnEndre;
 
+    // Closing the window while editing is refused, as "Lukk" is.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
 
 private:
     enum class Editing

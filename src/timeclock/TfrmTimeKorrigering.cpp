@@ -35,7 +35,7 @@ QVariant nullableMoment(const QDateTime& moment)
     return moment.isValid() ? QVariant(moment) : QVariant(QMetaType::fromType<QDateTime>());
 }
 
-void setPointSize(QPushButton* button, int size)
+void setDecisionFontSize(QPushButton* button, int size)
 {
     QFont font = button->font();
     font.setPointSize(size);
@@ -158,7 +158,7 @@ void TfrmTimeKorrigering::buildControls()
     connect(btnGodkjennStemplet, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::approveAsStamped));
     connect(btnGodkjennKorrigert, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::approveCorrected));
     connect(btnGodkjennSomArbPlan, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::approveAsPlan));
-    connect(btnGodkjennesIkke, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::reject));
+    connect(btnGodkjennesIkke, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::rejectStamp));
     connect(btnSomOpprinnelig, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::setBackToRegistered));
     connect(btnSlett, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::deleteStamp));
     connect(btnKorriger, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::startCorrection));
@@ -184,9 +184,9 @@ void TfrmTimeKorrigering::Execute(TTimePanel* ATimePanel)
     screen_.GetWorkPlanTimes(ATimePanel->DayNumber(), WorkPlanStartTime, WorkPlanEndTime);
     btnGodkjennSomArbPlan->setEnabled(WorkPlanStartTime.isValid());
     if (!btnGodkjennSomArbPlan->isEnabled()) {
-        setPointSize(btnGodkjennSomArbPlan, 12);
-        setPointSize(btnGodkjennKorrigert, 14);
-        setPointSize(btnKorriger, 14);
+        setDecisionFontSize(btnGodkjennSomArbPlan, 12);
+        setDecisionFontSize(btnGodkjennKorrigert, 14);
+        setDecisionFontSize(btnKorriger, 14);
     }
     const QLocale locale;
     const QString dateFormat = QStringLiteral("dddd d. MMM");
@@ -345,7 +345,7 @@ void TfrmTimeKorrigering::approveAsPlan()
     approveCorrected();
 }
 
-void TfrmTimeKorrigering::reject()
+void TfrmTimeKorrigering::rejectStamp()
 {
     write(8, QDateTime(), QDateTime(), -1);
 }

@@ -58,7 +58,7 @@ private:
     void approveAsStamped();
     void approveCorrected();
     void approveAsPlan();
-    void reject();
+    void rejectStamp();
     void setBackToRegistered();
     void deleteStamp();
     void startCorrection();

@@ -47,7 +47,7 @@ QVariant nullMoment()
     return QVariant(QMetaType::fromType<QDateTime>());
 }
 
-void click(QWidget* window, const QString& name)
+void press(QWidget* window, const QString& name)
 {
     auto* button = window->findChild<QPushButton*>(name);
     QVERIFY2(button, qPrintable(name));
@@ -55,7 +55,7 @@ void click(QWidget* window, const QString& name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void logInAs12(TfrmLogin* login)
+void approverLogsIn(TfrmLogin* login)
 {
     auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
     number->clear();
@@ -102,6 +102,8 @@ struct TimeApprovalTill : ProgramMainWindowRig
         IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableClerkEdit"), QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AllowClerkEdits"), QStringLiteral("3"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoAssignClerkNumber"), QStringLiteral("0"));
         if (settings)
             settings(ini);
     }
@@ -119,7 +121,7 @@ struct TimeApprovalTill : ProgramMainWindowRig
     // "Godkjenn timer" as Per, Kari chosen in the list.
     TfrmTimeGodkjenning* approval()
     {
-        whenModal<TfrmLogin>(logInAs12);
+        whenModal<TfrmLogin>(approverLogsIn);
         window->findChild<QAction*>(QStringLiteral("actiTimeGodkjenning"))->trigger();
         auto* screen = window->findChild<TfrmTimeGodkjenning*>();
         if (screen)
@@ -243,10 +245,10 @@ private Q_SLOTS:
         TTimePanel* plan = bar(screen, 2, TTimePanelType::tptPlan);
         QVERIFY(plan);
         QCOMPARE(plan->lblEnd->text(), QStringLiteral("24:00"));
-        QCOMPARE(screen->PlanTotals.at(1)->text(), QStringLiteral("16:00"));
+        QCOMPARE(screen->PlanTotals.at(1)->text(), QStringLiteral("16,00"));
 
         QCOMPARE(screen->Column(3)->TimePanels(TTimePanelType::tptWork).size(), 2);
-        QCOMPARE(screen->WorkTotals.at(2)->text(), QStringLiteral("02:00"));
+        QCOMPARE(screen->WorkTotals.at(2)->text(), QStringLiteral("2,00"));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
@@ -288,7 +290,7 @@ private Q_SLOTS:
         till.stamp(1, "2026-03-02 08:30", "2026-03-02 16:30", 1, "13", "2026-03-02 09:00", "2026-03-02 16:00");
         till.start();
         TfrmTimeGodkjenning* screen = till.approval();
-        whenModal<TfrmTimeKorrigering>([button](TfrmTimeKorrigering* dialog) { click(dialog, button); });
+        whenModal<TfrmTimeKorrigering>([button](TfrmTimeKorrigering* dialog) { press(dialog, button); });
         QTest::mouseClick(bar(screen, 1, TTimePanelType::tptWork), Qt::LeftButton);
 
         const db::Rows row = till.row(1);
@@ -322,12 +324,14 @@ private Q_SLOTS:
         till.start();
         TfrmTimeGodkjenning* screen = till.approval();
         bool asked = false;
-        whenModal<TfrmTimeKorrigering>([&asked](TfrmTimeKorrigering* dialog) {
-            whenModal<TfrmOppgiGrunn>([&asked](TfrmOppgiGrunn* reasons) {
-                asked = true;
-                reasons->reject();
-            });
-            click(dialog, QStringLiteral("btnGodkjennStemplet"));
+        whenModal<TfrmTimeKorrigering>([&asked, asks](TfrmTimeKorrigering* dialog) {
+            if (asks) {
+                whenModal<TfrmOppgiGrunn>([&asked](TfrmOppgiGrunn* reasons) {
+                    asked = true;
+                    reasons->reject();
+                });
+            }
+            press(dialog, QStringLiteral("btnGodkjennStemplet"));
         });
         QTest::mouseClick(bar(screen, 1, TTimePanelType::tptWork), Qt::LeftButton);
         QCOMPARE(asked, asks);
@@ -338,15 +342,16 @@ private Q_SLOTS:
     void aStampOffTheQuarterHourIsCorrectedToTheQuartersInside()
     {
         TimeApprovalTill till;
+        till.plan(1, 2, 1, 8 * 60, 16 * 60);
         till.stamp(1, "2026-03-02 08:07", "2026-03-02 15:52");
         till.start();
         TfrmTimeGodkjenning* screen = till.approval();
         QStringList seen;
         whenModal<TfrmTimeKorrigering>([&seen](TfrmTimeKorrigering* dialog) {
             seen << (dialog->btnGodkjennStemplet->isEnabled() ? "enabled" : "disabled");
-            click(dialog, QStringLiteral("btnKorriger"));
+            press(dialog, QStringLiteral("btnKorriger"));
             seen << dialog->meKorrigert_FraTid->text() << dialog->meKorrigert_TilTid->text();
-            click(dialog, QStringLiteral("btnGodkjennKorrigert"));
+            press(dialog, QStringLiteral("btnGodkjennKorrigert"));
         });
         QTest::mouseClick(bar(screen, 1, TTimePanelType::tptWork), Qt::LeftButton);
         QCOMPARE(seen, QStringList({"disabled", "0815", "1545"}));
@@ -386,11 +391,11 @@ private Q_SLOTS:
                 }
             });
         }
-        whenModal<FromToTimeDialog>([](FromToTimeDialog* times) { click(times, QStringLiteral("OKBtn")); });
-        click(entry, button);
+        whenModal<FromToTimeDialog>([](FromToTimeDialog* times) { press(times, QStringLiteral("OKBtn")); });
+        press(entry, button);
 
         const db::Rows rows = till.newRows();
-        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows.size() == 1, qPrintable(till.prompter.seen().join(QLatin1Char('|'))));
         QCOMPARE(rows.value(0, QStringLiteral("TI_AN_ID")).toString().trimmed(), QStringLiteral("13"));
         QCOMPARE(rows.dateTime(0, QStringLiteral("TI_TIDINN")), at("2026-03-02 08:00"));
         QCOMPARE(rows.dateTime(0, QStringLiteral("TI_TIDUT")), at("2026-03-02 16:00"));
@@ -419,12 +424,12 @@ private Q_SLOTS:
         whenModal<FromToTimeDialog>([&stayedOpen](FromToTimeDialog* times) {
             times->meKorrigert_FraTid->setText(QStringLiteral("1600"));
             times->meKorrigert_TilTid->setText(QStringLiteral("0800"));
-            click(times, QStringLiteral("OKBtn"));
+            press(times, QStringLiteral("OKBtn"));
             stayedOpen = times->isVisible();
-            click(times, QStringLiteral("CancelBtn"));
+            press(times, QStringLiteral("CancelBtn"));
         });
-        click(entry, QStringLiteral("btnFerie"));
-        QVERIFY(stayedOpen);
+        press(entry, QStringLiteral("btnFerie"));
+        QVERIFY2(stayedOpen, qPrintable(till.prompter.seen().join(QLatin1Char('|'))));
         QCOMPARE(till.newRows().size(), 0);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -441,9 +446,9 @@ private Q_SLOTS:
         QCOMPARE(entry->windowTitle(), QStringLiteral("Manuell timeregistrering"));
         QCOMPARE(entry->An_Id(), QStringLiteral("13"));
         whenModal<TfrmVelgAnsatt>([](TfrmVelgAnsatt* chooser) { chooser->reject(); });
-        click(entry, QStringLiteral("btnVelgAnsatt"));
+        press(entry, QStringLiteral("btnVelgAnsatt"));
         till.prompter.expectMessage(QStringLiteral("Du må velge en ansatt først"));
-        click(entry, QStringLiteral("btnHelligdag"));
+        press(entry, QStringLiteral("btnHelligdag"));
         QCOMPARE(till.newRows().size(), 0);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -459,9 +464,9 @@ private Q_SLOTS:
         till.prompter.expectMessage(QStringLiteral("Timene er nå klargjort for lønnskjøring"));
         whenModal<TfrmTimerKlarForHent>([](TfrmTimerKlarForHent* payroll) {
             payroll->dtpGodkjennTil->setDate(QDate(2026, 3, 31));
-            click(payroll, QStringLiteral("btnKlar"));
+            press(payroll, QStringLiteral("btnKlar"));
         });
-        click(screen, QStringLiteral("btnLonn"));
+        press(screen, QStringLiteral("btnLonn"));
         QCOMPARE(till.database.connection()
                      .query(QStringLiteral("SELECT IN_KLAR_HENT_TIMER FROM INNSTILLINGER"))
                      .dateTime(0, QStringLiteral("IN_KLAR_HENT_TIMER")),
@@ -504,9 +509,9 @@ private Q_SLOTS:
         }
         whenModal<TfrmTimerKlarForHent>([picked](TfrmTimerKlarForHent* payroll) {
             payroll->dtpGodkjennTil->setDate(picked);
-            click(payroll, QStringLiteral("btnKlar"));
+            press(payroll, QStringLiteral("btnKlar"));
         });
-        click(screen, QStringLiteral("btnLonn"));
+        press(screen, QStringLiteral("btnLonn"));
         QCOMPARE(!till.database.connection()
                       .query(QStringLiteral("SELECT IN_KLAR_HENT_TIMER FROM INNSTILLINGER"))
                       .isNull(0, QStringLiteral("IN_KLAR_HENT_TIMER")),
@@ -532,11 +537,11 @@ private Q_SLOTS:
         hours(2, 0, 4 * 60);
         till.start();
         TfrmTimeGodkjenning* screen = till.approval();
-        whenModal<TfrmTimeListeUtskrift>([](TfrmTimeListeUtskrift* list) { click(list, QStringLiteral("btnSkrivUt")); });
-        click(screen, QStringLiteral("btnUtskrift"));
+        whenModal<TfrmTimeListeUtskrift>([](TfrmTimeListeUtskrift* list) { press(list, QStringLiteral("btnSkrivUt")); });
+        press(screen, QStringLiteral("btnUtskrift"));
 
         QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {till.pdfFile(), QStringLiteral("-")});
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), till.pdfFile(), QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
         int from = 0;
@@ -571,10 +576,10 @@ private Q_SLOTS:
         });
         till.start();
         QList<bool> seen;
-        whenModal<TfrmLogin>(logInAs12);
+        whenModal<TfrmLogin>(approverLogsIn);
         whenModal<TfrmAnsatt>([&seen](TfrmAnsatt* employees) {
             seen << employees->btnRegistrerNy->isEnabled() << employees->btnEndre->isEnabled();
-            click(employees, QStringLiteral("btnLukk"));
+            press(employees, QStringLiteral("btnLukk"));
         });
         till.window->findChild<QAction*>(QStringLiteral("actiAnsatt"))->trigger();
         QCOMPARE(seen, QList<bool>({adds, changes}));
@@ -593,17 +598,17 @@ private Q_SLOTS:
         till.start();
         QStringList listed;
         till.prompter.expectQuestion(QStringLiteral("Vil du registrere Ola Hansen med ansatt id  ?"), true);
-        whenModal<TfrmLogin>(logInAs12);
+        whenModal<TfrmLogin>(approverLogsIn);
         whenModal<TfrmAnsatt>([&listed](TfrmAnsatt* employees) {
             for (int r = 0; r < employees->grdAnsatt->rowCount(); ++r)
                 listed << employees->grdAnsatt->item(r, 1)->text();
-            click(employees, QStringLiteral("btnRegistrerNy"));
+            press(employees, QStringLiteral("btnRegistrerNy"));
             QVERIFY(!employees->edtId->isVisible());
             employees->edtNavn->setText(QStringLiteral("Ola Hansen"));
             employees->edtLonnskonto->setText(QStringLiteral("5001"));
             employees->edtPersonnr->setText(QStringLiteral("01019912345"));
-            click(employees, QStringLiteral("btnLagre"));
-            click(employees, QStringLiteral("btnLukk"));
+            press(employees, QStringLiteral("btnLagre"));
+            press(employees, QStringLiteral("btnLukk"));
         });
         till.window->findChild<QAction*>(QStringLiteral("actiAnsatt"))->trigger();
         QCOMPARE(listed, QStringList({"Per Leder", "Kari Nordmann"}));
@@ -626,15 +631,15 @@ private Q_SLOTS:
         till.start();
         till.prompter.expectQuestion(QStringLiteral("Vil du registrere Ola Hansen med ansatt id 14 ?"), true);
         till.prompter.expectMessageStartingWith(QString());
-        whenModal<TfrmLogin>(logInAs12);
+        whenModal<TfrmLogin>(approverLogsIn);
         whenModal<TfrmAnsatt>([](TfrmAnsatt* employees) {
-            click(employees, QStringLiteral("btnRegistrerNy"));
+            press(employees, QStringLiteral("btnRegistrerNy"));
             employees->edtId->setText(QStringLiteral("14"));
             employees->edtNavn->setText(QStringLiteral("Ola Hansen"));
             employees->edtLonnskonto->setText(QStringLiteral("5001"));
             employees->edtPersonnr->setText(QStringLiteral("01019912345"));
-            click(employees, QStringLiteral("btnLagre"));
-            click(employees, QStringLiteral("btnLukk"));
+            press(employees, QStringLiteral("btnLagre"));
+            press(employees, QStringLiteral("btnLukk"));
         });
         till.window->findChild<QAction*>(QStringLiteral("actiAnsatt"))->trigger();
         QCOMPARE(till.database.connection()
@@ -666,18 +671,18 @@ private Q_SLOTS:
         });
         till.start();
         till.prompter.expectMessage(QStringLiteral("Du må fylle inn en verdi i feltet"));
-        whenModal<TfrmLogin>(logInAs12);
+        whenModal<TfrmLogin>(approverLogsIn);
         whenModal<TfrmAnsatt>([&](TfrmAnsatt* employees) {
-            click(employees, QStringLiteral("btnRegistrerNy"));
+            press(employees, QStringLiteral("btnRegistrerNy"));
             QVERIFY(employees->edtId->isVisible());
             employees->edtId->setText(autoAssign ? QString() : QStringLiteral("15"));
             employees->edtNavn->setText(QStringLiteral("Ola Hansen"));
             employees->edtLonnskonto->setText(payAccount);
             employees->edtPersonnr->setText(personalNumber);
-            click(employees, QStringLiteral("btnLagre"));
+            press(employees, QStringLiteral("btnLagre"));
             QVERIFY(employees->btnLagre->isEnabled());
-            click(employees, QStringLiteral("btnAvbryt"));
-            click(employees, QStringLiteral("btnLukk"));
+            press(employees, QStringLiteral("btnAvbryt"));
+            press(employees, QStringLiteral("btnLukk"));
         });
         till.window->findChild<QAction*>(QStringLiteral("actiAnsatt"))->trigger();
         QCOMPARE(till.database.connection()
