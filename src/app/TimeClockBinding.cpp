@@ -108,5 +108,6 @@ void BindTimeClock(MainWindowParts& parts, ReportPrintersFactory printers)
 
 void BindTimeClock(MainWindowParts& parts)
 {
-    BindTimeClock(parts, [] { return std::unique_ptr<IReportPrinters>(std::make_unique<SystemReportPrinters>()); });
+    BindTimeClock(parts,
+                  [] { return std::unique_ptr<IReportPrinters>(std::make_unique<SystemReportPrinters>()); });
 }

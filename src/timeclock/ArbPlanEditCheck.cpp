@@ -4,8 +4,8 @@
 
 #include <QLocale>
 
-QString CheckIfArbPlanEditIsAllowed(db::Connection& connection, const QString& An_Id, const QDateTime& AToDate,
-                                    const QDateTime& AFromDate)
+QString CheckIfArbPlanEditIsAllowed(db::Connection& connection, const QString& An_Id,
+                                    const QDateTime& AToDate, const QDateTime& AFromDate)
 {
     // A shift that began inside the period or before its start: both lie before its end.
     const QDateTime latest = std::max(AToDate, AFromDate);

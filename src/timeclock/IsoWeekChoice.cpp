@@ -30,8 +30,9 @@ QList<int> Weeks(int year, const QDate& today)
         return {1};
     const int currentWeek = routines::ISOweek(today);
     // Early January can still lie in the last week of the year before, which this year may not have.
-    const int last = (year != CurrentYear(today) || currentWeek == 1) ? WeeksInYear(year)
-                                                                        : std::min(currentWeek, WeeksInYear(year));
+    const int last = (year != CurrentYear(today) || currentWeek == 1)
+                         ? WeeksInYear(year)
+                         : std::min(currentWeek, WeeksInYear(year));
     QList<int> weeks;
     for (int week = 1; week <= last; ++week)
         weeks.append(week);

@@ -28,18 +28,23 @@ QString Print(TimeApprovalServices& services, bool ready, const QString& approve
             printer.Print(field(line));
     }
     printer.Print(QString());
-    printer.Print(QStringLiteral("Org.nr. %1").arg(field("IN_ORGNR").isEmpty() ? QStringLiteral(" ") : field("IN_ORGNR")).trimmed());
-    printer.Print(QStringLiteral("Telefon: %1").arg(field("IN_TELEFON").isEmpty() ? QStringLiteral(" ") : field("IN_TELEFON")));
+    printer.Print(QStringLiteral("Org.nr. %1")
+                      .arg(field("IN_ORGNR").isEmpty() ? QStringLiteral(" ") : field("IN_ORGNR"))
+                      .trimmed());
+    printer.Print(QStringLiteral("Telefon: %1")
+                      .arg(field("IN_TELEFON").isEmpty() ? QStringLiteral(" ") : field("IN_TELEFON")));
     printer.Print(QString());
     printer.Print(QStringLiteral("Dato %1").arg(QLocale().toString(now, services.dateAndTimeFormat)));
     printer.Print(QStringLiteral("Utført av %1").arg(approver));
     printer.Print(QString());
     printer.Print(dashes);
-    printer.Print(ready ? QStringLiteral("  KASSEAPPARATET ER KLARGJORT") : QStringLiteral("  KASSEAPPARATET ER IKKE KLARGJORT"));
+    printer.Print(ready ? QStringLiteral("  KASSEAPPARATET ER KLARGJORT")
+                        : QStringLiteral("  KASSEAPPARATET ER IKKE KLARGJORT"));
     printer.Print(QStringLiteral("  FOR INNHENTING AV TIMER"));
     printer.Print(QString());
     if (ready)
-        printer.Print(QStringLiteral("Klargjort til og med %1").arg(readyUntil.toString(QStringLiteral("dd.MM.yyyy"))));
+        printer.Print(
+            QStringLiteral("Klargjort til og med %1").arg(readyUntil.toString(QStringLiteral("dd.MM.yyyy"))));
     printer.Print(dashes);
     printer.Print(QString());
     printer.Print(QString());
@@ -48,11 +53,14 @@ QString Print(TimeApprovalServices& services, bool ready, const QString& approve
     // The folder is made when missing, so the mark that is stored comes with its slip.
     const QDir folder(QDir(services.programFolder).filePath(QStringLiteral("Timelog")));
     if (!folder.exists() && !QDir().mkpath(folder.path()))
-        throw Exception(QStringLiteral("Kan ikke opprette katalogen %1").arg(QDir::toNativeSeparators(folder.path())));
-    const QString fileName = folder.filePath(now.toString(QStringLiteral("ddMMyyyyhhmmss")) + QStringLiteral(".txt"));
+        throw Exception(
+            QStringLiteral("Kan ikke opprette katalogen %1").arg(QDir::toNativeSeparators(folder.path())));
+    const QString fileName =
+        folder.filePath(now.toString(QStringLiteral("ddMMyyyyhhmmss")) + QStringLiteral(".txt"));
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write((printer.Lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 || !file.flush())
+        file.write((printer.Lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
+        !file.flush())
         throw Exception(QStringLiteral("Kan ikke skrive filen %1 (%2)").arg(fileName, file.errorString()));
     printer.CutPaper();
     printer.FlushBuffer();

@@ -53,8 +53,8 @@ QString methodText(const QVariant& method)
 
 QString breakText(int window)
 {
-    static const QStringList texts{QStringLiteral("Ikke trekk pause"), QStringLiteral("09-13"), QStringLiteral("13-16"),
-                                   QStringLiteral("16-19"), QStringLiteral("19-21")};
+    static const QStringList texts{QStringLiteral("Ikke trekk pause"), QStringLiteral("09-13"),
+                                   QStringLiteral("13-16"), QStringLiteral("16-19"), QStringLiteral("19-21")};
     return texts.value(window);
 }
 
@@ -64,13 +64,18 @@ QStringList TQRLonnsRegForm::detailLines(const QString& An_Id, const QDate& day)
 {
     const db::Rows rows = connection_.query(
         QStringLiteral(
-            "SELECT COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) AS INN, COALESCE(TI_KORRIGERTTIDUT, TI_TIDUT) AS UT, "
-            "TI_INNMETODE, TI_UTMETODE, TI_TREKKPAUSE, TK_NAVN, GT.GT_NAVN AS GODKJENN_GT, G.GR_NAVN AS GODKJENN_GR, "
-            "ST.GT_NAVN AS SYK_GT, S.GR_NAVN AS SYK_GR FROM TIMER LEFT JOIN TIMEKODE ON (TK_ID = TI_MANUELL_TK_ID) "
-            "LEFT JOIN GRUNN G ON (G.GR_ID = TI_GODKJENN_GR_ID) LEFT JOIN GRUNNTYPE GT ON (GT.GT_ID = G.GR_GT_ID) "
+            "SELECT COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) AS INN, COALESCE(TI_KORRIGERTTIDUT, TI_TIDUT) AS "
+            "UT, "
+            "TI_INNMETODE, TI_UTMETODE, TI_TREKKPAUSE, TK_NAVN, GT.GT_NAVN AS GODKJENN_GT, G.GR_NAVN AS "
+            "GODKJENN_GR, "
+            "ST.GT_NAVN AS SYK_GT, S.GR_NAVN AS SYK_GR FROM TIMER LEFT JOIN TIMEKODE ON (TK_ID = "
+            "TI_MANUELL_TK_ID) "
+            "LEFT JOIN GRUNN G ON (G.GR_ID = TI_GODKJENN_GR_ID) LEFT JOIN GRUNNTYPE GT ON (GT.GT_ID = "
+            "G.GR_GT_ID) "
             "LEFT JOIN GRUNN S ON (S.GR_ID = TI_SYK_GR_ID) LEFT JOIN GRUNNTYPE ST ON (ST.GT_ID = S.GR_GT_ID) "
             "WHERE TI_AN_ID = ? AND (TI_STATUS = 2 OR TI_STATUS = 4 OR TI_STATUS = 18 OR TI_STATUS = 20) "
-            "AND COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) >= ? AND COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) < ? "
+            "AND COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) >= ? AND COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) < "
+            "? "
             "ORDER BY COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN)"),
         {An_Id, QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0))});
     QStringList lines;
@@ -87,7 +92,8 @@ QStringList TQRLonnsRegForm::detailLines(const QString& An_Id, const QDate& day)
         if (!text("TK_NAVN").isEmpty())
             line += QStringLiteral("  Manuell timekode: ") + text("TK_NAVN");
         if (!text("GODKJENN_GR").isEmpty())
-            line += QStringLiteral("  Årsak: ") + text("GODKJENN_GT") + QStringLiteral(": ") + text("GODKJENN_GR");
+            line += QStringLiteral("  Årsak: ") + text("GODKJENN_GT") + QStringLiteral(": ") +
+                    text("GODKJENN_GR");
         lines.append(line);
         if (!text("SYK_GR").isEmpty())
             lines.append(text("SYK_GT") + QStringLiteral(": ") + text("SYK_GR"));
@@ -106,14 +112,16 @@ ReportDocument TQRLonnsRegForm::Build(const Selection& selection)
     // The first summing code is the standard column "FAST"; each other gets a column of its own.
     // The columns close up when more codes than fit the page's width at their usual spacing.
     const int extra = std::max(0, int(codeRows.size()) - 1);
-    const qreal step = extra == 0 ? CodeStep : std::min(CodeStep, (PageComposer::ContentWidth - FirstCodeX) / extra);
+    const qreal step =
+        extra == 0 ? CodeStep : std::min(CodeStep, (PageComposer::ContentWidth - FirstCodeX) / extra);
     QList<CodeColumn> codes;
     for (int r = 1; r < codeRows.size(); ++r)
         codes.append({codeRows.value(r, QStringLiteral("TK_ID")).toInt(),
                       codeRows.value(r, QStringLiteral("TK_NAVN")).toString().trimmed(),
                       FirstCodeX + step * qreal(r - 1), step});
-    const QString standard = codeRows.isEmpty() ? QStringLiteral("TK0")
-                                                : QStringLiteral("TK%1").arg(codeRows.value(0, QStringLiteral("TK_ID")).toInt());
+    const QString standard =
+        codeRows.isEmpty() ? QStringLiteral("TK0")
+                           : QStringLiteral("TK%1").arg(codeRows.value(0, QStringLiteral("TK_ID")).toInt());
 
     const QString title = QStringLiteral("Timeliste");
     PageComposer pages(title);
@@ -126,7 +134,8 @@ ReportDocument TQRLonnsRegForm::Build(const Selection& selection)
     group.add(ReportCell::left(60, 100, heading.IN_AVDNR).at(16));
     group.add(ReportCell::left(0, 60, QStringLiteral("Periode:")).at(30));
     group.add(ReportCell::left(60, 200,
-                               selection.FraDato.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" - ") +
+                               selection.FraDato.toString(QStringLiteral("dd.MM.yyyy")) +
+                                   QStringLiteral(" - ") +
                                    selection.TilDato.toString(QStringLiteral("dd.MM.yyyy")))
                   .at(30));
     group.add(ReportCell::left(260, 40, QStringLiteral("Sign:")).at(30));
@@ -150,7 +159,8 @@ ReportDocument TQRLonnsRegForm::Build(const Selection& selection)
         const QString employee = lines.value(r, QStringLiteral("AN_ID")).toString().trimmed();
         ReportBand line;
         line.add(ReportCell::left(IdX, NameX - IdX, employee));
-        line.add(ReportCell::left(NameX, FixedX - NameX - 30, lines.value(r, QStringLiteral("AN_NAVN")).toString().trimmed()));
+        line.add(ReportCell::left(NameX, FixedX - NameX - 30,
+                                  lines.value(r, QStringLiteral("AN_NAVN")).toString().trimmed()));
         const QDateTime day = lines.dateTime(r, QStringLiteral("DATO"));
         if (day.isValid())
             line.add(ReportCell::left(FixedX - 30, 30, day.toString(QStringLiteral("dd.MM"))));
@@ -160,7 +170,8 @@ ReportDocument TQRLonnsRegForm::Build(const Selection& selection)
         for (int c = 0; c < codes.size(); ++c) {
             const qint64 hours = hundredthsOf(lines.value(r, QStringLiteral("TK%1").arg(codes.at(c).id)));
             codeSums[c] += hours;
-            line.add(ReportCell::right(codes.at(c).x, std::min(FigureW, codes.at(c).width), hoursText(hours)));
+            line.add(
+                ReportCell::right(codes.at(c).x, std::min(FigureW, codes.at(c).width), hoursText(hours)));
         }
         pages.add(line);
         if (selection.Detaljer && day.isValid()) {
@@ -176,7 +187,8 @@ ReportDocument TQRLonnsRegForm::Build(const Selection& selection)
     totals.add(ReportCell::left(NameX, FixedX - NameX, QStringLiteral("Totalt:"), true));
     totals.add(ReportCell::right(FixedX, FigureW, hoursText(standardSum), true));
     for (int c = 0; c < codes.size(); ++c)
-        totals.add(ReportCell::right(codes.at(c).x, std::min(FigureW, codes.at(c).width), hoursText(codeSums.at(c)), true));
+        totals.add(ReportCell::right(codes.at(c).x, std::min(FigureW, codes.at(c).width),
+                                     hoursText(codeSums.at(c)), true));
     totals.height = 20;
     pages.add(totals);
 
@@ -185,10 +197,11 @@ ReportDocument TQRLonnsRegForm::Build(const Selection& selection)
     text.height = 40;
     pages.add(text);
     ReportBand printed;
-    printed.add(ReportCell::left(0, PageComposer::ContentWidth,
-                                 QStringLiteral("Utskrevet %1 av %2")
-                                     .arg(QLocale().toString(selection.printedAt, QStringLiteral("dddd d. MMM hh:mm")),
-                                          selection.approver)));
+    printed.add(ReportCell::left(
+        0, PageComposer::ContentWidth,
+        QStringLiteral("Utskrevet %1 av %2")
+            .arg(QLocale().toString(selection.printedAt, QStringLiteral("dddd d. MMM hh:mm")),
+                 selection.approver)));
     pages.add(printed);
     return pages.finish();
 }

@@ -98,8 +98,8 @@ void TTimePanel::Place()
     lblStart->setText(displayStartTime_.toString(QStringLiteral("hh:mm")));
     const bool sameDay = displayEndTime_.date() == displayStartTime_.date();
     // A plan that ends at midnight ends the day it starts.
-    const bool endsAtMidnight =
-        displayEndTime_.time() == QTime(0, 0) && displayEndTime_.date() == displayStartTime_.date().addDays(1);
+    const bool endsAtMidnight = displayEndTime_.time() == QTime(0, 0) &&
+                                displayEndTime_.date() == displayStartTime_.date().addDays(1);
     int height = 0;
     if (sameDay) {
         height = int(std::lround(dayFraction(displayEndTime_) * clientHeight)) - top;
@@ -108,7 +108,8 @@ void TTimePanel::Place()
         height = int(std::lround(clientHeight * double(SecondsPerDay - 1) / SecondsPerDay)) - top;
         lblNextDay->setText(endsAtMidnight ? QString() : displayEndTime_.toString(QStringLiteral("dd.MM ")));
     }
-    lblEnd->setText(endsAtMidnight ? QStringLiteral("24:00") : displayEndTime_.toString(QStringLiteral("hh:mm")));
+    lblEnd->setText(endsAtMidnight ? QStringLiteral("24:00")
+                                   : displayEndTime_.toString(QStringLiteral("hh:mm")));
     setGeometry(x(), (parentWidget() ? parentWidget()->contentsRect().top() : 0) + top, width(),
                 std::max(height, LeastHeight));
 }
@@ -141,18 +142,6 @@ void TTimePanel::SetComments(const QString& text)
 QString TTimePanel::Comments() const
 {
     return lblComments->text();
-}
-
-void TTimePanel::SetImage(const QPixmap& picture)
-{
-    if (!imgPicture_) {
-        imgPicture_ = new QLabel(this);
-        imgPicture_->setObjectName(QStringLiteral("Ti_Image"));
-        imgPicture_->setScaledContents(true);
-        imgPicture_->installEventFilter(this);
-    }
-    imgPicture_->setPixmap(picture);
-    imgPicture_->setGeometry(0, 50, width(), 24);
 }
 
 void TTimePanel::SetColours(const QColor& background, const QColor& text)
@@ -193,8 +182,6 @@ void TTimePanel::resizeEvent(QResizeEvent* event)
     lblStart->setGeometry(1, 1, width() - 2, lineHeight);
     lblEnd->setGeometry(1, height() - lineHeight - 1, width() - 2, lineHeight);
     lblNextDay->setGeometry(1, height() - 2 * lineHeight - 1, width() - 2, lineHeight);
-    if (imgPicture_)
-        imgPicture_->setGeometry(0, 50, width(), 24);
 }
 
 #include "moc_TTimePanel.cpp"

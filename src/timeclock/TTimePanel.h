@@ -50,8 +50,6 @@ public:
     const TTimeStatus& Status() const { return status_; }
     void SetComments(const QString& text);
     QString Comments() const;
-    // The picture shown under the start time; none by default.
-    void SetImage(const QPixmap& picture);
 
     std::function<void(TTimePanel*)> DoOnClick;
 
@@ -78,5 +76,4 @@ private:
     QDateTime displayStartTime_;
     QDateTime displayEndTime_;
     TTimeStatus status_;
-    QLabel* imgPicture_ = nullptr;
 };

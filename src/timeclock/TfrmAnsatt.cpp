@@ -86,7 +86,8 @@ TfrmAnsatt::TfrmAnsatt(TimeApprovalServices services, QWidget* parent)
     right->addWidget(fraTastaturFull, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnRegistrerNy = TouchControls::button(QStringLiteral("Registrer ny"), QStringLiteral("btnRegistrerNy"), this);
+    btnRegistrerNy =
+        TouchControls::button(QStringLiteral("Registrer ny"), QStringLiteral("btnRegistrerNy"), this);
     btnEndre = TouchControls::button(QStringLiteral("Endre"), QStringLiteral("btnEndre"), this);
     btnLagre = TouchControls::button(QStringLiteral("Lagre"), QStringLiteral("btnLagre"), this);
     btnAvbryt = TouchControls::button(QStringLiteral("Avbryt"), QStringLiteral("btnAvbryt"), this);
@@ -115,7 +116,8 @@ TfrmAnsatt::TfrmAnsatt(TimeApprovalServices services, QWidget* parent)
 bool TfrmAnsatt::Execute()
 {
     TfrmLogin login(services_.login, this);
-    const int level = services_.ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("EditClerkLevel"), 1);
+    const int level =
+        services_.ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("EditClerkLevel"), 1);
     if (!login.Login(level, services_.login.identity.An_Id()))
         return false;
     department_ = services_.connection.query(QStringLiteral("SELECT MIN(IN_AVDNR) AS AVD FROM INNSTILLINGER"))
@@ -125,8 +127,10 @@ bool TfrmAnsatt::Execute()
     loadProfiles();
     backOfficeFile_ = BackOfficeDatabase::File();
     backOfficeSync_ = !backOfficeFile_.isEmpty();
-    AutoAssignClerkNumber = services_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("AutoAssignClerkNumber"), false);
-    AllowClerkEdits = services_.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("AllowClerkEdits"), 3);
+    AutoAssignClerkNumber =
+        services_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("AutoAssignClerkNumber"), false);
+    AllowClerkEdits =
+        services_.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("AllowClerkEdits"), 3);
     fraTastaturFull->SetEditControl(edtId);
     openList();
     return exec() == QDialog::Accepted;
@@ -152,8 +156,10 @@ void TfrmAnsatt::openList(const QString& moveTo)
         const QSignalBlocker quiet(grdAnsatt);
         grdAnsatt->setRowCount(rows.size());
         for (int r = 0; r < rows.size(); ++r) {
-            grdAnsatt->setItem(r, 0, new QTableWidgetItem(rows.value(r, QStringLiteral("AN_ID")).toString().trimmed()));
-            grdAnsatt->setItem(r, 1, new QTableWidgetItem(rows.value(r, QStringLiteral("AN_NAVN")).toString().trimmed()));
+            grdAnsatt->setItem(
+                r, 0, new QTableWidgetItem(rows.value(r, QStringLiteral("AN_ID")).toString().trimmed()));
+            grdAnsatt->setItem(
+                r, 1, new QTableWidgetItem(rows.value(r, QStringLiteral("AN_NAVN")).toString().trimmed()));
         }
         int row = rows.isEmpty() ? -1 : 0;
         for (int r = 0; r < rows.size(); ++r) {
@@ -172,19 +178,23 @@ void TfrmAnsatt::showRecord()
     const QList<QTableWidgetItem*> chosen = grdAnsatt->selectedItems();
     const QString id = chosen.isEmpty() ? QString() : grdAnsatt->item(chosen.first()->row(), 0)->text();
     const db::Rows record = services_.connection.query(
-        QStringLiteral("SELECT AN_ID, AN_NAVN, AN_ANSATTDATO, AN_LONNSKONTO, AN_PERSONNR, AN_TP_ID FROM ANSATT "
-                       "WHERE AN_ID = ?"),
+        QStringLiteral(
+            "SELECT AN_ID, AN_NAVN, AN_ANSATTDATO, AN_LONNSKONTO, AN_PERSONNR, AN_TP_ID FROM ANSATT "
+            "WHERE AN_ID = ?"),
         {id});
     const auto text = [&record](const char* column) {
-        return record.isEmpty() ? QString() : record.value(0, QString::fromLatin1(column)).toString().trimmed();
+        return record.isEmpty() ? QString()
+                                : record.value(0, QString::fromLatin1(column)).toString().trimmed();
     };
     edtId->setText(text("AN_ID"));
     edtNavn->setText(text("AN_NAVN"));
-    const QDateTime employed = record.isEmpty() ? QDateTime() : record.dateTime(0, QStringLiteral("AN_ANSATTDATO"));
+    const QDateTime employed =
+        record.isEmpty() ? QDateTime() : record.dateTime(0, QStringLiteral("AN_ANSATTDATO"));
     dtpAnsattDato->setDate(employed.isValid() ? employed.date() : NoDate);
     edtLonnskonto->setText(text("AN_LONNSKONTO"));
     edtPersonnr->setText(text("AN_PERSONNR"));
-    cbLonnsprofil->setCurrentIndex(record.isEmpty() ? -1 : cbLonnsprofil->findData(record.value(0, QStringLiteral("AN_TP_ID")).toInt()));
+    cbLonnsprofil->setCurrentIndex(
+        record.isEmpty() ? -1 : cbLonnsprofil->findData(record.value(0, QStringLiteral("AN_TP_ID")).toInt()));
 }
 
 void TfrmAnsatt::refreshStates()
@@ -245,7 +255,8 @@ void TfrmAnsatt::close()
 void TfrmAnsatt::reject()
 {
     if (editing_ != Editing::None) {
-        services_.prompter.showMessage(QStringLiteral("Du må lagre eller avbryte endringene før du lukker vinduet"));
+        services_.prompter.showMessage(
+            QStringLiteral("Du må lagre eller avbryte endringene før du lukker vinduet"));
         return;
     }
     TfrmGeneric::reject();
@@ -273,14 +284,15 @@ void TfrmAnsatt::save()
         throw Exception(QStringLiteral("Ansatt dato kan ikke være fremover i tid"));
     }
     const QString id = edtId->isVisible() ? edtId->text().trimmed() : QString();
-    if (!services_.prompter.confirm(QStringLiteral("Lagre ny ansatt"),
-                                    QStringLiteral("Vil du registrere %1 med ansatt id %2 ?")
-                                        .arg(edtNavn->text().trimmed(), id)))
+    if (!services_.prompter.confirm(
+            QStringLiteral("Lagre ny ansatt"),
+            QStringLiteral("Vil du registrere %1 med ansatt id %2 ?").arg(edtNavn->text().trimmed(), id)))
         return;
     const int profile = cbLonnsprofil->currentData().isValid() ? cbLonnsprofil->currentData().toInt() : -1;
     if (editing_ == Editing::Changing && profile != profileBefore_)
-        services_.prompter.showMessage(QStringLiteral("Timer som godkjennes fra nå av, behandles med ny lønnsprofil."),
-                                       TMsgDlgType::mtInformation);
+        services_.prompter.showMessage(
+            QStringLiteral("Timer som godkjennes fra nå av, behandles med ny lønnsprofil."),
+            TMsgDlgType::mtInformation);
     QString saved;
     try {
         saved = write(id);
@@ -306,14 +318,17 @@ QString TfrmAnsatt::write(const QString& typedId)
         if (id.isEmpty())
             throw Exception(QStringLiteral("Du må fylle inn en verdi i feltet"));
         const QDate employed = dtpAnsattDato->date();
-        const QVariant employedValue =
-            employed <= NoDate ? QVariant(QMetaType::fromType<QDateTime>()) : QVariant(QDateTime(employed, QTime(0, 0)));
-        const int profile = cbLonnsprofil->currentData().isValid() ? cbLonnsprofil->currentData().toInt() : -1;
-        const QVariantList values{edtNavn->text().trimmed(), employedValue, edtLonnskonto->text().trimmed(),
-                                  edtPersonnr->text().trimmed(), profile, id};
+        const QVariant employedValue = employed <= NoDate ? QVariant(QMetaType::fromType<QDateTime>())
+                                                          : QVariant(QDateTime(employed, QTime(0, 0)));
+        const int profile =
+            cbLonnsprofil->currentData().isValid() ? cbLonnsprofil->currentData().toInt() : -1;
+        const QVariantList values{
+            edtNavn->text().trimmed(),     employedValue, edtLonnskonto->text().trimmed(),
+            edtPersonnr->text().trimmed(), profile,       id};
         if (editing_ == Editing::Adding)
-            shop.exec(QStringLiteral("INSERT INTO ANSATT (AN_NAVN, AN_ANSATTDATO, AN_LONNSKONTO, AN_PERSONNR, AN_TP_ID, "
-                                     "AN_ID, AN_AVDNR, AN_AKTIV) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
+            shop.exec(QStringLiteral(
+                          "INSERT INTO ANSATT (AN_NAVN, AN_ANSATTDATO, AN_LONNSKONTO, AN_PERSONNR, AN_TP_ID, "
+                          "AN_ID, AN_AVDNR, AN_AKTIV) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
                       values + QVariantList{department_});
         else
             shop.exec(QStringLiteral("UPDATE ANSATT SET AN_NAVN = ?, AN_ANSATTDATO = ?, AN_LONNSKONTO = ?, "
@@ -337,12 +352,14 @@ QString TfrmAnsatt::writeToBackOffice(db::Connection& backOffice, const QString&
     const bool adding = editing_ == Editing::Adding;
     const QVariant nothing;
     const QDate employed = dtpAnsattDato->date();
-    const QVariant employedValue = employed <= NoDate ? QVariant(QMetaType::fromType<QDate>()) : QVariant(employed);
+    const QVariant employedValue =
+        employed <= NoDate ? QVariant(QMetaType::fromType<QDate>()) : QVariant(employed);
     const int profile = cbLonnsprofil->currentData().isValid() ? cbLonnsprofil->currentData().toInt() : -1;
     const QString name = edtNavn->text().trimmed();
     const QVariant givenId = (adding && id.isEmpty()) ? nothing : QVariant(id);
     const db::Rows reply = backOffice.query(
-        QStringLiteral("SELECT * FROM OpprettEndreInternkundeAnsatt(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "SELECT * FROM OpprettEndreInternkundeAnsatt(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {adding, givenId, department_, nothing, name, name, nothing, nothing, nothing, nothing, nothing,
          employedValue, edtLonnskonto->text().trimmed(), edtPersonnr->text().trimmed(), profile});
     if (adding && !reply.isEmpty() && !reply.columns().isEmpty() && !reply.value(0, 0).isNull())

@@ -6,8 +6,8 @@
 #include "frame/Exception.h"
 #include "frame/Functions.h"
 #include "frame/Prompter.h"
-#include "frame/routines/TimerWriter.h"
 #include "frame/routines/TimeParts.h"
+#include "frame/routines/TimerWriter.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/FromToTime.h"
 #include "frame/ui/OppgiGrunn.h"
@@ -75,7 +75,8 @@ TfrmTimeArbeidsplan::TfrmTimeArbeidsplan(TfrmTimeGodkjenning& screen, QWidget* p
     }
     layout->addLayout(grid);
     auto* bottom = new QHBoxLayout;
-    btnVelgAnsatt = TouchControls::button(QStringLiteral("Velg ansatt"), QStringLiteral("btnVelgAnsatt"), this);
+    btnVelgAnsatt =
+        TouchControls::button(QStringLiteral("Velg ansatt"), QStringLiteral("btnVelgAnsatt"), this);
     btnHjelp = TouchControls::button(QStringLiteral("Hjelp"), QStringLiteral("btnHjelp"), this);
     btnAvbryt = TouchControls::button(QStringLiteral("Avbryt"), QStringLiteral("btnAvbryt"), this);
     for (QPushButton* button : {btnVelgAnsatt, btnHjelp, btnAvbryt})
@@ -83,7 +84,8 @@ TfrmTimeArbeidsplan::TfrmTimeArbeidsplan(TfrmTimeGodkjenning& screen, QWidget* p
     layout->addLayout(bottom);
     connect(btnVelgAnsatt, &QPushButton::clicked, this,
             [this] { RunReported(screen_.Services().prompter, [this] { chooseEmployee(); }); });
-    connect(btnHjelp, &QPushButton::clicked, this, [] { Functions::ShowHelp(QStringLiteral("TfrmTimeArbeidsplan")); });
+    connect(btnHjelp, &QPushButton::clicked, this,
+            [] { Functions::ShowHelp(QStringLiteral("TfrmTimeArbeidsplan")); });
     connect(btnAvbryt, &QPushButton::clicked, this, &QWidget::close);
     FormCreate();
 }
@@ -91,8 +93,7 @@ TfrmTimeArbeidsplan::TfrmTimeArbeidsplan(TfrmTimeGodkjenning& screen, QWidget* p
 void TfrmTimeArbeidsplan::SetEmployee(const QString& An_Id, const QString& An_Navn)
 {
     anId_ = An_Id.trimmed();
-    anNavn_ = An_Navn.trimmed();
-    lblAnsatt->setText(anId_.isEmpty() ? QString() : anId_ + QStringLiteral("  ") + anNavn_);
+    lblAnsatt->setText(anId_.isEmpty() ? QString() : anId_ + QStringLiteral("  ") + An_Navn.trimmed());
 }
 
 void TfrmTimeArbeidsplan::start()
@@ -158,8 +159,8 @@ void TfrmTimeArbeidsplan::writeEntry(std::optional<int> timeCode, bool sickLeave
                                         : QStringLiteral("0000");
     QString toText = CurrentTimePanel ? CurrentTimePanel->EndTime().toString(QStringLiteral("HHmm"))
                                       : QStringLiteral("0000");
-    const bool anyMinute =
-        services.ini.ReadBool(QStringLiteral("TimeLog"), QStringLiteral("AllowCorrectedTimeIncudingMinutes"), false);
+    const bool anyMinute = services.ini.ReadBool(QStringLiteral("TimeLog"),
+                                                 QStringLiteral("AllowCorrectedTimeIncudingMinutes"), false);
     FromToTimeDialog times(this, &services.prompter, anyMinute);
     if (!times.execute(QStringLiteral("Oppgi fra og til tidspunkt"), fromText, toText))
         return;

@@ -26,7 +26,6 @@ public:
     void Execute(TTimePanelParent* ATimePanelParent);
 
     const QString& An_Id() const { return anId_; }
-    const QString& An_Navn() const { return anNavn_; }
     void SetEmployee(const QString& An_Id, const QString& An_Navn);
 
     QLabel* lblAnsatt;
@@ -47,5 +46,4 @@ private:
     TTimePanelParent* CurrentTimePanelParent = nullptr;
     int SelectedGr_Id = -1;
     QString anId_;
-    QString anNavn_;
 };

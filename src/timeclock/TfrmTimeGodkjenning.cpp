@@ -22,7 +22,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,8 +42,9 @@ const QString DashLine = QString(41, QLatin1Char('-'));
 
 const QStringList& dayNames()
 {
-    static const QStringList names{QStringLiteral("Mandag"), QStringLiteral("Tirsdag"), QStringLiteral("Onsdag"),
-                                   QStringLiteral("Torsdag"), QStringLiteral("Fredag"), QStringLiteral("Lørdag"),
+    static const QStringList names{QStringLiteral("Mandag"), QStringLiteral("Tirsdag"),
+                                   QStringLiteral("Onsdag"), QStringLiteral("Torsdag"),
+                                   QStringLiteral("Fredag"), QStringLiteral("Lørdag"),
                                    QStringLiteral("Søndag")};
     return names;
 }
@@ -83,7 +83,8 @@ TfrmTimeGodkjenning::TfrmTimeGodkjenning(TimeApprovalServices services, QWidget*
     tmrRefresh = new QTimer(this);
     tmrRefresh->setSingleShot(true);
     tmrRefresh->setInterval(100);
-    connect(tmrRefresh, &QTimer::timeout, this, [this] { RunReported(services_.prompter, [this] { LoadWeek(); }); });
+    connect(tmrRefresh, &QTimer::timeout, this,
+            [this] { RunReported(services_.prompter, [this] { LoadWeek(); }); });
     buildControls();
     fillYears();
     FormCreate();
@@ -134,11 +135,13 @@ void TfrmTimeGodkjenning::buildControls()
         fillWeeks();
         RunReported(services_.prompter, [this] { LoadWeek(); });
     });
-    connect(cbUke, &QComboBox::currentIndexChanged, this, [this] { RunReported(services_.prompter, [this] { LoadWeek(); }); });
+    connect(cbUke, &QComboBox::currentIndexChanged, this,
+            [this] { RunReported(services_.prompter, [this] { LoadWeek(); }); });
     connect(grdAnsatt, &QTableWidget::itemSelectionChanged, this,
             [this] { RunReported(services_.prompter, [this] { LoadBars(); }); });
     connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnHjelp, &QPushButton::clicked, this, [] { Functions::ShowHelp(QStringLiteral("TfrmTimeGodkjenning")); });
+    connect(btnHjelp, &QPushButton::clicked, this,
+            [] { Functions::ShowHelp(QStringLiteral("TfrmTimeGodkjenning")); });
     connect(btnUtskrift, &QPushButton::clicked, this, [this] {
         RunReported(services_.prompter, [this] {
             TfrmTimeListeUtskrift list(*this, this);
@@ -168,18 +171,14 @@ QWidget* TfrmTimeGodkjenning::buildLegend()
 QWidget* TfrmTimeGodkjenning::buildDayArea()
 {
     auto* area = new QWidget(this);
-    auto* grid = new QGridLayout(area);
-    grid->setSpacing(0);
-    grid->addWidget(new QLabel(QString(), area), 0, 0);
-    for (int day = 1; day <= 7; ++day) {
-        auto* header = new QPushButton(dayNames().at(day - 1), area);
-        header->setObjectName(QStringLiteral("btnDag%1").arg(day));
-        header->setFixedWidth(ColumnWidth);
-        connect(header, &QPushButton::clicked, this,
-                [this, day] { RunReported(services_.prompter, [this, day] { dayHeaderClicked(day); }); });
-        DayHeaders.append(header);
-        grid->addWidget(header, 0, day);
-    }
+    auto* column = new QVBoxLayout(area);
+    column->setSpacing(0);
+    // The headers and totals stand in strips of their own over and under their day columns.
+    constexpr int ScrollFrame = 1;
+    const auto dayX = [](int day) { return ScrollFrame + ScaleWidth + ColumnWidth * (day - 1); };
+    auto* headers = new QWidget(area);
+    headers->setFixedHeight(34);
+    column->addWidget(headers);
 
     auto* days = new QWidget(area);
     days->setObjectName(QStringLiteral("pnlDager"));
@@ -191,31 +190,45 @@ QWidget* TfrmTimeGodkjenning::buildDayArea()
         label->move(4, 4 + hour * ColumnHeight / 24);
     }
     for (int day = 1; day <= 7; ++day) {
-        auto* column = new TTimePanelParent(day, days);
-        column->setGeometry(ScaleWidth + ColumnWidth * (day - 1), 0, ColumnWidth, ColumnHeight);
-        column->DoOnClick = [this](TTimePanelParent* clicked) {
+        auto* dayColumn = new TTimePanelParent(day, days);
+        dayColumn->setGeometry(ScaleWidth + ColumnWidth * (day - 1), 0, ColumnWidth, ColumnHeight);
+        dayColumn->DoOnClick = [this](TTimePanelParent* clicked) {
             RunReported(services_.prompter, [this, clicked] { columnClicked(clicked); });
         };
-        columns_.append(column);
+        columns_.append(dayColumn);
     }
     sbDager = new QScrollArea(area);
     sbDager->setObjectName(QStringLiteral("sbDager"));
     sbDager->setWidget(days);
     sbDager->setFixedWidth(days->width() + 24);
-    grid->addWidget(sbDager, 1, 0, 1, 8);
+    column->addWidget(sbDager, 1);
 
-    grid->addWidget(new QLabel(QStringLiteral("Plan:"), area), 2, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Arbeidet:"), area), 3, 0);
+    auto* totals = new QWidget(area);
+    totals->setFixedHeight(44);
+    auto* planCaption = new QLabel(QStringLiteral("Plan:"), totals);
+    planCaption->move(2, 2);
+    auto* workCaption = new QLabel(QStringLiteral("Arbeidet:"), totals);
+    workCaption->move(2, 22);
+    column->addWidget(totals);
     for (int day = 1; day <= 7; ++day) {
-        auto* plan = new QLabel(area);
+        auto* header = new QPushButton(dayNames().at(day - 1), headers);
+        header->setObjectName(QStringLiteral("btnDag%1").arg(day));
+        header->setGeometry(dayX(day), 0, ColumnWidth, 32);
+        connect(header, &QPushButton::clicked, this,
+                [this, day] { RunReported(services_.prompter, [this, day] { dayHeaderClicked(day); }); });
+        DayHeaders.append(header);
+        auto* plan = new QLabel(totals);
         plan->setObjectName(QStringLiteral("lblPlan%1").arg(day));
-        auto* work = new QLabel(area);
+        plan->setAlignment(Qt::AlignCenter);
+        plan->setGeometry(dayX(day), 2, ColumnWidth, 20);
+        auto* work = new QLabel(totals);
         work->setObjectName(QStringLiteral("lblArbeidet%1").arg(day));
+        work->setAlignment(Qt::AlignCenter);
+        work->setGeometry(dayX(day), 22, ColumnWidth, 20);
         PlanTotals.append(plan);
         WorkTotals.append(work);
-        grid->addWidget(plan, 2, day);
-        grid->addWidget(work, 3, day);
     }
+    area->setFixedWidth(sbDager->width());
     return area;
 }
 
@@ -285,7 +298,8 @@ void TfrmTimeGodkjenning::loadEmployees()
     const QString keep = SelectedAn_Id();
     const db::Rows rows = services_.connection.query(
         QStringLiteral(
-            "SELECT AN_ID, AN_NAVN FROM ANSATT WHERE AN_ID IN (SELECT TI_AN_ID FROM TIMER WHERE TI_STATUS <> 3 "
+            "SELECT AN_ID, AN_NAVN FROM ANSATT WHERE AN_ID IN (SELECT TI_AN_ID FROM TIMER WHERE TI_STATUS <> "
+            "3 "
             "AND COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) BETWEEN ? AND ?) OR (AN_AKTIV = 1 AND AN_AVDNR = "
             "(SELECT MIN(IN_AVDNR) FROM INNSTILLINGER) AND AN_ID IN (SELECT AP_AN_ID FROM ARBEIDSPLAN WHERE "
             "AP_STATUS = 1 AND AP_UKENUMMER = ?)) ORDER BY AN_NAVN"),
@@ -293,8 +307,10 @@ void TfrmTimeGodkjenning::loadEmployees()
     const QSignalBlocker quiet(grdAnsatt);
     grdAnsatt->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
-        grdAnsatt->setItem(r, 0, new QTableWidgetItem(rows.value(r, QStringLiteral("AN_ID")).toString().trimmed()));
-        grdAnsatt->setItem(r, 1, new QTableWidgetItem(rows.value(r, QStringLiteral("AN_NAVN")).toString().trimmed()));
+        grdAnsatt->setItem(r, 0,
+                           new QTableWidgetItem(rows.value(r, QStringLiteral("AN_ID")).toString().trimmed()));
+        grdAnsatt->setItem(
+            r, 1, new QTableWidgetItem(rows.value(r, QStringLiteral("AN_NAVN")).toString().trimmed()));
     }
     grdAnsatt->clearSelection();
     if (rows.isEmpty())
@@ -343,9 +359,10 @@ void TfrmTimeGodkjenning::loadPlanBars(const QString& employee)
 {
     const QDateTime noPlan = routines::StoredDuration(routines::Duration(0));
     const db::Rows lines = services_.connection.query(
-        QStringLiteral("SELECT AP_ID, AP_UKEDAG, AP_FRAKL, AP_TILKL, AP_FRADATO FROM ARBEIDSPLAN WHERE AP_AN_ID = ? "
-                       "AND AP_UKENUMMER = ? AND AP_STATUS = 1 AND AP_FRAKL > ? AND AP_TILKL > ? "
-                       "ORDER BY AP_UKEDAG, AP_FRADATO DESC"),
+        QStringLiteral(
+            "SELECT AP_ID, AP_UKEDAG, AP_FRAKL, AP_TILKL, AP_FRADATO FROM ARBEIDSPLAN WHERE AP_AN_ID = ? "
+            "AND AP_UKENUMMER = ? AND AP_STATUS = 1 AND AP_FRAKL > ? AND AP_TILKL > ? "
+            "ORDER BY AP_UKEDAG, AP_FRADATO DESC"),
         {employee, PlanWeek(columns_.last()->StartDate.date()), noPlan, noPlan});
     for (int day = 1; day <= 7; ++day) {
         for (int r = 0; r < lines.size(); ++r) {
@@ -503,7 +520,8 @@ void TfrmTimeGodkjenning::offerAutomaticClockOuts()
         return;
     if (!services_.prompter.confirm(
             QStringLiteral("Automatisk utstemplet"),
-            QStringLiteral("Det finnes timer som er automatisk utstemplet. Vil du skrive ut en liste over disse nå?")))
+            QStringLiteral(
+                "Det finnes timer som er automatisk utstemplet. Vil du skrive ut en liste over disse nå?")))
         return;
     printAutomaticClockOuts(rows);
 }

@@ -19,9 +19,10 @@ TfrmTimeKontroll::TfrmTimeKontroll(TfrmTimeGodkjenning& screen, QWidget* parent)
     setWindowTitle(QStringLiteral("Timekontroll"));
     auto* layout = new QVBoxLayout(this);
     auto* explanation = new QLabel(
-        QStringLiteral("Denne funksjonen kontrollerer at det finnes stemplinger for alle dager hvor det er "
-                       "arbeidsplan, og at alle stemplinger er godkjent eller avvist i tidsintervallet som du oppgir "
-                       "nedenfor."),
+        QStringLiteral(
+            "Denne funksjonen kontrollerer at det finnes stemplinger for alle dager hvor det er "
+            "arbeidsplan, og at alle stemplinger er godkjent eller avvist i tidsintervallet som du oppgir "
+            "nedenfor."),
         this);
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
@@ -48,14 +49,17 @@ TfrmTimeKontroll::TfrmTimeKontroll(TfrmTimeGodkjenning& screen, QWidget* parent)
     FormCreate();
 }
 
-bool TfrmTimeKontroll::Execute(const std::optional<QString>& An_IdFilter, const QDateTime& ATil, const QDateTime& AFra)
+bool TfrmTimeKontroll::Execute(const std::optional<QString>& An_IdFilter, const QDateTime& ATil,
+                               const QDateTime& AFra)
 {
     const QStringList findings = TimeControlFindings(screen_.Services().connection, An_IdFilter, AFra, ATil);
     const QLocale locale;
     const QString format = QStringLiteral("dddd d. MMM");
-    lblPeriode->setText(locale.toString(AFra, format) + QStringLiteral(" - ") + locale.toString(ATil, format));
+    lblPeriode->setText(locale.toString(AFra, format) + QStringLiteral(" - ") +
+                        locale.toString(ATil, format));
     lblOverskrift->setText(
-        QStringLiteral("Følgende må fullføres/korrigeres før timelisten er gyldig (%1 stk.)").arg(findings.size()));
+        QStringLiteral("Følgende må fullføres/korrigeres før timelisten er gyldig (%1 stk.)")
+            .arg(findings.size()));
     lbFunn->addItems(findings);
     pnlAlleOK->setVisible(findings.isEmpty());
     if (findings.isEmpty())

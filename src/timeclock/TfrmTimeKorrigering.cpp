@@ -68,7 +68,8 @@ void TfrmTimeKorrigering::buildControls()
     layout->addWidget(pnlDag);
 
     auto* right = new QVBoxLayout;
-    auto* employee = new QLabel(QStringLiteral("%1  %2").arg(screen_.SelectedAn_Id(), screen_.SelectedAn_Navn()), this);
+    auto* employee =
+        new QLabel(QStringLiteral("%1  %2").arg(screen_.SelectedAn_Id(), screen_.SelectedAn_Navn()), this);
     employee->setObjectName(QStringLiteral("lblAnsatt"));
     right->addWidget(employee);
 
@@ -79,8 +80,8 @@ void TfrmTimeKorrigering::buildControls()
     edtStempletTil->setObjectName(QStringLiteral("edtStempletTil"));
     for (QLineEdit* field : {edtStempletFra, edtStempletTil})
         field->setReadOnly(true);
-    btnGodkjennStemplet =
-        TouchControls::button(QStringLiteral("Godkjenn stemplet"), QStringLiteral("btnGodkjennStemplet"), this);
+    btnGodkjennStemplet = TouchControls::button(QStringLiteral("Godkjenn stemplet"),
+                                                QStringLiteral("btnGodkjennStemplet"), this);
     stamped->addWidget(new QLabel(QStringLiteral("Stemplet inn:"), this), 0, 0);
     stamped->addWidget(edtStempletFra, 0, 1);
     stamped->addWidget(new QLabel(QStringLiteral("Stemplet ut:"), this), 1, 0);
@@ -111,8 +112,8 @@ void TfrmTimeKorrigering::buildControls()
         date->setCalendarPopup(true);
         date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     }
-    btnGodkjennKorrigert =
-        TouchControls::button(QStringLiteral("Godkjenn korrigert"), QStringLiteral("btnGodkjennKorrigert"), this);
+    btnGodkjennKorrigert = TouchControls::button(QStringLiteral("Godkjenn korrigert"),
+                                                 QStringLiteral("btnGodkjennKorrigert"), this);
     corrected->addWidget(new QLabel(QStringLiteral("Korrigert inn:"), pnlKorrigert), 0, 0);
     corrected->addWidget(dtpFraDato, 0, 1);
     corrected->addWidget(meKorrigert_FraTid, 0, 2);
@@ -135,8 +136,8 @@ void TfrmTimeKorrigering::buildControls()
 
     auto* buttons = new QGridLayout;
     btnKorriger = TouchControls::button(QStringLiteral("Korriger"), QStringLiteral("btnKorriger"), this);
-    btnGodkjennSomArbPlan =
-        TouchControls::button(QStringLiteral("Godkjenn som arb. plan"), QStringLiteral("btnGodkjennSomArbPlan"), this);
+    btnGodkjennSomArbPlan = TouchControls::button(QStringLiteral("Godkjenn som arb. plan"),
+                                                  QStringLiteral("btnGodkjennSomArbPlan"), this);
     btnGodkjennesIkke =
         TouchControls::button(QStringLiteral("Godkjennes ikke"), QStringLiteral("btnGodkjennesIkke"), this);
     btnSomOpprinnelig =
@@ -144,8 +145,9 @@ void TfrmTimeKorrigering::buildControls()
     btnSlett = TouchControls::button(QStringLiteral("Slett stempling"), QStringLiteral("btnSlett"), this);
     btnHjelp = TouchControls::button(QStringLiteral("Hjelp"), QStringLiteral("btnHjelp"), this);
     btnAvbryt = TouchControls::button(QStringLiteral("Avbryt"), QStringLiteral("btnAvbryt"), this);
-    const QList<QPushButton*> all{btnKorriger, btnGodkjennSomArbPlan, btnGodkjennesIkke, btnSomOpprinnelig,
-                                  btnSlett, btnHjelp, btnAvbryt};
+    const QList<QPushButton*> all{
+        btnKorriger, btnGodkjennSomArbPlan, btnGodkjennesIkke, btnSomOpprinnelig, btnSlett, btnHjelp,
+        btnAvbryt};
     for (int i = 0; i < all.size(); ++i)
         buttons->addWidget(all.at(i), i / 4, i % 4);
     right->addLayout(buttons);
@@ -155,15 +157,20 @@ void TfrmTimeKorrigering::buildControls()
     const auto reported = [this, &prompter](void (TfrmTimeKorrigering::*step)()) {
         return [this, &prompter, step] { RunReported(prompter, [this, step] { (this->*step)(); }); };
     };
-    connect(btnGodkjennStemplet, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::approveAsStamped));
-    connect(btnGodkjennKorrigert, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::approveCorrected));
-    connect(btnGodkjennSomArbPlan, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::approveAsPlan));
+    connect(btnGodkjennStemplet, &QPushButton::clicked, this,
+            reported(&TfrmTimeKorrigering::approveAsStamped));
+    connect(btnGodkjennKorrigert, &QPushButton::clicked, this,
+            reported(&TfrmTimeKorrigering::approveCorrected));
+    connect(btnGodkjennSomArbPlan, &QPushButton::clicked, this,
+            reported(&TfrmTimeKorrigering::approveAsPlan));
     connect(btnGodkjennesIkke, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::rejectStamp));
-    connect(btnSomOpprinnelig, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::setBackToRegistered));
+    connect(btnSomOpprinnelig, &QPushButton::clicked, this,
+            reported(&TfrmTimeKorrigering::setBackToRegistered));
     connect(btnSlett, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::deleteStamp));
     connect(btnKorriger, &QPushButton::clicked, this, reported(&TfrmTimeKorrigering::startCorrection));
     connect(btnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnHjelp, &QPushButton::clicked, this, [] { Functions::ShowHelp(QStringLiteral("TfrmTimeKorrigering")); });
+    connect(btnHjelp, &QPushButton::clicked, this,
+            [] { Functions::ShowHelp(QStringLiteral("TfrmTimeKorrigering")); });
     connect(cbPausetrekk, &QComboBox::currentIndexChanged, this, [this](int window) {
         if (CurrentTimePanel && window >= 0)
             CurrentTimePanel->Ti_TrekkPause = window;
@@ -192,12 +199,16 @@ void TfrmTimeKorrigering::Execute(TTimePanel* ATimePanel)
     const QString dateFormat = QStringLiteral("dddd d. MMM");
     const QDateTime in = ATimePanel->StartTime();
     const QDateTime out = ATimePanel->EndTime();
-    edtStempletFra->setText(locale.toString(in, dateFormat) + QStringLiteral(" ") + in.toString(QStringLiteral("hh:mm")));
-    edtStempletTil->setText(locale.toString(out, dateFormat) + QStringLiteral(" ") + out.toString(QStringLiteral("hh:mm")));
+    edtStempletFra->setText(locale.toString(in, dateFormat) + QStringLiteral(" ") +
+                            in.toString(QStringLiteral("hh:mm")));
+    edtStempletTil->setText(locale.toString(out, dateFormat) + QStringLiteral(" ") +
+                            out.toString(QStringLiteral("hh:mm")));
     const QDateTime correctedIn = ATimePanel->CorrectedStartTime();
     const QDateTime correctedOut = ATimePanel->CorrectedEndTime();
-    meKorrigert_FraTid->setText(correctedIn.isValid() ? correctedIn.toString(QStringLiteral("HHmm")) : QString());
-    meKorrigert_TilTid->setText(correctedOut.isValid() ? correctedOut.toString(QStringLiteral("HHmm")) : QString());
+    meKorrigert_FraTid->setText(correctedIn.isValid() ? correctedIn.toString(QStringLiteral("HHmm"))
+                                                      : QString());
+    meKorrigert_TilTid->setText(correctedOut.isValid() ? correctedOut.toString(QStringLiteral("HHmm"))
+                                                       : QString());
     dtpFraDato->setDate(correctedIn.isValid() ? correctedIn.date() : in.date());
     dtpTilDato->setDate(correctedOut.isValid() ? correctedOut.date() : out.date());
     const bool corrected = correctedIn.isValid() || correctedOut.isValid();
@@ -355,7 +366,8 @@ void TfrmTimeKorrigering::setBackToRegistered()
     write(1, QDateTime(), QDateTime(), -1);
 }
 
-void TfrmTimeKorrigering::write(int status, const QDateTime& correctedIn, const QDateTime& correctedOut, int reason)
+void TfrmTimeKorrigering::write(int status, const QDateTime& correctedIn, const QDateTime& correctedOut,
+                                int reason)
 {
     TimeApprovalServices& services = screen_.Services();
     try {

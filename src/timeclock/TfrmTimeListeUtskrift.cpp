@@ -33,8 +33,10 @@ TfrmTimeListeUtskrift::TfrmTimeListeUtskrift(TfrmTimeGodkjenning& screen, QWidge
     lblPeriode->setObjectName(QStringLiteral("lblPeriode"));
     lblAnsatt = new QLabel(this);
     lblAnsatt->setObjectName(QStringLiteral("lblAnsatt"));
-    btnEndrePeriode = TouchControls::button(QStringLiteral("Endre periode"), QStringLiteral("btnEndrePeriode"), this);
-    btnVelgAnsatt = TouchControls::button(QStringLiteral("Velg én ansatt"), QStringLiteral("btnVelgAnsatt"), this);
+    btnEndrePeriode =
+        TouchControls::button(QStringLiteral("Endre periode"), QStringLiteral("btnEndrePeriode"), this);
+    btnVelgAnsatt =
+        TouchControls::button(QStringLiteral("Velg én ansatt"), QStringLiteral("btnVelgAnsatt"), this);
     btnVelgAlle = TouchControls::button(QStringLiteral("Velg alle"), QStringLiteral("btnVelgAlle"), this);
     chkDetaljert = new QCheckBox(QStringLiteral("Skriv detaljert liste"), this);
     chkDetaljert->setObjectName(QStringLiteral("chkDetaljert"));
@@ -54,7 +56,8 @@ TfrmTimeListeUtskrift::TfrmTimeListeUtskrift(TfrmTimeGodkjenning& screen, QWidge
     layout->addWidget(btnSkrivUt, 4, 2);
     layout->addWidget(btnAvbryt, 4, 3);
     Prompter& prompter = screen_.Services().prompter;
-    connect(btnSkrivUt, &QPushButton::clicked, this, [this, &prompter] { RunReported(prompter, [this] { print(); }); });
+    connect(btnSkrivUt, &QPushButton::clicked, this,
+            [this, &prompter] { RunReported(prompter, [this] { print(); }); });
     connect(btnEndrePeriode, &QPushButton::clicked, this,
             [this, &prompter] { RunReported(prompter, [this] { changePeriod(); }); });
     connect(btnVelgAnsatt, &QPushButton::clicked, this,
@@ -116,8 +119,8 @@ void TfrmTimeListeUtskrift::print()
         return;
     TimeApprovalServices& services = screen_.Services();
     TQRLonnsRegForm report(services.connection);
-    send(report.Build({fraDato_.date(), tilDato_.date(), chkDetaljert->isChecked(), employee, screen_.An_Navn(),
-                       services.clock.now()}));
+    send(report.Build({fraDato_.date(), tilDato_.date(), chkDetaljert->isChecked(), employee,
+                       screen_.An_Navn(), services.clock.now()}));
 }
 
 void TfrmTimeListeUtskrift::send(const ReportDocument& document)

@@ -22,10 +22,7 @@ public:
     // Modal; from the first day of this month to now, for every employee.
     bool Execute();
 
-    QDateTime FraDato() const { return fraDato_; }
-    QDateTime TilDato() const { return tilDato_; }
     void SetPeriod(const QDateTime& from, const QDateTime& to);
-    const QString& An_Id() const { return anId_; }
     void SetEmployee(const QString& An_Id, const QString& An_Navn);
 
     QLabel* lblPeriode;

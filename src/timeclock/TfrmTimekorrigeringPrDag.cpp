@@ -33,7 +33,8 @@ TfrmTimekorrigeringPrDag::TfrmTimekorrigeringPrDag(TfrmTimeGodkjenning& screen, 
     layout->addWidget(explanation);
     grdTimekoder = new QTableWidget(0, 3, this);
     grdTimekoder->setObjectName(QStringLiteral("grdTimekoder"));
-    grdTimekoder->setHorizontalHeaderLabels({QStringLiteral("Kode"), QStringLiteral("Beskrivelse"), QStringLiteral("Tid")});
+    grdTimekoder->setHorizontalHeaderLabels(
+        {QStringLiteral("Kode"), QStringLiteral("Beskrivelse"), QStringLiteral("Tid")});
     grdTimekoder->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTimekoder->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(grdTimekoder, 1);
@@ -45,19 +46,22 @@ TfrmTimekorrigeringPrDag::TfrmTimekorrigeringPrDag(TfrmTimeGodkjenning& screen, 
     buttons->addWidget(ok);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [] { Functions::ShowHelp(QStringLiteral("TfrmTimekorrigeringPrDag")); });
+    connect(help, &QPushButton::clicked, this,
+            [] { Functions::ShowHelp(QStringLiteral("TfrmTimekorrigeringPrDag")); });
     FormCreate();
 }
 
 void TfrmTimekorrigeringPrDag::Load(TTimePanelParent* ATimePanelParent)
 {
-    lblAnsatt->setText(QStringLiteral("%1  %2  , %3")
-                           .arg(screen_.SelectedAn_Id(), screen_.SelectedAn_Navn(),
-                                QLocale().toString(ATimePanelParent->StartDate.date(), QStringLiteral("dddd d. MMM"))));
+    lblAnsatt->setText(
+        QStringLiteral("%1  %2  , %3")
+            .arg(screen_.SelectedAn_Id(), screen_.SelectedAn_Navn(),
+                 QLocale().toString(ATimePanelParent->StartDate.date(), QStringLiteral("dddd d. MMM"))));
     const db::Rows rows = screen_.Services().connection.query(
-        QStringLiteral("SELECT TPK_TK_ID, TK_NAVN, TPK_TID FROM TIMER JOIN TIMERPRKODE ON (TPK_TI_ID = TI_ID) "
-                       "JOIN TIMEKODE ON (TK_ID = TPK_TK_ID) WHERE TI_AN_ID = ? "
-                       "AND COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) BETWEEN ? AND ?"),
+        QStringLiteral(
+            "SELECT TPK_TK_ID, TK_NAVN, TPK_TID FROM TIMER JOIN TIMERPRKODE ON (TPK_TI_ID = TI_ID) "
+            "JOIN TIMEKODE ON (TK_ID = TPK_TK_ID) WHERE TI_AN_ID = ? "
+            "AND COALESCE(TI_KORRIGERTTIDINN, TI_TIDINN) BETWEEN ? AND ?"),
         {screen_.SelectedAn_Id(), ATimePanelParent->StartDate, ATimePanelParent->EndDate});
     // The hours are summed here, since the database keeps each as a moment.
     struct Code

@@ -41,14 +41,16 @@ TfrmTimerKlarForHent::TfrmTimerKlarForHent(TfrmTimeGodkjenning& screen, QWidget*
     layout->addLayout(date);
     grdKontroll = new QTableWidget(0, 5, this);
     grdKontroll->setObjectName(QStringLiteral("grdKontroll"));
-    grdKontroll->setHorizontalHeaderLabels({QStringLiteral("Ansattnr."), QStringLiteral("Navn"), QStringLiteral("Inn"),
-                                            QStringLiteral("Ut"), QStringLiteral("Status")});
+    grdKontroll->setHorizontalHeaderLabels({QStringLiteral("Ansattnr."), QStringLiteral("Navn"),
+                                            QStringLiteral("Inn"), QStringLiteral("Ut"),
+                                            QStringLiteral("Status")});
     grdKontroll->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdKontroll->horizontalHeader()->setStretchLastSection(true);
     grdKontroll->hide();
     layout->addWidget(grdKontroll, 1);
     auto* buttons = new QHBoxLayout;
-    btnKlar = TouchControls::button(QStringLiteral("Jeg er klar for kjøring av lønn"), QStringLiteral("btnKlar"), this);
+    btnKlar = TouchControls::button(QStringLiteral("Jeg er klar for kjøring av lønn"),
+                                    QStringLiteral("btnKlar"), this);
     btnIkkeKlar = TouchControls::button(QStringLiteral("Jeg er IKKE klar for kjøring av lønn"),
                                         QStringLiteral("btnIkkeKlar"), this);
     btnAvbryt = TouchControls::button(QStringLiteral("Avbryt"), QStringLiteral("btnAvbryt"), this);
@@ -56,7 +58,8 @@ TfrmTimerKlarForHent::TfrmTimerKlarForHent(TfrmTimeGodkjenning& screen, QWidget*
         buttons->addWidget(button);
     layout->addLayout(buttons);
     Prompter& prompter = screen_.Services().prompter;
-    connect(btnKlar, &QPushButton::clicked, this, [this, &prompter] { RunReported(prompter, [this] { markReady(); }); });
+    connect(btnKlar, &QPushButton::clicked, this,
+            [this, &prompter] { RunReported(prompter, [this] { markReady(); }); });
     connect(btnIkkeKlar, &QPushButton::clicked, this,
             [this, &prompter] { RunReported(prompter, [this] { markNotReady(); }); });
     connect(btnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
@@ -88,8 +91,9 @@ void TfrmTimerKlarForHent::markReady()
     if (picked > now.date())
         throw Exception(QStringLiteral("Du kan ikke godkjenne timer for tidsrom fremover i tid"));
     if (picked.day() != picked.daysInMonth() &&
-        !services.prompter.confirm(QStringLiteral("Siste dag i måneden ?"),
-                                   QStringLiteral("Du har ikke valgt siste dag i måneden. Fortsette likevel?")))
+        !services.prompter.confirm(
+            QStringLiteral("Siste dag i måneden ?"),
+            QStringLiteral("Du har ikke valgt siste dag i måneden. Fortsette likevel?")))
         return;
     if (!services.prompter.confirm(QStringLiteral("Klar for lønn"),
                                    QStringLiteral("Er alle timer frem til nå klar for lønnskjøring ?"))) {
@@ -104,8 +108,8 @@ void TfrmTimerKlarForHent::markReady()
         const QString format = QStringLiteral("dd.MM.yy hh:mm");
         for (int r = 0; r < holds.size(); ++r) {
             const PayrollHold& hold = holds.at(r);
-            const QStringList cells{hold.An_Id, hold.An_Navn, hold.Inn.toString(format), hold.Ut.toString(format),
-                                    hold.Status};
+            const QStringList cells{hold.An_Id, hold.An_Navn, hold.Inn.toString(format),
+                                    hold.Ut.toString(format), hold.Status};
             for (int c = 0; c < cells.size(); ++c)
                 grdKontroll->setItem(r, c, new QTableWidgetItem(cells.at(c)));
         }

@@ -97,8 +97,10 @@ private:
         if (a.value(1).isNull())
             id = QString::number(900 + scalar("SELECT COUNT(*) FROM INTERNKUNDEANSATT"));
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO INTERNKUNDEANSATT VALUES (?, ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
-        const QList<QVariant> values{id, a.value(2), a.value(4), a.value(12), a.value(13), a.value(14), a.value(0)};
+        sqlite3_prepare_v2(db, "INSERT INTO INTERNKUNDEANSATT VALUES (?, ?, ?, ?, ?, ?, ?)", -1, &insert,
+                           nullptr);
+        const QList<QVariant> values{id,          a.value(2),  a.value(4), a.value(12),
+                                     a.value(13), a.value(14), a.value(0)};
         QList<QByteArray> texts;
         for (int i = 0; i < values.size(); ++i) {
             texts.append(values.at(i).toString().toUtf8());
@@ -110,18 +112,20 @@ private:
     }
 
     static constexpr const char* postgresProcedure = R"(
-CREATE FUNCTION OpprettEndreInternkundeAnsatt(mode boolean, ika_id text, avdeling text, a4 text, navn text,
-    navn2 text, a7 text, a8 text, a9 text, a10 text, a11 text, ansattdato date, lonnskonto text, personnr text,
-    tp_id int) RETURNS TABLE (Ika_Id text) AS $$
+CREATE FUNCTION OpprettEndreInternkundeAnsatt(p_mode int, p_id text, p_avdeling text, p4 text, p_navn text,
+    p_navn2 text, p7 text, p8 text, p9 text, p10 text, p11 text, p_ansattdato date, p_lonnskonto text,
+    p_personnr text, p_tp_id int) RETURNS TABLE (Ika_Id text) AS $$
 DECLARE
-  given text := coalesce(ika_id, (900 + (SELECT count(*) FROM INTERNKUNDEANSATT))::text);
+  given text := coalesce(p_id, (900 + (SELECT count(*) FROM INTERNKUNDEANSATT))::text);
 BEGIN
-  INSERT INTO INTERNKUNDEANSATT VALUES (given, avdeling, navn, lonnskonto, personnr, tp_id, mode::int);
+  INSERT INTO INTERNKUNDEANSATT VALUES (given, p_avdeling, p_navn, p_lonnskonto, p_personnr, p_tp_id, p_mode);
   RETURN QUERY SELECT given;
 END $$ LANGUAGE plpgsql;
 )";
 
     TestDatabase database_;
-    SqliteProcedure procedure_{QStringLiteral("OpprettEndreInternkundeAnsatt"), 15, {QStringLiteral("Ika_Id")},
+    SqliteProcedure procedure_{QStringLiteral("OpprettEndreInternkundeAnsatt"),
+                               15,
+                               {QStringLiteral("Ika_Id")},
                                &EmployeeBackOffice::saveEmployee};
 };

@@ -15,19 +15,22 @@
 #include "timeclock/TfrmAnsatt.h"
 #include "timeclock/TfrmTimeArbeidsplan.h"
 #include "timeclock/TfrmTimeGodkjenning.h"
+#include "timeclock/TfrmTimeKontroll.h"
 #include "timeclock/TfrmTimeKorrigering.h"
+#include "timeclock/TfrmTimekorrigeringPrDag.h"
 #include "timeclock/TfrmTimeListeUtskrift.h"
 #include "timeclock/TfrmTimerKlarForHent.h"
 
 #include <functional>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCheckBox>
+#include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -93,17 +96,20 @@ struct TimeApprovalTill : ProgramMainWindowRig
     explicit TimeApprovalTill(const std::function<void(IniFile&)>& settings = {})
     {
         db::Connection& c = database.connection();
-        c.exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_AVDNR = '1001', IN_NAVN = 'Butikken AS', IN_ADR1 = "
-                              "'Storgata 1', IN_ADR2 = '', IN_ADR3 = '0150 Oslo', IN_ORGNR = '987654321', "
-                              "IN_TELEFON = '22334455'"));
-        c.exec(QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_NIVAA, AN_AKTIV, AN_TP_ID, AN_AVDNR, "
-                              "AN_LONNSKONTO, AN_PERSONNR) VALUES ('12', 'Per Leder', 5, 1, 1, '1001', '1', '1'), "
-                              "('13', 'Kari Nordmann', 1, 1, 1, '1001', '2', '2')"));
+        c.exec(
+            QStringLiteral("UPDATE INNSTILLINGER SET IN_AVDNR = '1001', IN_NAVN = 'Butikken AS', IN_ADR1 = "
+                           "'Storgata 1', IN_ADR2 = '', IN_ADR3 = '0150 Oslo', IN_ORGNR = '987654321', "
+                           "IN_TELEFON = '22334455'"));
+        c.exec(QStringLiteral(
+            "INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_NIVAA, AN_AKTIV, AN_TP_ID, AN_AVDNR, "
+            "AN_LONNSKONTO, AN_PERSONNR) VALUES ('12', 'Per Leder', 5, 1, 1, '1001', '1', '1'), "
+            "('13', 'Kari Nordmann', 1, 1, 1, '1001', '2', '2')"));
         IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableClerkEdit"), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("AllowClerkEdits"), QStringLiteral("3"));
-        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoAssignClerkNumber"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoAssignClerkNumber"),
+                        QStringLiteral("0"));
         if (settings)
             settings(ini);
     }
@@ -114,7 +120,9 @@ struct TimeApprovalTill : ProgramMainWindowRig
     {
         MainWindowParts parts = this->parts();
         const QString file = pdfFile();
-        BindTimeClock(parts, [file] { return std::unique_ptr<IReportPrinters>(std::make_unique<PdfFilePrinters>(file)); });
+        BindTimeClock(parts, [file] {
+            return std::unique_ptr<IReportPrinters>(std::make_unique<PdfFilePrinters>(file));
+        });
         open(std::move(parts));
     }
 
@@ -142,21 +150,24 @@ struct TimeApprovalTill : ProgramMainWindowRig
              correctedIn.isEmpty() ? nullMoment() : QVariant(at(correctedIn)),
              correctedOut.isEmpty() ? nullMoment() : QVariant(at(correctedOut)), status});
     }
-    // A plan line from 1 January 2026 of the weekday in weeks of that parity, from and to as minutes of the day.
+    // A plan line from 1 January 2026 of the weekday in weeks of that parity, from and to as minutes of the
+    // day.
     void plan(int id, int planWeek, int weekday, int fromMinutes, int toMinutes)
     {
         database.connection().exec(
-            QStringLiteral("INSERT INTO ARBEIDSPLAN (AP_ID, AP_AN_ID, AP_UKENUMMER, AP_UKEDAG, AP_FRADATO, AP_FRAKL, "
-                           "AP_TILKL, AP_STATUS) VALUES (?, '13', ?, ?, ?, ?, ?, 1)"),
+            QStringLiteral(
+                "INSERT INTO ARBEIDSPLAN (AP_ID, AP_AN_ID, AP_UKENUMMER, AP_UKEDAG, AP_FRADATO, AP_FRAKL, "
+                "AP_TILKL, AP_STATUS) VALUES (?, '13', ?, ?, ?, ?, ?, 1)"),
             {id, planWeek, weekday, QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
              routines::StoredDuration(std::chrono::minutes(fromMinutes)),
              routines::StoredDuration(std::chrono::minutes(toMinutes))});
     }
     void reason(int id, int type, const QString& name)
     {
-        database.connection().exec(QStringLiteral("INSERT INTO GRUNNTYPE (GT_ID, GT_NAVN) SELECT ?, 'Type' WHERE NOT "
-                                                  "EXISTS (SELECT 1 FROM GRUNNTYPE WHERE GT_ID = ?)"),
-                                   {type, type});
+        database.connection().exec(
+            QStringLiteral("INSERT INTO GRUNNTYPE (GT_ID, GT_NAVN) SELECT ?, 'Type' WHERE NOT "
+                           "EXISTS (SELECT 1 FROM GRUNNTYPE WHERE GT_ID = ?)"),
+            {type, type});
         database.connection().exec(
             QStringLiteral("INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_NAVN, GR_AKTIV) VALUES (?, ?, ?, 1)"),
             {id, type, name});
@@ -164,9 +175,10 @@ struct TimeApprovalTill : ProgramMainWindowRig
     db::Rows row(int id)
     {
         return database.connection().query(
-            QStringLiteral("SELECT TI_AN_ID, TI_TIDINN, TI_TIDUT, TI_KORRIGERTTIDINN, TI_KORRIGERTTIDUT, TI_STATUS, "
-                           "TI_INNMETODE, TI_UTMETODE, TI_MANUELL_TK_ID, TI_SYK_GR_ID, TI_TREKKPAUSE, "
-                           "TI_GODKJENN_GR_ID FROM TIMER WHERE TI_ID = ?"),
+            QStringLiteral(
+                "SELECT TI_AN_ID, TI_TIDINN, TI_TIDUT, TI_KORRIGERTTIDINN, TI_KORRIGERTTIDUT, TI_STATUS, "
+                "TI_INNMETODE, TI_UTMETODE, TI_MANUELL_TK_ID, TI_SYK_GR_ID, TI_TREKKPAUSE, "
+                "TI_GODKJENN_GR_ID FROM TIMER WHERE TI_ID = ?"),
             {id});
     }
     db::Rows newRows()
@@ -185,8 +197,8 @@ TTimePanel* bar(TfrmTimeGodkjenning* screen, int day, TTimePanelType type)
 
 } // namespace
 
-// "Godkjenn timer" and "Ansatt" of the main window: the approval of hours, its dialogs and the employee register,
-// through their real windows on the shop database.
+// "Godkjenn timer" and "Ansatt" of the main window: the approval of hours, its dialogs and the employee
+// register, through their real windows on the shop database.
 class TestDbTimeApprovalProgram : public QObject
 {
     Q_OBJECT
@@ -273,11 +285,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("correctedIn");
         QTest::addColumn<QString>("correctedOut");
-        QTest::newRow("as stamped") << "btnGodkjennStemplet" << 2 << "" << "";
-        QTest::newRow("as corrected") << "btnGodkjennKorrigert" << 4 << "2026-03-02 09:00" << "2026-03-02 16:00";
-        QTest::newRow("as the plan") << "btnGodkjennSomArbPlan" << 4 << "2026-03-02 08:00" << "2026-03-02 16:00";
-        QTest::newRow("rejected") << "btnGodkjennesIkke" << 8 << "" << "";
-        QTest::newRow("as at first") << "btnSomOpprinnelig" << 1 << "" << "";
+        QTest::newRow("as stamped") << "btnGodkjennStemplet" << 2 << ""
+                                    << "";
+        QTest::newRow("as corrected") << "btnGodkjennKorrigert" << 4 << "2026-03-02 09:00"
+                                      << "2026-03-02 16:00";
+        QTest::newRow("as the plan") << "btnGodkjennSomArbPlan" << 4 << "2026-03-02 08:00"
+                                     << "2026-03-02 16:00";
+        QTest::newRow("rejected") << "btnGodkjennesIkke" << 8 << ""
+                                  << "";
+        QTest::newRow("as at first") << "btnSomOpprinnelig" << 1 << ""
+                                     << "";
     }
     void theFiveDecisions()
     {
@@ -287,7 +304,8 @@ private Q_SLOTS:
         QFETCH(QString, correctedOut);
         TimeApprovalTill till;
         till.plan(1, 2, 1, 8 * 60, 16 * 60);
-        till.stamp(1, "2026-03-02 08:30", "2026-03-02 16:30", 1, "13", "2026-03-02 09:00", "2026-03-02 16:00");
+        till.stamp(1, "2026-03-02 08:30", "2026-03-02 16:30", 1, "13", "2026-03-02 09:00",
+                   "2026-03-02 16:00");
         till.start();
         TfrmTimeGodkjenning* screen = till.approval();
         whenModal<TfrmTimeKorrigering>([button](TfrmTimeKorrigering* dialog) { press(dialog, button); });
@@ -460,7 +478,8 @@ private Q_SLOTS:
         till.stamp(1, "2026-03-30 08:00", "2026-03-30 16:00", 2);
         till.start();
         TfrmTimeGodkjenning* screen = till.approval();
-        till.prompter.expectQuestion(QStringLiteral("Er alle timer frem til nå klar for lønnskjøring ?"), true);
+        till.prompter.expectQuestion(QStringLiteral("Er alle timer frem til nå klar for lønnskjøring ?"),
+                                     true);
         till.prompter.expectMessage(QStringLiteral("Timene er nå klargjort for lønnskjøring"));
         whenModal<TfrmTimerKlarForHent>([](TfrmTimerKlarForHent* payroll) {
             payroll->dtpGodkjennTil->setDate(QDate(2026, 3, 31));
@@ -500,12 +519,14 @@ private Q_SLOTS:
         till.start();
         TfrmTimeGodkjenning* screen = till.approval();
         if (picked.day() != picked.daysInMonth()) {
-            till.prompter.expectQuestion(QStringLiteral("Du har ikke valgt siste dag i måneden. Fortsette likevel?"),
-                                         false);
+            till.prompter.expectQuestion(
+                QStringLiteral("Du har ikke valgt siste dag i måneden. Fortsette likevel?"), false);
         } else {
-            till.prompter.expectQuestion(QStringLiteral("Er alle timer frem til nå klar for lønnskjøring ?"), true);
-            till.prompter.expectMessage(marked ? QStringLiteral("Timene er nå klargjort for lønnskjøring")
-                                               : QStringLiteral("Kan ikke kjøre lønn før punktene i listen er korrigert"));
+            till.prompter.expectQuestion(QStringLiteral("Er alle timer frem til nå klar for lønnskjøring ?"),
+                                         true);
+            till.prompter.expectMessage(
+                marked ? QStringLiteral("Timene er nå klargjort for lønnskjøring")
+                       : QStringLiteral("Kan ikke kjøre lønn før punktene i listen er korrigert"));
         }
         whenModal<TfrmTimerKlarForHent>([picked](TfrmTimerKlarForHent* payroll) {
             payroll->dtpGodkjennTil->setDate(picked);
@@ -537,22 +558,82 @@ private Q_SLOTS:
         hours(2, 0, 4 * 60);
         till.start();
         TfrmTimeGodkjenning* screen = till.approval();
-        whenModal<TfrmTimeListeUtskrift>([](TfrmTimeListeUtskrift* list) { press(list, QStringLiteral("btnSkrivUt")); });
+        whenModal<TfrmTimeListeUtskrift>(
+            [](TfrmTimeListeUtskrift* list) { press(list, QStringLiteral("btnSkrivUt")); });
         press(screen, QStringLiteral("btnUtskrift"));
 
         QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), till.pdfFile(), QStringLiteral("-")});
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), till.pdfFile(), QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
         int from = 0;
-        for (const QString& expected : {QStringLiteral("LØNNSNR"), QStringLiteral("NAVN"), QStringLiteral("FAST"),
-                                        QStringLiteral("MERKNADER"), QStringLiteral("UB42"), QStringLiteral("Kveld"),
-                                        QStringLiteral("Totalt:"), QStringLiteral("11,00")}) {
+        for (const QString& expected :
+             {QStringLiteral("LØNNSNR"), QStringLiteral("NAVN"), QStringLiteral("FAST"),
+              QStringLiteral("MERKNADER"), QStringLiteral("UB42"), QStringLiteral("Kveld"),
+              QStringLiteral("Totalt:"), QStringLiteral("11,00")}) {
             const int found = text.indexOf(expected, from);
             QVERIFY2(found >= 0, qPrintable(expected + QStringLiteral(" in ") + text));
             from = found + int(expected.size());
         }
         QVERIFY2(!text.contains(QStringLiteral("UB21")), qPrintable(text));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aDayHeaderShowsTheDaysHoursPerTimeCode()
+    {
+        TimeApprovalTill till;
+        till.stamp(1, "2026-03-02 08:00", "2026-03-02 20:00", 2);
+        db::Connection& c = till.database.connection();
+        for (const auto& [code, minutes] : {std::pair{0, 600}, std::pair{1, 120}})
+            c.exec(QStringLiteral("INSERT INTO TIMERPRKODE (TPK_TI_ID, TPK_TK_ID, TPK_TID) VALUES (1, ?, ?)"),
+                   {code, routines::StoredDuration(std::chrono::minutes(minutes))});
+        till.start();
+        TfrmTimeGodkjenning* screen = till.approval();
+        QStringList rows;
+        whenModal<TfrmTimekorrigeringPrDag>([&rows](TfrmTimekorrigeringPrDag* day) {
+            for (int r = 0; r < day->grdTimekoder->rowCount(); ++r)
+                rows << day->grdTimekoder->item(r, 0)->text() + QLatin1Char(' ') +
+                            day->grdTimekoder->item(r, 1)->text() + QLatin1Char(' ') +
+                            day->grdTimekoder->item(r, 2)->text();
+        });
+        press(screen, QStringLiteral("btnDag1"));
+        QCOMPARE(rows, QStringList({"0 STANDARD 10,00", "1 UB21 2,00"}));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aDayHeaderNeedsAnEmployee()
+    {
+        TimeApprovalTill till;
+        till.start();
+        TfrmTimeGodkjenning* screen = till.approval();
+        QCOMPARE(screen->grdAnsatt->rowCount(), 0);
+        till.prompter.expectMessage(QStringLiteral("Du må velge en ansatt først"));
+        press(screen, QStringLiteral("btnDag3"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theTimeListWaitsForTheControlsFindings()
+    {
+        TimeApprovalTill till;
+        till.stamp(1, "2026-03-02 08:00", "2026-03-02 16:00", 1);
+        till.start();
+        TfrmTimeGodkjenning* screen = till.approval();
+        QStringList findings;
+        whenModal<TfrmTimeListeUtskrift>([&findings](TfrmTimeListeUtskrift* list) {
+            whenModal<TfrmTimeKontroll>([&findings](TfrmTimeKontroll* control) {
+                findings << control->lblOverskrift->text();
+                for (int r = 0; r < control->lbFunn->count(); ++r)
+                    findings << control->lbFunn->item(r)->text();
+                press(control, QStringLiteral("CancelBtn"));
+            });
+            press(list, QStringLiteral("btnSkrivUt"));
+            QVERIFY(list->btnSkrivUt->isEnabled());
+        });
+        press(screen, QStringLiteral("btnUtskrift"));
+        QCOMPARE(findings, QStringList({"Følgende må fullføres/korrigeres før timelisten er gyldig (1 stk.)",
+                                        "Mangler godkjenning av timer på mandag for Kari Nordmann"}));
+        QVERIFY(!QFile::exists(till.pdfFile()));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
@@ -590,11 +671,12 @@ private Q_SLOTS:
     {
         EmployeeBackOffice backOffice;
         TimeApprovalTill till([](IniFile& ini) {
-            ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoAssignClerkNumber"), QStringLiteral("1"));
+            ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoAssignClerkNumber"),
+                            QStringLiteral("1"));
         });
         backOffice.writeDataLinkFile(till.database.folder());
-        till.database.connection().exec(
-            QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AKTIV, AN_AVDNR) VALUES ('99', 'Ekstra kasse', 1, '1001')"));
+        till.database.connection().exec(QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AKTIV, "
+                                                       "AN_AVDNR) VALUES ('99', 'Ekstra kasse', 1, '1001')"));
         till.start();
         QStringList listed;
         till.prompter.expectQuestion(QStringLiteral("Vil du registrere Ola Hansen med ansatt id  ?"), true);
@@ -612,9 +694,9 @@ private Q_SLOTS:
         });
         till.window->findChild<QAction*>(QStringLiteral("actiAnsatt"))->trigger();
         QCOMPARE(listed, QStringList({"Per Leder", "Kari Nordmann"}));
-        const db::Rows saved = till.database.connection().query(
-            QStringLiteral("SELECT AN_ID, AN_AVDNR, AN_LONNSKONTO, AN_PERSONNR FROM ANSATT WHERE AN_NAVN = 'Ola Hansen'"));
-        QCOMPARE(saved.size(), 1);
+        const db::Rows saved = till.database.connection().query(QStringLiteral(
+            "SELECT AN_ID, AN_AVDNR, AN_LONNSKONTO, AN_PERSONNR FROM ANSATT WHERE AN_NAVN = 'Ola Hansen'"));
+        QVERIFY2(saved.size() == 1, qPrintable(till.prompter.seen().join(QLatin1Char('|'))));
         QCOMPARE(saved.value(0, QStringLiteral("AN_ID")).toString().trimmed(), QStringLiteral("900"));
         QCOMPARE(saved.value(0, QStringLiteral("AN_AVDNR")).toString().trimmed(), QStringLiteral("1001"));
         QCOMPARE(backOffice.rows(), QStringList({"900|1001|Ola Hansen|5001|01019912345|1|1"}));
@@ -626,8 +708,8 @@ private Q_SLOTS:
         EmployeeBackOffice backOffice;
         TimeApprovalTill till;
         backOffice.writeDataLinkFile(till.database.folder());
-        till.database.connection().exec(
-            QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AKTIV, AN_AVDNR) VALUES ('14', 'Sluttet', 0, '1001')"));
+        till.database.connection().exec(QStringLiteral(
+            "INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AKTIV, AN_AVDNR) VALUES ('14', 'Sluttet', 0, '1001')"));
         till.start();
         till.prompter.expectQuestion(QStringLiteral("Vil du registrere Ola Hansen med ansatt id 14 ?"), true);
         till.prompter.expectMessageStartingWith(QString());
@@ -656,9 +738,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("payAccount");
         QTest::addColumn<QString>("personalNumber");
         QTest::addColumn<bool>("autoAssign");
-        QTest::newRow("no pay account") << "" << "01019912345" << false;
-        QTest::newRow("no personal number") << "5001" << "" << false;
-        QTest::newRow("no id without the back office") << "5001" << "01019912345" << true;
+        QTest::newRow("no pay account") << ""
+                                        << "01019912345" << false;
+        QTest::newRow("no personal number") << "5001"
+                                            << "" << false;
+        QTest::newRow("no id without the back office") << "5001"
+                                                       << "01019912345" << true;
     }
     void anEmptyFieldIsRefused()
     {

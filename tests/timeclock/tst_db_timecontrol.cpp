@@ -6,8 +6,8 @@
 #include <memory>
 #include <QTest>
 
-// The time control before a time list: plan days without stamps and stamps neither approved nor rejected, with
-// the stand-ins ("VIKAR") left out.
+// The time control before a time list: plan days without stamps and stamps neither approved nor rejected,
+// with the stand-ins ("VIKAR") left out.
 class TestDbTimeControl : public QObject
 {
     Q_OBJECT
@@ -18,8 +18,9 @@ private:
     void stamp(int id, const QString& employee, const QDateTime& in, int status)
     {
         database_->connection().exec(
-            QStringLiteral("INSERT INTO TIMER (TI_ID, TI_AN_ID, TI_TIDINN, TI_TIDUT, TI_INNMETODE, TI_STATUS, "
-                           "TI_TREKKPAUSE) VALUES (?, ?, ?, ?, 0, ?, 0)"),
+            QStringLiteral(
+                "INSERT INTO TIMER (TI_ID, TI_AN_ID, TI_TIDINN, TI_TIDUT, TI_INNMETODE, TI_STATUS, "
+                "TI_TREKKPAUSE) VALUES (?, ?, ?, ?, 0, ?, 0)"),
             {id, employee, in, in.addSecs(4 * 3600), status});
     }
 
@@ -33,8 +34,9 @@ private Q_SLOTS:
         // Per and Kari work Mondays of even weeks (2 March 2026 is in week 10).
         for (const char* employee : {"12", "13"})
             database_->connection().exec(
-                QStringLiteral("INSERT INTO ARBEIDSPLAN (AP_ID, AP_AN_ID, AP_UKENUMMER, AP_UKEDAG, AP_FRADATO, "
-                               "AP_FRAKL, AP_TILKL, AP_STATUS) VALUES (?, ?, 2, 1, ?, ?, ?, 1)"),
+                QStringLiteral(
+                    "INSERT INTO ARBEIDSPLAN (AP_ID, AP_AN_ID, AP_UKENUMMER, AP_UKEDAG, AP_FRADATO, "
+                    "AP_FRAKL, AP_TILKL, AP_STATUS) VALUES (?, ?, 2, 1, ?, ?, ?, 1)"),
                 {QString::fromLatin1(employee).toInt(), QString::fromLatin1(employee),
                  QDateTime(QDate(2026, 1, 1), QTime(0, 0)), routines::StoredDuration(std::chrono::hours(8)),
                  routines::StoredDuration(std::chrono::hours(16))});
@@ -47,9 +49,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("kariStatus");
         QTest::addColumn<QStringList>("findings");
         QTest::newRow("no stamps") << 0 << 0
-                                   << QStringList{"Det mangler stemplinger iht. arbeidsplan på mandag for Per Leder"};
-        QTest::newRow("registered only") << 1 << 1
-                                         << QStringList{"Mangler godkjenning av timer på mandag for Per Leder"};
+                                   << QStringList{
+                                          "Det mangler stemplinger iht. arbeidsplan på mandag for Per Leder"};
+        QTest::newRow("registered only")
+            << 1 << 1 << QStringList{"Mangler godkjenning av timer på mandag for Per Leder"};
         QTest::newRow("approved and rejected") << 2 << 8 << QStringList{};
         QTest::newRow("only the stand-in's open") << 4 << 1 << QStringList{};
     }
@@ -63,7 +66,8 @@ private Q_SLOTS:
             stamp(1, QStringLiteral("12"), monday, perStatus);
         if (kariStatus)
             stamp(2, QStringLiteral("13"), monday, kariStatus);
-        QCOMPARE(TimeControlFindings(database_->connection(), std::nullopt, QDateTime(QDate(2026, 3, 2), QTime(0, 0)),
+        QCOMPARE(TimeControlFindings(database_->connection(), std::nullopt,
+                                     QDateTime(QDate(2026, 3, 2), QTime(0, 0)),
                                      QDateTime(QDate(2026, 3, 8), QTime(23, 59, 59))),
                  findings);
     }

@@ -143,7 +143,8 @@ bool FromToTimeDialog::execute(const QString& heading, QString& fromText, QStrin
 
 void FromToTimeDialog::OKBtnClick()
 {
-    const QString refusal = FromToTime::refusal(meKorrigert_FraTid->text(), meKorrigert_TilTid->text(), anyMinute_);
+    const QString refusal =
+        FromToTime::refusal(meKorrigert_FraTid->text(), meKorrigert_TilTid->text(), anyMinute_);
     if (!refusal.isEmpty()) {
         prompter_->showMessage(refusal);
         return;

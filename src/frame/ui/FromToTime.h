@@ -38,7 +38,8 @@ class FromToTimeDialog : public TModalForm, public FromToTimeWindow
     Q_OBJECT
 
 public:
-    // anyMinute: "TimeLog"/"AllowCorrectedTimeIncudingMinutes"; without it the times are held to quarter hours.
+    // anyMinute: "TimeLog"/"AllowCorrectedTimeIncudingMinutes"; without it the times are held to quarter
+    // hours.
     explicit FromToTimeDialog(QWidget* parent = nullptr, Prompter* prompter = nullptr, bool anyMinute = true);
 
     bool execute(const QString& heading, QString& fromText, QString& toText) override;
