@@ -7,17 +7,24 @@
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/MainWindowLink.h"
+#include "reports/ReportPrinters.h"
+#include "timeclock/TfrmAnsatt.h"
+#include "timeclock/TfrmTimeGodkjenning.h"
 #include "timeclock/TfrmTimereg.h"
 #include "timeclock/TfrmVelgDatabase.h"
+
+#include <QPointer>
 
 namespace {
 
 class MainWindowStaffWindows final : public IStaffWindows
 {
 public:
-    MainWindowStaffWindows(TfrmMain& window, std::unique_ptr<IStaffWindows> standIn)
+    MainWindowStaffWindows(TfrmMain& window, std::unique_ptr<IStaffWindows> standIn,
+                           ReportPrintersFactory printers)
         : window_(window)
         , standIn_(std::move(standIn))
+        , printers_(std::move(printers))
     {}
 
     TimeClockResult ExecuteTimereg(const QString& AAn_Id, bool changeDatabaseEnabled) override
@@ -42,23 +49,65 @@ public:
             return std::nullopt;
         return chooser.SelectedUDLFile();
     }
-    void ExecuteTimeGodkjenning() override { standIn_->ExecuteTimeGodkjenning(); }
-    void ExecuteAnsatt() override { standIn_->ExecuteAnsatt(); }
+    void ExecuteTimeGodkjenning() override
+    {
+        TdmMainForm* dataModule = window_.DataModule();
+        if (!dataModule) {
+            standIn_->ExecuteTimeGodkjenning();
+            return;
+        }
+        if (approval_)
+            return;
+        // Modeless: the screen frees itself when it closes.
+        approval_ = new TfrmTimeGodkjenning(services(*dataModule), &window_);
+        approval_->Execute();
+    }
+    void ExecuteAnsatt() override
+    {
+        TdmMainForm* dataModule = window_.DataModule();
+        if (!dataModule) {
+            standIn_->ExecuteAnsatt();
+            return;
+        }
+        TfrmAnsatt employees(services(*dataModule), &window_);
+        employees.Execute();
+    }
 
 private:
+    TimeApprovalServices services(TdmMainForm& dataModule)
+    {
+        const LoginServices login = window_.LoginWindowServices();
+        return TimeApprovalServices{.connection = dataModule.adoMain(),
+                                    .ini = window_.Configuration(),
+                                    .clock = login.clock,
+                                    .prompter = login.prompter,
+                                    .login = login,
+                                    .receiptPrinter = window_.Hardware().ReceiptPrinter(),
+                                    .printers = std::shared_ptr<IReportPrinters>(printers_()),
+                                    .programFolder = ProgramFolder::path()};
+    }
+
     TfrmMain& window_;
     std::unique_ptr<IStaffWindows> standIn_;
+    ReportPrintersFactory printers_;
+    QPointer<TfrmTimeGodkjenning> approval_;
 };
 
 } // namespace
 
-void BindTimeClock(MainWindowParts& parts)
+void BindTimeClock(MainWindowParts& parts, ReportPrintersFactory printers)
 {
-    parts.staffWindows = [](std::unique_ptr<IStaffWindows> standIn) {
+    parts.staffWindows = [printers](std::unique_ptr<IStaffWindows> standIn) {
         auto* window = qobject_cast<TfrmMain*>(MainWindowLink::window());
         if (!window)
             return standIn;
         return std::unique_ptr<IStaffWindows>(
-            std::make_unique<MainWindowStaffWindows>(*window, std::move(standIn)));
+            std::make_unique<MainWindowStaffWindows>(*window, std::move(standIn), printers));
     };
+}
+
+void BindTimeClock(MainWindowParts& parts)
+{
+    BindTimeClock(parts,
+                  [] { return std::unique_ptr<IReportPrinters>(std::make_unique<SystemReportPrinters>()); });
 }

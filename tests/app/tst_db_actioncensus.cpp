@@ -426,8 +426,8 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiMail", "Post", notAvailable, "background synchronisation and messaging (16)");
         censusRow("TfrmMain", "actiHaandTerminal", "Håndterminal", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
         censusRow("TfrmMain", "actiWebBrowser", "Intranet", "opens TfrmWebBrowser");
-        censusRow("TfrmMain", "actiAnsatt", "Ansatt", notAvailable, "staff and time registration (18)");
-        censusRow("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", notAvailable, "staff and time registration (18)");
+        censusRow("TfrmMain", "actiAnsatt", "Ansatt", "opens TfrmAnsatt");
+        censusRow("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", "opens TfrmTimeGodkjenning");
         censusRow("TfrmMain", "actiPersonalsalg", "Personalsalg", notAvailable, "nothing: the till answers so for staff sales by design");
         censusRow("TfrmMain", "actiReparasjon", "Reparasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
         censusRow("TfrmMain", "actiCmd", "Ext. cmd", "hidden: no command set (\"Cmd\"/\"Cmd1Caption\" empty)");

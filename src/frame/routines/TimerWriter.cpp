@@ -62,6 +62,19 @@ int TimerWriter::update(const QList<int>& ids, const QVariantMap& columns)
     return update(rows);
 }
 
+void TimerWriter::remove(int id)
+{
+    db::Transaction transaction(connection_);
+    const std::optional<TimerRow> stored = find(id);
+    if (!stored)
+        return;
+    if (stored->TI_STATUS >= TimerRules::LockedStatus)
+        throw db::DatabaseError(QStringLiteral("Denne er oppdatert, og kan ikke forandres"));
+    connection_.exec(QStringLiteral("DELETE FROM TIMERPRKODE WHERE TPK_TI_ID = ?"), {id});
+    connection_.exec(QStringLiteral("DELETE FROM TIMER WHERE TI_ID = ?"), {id});
+    transaction.commit();
+}
+
 std::optional<TimerRow> TimerWriter::find(int id)
 {
     const db::Rows rows = connection_.query(selectStamps() + QStringLiteral("WHERE TI_ID = ?"), {id});

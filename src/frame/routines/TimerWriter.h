@@ -35,6 +35,10 @@ public:
     // Sets the columns (by name, without regard to case) of the stamps with these ids.
     int update(const QList<int>& ids, const QVariantMap& columns);
 
+    // Deletes the stamp with its hours per time code; an uploaded one raises "Denne er oppdatert, og kan
+    // ikke forandres" and stays.
+    void remove(int id);
+
     std::optional<TimerRow> find(int id);
 
 private:

@@ -50,7 +50,7 @@ std::unique_ptr<FromToTimeWindow> createWindow()
     return std::make_unique<FromToTimeDialog>();
 }
 
-QString refusal(const QString& fromText, const QString& toText)
+QString refusal(const QString& fromText, const QString& toText, bool anyMinute)
 {
     if (!convertible(fromText))
         return QStringLiteral("Korrigert fra klokkeslett er ugyldig");
@@ -58,18 +58,21 @@ QString refusal(const QString& fromText, const QString& toText)
         return QStringLiteral("Korrigert til klokkeslett er ugyldig");
     const QTime from = Functions::TextToTime(fromText);
     const QTime to = Functions::TextToTime(toText);
-    if (from == to)
-        return QStringLiteral("Fra og til tidspunkt kan ikke være likt");
     if (from > to)
         return QStringLiteral("Fra tidspunktet må være før til tidspunktet");
+    if (from == to)
+        return QStringLiteral("Fra og til tidspunkt kan ikke være likt");
+    if (!anyMinute && !(Functions::IsQuarterHour(fromText) && Functions::IsQuarterHour(toText)))
+        return QStringLiteral("Tidspunkt må avrundes til hele kvarter");
     return QString();
 }
 
 } // namespace FromToTime
 
-FromToTimeDialog::FromToTimeDialog(QWidget* parent, Prompter* prompter)
+FromToTimeDialog::FromToTimeDialog(QWidget* parent, Prompter* prompter, bool anyMinute)
     : TModalForm(parent)
     , prompter_(prompter ? prompter : &WidgetPrompter::instance())
+    , anyMinute_(anyMinute)
 {
     setObjectName(QStringLiteral("frmVelgFraTilTid"));
     setWindowTitle(QStringLiteral("Velg fra og til tid"));
@@ -140,7 +143,8 @@ bool FromToTimeDialog::execute(const QString& heading, QString& fromText, QStrin
 
 void FromToTimeDialog::OKBtnClick()
 {
-    const QString refusal = FromToTime::refusal(meKorrigert_FraTid->text(), meKorrigert_TilTid->text());
+    const QString refusal =
+        FromToTime::refusal(meKorrigert_FraTid->text(), meKorrigert_TilTid->text(), anyMinute_);
     if (!refusal.isEmpty()) {
         prompter_->showMessage(refusal);
         return;

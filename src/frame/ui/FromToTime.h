@@ -28,8 +28,8 @@ namespace FromToTime {
 void setWindowFactory(FromToTimeWindowFactory factory);
 std::unique_ptr<FromToTimeWindow> createWindow();
 
-// Why the two texts cannot be taken; empty when they can.
-QString refusal(const QString& fromText, const QString& toText);
+// Why the two texts cannot be taken; empty when they can. Unless anyMinute, both must fall on quarter hours.
+QString refusal(const QString& fromText, const QString& toText, bool anyMinute = true);
 } // namespace FromToTime
 
 // The plain from/to time window: two four-digit fields and the numeric keypad.
@@ -38,7 +38,9 @@ class FromToTimeDialog : public TModalForm, public FromToTimeWindow
     Q_OBJECT
 
 public:
-    explicit FromToTimeDialog(QWidget* parent = nullptr, Prompter* prompter = nullptr);
+    // anyMinute: "TimeLog"/"AllowCorrectedTimeIncudingMinutes"; without it the times are held to quarter
+    // hours.
+    explicit FromToTimeDialog(QWidget* parent = nullptr, Prompter* prompter = nullptr, bool anyMinute = true);
 
     bool execute(const QString& heading, QString& fromText, QString& toText) override;
 
@@ -56,4 +58,5 @@ private:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
     Prompter* prompter_;
+    bool anyMinute_;
 };

@@ -377,33 +377,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("anyMinute");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("in order") << "0830"
-                                  << "12:00"
-                                  << "";
+                                  << "12:00" << true << "";
         QTest::newRow("from invalid") << "0860"
-                                      << "1200"
-                                      << "Korrigert fra klokkeslett er ugyldig";
+                                      << "1200" << true << "Korrigert fra klokkeslett er ugyldig";
         QTest::newRow("to invalid") << "0800"
-                                    << "830"
-                                    << "Korrigert til klokkeslett er ugyldig";
+                                    << "830" << true << "Korrigert til klokkeslett er ugyldig";
         QTest::newRow("24:00 is no time of day") << "0800"
-                                                 << "2400"
-                                                 << "Korrigert til klokkeslett er ugyldig";
+                                                 << "2400" << true << "Korrigert til klokkeslett er ugyldig";
         QTest::newRow("equal") << "0800"
-                               << "08:00"
-                               << "Fra og til tidspunkt kan ikke være likt";
+                               << "08:00" << true << "Fra og til tidspunkt kan ikke være likt";
         QTest::newRow("reversed") << "1300"
-                                  << "0800"
-                                  << "Fra tidspunktet må være før til tidspunktet";
+                                  << "0800" << true << "Fra tidspunktet må være før til tidspunktet";
+        QTest::newRow("off the quarter hour") << "0807"
+                                              << "1600" << false << "Tidspunkt må avrundes til hele kvarter";
+        QTest::newRow("on quarter hours") << "0815"
+                                          << "1545" << false << "";
+        QTest::newRow("any minute allowed") << "0807"
+                                            << "1552" << true << "";
     }
 
     void fromToTimes()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
+        QFETCH(bool, anyMinute);
         QFETCH(QString, refusal);
-        QCOMPARE(FromToTime::refusal(from, to), refusal);
+        QCOMPARE(FromToTime::refusal(from, to, anyMinute), refusal);
     }
 
     void fromToTimesThroughTheWindow()
