@@ -152,6 +152,7 @@ TfrmLojaleKunderDlg::TfrmLojaleKunderDlg(Services services, QWidget* parent)
         fraTastatur1->SetDirectMode(true);
         fraTastatur1->btnAntall->hide();
         fraTastaturFull1->SetDirectMode(true);
+        fraTastaturFull1->ShowDomainKeys();
         if (!s_.settings.Caption.isEmpty())
             setWindowTitle(s_.settings.Caption);
         if (s_.settings.Width > 0 && s_.settings.Height > 0) {

@@ -7,6 +7,7 @@
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
+#include <algorithm>
 #include <functional>
 #include <QDir>
 #include <QHttpServer>
@@ -219,6 +220,18 @@ private Q_SLOTS:
         QCOMPARE(read, member);
     }
 
+    void theFullKeyboardOffersTheDomainKeys()
+    {
+        TfrmLojaleKunderDlg dialog(oculos(settings()));
+        for (const char* key : {".NO", ".COM"}) {
+            const auto keys = dialog.findChildren<QPushButton*>();
+            const auto found = std::find_if(keys.begin(), keys.end(), [key](const QPushButton* button) {
+                return button->text() == QLatin1String(key);
+            });
+            QVERIFY2(found != keys.end(), key);
+            QVERIFY2(!(*found)->isHidden(), key);
+        }
+    }
     void ikkeVelgTakesTheMemberOff()
     {
         memberPage_ =
