@@ -737,7 +737,6 @@ private Q_SLOTS:
             {"CompleteComplaint", "returns, complaints and tax-free refunds (12)"},
             {"CheckSagioStatus", "till devices and card terminals (4): the purse-card reader"},
             {"ProcessSagioPurchase", "till devices and card terminals (4): the purse-card reader"},
-            {"MifareTopUp", "till devices and card terminals (4): the Mifare reader"},
             {"ClosePurseCardReader", "till devices and card terminals (4): the purse-card reader"},
             {"SaveApiOrder", "customer and web orders (11)"},
             {"CompleteLumoraInternetOrderPayment", "customer and web orders (11)"},

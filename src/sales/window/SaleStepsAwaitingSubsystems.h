@@ -26,11 +26,9 @@ public:
     void NotifyClickAndCollectOrderHasBeenPickedUp() {}
     void CancelClickAndCollectOrder(bool /*HandedOut*/) {}
 
-    // ---- card readers of the till devices (purse card, Mifare account card) ----
-    // The purse card's status before the payment, its purchase after it, the reader closed at the end; the
-    // Mifare account's top-up.
+    // ---- the purse-card reader of the till devices ----
+    // The purse card's status before the payment, its purchase after it, the reader closed at the end.
     void CheckSagioStatus() {}
     void ProcessSagioPurchase() {}
     void ClosePurseCardReader() {}
-    void MifareTopUp() {}
 };

@@ -17,12 +17,14 @@
 #include "frame/log/Logger.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BonusBookings.h"
+#include "payment/MifareCardTender.h"
 #include "payment/StoppedPayouts.h"
 #include "payment/TerminalStoredValue.h"
 #include "sales/BackOfficeOrderQueues.h"
 #include "sales/dialogs/NiuDlg.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LumoraDiscountProcedure.h"
+#include "sales/MifareTopUp.h"
 #include "sales/NiuCodes.h"
 #include "sales/ReceiptLock.h"
 #include "sales/ReceiptValues.h"
@@ -145,9 +147,11 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     discountCard_ =
         std::make_unique<SaleDiscountCard>(*ordre_, customer_->cards(), *discounts_, parts_.connection,
                                            parts_.ini, parts_.prompter, parts_.locale);
+    cardLoads_ = std::make_unique<SaleCardLoads>(parts_.tenderWindows.mifare);
     FindItemServices findServices{*ordre_, catalogue_, *discounts_, *this,
                                   *this,   *this,      *this,       parts_.prompter};
     findServices.readers = topUpReaders();
+    findServices.cardLoads = cardLoads_.get();
     find_ = std::make_unique<FindItem>(findServices, lookup);
     lineEditing_ =
         std::make_unique<LineEditing>(LineEditServices{*ordre_, catalogue_, *discounts_, *this, *this, *this,
@@ -207,7 +211,12 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     };
     saver_.TextLog = parts_.links.textLog;
     // The change paid out, not the rounding booked at completion, is what earns no bonus.
-    paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.ChangeToGiveBack()); };
+    paymentScreen_->onCompleted = [this](TfrmBetaling& screen) {
+        RecordBonus(screen.ChangeToGiveBack());
+        // The top-up is owed with the receipt's save, so a paid top-up never fails to reach the account.
+        if (const std::optional<LumoraBooking> topUp = ::MifareTopUp(*ordre_).Booking())
+            bookings_->add(*topUp);
+    };
     if (std::unique_ptr<TerminalStoredValue> loader = TerminalStoredValue::of(parts_.cardTerminals);
         loader && parts_.tenderWindows.terminalWait) {
         storedValue_ = std::move(loader);
@@ -565,6 +574,8 @@ void SalesScreen::startNewReceipt()
     if (!reopenPaidReceipt())
         ordre_->NewReceipt();
     display_.ShowNewReceipt(parts_.shop.IN_NAVN);
+    // A card still on the reader is the new sale's customer card.
+    SetMifareWindowEnabled(true);
     ordre_->DiscountMessage.clear();
     scans_.clear();
     keypadQuantity = Quantity::fromUnits(1);
@@ -1304,6 +1315,32 @@ void SalesScreen::AssignCustomerCard(const QString& cardNumber, bool autoCreate,
                                      int overridingDiscount)
 {
     customer_->cards().AssignCustomerCard(cardNumber, autoCreate, silent, overridingDiscount);
+}
+
+void SalesScreen::MifareTopUp()
+{
+    // The account's balance after the top-up the save booked.
+    if (IMifareWindow* mifare = parts_.tenderWindows.mifare)
+        mifare->RefreshOrdre();
+}
+
+void SalesScreen::SetMifareWindowEnabled(bool enabled)
+{
+    IMifareWindow* mifare = parts_.tenderWindows.mifare;
+    if (!mifare)
+        return;
+    if (enabled)
+        mifare->Enable();
+    else
+        mifare->Disable();
+}
+
+void SalesScreen::MifareCustomerChanged(const QString& cardNumber)
+{
+    if (cardNumber.isEmpty())
+        discounts_->ApplyDiscount(false);
+    else
+        AssignCustomerCard(cardNumber, false, true, -1);
 }
 
 void SalesScreen::ResetCouponUse()

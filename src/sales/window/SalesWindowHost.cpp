@@ -12,6 +12,7 @@
 #include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
+#include "frame/sidewindows/MifareCardWindow.h"
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/ProgramCustomerSearch.h"
@@ -103,7 +104,10 @@ struct SalesWindowDialogs
 };
 
 // A sales window as the main window's rules see it.
-class SalesWindow final : private SalesWindowDialogs, public TfrmOrdre, public ISalesScreen
+class SalesWindow final : private SalesWindowDialogs,
+                          public TfrmOrdre,
+                          public ISalesScreen,
+                          public IMifareCardSale
 {
 public:
     SalesWindow(SalesWindowDialogs windowDialogs, std::unique_ptr<SalesScreen> screen,
@@ -146,6 +150,11 @@ public:
     void TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id) override
     {
         screen().TakeStoppedPayout(Ub_Bt_Id, Or_Id);
+    }
+    db::MemTable& ReceiptHead() override { return screen().ordre().memOrdre; }
+    void MifareCustomerChanged(const QString& cardNumber) override
+    {
+        screen().MifareCustomerChanged(cardNumber);
     }
 
 private:
