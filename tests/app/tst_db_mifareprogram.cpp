@@ -155,11 +155,23 @@ private Q_SLOTS:
                 QVERIFY(account->OkButton()->isEnabled());
                 QTest::mouseClick(account->OkButton(), Qt::LeftButton);
             });
+            // The till proposes no amount: the clerk keys what the account is to pay.
+            QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")),
+                             QStringLiteral("125,50"));
             auto* tender = payment->findChild<QPushButton*>(QStringLiteral("btnTender15"));
             QVERIFY2(tender, "the Mifare account is not offered");
             QTest::mouseClick(tender, Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
             QTRY_VERIFY(complete->isEnabled());
+            // The display of the paid sale closes with "OK".
+            const auto afterPayment = [](TfrmBetalingWindow* window) {
+                return window->findChild<QPushButton*>(QStringLiteral("BackBtn"))->text() ==
+                       QLatin1String("OK");
+            };
+            whenModalWhere<TfrmBetalingWindow>(afterPayment, [](TfrmBetalingWindow* display) {
+                QTest::mouseClick(display->findChild<QPushButton*>(QStringLiteral("BackBtn")),
+                                  Qt::LeftButton);
+            });
             QTest::mouseClick(complete, Qt::LeftButton);
         });
         till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
