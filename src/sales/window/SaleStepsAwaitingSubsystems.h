@@ -25,10 +25,4 @@ public:
     // The click-and-collect orders handed out with the sale.
     void NotifyClickAndCollectOrderHasBeenPickedUp() {}
     void CancelClickAndCollectOrder(bool /*HandedOut*/) {}
-
-    // ---- the purse-card reader of the till devices ----
-    // The purse card's status before the payment, its purchase after it, the reader closed at the end.
-    void CheckSagioStatus() {}
-    void ProcessSagioPurchase() {}
-    void ClosePurseCardReader() {}
 };

@@ -29,6 +29,7 @@
 #include "sales/ReceiptLock.h"
 #include "sales/ReceiptValues.h"
 #include "sales/RedeemedVouchers.h"
+#include "sales/SagioTopUp.h"
 #include "sales/SaleSavePath.h"
 #include "sales/SpecialButtons.h"
 #include "sales/StockTransactions.h"
@@ -147,7 +148,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     discountCard_ =
         std::make_unique<SaleDiscountCard>(*ordre_, customer_->cards(), *discounts_, parts_.connection,
                                            parts_.ini, parts_.prompter, parts_.locale);
-    cardLoads_ = std::make_unique<SaleCardLoads>(parts_.tenderWindows.mifare);
+    cardLoads_ = std::make_unique<SaleCardLoads>(parts_.tenderWindows.sagioReader,
+                                                 parts_.tenderWindows.mifare, parts_.locale);
     FindItemServices findServices{*ordre_, catalogue_, *discounts_, *this,
                                   *this,   *this,      *this,       parts_.prompter};
     findServices.readers = topUpReaders();
@@ -211,18 +213,13 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     };
     saver_.TextLog = parts_.links.textLog;
     // The change paid out, not the rounding booked at completion, is what earns no bonus.
-    paymentScreen_->onCompleted = [this](TfrmBetaling& screen) {
-        RecordBonus(screen.ChangeToGiveBack());
-        // The top-up is owed with the receipt's save, so a paid top-up never fails to reach the account.
-        if (const std::optional<LumoraBooking> topUp = ::MifareTopUp(*ordre_).Booking())
-            bookings_->add(*topUp);
-    };
+    paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.ChangeToGiveBack()); };
+    unloaded_ =
+        std::make_unique<UnloadedStoredValue>(parts_.connection, static_cast<IReceiptNumberSeries&>(*this));
     if (std::unique_ptr<TerminalStoredValue> loader = TerminalStoredValue::of(parts_.cardTerminals);
         loader && parts_.tenderWindows.terminalWait) {
         storedValue_ = std::move(loader);
         terminalSlips_ = std::make_unique<ReceiptPrinterSlips>(parts_.play);
-        unloaded_ = std::make_unique<UnloadedStoredValue>(parts_.connection,
-                                                          static_cast<IReceiptNumberSeries&>(*this));
         GiftCardDepositSettings deposit;
         deposit.EnableElectronicGiftCardDeposit = parts_.ini.ReadBool(
             QStringLiteral("BankTerminal"), QStringLiteral("EnableElectronicGiftCardDeposit"), false);
@@ -314,6 +311,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
             bookings_->clear();
             if (owesBookings)
                 sendBookings();
+            // The account's balance after what the sale booked on it.
+            if (owesBookings && parts_.tenderWindows.mifare)
+                parts_.tenderWindows.mifare->RefreshOrdre();
         },
         parts_.connection, ordre_->tables.memBetalingTransaksjon);
     if (!parts_.saveSettings.recoveryFolder.isEmpty()) {
@@ -1317,11 +1317,28 @@ void SalesScreen::AssignCustomerCard(const QString& cardNumber, bool autoCreate,
     customer_->cards().AssignCustomerCard(cardNumber, autoCreate, silent, overridingDiscount);
 }
 
+void SalesScreen::CheckSagioStatus()
+{
+    parts_.tenderWindows.sagioReader->ReadCardIntoSale();
+}
+
+void SalesScreen::ClosePurseCardReader()
+{
+    parts_.tenderWindows.sagioReader->CloseReader();
+}
+
+void SalesScreen::ProcessSagioPurchase()
+{
+    SagioTopUp(*ordre_, *parts_.tenderWindows.sagioReader, parts_.prompter, parts_.clock, *unloaded_,
+               parts_.locale)
+        .ProcessSagioPurchase();
+}
+
 void SalesScreen::MifareTopUp()
 {
-    // The account's balance after the top-up the save booked.
-    if (IMifareWindow* mifare = parts_.tenderWindows.mifare)
-        mifare->RefreshOrdre();
+    // Owed with the receipt's save and sent after it, so a paid top-up never fails to reach the account.
+    if (const std::optional<LumoraBooking> topUp = ::MifareTopUp(*ordre_).Booking())
+        bookings_->add(*topUp);
 }
 
 void SalesScreen::SetMifareWindowEnabled(bool enabled)

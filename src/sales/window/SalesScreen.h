@@ -441,14 +441,12 @@ private:
     void ClearNotFoundList() override;
     void GetAndSetOculosNo() override;
     void ApplyBemberDiscount() override;
-    // The purse-card reader is not bound on this till, so its top-ups are refused.
     bool HasMifareReader() const override { return parts_.tenderWindows.mifare != nullptr; }
-    bool HasPurseCardReader() const override { return false; }
-    void CheckSagioStatus() override { awaiting_.CheckSagioStatus(); }
+    bool HasPurseCardReader() const override { return parts_.tenderWindows.sagioReader != nullptr; }
+    void CheckSagioStatus() override;
     bool StdPaymentMethodVisible() const override;
     void SaveApiOrder() override { awaiting_.SaveApiOrder(); }
-    // Nothing to load: no receipt carries a top-up line while its reader is not bound.
-    void ProcessSagioPurchase() override { awaiting_.ProcessSagioPurchase(); }
+    void ProcessSagioPurchase() override;
     void MifareTopUp() override;
     void CompleteLumoraInternetOrderPayment() override { awaiting_.CompleteLumoraInternetOrderPayment(); }
     void PrintInternetOrderConfirmation() override { awaiting_.PrintInternetOrderConfirmation(); }
@@ -494,7 +492,7 @@ private:
             parts_.startHostSync(TSyncAction::saSendTilgodelapp);
     }
     bool PaymentMethodUsed(int Bf_Id) const override;
-    void ClosePurseCardReader() override { awaiting_.ClosePurseCardReader(); }
+    void ClosePurseCardReader() override;
     void SetReadyForScan() override { FocusProductField(); }
     // ---- IParkingJournal (setMerknader above), IParkingTextEntry, IParkingHost ----
     void OrderParked(const QString& An_Id) override;
