@@ -200,6 +200,9 @@ public:
     // The Mifare card on the reader is the sale's customer card; empty: it came off, and the discounts
     // follow the customer put back.
     void MifareCustomerChanged(const QString& cardNumber);
+    // Also how the purse card read in the reader becomes the sale's customer card.
+    void AssignCustomerCard(const QString& cardNumber, bool autoCreate, bool silent,
+                            int overridingDiscount) override;
     SaleClerk& clerk() { return clerk_; }
     const SalesActions& actions() const { return actions_; }
     ButtonPaging& paging() { return paging_; }
@@ -369,8 +372,6 @@ private:
     void LineDiscountApplied(const QString& remark, const QString& An_Id) override;
     // ---- ICustomerCards ----
     std::optional<QString> RecognizeCard(const QString& code) override;
-    void AssignCustomerCard(const QString& cardNumber, bool autoCreate, bool silent,
-                            int overridingDiscount) override;
     // ---- ISaleJournal, ILineEditJournal ----
     void setMerknader(const QString& remark) override;
     void NewOrder(const QString& An_Id) override;

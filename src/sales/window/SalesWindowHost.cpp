@@ -19,6 +19,7 @@
 #include "sales/window/ProgramLoyalty.h"
 #include "sales/window/ProgramPluPanel.h"
 #include "sales/window/SaleFiscalRules.h"
+#include "sales/window/SalePurseCard.h"
 #include "sales/window/TaxFreeWindows.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/TillProductSearch.h"
@@ -107,13 +108,15 @@ struct SalesWindowDialogs
 class SalesWindow final : private SalesWindowDialogs,
                           public TfrmOrdre,
                           public ISalesScreen,
-                          public IMifareCardSale
+                          public IMifareCardSale,
+                          public SalePurseCard
 {
 public:
     SalesWindow(SalesWindowDialogs windowDialogs, std::unique_ptr<SalesScreen> screen,
                 std::unique_ptr<ISaleLogin> login)
         : SalesWindowDialogs(std::move(windowDialogs))
         , TfrmOrdre(std::move(screen))
+        , SalePurseCard(TfrmOrdre::screen(), [this](const QString& text) { ShowCardBalance(text); })
         , login_(std::move(login))
     {
         dialogs->setParentWindow(this);
