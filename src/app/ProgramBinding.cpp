@@ -12,6 +12,7 @@
 #include "app/TimeClockBinding.h"
 #include "browser/ChromeBrowserEngine.h"
 #include "devices/Hardware.h"
+#include "devices/readers/MifareReaderWindows.h"
 #include "devices/readers/SagioKortFactory.h"
 #include "devices/ReceiptPrinter.h"
 #include "frame/config/IniFile.h"
@@ -67,6 +68,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         return std::make_unique<ProgramCustomerSearch>(std::move(context), loyalty);
     };
     parts.sagio = std::make_unique<SagioKortFactory>(services.iniFileName, devices);
+    parts.sideWindows.mifare = std::make_unique<MifareReaderWindows>(services.iniFileName, services.prompter);
     TillHardware& till = *hardware;
     parts.hardware = std::move(hardware);
     parts.fiscalRules = std::make_unique<CountryFiscalRules>();

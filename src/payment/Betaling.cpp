@@ -611,6 +611,7 @@ void TfrmBetaling::PaymentComplete()
         return;
     const bool clearWasEnabled = btnClearEnabled;
     btnClearEnabled = false;
+    services_.surroundings.SetMifareWindowEnabled(false);
     try {
         if (settings_.LogLevel > 0)
             services_.surroundings.TextLog(QStringLiteral("START PaymentComplete"));
@@ -643,9 +644,11 @@ void TfrmBetaling::PaymentComplete()
             view_->ShowProgress(QStringLiteral("Fullfører salg og betaling"));
     } catch (const EAbort&) {
         btnClearEnabled = clearWasEnabled;
+        services_.surroundings.SetMifareWindowEnabled(true);
         throw;
     } catch (const std::exception& e) {
         btnClearEnabled = clearWasEnabled;
+        services_.surroundings.SetMifareWindowEnabled(true);
         Logger().LogError(e, QStringLiteral("PaymentComplete {Order Id}"),
                           {TLogValue(sale().memOrdre.asInteger(QStringLiteral("Or_Id")))});
         throw;

@@ -84,6 +84,8 @@ public:
     virtual void TouchLoggedInEmployee() = 0;
     virtual void SetScanBuffer(const QString& text) = 0;
     virtual void TextLog(const QString& text) = 0;
+    // The main window's Mifare window, when there is one, leaves the sale alone while it is completed.
+    virtual void SetMifareWindowEnabled(bool enabled) = 0;
 };
 
 // The keys of "General" that the payment screen reads.

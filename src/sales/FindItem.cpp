@@ -327,6 +327,11 @@ void FindItem::lookUp(QString code, bool askPrice, qint64 returnReason)
                     LineAmounts::Linjesum(LineAmounts::LinjeSumEksRabatt(lines.asQuantity(Ol_Antall),
                                                                          lines.asMoney(Ol_Salgspris)),
                                           lines.asPercent(Ol_Rabatt)));
+        } catch (const EAbort&) {
+            lines.cancel();
+            if (specialsBefore)
+                *SpecialButtons = *specialsBefore;
+            throw;
         } catch (const Exception& refusal) {
             refuse(refusal.message());
         }

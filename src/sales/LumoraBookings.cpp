@@ -14,6 +14,8 @@ QString typeName(LumoraBooking::Type type)
     switch (type) {
     case LumoraBooking::Type::MifarePayment:
         return QStringLiteral("MIFARE");
+    case LumoraBooking::Type::MifareTopUp:
+        return QStringLiteral("MIFARE_PAFYLLING");
     case LumoraBooking::Type::BonusUsed:
         return QStringLiteral("BONUS_BRUKT");
     case LumoraBooking::Type::BonusEarned:
@@ -24,8 +26,8 @@ QString typeName(LumoraBooking::Type type)
 
 std::optional<LumoraBooking::Type> typeOf(const QString& name)
 {
-    for (const auto type : {LumoraBooking::Type::MifarePayment, LumoraBooking::Type::BonusUsed,
-                            LumoraBooking::Type::BonusEarned})
+    for (const auto type : {LumoraBooking::Type::MifarePayment, LumoraBooking::Type::MifareTopUp,
+                            LumoraBooking::Type::BonusUsed, LumoraBooking::Type::BonusEarned})
         if (typeName(type) == name)
             return type;
     return std::nullopt;
@@ -58,7 +60,8 @@ void LumoraBookings::AddToSave(SaveOrderBatch& batch)
 void LumoraBookings::send(db::Connection& backOffice, const LumoraBooking& booking)
 {
     switch (booking.type) {
-    case LumoraBooking::Type::MifarePayment: {
+    case LumoraBooking::Type::MifarePayment:
+    case LumoraBooking::Type::MifareTopUp: {
         const MifareTransaction transaction{booking.Ku_Id, booking.card, booking.Or_Id, booking.amount};
         if (MifareAccount(avdNr_, kasseNr_).Book(backOffice, transaction) < 1)
             throw Exception(QStringLiteral(

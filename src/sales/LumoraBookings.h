@@ -19,6 +19,7 @@ struct LumoraBooking
     enum class Type
     {
         MifarePayment, // a Mifare-card payment, a negative amount on the customer's account
+        MifareTopUp,   // a Mifare top-up sold on the receipt, a positive amount on the account
         BonusUsed,     // BrukRabattkortBonus
         BonusEarned    // LagreRabattkortTransaksjon
     };

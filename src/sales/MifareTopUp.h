@@ -1,35 +1,22 @@
 #pragma once
 
-#include "sales/BackOfficeBookings.h"
+#include "sales/LumoraBookings.h"
 
-#include <functional>
-#include <QString>
+#include <optional>
 
-class Clock;
 class Ordre;
-class Prompter;
 
-// The Mifare top-up sold on a paid receipt, booked on the customer's account in the back-office database.
+// The Mifare top-up sold on a receipt: what the customer's account is owed. It is booked with the receipt's
+// save and sent after it, so a top-up that is paid for reaches the account even when the back office is out
+// of reach at the time.
 class MifareTopUp
 {
 public:
-    // lumoraUdl: the full name of Lumora.UDL in the program folder, for the message when it is missing.
-    MifareTopUp(Ordre& sale, Prompter& prompter, const Clock& clock,
-                BackOfficeBookings::ConnectionFactory connect, QString lumoraUdl);
+    explicit MifareTopUp(Ordre& sale);
 
-    // TfrmMifareKort.RefreshOrdre, when the Mifare window exists.
-    std::function<void()> RefreshMifareWindow;
-    // The text log, written when the log level is above 2.
-    std::function<void(const QString&)> TextLog;
-    int LogLevel = 0;
-
-    // Raises when the booking fails, after showing why.
-    void ProcessMifarePurchase();
+    // None when the receipt sells no top-up.
+    std::optional<LumoraBooking> Booking() const;
 
 private:
     Ordre& sale_;
-    Prompter& prompter_;
-    const Clock& clock_;
-    BackOfficeBookings::ConnectionFactory connect_;
-    QString lumoraUdl_;
 };

@@ -2,6 +2,7 @@
 
 #include "frame/Money.h"
 
+#include <optional>
 #include <QLocale>
 #include <QString>
 
@@ -19,6 +20,11 @@ public:
     virtual bool WaitWhileBusy(int milliseconds) = 0;
     // A negative amount loads the card.
     virtual bool Purchase(const QString& card, const QString& text, Money amount) = 0;
+    // The main window reads the card in the reader into the open sale.
+    virtual void ReadCardIntoSale() = 0;
+    // What the card may still take; none when it cannot be read.
+    virtual std::optional<Money> RefillableAmount() = 0;
+    virtual void CloseReader() = 0;
 };
 
 // Loads the purse top-up sold on the paid receipt onto the customer's Sagio card.

@@ -51,6 +51,7 @@ struct PaymentFakeSurroundings final : IPaymentSurroundings
     int touches = 0;
     QStringList scanBuffer;
     QStringList log;
+    QList<bool> mifareWindowEnabled;
     void ShowOnCustomerDisplay(const QString& a, const QString& b) override { display = {a, b}; }
     bool HasTerminalDriver() const override { return terminal; }
     bool CashLess() const override { return cashLess; }
@@ -58,6 +59,7 @@ struct PaymentFakeSurroundings final : IPaymentSurroundings
     void TouchLoggedInEmployee() override { ++touches; }
     void SetScanBuffer(const QString& text) override { scanBuffer.append(text); }
     void TextLog(const QString& text) override { log.append(text); }
+    void SetMifareWindowEnabled(bool enabled) override { mifareWindowEnabled.append(enabled); }
 };
 
 struct PaymentFakeInfoDialog final : IPaymentInfoDialog

@@ -438,6 +438,9 @@ private Q_SLOTS:
         };
         QVERIFY(f.screen->Execute(*f.ordre, {}, kr(1000)));
         QCOMPARE(f.sale.prompter.problems(), QString());
+        // The Mifare window leaves the sale alone while it completes, and takes it again after a refusal;
+        // after the completion the next sale enables it.
+        QCOMPARE(f.surroundings.mifareWindowEnabled, (QList<bool>{false, true, false}));
     }
 
     void afterPaymentChangeLeavesTheRoundingOut_data()

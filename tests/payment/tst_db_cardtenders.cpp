@@ -31,6 +31,10 @@ struct MifareReaderWindow final : IMifareWindow
         return approve;
     }
     Money WarningAmount() const override { return Money::fromUnits(50); }
+    Money MaxBalance() const override { return Money::fromUnits(1000); }
+    void Enable() override {}
+    void Disable() override {}
+    void RefreshOrdre() override {}
 };
 
 struct BonusProcedures final : ILumoraBonusProcedures

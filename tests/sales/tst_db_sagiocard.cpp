@@ -27,6 +27,9 @@ struct PurseReader final : ISagioReader
         amounts.append(amount);
         return answers.isEmpty() || answers.takeFirst();
     }
+    void ReadCardIntoSale() override {}
+    std::optional<Money> RefillableAmount() override { return std::nullopt; }
+    void CloseReader() override {}
 };
 
 struct PurseTenderChoice final : IStandardTenderChoice

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/readers/SmartCardState.h"
+
 #include <QObject>
 #include <QString>
 
@@ -16,6 +18,9 @@ public:
     virtual quint32 ReadUID(const QString& reader) = 0;
 
 Q_SIGNALS:
+    void CardStateChanged(const QString& reader, TSCCardState state);
     void CardLaid(const QString& reader, quint32 cardNumber);
     void CardTaken(const QString& reader);
+    // A card was laid on the reader but its number could not be read.
+    void CardUnreadable(const QString& reader, const QString& message);
 };

@@ -25,6 +25,24 @@ Money iniMoney(const IniAccess& ini, const QString& key, Money defaultValue)
     return text.isEmpty() ? defaultValue : Money::parse(text, QLocale::c());
 }
 
+QString stateText(TSCCardState state)
+{
+    switch (state) {
+    case TSCCardState::sccsUnknown:
+        return QStringLiteral("Ukjent");
+    case TSCCardState::sccsExclusive:
+    case TSCCardState::sccsShared:
+        return QStringLiteral("OK");
+    case TSCCardState::sccsAvailable:
+        return QStringLiteral("Tilgjengelig");
+    case TSCCardState::sccsBadCard:
+        return QStringLiteral("Ugyldig kort");
+    case TSCCardState::sccsNoCard:
+        return QStringLiteral("Kort mangler");
+    }
+    return QStringLiteral("Ukjent 2");
+}
+
 } // namespace
 
 TfrmMifareKort::Settings TfrmMifareKort::Settings::fromIni(const IniAccess& ini)
@@ -40,6 +58,7 @@ TfrmMifareKort::Settings TfrmMifareKort::Settings::fromIni(const IniAccess& ini)
     s.CreditLimitExceedValue =
         Money::fromUnits(ini.ReadInteger(section, QStringLiteral("CreditLimitExceedValue"), 0));
     s.WarningAmount = iniMoney(ini, QStringLiteral("WarningAmount"), s.WarningAmount);
+    s.MaxBalance = iniMoney(ini, QStringLiteral("MaxBalance"), s.MaxBalance);
     return s;
 }
 
@@ -62,6 +81,7 @@ TfrmMifareKort::TfrmMifareKort(Parts parts, Settings settings, QWidget* parent, 
     , ok_(new QPushButton(QStringLiteral("OK"), this))
 {
     setWindowTitle(QStringLiteral("Mifare kort"));
+    status_->setObjectName(QStringLiteral("lblStatus"));
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Kortnummer"), card_);
     fields->addRow(QStringLiteral("Navn"), name_);
@@ -85,8 +105,12 @@ TfrmMifareKort::TfrmMifareKort(Parts parts, Settings settings, QWidget* parent, 
     ok_->setEnabled(false);
     connect(ok_, &QPushButton::clicked, this, &TfrmMifareKort::OkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&parts_.watcher, &CardReaderWatcher::CardStateChanged, this,
+            [this](const QString&, TSCCardState state) { status_->setText(stateText(state)); });
     connect(&parts_.watcher, &CardReaderWatcher::CardLaid, this, &TfrmMifareKort::OnCardNumber);
     connect(&parts_.watcher, &CardReaderWatcher::CardTaken, this, &TfrmMifareKort::OnCardTaken);
+    connect(&parts_.watcher, &CardReaderWatcher::CardUnreadable, this,
+            [this](const QString&, const QString& message) { askToLayTheCardAgain(message); });
     AskReader = [this]() -> std::optional<int> {
         TfrmVelgMifareKortleser choice(readers_[0].description, readers_[1].description, this);
         if (!choice.Execute())
@@ -211,11 +235,15 @@ void TfrmMifareKort::showCard()
         ok_->setEnabled(allowed);
         warning_->setVisible(!allowed);
     } catch (const std::exception& e) {
-        parts_.prompter.showMessage(
-            QStringLiteral("Be kunden fjerne og legge kortet på kortleseren på nytt. (%1)")
-                .arg(QString::fromUtf8(e.what())),
-            TMsgDlgType::mtWarning);
+        askToLayTheCardAgain(QString::fromUtf8(e.what()));
     }
+}
+
+void TfrmMifareKort::askToLayTheCardAgain(const QString& why)
+{
+    parts_.prompter.showMessage(
+        QStringLiteral("Be kunden fjerne og legge kortet på kortleseren på nytt. (%1)").arg(why),
+        TMsgDlgType::mtWarning);
 }
 
 void TfrmMifareKort::UpdateOrder()

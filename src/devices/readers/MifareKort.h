@@ -37,6 +37,8 @@ public:
         QString Reader2Description = QStringLiteral("Høyre side");
         Money CreditLimitExceedValue;
         Money WarningAmount = Money::fromUnits(50);
+        // The most the account may hold after a top-up.
+        Money MaxBalance = Money::fromUnits(1000);
 
         // Section "Mifare".
         static Settings fromIni(const IniAccess& ini);
@@ -57,9 +59,10 @@ public:
 
     bool Execute(Money amount) override;
     Money WarningAmount() const override { return settings_.WarningAmount; }
-    void RefreshOrdre();
-    void Enable();
-    void Disable() { MiFareEnabled_ = false; }
+    Money MaxBalance() const override { return settings_.MaxBalance; }
+    void RefreshOrdre() override;
+    void Enable() override;
+    void Disable() override { MiFareEnabled_ = false; }
 
     // Which reader counts when both hold a card; none: the clerk cancelled. Defaults to "Velg kortleser".
     std::function<std::optional<int>()> AskReader;
@@ -81,6 +84,7 @@ private:
     void OnCardTaken(const QString& reader);
     void chooseReader(int eventReader, bool changed);
     void showCard();
+    void askToLayTheCardAgain(const QString& why);
     void clearCard();
     void UpdateOrder();
     void OkClick();

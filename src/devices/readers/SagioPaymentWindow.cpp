@@ -26,6 +26,20 @@ bool SagioPaymentWindow::WaitWhileBusy(int milliseconds)
     return !window_.Reader().IsBusy();
 }
 
+void SagioPaymentWindow::ReadCardIntoSale()
+{
+    // The reader's own polling gets its turn before the card is read.
+    pumpEvents_(100);
+    QString cardNumber;
+    readCard_(cardNumber);
+    pumpEvents_(0);
+}
+
+void SagioPaymentWindow::CloseReader()
+{
+    window_.Reader().Close();
+}
+
 bool SagioPaymentWindow::Purchase(const QString& card, const QString& text, Money amount)
 {
     QString cardNumber = card;

@@ -18,6 +18,9 @@ public:
     bool Purchase(const QString& card, Money amount) override;
     bool WaitWhileBusy(int milliseconds) override;
     bool Purchase(const QString& card, const QString& text, Money amount) override;
+    void ReadCardIntoSale() override;
+    std::optional<Money> RefillableAmount() override { return window_.GetRefillableAmount(); }
+    void CloseReader() override;
 
 private:
     TfrmSagioKort& window_;

@@ -1,18 +1,9 @@
 #pragma once
 
-#include "frame/Exception.h"
+#include "devices/readers/SmartCardException.h"
 
 #include <QByteArray>
 #include <QString>
-
-// The card's answer had no number in it.
-class ESmartCardNoDataException : public Exception
-{
-public:
-    ESmartCardNoDataException()
-        : Exception(QStringLiteral("Ingen data returnert"))
-    {}
-};
 
 // The read command of a contactless reader and the card number in the card's answer.
 namespace SmartCardRead {

@@ -703,7 +703,13 @@ void TfrmMain::setUpFiscalRules()
 
 void TfrmMain::openSideWindows()
 {
-    sideWindows_->OpenSideWindows(parts_.hardware->VirtualReceiptPrinterText());
+    const MifareCardSetting mifare{
+        &dataModule().adoMain(), [this]() -> IMifareCardSale* {
+            const QList<ISalesScreen*> screens = parts_.salesScreenHost->SalesScreens();
+            // A sales screen that cannot take a card counts as none.
+            return screens.isEmpty() ? nullptr : dynamic_cast<IMifareCardSale*>(screens.first());
+        }};
+    sideWindows_->OpenSideWindows(parts_.hardware->VirtualReceiptPrinterText(), mifare);
 }
 
 void TfrmMain::createMessagePanel()
@@ -1056,6 +1062,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
     context.activeSurveyCount = ActiveSurveyCount();
     context.scanBuffer = &scanBuffer_;
     context.purseCardWindow = sagio;
+    if (IMifareCardWindow* mifare = sideWindows_->Windows().MifareKort())
+        context.mifareWindow = mifare->PaymentWindow();
     context.checkSagioStatus = [this](QString& CardNumber) { CheckSagioStatus(CardNumber); };
     context.openProductPage = [this](const QString& address) { browsers_->OpenProductPage(address); };
     context.showWebPage = [this](const QString& address) { browsers_->RunSystemBrowserAt(address); };

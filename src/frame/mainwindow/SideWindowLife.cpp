@@ -29,11 +29,11 @@ void SideWindowLife::StartReachability()
         reachability_ = ::StartReachability(ini_, reachabilityFactory_, statusBar_);
 }
 
-void SideWindowLife::OpenSideWindows(const TraceBox& virtualReceiptPrinter)
+void SideWindowLife::OpenSideWindows(const TraceBox& virtualReceiptPrinter, const MifareCardSetting& mifare)
 {
     windows_.OpenHandheldLink();
     sagio_.Open(ini_, &owner_);
-    windows_.OpenMifareKort(virtualReceiptPrinter);
+    windows_.OpenMifareKort(virtualReceiptPrinter, mifare);
 }
 
 void SideWindowLife::Close()

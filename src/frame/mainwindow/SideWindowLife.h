@@ -40,7 +40,7 @@ public:
     void StartReachability();
     // Once connected: the handheld link, the Sagio window and the Mifare window. virtualReceiptPrinter:
     // the trace box of the virtual receipt printer's window, empty when there is none.
-    void OpenSideWindows(const TraceBox& virtualReceiptPrinter);
+    void OpenSideWindows(const TraceBox& virtualReceiptPrinter, const MifareCardSetting& mifare);
 
     MessagePanel& Messages() { return messages_; }
     SagioCardWindow& Sagio() { return sagio_; }

@@ -13,7 +13,7 @@ void ReaderlessMifareWindow::AddLog(const QString& text)
         fLog(text);
 }
 
-std::unique_ptr<IMifareCardWindow> MifareCardWindows::Create(QWidget* owner)
+std::unique_ptr<IMifareCardWindow> MifareCardWindows::Create(QWidget* owner, const MifareCardSetting&)
 {
     return std::make_unique<ReaderlessMifareWindow>(owner);
 }

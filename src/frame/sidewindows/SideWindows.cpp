@@ -36,7 +36,7 @@ void SideWindows::OpenHandheldLink()
     frmActiveSync_->Advice();
 }
 
-void SideWindows::OpenMifareKort(const TraceBox& virtualReceiptPrinter)
+void SideWindows::OpenMifareKort(const TraceBox& virtualReceiptPrinter, const MifareCardSetting& setting)
 {
     if (AfrmMifareKort_ || !ini_.ReadBool(QStringLiteral("Mifare"), QStringLiteral("Enabled"), false))
         return;
@@ -46,7 +46,7 @@ void SideWindows::OpenMifareKort(const TraceBox& virtualReceiptPrinter)
             TMsgDlgType::mtConfirmation);
         return;
     }
-    AfrmMifareKort_ = parts_.mifare->Create(owner_);
+    AfrmMifareKort_ = parts_.mifare->Create(owner_, setting);
     if (virtualReceiptPrinter) {
         AfrmMifareKort_->SetLog(virtualReceiptPrinter);
         AfrmMifareKort_->AddLog(QStringLiteral("TfrmMifareKort created ok"));

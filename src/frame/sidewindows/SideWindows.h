@@ -33,7 +33,7 @@ public:
     void OpenHandheldLink();
     // "Mifare"/"Enabled": needs "Lumora.UDL" beside the program, else tells so and the start goes on.
     // virtualReceiptPrinter: the text box of the virtual receipt printer's window when it exists.
-    void OpenMifareKort(const TraceBox& virtualReceiptPrinter);
+    void OpenMifareKort(const TraceBox& virtualReceiptPrinter, const MifareCardSetting& setting);
 
     IHandheldLink* ActiveSync() const { return frmActiveSync_.get(); }
     IMifareCardWindow* MifareKort() const { return AfrmMifareKort_.get(); }

@@ -21,6 +21,7 @@ class Clock;
 class IHentGavekort;
 class IHentTilgodelapp;
 class IMifareWindow;
+class ISagioReader;
 class IniAccess;
 class IPaymentInfoDialog;
 class IPayoutDialog;
@@ -55,8 +56,9 @@ struct TenderWindows
         mobilePayment = {};
     // A new Klarna dialog for one press, with the shop's country.
     std::function<std::unique_ptr<IKlarnaDialog>(const QString& countryCode)> klarnaPayment = {};
-    // The main window's purse-card window.
+    // The main window's purse-card window, as the payment and the sale's top-up reach it.
     ISagioWindow* sagio = nullptr;
+    ISagioReader* sagioReader = nullptr;
     // The main window's Mifare window.
     IMifareWindow* mifare = nullptr;
 };

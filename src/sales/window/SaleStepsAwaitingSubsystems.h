@@ -25,12 +25,4 @@ public:
     // The click-and-collect orders handed out with the sale.
     void NotifyClickAndCollectOrderHasBeenPickedUp() {}
     void CancelClickAndCollectOrder(bool /*HandedOut*/) {}
-
-    // ---- card readers of the till devices (purse card, Mifare account card) ----
-    // The purse card's status before the payment, its purchase after it, the reader closed at the end; the
-    // Mifare account's top-up.
-    void CheckSagioStatus() {}
-    void ProcessSagioPurchase() {}
-    void ClosePurseCardReader() {}
-    void MifareTopUp() {}
 };

@@ -17,16 +17,19 @@
 #include "frame/log/Logger.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BonusBookings.h"
+#include "payment/MifareCardTender.h"
 #include "payment/StoppedPayouts.h"
 #include "payment/TerminalStoredValue.h"
 #include "sales/BackOfficeOrderQueues.h"
 #include "sales/dialogs/NiuDlg.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LumoraDiscountProcedure.h"
+#include "sales/MifareTopUp.h"
 #include "sales/NiuCodes.h"
 #include "sales/ReceiptLock.h"
 #include "sales/ReceiptValues.h"
 #include "sales/RedeemedVouchers.h"
+#include "sales/SagioTopUp.h"
 #include "sales/SaleSavePath.h"
 #include "sales/SpecialButtons.h"
 #include "sales/StockTransactions.h"
@@ -144,10 +147,13 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                                                parts_.ini, parts_.links, backOfficeOrders_->delivery());
     discountCard_ =
         std::make_unique<SaleDiscountCard>(*ordre_, customer_->cards(), *discounts_, parts_.connection,
-                                           parts_.ini, parts_.prompter, parts_.locale, parts_.serialScanner);
+                                            parts_.ini, parts_.prompter, parts_.locale, parts_.serialScanner);
+    cardLoads_ = std::make_unique<SaleCardLoads>(parts_.tenderWindows.sagioReader,
+                                                 parts_.tenderWindows.mifare, parts_.locale);
     FindItemServices findServices{*ordre_, catalogue_, *discounts_, *this,
                                   *this,   *this,      *this,       parts_.prompter};
     findServices.readers = topUpReaders();
+    findServices.cardLoads = cardLoads_.get();
     find_ = std::make_unique<FindItem>(findServices, lookup);
     lineEditing_ =
         std::make_unique<LineEditing>(LineEditServices{*ordre_, catalogue_, *discounts_, *this, *this, *this,
@@ -208,12 +214,12 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     saver_.TextLog = parts_.links.textLog;
     // The change paid out, not the rounding booked at completion, is what earns no bonus.
     paymentScreen_->onCompleted = [this](TfrmBetaling& screen) { RecordBonus(screen.ChangeToGiveBack()); };
+    unloaded_ =
+        std::make_unique<UnloadedStoredValue>(parts_.connection, static_cast<IReceiptNumberSeries&>(*this));
     if (std::unique_ptr<TerminalStoredValue> loader = TerminalStoredValue::of(parts_.cardTerminals);
         loader && parts_.tenderWindows.terminalWait) {
         storedValue_ = std::move(loader);
         terminalSlips_ = std::make_unique<ReceiptPrinterSlips>(parts_.play);
-        unloaded_ = std::make_unique<UnloadedStoredValue>(parts_.connection,
-                                                          static_cast<IReceiptNumberSeries&>(*this));
         GiftCardDepositSettings deposit;
         deposit.EnableElectronicGiftCardDeposit = parts_.ini.ReadBool(
             QStringLiteral("BankTerminal"), QStringLiteral("EnableElectronicGiftCardDeposit"), false);
@@ -305,6 +311,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
             bookings_->clear();
             if (owesBookings)
                 sendBookings();
+            // The account's balance after what the sale booked on it.
+            if (owesBookings && parts_.tenderWindows.mifare)
+                parts_.tenderWindows.mifare->RefreshOrdre();
         },
         parts_.connection, ordre_->tables.memBetalingTransaksjon);
     if (!parts_.saveSettings.recoveryFolder.isEmpty()) {
@@ -565,6 +574,8 @@ void SalesScreen::startNewReceipt()
     if (!reopenPaidReceipt())
         ordre_->NewReceipt();
     display_.ShowNewReceipt(parts_.shop.IN_NAVN);
+    // A card still on the reader is the new sale's customer card.
+    SetMifareWindowEnabled(true);
     ordre_->DiscountMessage.clear();
     scans_.clear();
     keypadQuantity = Quantity::fromUnits(1);
@@ -1304,6 +1315,49 @@ void SalesScreen::AssignCustomerCard(const QString& cardNumber, bool autoCreate,
                                      int overridingDiscount)
 {
     customer_->cards().AssignCustomerCard(cardNumber, autoCreate, silent, overridingDiscount);
+}
+
+void SalesScreen::CheckSagioStatus()
+{
+    parts_.tenderWindows.sagioReader->ReadCardIntoSale();
+}
+
+void SalesScreen::ClosePurseCardReader()
+{
+    parts_.tenderWindows.sagioReader->CloseReader();
+}
+
+void SalesScreen::ProcessSagioPurchase()
+{
+    SagioTopUp(*ordre_, *parts_.tenderWindows.sagioReader, parts_.prompter, parts_.clock, *unloaded_,
+               parts_.locale)
+        .ProcessSagioPurchase();
+}
+
+void SalesScreen::MifareTopUp()
+{
+    // Owed with the receipt's save and sent after it, so a paid top-up never fails to reach the account.
+    if (const std::optional<LumoraBooking> topUp = ::MifareTopUp(*ordre_).Booking())
+        bookings_->add(*topUp);
+}
+
+void SalesScreen::SetMifareWindowEnabled(bool enabled)
+{
+    IMifareWindow* mifare = parts_.tenderWindows.mifare;
+    if (!mifare)
+        return;
+    if (enabled)
+        mifare->Enable();
+    else
+        mifare->Disable();
+}
+
+void SalesScreen::MifareCustomerChanged(const QString& cardNumber)
+{
+    if (cardNumber.isEmpty())
+        discounts_->ApplyDiscount(false);
+    else
+        AssignCustomerCard(cardNumber, false, true, -1);
 }
 
 void SalesScreen::ResetCouponUse()

@@ -30,6 +30,7 @@
 #include "sales/window/PaidReceiptOnScreen.h"
 #include "sales/window/PaymentTenders.h"
 #include "sales/window/ReceiptPrinting.h"
+#include "sales/window/SaleCardLoads.h"
 #include "sales/window/SaleClerk.h"
 #include "sales/window/SaleCustomerDisplay.h"
 #include "sales/window/SaleMenuActions.h"
@@ -199,6 +200,12 @@ public:
 
     Ordre& ordre() { return *ordre_; }
     DiscountRules& discounts() { return *discounts_; }
+    // The Mifare card on the reader is the sale's customer card; empty: it came off, and the discounts
+    // follow the customer put back.
+    void MifareCustomerChanged(const QString& cardNumber);
+    // Also how the purse card read in the reader becomes the sale's customer card.
+    void AssignCustomerCard(const QString& cardNumber, bool autoCreate, bool silent,
+                            int overridingDiscount) override;
     SaleClerk& clerk() { return clerk_; }
     const SalesActions& actions() const { return actions_; }
     ButtonPaging& paging() { return paging_; }
@@ -368,8 +375,6 @@ private:
     void LineDiscountApplied(const QString& remark, const QString& An_Id) override;
     // ---- ICustomerCards ----
     std::optional<QString> RecognizeCard(const QString& code) override;
-    void AssignCustomerCard(const QString& cardNumber, bool autoCreate, bool silent,
-                            int overridingDiscount) override;
     // ---- ISaleJournal, ILineEditJournal ----
     void setMerknader(const QString& remark) override;
     void NewOrder(const QString& An_Id) override;
@@ -427,6 +432,7 @@ private:
     void TouchLoggedInEmployee() override { parts_.login.TouchActivity(); }
     void SetScanBuffer(const QString& text) override;
     void TextLog(const QString& text) override { AddToLogFile(text); }
+    void SetMifareWindowEnabled(bool enabled) override;
     // ---- IPaymentInfoDialog, IPayoutDialog ----
     std::optional<PaymentInfoAnswer> Execute(Money amount) override;
     std::optional<TReimbursementInfo> Execute(const PayoutRequest& request) override;
@@ -439,15 +445,13 @@ private:
     void ClearNotFoundList() override;
     void GetAndSetOculosNo() override;
     void ApplyBemberDiscount() override;
-    // The Mifare and purse-card readers are not bound on this till, so their top-ups are refused.
-    bool HasMifareReader() const override { return false; }
-    bool HasPurseCardReader() const override { return false; }
-    void CheckSagioStatus() override { awaiting_.CheckSagioStatus(); }
+    bool HasMifareReader() const override { return parts_.tenderWindows.mifare != nullptr; }
+    bool HasPurseCardReader() const override { return parts_.tenderWindows.sagioReader != nullptr; }
+    void CheckSagioStatus() override;
     bool StdPaymentMethodVisible() const override;
     void SaveApiOrder() override { awaiting_.SaveApiOrder(); }
-    // Nothing to load: no receipt carries a top-up line while its reader is not bound.
-    void ProcessSagioPurchase() override { awaiting_.ProcessSagioPurchase(); }
-    void MifareTopUp() override { awaiting_.MifareTopUp(); }
+    void ProcessSagioPurchase() override;
+    void MifareTopUp() override;
     void CompleteLumoraInternetOrderPayment() override { awaiting_.CompleteLumoraInternetOrderPayment(); }
     void PrintInternetOrderConfirmation() override { awaiting_.PrintInternetOrderConfirmation(); }
     void AddLumoraOrderPayment(Money amount) override;
@@ -492,7 +496,7 @@ private:
             parts_.startHostSync(TSyncAction::saSendTilgodelapp);
     }
     bool PaymentMethodUsed(int Bf_Id) const override;
-    void ClosePurseCardReader() override { awaiting_.ClosePurseCardReader(); }
+    void ClosePurseCardReader() override;
     void SetReadyForScan() override { FocusProductField(); }
     // ---- IParkingJournal (setMerknader above), IParkingTextEntry, IParkingHost ----
     void OrderParked(const QString& An_Id) override;
@@ -518,6 +522,7 @@ private:
     ButtonPaging paging_;
     SaleClerk clerk_;
     std::unique_ptr<LumoraDiscountProcedure> discountProcedure_;
+    std::unique_ptr<SaleCardLoads> cardLoads_;
     std::unique_ptr<DiscountRules> discounts_;
     std::unique_ptr<Ordre> ordre_;
     std::unique_ptr<SaleOffers> offers_;

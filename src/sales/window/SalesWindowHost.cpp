@@ -12,12 +12,14 @@
 #include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
+#include "frame/sidewindows/MifareCardWindow.h"
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/ProgramCustomerSearch.h"
 #include "sales/window/ProgramLoyalty.h"
 #include "sales/window/ProgramPluPanel.h"
 #include "sales/window/SaleFiscalRules.h"
+#include "sales/window/SalePurseCard.h"
 #include "sales/window/TaxFreeWindows.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/TillProductSearch.h"
@@ -103,13 +105,18 @@ struct SalesWindowDialogs
 };
 
 // A sales window as the main window's rules see it.
-class SalesWindow final : private SalesWindowDialogs, public TfrmOrdre, public ISalesScreen
+class SalesWindow final : private SalesWindowDialogs,
+                          public TfrmOrdre,
+                          public ISalesScreen,
+                          public IMifareCardSale,
+                          public SalePurseCard
 {
 public:
     SalesWindow(SalesWindowDialogs windowDialogs, std::unique_ptr<SalesScreen> screen,
                 std::unique_ptr<ISaleLogin> login)
         : SalesWindowDialogs(std::move(windowDialogs))
         , TfrmOrdre(std::move(screen))
+        , SalePurseCard(TfrmOrdre::screen(), [this](const QString& text) { ShowCardBalance(text); })
         , login_(std::move(login))
     {
         dialogs->setParentWindow(this);
@@ -146,6 +153,11 @@ public:
     void TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id) override
     {
         screen().TakeStoppedPayout(Ub_Bt_Id, Or_Id);
+    }
+    db::MemTable& ReceiptHead() override { return screen().ordre().memOrdre; }
+    void MifareCustomerChanged(const QString& cardNumber) override
+    {
+        screen().MifareCustomerChanged(cardNumber);
     }
 
 private:

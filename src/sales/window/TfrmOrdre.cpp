@@ -221,8 +221,11 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     pnlMessagePanels2 = new QLabel(this);
     pnlMessagePanels2->setObjectName(QStringLiteral("pnlMessagePanels2"));
+    pnlMessagePanels3 = new QLabel(this);
+    pnlMessagePanels3->setObjectName(QStringLiteral("pnlMessagePanels3"));
     status->addWidget(lblClerk);
     status->addWidget(pnlMessagePanels2);
+    status->addWidget(pnlMessagePanels3);
     status->addWidget(lblMessage, 1);
     root->addLayout(status);
 
@@ -586,6 +589,11 @@ void TfrmOrdre::ShowStatus(const QString& clerk, const QString& message)
 {
     lblClerk->setText(clerk);
     lblMessage->setText(message);
+}
+
+void TfrmOrdre::ShowCardBalance(const QString& text)
+{
+    pnlMessagePanels3->setText(text);
 }
 
 void TfrmOrdre::SetHintBlinking(bool on)

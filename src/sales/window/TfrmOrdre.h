@@ -43,6 +43,8 @@ public:
     void FocusProductField() override;
     void ClearProductField() override;
     void ShowStatus(const QString& clerk, const QString& message) override;
+    // Panel 3 of the status bar: the balance of the card on the receipt.
+    void ShowCardBalance(const QString& text);
     void SetHintBlinking(bool on) override;
     void Refresh() override;
     void SetScreenEnabled(bool enabled) override;
@@ -83,6 +85,7 @@ private:
     QLabel* lblClerk = nullptr;
     QLabel* lblMessage = nullptr;
     QLabel* pnlMessagePanels2 = nullptr;
+    QLabel* pnlMessagePanels3 = nullptr;
     QToolButton* sBtnReturn = nullptr;
     QToolButton* bbtnMedlem = nullptr;
     QToolButton* btnKuponger = nullptr;

@@ -76,6 +76,7 @@ TenderWindows WidgetTenderWindows::windows() const
             std::make_unique<TfrmKlarnaV3Dlg>(countryCode, locale, over ? over : parent.data()));
     };
     windows.sagio = sagio_.get();
+    windows.sagioReader = sagio_.get();
     return windows;
 }
 

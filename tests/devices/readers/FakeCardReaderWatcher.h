@@ -18,6 +18,8 @@ public:
         cards_.remove(reader);
         Q_EMIT CardTaken(reader);
     }
+    void report(const QString& reader, TSCCardState state) { Q_EMIT CardStateChanged(reader, state); }
+    void cannotRead(const QString& reader, const QString& message) { Q_EMIT CardUnreadable(reader, message); }
     quint32 ReadUID(const QString& reader) override { return cards_.value(reader); }
 
 private:

@@ -9,6 +9,7 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -100,12 +101,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("readers");
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("maxBalance");
         QTest::newRow("nothing set") << QByteArray("[Mifare]\r\nEnabled=1\r\n")
-                                     << QStringList({"", "Venstre side", "", "Høyre side"}) << 0 << "50";
+                                     << QStringList({"", "Venstre side", "", "Høyre side"}) << 0 << "50"
+                                     << "1000";
         QTest::newRow("two readers")
             << QByteArray("[Mifare]\r\nReader1Name=ACS 0\r\nReader2Name=ACS 1\r\nReader2Description=Kafé\r\n"
-                          "CreditLimitExceedValue=100\r\nWarningAmount=75.5\r\n")
-            << QStringList({"ACS 0", "Venstre side", "ACS 1", "Kafé"}) << 100 << "75.5";
+                          "CreditLimitExceedValue=100\r\nWarningAmount=75.5\r\nMaxBalance=2500\r\n")
+            << QStringList({"ACS 0", "Venstre side", "ACS 1", "Kafé"}) << 100 << "75.5"
+            << "2500";
     }
     void settingsComeFromTheMifareSection()
     {
@@ -113,12 +117,14 @@ private Q_SLOTS:
         QFETCH(QStringList, readers);
         QFETCH(int, limit);
         QFETCH(QString, warning);
+        QFETCH(QString, maxBalance);
         const auto settings = TfrmMifareKort::Settings::fromIni(IniDocument::fromBytes(ini));
         QCOMPARE(QStringList({settings.Reader1Name, settings.Reader1Description, settings.Reader2Name,
                               settings.Reader2Description}),
                  readers);
         QCOMPARE(settings.CreditLimitExceedValue, Money::fromUnits(limit));
         QCOMPARE(settings.WarningAmount, Money::parse(warning, QLocale::c()));
+        QCOMPARE(settings.MaxBalance, Money::parse(maxBalance, QLocale::c()));
     }
 
     void creditLimitDecidesThePurchase_data()
@@ -223,6 +229,48 @@ private Q_SLOTS:
         shop.window->Disable();
         shop.watcher.lay("Venstre", kariCard);
         QCOMPARE(shop.sale.memOrdre.asInteger("Or_Ku_Id"), 1);
+        QVERIFY(shop.sale.memOrdre.isNull("Or_MifareKort"));
+    }
+
+    void anEnabledWindowTakesTheCardLaidWhileItWasDisabled()
+    {
+        MifareShop shop;
+        shop.window->Disable();
+        shop.watcher.lay("Venstre", kariCard);
+        shop.window->Enable();
+        QCOMPARE(shop.sale.memOrdre.asString("Or_MifareKort"), QStringLiteral("740008708"));
+        QCOMPARE(shop.sale.memOrdre.asInteger("Or_Ku_Id"), 4711);
+    }
+
+    void theStatusTellsTheReadersState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unknown") << int(TSCCardState::sccsUnknown) << "Ukjent";
+        QTest::newRow("exclusive") << int(TSCCardState::sccsExclusive) << "OK";
+        QTest::newRow("shared") << int(TSCCardState::sccsShared) << "OK";
+        QTest::newRow("available") << int(TSCCardState::sccsAvailable) << "Tilgjengelig";
+        QTest::newRow("bad card") << int(TSCCardState::sccsBadCard) << "Ugyldig kort";
+        QTest::newRow("no card") << int(TSCCardState::sccsNoCard) << "Kort mangler";
+    }
+    void theStatusTellsTheReadersState()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        MifareShop shop;
+        shop.watcher.report("Venstre", TSCCardState(state));
+        auto* status = shop.window->findChild<QLabel*>(QStringLiteral("lblStatus"));
+        QVERIFY(status);
+        QCOMPARE(status->text(), text);
+    }
+
+    void aCardThatCannotBeReadIsToBeLaidOnAgain()
+    {
+        MifareShop shop;
+        shop.prompter.expectMessage(
+            "Be kunden fjerne og legge kortet på kortleseren på nytt. (Ingen data returnert)");
+        shop.watcher.cannotRead("Venstre", "Ingen data returnert");
+        QCOMPARE(shop.prompter.problems(), QString());
         QVERIFY(shop.sale.memOrdre.isNull("Or_MifareKort"));
     }
 

@@ -100,7 +100,7 @@ private Q_SLOTS:
     void mifareOnlyWhenEnabled()
     {
         const auto windows = sideWindows();
-        windows->OpenMifareKort({});
+        windows->OpenMifareKort({}, {});
         QVERIFY(!windows->MifareKort());
         QVERIFY(prompter.messages.isEmpty());
     }
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         ini.WriteBool(QStringLiteral("Mifare"), QStringLiteral("Enabled"), true);
         const auto windows = sideWindows();
-        windows->OpenMifareKort({});
+        windows->OpenMifareKort({}, {});
         QVERIFY(!windows->MifareKort());
         QCOMPARE(prompter.messages.size(), 1);
         QCOMPARE(prompter.messages.first().first,
@@ -132,8 +132,8 @@ private Q_SLOTS:
         udl.close();
         QStringList trace;
         const auto windows = sideWindows();
-        windows->OpenMifareKort(virtualPrinter ? TraceBox([&trace](const QString& text) { trace << text; })
-                                               : TraceBox());
+        windows->OpenMifareKort(
+            virtualPrinter ? TraceBox([&trace](const QString& text) { trace << text; }) : TraceBox(), {});
         QVERIFY(windows->MifareKort());
         QCOMPARE(dynamic_cast<QWidget*>(windows->MifareKort())->windowTitle(), QStringLiteral("Mifare kort"));
         windows->MifareKort()->AddLog(QStringLiteral("kort lest"));

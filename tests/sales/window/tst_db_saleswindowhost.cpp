@@ -5,6 +5,7 @@
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniDocument.h"
 #include "frame/data/Logg.h"
+#include "frame/fiscalsetup/PurseCardSale.h"
 #include "frame/login/AccessCardLookup.h"
 #include "frame/login/Identity.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
@@ -163,6 +164,46 @@ private Q_SLOTS:
         QCOMPARE(lines.recordCount(), 1);
         QCOMPARE(lines.asString(QStringLiteral("Ol_Va_Id")).trimmed(), QStringLiteral("8401"));
         QCOMPARE(till.scanBuffer, QString());
+        delete window.data();
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    // The main window reads the purse card in the reader into the first sales window it finds: the card,
+    // its balance on panel 3, its discount card with the customer, and its standard tender.
+    void thePurseCardIsReadIntoTheHostedSale()
+    {
+        connection().exec("INSERT INTO KUNDE (KU_ID, KU_NAVN, KU_SPERRET) VALUES (4713, 'Siri Kort', 0)");
+        connection().exec("INSERT INTO RABATTKORT (RA_ID, RA_NAVN, RA_RABATT, RA_AKTIV, RA_KUNPAAORDPRIS) "
+                          "VALUES ('0807060504030201', 'Siri', 5, 1, 0)");
+        connection().exec(
+            "INSERT INTO RABATTKORTKUNDE (RAKU_RA_ID, RAKU_KU_ID) VALUES ('0807060504030201', 4713)");
+        connection().exec("INSERT INTO SAGIOSTANDARDBETALINGFORM (SSBF_KORTNUMMER, SSBF_BF_ID) VALUES "
+                          "('0807060504030201', 6)");
+        HostedTill till(connection(), {});
+        SalesWindowHost host([&till] { return till.context(); }, {});
+        ISalesScreen* screen =
+            host.CreateSalesScreen(NewSalesScreen{.name = QStringLiteral("Salg"), .defaultAnId = {}});
+        QPointer<TfrmOrdre> window = dynamic_cast<TfrmOrdre*>(screen);
+        auto* sale = dynamic_cast<IPurseCardSale*>(screen);
+        QVERIFY(sale);
+        const QString card = QStringLiteral("0807060504030201");
+        sale->EditHead();
+        sale->SetOr_SagioKort(card);
+        sale->SetOr_SagioSaldo(Money::fromUnits(250));
+        sale->SetMessagePanel3(QStringLiteral("Saldo: 250,00"));
+        sale->AssignCustomerCard(card, false, Percent(), true);
+        const int standard = sale->GetSagioStandardPaymentMethod(card);
+        sale->EditHead();
+        sale->SetOr_Standard_Bf_Id(standard);
+        sale->PostHead();
+        const db::MemTable& head = window->screen().ordre().memOrdre;
+        QCOMPARE(sale->Or_SagioKort(), card);
+        QCOMPARE(head.asMoney("Or_SagioSaldo"), Money::fromUnits(250));
+        QCOMPARE(head.asString("Or_Ra_Id").trimmed(), card);
+        QCOMPARE(head.asInteger("Or_Ku_Id"), 4713);
+        QCOMPARE(head.asInteger("Or_Standard_Bf_Id"), 6);
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("pnlMessagePanels3"))->text(),
+                 QStringLiteral("Saldo: 250,00"));
         delete window.data();
         QCOMPARE(till.prompter.problems(), QString());
     }

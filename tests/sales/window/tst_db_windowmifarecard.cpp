@@ -10,6 +10,7 @@
 #include "support/WhenModal.h"
 #include "TenderRows.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,11 +24,13 @@ struct MifareTill
 {
     BonusBackOffice backOffice;
     FakeCardReaderWatcher watcher;
+    // The back office can be out of reach when a sale is saved.
+    bool backOfficeReachable = true;
     ScriptedPrompter windowPrompter;
     std::unique_ptr<TfrmMifareKort> mifare;
     std::unique_ptr<SaleWindowRig> till;
 
-    MifareTill(db::Connection& shop, const QString& folder)
+    MifareTill(db::Connection& shop, const QString& folder, const QByteArray& ini = "[General]\r\n")
     {
         backOffice.connection().exec(
             "INSERT INTO MifareTransaksjon (Mift_Id, Mift_Ku_Id, Mift_Belop) VALUES (900, 4711, 200)");
@@ -38,12 +41,34 @@ struct MifareTill
                                   [this]() -> db::MemTable* { return till ? &till->head() : nullptr; }},
             settings);
         SalesScreenLinks links;
-        links.backOfficeDatabase = backOffice.connections();
+        links.backOfficeDatabase = [this]() -> std::unique_ptr<db::Connection> {
+            return backOfficeReachable ? backOffice.connections()() : nullptr;
+        };
         TenderWindows windows;
         windows.mifare = mifare.get();
-        till = std::make_unique<SaleWindowRig>(shop, folder, "[General]\r\n", std::move(links),
-                                               SalesScreenFacts{}, nullptr, windows);
+        till = std::make_unique<SaleWindowRig>(shop, folder, ini, std::move(links), SalesScreenFacts{},
+                                               nullptr, windows);
         till->paymentView = [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); };
+    }
+    // The clerk keys the customer's cash for the whole sale and completes.
+    void payCash(const QString& cash)
+    {
+        whenModal<TfrmBetalingWindow>([cash](TfrmBetalingWindow* window) {
+            auto* amount = window->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
+            amount->clear();
+            QTest::keyClicks(amount, cash);
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnComplete")), Qt::LeftButton);
+        });
+        till->action("actiPayment")->trigger();
+    }
+    Money toppedUp()
+    {
+        return Money::fromSqlValue(
+            backOffice.connection()
+                .query("SELECT SUM(Mift_Belop) FROM MifareTransaksjon WHERE Mift_Ku_Id = "
+                       "4711 AND Mift_Id <> 900")
+                .value(0, 0));
     }
     void sell()
     {
@@ -71,8 +96,9 @@ private Q_SLOTS:
         database_ = std::make_unique<TestDatabase>();
         upgradeToProgramSchema(*database_);
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
-        connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-                          "('7501', 'Genser', 125.50, 125.50, 25)");
+        connection().exec(
+            "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+            "('7501', 'Genser', 125.50, 125.50, 25), ('MIFARE', 'Mifare påfylling', 300, 300, 0)");
         connection().exec("INSERT INTO KUNDE (KU_ID, KU_NAVN, KU_SPERRET) VALUES (4711, 'Kari Nordmann', 0), "
                           "(900, 'Ola Nordmann', 0)");
         connection().exec("INSERT INTO RABATTKORT (RA_ID, RA_NAVN, RA_RABATT, RA_AKTIV, RA_KUNPAAORDPRIS) "
@@ -114,6 +140,44 @@ private Q_SLOTS:
         QCOMPARE(booked.size(), 1);
         QCOMPARE(booked.value(0, 0).toString(), QStringLiteral("740008708"));
         QCOMPARE(Money::fromSqlValue(booked.value(0, 1)), Money::fromDecimal(-12550, 2));
+    }
+
+    void aTopUpPaidForIsBookedOnTheAccount()
+    {
+        MifareTill t(connection(), database_->folder());
+        QVERIFY(t.till->window->open());
+        t.watcher.lay(QStringLiteral("Venstre"), kariCard);
+        t.till->type(QStringLiteral("MIFARE"));
+        QVERIFY(QTest::qWaitFor([&t] { return t.till->total() == Money::fromUnits(300); }));
+        t.payCash(QStringLiteral("300"));
+        QCOMPARE(t.till->prompter.problems(), QString());
+        QCOMPARE(t.toppedUp(), Money::fromUnits(300));
+    }
+
+    void aTopUpSavedWhileTheBackOfficeIsAwayReachesTheAccountLater()
+    {
+        MifareTill t(connection(), database_->folder(),
+                     "[General]\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n");
+        QVERIFY(t.till->window->open());
+        t.watcher.lay(QStringLiteral("Venstre"), kariCard);
+        t.till->type(QStringLiteral("MIFARE"));
+        QVERIFY(QTest::qWaitFor([&t] { return t.till->total() == Money::fromUnits(300); }));
+        t.backOfficeReachable = false;
+        t.till->prompter.expectMessage(
+            QStringLiteral("Filen Lumora.UDL mangler. Denne funksjonen kan ikke benyttes"));
+        t.payCash(QStringLiteral("300"));
+        QCOMPARE(t.till->prompter.problems(), QString());
+        QCOMPARE(t.toppedUp(), Money());
+        // The next sale that books sends what the one before it still owes; the card still on the reader is
+        // that sale's customer card.
+        t.backOfficeReachable = true;
+        QVERIFY(QTest::qWaitFor(
+            [&t] { return t.till->head().asString("Or_MifareKort") == QLatin1String("740008708"); }));
+        t.till->type(QStringLiteral("MIFARE"));
+        QVERIFY(QTest::qWaitFor([&t] { return t.till->total() == Money::fromUnits(300); }));
+        t.payCash(QStringLiteral("300"));
+        QCOMPARE(t.till->prompter.problems(), QString());
+        QCOMPARE(t.toppedUp(), Money::fromUnits(600));
     }
 
     void aChosenCustomerOutlivesThePaymentScreenAndTheCard()

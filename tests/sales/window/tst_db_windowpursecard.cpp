@@ -11,6 +11,7 @@
 #include "support/WhenModal.h"
 #include "TenderRows.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,7 @@ struct PurseCardOnTerminal
     {
         TenderWindows windows;
         windows.sagio = payment.get();
+        windows.sagioReader = payment.get();
         return windows;
     }
 };
@@ -80,7 +82,7 @@ private Q_SLOTS:
         upgradeToProgramSchema(*database_);
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-                          "('7501', 'Genser', 125.50, 125.50, 25)");
+                          "('7501', 'Genser', 125.50, 125.50, 25), ('SMARTKORT', 'Påfylling', 0, 0, 0)");
         activateTender(connection(), 1, QStringLiteral("Kontant"));
         activateTender(connection(), 14, QStringLiteral("Sagio"));
     }
@@ -118,6 +120,64 @@ private Q_SLOTS:
                                                  "BT_OR_ID = (SELECT MAX(OR_ID) FROM ORDRE)");
         QCOMPARE(rows.size(), 1);
         QCOMPARE(Money::fromSqlValue(rows.value(0, "BT_BELOP")), Money::fromDecimal(12550, 2));
+    }
+
+    void aTopUpIsLoadedOntoTheCardWithinWhatItMayTake_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QByteArray>("loaded");
+        // The card holds 250 kr of its 1000 kr limit.
+        QTest::newRow("100 kr") << "100"
+                                << "" << QByteArray::fromHex("F0D8FFFF");
+        QTest::newRow("all it may take") << "750"
+                                         << "" << QByteArray::fromHex("08DBFEFF");
+        QTest::newRow("one øre more")
+            << "750,01"
+            << "Du prøver å fylle på 750,01, men maks påfyllingsbeløp er 750,00" << QByteArray();
+    }
+    void aTopUpIsLoadedOntoTheCardWithinWhatItMayTake()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        QFETCH(QByteArray, loaded);
+        PurseCardOnTerminal purse;
+        SalesScreenFacts facts;
+        facts.purseCardReader = true;
+        facts.purseCardPort1 = 1;
+        SaleWindowRig till(connection(), database_->folder(), "[General]\r\n", {}, facts, nullptr,
+                           purse.windows());
+        till.paymentView = [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); };
+        QVERIFY(till.window->open());
+        // The card as the main window read it into the sale.
+        db::MemTable& h = till.head();
+        h.edit();
+        h.setValue("Or_SagioKort", QString::fromLatin1(purse.reader.serial.toHex()));
+        h.post();
+        connection().exec(
+            "UPDATE VARE SET VA_PRIS = ?, VA_VEILPRIS = ? WHERE VA_ID = 'SMARTKORT'",
+            {Money::parse(amount, QLocale()).toSqlValue(), Money::parse(amount, QLocale()).toSqlValue()});
+        if (!refusal.isEmpty())
+            till.prompter.expectMessage(refusal);
+        till.type(QStringLiteral("SMARTKORT"));
+        QCOMPARE(till.prompter.problems(), QString());
+        if (loaded.isEmpty()) {
+            QCOMPARE(till.total(), Money());
+            return;
+        }
+        whenModal<TfrmBetalingWindow>([amount](TfrmBetalingWindow* window) {
+            auto* field = window->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
+            field->clear();
+            QTest::keyClicks(field, amount);
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnComplete")), Qt::LeftButton);
+        });
+        till.action("actiPayment")->trigger();
+        QCOMPARE(till.prompter.problems(), QString());
+        const QList<quint8> commands = purse.reader.commands();
+        const qsizetype load = commands.lastIndexOf(0x01);
+        QVERIFY(load > 0);
+        QCOMPARE(purse.reader.frames.at(load).mid(14, 4), loaded);
     }
 };
 

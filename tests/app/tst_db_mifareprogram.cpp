@@ -1,0 +1,196 @@
+#include "app/ProgramBinding.h"
+#include "customers/BonusBackOffice.h"
+#include "devices/readers/MifareKort.h"
+#include "fiscal/SigningKey.h"
+#include "frame/config/IniFile.h"
+#include "frame/db/Connection.h"
+#include "frame/login/Identity.h"
+#include "frame/mainwindow/DisabledPowerControl.h"
+#include "frame/mainwindow/LoggedInEmployee.h"
+#include "frame/ProgramFolder.h"
+#include "payment/BetalingWindow.h"
+#include "PrivatePcscd.h"
+#include "ProgramMainWindowRig.h"
+#include "sales/window/TfrmOrdre.h"
+#include "support/main/TestMain.h"
+#include "support/WhenModal.h"
+#include "VirtualCard.h"
+
+#include <memory>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+constexpr const char* kariCard = "740008708";
+const QByteArray kariCardAnswer = QByteArray::fromHex("04A31B2C9000");
+
+// The till program as it is bound to run, with the Mifare account on: the contactless reader is the first
+// slot of the test's own smart-card service, and Kari's card stands for her account of 200 kr in the back
+// office.
+struct MifareTill : ProgramMainWindowRig
+{
+    BonusBackOffice backOffice;
+
+    MifareTill()
+    {
+        db::Connection& c = database.connection();
+        c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+               "('7501', 'Genser', 125.50, 125.50, 25)");
+        c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN, KU_SPERRET) VALUES (4711, 'Kari Nordmann', 0)");
+        c.exec("INSERT INTO RABATTKORT (RA_ID, RA_NAVN, RA_RABATT, RA_AKTIV, RA_KUNPAAORDPRIS) VALUES "
+               "('740008708', 'Kari', 0, 1, 0)");
+        c.exec("INSERT INTO RABATTKORTKUNDE (RAKU_RA_ID, RAKU_KU_ID) VALUES ('740008708', 4711)");
+        if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 15").isEmpty())
+            c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (15, 'Mifare', 'NOK')");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID IN (1, 15)");
+        c.exec(QStringLiteral("UPDATE INNSTILLINGER SET IN_AVDNR = ?, IN_KASSENR = ?, IN_ORGNR = ?"),
+               {QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("987654321")});
+        c.exec(QStringLiteral("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_AKTIV, AN_AVDNR) VALUES (?, ?, 1, ?)"),
+               {QStringLiteral("7"), QStringLiteral("Kari"), QStringLiteral("12")});
+        backOffice.connection().exec(
+            "INSERT INTO MifareTransaksjon (Mift_Id, Mift_Ku_Id, Mift_Belop) VALUES (900, 4711, 200)");
+        QFile::copy(backOffice.writeDataLinkFile(), ProgramFolder::filePath(QStringLiteral("Lumora.UDL")));
+        SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
+        IniFile ini(iniFileName());
+        for (const auto& [key, value] : {std::pair{"AutoLogoutMilliSeconds", "600000"},
+                                         {"AutoNewOrder", "0"},
+                                         {"RequireReasonOnCancelSale", "0"}})
+            ini.WriteString(QStringLiteral("General"), QString::fromLatin1(key), QString::fromLatin1(value));
+        ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("Mifare"), QStringLiteral("Enabled"), QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("Mifare"), QStringLiteral("Reader1Name"), PrivatePcscd::readerName(0));
+
+        MainWindowParts parts = this->parts();
+        parts.power = std::make_unique<DisabledPowerControl>();
+        parts.employee = std::make_unique<IdentityEmployee>(clock);
+        TIdentityItemDetails kari;
+        kari.An_Id = QStringLiteral("7");
+        kari.An_Navn = QStringLiteral("Kari");
+        kari.Partial_An_Id = kari.An_Id;
+        parts.employee->CurrentIdentityItem().SetIdentityDetails(kari);
+        BindProgram(parts, {iniFileName(), prompter, logger, clock});
+        open(std::move(parts));
+    }
+    ~MifareTill()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmOrdre*>(widget))
+                delete widget;
+        close();
+    }
+
+    // The sale "Ekspedere" opened, with the sweater on it.
+    TfrmOrdre* sellASweater()
+    {
+        window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* sale = qobject_cast<TfrmOrdre*>(widget)) {
+                auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+                QTest::keyClicks(field, QStringLiteral("7501"));
+                QTest::keyClick(field, Qt::Key_Return);
+                return sale;
+            }
+        return nullptr;
+    }
+};
+
+db::MemTable& headOf(TfrmOrdre& sale)
+{
+    return sale.screen().ordre().memOrdre;
+}
+
+} // namespace
+
+// The Mifare account in the running program: the main window follows the contactless reader, a card laid
+// on it makes the card's customer the sale's, and the account pays at the payment screen.
+class TestDbMifareProgram : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PrivatePcscd> service_;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        service_ = std::make_unique<PrivatePcscd>();
+        QVERIFY2(service_->started(), "the private smart-card service did not start");
+    }
+    void cleanupTestCase() { service_.reset(); }
+
+    void aCardLaidOnAndTakenOffPutsItsCustomerOnTheSaleAndTakesItOff()
+    {
+        MifareTill till;
+        QPointer<TfrmOrdre> sale = till.sellASweater();
+        QVERIFY(sale);
+        db::MemTable& head = headOf(*sale);
+        QCOMPARE(head.asInteger("Or_Ku_Id"), 1);
+        VirtualCard card(kariCardAnswer);
+        QVERIFY(card.layOn(service_->cardPort(0)));
+        QTRY_COMPARE(head.asString("Or_MifareKort"), QString::fromLatin1(kariCard));
+        QCOMPARE(head.asInteger("Or_Ku_Id"), 4711);
+        QCOMPARE(head.asMoney("Or_MifareSaldo"), Money::fromUnits(200));
+        card.takeOff();
+        QTRY_VERIFY(head.isNull("Or_MifareKort"));
+        QCOMPARE(head.asInteger("Or_Ku_Id"), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theAccountPaysTheSaleAtThePaymentScreen()
+    {
+        MifareTill till;
+        QPointer<TfrmOrdre> sale = till.sellASweater();
+        QVERIFY(sale);
+        VirtualCard card(kariCardAnswer);
+        QVERIFY(card.layOn(service_->cardPort(0)));
+        QTRY_COMPARE(headOf(*sale).asInteger("Or_Ku_Id"), 4711);
+        whenModal<TfrmBetalingWindow>([](TfrmBetalingWindow* payment) {
+            whenModal<TfrmMifareKort>([](TfrmMifareKort* account) {
+                QVERIFY(account->OkButton()->isEnabled());
+                QTest::mouseClick(account->OkButton(), Qt::LeftButton);
+            });
+            // The till proposes no amount: the clerk keys what the account is to pay.
+            QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")),
+                             QStringLiteral("125,50"));
+            auto* tender = payment->findChild<QPushButton*>(QStringLiteral("btnTender15"));
+            QVERIFY2(tender, "the Mifare account is not offered");
+            QTest::mouseClick(tender, Qt::LeftButton);
+            auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
+            QTRY_VERIFY(complete->isEnabled());
+            // The display of the paid sale closes with "OK".
+            const auto afterPayment = [](TfrmBetalingWindow* window) {
+                return window->findChild<QPushButton*>(QStringLiteral("BackBtn"))->text() ==
+                       QLatin1String("OK");
+            };
+            whenModalWhere<TfrmBetalingWindow>(afterPayment, [](TfrmBetalingWindow* display) {
+                QTest::mouseClick(display->findChild<QPushButton*>(QStringLiteral("BackBtn")),
+                                  Qt::LeftButton);
+            });
+            QTest::mouseClick(complete, Qt::LeftButton);
+        });
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        QTRY_VERIFY(!sale);
+        db::Connection& c = till.database.connection();
+        const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 15 AND "
+                                      "BT_OR_ID = (SELECT MAX(OR_ID) FROM ORDRE)");
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(Money::fromSqlValue(paid.value(0, "BT_BELOP")), Money::fromDecimal(12550, 2));
+        const db::Rows booked =
+            till.backOffice.connection().query("SELECT Mift_Kortnummer, Mift_Belop FROM MifareTransaksjon "
+                                               "WHERE Mift_Ku_Id = 4711 AND Mift_Id <> 900");
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(booked.value(0, 0).toString(), QString::fromLatin1(kariCard));
+        QCOMPARE(Money::fromSqlValue(booked.value(0, 1)), Money::fromDecimal(-12550, 2));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbMifareProgram)
+#include "tst_db_mifareprogram.moc"

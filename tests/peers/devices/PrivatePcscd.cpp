@@ -1,0 +1,78 @@
+#include "PrivatePcscd.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QThread>
+
+namespace {
+
+const QString readerFamily = QStringLiteral("Lumora Test");
+
+} // namespace
+
+PrivatePcscd::PrivatePcscd()
+    : firstPort_(freePortPair())
+{
+    const QDir dir(folder_.path());
+    dir.mkpath(QStringLiteral("run"));
+    dir.mkpath(QStringLiteral("conf"));
+    QFile conf(dir.filePath(QStringLiteral("conf/virtual-reader")));
+    if (!conf.open(QIODevice::WriteOnly))
+        return;
+    conf.write(QStringLiteral("FRIENDLYNAME \"%1\"\nDEVICENAME /dev/null:%2\n"
+                              "LIBPATH /usr/lib/pcsc/drivers/serial/libifdvpcd.so\n")
+                   .arg(readerFamily)
+                   .arg(firstPort_)
+                   .toUtf8());
+    conf.close();
+    const QString run = dir.filePath(QStringLiteral("run"));
+    const QString log = dir.filePath(QStringLiteral("pcscd.log"));
+    qputenv("PCSCLITE_CSOCK_NAME", QFile::encodeName(run + QStringLiteral("/pcscd.comm")));
+    daemon_.setProgram(QStringLiteral("unshare"));
+    daemon_.setArguments(
+        {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("mount --bind \"$0\" /run/pcscd && exec pcscd -f -i -c \"$1\" >\"$2\" 2>&1"), run,
+         dir.filePath(QStringLiteral("conf")), log});
+    daemon_.start();
+    // The service says it is ready once the virtual reader waits for its cards.
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && daemon_.state() != QProcess::NotRunning) {
+        QFile said(log);
+        if (said.open(QIODevice::ReadOnly) && said.readAll().contains("daemon ready")) {
+            started_ = QFileInfo::exists(run + QStringLiteral("/pcscd.comm"));
+            return;
+        }
+        QThread::msleep(50);
+    }
+}
+
+PrivatePcscd::~PrivatePcscd()
+{
+    if (daemon_.state() == QProcess::NotRunning)
+        return;
+    daemon_.terminate();
+    if (!daemon_.waitForFinished(5000)) {
+        daemon_.kill();
+        daemon_.waitForFinished();
+    }
+}
+
+QString PrivatePcscd::readerName(int slot)
+{
+    return QStringLiteral("%1 00 %2").arg(readerFamily).arg(slot, 2, 10, QLatin1Char('0'));
+}
+
+quint16 PrivatePcscd::freePortPair()
+{
+    // The reader's two slots listen on two neighbouring ports.
+    for (;;) {
+        QTcpServer first;
+        QTcpServer second;
+        if (first.listen(QHostAddress::Any, 0) && first.serverPort() < 65535 &&
+            second.listen(QHostAddress::Any, quint16(first.serverPort() + 1)))
+            return first.serverPort();
+    }
+}

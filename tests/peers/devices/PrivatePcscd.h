@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A smart-card service of the test's own with one virtual reader of two slots, on loopback ports of its
+// own, so that no other test and no service of the machine is touched. The service's folder is a private
+// mount of the test's folder, and the program talks to it through the socket in that folder: make one
+// before the program's first smart-card call.
+class PrivatePcscd
+{
+public:
+    PrivatePcscd();
+    ~PrivatePcscd();
+
+    bool started() const { return started_; }
+    // The name of the reader in slot 0 or 1, as the service lists it.
+    static QString readerName(int slot);
+    // The loopback port a card in that slot connects to.
+    quint16 cardPort(int slot) const { return quint16(firstPort_ + slot); }
+
+private:
+    static quint16 freePortPair();
+
+    QTemporaryDir folder_;
+    quint16 firstPort_ = 0;
+    QProcess daemon_;
+    bool started_ = false;
+};
