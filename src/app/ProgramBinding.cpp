@@ -2,6 +2,7 @@
 
 #include "app/CountryFiscalRules.h"
 #include "app/FiscalBinding.h"
+#include "app/GoodsReceiptBinding.h"
 #include "app/OrdersBinding.h"
 #include "app/PaymentBinding.h"
 #include "app/ReportBinding.h"
@@ -54,6 +55,9 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindFiscalWindows(parts, services.prompter, services.clock);
     BindTillDevices(parts);
     BindTimeClock(parts);
+    BindGoodsReceipt(parts, [devices = hardware.get()] {
+        return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
+    });
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
         return std::make_unique<MainWindowParkedSales>(std::move(context));
     };

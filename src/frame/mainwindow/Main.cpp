@@ -416,6 +416,9 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         windows.devices = parts_.tillDevices(std::move(windows.devices));
     if (parts_.staffWindows)
         windows.staff = parts_.staffWindows(std::move(windows.staff));
+    if (parts_.goodsReceiptWindows)
+        windows.goodsReceipt = parts_.goodsReceiptWindows(std::move(windows.goodsReceipt),
+                                                          [this] { return salesScreenContext(); });
     if (parts_.saleLookupWindows)
         windows.sales =
             parts_.saleLookupWindows(std::move(windows.sales), [this] { return salesScreenContext(); });
@@ -1051,6 +1054,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
     context.setRecentOrId = [this](qint64 Or_Id) { fRecentOrId = Or_Id; };
     context.activeSurveyCount = ActiveSurveyCount();
     context.scanBuffer = &scanBuffer_;
+    context.handheldLink = sideWindows_->Windows().ActiveSync();
+    context.handheldConnections = &sideWindows_->Windows().HandheldConnections();
     context.purseCardWindow = sagio;
     context.checkSagioStatus = [this](QString& CardNumber) { CheckSagioStatus(CardNumber); };
     context.openProductPage = [this](const QString& address) { browsers_->OpenProductPage(address); };
