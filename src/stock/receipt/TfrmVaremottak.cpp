@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -216,11 +217,10 @@ TfrmVaremottak::TfrmVaremottak(VaremottakWindowServices services, QWidget* paren
     receipt_.changed = [this] { refresh(); };
 
     if (services_.handheldLink) {
-        services_.handheldLink->SetOnActiveSyncEvent([this](int, quint32) {
-            const bool was = connected_;
-            applyConnectionState();
-            if (!was && connected_ && isVisible())
-                guarded([this] { autoUpdateProducts(); });
+        // The link may outlive the window when the main window frees both.
+        services_.handheldLink->SetOnActiveSyncEvent([self = QPointer<TfrmVaremottak>(this)](int, quint32) {
+            if (self)
+                self->connectionChanged();
         });
     }
     applyConnectionState();
@@ -228,11 +228,15 @@ TfrmVaremottak::TfrmVaremottak(VaremottakWindowServices services, QWidget* paren
     refresh();
 }
 
-TfrmVaremottak::~TfrmVaremottak()
+void TfrmVaremottak::connectionChanged()
 {
-    if (services_.handheldLink)
-        services_.handheldLink->SetOnActiveSyncEvent({});
+    const bool was = connected_;
+    applyConnectionState();
+    if (!was && connected_ && isVisible())
+        guarded([this] { autoUpdateProducts(); });
 }
+
+TfrmVaremottak::~TfrmVaremottak() = default;
 
 QPushButton* TfrmVaremottak::addButton(const QString& caption, const char* name,
                                        const std::function<void()>& handler)
@@ -280,10 +284,13 @@ void TfrmVaremottak::closeEvent(QCloseEvent* event)
 {
     bool mayClose = true;
     guarded([this, &mayClose] { mayClose = receipt_.CloseQuery(); });
-    if (mayClose)
-        event->accept();
-    else
+    if (!mayClose) {
         event->ignore();
+        return;
+    }
+    if (services_.handheldLink)
+        services_.handheldLink->SetOnActiveSyncEvent({});
+    event->accept();
 }
 
 void TfrmVaremottak::refresh()

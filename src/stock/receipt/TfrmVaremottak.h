@@ -104,6 +104,7 @@ private:
     void resetLineButtons();
     void kindClicked(QPushButton* button, GoodsReceipt::Kind kind);
     void applyConnectionState();
+    void connectionChanged();
     void autoUpdateProducts();
     void moveLine(int step);
 
