@@ -1,5 +1,8 @@
 #include "app/GoodsReceiptBinding.h"
 
+#include "backoffice/client/ApiWrapper.h"
+#include "backoffice/model/StatusMessages.h"
+
 #include "documents/PrintJob.h"
 #include "frame/actionhandlers/GoodsReceiptWindows.h"
 #include "frame/data/BackOfficeDatabase.h"
@@ -11,6 +14,7 @@
 #include "sales/lookup/VareSok.h"
 #include "stock/receipt/TfrmVaremottak.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
+#include "stock/receipt/WaitingCustomerOrders.h"
 
 #include <QPushButton>
 
@@ -51,6 +55,7 @@ public:
                                              job.playOn(*device);
                                      },
                                      ProgramFolder::path()};
+        receipt.waitingCustomerOrders = waitingCustomerOrders(c);
         const LoginServices login = c.login;
         db::Connection* shop = &c.connection;
         const IniAccess* ini = &c.ini;
@@ -99,6 +104,28 @@ public:
     }
 
 private:
+    // Through the back office's API, when it holds the shop's settings and they do not send the customer
+    // orders through the internet department.
+    static std::function<QList<WaitingCustomerOrder>(const QMap<QString, Quantity>&)>
+    waitingCustomerOrders(const SalesScreenContext& c)
+    {
+        auto* wrapper = dynamic_cast<TapiWrapper*>(c.api);
+        if (!wrapper || wrapper->ClientSettings().BaseUrl.trimmed().isEmpty())
+            return {};
+        const IapiLumoraSettingsDto settings = wrapper->LumoraSettings();
+        if (!settings || settings->PosCustomerOrderViaInternetDepartment)
+            return {};
+        return [wrapper](const QMap<QString, Quantity>& received) {
+            const IapiProductOrderQueryResponse answer =
+                wrapper->ProductOrder()
+                    .BeginQuery(WaitingCustomerOrders::Request(wrapper->PosInternalCustomerId()))
+                    ->WaitForResultWithDialog();
+            return WaitingCustomerOrders::Kept(answer ? answer->Orders.value_or(QList<IapiProductOrderDto>())
+                                                      : QList<IapiProductOrderDto>(),
+                                               received);
+        };
+    }
+
     std::unique_ptr<IGoodsReceiptWindows> standIn_;
     std::function<SalesScreenContext()> context_;
     std::function<TReceiptPrinter*()> receiptPrinter_;

@@ -137,6 +137,7 @@ void GoodsReceipt::requireKnownNumbers() const
 void GoodsReceipt::lineChanged()
 {
     edited_ = true;
+    CustomerOrderPickListsPrinted = false;
     notify();
 }
 
@@ -466,6 +467,12 @@ bool GoodsReceipt::Approve()
     if (kind_ != Kind::InternalConsume && kind_ != Kind::DestroyedProduct && !manualReference_ &&
         !dialogs_.ConfirmDeviations())
         return false;
+    if (CustomerOrdersOffered() && !CustomerOrderPickListsPrinted &&
+        s_.prompter.confirm(
+            QStringLiteral("Kundeordre"),
+            QStringLiteral("Vil du skrive ut plukklister for kundeordre som venter på varer i dette "
+                           "mottaket?")))
+        PrintPickLists();
     if (!s_.prompter.confirm(
             QStringLiteral("Godkjenn %1").arg(word),
             QStringLiteral("Jeg bekrefter at jeg har kontrollert avvik, og godkjenner %1 (kan ikke "
@@ -537,6 +544,21 @@ void GoodsReceipt::PrintOverview()
 void GoodsReceipt::PrintDeviations()
 {
     s_.print(GoodsReceiptSlips(slipHead()).Deviations(tables_));
+}
+
+void GoodsReceipt::PrintPickLists()
+{
+    if (!CustomerOrdersOffered())
+        return;
+    QMap<QString, Quantity> received;
+    for (int row = 0; row < tables_.LineCount(); ++row)
+        if (tables_.ReceivedAt(row).isPositive())
+            received[tables_.Va_IdAt(row)] += tables_.ReceivedAt(row);
+    const QList<WaitingCustomerOrder> orders = s_.waitingCustomerOrders(received);
+    // Printed, as far as the printer took them: the approval does not offer them again.
+    CustomerOrderPickListsPrinted = true;
+    for (const PrintJob& job : GoodsReceiptSlips(slipHead()).PickLists(orders))
+        s_.print(job);
 }
 
 void GoodsReceipt::book()

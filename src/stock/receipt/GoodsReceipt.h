@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <QLocale>
+#include <QMap>
 #include <QString>
 
 class Clock;
@@ -38,6 +39,10 @@ struct GoodsReceiptServices
     // The program folder, for the handheld files and the slip templates' "Report" folder.
     QString programFolder;
     QLocale locale = QLocale();
+    // The customer orders waiting for the received products (by trimmed number); none: "Kundeordre" is not
+    // offered (no back-office API, or the shop's customer orders go through the internet department).
+    std::function<QList<WaitingCustomerOrder>(const QMap<QString, Quantity>& received)>
+        waitingCustomerOrders = {};
 };
 
 // The rules of the goods receipt over its tables: the holder, the lines and their products, the kinds and
@@ -89,6 +94,9 @@ public:
     bool AutoUpdateDue() const;
     void PrintOverview();
     void PrintDeviations();
+    // "Kundeordre": the pick lists of the customer orders that wait for the received goods.
+    void PrintPickLists();
+    bool CustomerOrdersOffered() const { return bool(s_.waitingCustomerOrders); }
 
     // The receipt was approved before it was loaded, or its booking went through: it is shown for
     // reading and printing only.
@@ -129,4 +137,5 @@ private:
     bool manualReference_ = false;
     bool edited_ = false;
     bool doNotAskOnClose_ = false;
+    bool CustomerOrderPickListsPrinted = false;
 };

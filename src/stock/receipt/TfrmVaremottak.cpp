@@ -73,6 +73,9 @@ TfrmVaremottak::TfrmVaremottak(VaremottakWindowServices services, QWidget* paren
     const db::MemTable& lines = receipt_.Tables().memVareMottakLinje;
     for (int column = 0; column < lines.fieldCount(); ++column)
         dbgOrdrelinje->setColumnHidden(column, !shownLineColumns.contains(lines.field(column).name));
+    dbgOrdrelinje->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    dbgOrdrelinje->horizontalHeader()->setSectionResizeMode(lines.fieldIndex(QStringLiteral("VML_VA_NAVN")),
+                                                            QHeaderView::Stretch);
     gridRow->addWidget(dbgOrdrelinje, 1);
     auto* upDown = new QVBoxLayout;
     sBtnLinesUp = new QPushButton(QStringLiteral("Opp"), this);
@@ -162,9 +165,8 @@ TfrmVaremottak::TfrmVaremottak(VaremottakWindowServices services, QWidget* paren
     }
     sBtnManualReference = inColumn(secondColumn, addButton(QStringLiteral("Referanse"), "sBtnManualReference",
                                                            [this] { receipt_.TypeReference(); }));
-    btnCustomerOrders =
-        inColumn(secondColumn, addButton(QStringLiteral("Kundeordre"), "btnCustomerOrders", {}));
-    btnCustomerOrders->setEnabled(false);
+    btnCustomerOrders = inColumn(secondColumn, addButton(QStringLiteral("Kundeordre"), "btnCustomerOrders",
+                                                         [this] { receipt_.PrintPickLists(); }));
     secondColumn->addStretch();
     BitBtn4 = inColumn(secondColumn, addButton(QStringLiteral("Tilbake"), "BitBtn4", [this] {
                            menus_->setCurrentIndex(0);
@@ -317,6 +319,7 @@ void TfrmVaremottak::refresh()
     const db::MemTable& lines = tables.memVareMottakLinje;
     const int row = lines.recNo();
     const bool current = row >= 0 && writable;
+    btnCustomerOrders->setEnabled(receipt_.CustomerOrdersOffered());
     btnDelete->setEnabled(current);
     bbtnEditQty->setEnabled(current);
     btnEditLine->setEnabled(current && tables.Va_IdAt(row).isEmpty());

@@ -35,6 +35,9 @@ struct GoodsReceiptRig
     QList<PrintJob> printed;
     QPair<QString, QString> employee{QStringLiteral("7"), QStringLiteral("Kari")};
     QString chosenProduct;
+    // The customer orders the back office's API gives; none: the shop has no API.
+    std::function<QList<WaitingCustomerOrder>(const QMap<QString, Quantity>&)> waitingCustomerOrders;
+    QMap<QString, Quantity> askedForWaiting;
     QPointer<TfrmVaremottak> window;
 
     GoodsReceiptRig()
@@ -77,6 +80,11 @@ struct GoodsReceiptRig
             handheld,
             [this](const PrintJob& job) { printed.append(job); },
             programFolder()};
+        if (waitingCustomerOrders)
+            receipt.waitingCustomerOrders = [this](const QMap<QString, Quantity>& received) {
+                askedForWaiting = received;
+                return waitingCustomerOrders(received);
+            };
         return {std::move(receipt),
                 [this](int, const QString&, QWidget*) -> std::optional<QPair<QString, QString>> {
                     return employee;

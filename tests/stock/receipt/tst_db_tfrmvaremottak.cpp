@@ -353,6 +353,80 @@ private Q_SLOTS:
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
+    void theWaitingCustomerOrdersGetPickListsOfWhatIsStillDue()
+    {
+        GoodsReceiptRig rig;
+        WaitingCustomerOrder order;
+        order.Or_Id = 501;
+        order.Or_Dato = QDate(2026, 3, 1);
+        order.Ku_Navn = QStringLiteral("Ola Kunde");
+        order.Ku_Mobil = QStringLiteral("91234567");
+        order.lines = {{QStringLiteral("1001"), QStringLiteral("Melk"), Quantity::fromUnits(3),
+                        Quantity::fromUnits(1), Quantity::fromUnits(2)},
+                       {QStringLiteral("2001"), QStringLiteral("Paraply"), Quantity::fromUnits(1),
+                        Quantity::fromUnits(1), Quantity()},
+                       {QStringLiteral("3001"), QStringLiteral("Dagsavis"), Quantity::fromUnits(2),
+                        Quantity(), Quantity()}};
+        rig.waitingCustomerOrders = [order](const QMap<QString, Quantity>&) {
+            return QList<WaitingCustomerOrder>{order};
+        };
+        TfrmVaremottak& window = rig.open();
+        QVERIFY(window.btnCustomerOrders->isEnabled());
+        rig.scan(QStringLiteral("1001"), 2);
+        window.btnCustomerOrders->click();
+        QCOMPARE(rig.askedForWaiting.value(QStringLiteral("1001")).toPlainString(), QString("2"));
+        QCOMPARE(rig.printed.size(), 2);
+        QVERIFY(jobText(rig.printed.first()).contains(QLatin1String("              PLUKKLISTER")));
+        const QString pickList = jobText(rig.printed.last());
+        QVERIFY2(pickList.contains(QLatin1String("PLUKKLISTE, ORDRENR. 501, 01.03.2026")),
+                 qPrintable(pickList));
+        QVERIFY(pickList.contains(QLatin1String("Kunde  : Ola Kunde")));
+        QVERIFY(pickList.contains(QLatin1String("    2,00 Melk")));
+        QVERIFY(pickList.contains(QLatin1String("         Ant. i varemottak  :2,00")));
+        QVERIFY(pickList.contains(QLatin1String("    2,00 Dagsavis")));
+        QVERIFY(!pickList.contains(QLatin1String("Paraply")));
+        // The product received now stands out.
+        const auto& steps = rig.printed.last().steps();
+        bool boldMelk = false;
+        bool bold = false;
+        for (const PrintJob::Step& step : steps) {
+            if (step.kind == PrintJob::Kind::DoubleStrike)
+                bold = step.on;
+            if (step.kind == PrintJob::Kind::Line && step.text.contains(QLatin1String("Melk")))
+                boldMelk = bold;
+            if (step.kind == PrintJob::Kind::Line && step.text.contains(QLatin1String("Dagsavis")))
+                QVERIFY(!bold);
+        }
+        QVERIFY(boldMelk);
+
+        // The lines changed since they were printed: the approval offers them again.
+        window.sBtnKassertVare->click();
+        rig.prompter.expectQuestion(
+            QStringLiteral(
+                "Vil du skrive ut plukklister for kundeordre som venter på varer i dette mottaket?"),
+            false);
+        rig.prompter.expectQuestion(
+            QStringLiteral(
+                "Jeg bekrefter at jeg har kontrollert avvik, og godkjenner kassering av varer (kan ikke "
+                "omgjøres)?"),
+            false);
+        window.btnAccept->click();
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void withoutWaitingOrdersTheFirstSlipSaysSo()
+    {
+        GoodsReceiptRig rig;
+        rig.waitingCustomerOrders = [](const QMap<QString, Quantity>&) {
+            return QList<WaitingCustomerOrder>();
+        };
+        TfrmVaremottak& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 1);
+        window.btnCustomerOrders->click();
+        QCOMPARE(rig.printed.size(), 1);
+        QVERIFY(jobText(rig.printed.first()).contains(QLatin1String("INGEN KUNDEORDRE I DETTE MOTTAKET")));
+    }
+
     void aReceiptAgainstAnOrderBooksTheOrderNumberAndPrintsItsDeviations()
     {
         GoodsReceiptRig rig;
