@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -37,6 +38,29 @@ const QString receiptWindowSection = QStringLiteral("General");
 const QStringList shownLineColumns{QStringLiteral("VML_VA_ID"), QStringLiteral("VML_VA_NAVN"),
                                    QStringLiteral("VML_ANTALL"), QStringLiteral("VML_PAKKSEDDEL_ANTALL"),
                                    QStringLiteral("VML_DIFFERANSE")};
+
+// Paints the lines whose product number is not known red, so the clerk sees what to fix.
+class UnknownNumberLines final : public QStyledItemDelegate
+{
+public:
+    UnknownNumberLines(const GoodsReceiptTables& tables, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , tables_(tables)
+    {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() < tables_.LineCount() && tables_.Va_IdAt(index.row()).isEmpty()) {
+            option->backgroundBrush = QBrush(Qt::red);
+            option->palette.setColor(QPalette::Text, Qt::white);
+        }
+    }
+
+private:
+    const GoodsReceiptTables& tables_;
+};
 
 } // namespace
 
@@ -70,6 +94,7 @@ TfrmVaremottak::TfrmVaremottak(VaremottakWindowServices services, QWidget* paren
     dbgOrdrelinje->verticalHeader()->hide();
     model_ = std::make_unique<db::MemTableModel>(receipt_.Tables().memVareMottakLinje);
     dbgOrdrelinje->setModel(model_.get());
+    dbgOrdrelinje->setItemDelegate(new UnknownNumberLines(receipt_.Tables(), dbgOrdrelinje));
     const db::MemTable& lines = receipt_.Tables().memVareMottakLinje;
     for (int column = 0; column < lines.fieldCount(); ++column)
         dbgOrdrelinje->setColumnHidden(column, !shownLineColumns.contains(lines.field(column).name));

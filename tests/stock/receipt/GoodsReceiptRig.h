@@ -6,10 +6,12 @@
 #include "frame/sidewindows/ActiveSync.h"
 #include "frame/sidewindows/FolderHandheldConnection.h"
 #include "frame/ui/Tastatur.h"
+#include "frame/ui/TastaturFull.h"
 #include "GoodsReceiptBackOffice.h"
 #include "stock/receipt/TfrmVaremottak.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
@@ -39,9 +41,11 @@ struct GoodsReceiptRig
     std::function<QList<WaitingCustomerOrder>(const QMap<QString, Quantity>&)> waitingCustomerOrders;
     QMap<QString, Quantity> askedForWaiting;
     QPointer<TfrmVaremottak> window;
+    SeededKeyboardLayouts layouts;
 
     GoodsReceiptRig()
     {
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
         upgradeToProgramSchema(shop);
         db::Connection& c = shop.connection();
         c.exec("UPDATE INNSTILLINGER SET IN_NAVN = 'Butikken', IN_ADR1 = 'Storgata 12', IN_AVDNR = '12', "
@@ -54,7 +58,11 @@ struct GoodsReceiptRig
         QDir().mkpath(folder.filePath(QStringLiteral("terminal/My Documents")));
         QDir().mkpath(folder.filePath(QStringLiteral("program")));
     }
-    ~GoodsReceiptRig() { delete window.data(); }
+    ~GoodsReceiptRig()
+    {
+        delete window.data();
+        TfraTastaturFull::setDefaultServices(nullptr, nullptr);
+    }
 
     QString programFolder() const { return folder.filePath(QStringLiteral("program")); }
     QString onDevice(const QString& name) const

@@ -1,3 +1,4 @@
+#include "frame/ui/VelgTekst.h"
 #include "GoodsReceiptRig.h"
 #include "stock/receipt/TfrmOrdreSokFraLumora.h"
 #include "stock/receipt/TfrmVaremottakAvvik.h"
@@ -425,6 +426,104 @@ private Q_SLOTS:
         window.btnCustomerOrders->click();
         QCOMPARE(rig.printed.size(), 1);
         QVERIFY(jobText(rig.printed.first()).contains(QLatin1String("INGEN KUNDEORDRE I DETTE MOTTAKET")));
+    }
+
+    void aReceiptAgainstANewOrderAsksItsReferenceWhenBooked()
+    {
+        GoodsReceiptRig rig;
+        rig.ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableProductDeliveryAgainstNewOrder"),
+                            QStringLiteral("1"));
+        TfrmVaremottak& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        rig.prompter.expectQuestion(QStringLiteral("Vil du føre varemottaket mot en ny ordre?"), true);
+        whenModal<TfrmOrdreSokFraLumora>([](TfrmOrdreSokFraLumora* search) { search->btnNewOrder->click(); });
+        window.btnReference->click();
+        QCOMPARE(rig.tables().Reference(), QString("Ny ordre"));
+        QCOMPARE(rig.lineText(), QString("1001 Melk 2/0"));
+        whenModal<TfrmVaremottakAvvik>([](TfrmVaremottakAvvik* dialog) { dialog->OKBtn->click(); });
+        whenModal<TfrmVelgTekst>([](TfrmVelgTekst* text) {
+            text->edTekst->setText(QStringLiteral("Faktura 88"));
+            QTest::keyClick(text->edTekst, Qt::Key_Return);
+        });
+        rig.prompter.expectQuestion(
+            QStringLiteral(
+                "Jeg bekrefter at jeg har kontrollert avvik, og godkjenner varemottak (kan ikke omgjøres)?"),
+            true);
+        rig.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over varemottak?"), false);
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        const db::Rows header = rig.backOffice.bookedHeader();
+        QCOMPARE(header.value(0, "VM_REFERANSE").toString(), QString("Faktura 88"));
+        QVERIFY(header.isNull(0, "VM_OR_ID"));
+        QCOMPARE(rig.shop.connection()
+                     .query("SELECT VM_REFERANSE FROM VAREMOTTAK")
+                     .first("VM_REFERANSE")
+                     .toString(),
+                 QString("Ny ordre"));
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void aManualReferenceIsApprovedWithoutTheBackOffice()
+    {
+        GoodsReceiptRig rig;
+        rig.ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableProductDelivery"),
+                            QStringLiteral("2"));
+        TfrmVaremottak& window = rig.open();
+        QCOMPARE(window.btnReference->text(), QString("Referanse"));
+        rig.scan(QStringLiteral("1001"), 2);
+        whenModal<TfrmVelgTekst>([](TfrmVelgTekst* text) {
+            text->edTekst->setText(QStringLiteral("Pakke 1"));
+            QTest::keyClick(text->edTekst, Qt::Key_Return);
+        });
+        window.btnReference->click();
+        QCOMPARE(window.lblReferanse->text(), QString("Pakke 1"));
+        QCOMPARE(window.btnAccept->text(), QString("Godkjenn"));
+        rig.prompter.expectQuestion(
+            QStringLiteral(
+                "Jeg bekrefter at jeg har kontrollert avvik, og godkjenner varemottak (kan ikke omgjøres)?"),
+            true);
+        rig.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over varemottak?"), true);
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        QCOMPARE(rig.backOffice.bookings(), 0);
+        QCOMPARE(rig.shop.connection().query("SELECT VM_STATUS FROM VAREMOTTAK").first("VM_STATUS").toInt(),
+                 1);
+        QCOMPARE(rig.printed.size(), 1);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void theProductFileGoesToTheHandheld()
+    {
+        GoodsReceiptRig rig;
+        rig.ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Enabled"), QStringLiteral("1"));
+        rig.ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Convert9DigitsToEan13"),
+                            QStringLiteral("1"));
+        TfrmVaremottak& window = rig.open();
+        rig.link.OnLogIpAddr(0x0501A8C0);
+        QTRY_VERIFY(window.btnSendToTerminal->isEnabled());
+        rig.prompter.expectQuestion(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?"), true);
+        window.btnSendToTerminal->click();
+        QCOMPARE(window.pnlMessage->text(), QString("Vareregisteret er kopiert til terminalen..."));
+        QFile sent(rig.onDevice(QStringLiteral("vare.txt")));
+        QVERIFY(sent.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = sent.readAll().split('\n');
+        QCOMPARE(lines.at(0), QByteArray("1001           Melk                               21.50\r"));
+        QCOMPARE(lines.at(1), QByteArray("1012345678904  Kaffe                              59.90\r"));
+        QCOMPARE(lines.at(2), QByteArray("7038010000010  Melk                               21.50\r"));
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void aHandheldThatConnectsGetsTheProductFileWhenItIsDue()
+    {
+        GoodsReceiptRig rig;
+        rig.ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Enabled"), QStringLiteral("1"));
+        rig.ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("AutoUpdateProducts"),
+                            QStringLiteral("0"));
+        rig.open();
+        rig.prompter.expectQuestion(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?"), true);
+        rig.link.OnLogIpAddr(0x0501A8C0);
+        QTRY_VERIFY(QFile::exists(rig.onDevice(QStringLiteral("vare.txt"))));
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
     void aReceiptAgainstAnOrderBooksTheOrderNumberAndPrintsItsDeviations()
