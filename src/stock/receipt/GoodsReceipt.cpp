@@ -617,7 +617,9 @@ void GoodsReceipt::ReadTerminal()
 {
     requireWritable();
     tables_.SetBatchMode(true);
+    dialogs_.BeginHandheldExchange(QStringLiteral("Henter data fra håndterminalen"));
     const auto done = qScopeGuard([this] {
+        dialogs_.EndHandheldExchange();
         tables_.SetBatchMode(false);
         lineChanged();
         if (tables_.HasUnknownVa_Id())
@@ -654,7 +656,8 @@ void GoodsReceipt::ReadTerminal()
             found.append(products.Find(entries.at(index).Terminal_Va_Id));
             if (index % 10 == 0)
                 dialogs_.ShowStatus(QStringLiteral("Leser data fra fil (%1 prosent fullført)")
-                                        .arg(percent(index, entries.size())));
+                                        .arg(percent(index, entries.size())),
+                                    percent(index, entries.size()));
         }
         dialogs_.ShowStatus(QStringLiteral("Fullført innlesing fra fil"));
         // Read and understood: only now may the device forget it.
@@ -677,7 +680,8 @@ void GoodsReceipt::ReadTerminal()
             }
             if (index % 10 == 0)
                 dialogs_.ShowStatus(
-                    QStringLiteral("Oppdaterer (%1 prosent fullført)").arg(percent(index, entries.size())));
+                    QStringLiteral("Oppdaterer (%1 prosent fullført)").arg(percent(index, entries.size())),
+                    percent(index, entries.size()));
         }
         QFile::remove(file(editedDataFileName));
         dialogs_.ShowStatus(QStringLiteral("Data hentet fra terminalen (%1 linjer)").arg(entries.size()));
@@ -691,6 +695,8 @@ void GoodsReceipt::SendProductFile()
     if (!s_.prompter.confirm(QStringLiteral("Overføre varer"),
                              QStringLiteral("Vil du oppdatere vareregisteret i terminalen?")))
         return;
+    dialogs_.BeginHandheldExchange(QStringLiteral("Oppdaterer vareregisteret i håndterminalen"));
+    const auto done = qScopeGuard([this] { dialogs_.EndHandheldExchange(); });
     const std::unique_ptr<IHandheldConnection> connection = s_.handheld.Create();
     try {
         connection->Connect();
@@ -706,7 +712,8 @@ void GoodsReceipt::SendProductFile()
         lines.append(HandheldProductFile::Line(products.at(index), convert));
         if (index % 100 == 0)
             dialogs_.ShowStatus(
-                QStringLiteral("Lager lokal fil (%1 prosent fullført)").arg(percent(index, products.size())));
+                QStringLiteral("Lager lokal fil (%1 prosent fullført)").arg(percent(index, products.size())),
+                percent(index, products.size()));
     }
     std::sort(lines.begin(), lines.end());
     const QString local = file(QStringLiteral("vare.txt"));
@@ -720,7 +727,8 @@ void GoodsReceipt::SendProductFile()
                               QStringLiteral("\\My Documents\\vare.txt")),
             [this](qint64 sent, qint64 total) {
                 dialogs_.ShowStatus(
-                    QStringLiteral("%1 prosent kopiert til terminal...").arg(percent(sent, total)));
+                    QStringLiteral("%1 prosent kopiert til terminal...").arg(percent(sent, total)),
+                    percent(sent, total));
             });
     } catch (const Exception&) {
         dialogs_.ShowStatus(QStringLiteral("Klarte ikke å kopiere vareregisteret til terminalen..."));

@@ -35,6 +35,10 @@ public:
     virtual Quantity KeypadQuantity() const = 0;
     virtual bool SetKeypadQuantity(Quantity quantity) = 0;
 
-    // The first panel of the status bar; the pending window events run.
-    virtual void ShowStatus(const QString& text) = 0;
+    // The first panel of the status bar, and the progress window's text and bar (a percentage; -1 leaves
+    // the bar) while a handheld exchange runs; the pending window events run.
+    virtual void ShowStatus(const QString& text, int percent = -1) = 0;
+    // The progress window of a handheld exchange, shown until it ends.
+    virtual void BeginHandheldExchange(const QString& headline) = 0;
+    virtual void EndHandheldExchange() = 0;
 };

@@ -4,6 +4,7 @@
 #include "frame/db/MemTableModel.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "frame/sidewindows/HaandTerminalDlg.h"
 #include "frame/sidewindows/HandheldLink.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/Tastatur.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -456,9 +458,31 @@ bool TfrmVaremottak::SetKeypadQuantity(Quantity quantity)
     return KeypadQuantity() == quantity;
 }
 
-void TfrmVaremottak::ShowStatus(const QString& text)
+void TfrmVaremottak::BeginHandheldExchange(const QString& headline)
+{
+    delete AfrmHaandTerminalDlg.data();
+    AfrmHaandTerminalDlg = new TfrmHaandTerminalDlg(this);
+    AfrmHaandTerminalDlg->Label1->setText(headline);
+    AfrmHaandTerminalDlg->show();
+    for (QWidget* panel : {static_cast<QWidget*>(menus_), static_cast<QWidget*>(dbgOrdrelinje)})
+        panel->setEnabled(false);
+}
+
+void TfrmVaremottak::EndHandheldExchange()
+{
+    delete AfrmHaandTerminalDlg.data();
+    for (QWidget* panel : {static_cast<QWidget*>(menus_), static_cast<QWidget*>(dbgOrdrelinje)})
+        panel->setEnabled(true);
+}
+
+void TfrmVaremottak::ShowStatus(const QString& text, int percent)
 {
     pnlMessage->setText(text);
+    if (AfrmHaandTerminalDlg) {
+        AfrmHaandTerminalDlg->lblProgress->setText(text);
+        if (percent >= 0)
+            AfrmHaandTerminalDlg->pbMain->setValue(percent);
+    }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QPointer>
 
 class IHandheldLink;
 class QAction;
@@ -18,6 +19,7 @@ class QStackedWidget;
 class QStatusBar;
 class QTableView;
 class TfraTastatur;
+class TfrmHaandTerminalDlg;
 namespace db {
 class MemTableModel;
 }
@@ -96,7 +98,9 @@ private:
     std::optional<qint64> ChooseSavedReceipt() override;
     Quantity KeypadQuantity() const override;
     bool SetKeypadQuantity(Quantity quantity) override;
-    void ShowStatus(const QString& text) override;
+    void ShowStatus(const QString& text, int percent) override;
+    void BeginHandheldExchange(const QString& headline) override;
+    void EndHandheldExchange() override;
 
     QPushButton* addButton(const QString& caption, const char* name, const std::function<void()>& handler);
     void guarded(const std::function<void()>& handler);
@@ -112,5 +116,6 @@ private:
     GoodsReceipt receipt_;
     std::unique_ptr<db::MemTableModel> model_;
     QStackedWidget* menus_ = nullptr;
+    QPointer<TfrmHaandTerminalDlg> AfrmHaandTerminalDlg;
     bool connected_ = false;
 };

@@ -1,3 +1,4 @@
+#include "frame/sidewindows/HaandTerminalDlg.h"
 #include "frame/ui/VelgTekst.h"
 #include "GoodsReceiptRig.h"
 #include "stock/receipt/TfrmOrdreSokFraLumora.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -83,7 +85,14 @@ private Q_SLOTS:
         rig.prompter.expectMessage(QStringLiteral("Du har varer med ukjent varenummer. Bruk knappene \"Endre "
                                                   "linje\" eller \"Slett linje\" for å korrigere. "
                                                   "Må gjøres før du kan registrere flere varer."));
+        QString progressCaption;
+        QTimer::singleShot(0, &window, [&window, &progressCaption] {
+            if (auto* progress = window.findChild<TfrmHaandTerminalDlg*>())
+                progressCaption = progress->windowTitle();
+        });
         window.btnReadTerminal->click();
+        QCOMPARE(progressCaption, QString("Kommuniserer med håndterminal"));
+        QVERIFY(!window.findChild<TfrmHaandTerminalDlg*>());
         QCOMPARE(rig.lineText(), QString("123456789 Kaffe 3/0;  Ukjent vare. (Skannet varenr.: 123) 0/0"));
         QCOMPARE(window.pnlMessage->text(), QString("Data hentet fra terminalen (2 linjer)"));
         QVERIFY(!QFile::exists(rig.onDevice(QStringLiteral("data.txt"))));
