@@ -707,15 +707,12 @@ void GoodsReceipt::SendProductFile()
     dialogs_.ShowStatus(QStringLiteral("Henter data..."));
     const bool convert = s_.ini.ReadBool(handheldSection, QStringLiteral("Convert9DigitsToEan13"), false);
     const QList<GoodsReceiptProducts::Product> products = GoodsReceiptProducts(s_.connection).ForHandheld();
-    QStringList lines;
-    for (qsizetype index = 0; index < products.size(); ++index) {
-        lines.append(HandheldProductFile::Line(products.at(index), convert));
-        if (index % 100 == 0)
+    const QStringList lines =
+        HandheldProductFile::Lines(products, convert, [this](qsizetype done, qsizetype total) {
             dialogs_.ShowStatus(
-                QStringLiteral("Lager lokal fil (%1 prosent fullført)").arg(percent(index, products.size())),
-                percent(index, products.size()));
-    }
-    std::sort(lines.begin(), lines.end());
+                QStringLiteral("Lager lokal fil (%1 prosent fullført)").arg(percent(done, total)),
+                percent(done, total));
+        });
     const QString local = file(QStringLiteral("vare.txt"));
     HandheldProductFile::Write(local, lines);
     dialogs_.ShowStatus(QStringLiteral("Lokal fil klar"));

@@ -101,15 +101,12 @@ public:
     // The receipt was approved before it was loaded, or its booking went through: it is shown for
     // reading and printing only.
     bool ReadOnly() const;
-    bool ManualReferenceMode() const { return manualReference_; }
     bool HandheldEnabled() const;
     bool CanApprove() const;
     bool CanAddLines() const;
     bool CanPickPackingSlip() const;
     QString ApproveCaption() const;
     QString PackingSlipCaption() const;
-    bool IsEdited() const { return edited_; }
-    bool DoNotAskOnClose() const { return doNotAskOnClose_; }
     // Told after each change that the window shows.
     std::function<void()> changed;
 

@@ -183,13 +183,6 @@ void GoodsReceiptStore::SetApproved(qint64 VM_ID, const QString& reference, int 
         {reference.trimmed(), status, holderAn_Id, VM_ID});
 }
 
-int GoodsReceiptStore::StatusOf(qint64 VM_ID)
-{
-    return connection_.query(QStringLiteral("SELECT VM_STATUS FROM VAREMOTTAK WHERE VM_ID = ?"), {VM_ID})
-        .first(QStringLiteral("VM_STATUS"))
-        .toInt();
-}
-
 db::Rows GoodsReceiptStore::SavedReceipts()
 {
     return connection_.query(

@@ -30,7 +30,6 @@ public:
     void SetApproved(qint64 VM_ID, const QString& reference, int status, const QString& holderAn_Id);
     // One row per line of each receipt not taken by a settlement whose product is known, in id order.
     db::Rows SavedReceipts();
-    int StatusOf(qint64 VM_ID);
 
 private:
     void fill(GoodsReceiptTables& tables, const db::Rows& rows);

@@ -28,11 +28,15 @@ QString HandheldProductFile::Line(const GoodsReceiptProducts::Product& product, 
 }
 
 QStringList HandheldProductFile::Lines(const QList<GoodsReceiptProducts::Product>& products,
-                                       bool Convert9DigitsToEan13)
+                                       bool Convert9DigitsToEan13,
+                                       const std::function<void(qsizetype done, qsizetype total)>& progress)
 {
     QStringList lines;
-    for (const GoodsReceiptProducts::Product& product : products)
-        lines.append(Line(product, Convert9DigitsToEan13));
+    for (qsizetype index = 0; index < products.size(); ++index) {
+        if (progress && index % 100 == 0)
+            progress(index, products.size());
+        lines.append(Line(products.at(index), Convert9DigitsToEan13));
+    }
     std::sort(lines.begin(), lines.end());
     return lines;
 }
