@@ -3,6 +3,7 @@
 #include "app/CountryFiscalRules.h"
 #include "app/CustomersBinding.h"
 #include "app/FiscalBinding.h"
+#include "app/GoodsReceiptBinding.h"
 #include "app/OrdersBinding.h"
 #include "app/PaymentBinding.h"
 #include "app/QuoteBinding.h"
@@ -61,6 +62,9 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindCustomerWindows(parts, services.prompter);
     BindTillDevices(parts);
     BindTimeClock(parts);
+    BindGoodsReceipt(parts, [devices = hardware.get()] {
+        return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
+    });
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
         return std::make_unique<MainWindowParkedSales>(std::move(context));
     };

@@ -1,4 +1,6 @@
+#include "app/GoodsReceiptBinding.h"
 #include "app/ProgramBinding.h"
+#include "backoffice/client/ApiWrapperFactory.h"
 #include "DemoShopSeed.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "documents/PrintJob.h"
@@ -21,6 +23,8 @@
 #include "PtyDevice.h"
 #include "sales/window/TfrmOrdre.h"
 #include "settlement/KasseoppgjorWindow.h"
+#include "stock/receipt/TfrmVaremottak.h"
+#include "stock/receipt/TfrmVaremottakMetodeVelger.h"
 #include "support/main/TestMain.h"
 #include "support/TestEnvironment.h"
 
@@ -260,6 +264,47 @@ struct CensusTill : ProgramMainWindowRig
     PtyDevice printer;
 };
 
+// The main window on the demo shop with the goods receipt bound as the program binds it and the back
+// office's API answering, so that "Varemottak" asks for the method.
+struct GoodsReceiptMethodTill : ProgramMainWindowRig
+{
+    TapiWrapperFactory apiFactory;
+    CensusPrompter census;
+
+    explicit GoodsReceiptMethodTill(const QString& apiBaseUrl)
+    {
+        seedDemoShop(database.connection());
+        database.connection().exec(
+            "UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_APIPASSORD = 'hemmelig'");
+        IniFile ini(iniFileName());
+        ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), apiBaseUrl);
+        ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        MainWindowParts parts = this->parts();
+        parts.prompter = &census;
+        parts.employee = std::make_unique<IdentityEmployee>(clock);
+        TIdentityItemDetails kari;
+        kari.An_Id = QStringLiteral("1");
+        kari.An_Navn = QStringLiteral("Kari Nordmann");
+        kari.An_Nivaa = 2;
+        kari.Partial_An_Id = kari.An_Id;
+        parts.employee->CurrentIdentityItem().SetIdentityDetails(kari);
+        BindGoodsReceipt(parts, [] { return nullptr; });
+        window = std::make_unique<TfrmMain>(std::move(parts));
+        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), census, window->Log(),
+                                                   database.folder(), [] {});
+        dataModule->setApiFacadeFactory(&apiFactory);
+        window->SetDataModule(dataModule.get());
+        window->DoAfterShow();
+    }
+    ~GoodsReceiptMethodTill()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmVaremottak*>(top))
+                delete top;
+        close();
+    }
+};
+
 // One row of the census: the window, the control pressed (an action's or a button's objectName, or a
 // caption), its caption, the outcome and the subsystem the outcome waits for.
 void censusRow(const char* window, const char* control, const char* caption, const char* outcome,
@@ -399,7 +444,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiBalance", "Saldo", "hidden: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
         censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "goods receipt and purchasing (14)");
         censusRow("TfrmMain", "actiVarebestilling", "Varebestilling", notAvailable, "goods receipt and purchasing (14)");
-        censusRow("TfrmMain", "actiVaremottak", "Varemottak", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiVaremottak", "Varemottak", "opens TfrmVaremottak");
         censusRow("TfrmMain", "actiInternflytting", "Internflytting", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
         censusRow("TfrmMain", "actiInternforbruk", "Internforbruk", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
         censusRow("TfrmMain", "actiVaretelling", "Varetelling", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
@@ -650,6 +695,37 @@ private Q_SLOTS:
         till.mainAction(QStringLiteral("actiKasseoppgjor"))->trigger();
         till.tidy();
         check(QStringLiteral("TfrmKasseoppgjor"), observed);
+    }
+
+    // The goods-receipt method chooser that "Varemottak" shows while the back office's API answers.
+    void goodsReceiptMethod_data()
+    {
+        censusColumns();
+        // clang-format off
+        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottak", "Varemottak", "opens TfrmVaremottak");
+        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakNy", "Varemottak (ny metode)", notAvailable, "goods receipt and purchasing (14): the goods receipt through the back-office API");
+        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakPaafyllingsordre", "Varemottak av påfyllingsordre", notAvailable, "goods receipt and purchasing (14): the replenishment orders");
+        censusRow("TfrmVaremottakMetodeVelger", "btnCancel", "Avbryt", "silent: no method chosen, nothing opens");
+        // clang-format on
+    }
+    void goodsReceiptMethod()
+    {
+        QFETCH(QString, control);
+        BackOfficePeer backOffice;
+        QVERIFY(backOffice.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
+        GoodsReceiptMethodTill till(backOffice.baseUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        insideModal<TfrmVaremottakMetodeVelger>([&control](TfrmVaremottakMetodeVelger* chooser) {
+            chooser->findChild<QPushButton*>(control)->click();
+        });
+        PressWatch watch({till.window.get()}, [](QWidget* window) {
+            return qobject_cast<TfrmVaremottakMetodeVelger*>(window) != nullptr;
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiVaremottak"))->trigger();
+        const QStringList shown = watch.result();
+        const QString observed =
+            shown.isEmpty() ? QStringLiteral("silent") : shown.join(QStringLiteral(" ; "));
+        check(QStringLiteral("TfrmVaremottakMetodeVelger"), observed);
     }
 
     // The order list over the stand-in back office, its first click-and-collect order checked: what it hands

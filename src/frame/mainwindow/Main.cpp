@@ -420,6 +420,9 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         windows.devices = parts_.tillDevices(std::move(windows.devices));
     if (parts_.staffWindows)
         windows.staff = parts_.staffWindows(std::move(windows.staff));
+    if (parts_.goodsReceiptWindows)
+        windows.goodsReceipt = parts_.goodsReceiptWindows(std::move(windows.goodsReceipt),
+                                                          [this] { return salesScreenContext(); });
     if (parts_.saleLookupWindows)
         windows.sales =
             parts_.saleLookupWindows(std::move(windows.sales), [this] { return salesScreenContext(); });
@@ -1061,6 +1064,8 @@ SalesScreenContext TfrmMain::salesScreenContext()
     context.setRecentOrId = [this](qint64 Or_Id) { fRecentOrId = Or_Id; };
     context.activeSurveyCount = ActiveSurveyCount();
     context.scanBuffer = &scanBuffer_;
+    context.handheldLink = sideWindows_->Windows().ActiveSync();
+    context.handheldConnections = &sideWindows_->Windows().HandheldConnections();
     context.purseCardWindow = sagio;
     if (IMifareCardWindow* mifare = sideWindows_->Windows().MifareKort())
         context.mifareWindow = mifare->PaymentWindow();

@@ -31,6 +31,7 @@
 class IApiFacade;
 class ICustomerWindows;
 class IFiscalWindows;
+class IGoodsReceiptWindows;
 class IOrderWindows;
 class IPaymentWindows;
 class ISalesWindows;
@@ -124,6 +125,11 @@ struct MainWindowParts
     std::function<std::unique_ptr<ISalesWindows>(std::unique_ptr<ISalesWindows> standIn,
                                                  std::function<SalesScreenContext()> context)>
         saleLookupWindows;
+    // The goods-receipt windows of the main window ("Varemottak") over the stand-in; the stand-in alone when
+    // null.
+    std::function<std::unique_ptr<IGoodsReceiptWindows>(std::unique_ptr<IGoodsReceiptWindows> standIn,
+                                                        std::function<SalesScreenContext()> context)>
+        goodsReceiptWindows;
     // Waits while the event loop runs; tests move their clock instead.
     std::function<void(int milliseconds)> pauseWithEvents;
 };

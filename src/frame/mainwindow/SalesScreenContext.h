@@ -8,6 +8,8 @@
 
 class Clock;
 class IApiFacade;
+class IHandheldConnectionFactory;
+class IHandheldLink;
 class IMifareWindow;
 class ISagioKort;
 class ISalesScreen;
@@ -87,4 +89,7 @@ struct SalesScreenContext
     QString* scanBuffer = nullptr;
     // The active surveys the sale puts to the customer after payment.
     int activeSurveyCount = 0;
+    // The handheld terminal: the main window's link window (none without one) and its connections.
+    IHandheldLink* handheldLink = nullptr;
+    IHandheldConnectionFactory* handheldConnections = nullptr;
 };

@@ -36,7 +36,7 @@ QStringList deviceParts(const QString& devicePath)
 FolderHandheldConnection::FolderHandheldConnection(const QString& root, bool reachable, qint64 pieceSize)
     : root_(root)
     , reachable_(reachable)
-    , pieceSize_(qMax<qint64>(1, pieceSize))
+    , pieceSize_(qBound<qint64>(1, pieceSize, MaxPiece))
 {}
 
 void FolderHandheldConnection::Connect()
@@ -68,12 +68,22 @@ void FolderHandheldConnection::CopyFileFromTerminal(const QString& source, const
 {
     requireConnection();
     const QString from = LocalPath(source);
-    if (!QFileInfo(from).isFile())
-        throw Exception(QStringLiteral("Filen %1 finnes ikke på terminalen").arg(source));
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw Exception(QStringLiteral("Klarte ikke å skrive filen %1").arg(target));
-    if (!QFile::copy(from, target))
-        throw Exception(QStringLiteral("Klarte ikke å kopiere %1 til %2").arg(source, target));
+    QFile to(target);
+    QByteArray bytes;
+    if (QFileInfo(from).exists()) {
+        QFile device(from);
+        if (!device.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Klarte ikke å åpne filen %1").arg(source));
+        bytes = device.readAll();
+        if (device.error() != QFileDevice::NoError)
+            throw Exception(
+                QStringLiteral("Feil # %1. Klarte ikke å lese filen (%2).").arg(device.error()).arg(source));
+    }
+    if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(QStringLiteral("Klarte ikke å opprette filen %1").arg(target));
+    if (to.write(bytes) != bytes.size())
+        throw Exception(
+            QStringLiteral("Feil # %1. Klarte ikke å skrive filen (%2).").arg(to.error()).arg(target));
 }
 
 void FolderHandheldConnection::DeleteFileOnTerminal(const QString& fileName)
@@ -81,7 +91,7 @@ void FolderHandheldConnection::DeleteFileOnTerminal(const QString& fileName)
     requireConnection();
     const QString path = LocalPath(fileName);
     if (!QFileInfo(path).isFile() || !QFile::remove(path))
-        throw Exception(QStringLiteral("Klarte ikke å slette %1 på terminalen").arg(fileName));
+        throw Exception(QStringLiteral("En feil oppstod ved sletting av filen %1").arg(fileName));
 }
 
 bool FolderHandheldConnection::FileExistsOnTerminal(const QString& pattern)
@@ -92,26 +102,49 @@ bool FolderHandheldConnection::FileExistsOnTerminal(const QString& pattern)
     return folder.exists() && !folder.entryList({place.fileName()}, QDir::Files | QDir::Hidden).isEmpty();
 }
 
+QDateTime FolderHandheldConnection::GetFileDateTime(const QString& fileName)
+{
+    requireConnection();
+    const QFileInfo place(LocalPath(fileName));
+    const QDir folder = place.dir();
+    const QFileInfoList found =
+        folder.exists() ? folder.entryInfoList({place.fileName()}, QDir::Files | QDir::Hidden, QDir::Name)
+                        : QFileInfoList();
+    if (found.isEmpty())
+        return {};
+    const QDateTime born = found.first().birthTime();
+    return born.isValid() ? born : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+}
+
 void FolderHandheldConnection::CopyFileToTerminal(const QString& source, const QString& target,
                                                   const Progress& progress)
 {
     requireConnection();
+    // A local file that is not there would empty the terminal's file: it is refused before the terminal's
+    // file is touched.
     QFile from(source);
-    if (!from.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Klarte ikke å lese filen %1").arg(source));
+    if (!QFileInfo(source).isFile() || !from.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Klarte ikke å åpne filen %1").arg(source));
     QFile to(LocalPath(target));
     if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(QStringLiteral("Klarte ikke å skrive %1 på terminalen").arg(target));
+        throw Exception(QStringLiteral("Klarte ikke å opprette filen %1").arg(target));
     const qint64 total = from.size();
     qint64 sent = 0;
     do {
-        const QByteArray piece = from.read(pieceSize_);
+        const QByteArray piece = from.read(qMin(pieceSize_, qMax<qint64>(0, total - sent)));
+        if (from.error() != QFileDevice::NoError)
+            throw Exception(
+                QStringLiteral("Feil # %1. Klarte ikke å lese filen (%2).").arg(from.error()).arg(source));
         if (to.write(piece) != piece.size())
-            throw Exception(QStringLiteral("Klarte ikke å skrive %1 på terminalen").arg(target));
+            throw Exception(
+                QStringLiteral("Feil # %1. Klarte ikke å skrive filen (%2).").arg(to.error()).arg(target));
         sent += piece.size();
         if (progress)
             progress(sent, total);
-    } while (sent < total && !from.atEnd());
+        // A file that shrank while it was sent ends the copy at its end.
+        if (piece.isEmpty())
+            break;
+    } while (sent < total);
 }
 
 std::unique_ptr<IHandheldConnection> FolderHandheldConnections::Create()

@@ -4,18 +4,24 @@
 
 #include <QDir>
 
-// A handheld terminal played by a local folder: the device path "\My Documents\data.txt" is the file
-// "My Documents/data.txt" inside it, names matched without regard to case as on the terminal.
+// A handheld terminal played by a local folder (a mounted or synchronised folder of the device): the device
+// path "\My Documents\data.txt" is the file "My Documents/data.txt" inside it, names matched without regard
+// to case as on the terminal.
 class FolderHandheldConnection final : public IHandheldConnection
 {
 public:
-    explicit FolderHandheldConnection(const QString& root, bool reachable = true, qint64 pieceSize = 4096);
+    // The largest piece one write sends to the terminal.
+    static constexpr qint64 MaxPiece = 65535;
+
+    explicit FolderHandheldConnection(const QString& root, bool reachable = true,
+                                      qint64 pieceSize = MaxPiece);
 
     void Connect() override;
     void CopyFileFromTerminal(const QString& source, const QString& target) override;
     void DeleteFileOnTerminal(const QString& fileName) override;
     bool FileExistsOnTerminal(const QString& pattern) override;
     void CopyFileToTerminal(const QString& source, const QString& target, const Progress& progress) override;
+    QDateTime GetFileDateTime(const QString& fileName) override;
 
     // The file inside the folder that a device path names; raises for a path that would leave the folder.
     QString LocalPath(const QString& devicePath) const;
@@ -33,7 +39,8 @@ private:
 class FolderHandheldConnections final : public IHandheldConnectionFactory
 {
 public:
-    explicit FolderHandheldConnections(const QString& root, qint64 pieceSize = 4096)
+    explicit FolderHandheldConnections(const QString& root,
+                                       qint64 pieceSize = FolderHandheldConnection::MaxPiece)
         : root_(root)
         , pieceSize_(pieceSize)
     {}

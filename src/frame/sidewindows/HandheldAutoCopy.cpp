@@ -54,6 +54,8 @@ void HandheldAutoCopy::fetchDataFile(IHandheldConnection& connection)
     const QString remote = ini_.ReadString(section, QStringLiteral("RemoteDataFileName"),
                                            QStringLiteral("\\My Documents\\data.txt"));
     try {
+        if (!connection.FileExistsOnTerminal(remote))
+            return;
         connection.CopyFileFromTerminal(remote, LocalFile(QStringLiteral("data.txt")));
         // Only a file the till holds is removed from the terminal.
         connection.DeleteFileOnTerminal(remote);

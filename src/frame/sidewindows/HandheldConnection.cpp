@@ -20,6 +20,7 @@ public:
     {
         throw Exception(handheldNotConnected);
     }
+    QDateTime GetFileDateTime(const QString&) override { throw Exception(handheldNotConnected); }
 };
 
 } // namespace

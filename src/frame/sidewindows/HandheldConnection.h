@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <QDateTime>
 #include <QString>
 
 // A connection to the handheld terminal in its cradle. Device paths are the terminal's own, such as
@@ -14,13 +15,17 @@ public:
     virtual ~IHandheldConnection() = default;
     // Raises "Klarte ikke å koble til terminalen" when no terminal answers.
     virtual void Connect() = 0;
+    // A terminal file that is not there copies as an empty local file and is not made on the terminal.
     virtual void CopyFileFromTerminal(const QString& source, const QString& target) = 0;
     virtual void DeleteFileOnTerminal(const QString& fileName) = 0;
     // The last part of the pattern may hold the wildcards "*" and "?".
     virtual bool FileExistsOnTerminal(const QString& pattern) = 0;
-    // Tells the progress after each piece sent.
+    // Sends the file in pieces of at most 65535 bytes and tells the progress after each; an empty file is
+    // one piece of 0 bytes. A local file that is not there is refused.
     virtual void CopyFileToTerminal(const QString& source, const QString& target,
                                     const Progress& progress) = 0;
+    // The creation time of the first file the name or pattern finds; invalid when none is found.
+    virtual QDateTime GetFileDateTime(const QString& fileName) = 0;
 };
 
 class IHandheldConnectionFactory

@@ -2,18 +2,36 @@
 
 #include <functional>
 #include <memory>
+#include <QString>
 
 class QWidget;
+
+// The connection manager's notifications about the terminal in the cradle, by their numbers.
+enum TDccManSinkEventType
+{
+    evtOnLogIpAddr = 0,
+    evtOnLogTerminated = 1,
+    evtOnLogActive = 2,
+    evtOnLogInactive = 3,
+    evtOnLogAnswered = 4,
+    evtOnLogListen = 5,
+    evtOnLogDisconnection = 6,
+    evtOnLogError = 7
+};
 
 // The handheld link window: it hears the connection manager's events about the terminal in the cradle.
 class IHandheldLink
 {
 public:
-    using ActiveSyncEvent = std::function<void(int eventType, int parameter)>;
+    // Told every notification with its kind and parameter (the address for evtOnLogIpAddr).
+    using ActiveSyncEvent = std::function<void(int eventType, quint32 parameter)>;
 
     virtual ~IHandheldLink() = default;
     // A terminal is connected now.
     virtual bool Connected() const = 0;
+    // The terminal's address in dotted form; kept after it disconnects.
+    virtual QString ConnectedIpAddress() const = 0;
+    // One handler at a time; an empty one clears it.
     virtual void SetOnActiveSyncEvent(ActiveSyncEvent onEvent) = 0;
     // Registers with the connection manager.
     virtual void Advice() = 0;
@@ -24,11 +42,4 @@ class IHandheldLinkFactory
 public:
     virtual ~IHandheldLinkFactory() = default;
     virtual std::unique_ptr<IHandheldLink> Create(QWidget* owner) = 0;
-};
-
-// No connection manager on this till: no terminal ever connects.
-class NoHandheldLinks final : public IHandheldLinkFactory
-{
-public:
-    std::unique_ptr<IHandheldLink> Create(QWidget* owner) override;
 };

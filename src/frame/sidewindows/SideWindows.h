@@ -1,8 +1,8 @@
 #pragma once
 
+#include "frame/sidewindows/ActiveSync.h"
 #include "frame/sidewindows/HandheldAutoCopy.h"
 #include "frame/sidewindows/HandheldConnection.h"
-#include "frame/sidewindows/HandheldLink.h"
 #include "frame/sidewindows/MifareCardWindow.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ class TLogger;
 struct SideWindowParts
 {
     std::unique_ptr<IMifareCardWindowFactory> mifare = std::make_unique<MifareCardWindows>();
-    std::unique_ptr<IHandheldLinkFactory> handheldLinks = std::make_unique<NoHandheldLinks>();
+    std::unique_ptr<IHandheldLinkFactory> handheldLinks = std::make_unique<ActiveSyncLinks>();
     std::unique_ptr<IHandheldConnectionFactory> handheldConnections =
         std::make_unique<NoHandheldConnections>();
 };
@@ -36,6 +36,7 @@ public:
     void OpenMifareKort(const TraceBox& virtualReceiptPrinter, const MifareCardSetting& setting);
 
     IHandheldLink* ActiveSync() const { return frmActiveSync_.get(); }
+    IHandheldConnectionFactory& HandheldConnections() const { return *parts_.handheldConnections; }
     IMifareCardWindow* MifareKort() const { return AfrmMifareKort_.get(); }
 
     // The main window goes: the link window first, the Mifare window last.

@@ -34,6 +34,7 @@ public:
     bool advised = false;
     ActiveSyncEvent onEvent;
     bool Connected() const override { return connected; }
+    QString ConnectedIpAddress() const override { return {}; }
     void SetOnActiveSyncEvent(ActiveSyncEvent handler) override { onEvent = std::move(handler); }
     void Advice() override { advised = true; }
 };

@@ -1,0 +1,144 @@
+#include "app/GoodsReceiptBinding.h"
+
+#include "backoffice/client/ApiWrapper.h"
+#include "backoffice/model/StatusMessages.h"
+
+#include "documents/PrintJob.h"
+#include "frame/actionhandlers/GoodsReceiptWindows.h"
+#include "frame/data/BackOfficeDatabase.h"
+#include "frame/login/Login.h"
+#include "frame/mainwindow/MainWindowParts.h"
+#include "frame/ProgramFolder.h"
+#include "frame/sidewindows/HandheldConnection.h"
+#include "sales/dialogs/EndreAntall.h"
+#include "sales/lookup/VareSok.h"
+#include "stock/receipt/TfrmVaremottak.h"
+#include "stock/receipt/TfrmVaremottakMetodeVelger.h"
+#include "stock/receipt/WaitingCustomerOrders.h"
+
+#include <QPushButton>
+
+namespace {
+
+// The seconds a booking may take in the back office.
+constexpr int bookingSeconds = 15;
+
+class ProgramGoodsReceiptWindows final : public IGoodsReceiptWindows
+{
+public:
+    ProgramGoodsReceiptWindows(std::unique_ptr<IGoodsReceiptWindows> standIn,
+                               std::function<SalesScreenContext()> context,
+                               std::function<TReceiptPrinter*()> receiptPrinter)
+        : standIn_(std::move(standIn))
+        , context_(std::move(context))
+        , receiptPrinter_(std::move(receiptPrinter))
+    {}
+
+    int ExecuteVaremottakMetodeVelger() override
+    {
+        TfrmVaremottakMetodeVelger chooser(context_().mainWindow);
+        return chooser.Execute();
+    }
+    IEmployeeWindow* CreateVaremottak() override
+    {
+        const SalesScreenContext c = context_();
+        IHandheldConnectionFactory& handheld = c.handheldConnections ? *c.handheldConnections : noHandheld_;
+        GoodsReceiptServices receipt{c.connection,
+                                     c.ini,
+                                     c.prompter,
+                                     c.clock,
+                                     c.settingsRow,
+                                     BackOfficeDatabase::Within(bookingSeconds),
+                                     handheld,
+                                     [printer = receiptPrinter_](const PrintJob& job) {
+                                         if (TReceiptPrinter* device = printer ? printer() : nullptr)
+                                             job.playOn(*device);
+                                     },
+                                     ProgramFolder::path()};
+        receipt.waitingCustomerOrders = waitingCustomerOrders(c);
+        const LoginServices login = c.login;
+        db::Connection* shop = &c.connection;
+        const IniAccess* ini = &c.ini;
+        Prompter* prompter = &c.prompter;
+        VaremottakWindowServices services{
+            std::move(receipt),
+            [login](int level, const QString& suggested,
+                    QWidget* parent) -> std::optional<QPair<QString, QString>> {
+                TfrmLogin window(login, parent);
+                if (!window.Login(level, suggested))
+                    return std::nullopt;
+                return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
+            },
+            [shop, ini, prompter](QWidget* parent) -> std::optional<QString> {
+                ProductSearchServices search{*shop, ProductSearchSettings::read(*ini), prompter};
+                search.programFolder = ProgramFolder::path();
+                TfrmVareSok window(std::move(search), parent);
+                window.CurrentKu_Id = 1;
+                window.OKBtn->setText(QStringLiteral("VELG"));
+                if (window.exec() != QDialog::Accepted || window.SelectedVa_Id().isEmpty())
+                    return std::nullopt;
+                return window.SelectedVa_Id();
+            },
+            [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
+                TfrmEndreAntall dialog(nullptr, parent);
+                dialog.setPrompter(prompter);
+                dialog.SignChangeAllowed = true;
+                dialog.ZeroAllowed = true;
+                if (!dialog.Execute(current))
+                    return std::nullopt;
+                return dialog.NewQty;
+            },
+            c.handheldLink};
+        return new TfrmVaremottak(std::move(services), c.mainWindow);
+    }
+    IEmployeeWindow* CreateVaremottakAPI() override { return standIn_->CreateVaremottakAPI(); }
+    IEmployeeWindow* CreateVarebestilling() override { return standIn_->CreateVarebestilling(); }
+    IEmployeeWindow* CreateVarebestillingOversikt() override
+    {
+        return standIn_->CreateVarebestillingOversikt();
+    }
+    IEmployeeWindow* CreateVisningsordre() override { return standIn_->CreateVisningsordre(); }
+    void ExecutePaafyllingsordreListe(const QString& An_Id) override
+    {
+        standIn_->ExecutePaafyllingsordreListe(An_Id);
+    }
+
+private:
+    // Through the back office's API, when it holds the shop's settings and they do not send the customer
+    // orders through the internet department.
+    static std::function<QList<WaitingCustomerOrder>(const QMap<QString, Quantity>&)>
+    waitingCustomerOrders(const SalesScreenContext& c)
+    {
+        auto* wrapper = dynamic_cast<TapiWrapper*>(c.api);
+        if (!wrapper || wrapper->ClientSettings().BaseUrl.trimmed().isEmpty())
+            return {};
+        const IapiLumoraSettingsDto settings = wrapper->LumoraSettings();
+        if (!settings || settings->PosCustomerOrderViaInternetDepartment)
+            return {};
+        return [wrapper](const QMap<QString, Quantity>& received) {
+            const IapiProductOrderQueryResponse answer =
+                wrapper->ProductOrder()
+                    .BeginQuery(WaitingCustomerOrders::Request(wrapper->PosInternalCustomerId()))
+                    ->WaitForResultWithDialog();
+            return WaitingCustomerOrders::Kept(answer ? answer->Orders.value_or(QList<IapiProductOrderDto>())
+                                                      : QList<IapiProductOrderDto>(),
+                                               received);
+        };
+    }
+
+    std::unique_ptr<IGoodsReceiptWindows> standIn_;
+    std::function<SalesScreenContext()> context_;
+    std::function<TReceiptPrinter*()> receiptPrinter_;
+    NoHandheldConnections noHandheld_;
+};
+
+} // namespace
+
+void BindGoodsReceipt(MainWindowParts& parts, std::function<TReceiptPrinter*()> receiptPrinter)
+{
+    parts.goodsReceiptWindows = [receiptPrinter](std::unique_ptr<IGoodsReceiptWindows> standIn,
+                                                 std::function<SalesScreenContext()> context) {
+        return std::unique_ptr<IGoodsReceiptWindows>(std::make_unique<ProgramGoodsReceiptWindows>(
+            std::move(standIn), std::move(context), receiptPrinter));
+    };
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+class TReceiptPrinter;
+struct MainWindowParts;
+
+// Puts the goods receipt into the main window's parts: the method chooser and the goods receipt against the
+// back office's database, with the product search, the quantity dialog, the login window and the receipt
+// printer behind them.
+void BindGoodsReceipt(MainWindowParts& parts, std::function<TReceiptPrinter*()> receiptPrinter);

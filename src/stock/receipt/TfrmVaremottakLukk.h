@@ -1,0 +1,38 @@
+#pragma once
+
+#include "frame/ui/ModalForms.h"
+
+class GoodsReceiptTables;
+class Prompter;
+class QLabel;
+class QPushButton;
+
+// The close dialog of the stock documents: keep the document for later, drop the changes, or delete it. It
+// only answers; the document window saves or deletes.
+class TfrmVaremottakLukk : public TModalForm
+{
+    Q_OBJECT
+
+public:
+    TfrmVaremottakLukk(Prompter& prompter, QWidget* parent = nullptr);
+
+    // For the goods receipt: 0 keep the window open, 1 save and close, 2 close without saving, 3 delete
+    // and close.
+    int Execute(const GoodsReceiptTables& AfrmVaremottak);
+
+    QLabel* lblGrunn;
+    QPushButton* btnSave;
+    QPushButton* btnCloseDoNotSave;
+    QPushButton* btnCloseAndDelete;
+    QPushButton* CancelBtn;
+    QPushButton* btnHelp;
+
+private:
+    void btnCloseDoNotSaveClick();
+    void btnCloseAndDeleteClick();
+    void answer(int result);
+
+    Prompter& prompter_;
+    const GoodsReceiptTables* CurrentFrmVaremottak = nullptr;
+    int ReturnResult = 0;
+};

@@ -1,0 +1,196 @@
+#include "app/GoodsReceiptBinding.h"
+#include "backoffice/client/ApiWrapperFactory.h"
+#include "frame/config/IniFile.h"
+#include "frame/db/Connection.h"
+#include "frame/login/Login.h"
+#include "frame/mainwindow/Main.h"
+#include "frame/ProgramFolder.h"
+#include "frame/ui/Tastatur.h"
+#include "peers/backoffice/BackOfficePeer.h"
+#include "ProgramMainWindowRig.h"
+#include "stock/receipt/GoodsReceiptBackOffice.h"
+#include "stock/receipt/TfrmVaremottak.h"
+#include "stock/receipt/TfrmVaremottakLukk.h"
+#include "stock/receipt/TfrmVaremottakMetodeVelger.h"
+#include "support/main/TestMain.h"
+#include "support/WhenModal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The till program's main window with the goods receipt bound as the program binds it, the back office's
+// database named by Lumora.UDL in the program folder, and the back office's API when one is given.
+struct GoodsReceiptTill : ProgramMainWindowRig
+{
+    TapiWrapperFactory apiFactory;
+    GoodsReceiptBackOffice backOffice;
+
+    explicit GoodsReceiptTill(const BackOfficePeer* api = nullptr)
+    {
+        db::Connection& c = database.connection();
+        c.exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_APIPASSORD = 'hemmelig'");
+        c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_NIVAA, AN_AKTIV) VALUES ('12', 'Per Leder', 5, 1)");
+        c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS) VALUES ('1001', 'Melk', 21.5)");
+        QFile::copy(backOffice.writeDataLinkFile(), ProgramFolder::filePath(QStringLiteral("Lumora.UDL")));
+        IniFile ini(iniFileName());
+        if (api)
+            ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), api->baseUrl());
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableProductDelivery"),
+                        QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        MainWindowParts p = parts();
+        BindGoodsReceipt(p, [] { return nullptr; });
+        window = std::make_unique<TfrmMain>(std::move(p));
+        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
+                                                   database.folder(), [] {});
+        dataModule->setApiFacadeFactory(&apiFactory);
+        window->SetDataModule(dataModule.get());
+        window->DoAfterShow();
+    }
+    ~GoodsReceiptTill()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmVaremottak*>(top))
+                delete top;
+        close();
+    }
+
+    // "Varemottak" pressed, Per logging in when asked.
+    void pressGoodsReceipt()
+    {
+        whenModal<TfrmLogin>([](TfrmLogin* login) {
+            auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
+            number->clear();
+            QTest::keyClicks(number, QStringLiteral("12"));
+            QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        window->findChild<QAction*>(QStringLiteral("actiVaremottak"))->trigger();
+    }
+    static TfrmVaremottak* openReceipt()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* receipt = qobject_cast<TfrmVaremottak*>(top); receipt && receipt->isVisible())
+                return receipt;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// The main window's "Varemottak": the method chooser when the back office's API answers, the goods receipt
+// against the back office's database, and its booking there.
+class TestDbGoodsReceiptProgram : public QObject
+{
+    Q_OBJECT
+
+private:
+    BackOfficePeer api_;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(api_.start(QStringLiteral("12_3"), QStringLiteral("hemmelig"))); }
+    void init() { QVERIFY(api_.reset()); }
+
+    void withoutTheApiTheGoodsReceiptOpensAndBooksInTheBackOffice()
+    {
+        GoodsReceiptTill till;
+        till.pressGoodsReceipt();
+        TfrmVaremottak* receipt = GoodsReceiptTill::openReceipt();
+        QVERIFY(receipt);
+        QCOMPARE(receipt->Receipt().An_Navn(), QString("Per Leder"));
+        receipt->fraTastatur->SetQty(4);
+        receipt->edVa_Id->setText(QStringLiteral("1001"));
+        QTest::keyClick(receipt->edVa_Id, Qt::Key_Return);
+        receipt->sBtnKassertVare->click();
+        till.prompter.expectQuestion(
+            QStringLiteral("Jeg bekrefter at jeg har kontrollert avvik, og godkjenner "
+                           "kassering av varer (kan ikke omgjøres)?"),
+            true);
+        till.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over kassering av varer?"),
+                                     false);
+        receipt->btnAccept->click();
+        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
+        QCOMPARE(till.backOffice.bookings(), 1);
+        QCOMPARE(till.backOffice.bookedHeader().value(0, "VM_REFERANSE").toString(), QString("KV"));
+        QCOMPARE(till.backOffice.bookedHeader().value(0, "VM_IKA_ID").toString().trimmed(), QString("12"));
+        QCOMPARE(
+            till.database.connection().query("SELECT VM_STATUS FROM VAREMOTTAK").first("VM_STATUS").toInt(),
+            2);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void aSecondPressBringsTheOpenReceiptBack()
+    {
+        GoodsReceiptTill till;
+        till.pressGoodsReceipt();
+        TfrmVaremottak* first = GoodsReceiptTill::openReceipt();
+        QVERIFY(first);
+        till.pressGoodsReceipt();
+        QCOMPARE(GoodsReceiptTill::openReceipt(), first);
+        whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnCloseDoNotSave->click(); });
+        first->close();
+        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void withTheApiTheChooserAsksAndCancelDoesNothing()
+    {
+        GoodsReceiptTill till(&api_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QString title;
+        whenModal<TfrmVaremottakMetodeVelger>([&title](TfrmVaremottakMetodeVelger* chooser) {
+            title = chooser->windowTitle();
+            chooser->btnCancel->click();
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiVaremottak"))->trigger();
+        QCOMPARE(title, QString("Velg metode for varemottak"));
+        QVERIFY(!GoodsReceiptTill::openReceipt());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theMethodsStillToComeSaySo_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("through the API") << "btnVaremottakNy";
+        QTest::newRow("replenishment orders") << "btnVaremottakPaafyllingsordre";
+    }
+    void theMethodsStillToComeSaySo()
+    {
+        QFETCH(QString, button);
+        GoodsReceiptTill till(&api_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        whenModal<TfrmVaremottakMetodeVelger>([button](TfrmVaremottakMetodeVelger* chooser) {
+            chooser->findChild<QPushButton*>(button)->click();
+        });
+        till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
+        till.window->findChild<QAction*>(QStringLiteral("actiVaremottak"))->trigger();
+        QVERIFY(!GoodsReceiptTill::openReceipt());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theChoosersClassicReceiptOpens()
+    {
+        GoodsReceiptTill till(&api_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        whenModal<TfrmVaremottakMetodeVelger>([](TfrmVaremottakMetodeVelger* chooser) {
+            whenModal<TfrmLogin>([](TfrmLogin* login) {
+                auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
+                number->clear();
+                QTest::keyClicks(number, QStringLiteral("12"));
+                QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+            });
+            chooser->btnVaremottak->click();
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiVaremottak"))->trigger();
+        QVERIFY(GoodsReceiptTill::openReceipt());
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbGoodsReceiptProgram)
+#include "tst_db_goodsreceiptprogram.moc"

@@ -1,0 +1,269 @@
+#pragma once
+
+#include "customers/SqliteProcedure.h"
+#include "frame/db/Connection.h"
+#include "support/TestDatabase.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <QMap>
+#include <sqlite3.h>
+
+// The back office's database for the goods receipt, standing in on the engine under test: the orders on
+// their way to department 12 (ordre, ordrelinje, kunde, internkunde, poststed, vare, innstillinger, the
+// candidates' view and GetCustomOrDefaultViewName), and the booking's procedures: LumoraPOSVaremottak keeps
+// what its session's temporary tables hold when it runs, and leaves the waiting customer orders of
+// KUNDEORDRELINJE whose product was received for LumoraPOSRestordreStatus. Like the server it stands in for,
+// it takes at most 2100 parameters in one command (on SQLite; PostgreSQL keeps its own larger limit).
+class GoodsReceiptBackOffice
+{
+public:
+    GoodsReceiptBackOffice()
+    {
+        db::Connection& c = database_.connection();
+        const bool pg = c.engine() == db::Engine::PostgreSQL;
+        c.execBatch(
+            QString::fromLatin1(tables).arg(pg ? QStringLiteral("timestamp(3)") : QStringLiteral("text")));
+        c.exec("INSERT INTO innstillinger (In_Transitt_Ik_Ku_Id) VALUES (900000)");
+        c.exec("INSERT INTO internkunde (ik_ku_id, ik_avdelingsnummer) VALUES (900012, '12'), (900001, '1')");
+        c.exec("INSERT INTO kunde (ku_id, ku_navn, ku_adresse1, ku_po_id, ku_la_id) VALUES "
+               "(900012, 'Butikk 12', 'Storgata 12', '0150', 'NO'), (900001, 'Sentrallager', 'Lagerveien 1', "
+               "'0150', 'NO')");
+        c.exec("INSERT INTO poststed (po_id, po_la_id, po_navn) VALUES ('0150', 'NO', 'Oslo')");
+        if (pg) {
+            c.execBatch(QString::fromLatin1(postgresRoutines));
+            return;
+        }
+        std::lock_guard lock(guard());
+        file_ = QString::fromUtf8(sqlite3_db_filename(static_cast<sqlite3*>(c.nativeHandle()), "main"));
+        byFile().insert(file_, this);
+        static const bool everyConnection =
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&entryPoint)) == SQLITE_OK;
+        Q_UNUSED(everyConnection);
+    }
+    ~GoodsReceiptBackOffice()
+    {
+        std::lock_guard lock(guard());
+        byFile().remove(file_);
+    }
+    GoodsReceiptBackOffice(const GoodsReceiptBackOffice&) = delete;
+    GoodsReceiptBackOffice& operator=(const GoodsReceiptBackOffice&) = delete;
+
+    db::Connection& connection() { return database_.connection(); }
+    db::Engine engine() const { return database_.engine(); }
+    // The data link file Lumora.UDL in the stand-in's folder; returns its full path.
+    QString writeDataLinkFile() const { return database_.writeDataLinkFile(QStringLiteral("Lumora.UDL")); }
+    // Opens the back office as the data link of Lumora.UDL would.
+    std::function<std::unique_ptr<db::Connection>()> connections()
+    {
+        return [this]() { return database_.connect(); };
+    }
+
+    // An order on its way to department 12 from the central stock, with its lines (product, name, ordered,
+    // delivered).
+    void addOrder(int orderId, int status, int orderType,
+                  const QList<std::tuple<QString, QString, int, int>>& lines)
+    {
+        db::Connection& c = connection();
+        c.exec("INSERT INTO ordre (or_id, or_status, or_deresref, or_ku_id, or_til_ik_ku_id, "
+               "or_fra_ik_ku_id, or_dato, "
+               "or_fakturanummer, or_ordretype) VALUES (?, ?, 'Bestilling', 900012, 900000, 900001, "
+               "'2026-03-01 00:00:00.000', ?, ?)",
+               {orderId, status, orderId + 50000, orderType});
+        int lineId = orderId * 100;
+        for (const auto& [product, name, ordered, delivered] : lines) {
+            c.exec("INSERT INTO vare (va_id, va_navn) SELECT CAST(? AS varchar(20)), CAST(? AS varchar(50)) "
+                   "WHERE NOT EXISTS (SELECT 1 FROM vare WHERE va_id = ?)",
+                   {product, name, product});
+            c.exec("INSERT INTO ordrelinje (ol_id, ol_or_id, ol_va_id, ol_navn, ol_bestilt, ol_levert) "
+                   "VALUES (?, ?, ?, ?, ?, ?)",
+                   {++lineId, orderId, product, name, ordered, delivered});
+        }
+    }
+    // A customer order that waits for a product.
+    void addWaitingCustomerOrder(int orderId, const QString& customer, const QString& product,
+                                 const QString& name, int ordered, int delivered)
+    {
+        connection().exec("INSERT INTO KUNDEORDRELINJE VALUES (?, 4711, ?, ?, ?, ?, ?)",
+                          {orderId, customer, product, name, ordered, delivered});
+    }
+    // LumoraPOSRestordreStatus fails from now on.
+    void breakBackOrders()
+    {
+        if (engine() == db::Engine::PostgreSQL) {
+            connection().execBatch(
+                "CREATE OR REPLACE FUNCTION LumoraPOSRestordreStatus() RETURNS TABLE (OR_ID int, "
+                "KU_NAVN text, OL_VA_ID text, VA_NAVN text, OL_BESTILT float, OL_LEVERT float) AS $$ "
+                "BEGIN RAISE EXCEPTION 'Restordrer er ikke tilgjengelige'; END $$ LANGUAGE plpgsql;");
+            return;
+        }
+        std::lock_guard lock(guard());
+        backOrdersBroken_ = true;
+    }
+    // The view GetCustomOrDefaultViewName names; empty: none.
+    void setCandidateView(const QString& name)
+    {
+        connection().exec("UPDATE VISNINGSNAVN SET NAVN = ?", {name});
+    }
+
+    // The times LumoraPOSVaremottak ran.
+    int bookings()
+    {
+        return int(connection().query("SELECT COUNT(*) AS N FROM BOOKED_VAREMOTTAK").first("N").toInt());
+    }
+    db::Rows bookedHeader() { return connection().query("SELECT * FROM BOOKED_VAREMOTTAK ORDER BY CALL_NO"); }
+    db::Rows bookedLines()
+    {
+        return connection().query("SELECT * FROM BOOKED_VAREMOTTAKLINJE ORDER BY CALL_NO, VML_ID");
+    }
+
+private:
+    static constexpr const char* tables = R"(
+CREATE TABLE innstillinger (In_Transitt_Ik_Ku_Id int);
+CREATE TABLE internkunde (ik_ku_id int NOT NULL, ik_avdelingsnummer varchar(20) NOT NULL);
+CREATE TABLE kunde (ku_id int PRIMARY KEY, ku_navn varchar(50), ku_adresse1 varchar(50), ku_po_id varchar(10),
+  ku_la_id varchar(5));
+CREATE TABLE poststed (po_id varchar(10), po_la_id varchar(5), po_navn varchar(50));
+CREATE TABLE vare (va_id varchar(20) PRIMARY KEY, va_navn varchar(50));
+CREATE TABLE ordre (or_id int PRIMARY KEY, or_status int, or_deresref varchar(50), or_ku_id int, or_til_ik_ku_id int,
+  or_fra_ik_ku_id int, or_dato %1, or_fakturanummer int, or_ordretype int);
+CREATE TABLE ordrelinje (ol_id int PRIMARY KEY, ol_or_id int, ol_va_id varchar(20), ol_navn varchar(50),
+  ol_bestilt float, ol_levert float, ol_pris float, ol_kostpris float, ol_rabatt float, ol_mvasats float);
+CREATE VIEW vLumoraPOSVaremottakKandidater AS SELECT o.or_id, o.or_status, o.or_dato, o.or_fakturanummer,
+  o.or_ordretype AS Or_Ordretype, fra.ik_avdelingsnummer || ' Sentrallager' AS AvdNrOgNavn,
+  til.ik_avdelingsnummer FROM ordre o JOIN internkunde til ON til.ik_ku_id = o.or_ku_id
+  JOIN internkunde fra ON fra.ik_ku_id = o.or_fra_ik_ku_id;
+CREATE TABLE VISNINGSNAVN (NAVN varchar(255));
+INSERT INTO VISNINGSNAVN VALUES ('');
+CREATE TABLE KUNDEORDRELINJE (OR_ID int, KU_ID int, KU_NAVN varchar(50), OL_VA_ID varchar(20), VA_NAVN varchar(50),
+  OL_BESTILT float, OL_LEVERT float);
+CREATE TABLE BOOKED_VAREMOTTAK (CALL_NO int, VM_ID int, VM_AVDELINGSNUMMER varchar(10), VM_KASSENR varchar(10),
+  VM_IKA_ID varchar(10), VM_AN_ID varchar(10), VM_TIDSPUNKT %1, VM_OR_ID int, VM_REFERANSE varchar(30),
+  VM_STATUS int, VM_UPDATE_LUMORAORDER int, VM_SETT_EFFEKTUERT int);
+CREATE TABLE BOOKED_VAREMOTTAKLINJE (CALL_NO int, VML_ID int, VML_VM_ID int, VML_VA_ID varchar(20), VML_ANTALL float,
+  VML_PRIS float, VML_PAKKSEDDEL_ANTALL float, VML_TERMINAL_VA_ID varchar(20));
+)";
+
+    static constexpr const char* postgresRoutines = R"(
+CREATE FUNCTION GetCustomOrDefaultViewName(name text) RETURNS text AS $$
+  SELECT NULLIF(NAVN, '') FROM VISNINGSNAVN;
+$$ LANGUAGE sql;
+CREATE FUNCTION LumoraPOSVaremottak() RETURNS void AS $$
+DECLARE n int;
+BEGIN
+  SELECT COALESCE(MAX(CALL_NO), 0) + 1 INTO n FROM BOOKED_VAREMOTTAK;
+  INSERT INTO BOOKED_VAREMOTTAK SELECT n, h.* FROM "#VAREMOTTAK" h;
+  INSERT INTO BOOKED_VAREMOTTAKLINJE SELECT n, l.* FROM "#VAREMOTTAKLINJE" l;
+  INSERT INTO "#RESTORDRESTATUS" SELECT k.OR_ID, k.KU_ID, k.KU_NAVN, k.OL_VA_ID, k.VA_NAVN, k.OL_BESTILT, k.OL_LEVERT
+    FROM KUNDEORDRELINJE k WHERE k.OL_VA_ID IN (SELECT l.VML_VA_ID FROM "#VAREMOTTAKLINJE" l);
+END $$ LANGUAGE plpgsql;
+CREATE FUNCTION LumoraPOSRestordreStatus() RETURNS TABLE (OR_ID int, KU_NAVN text, OL_VA_ID text, VA_NAVN text,
+    OL_BESTILT float, OL_LEVERT float) AS $$
+BEGIN
+  RETURN QUERY SELECT r.OR_ID, r.KU_NAVN::text, r.OL_VA_ID::text, r.VA_NAVN::text, r.OL_BESTILT, r.OL_LEVERT
+    FROM "#RESTORDRESTATUS" r ORDER BY r.OR_ID, r.OL_VA_ID;
+END $$ LANGUAGE plpgsql;
+)";
+
+    static std::mutex& guard()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static QMap<QString, GoodsReceiptBackOffice*>& byFile()
+    {
+        static QMap<QString, GoodsReceiptBackOffice*> map;
+        return map;
+    }
+    static int entryPoint(sqlite3* handle, char**, const sqlite3_api_routines*)
+    {
+        const char* file = sqlite3_db_filename(handle, "main");
+        GoodsReceiptBackOffice* self = nullptr;
+        {
+            std::lock_guard lock(guard());
+            self = byFile().value(QString::fromUtf8(file ? file : ""));
+        }
+        if (self)
+            self->addRoutines(handle);
+        return SQLITE_OK;
+    }
+    static void viewName(sqlite3_context* context, int, sqlite3_value**)
+    {
+        sqlite3* handle = sqlite3_context_db_handle(context);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT NULLIF(NAVN, '') FROM VISNINGSNAVN", -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL)
+            sqlite3_result_text(context, reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), -1,
+                                SQLITE_TRANSIENT);
+        else
+            sqlite3_result_null(context);
+        sqlite3_finalize(statement);
+    }
+    static void book(sqlite3_context* context, int, sqlite3_value**)
+    {
+        sqlite3* handle = sqlite3_context_db_handle(context);
+        char* error = nullptr;
+        const int done = sqlite3_exec(
+            handle,
+            "INSERT INTO BOOKED_VAREMOTTAK SELECT (SELECT COALESCE(MAX(CALL_NO), 0) + 1 FROM "
+            "BOOKED_VAREMOTTAK), h.* "
+            "FROM temp.\"#VAREMOTTAK\" h;"
+            "INSERT INTO BOOKED_VAREMOTTAKLINJE SELECT (SELECT MAX(CALL_NO) FROM BOOKED_VAREMOTTAK), l.* "
+            "FROM temp.\"#VAREMOTTAKLINJE\" l;"
+            "INSERT INTO temp.\"#RESTORDRESTATUS\" SELECT k.OR_ID, k.KU_ID, k.KU_NAVN, k.OL_VA_ID, "
+            "k.VA_NAVN, "
+            "k.OL_BESTILT, k.OL_LEVERT FROM KUNDEORDRELINJE k WHERE k.OL_VA_ID IN "
+            "(SELECT l.VML_VA_ID FROM temp.\"#VAREMOTTAKLINJE\" l);",
+            nullptr, nullptr, &error);
+        if (done != SQLITE_OK) {
+            sqlite3_result_error(context, error ? error : "LumoraPOSVaremottak", -1);
+            sqlite3_free(error);
+            return;
+        }
+        sqlite3_result_null(context);
+    }
+    static QList<QVariantList> backOrders(sqlite3* handle)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(
+            handle,
+            "SELECT OR_ID, KU_NAVN, OL_VA_ID, VA_NAVN, OL_BESTILT, OL_LEVERT FROM temp.\"#RESTORDRESTATUS\" "
+            "ORDER BY OR_ID, OL_VA_ID",
+            -1, &statement, nullptr);
+        QList<QVariantList> rows;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QVariantList row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                row.append(SqliteProcedure::valueOf(sqlite3_column_value(statement, c)));
+            rows.append(row);
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    }
+    void addRoutines(sqlite3* handle)
+    {
+        sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, 2100);
+        sqlite3_create_function_v2(handle, "GetCustomOrDefaultViewName", 1, SQLITE_UTF8, nullptr, &viewName,
+                                   nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(handle, "LumoraPOSVaremottak", 0, SQLITE_UTF8, nullptr, &book, nullptr,
+                                   nullptr, nullptr);
+        bool broken = false;
+        {
+            std::lock_guard lock(guard());
+            broken = backOrdersBroken_;
+        }
+        if (!broken)
+            restordreStatus_.registerOn(handle);
+    }
+
+    TestDatabase database_;
+    QString file_;
+    bool backOrdersBroken_ = false;
+    SqliteProcedure restordreStatus_{QStringLiteral("LumoraPOSRestordreStatus"),
+                                     0,
+                                     {QStringLiteral("OR_ID"), QStringLiteral("KU_NAVN"),
+                                      QStringLiteral("OL_VA_ID"), QStringLiteral("VA_NAVN"),
+                                      QStringLiteral("OL_BESTILT"), QStringLiteral("OL_LEVERT")},
+                                     [](sqlite3* handle, const QVariantList&) { return backOrders(handle); }};
+};
