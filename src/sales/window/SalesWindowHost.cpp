@@ -5,6 +5,7 @@
 #include "devices/ReceiptPrinter.h"
 #include "documents/PrintJob.h"
 #include "fiscal/SigningKey.h"
+#include "frame/actions/SaleOrderEntry.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/Lookups.h"
 #include "frame/db/Connection.h"
@@ -103,7 +104,10 @@ struct SalesWindowDialogs
 };
 
 // A sales window as the main window's rules see it.
-class SalesWindow final : private SalesWindowDialogs, public TfrmOrdre, public ISalesScreen
+class SalesWindow final : private SalesWindowDialogs,
+                          public TfrmOrdre,
+                          public ISalesScreen,
+                          private ISaleOrderEntry
 {
 public:
     SalesWindow(SalesWindowDialogs windowDialogs, std::unique_ptr<SalesScreen> screen,
@@ -147,6 +151,36 @@ public:
     {
         screen().TakeStoppedPayout(Ub_Bt_Id, Or_Id);
     }
+    ISaleOrderEntry* OrderEntry() override { return this; }
+
+    // ---- ISaleOrderEntry ----
+    bool HasLines() const override
+    {
+        return !const_cast<SalesWindow*>(this)->screen().ordre().memOrdrelinje.isEmpty();
+    }
+    bool HasLoggedIn() const override
+    {
+        return const_cast<SalesWindow*>(this)->screen().clerk().HasLoggedIn();
+    }
+    bool FormDisplaySuccess() const override
+    {
+        return const_cast<SalesWindow*>(this)->screen().fFormDisplaySuccess;
+    }
+    void SetLumoraInternetOrderPaymentOnly(bool on) override
+    {
+        screen().SetLumoraInternetOrderPaymentOnly(on);
+    }
+    QVariant ReceiptHeadValue(const QString& field) const override
+    {
+        return const_cast<SalesWindow*>(this)->screen().ordre().memOrdre.value(field);
+    }
+    void AppendLine(const ReceiptHeadValues& values) override { screen().AppendLineFromOrder(values); }
+    std::optional<Money> GetVeilPris(const QString& Va_Id) override { return screen().GetVeilPris(Va_Id); }
+    std::optional<Money> GetGjeldendePris(const QString& Va_Id) override
+    {
+        return screen().GetGjeldendePris(Va_Id);
+    }
+    void CloseSale() override { close(); }
 
 private:
     std::unique_ptr<ISaleLogin> login_;
