@@ -661,6 +661,11 @@ void SalesScreen::execute(const QString& action)
             discountCard_->actiDiscountCardExecute();
             refresh();
             FocusProductField();
+        } else if (action == QLatin1String("actiBetalLumoraOrdre") && parts_.links.payBackOfficeOrders) {
+            parts_.links.payBackOfficeOrders(
+                ordre_->settings().PriceWarningLevel,
+                [this](const ReceiptHeadValues& line) { AppendLineFromOrder(line); });
+            FocusProductField();
         } else
             throw Exception(UnavailableFunctionText());
     });

@@ -13,6 +13,7 @@
 #include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
+#include "orders/BetalLumoraOrdre.h"
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/ProgramCustomerSearch.h"
@@ -216,6 +217,14 @@ SalesScreenLinks salesLinks(const SalesScreenContext& c)
     links.log = [](const QString& line) { Logger().LogError(line); };
     links.textLog = c.textLog;
     links.logLevel = c.ini.ReadInteger(QStringLiteral("Debug"), QStringLiteral("LogLevel"), 0);
+    links.payBackOfficeOrders = [&prompter = c.prompter,
+                                 product = c.settingsRow(QStringLiteral("IN_BETALING_VA_ID")),
+                                 parent = c.mainWindow](Money priceWarningLevel, const auto& addLine) {
+        TfrmBetalLumoraOrdre window({BackOfficeDatabase::FromProgramFolder(), prompter, product.trimmed(),
+                                     priceWarningLevel, QLocale()},
+                                    parent);
+        return window.Execute(addLine);
+    };
     return links;
 }
 
