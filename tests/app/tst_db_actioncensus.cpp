@@ -504,7 +504,7 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiPricePerCurrency", "Pris i valuta", "opens TfrmPrisIValuta");
         censusRow("TfrmOrdre", "actiSubtotal", "Subtotal", "opens TfrmSubTotalRabatt");
         censusRow("TfrmOrdre", "actiSubTotalRabatt", "Subtotal rabatt", "focuses edVa_Id");
-        censusRow("TfrmOrdre", "actiBetalLumoraOrdre", "Betal til konto", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmOrdre", "actiBetalLumoraOrdre", "Betal til konto", "message: Denne funksjonen kan ikke brukes, fordi det ikke er definert varenummer for betaling");
         censusRow("TfrmOrdre", "actiTaxFree", "TaxFree", "opens TfrmTaxFreeGlobalBlueDlg");
         censusRow("TfrmOrdre", "actiShowStockItem", "Visningsvare", "changes the current line");
         censusRow("TfrmOrdre", "actiPrintCopy", "Kopi av bong...", "opens TfrmPrintCopy");
