@@ -50,6 +50,23 @@ CREATE TABLE IF NOT EXISTS LUMORA_BOOKING (
 )
 GO
 
+-- Payments taken at the till on back-office orders, written in the sale's transaction and sent to the back
+-- office after it; a row stays until the back office confirmed it (OLB_BEKREFTET). OLB_FORSOK counts the
+-- attempts, each claimed here before it is sent; OLB_FEIL holds the last attempt's failure.
+CREATE TABLE IF NOT EXISTS ORDRE_LUMORA_BETALING (
+    OLB_OR_ID INTEGER NOT NULL,
+    OLB_LUMORA_OR_ID INTEGER NOT NULL,
+    OLB_BELOP ${MONEY} NOT NULL,
+    OLB_NOTAT varchar(1000),
+    OLB_LAGT_TIL ${DATETIME} NOT NULL,
+    OLB_FORSOK INTEGER NOT NULL DEFAULT 0,
+    OLB_FORSOKT_SIST ${DATETIME},
+    OLB_FEIL varchar(1000),
+    OLB_BEKREFTET ${DATETIME},
+    CONSTRAINT PK_ORDRE_LUMORA_BETALING PRIMARY KEY (OLB_OR_ID, OLB_LUMORA_OR_ID)
+)
+GO
+
 -- Stored value paid for on a sale but not loaded on its card (a gift card or purse top-up that failed).
 CREATE TABLE IF NOT EXISTS IKKE_LADET_VERDI (
     ILV_ID INTEGER NOT NULL,

@@ -7,13 +7,18 @@
 #include "frame/actionhandlers/OrderWindows.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
+#include "frame/Exception.h"
+#include "frame/login/Identity.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/MainWindowLink.h"
+#include "orders/LocalOrderCustomer.h"
 #include "orders/LumoraOrdreAPI.h"
 #include "orders/ShopCurrencyUnits.h"
+#include "orders/ShopInShopOrderPayment.h"
+#include "orders/ShopInShopPrepareDlg.h"
 
 namespace {
 
@@ -40,7 +45,7 @@ public:
         db::Connection& shop = dataModule->adoMain();
         const db::Rows settings =
             shop.query(QStringLiteral("SELECT IN_AVDNR, IN_KASSENR, IN_NAVN, IN_ADR1, IN_ADR2, IN_ADR3, "
-                                      "IN_ORGNR, IN_TELEFON FROM INNSTILLINGER"));
+                                      "IN_ORGNR, IN_TELEFON, IN_BETALING_VA_ID FROM INNSTILLINGER"));
         const auto setting = [&settings](const char* name) {
             return settings.value(0, QString::fromLatin1(name)).toString();
         };
@@ -80,7 +85,19 @@ public:
                 THardware* devices = till ? till->Devices() : nullptr;
                 if (TReceiptPrinter* printer = devices ? devices->ReceiptPrinter() : nullptr)
                     job.playOn(*printer);
-            }};
+            },
+            OrdersIntoSaleParts{
+                [&window](const QString& An_Id, const QString& An_Navn, bool orderPaymentMode) {
+                    return window.NewOrder(An_Id, An_Navn, false, false, orderPaymentMode);
+                },
+                [&window](bool orderPaymentMode) {
+                    const TIdentityItem& employee = window.Identity().CurrentIdentityItem();
+                    return window.NewOrder(employee.An_Id(), employee.An_Navn(), false, false,
+                                           orderPaymentMode);
+                },
+                [&window] { return window.GetInvisibleOrder(); },
+                [&shop](int Ku_Id, const QString& Ku_Navn) { LocalOrderCustomer(shop).Save(Ku_Id, Ku_Navn); },
+                setting("IN_BETALING_VA_ID").trimmed()}};
         return new TfrmLumoraOrdreAPI(std::move(parts), &window_);
     }
 
@@ -91,10 +108,59 @@ private:
     std::unique_ptr<IOrderWindows> standIn_;
 };
 
+// Message 8C01: the new shop-in-shop order's payment, waited for behind the prepare dialog.
+void startShopInShopPayment(Prompter& prompter, qint64 orderNumber)
+{
+    auto* window = qobject_cast<TfrmMain*>(MainWindowLink::window());
+    TdmMainForm* dataModule = window ? window->DataModule() : nullptr;
+    auto* api = dataModule ? dynamic_cast<TapiWrapper*>(dataModule->Api()) : nullptr;
+    if (!api)
+        throw Exception(
+            QStringLiteral("Det er registrert en ny ordre (%1), men Lumora.API er ikke tilgjengelig. "
+                           "Du kan derfor ikke registrere betaling på denne ordren nå")
+                .arg(orderNumber));
+    ShopInShopOrderPaymentParts parts{
+        [window] { return window->GetOrderCount() - (window->GetInvisibleOrder() ? 1 : 0); },
+        [dataModule] { return dataModule->IsLumoraApiAvailable(); },
+        [api, window, &prompter](int orderId) {
+            TfrmShopInShopPrepareDlg wait(
+                [api](int id) {
+                    auto request = std::make_shared<TapiProductOrderQueryRequest>();
+                    request->ProductOrderId = id;
+                    request->IncludeOrderLines = true;
+                    const IapiProductOrderQueryResponse reply =
+                        api->ProductOrder().BeginQuery(request)->WaitForResultWithDialog();
+                    return reply && reply->Orders ? *reply->Orders : QList<IapiProductOrderDto>();
+                },
+                prompter, window);
+            wait.setWindowTitle(QStringLiteral("Betaling av kundeordre"));
+            wait.SetConfirmCancel(true);
+            wait.SetMessage(QStringLiteral("Klargjør ordre for betaling..."));
+            return wait.Execute(orderId);
+        },
+        [window] { return window->GetInvisibleOrder(); },
+        [window] {
+            const TIdentityItem& employee = window->Identity().CurrentIdentityItem();
+            return window->NewOrder(employee.An_Id(), employee.An_Navn(), false, false, true);
+        }};
+    ShopInShopOrderPayment(std::move(parts), prompter).StartShopInShopOrderPayment(int(orderNumber));
+}
+
 } // namespace
 
 void BindOrderWindows(MainWindowParts& parts, Prompter& prompter, const Clock& clock)
 {
+    // Posted, so nothing may leave: a refusal is shown as the main window shows its errors.
+    parts.shopInShopPayment = [&prompter](qint64 orderNumber) {
+        try {
+            startShopInShopPayment(prompter, orderNumber);
+        } catch (const EAbort&) {
+        } catch (const Exception& error) {
+            prompter.showMessage(error.message(), TMsgDlgType::mtError);
+        } catch (const std::exception& error) {
+            prompter.showMessage(QString::fromUtf8(error.what()), TMsgDlgType::mtError);
+        }
+    };
     parts.orderWindows = [&prompter, &clock](std::unique_ptr<IOrderWindows> standIn) {
         auto* window = qobject_cast<TfrmMain*>(MainWindowLink::window());
         if (!window)

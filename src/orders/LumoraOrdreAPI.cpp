@@ -6,9 +6,11 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "orders/Faktura.h"
+#include "orders/KundeBestillingInfoDlg.h"
 #include "orders/LumoraApiClickAndCollect.h"
 #include "orders/LumoraOrdreDlg.h"
 #include "orders/LumoraOrdreMerInfoDlg.h"
+#include "orders/OrdreBetalingDlg.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -199,7 +201,7 @@ void TfrmLumoraOrdreAPI::arrange()
     connect(button(QStringLiteral("btnVarsleKunde"), QStringLiteral("Varsle kunde"), first),
             &QPushButton::clicked, this, notAvailable);
     btnUtlevering = button(QStringLiteral("btnUtlevering"), QStringLiteral("Utlevering"), first);
-    connect(btnUtlevering, &QPushButton::clicked, this, notAvailable);
+    connect(btnUtlevering, &QPushButton::clicked, this, [this] { guarded([this] { handOut(); }); });
     connect(button(QStringLiteral("btnKanseller"), QStringLiteral("Kanseller"), first), &QPushButton::clicked,
             this, notAvailable);
     connect(button(QStringLiteral("btnPlukkliste"), QStringLiteral("Plukkliste"), first),
@@ -216,7 +218,7 @@ void TfrmLumoraOrdreAPI::arrange()
     connect(button(QStringLiteral("btnOppfrisk"), QStringLiteral("Oppfrisk"), second), &QPushButton::clicked,
             this, [this] { guarded([this] { RefreshKeepingOrder(); }); });
     connect(button(QStringLiteral("btnBetaling"), QStringLiteral("Betaling"), second), &QPushButton::clicked,
-            this, notAvailable);
+            this, [this] { guarded([this] { payment(); }); });
     connect(button(QStringLiteral("btnSkrivFaktura"), QStringLiteral("Skriv faktura"), second),
             &QPushButton::clicked, this, [this] { guarded([this] { printInvoice(); }); });
     connect(button(QStringLiteral("btnEndreBest"), QStringLiteral("Endre best."), second),
@@ -574,6 +576,7 @@ void TfrmLumoraOrdreAPI::moreInfo()
     if (!focused)
         return;
     const int orderId = focused->Or_Id;
+    const QString data = focused->Or_Data;
     // The timeline is a page of the back office's web, which this till cannot open.
     TfrmLumoraOrdreMerInfoDlg chooser(false, this);
     switch (chooser.Execute()) {
@@ -583,12 +586,64 @@ void TfrmLumoraOrdreAPI::moreInfo()
             RefreshKeepingOrder();
         return;
     }
-    case aomirHistory:
-        parts_.notAvailable();
+    case aomirHistory: {
+        TfrmKundeBestillingInfoDlg history(this);
+        history.Execute(data);
         return;
+    }
     default:
         return;
     }
+}
+
+QList<ListedOrder> TfrmLumoraOrdreAPI::selectedOrders() const
+{
+    QList<ListedOrder> selected;
+    for (int row = 0; row < grdOrdre->rowCount() && row < tables_.orders.size(); ++row)
+        if (const QTableWidgetItem* check = grdOrdre->item(row, 0);
+            check && check->checkState() == Qt::Checked)
+            selected << tables_.orders.at(row);
+    return selected;
+}
+
+void TfrmLumoraOrdreAPI::handOut()
+{
+    const ListedOrder* focused = focusedOrder();
+    if (!focused)
+        return;
+    OrdersIntoSale sales(parts_.sales, parts_.prompter);
+    switch (states_.handOut) {
+    case HandOutAction::Hent: {
+        const ListedOrder order = *focused;
+        if (ISalesScreen* sale =
+                sales.Collect(CurrentOrdre, order, selectedOrders(), tables_, fAn_Id, fAn_Navn)) {
+            CurrentOrdre = sale;
+            close();
+        }
+        return;
+    }
+    case HandOutAction::FinishOrder:
+        if (sales.FinishOrder(focused->Or_Id))
+            close();
+        return;
+    default:
+        parts_.notAvailable();
+        return;
+    }
+}
+
+void TfrmLumoraOrdreAPI::payment()
+{
+    const ListedOrder* focused = focusedOrder();
+    if (!focused)
+        return;
+    const ListedOrder order = *focused;
+    TfrmOrdreBetalingDlg amount(parts_.locale, this);
+    if (!amount.Execute(order.OrdreSum, order.Or_BetaltBelop))
+        return;
+    OrdersIntoSale sales(parts_.sales, parts_.prompter);
+    CurrentOrdre = sales.AddOrderPaymentLine(CurrentOrdre, order, amount.GetAmount(), fAn_Id, fAn_Navn);
+    close();
 }
 
 void TfrmLumoraOrdreAPI::search()

@@ -6,6 +6,7 @@
 #include "frame/actionhandlers/OrderWindows.h"
 #include "frame/ui/Generic.h"
 #include "orders/OrderListActions.h"
+#include "orders/OrdersIntoSale.h"
 #include "orders/OrderSlips.h"
 #include "orders/OrderTablesFill.h"
 
@@ -46,6 +47,8 @@ struct LumoraOrdreAPIParts
     OrderSlipParts slips;
     // Plays a slip on the receipt printer.
     std::function<void(const PrintJob& job)> printSlip;
+    // The sales the list hands its orders to.
+    OrdersIntoSaleParts sales = {};
 };
 
 // "Ordrer": the orders that live in the back office, of four kinds, with their lines, parcels, state, paid
@@ -99,8 +102,13 @@ private:
     void printPackingList();
     // "Skriv faktura": invoiced first where the clerk may and agrees.
     void printInvoice();
-    // "Mer info...": the internal information edited; the change history is not in the till yet.
+    // "Mer info...": the internal information edited, or the change history shown.
     void moreInfo();
+    // The hand-out button: what UpdateActions put on it for the focused order.
+    void handOut();
+    // "Betaling": the amount asked, then paid or refunded on the order in a sale.
+    void payment();
+    QList<ListedOrder> selectedOrders() const;
     // Runs a press; a refusal is shown and the list stays as it was.
     void guarded(const std::function<void()>& press);
 

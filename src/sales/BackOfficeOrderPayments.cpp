@@ -4,6 +4,7 @@
 #include "sales/Ordre.h"
 #include "sales/ReceiptValues.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -172,6 +173,33 @@ void BackOfficeOrderPayments::CheckRelatedOrderPayments()
 void BackOfficeOrderPayments::BookRelatedOrderPayments()
 {
     for (const auto& [orderId, amount] : std::exchange(toBook_, {}))
+        s_.payments.AddPayment(orderId, amount);
+}
+
+void BackOfficeOrderPayments::CheckClickAndCollectPayments()
+{
+    collectedToBook_.clear();
+    QList<int> ids;
+    const QString listed = s_.ordre.memOrdre.asString(QStringLiteral("Or_ClickAndCollectOrderIds"));
+    for (const QString& id : listed.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.append(id.trimmed().toInt());
+    if (ids.isEmpty())
+        return;
+    const QList<IapiProductOrderDto> orders = ordersOf(QueryApiOrders(ids));
+    for (const int id : std::as_const(ids)) {
+        const auto found = std::find_if(orders.begin(), orders.end(),
+                                        [id](const IapiProductOrderDto& o) { return o && o->Id == id; });
+        if (found == orders.end())
+            throw Exception(QStringLiteral("Fant ikke ordre %1 i Lumora").arg(id));
+        const Money remaining = (*found)->OrderCurrencyTotalOrderedIncDiscountIncVat - PaidAmount(**found);
+        if (!remaining.isZero())
+            collectedToBook_.append({id, remaining});
+    }
+}
+
+void BackOfficeOrderPayments::BookClickAndCollectPayments()
+{
+    for (const auto& [orderId, amount] : std::exchange(collectedToBook_, {}))
         s_.payments.AddPayment(orderId, amount);
 }
 

@@ -57,6 +57,11 @@ public:
     // After the payment: books what the check kept, once, so that a paid receipt is never refused here.
     void BookRelatedOrderPayments();
     void SetPosEmployeeIdOnResumeOrders(const QString& An_Id);
+    // Before the payment: what each click-and-collect order collected into the sale still owes (its total
+    // less what counts as paid), kept for after the payment; the back office's errors raise.
+    void CheckClickAndCollectPayments();
+    // After the payment: each kept amount that is not 0, booked once.
+    void BookClickAndCollectPayments();
 
 private:
     static QList<IapiProductOrderDto> ordersOf(const IapiProductOrderQueryResponse& reply);
@@ -64,4 +69,5 @@ private:
 
     BackOfficeOrderServices s_;
     QList<std::pair<int, Money>> toBook_;
+    QList<std::pair<int, Money>> collectedToBook_;
 };

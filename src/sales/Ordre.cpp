@@ -722,6 +722,13 @@ Money Ordre::PaymentSumsTotal()
     return PaymentSums::PaymentTotal(tables.memBetalingTransaksjon);
 }
 
+bool Ordre::HasClickAndCollectOrders() const
+{
+    const QString field = QStringLiteral("Or_ClickAndCollectOrderIds");
+    return !memOrdre.isEmpty() && memOrdre.hasField(field) &&
+           !memOrdre.value(field).toString().trimmed().isEmpty();
+}
+
 QString Ordre::GetPaymentNotes()
 {
     return PaymentSums::GetPaymentNotes(tables.memBetalingTransaksjon);

@@ -97,6 +97,8 @@ public:
     Money GetPurseTopUpTotal() { return sumOfProduct(settings_.IN_SMARTKORT_VA_ID); }
     Money GetMifareTotal() { return sumOfProduct(settings_.IN_MIFARE_VA_ID); }
     QString GetPaymentNotes();
+    // The receipt collects click-and-collect orders (Or_ClickAndCollectOrderIds holds their ids).
+    bool HasClickAndCollectOrders() const;
     Money GetOriginOrderPaymentTotal(qint64 Bf_Id);
 
     SaleActionStates ActionStates(const SaleScreenFacts& facts);

@@ -146,6 +146,8 @@ std::vector<PaymentFlow::Step> PaymentFlow::beforePayment()
         {QStringLiteral("CheckInternetOrderStock"), always, [this] { s_.checks.CheckInternetOrderStock(); }},
         {QStringLiteral("CheckRelatedOrderPayments"), [&o] { return o.LumoraInternetOrderResume; },
          [&host] { host.CheckRelatedOrderPayments(); }},
+        {QStringLiteral("CheckClickAndCollectPayments"), [&o] { return o.HasClickAndCollectOrders(); },
+         [&host] { host.CheckClickAndCollectPayments(); }},
     };
 }
 
@@ -197,6 +199,8 @@ std::vector<PaymentFlow::Step> PaymentFlow::afterPayment()
              if (!o.memOrdre.isNull(QStringLiteral("Or_Lumora_Or_Id")))
                  host.FetchRelatedOrders();
          }},
+        {QStringLiteral("BookClickAndCollectPayments"), [&o] { return o.HasClickAndCollectOrders(); },
+         [&host] { host.BookClickAndCollectPayments(); }},
         {QStringLiteral("SaveOrder"), always,
          [this, textLog] {
              textLog("FØR SaveOrder")();
@@ -210,6 +214,12 @@ std::vector<PaymentFlow::Step> PaymentFlow::afterPayment()
                  s_.keeper->Forget(orId());
              kept_ = false;
          }},
+        {QStringLiteral("SendOrderPaymentRegistrations"),
+         [&o] {
+             return o.LumoraInternetOrderPaymentMode || o.LumoraInternetOrderResume ||
+                    o.HasClickAndCollectOrders();
+         },
+         [this, &host] { host.SendOrderPaymentRegistrations(orId()); }},
         {QStringLiteral("BookBackOfficeDatabasePayments"), always,
          [&host] { host.BookBackOfficeDatabasePayments(); }},
         {QStringLiteral("WriteStockTransactions"), [this] { return settings_.LiveStockUpdate; },

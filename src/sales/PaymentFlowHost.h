@@ -27,6 +27,8 @@ public:
     virtual bool StdPaymentMethodVisible() const = 0;
     // A resumed back-office order: refused when nothing is owed or the amount differs from the receipt's.
     virtual void CheckRelatedOrderPayments() = 0;
+    // What the collected click-and-collect orders still owe, asked before the money is taken.
+    virtual void CheckClickAndCollectPayments() = 0;
     // Internet-order payment mode: the order saved to the back office and its line ids mapped.
     virtual void SaveApiOrder() = 0;
     virtual void SetScreenEnabled(bool enabled) = 0;
@@ -39,11 +41,14 @@ public:
     virtual void AddLumoraOrderPayment(Money amount) = 0;
     virtual void ReplaceLinesByOrderPayment() = 0;
     virtual void BookRelatedOrderPayments() = 0;
+    virtual void BookClickAndCollectPayments() = 0;
     virtual void SetPosEmployeeIdOnResumeOrders() = 0;
     virtual void FetchRelatedOrders() = 0;
     // The order payments booked in the back-office database, when that action is in use.
     virtual void BookBackOfficeDatabasePayments() = 0;
     virtual void WriteStockTransactions(qint64 Or_Id) = 0;
+    // The saved receipt's payments on back-office orders sent; what fails stays for the back-office worker.
+    virtual void SendOrderPaymentRegistrations(qint64 Or_Id) = 0;
 
     // ---- after printing ----
     virtual void SetRecentOrId(qint64 Or_Id) = 0;

@@ -4,6 +4,7 @@
 #include "frame/db/Connection.h"
 #include "frame/log/Logger.h"
 #include "frame/log/TextLog.h"
+#include "services/OrderPaymentRegistrations.h"
 #include "services/WorkerClock.h"
 
 #include <QMetaObject>
@@ -36,7 +37,7 @@ void TLumoraApiThread::Execute()
         if (CheckSeconds > 0 && !IsCancelled()) {
             for (void (TLumoraApiThread::*step)() :
                  {&TLumoraApiThread::GetClickAndCollectStatus, &TLumoraApiThread::DeleteInternetOrders,
-                  &TLumoraApiThread::CancelInternetOrders}) {
+                  &TLumoraApiThread::CancelInternetOrders, &TLumoraApiThread::RegisterOrderPayments}) {
                 try {
                     (this->*step)();
                 } catch (...) {
@@ -138,4 +139,28 @@ void TLumoraApiThread::CancelInternetOrders()
                               TNullable<QString>(stated.isEmpty() ? defaultHistoryType : stated))
             ->WaitForResult(RequestWaitMs);
     });
+}
+
+void TLumoraApiThread::RegisterOrderPayments()
+{
+    try {
+        db::Connection session(POSConnectionString);
+        OrderPaymentRegistrations registrations(session, FLogger,
+                                                QueueClock ? *QueueClock : SystemClock::instance());
+        registrations.SendPending([this](const OrderPaymentRegistration& registration) {
+            auto request = std::make_shared<TapiProductOrderPosPaymentRequest>();
+            request->ProductOrderId = registration.ProductOrderId;
+            request->PosOrderId = int(registration.Or_Id);
+            request->Amount = registration.Amount;
+            if (!registration.Notes.isEmpty())
+                request->Notes = registration.Notes;
+            const IapiProductOrderPosPaymentResponse reply =
+                FApi.ProductOrder().BeginAddPosPayment(request)->WaitForResult(RequestWaitMs);
+            return reply && reply->ProductOrderId == registration.ProductOrderId;
+        });
+    } catch (const std::exception& error) {
+        if (FTextLog)
+            FTextLog->AddToLogFile(
+                QStringLiteral("Feil i RegisterOrderPayments (%1)").arg(QString::fromUtf8(error.what())));
+    }
 }

@@ -25,9 +25,9 @@ struct TClickAndCollectInfo
 
 // The till's long-running back-office worker: every CheckSeconds (start to start), once the back office
 // answers, it asks for the click-and-collect orders that wait for the shop and hands the answer to the main
-// window, then retries the deletions and the cancellations of web orders that a sale could not send. Each of
-// the three steps has its own guard, so a failing poll does not keep the queues from being worked off. It
-// ends when cancelled.
+// window, then retries the deletions and the cancellations of web orders that a sale could not send and the
+// payments on back-office orders not yet confirmed. Each of the four steps has its own guard, so a failing
+// poll does not keep the queues from being worked off. It ends when cancelled.
 class TLumoraApiThread final : public TLumoraPosThread
 {
 public:
@@ -64,6 +64,8 @@ private:
     void GetClickAndCollectStatus();
     void DeleteInternetOrders();
     void CancelInternetOrders();
+    // Sends the payments on back-office orders that the back office has not confirmed yet.
+    void RegisterOrderPayments();
     // Tries each due row of the queue with call; a failure of the queue itself ends the pass and is written
     // to the text log.
     void workQueue(TWebOrderQueue::Kind kind, const std::function<bool(const db::Rows&, int)>& call);

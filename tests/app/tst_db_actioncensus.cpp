@@ -549,7 +549,7 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiPricePerCurrency", "Pris i valuta", "opens TfrmPrisIValuta");
         censusRow("TfrmOrdre", "actiSubtotal", "Subtotal", "opens TfrmSubTotalRabatt");
         censusRow("TfrmOrdre", "actiSubTotalRabatt", "Subtotal rabatt", "focuses edVa_Id");
-        censusRow("TfrmOrdre", "actiBetalLumoraOrdre", "Betal til konto", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmOrdre", "actiBetalLumoraOrdre", "Betal til konto", "message: Denne funksjonen kan ikke brukes, fordi det ikke er definert varenummer for betaling");
         censusRow("TfrmOrdre", "actiTaxFree", "TaxFree", "opens TfrmTaxFreeGlobalBlueDlg");
         censusRow("TfrmOrdre", "actiShowStockItem", "Visningsvare", "changes the current line");
         censusRow("TfrmOrdre", "actiPrintCopy", "Kopi av bong...", "opens TfrmPrintCopy");
@@ -728,20 +728,20 @@ private Q_SLOTS:
         check(QStringLiteral("TfrmVaremottakMetodeVelger"), observed);
     }
 
-    // The order list over the stand-in back office, its first click-and-collect order checked: what it hands
-    // to a sale, to the hand-out and to the status actions is not in the till yet.
+    // The order list over the stand-in back office, its first click-and-collect order checked: the
+    // hand-out and the status actions are not in the till yet.
     void orderListButton_data()
     {
         censusColumns();
         // clang-format off
         censusRow("TfrmLumoraOrdreAPI", "btnVarsleKunde", "Varsle kunde", notAvailable, "customer and web orders (11): the notification actions");
-        censusRow("TfrmLumoraOrdreAPI", "btnUtlevering", "Hent", notAvailable, "customer and web orders (11): orders into a sale");
+        censusRow("TfrmLumoraOrdreAPI", "btnUtlevering", "Hent", "silent: the census opens no sale; tst_db_ordersprogram collects into the real sales window");
         censusRow("TfrmLumoraOrdreAPI", "btnKanseller", "Kanseller", "disabled: more than 1,00 is paid on the order");
         censusRow("TfrmLumoraOrdreAPI", "btnPlukkliste", "Plukkliste", "silent: the pick list goes to the receipt printer");
         censusRow("TfrmLumoraOrdreAPI", "btnFinnPakke", "Finn pakke", notAvailable, "customer and web orders (11): the parcel finder");
         censusRow("TfrmLumoraOrdreAPI", "btnSendEpost", "Send e-post", "disabled: the order has no e-mail address");
         censusRow("TfrmLumoraOrdreAPI", "btnPakkseddel", "Pakkseddel", "silent: the packing list goes to the receipt printer");
-        censusRow("TfrmLumoraOrdreAPI", "btnBetaling", "Betaling", notAvailable, "customer and web orders (11): orders into a sale");
+        censusRow("TfrmLumoraOrdreAPI", "btnBetaling", "Betaling", "opens TfrmOrdreBetalingDlg");
         censusRow("TfrmLumoraOrdreAPI", "btnSkrivFaktura", "Skriv faktura", "hidden: \"General\"/\"EnablePrintInvoice\" off");
         censusRow("TfrmLumoraOrdreAPI", "btnEndreBest", "Endre best.", "hidden: \"General\"/\"LumoraInternetOrderPaymentEdit\" off");
         censusRow("TfrmLumoraOrdreAPI", "btnKlarForHent", "Klar for hent", notAvailable, "customer and web orders (11): the status actions");
@@ -778,7 +778,8 @@ private Q_SLOTS:
                 name = QStringLiteral("Kari Nordmann");
                 return true;
             },
-            [&prompter] { TellUnavailable(prompter); }, QLocale(), OrderSlipParts{}, [](const PrintJob&) {}});
+            [&prompter] { TellUnavailable(prompter); }, QLocale(), OrderSlipParts{}, [](const PrintJob&) {},
+            OrdersIntoSaleParts{{}, {}, {}, {}, QStringLiteral("9990")}});
         list->Execute(QStringLiteral("1"), nullptr);
         list->rgTypeOrdre->button(1)->click();
         QVERIFY(list->grdOrdre->rowCount() > 0);

@@ -1,22 +1,39 @@
 #include "app/OrdersBinding.h"
+#include "app/PaymentBinding.h"
 #include "backoffice/client/ApiWrapperFactory.h"
+#include "fiscal/SigningKey.h"
+#include "frame/actions/ShopInShopOrderMessage.h"
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
 #include "frame/login/Login.h"
+#include "frame/mainwindow/LoggedInEmployee.h"
+#include "frame/ui/TastaturFull.h"
+#include "orders/KundeBestillingInfoDlg.h"
 #include "orders/LumoraOrdreAPI.h"
+#include "orders/LumoraOrdreMerInfoDlg.h"
+#include "orders/OrdreBetalingDlg.h"
+#include "orders/ShopInShopPrepareDlg.h"
+#include "payment/BetalingWindow.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "ProgramMainWindowRig.h"
+#include "sales/window/SalesWindowHost.h"
+#include "sales/window/TfrmOrdre.h"
 #include "support/main/TestMain.h"
+#include "support/SeededKeyboardLayouts.h"
 #include "support/TestEnvironment.h"
 #include "support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -30,13 +47,35 @@ struct OrdersTill : ProgramMainWindowRig
     explicit OrdersTill(const BackOfficePeer& backOffice)
     {
         db::Connection& c = database.connection();
-        c.exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_APIPASSORD = 'hemmelig'");
+        SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
+        c.exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_APIPASSORD = 'hemmelig', "
+               "IN_ORGNR = '987654321'");
         c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_NIVAA, AN_AKTIV) VALUES ('12', 'Per Leder', 5, 1)");
+        c.exec(
+            "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES ('4001', 'Regnjakke', 100, 25), "
+            "('4002', 'Paraply', 100, 25)");
+        c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS) VALUES ('9990', 'Betaling', 0)");
+        c.exec("UPDATE INNSTILLINGER SET IN_BETALING_VA_ID = '9990'");
+        c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 1");
         IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), backOffice.baseUrl());
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
+                        QStringLiteral("0"));
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts);
         MainWindowParts p = parts();
+        // Per is logged in at the main window.
+        p.employee = std::make_unique<IdentityEmployee>(clock);
+        TIdentityItemDetails per;
+        per.An_Id = QStringLiteral("12");
+        per.An_Navn = QStringLiteral("Per Leder");
+        per.Partial_An_Id = per.An_Id;
+        p.employee->CurrentIdentityItem().SetIdentityDetails(per);
+        p.salesWindows = [](std::function<SalesScreenContext()> context) {
+            return std::make_unique<SalesWindowHost>(std::move(context), [] { return nullptr; });
+        };
         BindOrderWindows(p, prompter, clock);
+        BindPaymentWindows(p, prompter);
         window = std::make_unique<TfrmMain>(std::move(p));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});
@@ -47,8 +86,10 @@ struct OrdersTill : ProgramMainWindowRig
     ~OrdersTill()
     {
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmLumoraOrdreAPI*>(top))
+            if (qobject_cast<TfrmLumoraOrdreAPI*>(top) || top->inherits("TfrmOrdre"))
                 delete top;
+        close();
+        TfraTastaturFull::setDefaultServices(nullptr, nullptr);
     }
 
     // "Ordrer" pressed, Per logging in for it.
@@ -62,6 +103,42 @@ struct OrdersTill : ProgramMainWindowRig
         });
         window->findChild<QAction*>(QStringLiteral("actiLumoraOrdre"))->trigger();
     }
+    // The one sales window open, or null.
+    TfrmOrdre* openSale() const
+    {
+        TfrmOrdre* found = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* sale = dynamic_cast<TfrmOrdre*>(top); sale && sale->isVisible()) {
+                if (found)
+                    return nullptr;
+                found = sale;
+            }
+        return found;
+    }
+    // The list's rows checked, the first of them focused.
+    static void check(TfrmLumoraOrdreAPI& list, const QList<int>& rows)
+    {
+        for (int row : rows)
+            list.grdOrdre->item(row, 0)->setCheckState(Qt::Checked);
+        list.grdOrdre->setCurrentCell(rows.first(), 1);
+        list.UpdateActions();
+    }
+    static void press(TfrmLumoraOrdreAPI& list, const char* button)
+    {
+        list.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    }
+    // The open sale paid in cash, the amount keyed as the customer gave it.
+    void payInCash(TfrmOrdre& sale, const QString& amount)
+    {
+        whenModal<TfrmBetalingWindow>([amount](TfrmBetalingWindow* payment) {
+            QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")), amount);
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
+            auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
+            QTRY_VERIFY(complete->isEnabled());
+            QTest::mouseClick(complete, Qt::LeftButton);
+        });
+        sale.findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+    }
     QList<TfrmLumoraOrdreAPI*> openLists() const
     {
         QList<TfrmLumoraOrdreAPI*> found;
@@ -70,12 +147,93 @@ struct OrdersTill : ProgramMainWindowRig
                 found << list;
         return found;
     }
+
+    SeededKeyboardLayouts layouts;
 };
 
 QString fixtureText(const QString& name)
 {
     QFile file(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/orders/") + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The click-and-collect fixture with every order of customer 52001, the first one numbered as given.
+QString ordersOfOneCustomer(int firstId)
+{
+    QJsonObject reply =
+        QJsonDocument::fromJson(fixtureText("ClickAndCollectOrderQuery.json").toUtf8()).object();
+    QJsonArray orders = reply.value("orders").toArray();
+    for (int i = 0; i < orders.size(); ++i) {
+        QJsonObject order = orders.at(i).toObject();
+        order.insert("customerId", 52001);
+        QJsonObject customer = order.value("customer").toObject();
+        customer.insert("id", 52001);
+        order.insert("customer", customer);
+        if (i == 0) {
+            order.insert("id", firstId);
+            QJsonArray lines = order.value("orderLines").toArray();
+            for (int l = 0; l < lines.size(); ++l) {
+                QJsonObject line = lines.at(l).toObject();
+                line.insert("orderId", firstId);
+                lines.replace(l, line);
+            }
+            order.insert("orderLines", lines);
+        }
+        orders.replace(i, order);
+    }
+    reply.insert("orders", orders);
+    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+// An order of customer 52001 from the click-and-collect fixture: its one line of 100,00 ordered count times,
+// paid ahead as given.
+QJsonObject heldOrder(int fixtureIndex, int id, int count, int paid)
+{
+    const QJsonArray fixture =
+        QJsonDocument::fromJson(ordersOfOneCustomer(801).toUtf8()).object().value("orders").toArray();
+    QJsonObject order = fixture.at(fixtureIndex).toObject();
+    order.insert("id", id);
+    QJsonArray lines = order.value("orderLines").toArray();
+    QJsonObject line = lines.at(0).toObject();
+    line.insert("orderCount", count);
+    line.insert("orderId", id);
+    lines.replace(0, line);
+    order.insert("orderLines", lines);
+    order.insert("orderCurrencyTotalOrderedIncDiscountIncVat", 100 * count);
+    order.insert("orderTotalOrderedIncDiscountIncVat", 100 * count);
+    QJsonArray payments;
+    if (paid)
+        payments.append(QJsonObject{{"id", 9801},
+                                    {"orderId", id},
+                                    {"status", 1},
+                                    {"amount", paid},
+                                    {"confirmedAmount", paid},
+                                    {"inserted", "2026-03-04T09:01:00Z"},
+                                    {"notes", QJsonValue()}});
+    order.insert("payments", payments);
+    return order;
+}
+
+// Two click-and-collect orders of customer 52001: 801 of 300,00 with 100,00 paid ahead, 802 of 200,00.
+QJsonArray ordersToCollect()
+{
+    return {heldOrder(0, 801, 3, 100), heldOrder(1, 802, 2, 0)};
+}
+
+// The payments the stand-in back office was told of: order, whether on the receipt given, amount.
+QStringList registeredPayments(BackOfficePeer& backOffice, int receipt)
+{
+    QStringList registered;
+    for (const QJsonValue& request : backOffice.requests())
+        if (request.toObject().value("path").toString().endsWith("ProductOrder/AddPosPayment")) {
+            const QJsonObject body =
+                QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
+            registered << QStringLiteral("%1 %2 %3")
+                              .arg(body.value("productOrderId").toInt())
+                              .arg(body.value("posOrderId").toInt() == receipt ? "receipt" : "other")
+                              .arg(body.value("amount").toDouble());
+        }
+    return registered;
 }
 
 } // namespace
@@ -112,6 +270,213 @@ private Q_SLOTS:
 
         till.pressOrders();
         QCOMPARE(till.openLists(), lists);
+    }
+
+    // "Betaling" asks the amount and opens a sale that pays it on the order, or pays it back.
+    void paymentOpensASaleOfThePaymentOnTheOrder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("extraLines");
+        QTest::newRow("refund") << "-150" << -1 << "Tilbakebetaling"
+                                << " ordre 4711";
+        QTest::newRow("payment") << "150" << 1 << "Bet. ordre 4711"
+                                 << "";
+    }
+    void paymentOpensASaleOfThePaymentOnTheOrder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, quantity);
+        QFETCH(QString, name);
+        QFETCH(QString, extraLines);
+        QVERIFY(backOffice_.setReply(
+            QJsonObject{{"route", "ProductOrder/Query"}, {"body", ordersOfOneCustomer(4711)}}));
+        QVERIFY(backOffice_.setReply(
+            QJsonObject{{"route", "ProductOrderHistory/Query"}, {"body", fixtureText("History.json")}}));
+        OrdersTill till(backOffice_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.pressOrders();
+        QCOMPARE(till.openLists().size(), 1);
+        TfrmLumoraOrdreAPI* list = till.openLists().first();
+        OrdersTill::check(*list, {0});
+        QString proposed;
+        whenModal<TfrmOrdreBetalingDlg>([&](TfrmOrdreBetalingDlg* amount) {
+            proposed = amount->meBelop->text();
+            amount->meBelop->setText(typed);
+            amount->OKBtn->click();
+        });
+        list->findChild<QPushButton*>(QStringLiteral("btnNesteMeny"))->click();
+        OrdersTill::press(*list, "btnBetaling");
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(proposed, QStringLiteral("1,00"));
+        QTRY_VERIFY(till.openLists().isEmpty());
+        TfrmOrdre* sale = till.openSale();
+        QVERIFY(sale);
+        Ordre& receipt = sale->screen().ordre();
+        QVERIFY(receipt.LumoraInternetOrderPaymentMode);
+        QVERIFY(receipt.LumoraInternetOrderPaymentOnly);
+        QCOMPARE(receipt.memOrdre.asInteger(QStringLiteral("Or_Lumora_Or_Id")), 4711);
+        QCOMPARE(receipt.memOrdre.asInteger(QStringLiteral("Or_Ku_Id")), 52001);
+        db::MemTable& lines = receipt.memOrdrelinje;
+        QCOMPARE(lines.recordCount(), 1);
+        lines.first();
+        QCOMPARE(lines.asString(QStringLiteral("Ol_Va_Id")).trimmed(), QStringLiteral("9990"));
+        QCOMPARE(lines.value(QStringLiteral("Ol_Antall")).value<Quantity>(), Quantity::fromUnits(quantity));
+        QCOMPARE(lines.asMoney(QStringLiteral("Ol_Salgspris")), Money::fromUnits(150));
+        QCOMPARE(lines.asString(QStringLiteral("Ol_Navn")), name);
+        QCOMPARE(lines.asString(QStringLiteral("Ol_EkstraBongLinjer")), extraLines);
+    }
+
+    // "Hent" collects the checked click-and-collect orders of one customer into one sale.
+    void collectingTwoOrdersNamesBothOnOneSale()
+    {
+        QVERIFY(backOffice_.setReply(
+            QJsonObject{{"route", "ProductOrder/Query"}, {"body", ordersOfOneCustomer(801)}}));
+        QVERIFY(backOffice_.setReply(QJsonObject{{"route", "ProductOrderHistory/Query"},
+                                                 {"body", QStringLiteral("{\"history\":[]}")}}));
+        OrdersTill till(backOffice_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.pressOrders();
+        TfrmLumoraOrdreAPI* list = till.openLists().first();
+        OrdersTill::check(*list, {0, 1});
+        QCOMPARE(list->btnUtlevering->text(), QStringLiteral("Hent"));
+        till.prompter.expectQuestion(
+            QStringLiteral("Du har valgt mer enn èn ordre (2 stk). Vil du fortsette?"), true);
+        OrdersTill::press(*list, "btnUtlevering");
+        QCOMPARE(till.prompter.problems(), QString());
+        QTRY_VERIFY(till.openLists().isEmpty());
+        TfrmOrdre* sale = till.openSale();
+        QVERIFY(sale);
+        Ordre& receipt = sale->screen().ordre();
+        QCOMPARE(receipt.memOrdre.asString(QStringLiteral("Or_ClickAndCollectOrderIds")),
+                 QStringLiteral("801,802"));
+        QCOMPARE(receipt.memOrdre.asInteger(QStringLiteral("Or_Ku_Id")), 52001);
+        QCOMPARE(receipt.memOrdre.asString(QStringLiteral("Or_Telefon")), QStringLiteral("+4790000000"));
+        // Each order's lines, then what was paid ahead on it taken off, so the sale charges what is owed.
+        db::MemTable& lines = receipt.memOrdrelinje;
+        QStringList shown;
+        for (lines.first(); !lines.eof(); lines.next())
+            shown << QStringLiteral("%1 %2 %3 %4")
+                         .arg(lines.asString(QStringLiteral("Ol_Va_Id")).trimmed(),
+                              lines.asString(QStringLiteral("Ol_Navn")),
+                              lines.value(QStringLiteral("Ol_Antall"))
+                                  .value<Quantity>()
+                                  .toString(QLocale::c(), 0),
+                              lines.asMoney(QStringLiteral("Ol_Linjesum")).toString(QLocale::c()));
+        QCOMPARE(shown, (QStringList{"4001 Regnjakke 1 100.00", "9990 Betalt tidligere, ordre 801 -1 -99.00",
+                                     "4002 Paraply 1 100.00", "9990 Betalt tidligere, ordre 802 -1 -99.01"}));
+        QCOMPARE(receipt.memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")), Money::fromDecimal(199, 2));
+        const db::Rows customer =
+            till.database.connection().query("SELECT KU_NAVN FROM KUNDE WHERE KU_ID = 52001");
+        QCOMPARE(customer.size(), 1);
+    }
+
+    // The collected orders paid in one sale: what was paid ahead is not charged again, and each order's
+    // remaining amount is registered with the back office once, after the receipt is saved.
+    void collectedOrdersArePaidAndRegisteredOnce()
+    {
+        QVERIFY(backOffice_.holdProductOrders(ordersToCollect()));
+        QVERIFY(backOffice_.setReply(QJsonObject{{"route", "ProductOrderHistory/Query"},
+                                                 {"body", QStringLiteral("{\"history\":[]}")}}));
+        OrdersTill till(backOffice_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.pressOrders();
+        TfrmLumoraOrdreAPI* list = till.openLists().first();
+        OrdersTill::check(*list, {0, 1});
+        till.prompter.expectQuestion(
+            QStringLiteral("Du har valgt mer enn èn ordre (2 stk). Vil du fortsette?"), true);
+        OrdersTill::press(*list, "btnUtlevering");
+        QTRY_VERIFY(till.openLists().isEmpty());
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        QCOMPARE(sale->screen().ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")),
+                 Money::fromUnits(400));
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        till.payInCash(*sale, QStringLiteral("400"));
+        QCOMPARE(till.prompter.problems(), QString());
+        db::Connection& c = till.database.connection();
+        const int receipt = c.query("SELECT MAX(OR_ID) FROM ORDRE").value(0, 0).toInt();
+        QTRY_COMPARE(c.query("SELECT COUNT(*) FROM ORDRE_LUMORA_BETALING WHERE OLB_BEKREFTET IS NOT NULL")
+                         .value(0, 0)
+                         .toInt(),
+                     2);
+        QCOMPARE(registeredPayments(backOffice_, receipt),
+                 (QStringList{"801 receipt 200", "802 receipt 200"}));
+    }
+
+    // Message 8C01 from a back-office page: one question, the wait closes on the first poll that finds the
+    // order, and the order is paid in a sale of its own and registered with the back office.
+    void aNewShopInShopOrderIsPaidInASale()
+    {
+        QVERIFY(backOffice_.holdProductOrders({heldOrder(0, 4711, 3, 100)}));
+        QVERIFY(backOffice_.setReply(QJsonObject{{"route", "ProductOrder/GetRelatedOrders"},
+                                                 {"body", QStringLiteral("{\"orderRelations\":[]}")}}));
+        const QJsonObject customer = heldOrder(0, 4711, 3, 100).value("customer").toObject();
+        QVERIFY(backOffice_.setReply(QJsonObject{
+            {"route", "Customer/Query"},
+            {"body", QString::fromUtf8(QJsonDocument(QJsonObject{{"customers", QJsonArray{customer}}})
+                                           .toJson(QJsonDocument::Compact))}}));
+        OrdersTill till(backOffice_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.prompter.expectQuestion(QStringLiteral("Ønsker du å registrere ny betaling på ordre 4711"),
+                                     true);
+        bool waited = false;
+        whenModal<TfrmShopInShopPrepareDlg>([&waited](TfrmShopInShopPrepareDlg* wait) {
+            waited = wait->windowTitle() == QLatin1String("Betaling av kundeordre");
+            QTRY_VERIFY_WITH_TIMEOUT(!wait->isVisible(), 5000);
+        });
+        ShopInShopOrderReceiver::Post(till.window.get(), 4711);
+        QTRY_VERIFY2_WITH_TIMEOUT(till.openSale(), qPrintable(till.prompter.problems()), 10000);
+        QVERIFY(waited);
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QTRY_COMPARE(sale->screen().ordre().memOrdrelinje.recordCount(), 1);
+        QCOMPARE(sale->screen().ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")),
+                 Money::fromUnits(200));
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        till.payInCash(*sale, QStringLiteral("200"));
+        QCOMPARE(till.prompter.problems(), QString());
+        const int receipt =
+            till.database.connection().query("SELECT MAX(OR_ID) FROM ORDRE").value(0, 0).toInt();
+        QTRY_COMPARE(registeredPayments(backOffice_, receipt), QStringList{"4711 receipt 200"});
+    }
+
+    // "Mer info..." shows the change history kept in the order's data.
+    void theChangeHistoryOfAnOrderIsShown()
+    {
+        QJsonObject reply = QJsonDocument::fromJson(ordersOfOneCustomer(801).toUtf8()).object();
+        QJsonArray orders = reply.value("orders").toArray();
+        QJsonObject first = orders.at(0).toObject();
+        first.insert("data",
+                     QJsonObject{{"LumoraPosSiSHistory",
+                                  QJsonObject{{"Changes",
+                                               QJsonArray{QJsonObject{{"Time", "04.03.2026 09:15:00"},
+                                                                      {"EmployeeId", "12"},
+                                                                      {"Change", "Ny:       4001\r\n"}}}}}}});
+        orders.replace(0, first);
+        reply.insert("orders", orders);
+        QVERIFY(backOffice_.setReply(
+            QJsonObject{{"route", "ProductOrder/Query"},
+                        {"body", QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact))}}));
+        QVERIFY(backOffice_.setReply(
+            QJsonObject{{"route", "ProductOrderHistory/Query"}, {"body", fixtureText("History.json")}}));
+        OrdersTill till(backOffice_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.pressOrders();
+        TfrmLumoraOrdreAPI* list = till.openLists().first();
+        OrdersTill::check(*list, {0});
+        QString shown;
+        whenModal<TfrmLumoraOrdreMerInfoDlg>([](TfrmLumoraOrdreMerInfoDlg* chooser) {
+            chooser->findChild<QPushButton*>(QStringLiteral("btnHistorikk"))->click();
+        });
+        whenModal<TfrmKundeBestillingInfoDlg>([&](TfrmKundeBestillingInfoDlg* history) {
+            shown = history->memHistory->toPlainText();
+            history->OKBtn->click();
+        });
+        list->findChild<QPushButton*>(QStringLiteral("btnNesteMeny"))->click();
+        OrdersTill::press(*list, "btnMerInfo");
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(shown, QStringLiteral("Endret 04.03.2026 09:15:00 av 12\nNy:       4001\n"));
     }
 };
 

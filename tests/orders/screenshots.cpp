@@ -1,9 +1,11 @@
-// Renders the order list with a few orders of each list type, against the stand-in back office, into PNG
-// files: orders_screenshots <folder>.
+// Renders the order list with a few orders of each list type, against the stand-in back office, the
+// amount dialog of a payment on an order and a change history, into PNG files: orders_screenshots <folder>.
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
 #include "frame/ui/MainWindowLink.h"
+#include "orders/KundeBestillingInfoDlg.h"
 #include "orders/LumoraOrdreAPI.h"
+#include "orders/OrdreBetalingDlg.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -17,6 +19,7 @@
 #include <QJsonObject>
 #include <QStyleFactory>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -87,5 +90,23 @@ int main(int argc, char** argv)
         shots.save(list, names.at(type));
     }
     delete list;
+
+    TfrmOrdreBetalingDlg payment(QLocale(), &mainWindow);
+    QTimer::singleShot(0, &payment, [&] {
+        shots.save(&payment, QStringLiteral("TfrmOrdreBetalingDlg"));
+        payment.reject();
+    });
+    payment.Execute(Money::fromUnits(1000), Money::fromUnits(400));
+
+    TfrmKundeBestillingInfoDlg changes(&mainWindow);
+    changes.ShowHistory(QStringLiteral(
+        R"({"LumoraPosSiSHistory":{"Changes":[{"Time":"04.03.2026 09:15:00","EmployeeId":"12","Change":)"
+        R"("          Varenummer      Varenavn                  Antall        Pris      Rabatt   Sum inkl. mva\r\n)"
+        R"(Ny:       4001            Regnjakke                   1,00      100,00        0,00          100,00\r\n"}]}})"));
+    QTimer::singleShot(0, &changes, [&] {
+        shots.save(&changes, QStringLiteral("TfrmKundeBestillingInfoDlg"));
+        changes.accept();
+    });
+    changes.exec();
     return 0;
 }

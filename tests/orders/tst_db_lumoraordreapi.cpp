@@ -256,7 +256,8 @@ private Q_SLOTS:
     }
 
     // A click-and-collect order owing a whole unit or more is collected into a sale; less is handed out.
-    // What the list hands on is not in the till yet and says so.
+    // The collection needs the payment product for what was paid ahead; the hand-out of web orders is not in
+    // the till yet and says so.
     void theHandOutButtonFollowsTheBalance()
     {
         answer("ProductOrder/ClickAndCollectOrderQuery", orderFixture("ClickAndCollectOrderQuery.json"));
@@ -268,8 +269,11 @@ private Q_SLOTS:
         QCOMPARE(window->btnUtlevering->text(), QStringLiteral("Hent"));
         QVERIFY(window->btnUtlevering->isEnabled());
         QVERIFY(window->findChild<QPushButton*>("btnKlarForHent")->isEnabled());
+        prompter_.expectMessage(QStringLiteral(
+            "Denne funksjonen kan ikke brukes, fordi det ikke er definert varenummer for betaling"));
         QTest::mouseClick(window->btnUtlevering, Qt::LeftButton);
-        QCOMPARE(unavailable_, 1);
+        QCOMPARE(prompter_.problems(), QString());
+        QCOMPARE(unavailable_, 0);
 
         window->grdOrdre->item(0, 0)->setCheckState(Qt::Unchecked);
         window->grdOrdre->setCurrentCell(1, 1);

@@ -55,10 +55,13 @@ struct FlowFakeHost final : PaymentFlowHost
     void AddLumoraOrderPayment(Money) override { r.record("AddLumoraOrderPayment"); }
     void ReplaceLinesByOrderPayment() override { r.record("ReplaceLinesByOrderPayment"); }
     void CheckRelatedOrderPayments() override { r.record("CheckRelatedOrderPayments"); }
+    void CheckClickAndCollectPayments() override { r.record("CheckClickAndCollectPayments"); }
     void BookRelatedOrderPayments() override { r.record("BookRelatedOrderPayments"); }
+    void BookClickAndCollectPayments() override { r.record("BookClickAndCollectPayments"); }
     void SetPosEmployeeIdOnResumeOrders() override { r.record("SetPosEmployeeIdOnResumeOrders"); }
     void FetchRelatedOrders() override { r.record("FetchRelatedOrders"); }
     void BookBackOfficeDatabasePayments() override { r.record("BookBackOfficeDatabasePayments"); }
+    void SendOrderPaymentRegistrations(qint64) override { r.record("SendOrderPaymentRegistrations"); }
     void WriteStockTransactions(qint64) override { r.record("WriteStockTransactions"); }
     void SetRecentOrId(qint64) override { r.record("SetRecentOrId"); }
     void ShowChangeOnDisplay(Money) override { r.record("ShowChangeOnDisplay"); }

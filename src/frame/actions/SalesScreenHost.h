@@ -9,6 +9,8 @@
 // writes null.
 using ReceiptHeadValues = QList<std::pair<QString, QVariant>>;
 
+class ISaleOrderEntry;
+
 // One sales screen as the main window's rules see it.
 class ISalesScreen
 {
@@ -34,6 +36,8 @@ public:
     // The sale of a stopped payout: it carries the payout for its payout dialog and, when Or_Id is not -1,
     // becomes the reversal of that receipt, whose save stops the payout. A refusal raises.
     virtual void TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id) = 0;
+    // The lines and modes the order windows write; none on a screen that takes no orders.
+    virtual ISaleOrderEntry* OrderEntry() { return nullptr; }
 };
 
 // How a new sales screen starts.

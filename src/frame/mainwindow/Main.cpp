@@ -993,6 +993,11 @@ ISalesScreen* TfrmMain::NewOrder(const QString& An_Id, const QString& An_Navn, b
     return salesOpener().NewOrder(An_Id, An_Navn, Hidden, DoNotAssignOrderNo, LumoraInternetOrderPaymentMode);
 }
 
+ISalesScreen* TfrmMain::GetInvisibleOrder()
+{
+    return salesOpener().GetInvisibleOrder();
+}
+
 int TfrmMain::GetOrderCount()
 {
     return salesOpener().GetOrderCount();

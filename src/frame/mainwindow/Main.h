@@ -113,6 +113,8 @@ public:
     ISalesScreen* NewOrder(const QString& An_Id, const QString& An_Navn, bool Hidden, bool DoNotAssignOrderNo,
                            bool LumoraInternetOrderPaymentMode);
     int GetOrderCount();
+    // The first sales screen that is not visible: the hidden spare sale; null without one.
+    ISalesScreen* GetInvisibleOrder();
     // The sale action, "Ekspedere".
     void actiEkspedereExecute();
     // "Kasseuttak": a cash withdrawal or deposit, authorised by a login.

@@ -1,10 +1,14 @@
 #include "sales/window/SaleBackOfficeOrders.h"
 
+#include "backoffice/client/ProductOrderClient.h"
 #include "frame/data/ApiFacade.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
+#include "frame/log/Logger.h"
 #include "sales/Ordre.h"
+#include "sales/SaveOrderBatch.h"
 #include "sales/window/SalesScreenLinks.h"
+#include "services/OrderPaymentRegistrations.h"
 
 SaleBackOfficeOrders::SaleBackOfficeOrders(Ordre& ordre, db::Connection& connection, Prompter& prompter,
                                            const SalesScreenLinks& links)
@@ -16,6 +20,7 @@ SaleBackOfficeOrders::SaleBackOfficeOrders(Ordre& ordre, db::Connection& connect
 {
     if (links.api) {
         api_.emplace(*links.api, true);
+        apiSettings_ = *links.api;
         orders_.emplace(BackOfficeOrderServices{ordre, *api_, payments_, customers_, links.log});
     }
     if (links.delivery)
@@ -68,4 +73,51 @@ void SaleBackOfficeOrders::SetPosEmployeeIdOnResumeOrders(const QString& An_Id)
 {
     if (orders_)
         orders_->SetPosEmployeeIdOnResumeOrders(An_Id);
+}
+
+void SaleBackOfficeOrders::CheckClickAndCollectPayments()
+{
+    if (!orders_)
+        throw Exception(BackOfficeUnavailableText());
+    orders_->CheckClickAndCollectPayments();
+}
+
+void SaleBackOfficeOrders::BookClickAndCollectPayments()
+{
+    if (orders_)
+        orders_->BookClickAndCollectPayments();
+}
+
+void SaleBackOfficeOrders::AddRegistrationsToSave(SaveOrderBatch& batch, qint64 Or_Id, const QString& notes,
+                                                  const QDateTime& at)
+{
+    for (const SaleOrderPayments::Payment& payment : payments_.unsaved())
+        batch.add(
+            OrderPaymentRegistrations::InsertSql(),
+            OrderPaymentRegistrations::InsertValues({Or_Id, payment.orderId, payment.amount, notes}, at));
+}
+
+void SaleBackOfficeOrders::SendRegistrations(qint64 Or_Id)
+{
+    // They stand in the saved receipt now; the worker sends whatever this leaves.
+    const bool any = !payments_.unsaved().isEmpty();
+    payments_.markSaved();
+    if (!any || !apiSettings_)
+        return;
+    const TapiProductOrderClient client(*apiSettings_);
+    OrderPaymentRegistrations(connection_, Logger())
+        .SendPending(
+            [&client](const OrderPaymentRegistration& registration) {
+                auto request = std::make_shared<TapiProductOrderPosPaymentRequest>();
+                request->ProductOrderId = registration.ProductOrderId;
+                request->PosOrderId = int(registration.Or_Id);
+                request->Amount = registration.Amount;
+                if (!registration.Notes.isEmpty())
+                    request->Notes = registration.Notes;
+                const IapiProductOrderPosPaymentResponse reply =
+                    client.BeginAddPosPayment(request)->WaitForResultWithProcessMessages(
+                        ApiOrderService::WaitMs);
+                return reply && reply->ProductOrderId == registration.ProductOrderId;
+            },
+            Or_Id);
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class SaveOrderBatch;
 struct SalesScreenLinks;
 
 // The payments a sale books on back-office orders, kept with the sale.
@@ -22,10 +23,19 @@ public:
     };
     void AddPayment(int orderId, Money amount) override { payments_.append({orderId, amount}); }
     const QList<Payment>& payments() const { return payments_; }
-    void clear() { payments_.clear(); }
+    void clear()
+    {
+        payments_.clear();
+        saved_ = 0;
+    }
+    // Those not yet in a saved receipt.
+    QList<Payment> unsaved() const { return payments_.mid(saved_); }
+    // The receipt holding the unsaved ones is committed.
+    void markSaved() { saved_ = int(payments_.size()); }
 
 private:
     QList<Payment> payments_;
+    int saved_ = 0;
 };
 
 // The back-office orders of one sales screen: a shop-in-shop order resumed for payment, the amounts still
@@ -53,6 +63,15 @@ public:
     void BookRelatedOrderPayments();
     void SetPosEmployeeIdOnResumeOrders(const QString& An_Id);
     void ReplaceLinesByOrderPayment() { paymentLine_.ReplaceLinesByOrderPaymentLine(); }
+    // Refuse without a back office.
+    void CheckClickAndCollectPayments();
+    void BookClickAndCollectPayments();
+    // The payments the sale took on back-office orders, written in its save.
+    void AddRegistrationsToSave(SaveOrderBatch& batch, qint64 Or_Id, const QString& notes,
+                                const QDateTime& at);
+    // After the commit: the receipt's payments sent to the back office; one not confirmed stays for the
+    // back-office worker.
+    void SendRegistrations(qint64 Or_Id);
 
     BackOfficeBookings& bookings() { return bookings_; }
 
@@ -60,6 +79,7 @@ private:
     Ordre& ordre_;
     db::Connection& connection_;
     std::optional<ApiOrderService> api_;
+    std::optional<TapiClientSettings> apiSettings_;
     SaleOrderPayments payments_;
     LocalCustomers customers_;
     std::optional<BackOfficeOrderPayments> orders_;

@@ -237,6 +237,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
         storedNotes_ = issuedNotes_.AddToSave(batch, ordre_->tables.memBetalingTransaksjon);
         printing_->AddGiftCardsToSave(batch);
         bookings_->AddToSave(batch);
+        backOfficeOrders_->AddRegistrationsToSave(batch, ordre_->memOrdre.asInteger(QStringLiteral("Or_Id")),
+                                                  ordre_->GetPaymentNotes(), parts_.clock.now());
         // A reversal saved as cancelled stops nothing.
         if (stopsPayout_ != -1 && ordre_->memOrdre.asInteger(QStringLiteral("Or_Status")) != 1)
             StoppedPayouts::AddStopToSave(batch, stopsPayout_);
@@ -670,6 +672,11 @@ void SalesScreen::execute(const QString& action)
             discountCard_->actiDiscountCardExecute();
             refresh();
             FocusProductField();
+        } else if (action == QLatin1String("actiBetalLumoraOrdre") && parts_.links.payBackOfficeOrders) {
+            parts_.links.payBackOfficeOrders(
+                ordre_->settings().PriceWarningLevel,
+                [this](const ReceiptHeadValues& line) { AppendLineFromOrder(line); });
+            FocusProductField();
         } else
             throw Exception(UnavailableFunctionText());
     });
@@ -715,7 +722,9 @@ void SalesScreen::SetLumoraInternetOrderPaymentMode(bool on)
         actions_.setVisible(QString::fromLatin1(name), false);
     actions_.setEnabled(QStringLiteral("actiOpprettBongFraLumoraOrdre"), false);
     modeView_.returnVisible = false;
-    refresh();
+    // A screen made in this mode has no receipt to show yet.
+    if (!ordre_->memOrdre.isEmpty())
+        refresh();
 }
 
 void SalesScreen::SetLumoraInternetOrderPaymentOnly(bool on)
@@ -1306,6 +1315,17 @@ void SalesScreen::ResumeShopInShopOrder(int Lumora_Or_Id)
     backOfficeOrders_->ResumeShopInShopOrder(Lumora_Or_Id);
 }
 
+void SalesScreen::AppendLineFromOrder(const ReceiptHeadValues& values)
+{
+    db::MemTable& lines = ordre_->memOrdrelinje;
+    lines.append();
+    for (const auto& [field, value] : values)
+        lines.setValue(field, value);
+    lines.post();
+    updateActions();
+    refresh();
+}
+
 std::optional<QString> SalesScreen::RecognizeCard(const QString& code)
 {
     return customer_->cards().RecognizeCard(code);
@@ -1408,6 +1428,21 @@ void SalesScreen::CheckRelatedOrderPayments()
 void SalesScreen::BookRelatedOrderPayments()
 {
     backOfficeOrders_->BookRelatedOrderPayments();
+}
+
+void SalesScreen::CheckClickAndCollectPayments()
+{
+    backOfficeOrders_->CheckClickAndCollectPayments();
+}
+
+void SalesScreen::BookClickAndCollectPayments()
+{
+    backOfficeOrders_->BookClickAndCollectPayments();
+}
+
+void SalesScreen::SendOrderPaymentRegistrations(qint64 Or_Id)
+{
+    backOfficeOrders_->SendRegistrations(Or_Id);
 }
 
 void SalesScreen::SetPosEmployeeIdOnResumeOrders()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/IssuedCreditNotes.h"
+#include "frame/actions/SalesScreenHost.h"
 #include "frame/db/NumberSeries.h"
 #include "payment/LumoraBonusProcedures.h"
 #include "payment/ShopTenders.h"
@@ -215,6 +216,10 @@ public:
     SaleBackOfficeOrders& backOfficeOrders() { return *backOfficeOrders_; }
     // An unpaid shop-in-shop order loaded into the empty receipt; a refusal raises to the caller.
     void ResumeShopInShopOrder(int Lumora_Or_Id);
+    // A line the order windows bring, posted with the fields given and shown at once.
+    void AppendLineFromOrder(const ReceiptHeadValues& values);
+    std::optional<Money> GetVeilPris(const QString& Va_Id) { return catalogue_.GetVeilPris(Va_Id); }
+    std::optional<Money> GetGjeldendePris(const QString& Va_Id) { return catalogue_.GetGjeldendePris(Va_Id); }
     // The sale of a stopped payout, the reversal of receipt Or_Id unless that is -1; its save stops the
     // payout, so a reversal left unsaved leaves the payout standing. A refusal raises to the caller.
     void TakeStoppedPayout(qint64 Ub_Bt_Id, qint64 Or_Id);
@@ -458,6 +463,9 @@ private:
     void ReplaceLinesByOrderPayment() override;
     void CheckRelatedOrderPayments() override;
     void BookRelatedOrderPayments() override;
+    void CheckClickAndCollectPayments() override;
+    void BookClickAndCollectPayments() override;
+    void SendOrderPaymentRegistrations(qint64 Or_Id) override;
     void SetPosEmployeeIdOnResumeOrders() override;
     void FetchRelatedOrders() override { awaiting_.FetchRelatedOrders(); }
     void BookBackOfficeDatabasePayments() override;

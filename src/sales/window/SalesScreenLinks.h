@@ -3,6 +3,7 @@
 #include "backoffice/client/ApiClientSettings.h"
 #include "backoffice/model/StatusMessages.h"
 #include "customers/DiscountCardBonus.h"
+#include "frame/actions/SalesScreenHost.h"
 #include "frame/Money.h"
 #include "sales/BackOfficeBookings.h"
 
@@ -40,6 +41,11 @@ struct SalesScreenLinks
     std::function<void(const QString& code, Money total)> recordLoyaltyPurchase;
     // "Leveringsdetaljer" of an internet order.
     IDeliveryDialog* delivery = nullptr;
+    // "Betal til konto": a payment on a back-office account or invoice, added as a line through the function
+    // given; true once added. None: the function is not in the till.
+    std::function<bool(Money PriceWarningLevel,
+                       const std::function<void(const ReceiptHeadValues& line)>& addLine)>
+        payBackOfficeOrders;
     // The tax-free form or cheque of the "TaxFree" provider; none: "TaxFree" does nothing.
     ITaxFreeWindows* taxFree = nullptr;
     // The structured log's errors and the main window's text log.

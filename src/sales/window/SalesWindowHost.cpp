@@ -5,6 +5,7 @@
 #include "devices/ReceiptPrinter.h"
 #include "documents/PrintJob.h"
 #include "fiscal/SigningKey.h"
+#include "frame/actions/SaleOrderEntry.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/Lookups.h"
 #include "frame/db/Connection.h"
@@ -13,6 +14,7 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/MifareCardWindow.h"
+#include "orders/BetalLumoraOrdre.h"
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/ProgramCustomerSearch.h"
@@ -109,7 +111,8 @@ class SalesWindow final : private SalesWindowDialogs,
                           public TfrmOrdre,
                           public ISalesScreen,
                           public IMifareCardSale,
-                          public SalePurseCard
+                          public SalePurseCard,
+                          private ISaleOrderEntry
 {
 public:
     SalesWindow(SalesWindowDialogs windowDialogs, std::unique_ptr<SalesScreen> screen,
@@ -159,6 +162,36 @@ public:
     {
         screen().MifareCustomerChanged(cardNumber);
     }
+    ISaleOrderEntry* OrderEntry() override { return this; }
+
+    // ---- ISaleOrderEntry ----
+    bool HasLines() const override
+    {
+        return !const_cast<SalesWindow*>(this)->screen().ordre().memOrdrelinje.isEmpty();
+    }
+    bool HasLoggedIn() const override
+    {
+        return const_cast<SalesWindow*>(this)->screen().clerk().HasLoggedIn();
+    }
+    bool FormDisplaySuccess() const override
+    {
+        return const_cast<SalesWindow*>(this)->screen().fFormDisplaySuccess;
+    }
+    void SetLumoraInternetOrderPaymentOnly(bool on) override
+    {
+        screen().SetLumoraInternetOrderPaymentOnly(on);
+    }
+    QVariant ReceiptHeadValue(const QString& field) const override
+    {
+        return const_cast<SalesWindow*>(this)->screen().ordre().memOrdre.value(field);
+    }
+    void AppendLine(const ReceiptHeadValues& values) override { screen().AppendLineFromOrder(values); }
+    std::optional<Money> GetVeilPris(const QString& Va_Id) override { return screen().GetVeilPris(Va_Id); }
+    std::optional<Money> GetGjeldendePris(const QString& Va_Id) override
+    {
+        return screen().GetGjeldendePris(Va_Id);
+    }
+    void CloseSale() override { close(); }
 
 private:
     std::unique_ptr<ISaleLogin> login_;
@@ -194,6 +227,14 @@ SalesScreenLinks salesLinks(const SalesScreenContext& c)
     links.log = [](const QString& line) { Logger().LogError(line); };
     links.textLog = c.textLog;
     links.logLevel = c.ini.ReadInteger(QStringLiteral("Debug"), QStringLiteral("LogLevel"), 0);
+    links.payBackOfficeOrders = [&prompter = c.prompter,
+                                 product = c.settingsRow(QStringLiteral("IN_BETALING_VA_ID")),
+                                 parent = c.mainWindow](Money priceWarningLevel, const auto& addLine) {
+        TfrmBetalLumoraOrdre window({BackOfficeDatabase::FromProgramFolder(), prompter, product.trimmed(),
+                                     priceWarningLevel, QLocale()},
+                                    parent);
+        return window.Execute(addLine);
+    };
     return links;
 }
 

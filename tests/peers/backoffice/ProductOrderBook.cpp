@@ -1,5 +1,6 @@
 #include "ProductOrderBook.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -74,6 +75,30 @@ bool ProductOrderBook::answer(const QString& operation, const QUrlQuery& query, 
                 orders_.replace(i, request);
         *reply = body;
         return !found(id).isEmpty();
+    }
+    if (operation == QLatin1String("ProductOrder/AddPosPayment")) {
+        const int id = request.value(QStringLiteral("productOrderId")).toInt();
+        for (int i = 0; i < orders_.size(); ++i) {
+            QJsonObject order = orders_.at(i).toObject();
+            if (order.value(QStringLiteral("id")).toInt() != id)
+                continue;
+            QJsonArray payments = order.value(QStringLiteral("payments")).toArray();
+            payments.append(
+                QJsonObject{{QStringLiteral("id"), 70000 + int(payments.size())},
+                            {QStringLiteral("orderId"), id},
+                            {QStringLiteral("status"), 1},
+                            {QStringLiteral("amount"), request.value(QStringLiteral("amount"))},
+                            {QStringLiteral("confirmedAmount"), request.value(QStringLiteral("amount"))},
+                            {QStringLiteral("inserted"), QStringLiteral("2026-03-05T10:00:00Z")},
+                            {QStringLiteral("notes"), request.value(QStringLiteral("notes"))}});
+            order.insert(QStringLiteral("payments"), payments);
+            orders_.replace(i, order);
+            *reply =
+                compact({{QStringLiteral("productOrderId"), id},
+                         {QStringLiteral("productOrderStatusId"), order.value(QStringLiteral("statusId"))}});
+            return true;
+        }
+        return false;
     }
     if (operation == QLatin1String("ProductOrder/Invoice")) {
         const int id = query.queryItemValue(QStringLiteral("orderId")).toInt();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "frame/Money.h"
+#include "frame/ui/Generic.h"
+
+#include <QLocale>
+
+class Prompter;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TfraTastatur;
+
+// "Betal": the amount paid on a back-office account or invoice and the customer's reference.
+class TfrmBetalLumoraOrdreBelop final : public TfrmGeneric
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmBetalLumoraOrdreBelop(Prompter& prompter, const QLocale& locale = QLocale(),
+                                       QWidget* parent = nullptr);
+
+    // True on "OK" with an amount above 0.
+    bool Execute(const QString& ACaption, const QString& Msg, Money DefaultAmount);
+    Money Amount() const;
+    // The reference, at most 20 characters.
+    QString YourRef() const;
+
+    QLabel* lblMsg;
+    QLineEdit* meBelop;
+    QLineEdit* edDeresRef;
+    TfraTastatur* fraTastatur;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
+private:
+    void OKBtnClick();
+
+    Prompter& prompter_;
+    QLocale locale_;
+};
