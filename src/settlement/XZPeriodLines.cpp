@@ -7,6 +7,7 @@
 const QString XZPeriodLines::LineValue = QStringLiteral("(OL_ANTALL*OL_SALGSPRIS)*((100-OL_RABATT)/100)");
 const QString XZPeriodLines::Table = QStringLiteral("xz_period_line");
 
+// The credit receipts and the lines given a return reason are read once each, not looked up per line.
 // The sale writes the product's id into its line as the product has it, so the line finds its product by
 // the keys as stored, in the form the engine serves fastest; only a line that misses there (an id that
 // differs in case) takes the case-insensitive look-up.
@@ -16,17 +17,19 @@ XZPeriodLines::XZPeriodLines(db::Connection& connection)
     drop();
     connection_.exec(
         QStringLiteral(
-            "CREATE TEMPORARY TABLE %1 AS SELECT OR_ID, OR_AN_ID, OL_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT, "
-            "OL_MVASATS, OL_SLETTET, OL_KORREKSJON, %2 LINE_VALUE, %2 / ( 1+(OL_MVASATS/100)) "
+            "CREATE TEMPORARY TABLE %1 AS SELECT OR_ID, OR_AN_ID, OL_ID, OL_ANTALL, OL_SALGSPRIS, "
+            "OL_RABATT, OL_MVASATS, OL_SLETTET, OL_KORREKSJON, %2 LINE_VALUE, %2 / ( 1+(OL_MVASATS/100)) "
             "LINE_VALUE_EX_VAT, CASE WHEN COALESCE(VS.VA_ID, VN.VA_ID) IS NOT NULL THEN 1 ELSE 0 END "
-            "PRODUCT_KNOWN, COALESCE(VS.VA_VGR_ID, VN.VA_VGR_ID) PRODUCT_GROUP, CASE WHEN EXISTS (SELECT 1 "
-            "FROM BETALING WHERE BT_OR_ID=OR_ID AND BT_BF_ID=6) THEN 1 ELSE 0 END CREDIT_SALE, CASE WHEN "
-            "EXISTS (SELECT 1 FROM ORDRELINJEGRUNN JOIN GRUNN ON (OLG_GR_ID=GR_ID) WHERE OLG_OL_ID=OL_ID AND "
-            "GR_GT_ID=8) THEN 1 ELSE 0 END RETURN_LINE, CASE WHEN EXISTS (SELECT 1 FROM GAVEKORTVARE WHERE "
-            "OL_VA_ID=GAV_VA_ID AND GAV_AKTIV=1) THEN 1 ELSE 0 END GIFT_CARD FROM ORDRELINJE JOIN ORDRE ON "
-            "(OR_ID=OL_OR_ID) LEFT OUTER JOIN VARE VS ON (%3) LEFT OUTER JOIN VARE VN ON (VN.VA_ID = CASE "
-            "WHEN VS.VA_ID IS NULL THEN OL_VA_ID END) WHERE OR_OP_ID IS NULL AND OR_STATUS=0 ORDER BY OR_ID, "
-            "OL_ID")
+            "PRODUCT_KNOWN, COALESCE(VS.VA_VGR_ID, VN.VA_VGR_ID) PRODUCT_GROUP, CASE WHEN CREDIT.BT_OR_ID "
+            "IS NOT NULL THEN 1 ELSE 0 END CREDIT_SALE, CASE WHEN RETURNED.OLG_OL_ID IS NOT NULL THEN 1 "
+            "ELSE 0 END RETURN_LINE, CASE WHEN EXISTS (SELECT 1 FROM GAVEKORTVARE WHERE "
+            "OL_VA_ID=GAV_VA_ID AND GAV_AKTIV=1) THEN 1 ELSE 0 END GIFT_CARD FROM ORDRELINJE JOIN ORDRE "
+            "ON (OR_ID=OL_OR_ID) LEFT OUTER JOIN (SELECT DISTINCT BT_OR_ID FROM BETALING WHERE "
+            "BT_BF_ID=6) CREDIT ON (CREDIT.BT_OR_ID=OR_ID) LEFT OUTER JOIN (SELECT DISTINCT OLG_OL_ID "
+            "FROM ORDRELINJEGRUNN JOIN GRUNN ON (OLG_GR_ID=GR_ID) WHERE GR_GT_ID=8) RETURNED ON "
+            "(RETURNED.OLG_OL_ID=OL_ID) LEFT OUTER JOIN VARE VS ON (%3) LEFT OUTER JOIN VARE VN ON "
+            "(VN.VA_ID = CASE WHEN VS.VA_ID IS NULL THEN OL_VA_ID END) WHERE OR_OP_ID IS NULL AND "
+            "OR_STATUS=0 ORDER BY OR_ID, OL_ID")
             .arg(Table, LineValue,
                  connection_.dialect().storedKeysEqual(QStringLiteral("VS.VA_ID"),
                                                        QStringLiteral("OL_VA_ID"))));

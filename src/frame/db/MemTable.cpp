@@ -142,10 +142,15 @@ MemTable::MemTable(QString name, QList<FieldDef> fields)
 {
     for (int i = 0; i < fields_.size(); ++i)
         fieldIndexes_.insert(CaseInsensitiveName{fields_[i].name}, i);
+    for (const FieldDef& field : fields_)
+        declaredIndexes_.insert(field.name, fieldIndexes_.value(CaseInsensitiveName{field.name}));
 }
 
 int MemTable::fieldIndex(const QString& name) const
 {
+    const auto declared = declaredIndexes_.constFind(name);
+    if (declared != declaredIndexes_.cend())
+        return *declared;
     return fieldIndexes_.value(CaseInsensitiveName{name}, -1);
 }
 

@@ -206,6 +206,8 @@ private:
     QString name_;
     QList<FieldDef> fields_;
     QHash<CaseInsensitiveName, int> fieldIndexes_;
+    // The names as declared: callers nearly always spell them so, and this lookup folds no case.
+    QHash<QString, int> declaredIndexes_;
     QHash<int, Event> fieldChange_;
     QVector<Row> rows_;
     Row backup_;

@@ -1,5 +1,6 @@
 #include "frame/db/SqliteExtensions.h"
 
+#include <algorithm>
 #include <QCollator>
 #include <QList>
 #include <QLocale>
@@ -107,12 +108,23 @@ bool matchFrom(const QList<uint>& text, qsizetype t, const QList<uint>& pattern,
     return p == pattern.size();
 }
 
+bool onlyDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 } // namespace
 
 int compareWithoutCase(QStringView left, QStringView right)
 {
-    const QString a = withoutTrailingBlanks(left).toString().toCaseFolded();
-    const QString b = withoutTrailingBlanks(right).toString().toCaseFolded();
+    // Product numbers and bar codes are mostly digits alone, which have no case and which the Norwegian
+    // order sorts as their code points; an index search then compares them without copies or the collator.
+    const QStringView trimmedLeft = withoutTrailingBlanks(left);
+    const QStringView trimmedRight = withoutTrailingBlanks(right);
+    if (onlyDigits(trimmedLeft) && onlyDigits(trimmedRight))
+        return trimmedLeft.compare(trimmedRight);
+    const QString a = trimmedLeft.toString().toCaseFolded();
+    const QString b = trimmedRight.toString().toCaseFolded();
     if (a == b)
         return 0;
     const int order = norwegianCollator().compare(a, b);

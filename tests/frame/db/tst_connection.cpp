@@ -13,6 +13,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
+#include <QCollator>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -208,6 +209,42 @@ private Q_SLOTS:
         for (int i = 0; i < rows.size(); ++i)
             order.append(rows.value(i, 0).toString());
         QCOMPARE(order, (QStringList{"apple", "BLÅBÆR", "Zebra", "ærlig", "Ørret", "Ås"}));
+    }
+
+    void digitKeysCompareAsTheNorwegianOrderDoes_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("same number") << "7000054321"
+                                     << "7000054321";
+        QTest::newRow("trailing blanks") << "7000054321  "
+                                         << "7000054321";
+        QTest::newRow("one digit differs") << "7000054321"
+                                           << "7000054322";
+        QTest::newRow("prefix") << "700005"
+                                << "7000054321";
+        QTest::newRow("longer but smaller digit") << "12345"
+                                                  << "2";
+        QTest::newRow("leading zero") << "0123"
+                                      << "123";
+        QTest::newRow("empty against digits") << ""
+                                              << "0";
+        QTest::newRow("digits against a letter") << "9"
+                                                 << "a";
+        QTest::newRow("digits against a blank inside") << "12 3"
+                                                       << "123";
+    }
+
+    void digitKeysCompareAsTheNorwegianOrderDoes()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QCollator norwegian(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        norwegian.setCaseSensitivity(Qt::CaseInsensitive);
+        const auto sign = [](int order) { return order < 0 ? -1 : order > 0 ? 1 : 0; };
+        const int expected = sign(norwegian.compare(left.trimmed(), right.trimmed()));
+        QCOMPARE(sign(db::compareWithoutCase(left, right)), expected);
+        QCOMPARE(sign(db::compareWithoutCase(right, left)), -expected);
     }
 
     void computedTextComparesWithoutCaseThroughTheSuffix()
