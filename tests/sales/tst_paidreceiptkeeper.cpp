@@ -46,6 +46,7 @@ private Q_SLOTS:
         resume.step = QStringLiteral("SaveOrder");
         resume.totals.Collected = Money::fromUnits(100);
         resume.totals.GiveBack = Money::fromDecimal(-5, 2);
+        resume.orderPayments = {{801, Money::fromDecimal(20001, 2)}, {802, Money::fromUnits(-150)}};
         QVERIFY(keeper.Keep(paid, resume));
         QCOMPARE(keeper.Waiting(), QList<qint64>{3000000000LL});
         QCOMPARE(QFile::permissions(keeper.fileOf(3000000000LL)) & QFileDevice::ReadOther,
@@ -58,6 +59,11 @@ private Q_SLOTS:
         QCOMPARE(back.paymentDue, false);
         QCOMPARE(back.totals.Collected, Money::fromUnits(100));
         QCOMPARE(back.totals.GiveBack, Money::fromDecimal(-5, 2));
+        QCOMPARE(back.orderPayments.size(), 2);
+        QCOMPARE(back.orderPayments.at(0).orderId, 801);
+        QCOMPARE(back.orderPayments.at(0).amount, Money::fromDecimal(20001, 2));
+        QCOMPARE(back.orderPayments.at(1).orderId, 802);
+        QCOMPARE(back.orderPayments.at(1).amount, Money::fromUnits(-150));
         QCOMPARE(reopened.memOrdre.asInteger(QStringLiteral("Or_Id")), 3000000000LL);
         QCOMPARE(reopened.memOrdrelinje.recordCount(), 1);
         QCOMPARE(reopened.memBetalingTransaksjon.recordCount(), 1);
