@@ -14,7 +14,8 @@
 namespace {
 
 const QByteArray magic = QByteArrayLiteral("LumoraPaidReceipt");
-constexpr qint32 formatVersion = 1;
+// Version 1 kept no payments on back-office orders.
+constexpr qint32 formatVersion = 2;
 const QString suffix = QStringLiteral("_betalt.dat");
 constexpr QCryptographicHash::Algorithm checksum = QCryptographicHash::Sha256;
 
@@ -40,6 +41,11 @@ QByteArray encode(ReceiptTables& tables, const PaidReceiptResume& resume)
     writeMoney(out, resume.totals.RemainingCollectBeforeRound);
     writeMoney(out, resume.totals.GiveBack);
     writeMoney(out, resume.totals.ToCollect);
+    out << qint32(resume.orderPayments.size());
+    for (const OrderPaymentDue& payment : resume.orderPayments) {
+        out << qint32(payment.orderId);
+        writeMoney(out, payment.amount);
+    }
     QList<db::MemTable*> open;
     for (db::MemTable* table : tables.all())
         if (table->active())
@@ -123,13 +129,22 @@ PaidReceiptResume PaidReceiptKeeper::read(ReceiptTables& tables, const QString& 
     qint32 version = 0;
     PaidReceiptResume resume;
     in >> mark >> version;
-    if (mark != magic || version != formatVersion)
+    if (mark != magic || version < 1 || version > formatVersion)
         throw unreadable;
     in >> resume.step >> resume.paymentDue;
     resume.totals.Collected = readMoney(in);
     resume.totals.RemainingCollectBeforeRound = readMoney(in);
     resume.totals.GiveBack = readMoney(in);
     resume.totals.ToCollect = readMoney(in);
+    if (version >= 2) {
+        qint32 payments = 0;
+        in >> payments;
+        for (qint32 i = 0; i < payments && in.status() == QDataStream::Ok; ++i) {
+            qint32 orderId = 0;
+            in >> orderId;
+            resume.orderPayments.append({orderId, readMoney(in)});
+        }
+    }
     qint32 count = 0;
     in >> count;
     const auto all = tables.all();

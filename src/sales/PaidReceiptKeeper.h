@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sales/OrderPaymentDue.h"
 #include "sales/PaymentScreenPort.h"
 
 #include <QList>
@@ -13,6 +14,8 @@ struct PaidReceiptResume
     QString step; // the step the payment goes on at
     bool paymentDue = false;
     PaymentScreenTotals totals;
+    // Taken on back-office orders and not registered yet: the save writes them.
+    QList<OrderPaymentDue> orderPayments;
 };
 
 // Keeps a paid receipt whose save failed, with its payments, in a file of its own until it is saved, so

@@ -215,9 +215,10 @@ std::vector<PaymentFlow::Step> PaymentFlow::afterPayment()
              kept_ = false;
          }},
         {QStringLiteral("SendOrderPaymentRegistrations"),
-         [&o] {
+         // A kept receipt that came back has lost its modes but not its payments.
+         [&o, &host] {
              return o.LumoraInternetOrderPaymentMode || o.LumoraInternetOrderResume ||
-                    o.HasClickAndCollectOrders();
+                    o.HasClickAndCollectOrders() || !host.UnsavedOrderPayments().isEmpty();
          },
          [this, &host] { host.SendOrderPaymentRegistrations(orId()); }},
         {QStringLiteral("BookBackOfficeDatabasePayments"), always,
@@ -407,7 +408,8 @@ bool PaymentFlow::KeepPaidReceipt(QString* error)
     if (!s_.keeper || !PaidAndUnsaved())
         return false;
     const std::vector<Step> after = afterPayment();
-    const PaidReceiptResume resume{after[size_t(resumeAt_)].name, paymentDue_, totals_};
+    const PaidReceiptResume resume{after[size_t(resumeAt_)].name, paymentDue_, totals_,
+                                   s_.host.UnsavedOrderPayments()};
     QString reason;
     try {
         kept_ = s_.keeper->Keep(s_.ordre.tables, resume, &reason);

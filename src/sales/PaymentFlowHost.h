@@ -1,7 +1,9 @@
 #pragma once
 
 #include "frame/Money.h"
+#include "sales/OrderPaymentDue.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +51,9 @@ public:
     virtual void WriteStockTransactions(qint64 Or_Id) = 0;
     // The saved receipt's payments on back-office orders sent; what fails stays for the back-office worker.
     virtual void SendOrderPaymentRegistrations(qint64 Or_Id) = 0;
+    // The payments on back-office orders the sale holds for its save, kept with a paid receipt whose save
+    // failed.
+    virtual QList<OrderPaymentDue> UnsavedOrderPayments() const { return {}; }
 
     // ---- after printing ----
     virtual void SetRecentOrId(qint64 Or_Id) = 0;

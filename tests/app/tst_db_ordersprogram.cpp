@@ -7,6 +7,7 @@
 #include "frame/db/Connection.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
+#include "frame/ProgramFolder.h"
 #include "frame/ui/TastaturFull.h"
 #include "orders/KundeBestillingInfoDlg.h"
 #include "orders/LumoraOrdreAPI.h"
@@ -16,13 +17,16 @@
 #include "payment/BetalingWindow.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "ProgramMainWindowRig.h"
+#include "sales/PaidReceiptKeeper.h"
 #include "sales/window/SalesWindowHost.h"
+#include "sales/window/SaveBlocker.h"
 #include "sales/window/TfrmOrdre.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestEnvironment.h"
 #include "support/WhenModal.h"
 
+#include <optional>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -403,6 +407,59 @@ private Q_SLOTS:
                      2);
         QCOMPARE(registeredPayments(backOffice_, receipt),
                  (QStringList{"801 receipt 200", "802 receipt 200"}));
+    }
+
+    // A paid receipt whose save failed keeps what it took on the orders: when it comes back in a later sale
+    // and is saved, each order's payment is registered with the back office once.
+    void collectedOrdersPaidInAReceiptWhoseSaveFailedAreRegisteredWhenItIsSaved()
+    {
+        QVERIFY(backOffice_.holdProductOrders(ordersToCollect()));
+        QVERIFY(backOffice_.setReply(QJsonObject{{"route", "ProductOrderHistory/Query"},
+                                                 {"body", QStringLiteral("{\"history\":[]}")}}));
+        OrdersTill till(backOffice_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.pressOrders();
+        TfrmLumoraOrdreAPI* list = till.openLists().first();
+        OrdersTill::check(*list, {0, 1});
+        till.prompter.expectQuestion(
+            QStringLiteral("Du har valgt mer enn èn ordre (2 stk). Vil du fortsette?"), true);
+        OrdersTill::press(*list, "btnUtlevering");
+        QTRY_VERIFY(till.openLists().isEmpty());
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        db::Connection& c = till.database.connection();
+        std::optional<SaveBlocker> refused(std::in_place, c);
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        till.prompter.expectMessageStartingWith(
+            QStringLiteral("På grunn av en feil ble ikke denne transaksjonen lagret/utført. Feil: "));
+        till.payInCash(*sale, QStringLiteral("400"));
+        QCOMPARE(till.prompter.problems(), QString());
+        const QList<qint64> kept =
+            PaidReceiptKeeper(ProgramFolder::filePath(QStringLiteral("Log"))).Waiting();
+        QCOMPARE(kept.size(), 1);
+        const qint64 paid = kept.first();
+        till.prompter.expectMessageStartingWith(
+            QStringLiteral("Bong %1 er betalt, men ikke lagret.").arg(paid));
+        QVERIFY(sale->close());
+        delete sale.data();
+        QCOMPARE(till.prompter.problems(), QString());
+        QVERIFY(registeredPayments(backOffice_, int(paid)).isEmpty());
+
+        refused.reset();
+        till.prompter.expectMessageStartingWith(
+            QStringLiteral("Bong %1 ble betalt, men er ikke lagret.").arg(paid));
+        till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
+        QTRY_VERIFY(till.openSale());
+        sale = till.openSale();
+        QCOMPARE(sale->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id")), paid);
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(c.query("SELECT OR_ID FROM ORDRE WHERE OR_ID = ?", {paid}).size(), 1);
+        QCOMPARE(
+            c.query("SELECT OLB_LUMORA_OR_ID FROM ORDRE_LUMORA_BETALING WHERE OLB_OR_ID = ?", {paid}).size(),
+            2);
+        QTRY_COMPARE(registeredPayments(backOffice_, int(paid)),
+                     (QStringList{"801 receipt 200", "802 receipt 200"}));
     }
 
     // Message 8C01 from a back-office page: one question, the wait closes on the first poll that finds the

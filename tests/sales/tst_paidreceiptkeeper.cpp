@@ -1,8 +1,11 @@
+#include "frame/db/MemTable.h"
 #include "frame/Exception.h"
 #include "sales/PaidReceiptKeeper.h"
 #include "sales/ReceiptTables.h"
 #include "support/main/TestMain.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,6 +49,7 @@ private Q_SLOTS:
         resume.step = QStringLiteral("SaveOrder");
         resume.totals.Collected = Money::fromUnits(100);
         resume.totals.GiveBack = Money::fromDecimal(-5, 2);
+        resume.orderPayments = {{801, Money::fromDecimal(20001, 2)}, {802, Money::fromUnits(-150)}};
         QVERIFY(keeper.Keep(paid, resume));
         QCOMPARE(keeper.Waiting(), QList<qint64>{3000000000LL});
         QCOMPARE(QFile::permissions(keeper.fileOf(3000000000LL)) & QFileDevice::ReadOther,
@@ -58,6 +62,11 @@ private Q_SLOTS:
         QCOMPARE(back.paymentDue, false);
         QCOMPARE(back.totals.Collected, Money::fromUnits(100));
         QCOMPARE(back.totals.GiveBack, Money::fromDecimal(-5, 2));
+        QCOMPARE(back.orderPayments.size(), 2);
+        QCOMPARE(back.orderPayments.at(0).orderId, 801);
+        QCOMPARE(back.orderPayments.at(0).amount, Money::fromDecimal(20001, 2));
+        QCOMPARE(back.orderPayments.at(1).orderId, 802);
+        QCOMPARE(back.orderPayments.at(1).amount, Money::fromUnits(-150));
         QCOMPARE(reopened.memOrdre.asInteger(QStringLiteral("Or_Id")), 3000000000LL);
         QCOMPARE(reopened.memOrdrelinje.recordCount(), 1);
         QCOMPARE(reopened.memBetalingTransaksjon.recordCount(), 1);
@@ -65,6 +74,37 @@ private Q_SLOTS:
 
         keeper.Forget(3000000000LL);
         QVERIFY(keeper.Waiting().isEmpty());
+    }
+
+    // A receipt kept by the program before it kept payments on back-office orders still comes back.
+    void aFileOfTheEarlierFormatComesBackWithoutOrderPayments()
+    {
+        QTemporaryDir dir;
+        PaidReceiptKeeper keeper(dir.path());
+        ReceiptTables paid;
+        fillPaidReceipt(paid, 42);
+        paid.memBetalingTransaksjon.post();
+        QByteArray body;
+        QDataStream out(&body, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QByteArrayLiteral("LumoraPaidReceipt") << qint32(1) << QStringLiteral("SaveOrder") << false
+            << QStringLiteral("100") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("100")
+            << qint32(3);
+        for (db::MemTable* table : {&paid.memOrdre, &paid.memOrdrelinje, &paid.memBetalingTransaksjon})
+            out << table->name() << table->saveImage();
+        QFile file(keeper.fileOf(42));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(body + QCryptographicHash::hash(body, QCryptographicHash::Sha256));
+        file.close();
+
+        ReceiptTables reopened;
+        reopened.resetAll();
+        const PaidReceiptResume back = keeper.Load(reopened, 42);
+        QCOMPARE(back.step, QStringLiteral("SaveOrder"));
+        QCOMPARE(back.totals.ToCollect, Money::fromUnits(100));
+        QVERIFY(back.orderPayments.isEmpty());
+        QCOMPARE(reopened.memOrdre.asInteger(QStringLiteral("Or_Id")), 42);
+        QCOMPARE(reopened.memBetalingTransaksjon.recordCount(), 1);
     }
 
     void aDamagedFileIsPutAsideAndLeavesTheTablesAlone_data()

@@ -5,6 +5,7 @@
 #include "sales/BackOfficeOrderPayments.h"
 #include "sales/DeliveryDetails.h"
 #include "sales/LocalCustomers.h"
+#include "sales/OrderPaymentDue.h"
 #include "sales/OrderPaymentLine.h"
 
 #include <optional>
@@ -16,11 +17,7 @@ struct SalesScreenLinks;
 class SaleOrderPayments final : public ILumoraOrderPayments
 {
 public:
-    struct Payment
-    {
-        int orderId = 0;
-        Money amount;
-    };
+    using Payment = OrderPaymentDue;
     void AddPayment(int orderId, Money amount) override { payments_.append({orderId, amount}); }
     const QList<Payment>& payments() const { return payments_; }
     void clear()
@@ -32,6 +29,12 @@ public:
     QList<Payment> unsaved() const { return payments_.mid(saved_); }
     // The receipt holding the unsaved ones is committed.
     void markSaved() { saved_ = int(payments_.size()); }
+    // A kept paid receipt came back: its payments stand as the unsaved ones.
+    void restoreUnsaved(const QList<Payment>& kept)
+    {
+        payments_.resize(saved_);
+        payments_.append(kept);
+    }
 
 private:
     QList<Payment> payments_;
@@ -51,6 +54,8 @@ public:
     IBackOfficeOrderService* api() { return api_ ? &*api_ : nullptr; }
     DeliveryDetails* delivery() { return delivery_ ? &*delivery_ : nullptr; }
     const SaleOrderPayments& orderPayments() const { return payments_; }
+    // A kept paid receipt came back with the payments its failed save did not write.
+    void RestoreUnsavedPayments(const QList<OrderPaymentDue>& kept) { payments_.restoreUnsaved(kept); }
     // The VAT rate of a product of the shop database; none for an unknown product.
     TNullable<Percent> vatRateOf(const QString& Va_Id);
 

@@ -560,6 +560,7 @@ bool SalesScreen::reopenPaidReceipt()
     if (!resume)
         return false;
     flow_->ResumeKept(*resume);
+    backOfficeOrders_->RestoreUnsavedPayments(resume->orderPayments);
     parts_.prompter.showMessage(QStringLiteral("Bong %1 ble betalt, men er ikke lagret. %2")
                                     .arg(ordre_->memOrdre.asInteger(QStringLiteral("Or_Id")))
                                     .arg(ReceiptLock::PaidAndUnsavedText()),
@@ -1443,6 +1444,11 @@ void SalesScreen::BookClickAndCollectPayments()
 void SalesScreen::SendOrderPaymentRegistrations(qint64 Or_Id)
 {
     backOfficeOrders_->SendRegistrations(Or_Id);
+}
+
+QList<OrderPaymentDue> SalesScreen::UnsavedOrderPayments() const
+{
+    return backOfficeOrders_->orderPayments().unsaved();
 }
 
 void SalesScreen::SetPosEmployeeIdOnResumeOrders()

@@ -466,6 +466,7 @@ private:
     void CheckClickAndCollectPayments() override;
     void BookClickAndCollectPayments() override;
     void SendOrderPaymentRegistrations(qint64 Or_Id) override;
+    QList<OrderPaymentDue> UnsavedOrderPayments() const override;
     void SetPosEmployeeIdOnResumeOrders() override;
     void FetchRelatedOrders() override { awaiting_.FetchRelatedOrders(); }
     void BookBackOfficeDatabasePayments() override;

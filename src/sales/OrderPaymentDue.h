@@ -1,0 +1,10 @@
+#pragma once
+
+#include "frame/Money.h"
+
+// A payment the sale took on a back-office order, still to be registered with the back office.
+struct OrderPaymentDue
+{
+    int orderId = 0;
+    Money amount;
+};
