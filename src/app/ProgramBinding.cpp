@@ -3,6 +3,7 @@
 #include "app/CountryFiscalRules.h"
 #include "app/FiscalBinding.h"
 #include "app/GoodsReceiptBinding.h"
+#include "app/HandheldBinding.h"
 #include "app/OrdersBinding.h"
 #include "app/PaymentBinding.h"
 #include "app/ReportBinding.h"
@@ -58,6 +59,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindGoodsReceipt(parts, [devices = hardware.get()] {
         return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
     });
+    BindHandheld(parts, IniFile(services.iniFileName));
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
         return std::make_unique<MainWindowParkedSales>(std::move(context));
     };
