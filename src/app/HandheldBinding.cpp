@@ -8,13 +8,15 @@
 
 #include <QDir>
 
-void BindHandheld(MainWindowParts& parts, const IniAccess& ini)
+void BindHandheld(MainWindowParts& parts, const IniAccess& ini, const Clock& clock,
+                  std::function<void(int milliseconds)> pause)
 {
     const QString named =
         ini.ReadString(QStringLiteral("CEDevice"), QStringLiteral("Folder"), QString()).trimmed();
     if (named.isEmpty())
         return;
     const QString folder = QDir::isRelativePath(named) ? ProgramFolder::filePath(named) : named;
-    parts.sideWindows.handheldConnections = std::make_unique<FolderHandheldConnections>(folder);
+    parts.sideWindows.handheldConnections = std::make_unique<FolderHandheldConnections>(
+        folder, FolderHandheldConnection::MaxPiece, HandheldConnectWait{&clock, std::move(pause)});
     parts.sideWindows.handheldLinks = std::make_unique<FolderHandheldLinks>(folder);
 }

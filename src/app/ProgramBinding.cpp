@@ -59,7 +59,8 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindGoodsReceipt(parts, [devices = hardware.get()] {
         return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
     });
-    BindHandheld(parts, IniFile(services.iniFileName));
+    BindHandheld(parts, IniFile(services.iniFileName), services.clock,
+                 &SettlementProgramServices::pauseThenProcessEvents);
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
         return std::make_unique<MainWindowParkedSales>(std::move(context));
     };

@@ -53,7 +53,7 @@ struct GoodsReceiptTill : ProgramMainWindowRig
             ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Folder"), handheldFolder);
         MainWindowParts p = parts();
         BindGoodsReceipt(p, [] { return nullptr; });
-        BindHandheld(p, ini);
+        BindHandheld(p, ini, clock, [this](int milliseconds) { clock.advanceMSecs(milliseconds); });
         window = std::make_unique<TfrmMain>(std::move(p));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});

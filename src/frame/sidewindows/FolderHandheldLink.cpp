@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-FolderHandheldLink::FolderHandheldLink(const QString& folder)
+FolderHandheldLink::FolderHandheldLink(const QString& folder, int checkMilliseconds)
     : folder_(folder)
 {
-    checks_.setInterval(CheckMilliseconds);
+    checks_.setInterval(checkMilliseconds);
     QObject::connect(&checks_, &QTimer::timeout, &sync_, [this] { check(); });
 }
 

@@ -15,7 +15,7 @@ public:
     // How often the folder is looked for while the till runs.
     static constexpr int CheckMilliseconds = 2000;
 
-    explicit FolderHandheldLink(const QString& folder);
+    explicit FolderHandheldLink(const QString& folder, int checkMilliseconds = CheckMilliseconds);
 
     bool Connected() const override { return sync_.Connected(); }
     QString ConnectedIpAddress() const override { return sync_.ConnectedIpAddress(); }
