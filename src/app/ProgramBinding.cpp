@@ -4,6 +4,7 @@
 #include "app/CustomersBinding.h"
 #include "app/FiscalBinding.h"
 #include "app/GoodsReceiptBinding.h"
+#include "app/HandheldBinding.h"
 #include "app/OrdersBinding.h"
 #include "app/PaymentBinding.h"
 #include "app/QuoteBinding.h"
@@ -65,6 +66,8 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindGoodsReceipt(parts, [devices = hardware.get()] {
         return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
     });
+    BindHandheld(parts, IniFile(services.iniFileName), services.clock,
+                 &SettlementProgramServices::pauseThenProcessEvents);
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {
         return std::make_unique<MainWindowParkedSales>(std::move(context));
     };

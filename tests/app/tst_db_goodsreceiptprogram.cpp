@@ -1,4 +1,5 @@
 #include "app/GoodsReceiptBinding.h"
+#include "app/HandheldBinding.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
@@ -17,21 +18,25 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 // The till program's main window with the goods receipt bound as the program binds it, the back office's
-// database named by Lumora.UDL in the program folder, and the back office's API when one is given.
+// database named by Lumora.UDL in the program folder, the back office's API when one is given and the
+// handheld terminal's folder when one is named.
 struct GoodsReceiptTill : ProgramMainWindowRig
 {
     TapiWrapperFactory apiFactory;
     GoodsReceiptBackOffice backOffice;
 
-    explicit GoodsReceiptTill(const BackOfficePeer* api = nullptr)
+    explicit GoodsReceiptTill(const BackOfficePeer* api = nullptr, const QString& handheldFolder = {})
     {
         db::Connection& c = database.connection();
         c.exec("UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_APIPASSORD = 'hemmelig'");
@@ -44,8 +49,11 @@ struct GoodsReceiptTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableProductDelivery"),
                         QStringLiteral("1"));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        if (!handheldFolder.isEmpty())
+            ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Folder"), handheldFolder);
         MainWindowParts p = parts();
         BindGoodsReceipt(p, [] { return nullptr; });
+        BindHandheld(p, ini, clock, [this](int milliseconds) { clock.advanceMSecs(milliseconds); });
         window = std::make_unique<TfrmMain>(std::move(p));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});
@@ -121,6 +129,37 @@ private Q_SLOTS:
         QCOMPARE(
             till.database.connection().query("SELECT VM_STATUS FROM VAREMOTTAK").first("VM_STATUS").toInt(),
             2);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theHandheldsFolderIsReadIntoTheReceipt()
+    {
+        QTemporaryDir device;
+        QVERIFY(QDir(device.path()).mkpath(QStringLiteral("BACKUP/STRAVIK")));
+        const QString dataFile = device.filePath(QStringLiteral("BACKUP/STRAVIK/data.txt"));
+        QFile data(dataFile);
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("1001,4\r\n");
+        data.close();
+        GoodsReceiptTill till(nullptr, device.path());
+        till.pressGoodsReceipt();
+        TfrmVaremottak* receipt = GoodsReceiptTill::openReceipt();
+        QVERIFY(receipt);
+        QTRY_COMPARE(receipt->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        QVERIFY(receipt->btnReadTerminal->isEnabled());
+        QVERIFY(receipt->btnSendToTerminal->isEnabled());
+        receipt->btnReadTerminal->click();
+        QCOMPARE(receipt->pnlMessage->text(), QString("Data hentet fra terminalen (1 linjer)"));
+        const GoodsReceiptTables& lines = receipt->Receipt().Tables();
+        QCOMPARE(lines.LineCount(), 1);
+        QCOMPARE(lines.Va_IdAt(0), QString("1001"));
+        QCOMPARE(lines.ReceivedAt(0), Quantity::fromUnits(4));
+        QVERIFY(!QFile::exists(dataFile));
+        whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnCloseDoNotSave->click(); });
+        till.prompter.expectQuestion(
+            QStringLiteral("Du vil miste endringene som er lagt inn. Avbryte likevel?"), true);
+        receipt->close();
+        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

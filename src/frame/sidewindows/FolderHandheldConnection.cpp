@@ -1,5 +1,6 @@
 #include "frame/sidewindows/FolderHandheldConnection.h"
 
+#include "frame/Clock.h"
 #include "frame/Exception.h"
 
 #include <QFile>
@@ -33,15 +34,27 @@ QStringList deviceParts(const QString& devicePath)
 
 } // namespace
 
-FolderHandheldConnection::FolderHandheldConnection(const QString& root, bool reachable, qint64 pieceSize)
+FolderHandheldConnection::FolderHandheldConnection(const QString& root, bool reachable, qint64 pieceSize,
+                                                   HandheldConnectWait wait)
     : root_(root)
     , reachable_(reachable)
     , pieceSize_(qBound<qint64>(1, pieceSize, MaxPiece))
+    , wait_(std::move(wait))
 {}
+
+bool FolderHandheldConnection::answers() const
+{
+    return reachable_ && root_.exists();
+}
 
 void FolderHandheldConnection::Connect()
 {
-    if (!reachable_ || !root_.exists())
+    if (wait_.clock && wait_.pause) {
+        const QDateTime until = wait_.clock->now().addMSecs(HandheldConnectWait::Milliseconds);
+        while (!answers() && wait_.clock->now() < until)
+            wait_.pause(HandheldConnectWait::StepMilliseconds);
+    }
+    if (!answers())
         throw Exception(notConnected);
     connected_ = true;
 }
@@ -150,5 +163,5 @@ void FolderHandheldConnection::CopyFileToTerminal(const QString& source, const Q
 std::unique_ptr<IHandheldConnection> FolderHandheldConnections::Create()
 {
     ++created_;
-    return std::make_unique<FolderHandheldConnection>(root_, reachable_, pieceSize_);
+    return std::make_unique<FolderHandheldConnection>(root_, reachable_, pieceSize_, wait_);
 }

@@ -1,6 +1,7 @@
 #include "frame/Exception.h"
 #include "frame/sidewindows/FolderHandheldConnection.h"
 #include "support/main/TestMain.h"
+#include "support/ManualClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,46 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Exception, cradle.Connect());
         QVERIFY_THROWS_EXCEPTION(Exception,
                                  cradle.GetFileDateTime(QStringLiteral("\\My Documents\\data.txt")));
+    }
+
+    // The folder of a terminal put into its cradle shows up a while later.
+    void connectWaitsUpTo5000MsForTheFolder_data()
+    {
+        QTest::addColumn<int>("appearsAfter");
+        QTest::addColumn<bool>("connects");
+        QTest::addColumn<int>("waited");
+        QTest::newRow("there already") << 0 << true << 0;
+        QTest::newRow("after 4900 ms") << 4900 << true << 4900;
+        QTest::newRow("after 5000 ms") << 5000 << true << 5000;
+        QTest::newRow("after 5100 ms") << 5100 << false << 5000;
+        QTest::newRow("never") << -1 << false << 5000;
+    }
+    void connectWaitsUpTo5000MsForTheFolder()
+    {
+        QFETCH(int, appearsAfter);
+        QFETCH(bool, connects);
+        QFETCH(int, waited);
+        const QString mounted = work->filePath(QStringLiteral("mounted"));
+        const QDateTime start(QDate(2026, 3, 5), QTime(10, 0));
+        ManualClock clock(start);
+        const auto appear = [&] {
+            if (appearsAfter >= 0 && start.msecsTo(clock.now()) >= appearsAfter)
+                QDir().mkpath(mounted);
+        };
+        appear();
+        FolderHandheldConnection cradle(mounted, true, FolderHandheldConnection::MaxPiece,
+                                        HandheldConnectWait{&clock, [&](int milliseconds) {
+                                                                clock.advanceMSecs(milliseconds);
+                                                                appear();
+                                                            }});
+        QString refusal;
+        try {
+            cradle.Connect();
+        } catch (const Exception& error) {
+            refusal = error.message();
+        }
+        QCOMPARE(refusal, connects ? QString() : QString("Klarte ikke å koble til terminalen"));
+        QCOMPARE(start.msecsTo(clock.now()), qint64(waited));
     }
 };
 
