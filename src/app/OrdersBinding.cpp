@@ -98,6 +98,11 @@ public:
                 [&window] { return window.GetInvisibleOrder(); },
                 [&shop](int Ku_Id, const QString& Ku_Navn) { LocalOrderCustomer(shop).Save(Ku_Id, Ku_Navn); },
                 setting("IN_BETALING_VA_ID").trimmed()}};
+        if (window.StravikRetail())
+            parts.displayTimeline = [&window](int Or_Id) {
+                if (TStravikRetail* pages = window.StravikRetail())
+                    pages->OrderDisplayTimeline(Or_Id);
+            };
         return new TfrmLumoraOrdreAPI(std::move(parts), &window_);
     }
 

@@ -577,9 +577,11 @@ void TfrmLumoraOrdreAPI::moreInfo()
         return;
     const int orderId = focused->Or_Id;
     const QString data = focused->Or_Data;
-    // The timeline is a page of the back office's web, which this till cannot open.
-    TfrmLumoraOrdreMerInfoDlg chooser(false, this);
+    TfrmLumoraOrdreMerInfoDlg chooser(static_cast<bool>(parts_.displayTimeline), this);
     switch (chooser.Execute()) {
+    case aomirTimeline:
+        parts_.displayTimeline(orderId);
+        return;
     case aomirOrder: {
         TfrmLumoraOrdreDlg editor(parts_.productOrders, parts_.prompter, this);
         if (editor.Execute(orderId))

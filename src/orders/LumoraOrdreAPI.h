@@ -49,6 +49,8 @@ struct LumoraOrdreAPIParts
     std::function<void(const PrintJob& job)> printSlip;
     // The sales the list hands its orders to.
     OrdersIntoSaleParts sales = {};
+    // Opens the back office's timeline page of an order; none while the till has no back-office pages.
+    std::function<void(int Or_Id)> displayTimeline = {};
 };
 
 // "Ordrer": the orders that live in the back office, of four kinds, with their lines, parcels, state, paid

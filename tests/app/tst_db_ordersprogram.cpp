@@ -42,13 +42,53 @@
 
 namespace {
 
+// A started browser engine that keeps the addresses of the pages it is asked to open.
+class PageKeepingWindow final : public IChromeBrowserFrm
+{
+public:
+    explicit PageKeepingWindow(QStringList& opened)
+        : opened_(opened)
+    {}
+    bool Execute(const QString&, const QString& address) override
+    {
+        opened_ << address;
+        return true;
+    }
+
+private:
+    QStringList& opened_;
+};
+
+class PageKeepingEngine final : public IBrowserEngine
+{
+public:
+    explicit PageKeepingEngine(QStringList& opened)
+        : opened_(opened)
+    {}
+    bool Started() const override { return true; }
+    std::unique_ptr<IChromeBrowserFrm> CreateChromeBrowserFrm(const ChromeBrowserOptions&,
+                                                              const QRect&) override
+    {
+        return std::make_unique<PageKeepingWindow>(opened_);
+    }
+    void ExecuteWebBrowser(const ChromeBrowserOptions&, const QString& address) override
+    {
+        opened_ << address;
+    }
+    void Shutdown() override {}
+
+private:
+    QStringList& opened_;
+};
+
 // The till of department 12, till 3, on the stand-in back office, its order windows bound as the program
 // binds them.
 struct OrdersTill : ProgramMainWindowRig
 {
     TapiWrapperFactory apiFactory;
 
-    explicit OrdersTill(const BackOfficePeer& backOffice)
+    // With an engine, the till also has the back office's web pages at "StravikRetail"/"BaseURL".
+    explicit OrdersTill(const BackOfficePeer& backOffice, std::unique_ptr<IBrowserEngine> engine = nullptr)
     {
         db::Connection& c = database.connection();
         SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
@@ -66,8 +106,13 @@ struct OrdersTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
                         QStringLiteral("0"));
+        if (engine)
+            ini.WriteString(QStringLiteral("StravikRetail"), QStringLiteral("BaseURL"),
+                            QStringLiteral("http://kontor.example/"));
         TfraTastaturFull::setDefaultServices(nullptr, &layouts);
         MainWindowParts p = parts();
+        if (engine)
+            p.browserEngine = std::move(engine);
         // Per is logged in at the main window.
         p.employee = std::make_unique<IdentityEmployee>(clock);
         TIdentityItemDetails per;
@@ -534,6 +579,42 @@ private Q_SLOTS:
         OrdersTill::press(*list, "btnMerInfo");
         QCOMPARE(till.prompter.problems(), QString());
         QCOMPARE(shown, QStringLiteral("Endret 04.03.2026 09:15:00 av 12\nNy:       4001\n"));
+    }
+
+    // "Se tidslinje..." is offered only while the till has the back office's web pages, and opens the focused
+    // order's timeline there.
+    void theTimelineOfAnOrderOpensItsBackOfficePage_data()
+    {
+        QTest::addColumn<bool>("withPages");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("with the back office's pages")
+            << true
+            << QStringList{QStringLiteral(
+                   "http://kontor.example/auth/redirect?returnUrl=productorder/801/timeline/&authToken=")};
+        QTest::newRow("without them") << false << QStringList{};
+    }
+    void theTimelineOfAnOrderOpensItsBackOfficePage()
+    {
+        QFETCH(bool, withPages);
+        QFETCH(QStringList, opened);
+        QVERIFY(backOffice_.setReply(
+            QJsonObject{{"route", "ProductOrder/Query"}, {"body", ordersOfOneCustomer(801)}}));
+        QStringList pages;
+        OrdersTill till(backOffice_, withPages ? std::make_unique<PageKeepingEngine>(pages) : nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.pressOrders();
+        TfrmLumoraOrdreAPI* list = till.openLists().first();
+        OrdersTill::check(*list, {0});
+        bool offered = false;
+        whenModal<TfrmLumoraOrdreMerInfoDlg>([&offered](TfrmLumoraOrdreMerInfoDlg* chooser) {
+            offered = chooser->btnTidslinje->isEnabled();
+            (offered ? chooser->btnTidslinje : chooser->CancelBtn)->click();
+        });
+        list->findChild<QPushButton*>(QStringLiteral("btnNesteMeny"))->click();
+        OrdersTill::press(*list, "btnMerInfo");
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(offered, withPages);
+        QCOMPARE(pages, opened);
     }
 };
 
