@@ -1,4 +1,3 @@
-#include "app/GoodsReceiptBinding.h"
 #include "app/ProgramBinding.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "DemoShopSeed.h"
@@ -264,7 +263,7 @@ struct CensusTill : ProgramMainWindowRig
     PtyDevice printer;
 };
 
-// The main window on the demo shop with the goods receipt bound as the program binds it and the back
+// The till program on the demo shop with every subsystem bound in as the program binds it and the back
 // office's API answering, so that "Varemottak" asks for the method.
 struct GoodsReceiptMethodTill : ProgramMainWindowRig
 {
@@ -288,7 +287,8 @@ struct GoodsReceiptMethodTill : ProgramMainWindowRig
         kari.An_Nivaa = 2;
         kari.Partial_An_Id = kari.An_Id;
         parts.employee->CurrentIdentityItem().SetIdentityDetails(kari);
-        BindGoodsReceipt(parts, [] { return nullptr; });
+        parts.power = std::make_unique<DisabledPowerControl>();
+        BindProgram(parts, {iniFileName(), census, logger, clock});
         window = std::make_unique<TfrmMain>(std::move(parts));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), census, window->Log(),
                                                    database.folder(), [] {});

@@ -18,12 +18,15 @@ struct UploadTill : ProgramMainWindowRig
 {
     TapiWrapperFactory apiFactory;
 
-    void start(const BackOfficePeer& backOffice, bool liveStockUpdate, bool messagePanel = false)
+    void start(const BackOfficePeer& backOffice, bool liveStockUpdate, bool messagePanel = false,
+               int pollSeconds = 60)
     {
         database.connection().exec(
             "UPDATE INNSTILLINGER SET IN_AVDNR = '12', IN_KASSENR = '3', IN_APIPASSORD = 'hemmelig'");
         IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), backOffice.baseUrl());
+        ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("CheckIntervalSeconds"),
+                        QString::number(pollSeconds));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("LiveStockUpdate"),
                         liveStockUpdate ? QStringLiteral("1") : QStringLiteral("0"));
         if (messagePanel)
@@ -122,6 +125,22 @@ private Q_SLOTS:
         QVERIFY(till.window->ThreadList().IsEmpty());
         QCOMPARE(till.window->APanelInfo().AMessage(), QStringLiteral("Alle tråder er avsluttet"));
         QVERIFY(!till.stamped(1));
+    }
+
+    // A till that goes without its window being closed, as when the start fails after the workers have
+    // started: they end with the window and poll no more.
+    void theWorkersEndWithAWindowThatWasNotClosed()
+    {
+        const QString poll = QStringLiteral("/ProductOrder/ClickAndCollectStatusQuery");
+        {
+            UploadTill till;
+            till.start(backOffice_, true, false, 1);
+            QTRY_VERIFY_WITH_TIMEOUT(asked(poll), 20000);
+        }
+        QVERIFY(backOffice_.reset());
+        // Two poll cycles of the worker, had it outlived the window.
+        QTest::qWait(2500);
+        QVERIFY(!asked(poll));
     }
 
 private:

@@ -260,6 +260,15 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    if (timMain)
+        timMain->stop();
+    if (fAutoLogoutTimer)
+        fAutoLogoutTimer->stop();
+    // A terminal driver that waits as it closes lets the event loop run while the members go.
+    if (timIdle)
+        timIdle->stop();
+    // A window that goes without being closed still has its workers; they end while all they use is here.
+    threadShutdown_->EndRemaining();
     // The frame watches the employee, which goes with the members, before Qt frees the child widgets.
     delete fraCurrentUser;
     fraCurrentUser = nullptr;
@@ -270,13 +279,6 @@ TfrmMain::~TfrmMain()
         dataModule_->setExtraCardRegistration(nullptr);
     if (ISerialScanner* scanner = parts_.hardware->SerialScanner())
         scanner->SetBarcodeScanned({});
-    if (timMain)
-        timMain->stop();
-    if (fAutoLogoutTimer)
-        fAutoLogoutTimer->stop();
-    // A terminal driver that waits as it closes lets the event loop run while the members go.
-    if (timIdle)
-        timIdle->stop();
     try {
         browsers_->CloseBrowser();
     } catch (const std::exception& error) {

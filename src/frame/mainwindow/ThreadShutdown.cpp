@@ -6,6 +6,8 @@
 #include "frame/mainwindow/PanelInfo.h"
 #include "frame/mainwindow/ThreadList.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int cancelPauseMs = 100;
@@ -52,4 +54,18 @@ void ThreadShutdown::Clearthreads(IWorkerThread* uploadThread, IWorkerThread* ap
     panelInfo_.Show(QStringLiteral("Alle tråder er avsluttet"), TPanelState::psInfo);
     pause_(0);
     pause_(waitStepMs);
+}
+
+void ThreadShutdown::EndRemaining()
+{
+    while (!threads_.IsEmpty()) {
+        for (IWorkerThread* thread : threads_.Threads()) {
+            thread->Cancel();
+            if (thread->Suspended())
+                thread->Resume();
+        }
+        // A worker's end and its hand-overs reach this thread as events; the pause given to the window may
+        // not run the event loop, so it is run here, sleeping until the next event.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
 }

@@ -18,6 +18,9 @@ public:
                    std::function<void(int milliseconds)> pauseWithEvents);
 
     void Clearthreads(IWorkerThread* uploadThread, IWorkerThread* apiThread);
+    // The window's end, however it comes: cancels every thread still in the list and serves the event loop
+    // until each has left it, since a worker holds the window and the back-office facade it was given.
+    void EndRemaining();
 
 private:
     TThreadList& threads_;
