@@ -159,6 +159,7 @@ public:
     {
         screen().MifareCustomerChanged(cardNumber);
     }
+    bool PaymentTakesNewTotal() override { return screen().PaymentTakesNewTotal(); }
 
 private:
     std::unique_ptr<ISaleLogin> login_;
