@@ -205,6 +205,15 @@ void TfrmBetaling::SetAndDisplayTotals(bool CreateButtons, Money TotalInclVat)
         view_->Refresh();
 }
 
+void TfrmBetaling::TakeNewSaleTotal()
+{
+    SetAndDisplayTotals(false, saleTotal());
+    edCurrentAmount = formatted(RemainingCollect());
+    updateCompleteButton();
+    if (view_)
+        view_->Refresh();
+}
+
 int TfrmBetaling::pageFor(int side, int spacing, QList<int>& nextTop)
 {
     const int wanted = std::max(side, 1);

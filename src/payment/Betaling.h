@@ -150,6 +150,9 @@ public:
     QString formatted(Money amount) const;
 
     void SetAndDisplayTotals(bool CreateButtons, Money TotalInclVat);
+    // The sale's total changed under the open screen (another customer's card): the payments taken stay,
+    // the amount field shows what is left to collect.
+    void TakeNewSaleTotal();
     // Raises the refusal of the press (EAbort for a silent one).
     void OnPaymentBtnClick(int itemId);
     // A tender button: its own handler where it has one (the credit sale), else the ordinary press.

@@ -24,6 +24,8 @@ public:
     virtual void ReadCardIntoSale() = 0;
     // What the card may still take; none when it cannot be read.
     virtual std::optional<Money> RefillableAmount() = 0;
+    // The card's top-up limit; none when it cannot be read (the window has said why).
+    virtual std::optional<Money> AmountLimit() = 0;
     virtual void CloseReader() = 0;
 };
 

@@ -556,6 +556,8 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "sBtnReturn", "Retur", "asks: Du har allerede begynt å registrere varer i denne bongen. Fortsette likevel?");
         censusRow("TfrmOrdre", "bbtnMedlem", "Medlem", "opens TfrmLojaleKunderDlg");
         censusRow("TfrmOrdre", "btnKuponger", "Kuponger", "disabled: no club member on the sale");
+        censusRow("TfrmOrdre", "bbtnSagio1", "Velg kortleser 1", "hidden: no purse-card reader on the demo shop");
+        censusRow("TfrmOrdre", "bbtnSagio2", "Velg kortleser 2", "hidden: no purse-card reader on the demo shop");
         censusRow("TfrmOrdre", "cbDiscount", "Nivårabatt aktiv", "hidden: the demo shop has no amount levels (no active RABATTREGEL rows)");
         censusRow("TfrmOrdre", "30%", "30%", "changes the current line");
         censusRow("TfrmOrdre", "50%", "50%", "changes the current line");

@@ -29,6 +29,8 @@ namespace {
 
 constexpr const char* kariCard = "740008708";
 const QByteArray kariCardAnswer = QByteArray::fromHex("04A31B2C9000");
+// Ola's card, 740008709.
+const QByteArray olaCardAnswer = QByteArray::fromHex("05A31B2C9000");
 
 // The till program as it is bound to run, with the Mifare account on: the contactless reader is the first
 // slot of the test's own smart-card service, and Kari's card stands for her account of 200 kr in the back
@@ -46,6 +48,10 @@ struct MifareTill : ProgramMainWindowRig
         c.exec("INSERT INTO RABATTKORT (RA_ID, RA_NAVN, RA_RABATT, RA_AKTIV, RA_KUNPAAORDPRIS) VALUES "
                "('740008708', 'Kari', 0, 1, 0)");
         c.exec("INSERT INTO RABATTKORTKUNDE (RAKU_RA_ID, RAKU_KU_ID) VALUES ('740008708', 4711)");
+        c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN, KU_SPERRET) VALUES (4712, 'Ola Nordmann', 0)");
+        c.exec("INSERT INTO RABATTKORT (RA_ID, RA_NAVN, RA_RABATT, RA_AKTIV, RA_KUNPAAORDPRIS) VALUES "
+               "('740008709', 'Ola', 0, 1, 0)");
+        c.exec("INSERT INTO RABATTKORTKUNDE (RAKU_RA_ID, RAKU_KU_ID) VALUES ('740008709', 4712)");
         if (c.query("SELECT BF_ID FROM BETALINGFORM WHERE BF_ID = 15").isEmpty())
             c.exec("INSERT INTO BETALINGFORM (BF_ID, BF_NAVN, BF_VU_ID) VALUES (15, 'Mifare', 'NOK')");
         c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID IN (1, 15)");
@@ -188,6 +194,62 @@ private Q_SLOTS:
         QCOMPARE(booked.size(), 1);
         QCOMPARE(booked.value(0, 0).toString(), QString::fromLatin1(kariCard));
         QCOMPARE(Money::fromSqlValue(booked.value(0, 1)), Money::fromDecimal(-12550, 2));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // Another card laid on while the payment screen is open: the cash taken stays, and the amount field
+    // shows what is left for the new card's customer.
+    void aNewCardAtTheOpenPaymentKeepsWhatWasTaken()
+    {
+        MifareTill till;
+        QPointer<TfrmOrdre> sale = till.sellASweater();
+        QVERIFY(sale);
+        VirtualCard kari(kariCardAnswer);
+        QVERIFY(kari.layOn(service_->cardPort(0)));
+        QTRY_COMPARE(headOf(*sale).asInteger("Or_Ku_Id"), 4711);
+        QString amountAfterNewCard;
+        whenModal<TfrmBetalingWindow>([&](TfrmBetalingWindow* payment) {
+            auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
+            auto* cash = payment->findChild<QPushButton*>(QStringLiteral("btnTender1"));
+            amount->clear();
+            QTest::keyClicks(amount, QStringLiteral("50"));
+            QTest::mouseClick(cash, Qt::LeftButton);
+            amount->clear();
+            QTest::keyClicks(amount, QStringLiteral("10"));
+            kari.takeOff();
+            QTRY_VERIFY(headOf(*sale).isNull("Or_MifareKort"));
+            VirtualCard ola(olaCardAnswer);
+            QVERIFY(ola.layOn(service_->cardPort(0)));
+            QTRY_COMPARE(headOf(*sale).asInteger("Or_Ku_Id"), 4712);
+            amountAfterNewCard = amount->text();
+            QTest::mouseClick(cash, Qt::LeftButton);
+            auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
+            QTRY_VERIFY(complete->isEnabled());
+            const auto afterPayment = [](TfrmBetalingWindow* window) {
+                return window->findChild<QPushButton*>(QStringLiteral("BackBtn"))->text() ==
+                       QLatin1String("OK");
+            };
+            whenModalWhere<TfrmBetalingWindow>(afterPayment, [](TfrmBetalingWindow* display) {
+                QTest::mouseClick(display->findChild<QPushButton*>(QStringLiteral("BackBtn")),
+                                  Qt::LeftButton);
+            });
+            QTest::mouseClick(complete, Qt::LeftButton);
+        });
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        QTRY_VERIFY2(!sale,
+                     qPrintable(till.prompter.problems() + QStringLiteral(" / ") + amountAfterNewCard));
+        // What is left, 75,50, rounded for cash.
+        QCOMPARE(amountAfterNewCard, QStringLiteral("76,00"));
+        db::Connection& c = till.database.connection();
+        const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 1 AND BT_OR_ID = "
+                                      "(SELECT MAX(OR_ID) FROM ORDRE) ORDER BY BT_ID");
+        QCOMPARE(paid.size(), 2);
+        QCOMPARE(Money::fromSqlValue(paid.value(0, "BT_BELOP")), Money::fromUnits(50));
+        QCOMPARE(Money::fromSqlValue(paid.value(1, "BT_BELOP")), Money::fromUnits(76));
+        const db::Rows customer =
+            c.query("SELECT OR_KU_ID FROM ORDRE WHERE OR_ID = (SELECT MAX(OR_ID) FROM ORDRE)");
+        QCOMPARE(customer.value(0, 0).toInt(), 4712);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 };

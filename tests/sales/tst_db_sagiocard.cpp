@@ -29,6 +29,7 @@ struct PurseReader final : ISagioReader
     }
     void ReadCardIntoSale() override {}
     std::optional<Money> RefillableAmount() override { return std::nullopt; }
+    std::optional<Money> AmountLimit() override { return std::nullopt; }
     void CloseReader() override {}
 };
 

@@ -136,6 +136,7 @@ bool TfrmMifareKort::Execute(Money amount)
     reader.LastcardNumber = parts_.watcher.ReadUID(reader.name);
     PurchaseAmount_ = amount;
     amount_->setText(amount.toString(locale_, 2));
+    AllowCardChange_ = true;
     RefreshOrdre();
     return exec() == QDialog::Accepted;
 }
@@ -254,27 +255,50 @@ void TfrmMifareKort::UpdateOrder()
     if (!sale)
         return;
     const quint32 number = readers_[selected_].LastcardNumber;
+    const QString cardNumber = number != 0 ? QString::number(number) : QString();
+    const bool cardChanged = sale->asString(QStringLiteral("Or_MifareKort")).trimmed() != cardNumber;
     if (number != 0)
         saleCustomer_.put(*sale, number, Ku_Id_ >= 0 ? std::optional<qint64>(Ku_Id_) : std::nullopt, Saldo_);
     else if (!saleCustomer_.take(*sale))
         return;
-    if (!parts_.customerChanged)
-        return;
-    try {
-        parts_.customerChanged(number != 0 ? QString::number(number) : QString());
-    } catch (const std::exception& e) {
-        parts_.prompter.showMessage(
-            QStringLiteral("Klarte ikke å tilordne kort (%1)").arg(QString::fromUtf8(e.what())),
-            TMsgDlgType::mtWarning);
+    if (parts_.customerChanged) {
+        try {
+            parts_.customerChanged(cardNumber);
+        } catch (const std::exception& e) {
+            parts_.prompter.showMessage(
+                QStringLiteral("Klarte ikke å tilordne kort (%1)").arg(QString::fromUtf8(e.what())),
+                TMsgDlgType::mtWarning);
+        }
     }
+    if (cardChanged && !AllowCardChange_)
+        paymentFollowsNewCard();
+}
+
+void TfrmMifareKort::paymentFollowsNewCard()
+{
+    if (!parts_.paymentTakesNewTotal || !parts_.paymentTakesNewTotal() || !isVisible())
+        return;
+    parts_.prompter.showMessage(
+        QStringLiteral("Et nytt kort er satt inn, og beløpet er endret. Trykk på Mifare knappen en gang til"),
+        TMsgDlgType::mtWarning);
+    reject();
 }
 
 void TfrmMifareKort::OkClick()
 {
     ok_->setEnabled(false);
+    AllowCardChange_ = false;
     Reader& reader = readers_[selected_];
-    reader.LastcardNumber = parts_.watcher.ReadUID(reader.name);
+    try {
+        reader.LastcardNumber = parts_.watcher.ReadUID(reader.name);
+    } catch (...) {
+        AllowCardChange_ = true;
+        throw;
+    }
     RefreshOrdre();
+    // Another card came and the payment screen took its total: the dialog is closed already.
+    if (!isVisible())
+        return;
     db::MemTable* sale = parts_.currentSale ? parts_.currentSale() : nullptr;
     if (!sale || sale->asString(QStringLiteral("Or_MifareKort")).trimmed().isEmpty()) {
         parts_.prompter.showMessage(

@@ -53,6 +53,8 @@ public:
         std::function<db::MemTable*()> currentSale;
         // The sale takes the card as its customer card and its discounts follow the new customer.
         std::function<void(const QString& cardNumber)> customerChanged = {};
+        // The payment screen open on the sale takes the sale's new total; false when none is open.
+        std::function<bool()> paymentTakesNewTotal = {};
     };
 
     TfrmMifareKort(Parts parts, Settings settings, QWidget* parent = nullptr, QLocale locale = QLocale());
@@ -87,6 +89,7 @@ private:
     void askToLayTheCardAgain(const QString& why);
     void clearCard();
     void UpdateOrder();
+    void paymentFollowsNewCard();
     void OkClick();
 
     Parts parts_;
@@ -99,6 +102,8 @@ private:
     Money Saldo_;
     Money PurchaseAmount_;
     bool MiFareEnabled_ = true;
+    // Set while the dialog is shown before OK: a card change then only shows on the dialog.
+    bool AllowCardChange_ = false;
     QLocale locale_;
     QLabel* card_;
     QLabel* name_;

@@ -18,6 +18,10 @@ MifareReaderWindow::MifareReaderWindow(std::unique_ptr<CardReaderWatcher> watche
                               [currentSale](const QString& cardNumber) {
                                   if (IMifareCardSale* sale = currentSale ? currentSale() : nullptr)
                                       sale->MifareCustomerChanged(cardNumber);
+                              },
+                              [currentSale] {
+                                  IMifareCardSale* sale = currentSale ? currentSale() : nullptr;
+                                  return sale && sale->PaymentTakesNewTotal();
                               }},
         std::move(settings), owner);
 }

@@ -45,3 +45,18 @@ bool SagioPaymentWindow::Purchase(const QString& card, const QString& text, Mone
     QString cardNumber = card;
     return window_.Purchase(cardNumber, text, amount, readCard_);
 }
+
+std::optional<Money> SagioPaymentWindow::AmountLimit()
+{
+    return window_.GetAmountLimit();
+}
+
+bool SagioPaymentWindow::IsBusy() const
+{
+    return window_.Reader().IsBusy();
+}
+
+bool SagioPaymentWindow::SelectSagio(int reader)
+{
+    return window_.SelectSagio(reader);
+}

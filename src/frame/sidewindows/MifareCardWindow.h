@@ -21,6 +21,9 @@ public:
     virtual db::MemTable& ReceiptHead() = 0;
     // The sale takes the card as its customer card, and its discounts follow; empty: the card came off.
     virtual void MifareCustomerChanged(const QString& cardNumber) = 0;
+    // The payment screen open on the sale takes the sale's new total: what it has taken stays, the amount
+    // field shows what is left. False when no payment screen is open.
+    virtual bool PaymentTakesNewTotal() = 0;
 };
 
 // What the main window gives its Mifare window: the shop database and its open sale (none when no sale is

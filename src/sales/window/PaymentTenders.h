@@ -22,6 +22,7 @@ class IHentGavekort;
 class IHentTilgodelapp;
 class IMifareWindow;
 class ISagioReader;
+class ISagioReaders;
 class IniAccess;
 class IPaymentInfoDialog;
 class IPayoutDialog;
@@ -59,6 +60,7 @@ struct TenderWindows
     // The main window's purse-card window, as the payment and the sale's top-up reach it.
     ISagioWindow* sagio = nullptr;
     ISagioReader* sagioReader = nullptr;
+    ISagioReaders* sagioReaders = nullptr;
     // The main window's Mifare window.
     IMifareWindow* mifare = nullptr;
 };

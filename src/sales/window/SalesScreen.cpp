@@ -150,6 +150,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                                             parts_.ini, parts_.prompter, parts_.locale, parts_.serialScanner);
     cardLoads_ = std::make_unique<SaleCardLoads>(parts_.tenderWindows.sagioReader,
                                                  parts_.tenderWindows.mifare, parts_.locale);
+    if (parts_.tenderWindows.sagioReaders)
+        sagioButtons_ = std::make_unique<SagioReaderButtons>(*parts_.tenderWindows.sagioReaders);
     FindItemServices findServices{*ordre_, catalogue_, *discounts_, *this,
                                   *this,   *this,      *this,       parts_.prompter};
     findServices.readers = topUpReaders();
@@ -645,6 +647,8 @@ void SalesScreen::execute(const QString& action)
             actiAmountDiscountExecute();
         else if (action == QLatin1String("actiOpenDrawer"))
             actiOpenDrawerExecute();
+        else if (action == QLatin1String("actiSagioAmountLimit"))
+            actiSagioAmountLimitExecute();
         else if (action == QLatin1String("actiDepositReason"))
             actiDepositReasonExecute();
         else if (action == QLatin1String("actiSelectCustomer"))
@@ -1343,6 +1347,27 @@ void SalesScreen::CheckSagioStatus()
     parts_.tenderWindows.sagioReader->ReadCardIntoSale();
 }
 
+void SalesScreen::bbtnSagioClick(int reader)
+{
+    if (!sagioButtons_ || !sagioButtons_->enabled)
+        return;
+    runShown([&] { sagioButtons_->bbtnSagio2Click(reader); });
+    refresh();
+    FocusProductField();
+}
+
+void SalesScreen::actiSagioAmountLimitExecute()
+{
+    if (!parts_.tenderWindows.sagioReaders || parts_.tenderWindows.sagioReaders->IsBusy())
+        return;
+    const QString action = QStringLiteral("actiSagioAmountLimit");
+    actions_.setEnabled(action, false);
+    const auto enableAgain = qScopeGuard([this, &action] { actions_.setEnabled(action, true); });
+    const Money limit = parts_.tenderWindows.sagioReader->AmountLimit().value_or(Money::fromUnits(-1));
+    SagioCardActions(*ordre_, parts_.connection, parts_.prompter, parts_.locale)
+        .actiSagioAmountLimitExecute(limit);
+}
+
 void SalesScreen::ClosePurseCardReader()
 {
     parts_.tenderWindows.sagioReader->CloseReader();
@@ -1379,6 +1404,15 @@ void SalesScreen::MifareCustomerChanged(const QString& cardNumber)
         discounts_->ApplyDiscount(false);
     else
         AssignCustomerCard(cardNumber, false, true, -1);
+}
+
+bool SalesScreen::PaymentTakesNewTotal()
+{
+    TfrmBetaling* screen = paymentScreen_ ? paymentScreen_->screen() : nullptr;
+    if (!screen || screen->PaymentCompleted)
+        return false;
+    screen->TakeNewSaleTotal();
+    return true;
 }
 
 void SalesScreen::ResetCouponUse()

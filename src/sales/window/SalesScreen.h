@@ -20,6 +20,7 @@
 #include "sales/PaymentFlowHost.h"
 #include "sales/ReceiptCancellation.h"
 #include "sales/ReverseOrder.h"
+#include "sales/SagioCardActions.h"
 #include "sales/SalePrintPort.h"
 #include "sales/ShopCatalogue.h"
 #include "sales/Sound.h"
@@ -204,6 +205,8 @@ public:
     // The Mifare card on the reader is the sale's customer card; empty: it came off, and the discounts
     // follow the customer put back.
     void MifareCustomerChanged(const QString& cardNumber);
+    // The payment screen open on the sale takes its new total; false when none is open.
+    bool PaymentTakesNewTotal();
     // Also how the purse card read in the reader becomes the sale's customer card.
     void AssignCustomerCard(const QString& cardNumber, bool autoCreate, bool silent,
                             int overridingDiscount) override;
@@ -229,6 +232,10 @@ public:
     bool CouponButtonEnabled() const;
     void bbtnMedlemClick();
     void btnKupongerClick();
+    // "Velg kortleser 1" and "Velg kortleser 2": the purse card in the chosen reader goes onto the sale.
+    void bbtnSagioClick(int reader);
+    // The reader last chosen by those buttons, 0 for none.
+    int ChosenSagioReader() const { return sagioButtons_ ? sagioButtons_->greenReader : 0; }
     // "Pris i valuta" on the receipt's own button: opens on the receipt's total in each currency.
     void PricePerCurrencyOfReceipt();
     // The ini file the window reads its layout keys from.
@@ -337,6 +344,7 @@ private:
     TopUpReaders topUpReaders() const;
     void actiLineDiscountExecute();
     void actiAmountDiscountExecute();
+    void actiSagioAmountLimitExecute();
     void actiOpenDrawerExecute();
     void actiDepositReasonExecute();
     void actiSelectCustomerExecute();
@@ -532,6 +540,7 @@ private:
     SaleClerk clerk_;
     std::unique_ptr<LumoraDiscountProcedure> discountProcedure_;
     std::unique_ptr<SaleCardLoads> cardLoads_;
+    std::unique_ptr<SagioReaderButtons> sagioButtons_;
     std::unique_ptr<DiscountRules> discounts_;
     std::unique_ptr<Ordre> ordre_;
     std::unique_ptr<SaleOffers> offers_;

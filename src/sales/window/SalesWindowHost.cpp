@@ -162,6 +162,7 @@ public:
     {
         screen().MifareCustomerChanged(cardNumber);
     }
+    bool PaymentTakesNewTotal() override { return screen().PaymentTakesNewTotal(); }
     ISaleOrderEntry* OrderEntry() override { return this; }
 
     // ---- ISaleOrderEntry ----

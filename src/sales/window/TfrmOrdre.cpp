@@ -135,7 +135,9 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     connect(sBtnReturn, &QToolButton::clicked, this, [this](bool down) { screen_->sBtnReturnClick(down); });
     scanRow->addWidget(sBtnReturn);
     for (auto [button, name, caption] : {std::tuple{&bbtnMedlem, "bbtnMedlem", "Medlem"},
-                                         std::tuple{&btnKuponger, "btnKuponger", "Kuponger"}}) {
+                                         std::tuple{&btnKuponger, "btnKuponger", "Kuponger"},
+                                         std::tuple{&bbtnSagio1, "bbtnSagio1", "Velg kortleser 1"},
+                                         std::tuple{&bbtnSagio2, "bbtnSagio2", "Velg kortleser 2"}}) {
         *button = new QToolButton(this);
         (*button)->setObjectName(QString::fromLatin1(name));
         (*button)->setText(QString::fromLatin1(caption));
@@ -144,6 +146,8 @@ TfrmOrdre::TfrmOrdre(std::unique_ptr<SalesScreen> screen, QWidget* parent)
     }
     connect(bbtnMedlem, &QToolButton::clicked, this, [this] { screen_->bbtnMedlemClick(); });
     connect(btnKuponger, &QToolButton::clicked, this, [this] { screen_->btnKupongerClick(); });
+    connect(bbtnSagio1, &QToolButton::clicked, this, [this] { sagioReaderClicked(1); });
+    connect(bbtnSagio2, &QToolButton::clicked, this, [this] { sagioReaderClicked(2); });
     left->addLayout(scanRow);
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
@@ -400,6 +404,8 @@ bool TfrmOrdre::open(const std::function<void()>& afterCreate)
         applyRestaurantLayout();
         applyDirectButtons();
         applyMemberButton();
+        bbtnSagio1->setVisible(screen_->panels().sagioReader1);
+        bbtnSagio2->setVisible(screen_->panels().sagioReader2);
         laidOut_ = true;
     }
     applyProfitColumn();
@@ -510,6 +516,18 @@ void TfrmOrdre::applyDirectButtons()
     }
     column->addStretch();
     pnlDirectButtons->setVisible(column->count() > 1);
+}
+
+// ---- purse readers ----------------------------------------------------------------------------------------
+
+void TfrmOrdre::sagioReaderClicked(int reader)
+{
+    // Both stay off while the clerk chooses, so a second press cannot start a second choice.
+    bbtnSagio1->setEnabled(false);
+    bbtnSagio2->setEnabled(false);
+    screen_->bbtnSagioClick(reader);
+    bbtnSagio1->setEnabled(true);
+    bbtnSagio2->setEnabled(true);
 }
 
 // ---- member button ----------------------------------------------------------------------------------------
@@ -637,6 +655,12 @@ void TfrmOrdre::Refresh()
     QPalette returnPalette = sBtnReturn->palette();
     returnPalette.setColor(QPalette::ButtonText, screen_->returnDown ? Qt::red : Qt::black);
     sBtnReturn->setPalette(returnPalette);
+    for (auto [button, reader] : {std::pair{bbtnSagio1, 1}, std::pair{bbtnSagio2, 2}}) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText,
+                         screen_->ChosenSagioReader() == reader ? Qt::darkGreen : Qt::black);
+        button->setPalette(palette);
+    }
     // The keypad shows the quantity the next line takes: back to 1 once a line took it.
     if (Quantity::fromDoubleRounded(fraTastatur->Qty()) != screen_->keypadQuantity)
         fraTastatur->SetQty(screen_->keypadQuantity.toDouble());

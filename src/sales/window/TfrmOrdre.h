@@ -73,6 +73,7 @@ private:
     void applyRestaurantLayout();
     void applyDirectButtons();
     void applyMemberButton();
+    void sagioReaderClicked(int reader);
     void applyModeView();
 
     std::unique_ptr<SalesScreen> screen_;
@@ -89,6 +90,8 @@ private:
     QToolButton* sBtnReturn = nullptr;
     QToolButton* bbtnMedlem = nullptr;
     QToolButton* btnKuponger = nullptr;
+    QToolButton* bbtnSagio1 = nullptr;
+    QToolButton* bbtnSagio2 = nullptr;
     // "Nivårabatt aktiv" and the discount message that alternates with the scan prompt.
     QCheckBox* cbDiscount = nullptr;
     QLabel* lblDiscountMsg = nullptr;

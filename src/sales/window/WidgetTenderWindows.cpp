@@ -77,6 +77,7 @@ TenderWindows WidgetTenderWindows::windows() const
     };
     windows.sagio = sagio_.get();
     windows.sagioReader = sagio_.get();
+    windows.sagioReaders = sagio_.get();
     return windows;
 }
 

@@ -30,6 +30,9 @@ struct MifareShop
     ReceiptTables sale;
     std::unique_ptr<TfrmMifareKort> window;
     QStringList customerCards;
+    // The payment screen open on the sale, and how often it took the sale's new total.
+    bool paymentOpen = false;
+    int paymentResets = 0;
 
     explicit MifareShop(TfrmMifareKort::Settings settings = {})
     {
@@ -51,7 +54,11 @@ struct MifareShop
         window = std::make_unique<TfrmMifareKort>(
             TfrmMifareKort::Parts{watcher, c, backOffice.connections(), prompter,
                                   [this] { return &sale.memOrdre; },
-                                  [this](const QString& card) { customerCards.append(card); }},
+                                  [this](const QString& card) { customerCards.append(card); },
+                                  [this] {
+                                      paymentResets += paymentOpen ? 1 : 0;
+                                      return paymentOpen;
+                                  }},
             settings);
     }
     void setBalance(const QString& amount)
@@ -287,6 +294,62 @@ private Q_SLOTS:
             shop.window->reject();
         });
         QVERIFY(!shop.window->Execute(Money::fromUnits(10)));
+        QCOMPARE(shop.prompter.problems(), QString());
+    }
+
+    // Another card found by OK's own read: with the payment screen open it takes the new total and the
+    // clerk presses the account's button again; without one the new card pays.
+    void aNewCardFoundByOkGoesToTheSale_data()
+    {
+        QTest::addColumn<bool>("paymentOpen");
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("payment screen open")
+            << true << false
+            << "Et nytt kort er satt inn, og beløpet er endret. Trykk på Mifare knappen en gang til";
+        QTest::newRow("no payment screen") << false << true << "";
+    }
+    void aNewCardFoundByOkGoesToTheSale()
+    {
+        QFETCH(bool, paymentOpen);
+        QFETCH(bool, paid);
+        QFETCH(QString, message);
+        MifareShop shop;
+        shop.setBalance("100");
+        shop.watcher.lay("Venstre", kariCard);
+        shop.paymentOpen = paymentOpen;
+        if (!message.isEmpty())
+            shop.prompter.expectMessage(message);
+        QTimer::singleShot(0, shop.window.get(), [&shop] {
+            shop.watcher.swapUnannounced("Venstre", blockedCard);
+            shop.window->OkButton()->click();
+            if (shop.window->isVisible())
+                shop.window->reject();
+        });
+        QCOMPARE(shop.window->Execute(Money::fromUnits(100)), paid);
+        QCOMPARE(shop.sale.memOrdre.asString("Or_MifareKort"), QString::number(blockedCard));
+        QCOMPARE(shop.paymentResets, paymentOpen ? 1 : 0);
+        QCOMPARE(shop.prompter.problems(), QString());
+    }
+
+    // While the dialog waits for OK a new card only shows on it; once OK was pressed a new card resets the
+    // open payment screen again.
+    void theOpenPaymentFollowsANewCardOnlyAfterOk()
+    {
+        MifareShop shop;
+        shop.setBalance("100");
+        shop.watcher.lay("Venstre", blockedCard);
+        shop.paymentOpen = true;
+        QTimer::singleShot(0, shop.window.get(), [&shop] {
+            shop.watcher.take("Venstre");
+            shop.watcher.lay("Venstre", kariCard);
+            shop.window->OkButton()->click();
+        });
+        QVERIFY(shop.window->Execute(Money::fromUnits(100)));
+        QCOMPARE(shop.paymentResets, 0);
+        shop.watcher.take("Venstre");
+        QCOMPARE(shop.paymentResets, 1);
+        QVERIFY(shop.sale.memOrdre.isNull("Or_MifareKort"));
         QCOMPARE(shop.prompter.problems(), QString());
     }
 
