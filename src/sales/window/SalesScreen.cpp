@@ -147,7 +147,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                                                parts_.ini, parts_.links, backOfficeOrders_->delivery());
     discountCard_ =
         std::make_unique<SaleDiscountCard>(*ordre_, customer_->cards(), *discounts_, parts_.connection,
-                                            parts_.ini, parts_.prompter, parts_.locale, parts_.serialScanner);
+                                           parts_.ini, parts_.prompter, parts_.locale, parts_.serialScanner);
     cardLoads_ = std::make_unique<SaleCardLoads>(parts_.tenderWindows.sagioReader,
                                                  parts_.tenderWindows.mifare, parts_.locale);
     if (parts_.tenderWindows.sagioReaders)

@@ -147,7 +147,8 @@ private Q_SLOTS:
         });
         connect(&watcher, &CardReaderWatcher::CardTaken,
                 [&taken](const QString& reader) { taken << reader; });
-        QTRY_VERIFY(empty.contains(PrivatePcscd::readerName(0)) && empty.contains(PrivatePcscd::readerName(1)));
+        QTRY_VERIFY(empty.contains(PrivatePcscd::readerName(0)) &&
+                    empty.contains(PrivatePcscd::readerName(1)));
         laid.clear();
         taken.clear();
         VirtualCard card(laidCardAnswer);

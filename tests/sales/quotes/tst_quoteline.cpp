@@ -28,9 +28,9 @@ private Q_SLOTS:
                                  << "100"
                                  << "0";
         QTest::newRow("half units") << "10"
-                                << "2.5"
-                                << "0"
-                                << "25";
+                                    << "2.5"
+                                    << "0"
+                                    << "25";
         QTest::newRow("negative quantity") << "10"
                                            << "-2"
                                            << "0"
