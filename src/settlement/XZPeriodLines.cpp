@@ -7,20 +7,37 @@
 const QString XZPeriodLines::LineValue = QStringLiteral("(OL_ANTALL*OL_SALGSPRIS)*((100-OL_RABATT)/100)");
 const QString XZPeriodLines::Table = QStringLiteral("xz_period_line");
 
+namespace {
+
+const QString periodGroupTable = QStringLiteral("xz_period_group");
+
+} // namespace
+
 // The credit receipts and the lines given a return reason are read once each, not looked up per line.
 // The sale writes the product's id into its line as the product has it, so the line finds its product by
 // the keys as stored, in the form the engine serves fastest; only a line that misses there (an id that
-// differs in case) takes the case-insensitive look-up.
+// differs in case) takes the case-insensitive look-up. A line's item group and SAF-T article group come from
+// a small map of the shop's product groups, joined once per line here instead of in every grouped section.
 XZPeriodLines::XZPeriodLines(db::Connection& connection)
     : connection_(connection)
 {
     drop();
+    const db::SqlDialect& dialect = connection_.dialect();
+    connection_.exec(
+        QStringLiteral(
+            "CREATE TEMPORARY TABLE %1 AS SELECT GROUP_KEY, COALESCE(VAREGRP_ROOT.VGR_NAVN, "
+            "VAREGRP.VGR_NAVN, 'UTEN GRUPPE') ITEM_GROUP, COALESCE(VAREGRP.VGR_ID, '-100') ART_GROUP FROM "
+            "(SELECT DISTINCT %2 GROUP_KEY FROM VARE WHERE VA_VGR_ID IS NOT NULL) PRODUCT_GROUPS LEFT "
+            "OUTER JOIN VAREGRP ON (VAREGRP.VGR_ID=GROUP_KEY) LEFT OUTER JOIN VAREGRP VAREGRP_ROOT ON "
+            "(VAREGRP_ROOT.VGR_ID=VAREGRP.VGR_ROOT_VGR_ID)")
+            .arg(periodGroupTable, dialect.storedKey(QStringLiteral("VA_VGR_ID"))));
     connection_.exec(
         QStringLiteral(
             "CREATE TEMPORARY TABLE %1 AS SELECT OR_ID, OR_AN_ID, OL_ID, OL_ANTALL, OL_SALGSPRIS, "
             "OL_RABATT, OL_MVASATS, OL_SLETTET, OL_KORREKSJON, %2 LINE_VALUE, %2 / ( 1+(OL_MVASATS/100)) "
             "LINE_VALUE_EX_VAT, CASE WHEN COALESCE(VS.VA_ID, VN.VA_ID) IS NOT NULL THEN 1 ELSE 0 END "
-            "PRODUCT_KNOWN, COALESCE(VS.VA_VGR_ID, VN.VA_VGR_ID) PRODUCT_GROUP, CASE WHEN CREDIT.BT_OR_ID "
+            "PRODUCT_KNOWN, COALESCE(G.ITEM_GROUP, 'UTEN GRUPPE') ITEM_GROUP, COALESCE(G.ART_GROUP, "
+            "'-100') ART_GROUP, CASE WHEN CREDIT.BT_OR_ID "
             "IS NOT NULL THEN 1 ELSE 0 END CREDIT_SALE, CASE WHEN RETURNED.OLG_OL_ID IS NOT NULL THEN 1 "
             "ELSE 0 END RETURN_LINE, CASE WHEN EXISTS (SELECT 1 FROM GAVEKORTVARE WHERE "
             "OL_VA_ID=GAV_VA_ID AND GAV_AKTIV=1) THEN 1 ELSE 0 END GIFT_CARD FROM ORDRELINJE JOIN ORDRE "
@@ -28,11 +45,13 @@ XZPeriodLines::XZPeriodLines(db::Connection& connection)
             "BT_BF_ID=6) CREDIT ON (CREDIT.BT_OR_ID=OR_ID) LEFT OUTER JOIN (SELECT DISTINCT OLG_OL_ID "
             "FROM ORDRELINJEGRUNN JOIN GRUNN ON (OLG_GR_ID=GR_ID) WHERE GR_GT_ID=8) RETURNED ON "
             "(RETURNED.OLG_OL_ID=OL_ID) LEFT OUTER JOIN VARE VS ON (%3) LEFT OUTER JOIN VARE VN ON "
-            "(VN.VA_ID = CASE WHEN VS.VA_ID IS NULL THEN OL_VA_ID END) WHERE OR_OP_ID IS NULL AND "
-            "OR_STATUS=0 ORDER BY OR_ID, OL_ID")
+            "(VN.VA_ID = CASE WHEN VS.VA_ID IS NULL THEN OL_VA_ID END) LEFT OUTER JOIN %4 G ON (%5) WHERE "
+            "OR_OP_ID IS NULL AND OR_STATUS=0 ORDER BY OR_ID, OL_ID")
             .arg(Table, LineValue,
-                 connection_.dialect().storedKeysEqual(QStringLiteral("VS.VA_ID"),
-                                                       QStringLiteral("OL_VA_ID"))));
+                 dialect.storedKeysEqual(QStringLiteral("VS.VA_ID"), QStringLiteral("OL_VA_ID")),
+                 periodGroupTable,
+                 dialect.storedKeysEqual(QStringLiteral("G.GROUP_KEY"),
+                                         QStringLiteral("COALESCE(VS.VA_VGR_ID, VN.VA_VGR_ID)"))));
 }
 
 XZPeriodLines::~XZPeriodLines()
@@ -46,5 +65,6 @@ XZPeriodLines::~XZPeriodLines()
 
 void XZPeriodLines::drop()
 {
-    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Table));
+    for (const QString& table : {Table, periodGroupTable})
+        connection_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
 }

@@ -17,9 +17,10 @@ public:
     static const QString LineValue;
     // The table's name, for the sections' FROM clauses. Its columns: OR_ID, OR_AN_ID, OL_ID, OL_ANTALL,
     // OL_SALGSPRIS, OL_RABATT, OL_MVASATS, OL_SLETTET, OL_KORREKSJON as the line has them; LINE_VALUE
-    // (LineValue) and LINE_VALUE_EX_VAT; PRODUCT_KNOWN (1 when the shop has the product) and PRODUCT_GROUP
-    // (its group); CREDIT_SALE (1 when the receipt has a credit payment); RETURN_LINE (1 when the line has a
-    // return reason); GIFT_CARD (1 when the product is an active gift card).
+    // (LineValue) and LINE_VALUE_EX_VAT; PRODUCT_KNOWN (1 when the shop has the product); ITEM_GROUP (the
+    // name of the product's root group, else of its group, else "UTEN GRUPPE") and ART_GROUP (the product's
+    // group's id, else "-100"); CREDIT_SALE (1 when the receipt has a credit payment); RETURN_LINE (1 when
+    // the line has a return reason); GIFT_CARD (1 when the product is an active gift card).
     static const QString Table;
 
     explicit XZPeriodLines(db::Connection& connection);

@@ -268,11 +268,11 @@ void XZReportSections::PrintVatSpecification(PrintJob& job, SaftElement& report)
 {
     const db::Rows rows = connection_.query(
         QStringLiteral(
-            "SELECT MIN(Mva.Mva_Id) Mva_Id, OL_MVASATS, SUM(%1) SUMINKLMVA, SUM(%2) SUMEKSMVA FROM %3 "
-            "LEFT OUTER JOIN ( SELECT MIN(Mva_Id) Mva_Id, Mva_Sats FROM MVAKODE GROUP BY Mva_Sats ) Mva ON "
-            "Mva.Mva_Sats = OL_MVASATS%4%5 GROUP BY OL_MVASATS ORDER BY OL_MVASATS")
-            .arg(QStringLiteral("LINE_VALUE"), QStringLiteral("LINE_VALUE_EX_VAT"), XZPeriodLines::Table,
-                 sectionLinesKept, sectionProductKnown));
+            "SELECT Mva.Mva_Id, RATES.OL_MVASATS, SUMINKLMVA, SUMEKSMVA FROM (SELECT OL_MVASATS, "
+            "SUM(LINE_VALUE) SUMINKLMVA, SUM(LINE_VALUE_EX_VAT) SUMEKSMVA FROM %1%2%3 GROUP BY OL_MVASATS) "
+            "RATES LEFT OUTER JOIN ( SELECT MIN(Mva_Id) Mva_Id, Mva_Sats FROM MVAKODE GROUP BY Mva_Sats ) "
+            "Mva ON Mva.Mva_Sats = RATES.OL_MVASATS ORDER BY RATES.OL_MVASATS")
+            .arg(XZPeriodLines::Table, sectionLinesKept, sectionProductKnown));
     if (rows.isEmpty()) {
         AddZeroVatLines(report);
         return;
@@ -339,14 +339,11 @@ void XZReportSections::PrintGrandTotal(PrintJob& job)
 
 void XZReportSections::PrintSalesPerItemGroup(PrintJob& job)
 {
-    const QString name = QStringLiteral("COALESCE(VAREGRP_ROOT.VGR_NAVN,VAREGRP.VGR_NAVN,'UTEN GRUPPE')");
     const db::Rows rows = connection_.query(
         QStringLiteral(
-            "SELECT %1 NAVN, COUNT(DISTINCT OR_ID) ANTALL, SUM(%2) SUMINKLMVA FROM %3 LEFT OUTER JOIN "
-            "VAREGRP ON (VAREGRP.VGR_ID=%4) LEFT OUTER JOIN VAREGRP VAREGRP_ROOT ON "
-            "(VAREGRP_ROOT.VGR_ID=VAREGRP.VGR_ROOT_VGR_ID)%5%6%7 GROUP BY %1 ORDER BY %1")
-            .arg(name, QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, QStringLiteral("PRODUCT_GROUP"),
-                 sectionLinesKept, sectionProductKnown, sectionNoCreditSale));
+            "SELECT ITEM_GROUP NAVN, COUNT(DISTINCT OR_ID) ANTALL, SUM(LINE_VALUE) SUMINKLMVA FROM "
+            "%1%2%3%4 GROUP BY ITEM_GROUP ORDER BY ITEM_GROUP")
+            .arg(XZPeriodLines::Table, sectionLinesKept, sectionProductKnown, sectionNoCreditSale));
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("SALG PR. VAREGRUPPE"));
     XZFormat::emphasised(job, QStringLiteral("Varegruppe             Antall     Beløp"));
@@ -424,11 +421,9 @@ void XZReportSections::PrintCreditSales(PrintJob& job, SaftElement& report)
 void XZReportSections::AddArtGroups(SaftElement& report)
 {
     const db::Rows rows = connection_.query(
-        QStringLiteral(
-            "SELECT COALESCE(VGR_ID,'-100') Id, COUNT(DISTINCT OR_ID) AntallBonger, SUM(%1) SumInklMva "
-            "FROM %2 LEFT OUTER JOIN VAREGRP ON (VGR_ID=%3)%4%5 GROUP BY COALESCE(VGR_ID,'-100') ORDER BY 1")
-            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, QStringLiteral("PRODUCT_GROUP"),
-                 sectionLinesKept, sectionProductKnown));
+        QStringLiteral("SELECT ART_GROUP Id, COUNT(DISTINCT OR_ID) AntallBonger, SUM(LINE_VALUE) SumInklMva "
+                       "FROM %1%2%3 GROUP BY ART_GROUP ORDER BY 1")
+            .arg(XZPeriodLines::Table, sectionLinesKept, sectionProductKnown));
     SaftElement& groups = report.child(QStringLiteral("reportArtGroups"));
     const auto add = [&groups](const QString& id, const QString& count, const QString& sum) {
         groups.add(QStringLiteral("reportArtGroup"))
