@@ -9,50 +9,6 @@
 
 namespace {
 
-// The escapes of the document's writer; characters it refuses are refused here too.
-void appendEscaped(QString& text, const QString& value, const QString& element)
-{
-    qsizetype plain = 0; // the start of the characters not appended yet
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char16_t c = value.at(i).unicode();
-        QLatin1String escape;
-        switch (c) {
-        case u'<':
-            escape = QLatin1String("&lt;");
-            break;
-        case u'>':
-            escape = QLatin1String("&gt;");
-            break;
-        case u'&':
-            escape = QLatin1String("&amp;");
-            break;
-        case u'"':
-            escape = QLatin1String("&quot;");
-            break;
-        case u'\t':
-        case u'\n':
-        case u'\r':
-            continue;
-        default:
-            if (c < 0x20 || c >= 0xfffe)
-                throw Exception(
-                    QStringLiteral("SAF-T: %1 har et tegn som ikke kan stå i en XML-fil").arg(element));
-            continue;
-        }
-        text += QStringView(value).sliced(plain, i - plain);
-        text += escape;
-        plain = i + 1;
-    }
-    text += QStringView(value).sliced(plain);
-}
-
-void appendIndented(QString& text, int depth)
-{
-    static const QString blanks(128, QLatin1Char(' '));
-    text += QLatin1Char('\n');
-    text += QStringView(blanks).first(std::min<qsizetype>(4 * depth, blanks.size()));
-}
-
 int schemaPosition(const QVector<SaftSchema::Child>& children, const QString& name)
 {
     for (int i = 0; i < children.size(); ++i)
@@ -191,41 +147,6 @@ void SaftElement::writeOpen(QXmlStreamWriter& writer, const QString& leftOut) co
     for (const SaftElement* element : orderedChildren())
         if (element->name_ != leftOut)
             element->write(writer);
-}
-
-void SaftElement::appendText(QString& text, int depth) const
-{
-    const auto appendTag = [this, &text] {
-        text += SaftSchema::Prefix;
-        text += QLatin1Char(':');
-        text += name_;
-    };
-    appendIndented(text, depth);
-    text += QLatin1Char('<');
-    appendTag();
-    if (!schema_) {
-        text += QLatin1Char('>');
-        appendEscaped(text, value_, name_);
-    } else {
-        if (children_.empty()) {
-            text += QLatin1String("/>");
-            return;
-        }
-        text += QLatin1Char('>');
-        // Children are nearly always filled in the schema's order; only then is no ordered copy made.
-        const auto bySchema = [](const auto& a, const auto& b) { return a->position_ < b->position_; };
-        if (std::is_sorted(children_.begin(), children_.end(), bySchema)) {
-            for (const auto& element : children_)
-                element->appendText(text, depth + 1);
-        } else {
-            for (const SaftElement* element : orderedChildren())
-                element->appendText(text, depth + 1);
-        }
-        appendIndented(text, depth);
-    }
-    text += QLatin1String("</");
-    appendTag();
-    text += QLatin1Char('>');
 }
 
 void SaftElement::write(QXmlStreamWriter& writer) const

@@ -51,11 +51,6 @@ public:
     // The start tag and every child (but those of the name left out, which the schema puts last), the
     // element left open for children streamed after them.
     void writeOpen(QXmlStreamWriter& writer, const QString& leftOut = {}) const;
-    // The whole element with its subtree appended to text exactly as the document's writer lays it out at
-    // that depth below the root (each tag on a line of its own, four blanks a level): for the streamed
-    // elements, which are too many for the writer's per-tag cost. Raises for a character a document cannot
-    // hold, as the writer fails for it.
-    void appendText(QString& text, int depth) const;
 
     // A document's text read into the element at the path; raises with the parser's reason and line for
     // text that is not well-formed, and for elements the schema does not have there.

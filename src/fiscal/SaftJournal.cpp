@@ -4,6 +4,7 @@
 #include "fiscal/SaftBasicIds.h"
 #include "fiscal/SaftElement.h"
 #include "fiscal/SaftSchema.h"
+#include "fiscal/SaftTextWriter.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/Money.h"
@@ -46,6 +47,26 @@ struct LineColumns
     int nr, id, product, quantity, price, discount, rate;
 };
 
+struct ReceiptColumns
+{
+    explicit ReceiptColumns(const db::Rows& rows)
+        : nr(rows.columnIndex(QStringLiteral("t_nr")))
+        , id(rows.columnIndex(QStringLiteral("OR_ID")))
+        , status(rows.columnIndex(QStringLiteral("OR_STATUS")))
+        , employee(rows.columnIndex(QStringLiteral("EMP_ID")))
+        , signature(rows.columnIndex(QStringLiteral("OR_DIGITAL_SIGNATUR")))
+        , copyPrinted(rows.columnIndex(QStringLiteral("OR_KOPI_UTSKREVET")))
+        , chained(rows.columnIndex(QStringLiteral("OSK_OR_ID")))
+        , signedDate(rows.columnIndex(QStringLiteral("OSK_DATO")))
+        , signedTime(rows.columnIndex(QStringLiteral("OSK_TID")))
+        , signedInclVat(rows.columnIndex(QStringLiteral("OSK_TOTAL_INKL_MVA")))
+        , signedExclVat(rows.columnIndex(QStringLiteral("OSK_TOTAL_EKS_MVA")))
+        , credit(rows.columnIndex(QStringLiteral("KREDITT")))
+    {}
+    int nr, id, status, employee, signature, copyPrinted, chained, signedDate, signedTime, signedInclVat,
+        signedExclVat, credit;
+};
+
 struct PaymentColumns
 {
     explicit PaymentColumns(const db::Rows& rows)
@@ -72,6 +93,140 @@ Money lineAmountExclVat(const db::Rows& lines, const LineColumns& column, int ro
 {
     const Percent rate = Percent::fromSqlValue(lines.value(row, column.rate));
     return inclVat.multipliedByRatio(HundredPercent, HundredPercent + rate.micros());
+}
+
+struct LineTotals
+{
+    Money inclVat;
+    Money exclVat;
+};
+
+// A receipt's lines, each product known to the shop, and what they come to.
+LineTotals appendLines(QString& text, const db::Rows& lines, const LineColumns& column, int& line, qint64 nr)
+{
+    static const QString ctLine = QStringLiteral("ctLine");
+    static const QString saleLine = SaftBasicIds::lineType(SaftBasicIds::SaleLine);
+    LineTotals totals;
+    SaftTextWriter out(text, TransactionDepth + 1);
+    for (; line < lines.size() && lines.value(line, column.nr).toLongLong() == nr; ++line) {
+        const Money in = lineAmountInclVat(lines, column, line);
+        const Money ex = lineAmountExclVat(lines, column, line, in);
+        totals.inclVat += in;
+        totals.exclVat += ex;
+        const QString olId = QString::number(lines.value(line, column.id).toLongLong());
+        out.open(ctLine);
+        out.element(QStringLiteral("nr"), olId);
+        out.element(QStringLiteral("lineID"), olId);
+        out.element(QStringLiteral("lineType"), saleLine);
+        out.element(QStringLiteral("artID"), lines.value(line, column.product).toString().trimmed());
+        out.element(QStringLiteral("qnt"), amount(Money::fromSqlValue(lines.value(line, column.quantity))));
+        out.element(QStringLiteral("lineAmntIn"), amount(in));
+        out.element(QStringLiteral("lineAmntEx"), amount(ex));
+        out.element(QStringLiteral("amntTp"), debitOrCredit(in));
+        out.close(ctLine);
+    }
+    return totals;
+}
+
+// The rounding of the total is the transaction's rounding (the last one given counts), the rest are
+// payments in their own currency.
+QString appendPayments(QString& text, const db::Rows& payments, const PaymentColumns& column, int& payment,
+                       qint64 nr, const QString& localCurrency)
+{
+    static const QString paymentTag = QStringLiteral("payment");
+    QString rounding;
+    SaftTextWriter out(text, TransactionDepth + 1);
+    for (; payment < payments.size() && payments.value(payment, column.nr).toLongLong() == nr; ++payment) {
+        const Money paid = Money::fromSqlValue(payments.value(payment, column.amount));
+        const qint64 form = payments.value(payment, column.form).toLongLong();
+        if (form == SaftJournal::RoundingPaymentForm) {
+            rounding = amount(paid);
+            continue;
+        }
+        out.open(paymentTag);
+        out.element(QStringLiteral("paymentType"), SaftBasicIds::paymentType(form));
+        const QString currency = payments.value(payment, column.currency).toString().trimmed();
+        if (currency.isEmpty()) {
+            out.element(QStringLiteral("paidAmnt"), amount(paid));
+            out.element(QStringLiteral("curCode"), localCurrency);
+        } else {
+            Money rate = Money::fromSqlValue(payments.value(payment, column.rate));
+            if (rate.isZero())
+                rate = Money::fromUnits(1);
+            out.element(QStringLiteral("paidAmnt"),
+                        amount(paid.multipliedByRatio(Money::MicrosPerUnit, rate.micros())));
+            out.element(QStringLiteral("curCode"), currency);
+            out.element(QStringLiteral("exchRt"), rate.toPlainString(6));
+        }
+        if (const QVariant reference = payments.value(payment, column.reference); !reference.isNull())
+            out.element(QStringLiteral("paymentRefID"), reference.toString());
+        out.close(paymentTag);
+    }
+    return rounding;
+}
+
+void appendCashTransaction(QString& text, const db::Rows& receipts, const ReceiptColumns& column, int row,
+                           const LineTotals& totals, const QString& linesText, const QString& rounding,
+                           const QString& paymentsText)
+{
+    static const QString transactionTag = QStringLiteral("cashtransaction");
+    const QString orId = QString::number(receipts.value(row, column.id).toLongLong());
+    SaftTextWriter out(text, TransactionDepth);
+    out.open(transactionTag);
+    out.element(QStringLiteral("nr"), orId);
+    out.element(QStringLiteral("transID"), orId);
+    out.element(QStringLiteral("transType"),
+                SaftBasicIds::transactionType(receipts.value(row, column.credit).toInt() != 0
+                                                  ? SaftBasicIds::CreditSale
+                                                  : SaftBasicIds::CashSale));
+
+    // What was signed stands in the file as it was signed, so the chain can be checked from the file; a
+    // receipt saved before the chain kept those values falls back to its lines and its own time.
+    QString transDate;
+    QString transTime;
+    QString signedIn;
+    QString signedEx;
+    if (!receipts.value(row, column.chained).isNull()) {
+        transDate = receipts.value(row, column.signedDate).toString();
+        transTime = receipts.value(row, column.signedTime).toString();
+        signedIn = receipts.value(row, column.signedInclVat).toString();
+        signedEx = receipts.value(row, column.signedExclVat).toString();
+    } else {
+        QDateTime time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKTFERDIG"));
+        if (!time.isValid())
+            time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKT"));
+        transDate = time.date().toString(JournalDate);
+        transTime = time.time().toString(JournalTime);
+        signedIn = amount(totals.inclVat);
+        signedEx = amount(totals.exclVat);
+    }
+    out.element(QStringLiteral("transAmntIn"), signedIn);
+    out.element(QStringLiteral("transAmntEx"), signedEx);
+    out.element(QStringLiteral("amntTp"), debitOrCredit(Money::parse(signedIn, QLocale::c())));
+    if (const QVariant employee = receipts.value(row, column.employee); !employee.isNull())
+        out.element(QStringLiteral("empID"), employee.toString());
+    out.element(QStringLiteral("transDate"), transDate);
+    out.element(QStringLiteral("transTime"), transTime);
+    text += linesText;
+    if (!rounding.isNull()) {
+        static const QString roundingTag = QStringLiteral("rounding");
+        out.open(roundingTag);
+        out.element(QStringLiteral("roundingAmnt"), rounding);
+        out.close(roundingTag);
+    }
+    text += paymentsText;
+    out.element(QStringLiteral("signature"), receipts.value(row, column.signature).toString());
+    out.element(QStringLiteral("keyVersion"), QStringLiteral("1"));
+    out.element(QStringLiteral("receiptNum"), QStringLiteral("1"));
+    out.element(QStringLiteral("receiptCopyNum"),
+                receipts.value(row, column.copyPrinted).isNull() ? QStringLiteral("0") : QStringLiteral("1"));
+    out.element(QStringLiteral("receiptProformaNum"), QStringLiteral("0"));
+    out.element(QStringLiteral("receiptDeliveryNum"), QStringLiteral("0"));
+    out.element(QStringLiteral("voidTransaction"), receipts.value(row, column.status).toInt() == 1
+                                                       ? QStringLiteral("true")
+                                                       : QStringLiteral("false"));
+    out.element(QStringLiteral("trainingID"), QStringLiteral("false"));
+    out.close(transactionTag);
 }
 
 } // namespace
@@ -207,125 +362,32 @@ void SaftJournal::addCashTransactions(QString& text, const std::function<void()>
         "b "
         "ON b.BT_OR_ID = s.t_or_id JOIN BETALINGFORM f ON f.BF_ID = b.BT_BF_ID WHERE s.t_nr BETWEEN ? AND ? "
         "ORDER BY s.t_nr, b.BT_ID");
+    // The batches' statements are the same every time: kept prepared.
+    QString linesText;
+    QString paymentsText;
     for (qint64 first = 1;; first += BatchSize) {
         const QVariantList range{first, first + BatchSize - 1};
-        const db::Rows receiptRows = connection_.query(receipts, QVariantList{CreditPaymentForm} + range);
+        const db::Rows receiptRows =
+            connection_.queryPrepared(receipts, QVariantList{CreditPaymentForm} + range);
         if (receiptRows.isEmpty())
             return;
-        const db::Rows lineRows = connection_.query(lines, range);
-        const db::Rows paymentRows = connection_.query(payments, range);
+        const db::Rows lineRows = connection_.queryPrepared(lines, range);
+        const db::Rows paymentRows = connection_.queryPrepared(payments, range);
+        const ReceiptColumns receiptColumn(receiptRows);
+        const LineColumns lineColumn(lineRows);
+        const PaymentColumns paymentColumn(paymentRows);
         int line = 0;
         int payment = 0;
         for (int i = 0; i < receiptRows.size(); ++i) {
-            SaftElement transaction(TransactionPath);
-            AddCashTransaction(transaction, receiptRows, i, lineRows, line, paymentRows, payment);
-            transaction.appendText(text, TransactionDepth);
+            const qint64 nr = receiptRows.value(i, receiptColumn.nr).toLongLong();
+            linesText.clear();
+            const LineTotals totals = appendLines(linesText, lineRows, lineColumn, line, nr);
+            paymentsText.clear();
+            const QString rounding =
+                appendPayments(paymentsText, paymentRows, paymentColumn, payment, nr, localCurrency_);
+            appendCashTransaction(text, receiptRows, receiptColumn, i, totals, linesText, rounding,
+                                  paymentsText);
             written();
         }
     }
-}
-
-void SaftJournal::AddCashTransaction(SaftElement& transaction, const db::Rows& receipts, int row,
-                                     const db::Rows& lines, int& line, const db::Rows& payments,
-                                     int& payment) const
-{
-    const qint64 nr = receipts.value(row, QStringLiteral("t_nr")).toLongLong();
-    const qint64 orId = receipts.value(row, QStringLiteral("OR_ID")).toLongLong();
-    transaction.set(QStringLiteral("nr"), orId).set(QStringLiteral("transID"), orId);
-    transaction.set(QStringLiteral("transType"),
-                    SaftBasicIds::transactionType(receipts.value(row, QStringLiteral("KREDITT")).toInt() != 0
-                                                      ? SaftBasicIds::CreditSale
-                                                      : SaftBasicIds::CashSale));
-
-    // The receipt's lines, each product known to the shop.
-    const LineColumns lineColumn(lines);
-    Money totalIn;
-    Money totalEx;
-    for (; line < lines.size() && lines.value(line, lineColumn.nr).toLongLong() == nr; ++line) {
-        const Money in = lineAmountInclVat(lines, lineColumn, line);
-        const Money ex = lineAmountExclVat(lines, lineColumn, line, in);
-        totalIn += in;
-        totalEx += ex;
-        const qint64 olId = lines.value(line, lineColumn.id).toLongLong();
-        transaction.add(QStringLiteral("ctLine"))
-            .set(QStringLiteral("nr"), olId)
-            .set(QStringLiteral("lineID"), olId)
-            .set(QStringLiteral("lineType"), SaftBasicIds::lineType(SaftBasicIds::SaleLine))
-            .set(QStringLiteral("artID"), lines.value(line, lineColumn.product).toString().trimmed())
-            .set(QStringLiteral("qnt"), amount(Money::fromSqlValue(lines.value(line, lineColumn.quantity))))
-            .set(QStringLiteral("lineAmntIn"), amount(in))
-            .set(QStringLiteral("lineAmntEx"), amount(ex))
-            .set(QStringLiteral("amntTp"), debitOrCredit(in));
-    }
-
-    // What was signed stands in the file as it was signed, so the chain can be checked from the file; a
-    // receipt saved before the chain kept those values falls back to its lines and its own time.
-    QString transDate;
-    QString transTime;
-    QString signedIn;
-    QString signedEx;
-    if (!receipts.isNull(row, QStringLiteral("OSK_OR_ID"))) {
-        transDate = receipts.value(row, QStringLiteral("OSK_DATO")).toString();
-        transTime = receipts.value(row, QStringLiteral("OSK_TID")).toString();
-        signedIn = receipts.value(row, QStringLiteral("OSK_TOTAL_INKL_MVA")).toString();
-        signedEx = receipts.value(row, QStringLiteral("OSK_TOTAL_EKS_MVA")).toString();
-    } else {
-        QDateTime time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKTFERDIG"));
-        if (!time.isValid())
-            time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKT"));
-        transDate = time.date().toString(JournalDate);
-        transTime = time.time().toString(JournalTime);
-        signedIn = amount(totalIn);
-        signedEx = amount(totalEx);
-    }
-    transaction.set(QStringLiteral("transAmntIn"), signedIn)
-        .set(QStringLiteral("transAmntEx"), signedEx)
-        .set(QStringLiteral("amntTp"), debitOrCredit(Money::parse(signedIn, QLocale::c())));
-    if (!receipts.isNull(row, QStringLiteral("EMP_ID")))
-        transaction.set(QStringLiteral("empID"), receipts.value(row, QStringLiteral("EMP_ID")).toString());
-    transaction.set(QStringLiteral("transDate"), transDate).set(QStringLiteral("transTime"), transTime);
-
-    // Payments: the rounding of the total is the transaction's rounding, the rest are payments in their
-    // own currency.
-    const PaymentColumns paymentColumn(payments);
-    for (; payment < payments.size() && payments.value(payment, paymentColumn.nr).toLongLong() == nr;
-         ++payment) {
-        const Money paid = Money::fromSqlValue(payments.value(payment, paymentColumn.amount));
-        const qint64 form = payments.value(payment, paymentColumn.form).toLongLong();
-        if (form == RoundingPaymentForm) {
-            transaction.child(QStringLiteral("rounding")).set(QStringLiteral("roundingAmnt"), amount(paid));
-            continue;
-        }
-        SaftElement& element = transaction.add(QStringLiteral("payment"));
-        const QString currency = payments.value(payment, paymentColumn.currency).toString().trimmed();
-        if (currency.isEmpty()) {
-            element.set(QStringLiteral("paymentType"), SaftBasicIds::paymentType(form))
-                .set(QStringLiteral("paidAmnt"), amount(paid))
-                .set(QStringLiteral("curCode"), localCurrency_);
-        } else {
-            Money rate = Money::fromSqlValue(payments.value(payment, paymentColumn.rate));
-            if (rate.isZero())
-                rate = Money::fromUnits(1);
-            element.set(QStringLiteral("paymentType"), SaftBasicIds::paymentType(form))
-                .set(QStringLiteral("paidAmnt"),
-                     amount(paid.multipliedByRatio(Money::MicrosPerUnit, rate.micros())))
-                .set(QStringLiteral("curCode"), currency)
-                .set(QStringLiteral("exchRt"), rate.toPlainString(6));
-        }
-        if (const QVariant reference = payments.value(payment, paymentColumn.reference); !reference.isNull())
-            element.set(QStringLiteral("paymentRefID"), reference.toString());
-    }
-
-    transaction
-        .set(QStringLiteral("signature"),
-             receipts.value(row, QStringLiteral("OR_DIGITAL_SIGNATUR")).toString())
-        .set(QStringLiteral("keyVersion"), QStringLiteral("1"))
-        .set(QStringLiteral("receiptNum"), 1)
-        .set(QStringLiteral("receiptCopyNum"),
-             receipts.isNull(row, QStringLiteral("OR_KOPI_UTSKREVET")) ? 0 : 1)
-        .set(QStringLiteral("receiptProformaNum"), 0)
-        .set(QStringLiteral("receiptDeliveryNum"), 0)
-        .setFlag(QStringLiteral("voidTransaction"),
-                 receipts.value(row, QStringLiteral("OR_STATUS")).toInt() == 1)
-        .setFlag(QStringLiteral("trainingID"), false);
 }

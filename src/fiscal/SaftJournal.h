@@ -9,7 +9,6 @@ class Connection;
 class Rows;
 } // namespace db
 class QXmlStreamWriter;
-class SaftElement;
 
 // The cash register's journal of the period, streamed into the open register element a batch of rows at a
 // time: every journal row that is not a saved receipt as an event (an X or Z report's row with its stored
@@ -41,8 +40,6 @@ private:
     void addEvents(QXmlStreamWriter& writer, const std::function<void()>& written);
     void addEvent(QXmlStreamWriter& writer, const db::Rows& rows, int row);
     void addCashTransactions(QString& text, const std::function<void()>& written);
-    void AddCashTransaction(SaftElement& transaction, const db::Rows& receipts, int row,
-                            const db::Rows& lines, int& line, const db::Rows& payments, int& payment) const;
     void log(const QString& text) const;
 
     db::Connection& connection_;

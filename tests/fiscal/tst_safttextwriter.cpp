@@ -1,5 +1,6 @@
 #include "fiscal/SaftElement.h"
 #include "fiscal/SaftSchema.h"
+#include "fiscal/SaftTextWriter.h"
 #include "frame/Exception.h"
 #include "support/main/TestMain.h"
 
@@ -13,7 +14,7 @@ const QString TransactionPath = QStringLiteral("auditfile/company/location/cashr
 
 // A register holding one transaction, written as the export writes the file: the transaction either by
 // the document's writer or appended as text onto what the writer fills.
-QString registerWith(const SaftElement& transaction, bool asText)
+QString registerWith(const std::function<void(QXmlStreamWriter&, QString&)>& transaction)
 {
     QString text;
     QXmlStreamWriter writer(&text);
@@ -22,18 +23,15 @@ QString registerWith(const SaftElement& transaction, bool asText)
     for (const char* name : {"auditfile", "company", "location", "cashregister"})
         writer.writeStartElement(SaftSchema::Namespace, QString::fromLatin1(name));
     writer.writeTextElement(SaftSchema::Namespace, QStringLiteral("registerID"), QStringLiteral("12_3"));
-    if (asText)
-        transaction.appendText(text, 4);
-    else
-        transaction.write(writer);
+    transaction(writer, text);
     writer.writeEndDocument();
     return text;
 }
 
 } // namespace
 
-// A streamed element's text is the one the document's writer gives it.
-class TestSaftElement : public QObject
+// Streamed elements' text is the one the document's writer gives them.
+class TestSaftTextWriter : public QObject
 {
     Q_OBJECT
 
@@ -50,17 +48,36 @@ private Q_SLOTS:
     void textIsTheWritersLayout()
     {
         QFETCH(QString, value);
-        SaftElement transaction(TransactionPath);
-        // Filled out of the schema's order, with an element that has no children.
-        transaction.set(QStringLiteral("transID"), 7).set(QStringLiteral("nr"), 7);
-        for (int line = 1; line <= 2; ++line)
-            transaction.add(QStringLiteral("ctLine"))
-                .set(QStringLiteral("lineID"), line)
-                .set(QStringLiteral("nr"), line)
-                .set(QStringLiteral("artID"), value);
-        transaction.child(QStringLiteral("rounding"));
-        transaction.set(QStringLiteral("signature"), value);
-        QCOMPARE(registerWith(transaction, true), registerWith(transaction, false));
+        // Two lines, an element that has no children and a value of each kind.
+        const auto byWriter = [&value](QXmlStreamWriter& writer, QString&) {
+            SaftElement transaction(TransactionPath);
+            transaction.set(QStringLiteral("nr"), 7).set(QStringLiteral("transID"), 7);
+            for (int line = 1; line <= 2; ++line)
+                transaction.add(QStringLiteral("ctLine"))
+                    .set(QStringLiteral("nr"), line)
+                    .set(QStringLiteral("lineID"), line)
+                    .set(QStringLiteral("artID"), value);
+            transaction.child(QStringLiteral("rounding"));
+            transaction.set(QStringLiteral("signature"), value);
+            transaction.write(writer);
+        };
+        const auto asText = [&value](QXmlStreamWriter&, QString& text) {
+            SaftTextWriter out(text, 4);
+            out.open(QStringLiteral("cashtransaction"));
+            out.element(QStringLiteral("nr"), QStringLiteral("7"));
+            out.element(QStringLiteral("transID"), QStringLiteral("7"));
+            for (const char* line : {"1", "2"}) {
+                out.open(QStringLiteral("ctLine"));
+                out.element(QStringLiteral("nr"), QString::fromLatin1(line));
+                out.element(QStringLiteral("lineID"), QString::fromLatin1(line));
+                out.element(QStringLiteral("artID"), value);
+                out.close(QStringLiteral("ctLine"));
+            }
+            out.empty(QStringLiteral("rounding"));
+            out.element(QStringLiteral("signature"), value);
+            out.close(QStringLiteral("cashtransaction"));
+        };
+        QCOMPARE(registerWith(asText), registerWith(byWriter));
     }
 
     void characterNoDocumentHoldsIsRefused_data()
@@ -73,15 +90,16 @@ private Q_SLOTS:
     void characterNoDocumentHoldsIsRefused()
     {
         QFETCH(QString, value);
+        QString text;
+        SaftTextWriter out(text, 4);
+        QVERIFY_THROWS_EXCEPTION(Exception, out.element(QStringLiteral("signature"), value));
         SaftElement transaction(TransactionPath);
         transaction.set(QStringLiteral("signature"), value);
-        QString text;
-        QVERIFY_THROWS_EXCEPTION(Exception, transaction.appendText(text, 4));
         QXmlStreamWriter writer(&text);
         transaction.write(writer);
         QVERIFY(writer.hasError());
     }
 };
 
-LUMORA_GUILESS_TEST_MAIN(TestSaftElement)
-#include "tst_saftelement.moc"
+LUMORA_GUILESS_TEST_MAIN(TestSaftTextWriter)
+#include "tst_safttextwriter.moc"
