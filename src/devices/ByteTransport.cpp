@@ -90,6 +90,8 @@ bool ByteTransport::StartComm()
             return false;
         }
         // Settings a line cannot take are not an error of the open port.
+        if (modemLineLevels_)
+            setModemLines(*serial);
         device_ = serial;
         connect(serial, &QSerialPort::errorOccurred, this,
                 [this, serial](QSerialPort::SerialPortError fault) { portFault(serial, fault); });
@@ -109,6 +111,22 @@ bool ByteTransport::StartComm()
     }
     connect(device_, &QIODevice::readyRead, this, &ByteTransport::readAvailable);
     return true;
+}
+
+void ByteTransport::SetModemLines(ModemLineLevels levels, ModemLinesOf linesOf)
+{
+    modemLineLevels_ = levels;
+    modemLinesOf_ = std::move(linesOf);
+}
+
+void ByteTransport::setModemLines(QSerialPort& serial)
+{
+    const std::unique_ptr<ModemLines> lines = modemLinesOf_(serial);
+    const bool requestToSendSet = lines->SetRequestToSend(modemLineLevels_->requestToSend);
+    const bool dataTerminalReadySet = lines->SetDataTerminalReady(modemLineLevels_->dataTerminalReady);
+    // A refused line leaves its error on the port, and the port is watched for faults only after this.
+    if (!requestToSendSet || !dataTerminalReadySet)
+        serial.clearError();
 }
 
 void ByteTransport::StopComm()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "devices/ModemLines.h"
 #include "devices/PortMapping.h"
+#include "devices/SerialModemLines.h"
 
+#include <optional>
 #include <QObject>
 #include <QSerialPort>
 
@@ -28,6 +31,9 @@ public:
     void SetDataBits(int dataBits) { dataBits_ = dataBits; }
     void SetParity(QSerialPort::Parity parity) { parity_ = parity; }
     void SetStopBits(QSerialPort::StopBits stopBits) { stopBits_ = stopBits; }
+    // The control lines are set to these levels each time a serial port opens. A port without such lines
+    // (a pseudo-terminal) opens all the same, its lines as they were.
+    void SetModemLines(ModemLineLevels levels, ModemLinesOf linesOf = SerialModemLines::Of);
     // Every byte in and out is written to this file, in hexadecimal, one line per transfer.
     void SetLogFileName(const QString& fileName) { logFileName_ = fileName; }
 
@@ -50,6 +56,7 @@ Q_SIGNALS:
     void DataReceived(const QByteArray& data);
 
 private:
+    void setModemLines(QSerialPort& serial);
     void readAvailable();
     void fail(const QString& error, const QString& systemError);
     void portFault(QSerialPort* serial, QSerialPort::SerialPortError fault);
@@ -62,6 +69,8 @@ private:
     int dataBits_ = 8;
     QSerialPort::Parity parity_ = QSerialPort::NoParity;
     QSerialPort::StopBits stopBits_ = QSerialPort::OneStop;
+    std::optional<ModemLineLevels> modemLineLevels_;
+    ModemLinesOf modemLinesOf_;
     QString logFileName_;
     QIODevice* device_ = nullptr;
     QSerialPort* lost_ = nullptr;

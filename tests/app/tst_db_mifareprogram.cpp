@@ -1,5 +1,6 @@
 #include "app/ProgramBinding.h"
 #include "customers/BonusBackOffice.h"
+#include "customers/KundeSok.h"
 #include "devices/readers/MifareKort.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
@@ -34,7 +35,7 @@ const QByteArray olaCardAnswer = QByteArray::fromHex("05A31B2C9000");
 
 // The till program as it is bound to run, with the Mifare account on: the contactless reader is the first
 // slot of the test's own smart-card service, and Kari's card stands for her account of 200 kr in the back
-// office.
+// office, where the customer search also finds Per, who has no card.
 struct MifareTill : ProgramMainWindowRig
 {
     BonusBackOffice backOffice;
@@ -61,12 +62,15 @@ struct MifareTill : ProgramMainWindowRig
                {QStringLiteral("7"), QStringLiteral("Kari"), QStringLiteral("12")});
         backOffice.connection().exec(
             "INSERT INTO MifareTransaksjon (Mift_Id, Mift_Ku_Id, Mift_Belop) VALUES (900, 4711, 200)");
+        backOffice.connection().exec(
+            "INSERT INTO kunde (ku_id, ku_navn, ku_sperret) VALUES (4800, 'Per Kunde', 0)");
         QFile::copy(backOffice.writeDataLinkFile(), ProgramFolder::filePath(QStringLiteral("Lumora.UDL")));
         SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
         IniFile ini(iniFileName());
         for (const auto& [key, value] : {std::pair{"AutoLogoutMilliSeconds", "600000"},
                                          {"AutoNewOrder", "0"},
-                                         {"RequireReasonOnCancelSale", "0"}})
+                                         {"RequireReasonOnCancelSale", "0"},
+                                         {"SelectCustomerEnabled", "1"}})
             ini.WriteString(QStringLiteral("General"), QString::fromLatin1(key), QString::fromLatin1(value));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
         ini.WriteString(QStringLiteral("Mifare"), QStringLiteral("Enabled"), QStringLiteral("1"));
@@ -145,6 +149,54 @@ private Q_SLOTS:
         card.takeOff();
         QTRY_VERIFY(head.isNull("Or_MifareKort"));
         QCOMPARE(head.asInteger("Or_Ku_Id"), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // The clerk's own choice of customer: the payment screen opening and closing with no card on the
+    // reader leaves it, and Kari's card laid on and taken off again puts it back.
+    void aCustomerChosenBySearchOutlivesThePaymentScreenAndACard()
+    {
+        MifareTill till;
+        QPointer<TfrmOrdre> sale = till.sellASweater();
+        QVERIFY(sale);
+        db::MemTable& head = headOf(*sale);
+        whenModal<TfrmKundeSok>([](TfrmKundeSok* search) {
+            search->meSearchString->setText(QStringLiteral("Per"));
+            QTest::mouseClick(search->OKBtn, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(search->OKBtn->text(), QString("OK"), 10000);
+            QTest::mouseClick(search->OKBtn, Qt::LeftButton);
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiSelectCustomer"))->trigger();
+        QCOMPARE(head.asInteger("Or_Ku_Id"), 4800);
+        whenModal<TfrmBetalingWindow>([](TfrmBetalingWindow* payment) { payment->reject(); });
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        QCOMPARE(head.asInteger("Or_Ku_Id"), 4800);
+        VirtualCard card(kariCardAnswer);
+        QVERIFY(card.layOn(service_->cardPort(0)));
+        QTRY_COMPARE(head.asInteger("Or_Ku_Id"), 4711);
+        card.takeOff();
+        QTRY_VERIFY(head.isNull("Or_MifareKort"));
+        QCOMPARE(head.asInteger("Or_Ku_Id"), 4800);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // The reader unplugged with Kari's card on it (the service stopped), and plugged in again.
+    void aReaderThatGoesAwayTakesItsCardsCustomerOffTheSale()
+    {
+        MifareTill till;
+        QPointer<TfrmOrdre> sale = till.sellASweater();
+        QVERIFY(sale);
+        db::MemTable& head = headOf(*sale);
+        VirtualCard card(kariCardAnswer);
+        QVERIFY(card.layOn(service_->cardPort(0)));
+        QTRY_COMPARE(head.asInteger("Or_Ku_Id"), 4711);
+        service_->stop();
+        QTRY_VERIFY(head.isNull("Or_MifareKort"));
+        QCOMPARE(head.asInteger("Or_Ku_Id"), 1);
+        QVERIFY2(service_->start(), "the private smart-card service did not start again");
+        QVERIFY(card.layOn(service_->cardPort(0)));
+        QTRY_COMPARE(head.asString("Or_MifareKort"), QString::fromLatin1(kariCard));
+        QCOMPARE(head.asInteger("Or_Ku_Id"), 4711);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

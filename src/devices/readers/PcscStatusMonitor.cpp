@@ -1,7 +1,5 @@
 #include "devices/readers/PcscStatusMonitor.h"
 
-#include "devices/readers/SmartCardException.h"
-
 #include <winscard.h>
 
 const char* const PcscStatusMonitor::ReaderListChanges = "\\\\?PnP?\\Notification";
@@ -15,21 +13,14 @@ constexpr DWORD waitMs = 250;
 PcscStatusMonitor::PcscStatusMonitor(QString readerName, QObject* parent)
     : QObject(parent)
     , readerName_(std::move(readerName))
-{
-    // A context of its own: the service lets one context wait in only one call at a time.
-    SCARDCONTEXT context = 0;
-    if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context) != SCARD_S_SUCCESS)
-        throw ESmartCardEstablishContextException();
-    context_ = qintptr(context);
-}
+{}
 
 PcscStatusMonitor::~PcscStatusMonitor()
 {
     stopping_ = true;
-    SCardCancel(SCARDCONTEXT(context_));
+    context_.Cancel();
     if (thread_.joinable())
         thread_.join();
-    SCardReleaseContext(SCARDCONTEXT(context_));
 }
 
 void PcscStatusMonitor::start()
@@ -44,16 +35,19 @@ void PcscStatusMonitor::run()
     state.szReader = name.constData();
     state.dwCurrentState = SCARD_STATE_UNAWARE;
     while (!stopping_) {
-        const LONG result = SCardGetStatusChange(SCARDCONTEXT(context_), waitMs, &state, 1);
+        const LONG result = SCardGetStatusChange(SCARDCONTEXT(context_.Handle()), waitMs, &state, 1);
         if (stopping_)
             return;
         const bool changed = result == SCARD_S_SUCCESS;
-        if (changed)
+        if (changed) {
             state.dwCurrentState = state.dwEventState & ~DWORD(SCARD_STATE_CHANGED);
-        else if (result != SCARD_E_TIMEOUT)
+        } else if (result != SCARD_E_TIMEOUT) {
             // The service went away or the reader is gone: wait as long as a time-out would before asking
-            // again.
+            // again, in a new context once a restarted service takes one.
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+            if (PcscContext::LostWith(qint32(result)) && context_.Renew())
+                state.dwCurrentState = SCARD_STATE_UNAWARE;
+        }
         Q_EMIT Waited(changed, quint32(state.dwEventState), quint32(state.cbAtr));
     }
 }

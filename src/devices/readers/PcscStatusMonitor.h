@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/readers/PcscContext.h"
+
 #include <atomic>
 #include <QObject>
 #include <QString>
@@ -7,7 +9,7 @@
 
 // Waits on its own thread, 250 ms at a time, for the smart-card service to report a change of one reader
 // (or of the list of readers, through the service's plug-and-play pseudo reader). Every wait is reported
-// on the thread the monitor was made on.
+// on the thread the monitor was made on. It outlives a restart of the service.
 class PcscStatusMonitor final : public QObject
 {
     Q_OBJECT
@@ -32,7 +34,8 @@ private:
     void run();
 
     QString readerName_;
-    qintptr context_ = 0;
+    // Its own: the service lets one context wait in only one call at a time.
+    PcscContext context_;
     std::atomic_bool stopping_ = false;
     std::thread thread_;
 };

@@ -23,7 +23,8 @@ constexpr int TimeOutCheckMs = 50;
 
 } // namespace
 
-TPreh::TPreh(const PortTarget& port, const Clock& clock, QLocale locale, QObject* parent)
+TPreh::TPreh(const PortTarget& port, const Clock& clock, QLocale locale, ModemLinesOf modemLines,
+             QObject* parent)
     : QObject(parent)
     , clock_(clock)
     , locale_(std::move(locale))
@@ -33,6 +34,7 @@ TPreh::TPreh(const PortTarget& port, const Clock& clock, QLocale locale, QObject
     port_.SetDataBits(8);
     port_.SetParity(QSerialPort::OddParity);
     port_.SetStopBits(QSerialPort::OneStop);
+    port_.SetModemLines({.requestToSend = true, .dataTerminalReady = false}, std::move(modemLines));
     connect(&port_, &ByteTransport::DataReceived, this, &TPreh::received);
     timeOutTimer_.setInterval(TimeOutCheckMs);
     connect(&timeOutTimer_, &QTimer::timeout, this, &TPreh::checkTimeOut);

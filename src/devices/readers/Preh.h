@@ -30,7 +30,8 @@ public:
         moGetKey
     };
 
-    TPreh(const PortTarget& port, const Clock& clock, QLocale locale = QLocale(), QObject* parent = nullptr);
+    TPreh(const PortTarget& port, const Clock& clock, QLocale locale = QLocale(),
+          ModemLinesOf modemLines = SerialModemLines::Of, QObject* parent = nullptr);
     // The keyboard on COM1 of this till, initialised, opened and ready.
     static std::unique_ptr<TPreh> ready(const IniAccess& ini, const Clock& clock);
     ~TPreh() override;

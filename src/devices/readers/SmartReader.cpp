@@ -11,27 +11,13 @@ TSmartReader::TSmartReader(QString readerName, QString readCommand, QObject* par
     , readerName_(std::move(readerName))
     , readCommand_(SmartCardRead::commandBytes(readCommand))
 {
-    SCARDCONTEXT context = 0;
-    if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context) != SCARD_S_SUCCESS)
-        throw ESmartCardEstablishContextException();
-    context_ = qintptr(context);
-    try {
-        refresh();
-        readerList_ =
-            std::make_unique<PcscStatusMonitor>(QString::fromLatin1(PcscStatusMonitor::ReaderListChanges));
-    } catch (...) {
-        reader_.reset();
-        SCardReleaseContext(context);
-        throw;
-    }
-    connect(readerList_.get(), &PcscStatusMonitor::Waited, this, [this] {
-        try {
-            refresh();
-        } catch (const ESmartCardNoReadersException&) {
-            // Every reader removed: the watched one is gone with them, and may come back.
-            reader_.reset();
-        }
-    });
+    QStringList attached;
+    if (const qint32 result = listReaders(attached); result != SCARD_S_SUCCESS)
+        throw ESmartCardNoReadersException(result);
+    follow(attached);
+    readerList_ =
+        std::make_unique<PcscStatusMonitor>(QString::fromLatin1(PcscStatusMonitor::ReaderListChanges));
+    connect(readerList_.get(), &PcscStatusMonitor::Waited, this, &TSmartReader::onReaderListWaited);
     readerList_->start();
 }
 
@@ -39,28 +25,57 @@ TSmartReader::~TSmartReader()
 {
     readerList_.reset();
     reader_.reset();
-    SCardReleaseContext(SCARDCONTEXT(context_));
 }
 
-void TSmartReader::refresh()
+qint32 TSmartReader::listReaders(QStringList& attached) const
 {
+    const auto context = SCARDCONTEXT(context_.Handle());
     DWORD size = 0;
-    LONG result = SCardListReaders(SCARDCONTEXT(context_), nullptr, nullptr, &size);
+    LONG result = SCardListReaders(context, nullptr, nullptr, &size);
     QByteArray names;
     if (result == SCARD_S_SUCCESS) {
         names.resize(int(size));
-        result = SCardListReaders(SCARDCONTEXT(context_), nullptr, names.data(), &size);
+        result = SCardListReaders(context, nullptr, names.data(), &size);
     }
-    if (result != SCARD_S_SUCCESS)
-        throw ESmartCardNoReadersException(qint32(result));
     // The names stand one after the other, each ended by a zero byte.
-    const QStringList attached = QString::fromUtf8(names).split(QChar(0), Qt::SkipEmptyParts);
-    if (attached.contains(readerName_) && !reader_) {
-        reader_ = std::make_unique<AttachedSmartReader>(context_, readerName_);
+    if (result == SCARD_S_SUCCESS)
+        attached = QString::fromUtf8(names).split(QChar(0), Qt::SkipEmptyParts);
+    return qint32(result);
+}
+
+void TSmartReader::follow(const QStringList& attached)
+{
+    if (!attached.contains(readerName_)) {
+        dropReader();
+    } else if (!reader_) {
+        reader_ = std::make_unique<AttachedSmartReader>(context_.Handle(), readerName_);
         connect(reader_.get(), &AttachedSmartReader::CardStateChanged, this, &TSmartReader::onCardState);
-    } else if (!attached.contains(readerName_)) {
-        reader_.reset();
     }
+}
+
+void TSmartReader::onReaderListWaited()
+{
+    QStringList attached;
+    const qint32 result = listReaders(attached);
+    if (result == SCARD_S_SUCCESS) {
+        follow(attached);
+        return;
+    }
+    // Every reader removed, or the service gone: the watched reader is gone with them, and may come back.
+    dropReader();
+    if (PcscContext::LostWith(result))
+        context_.Renew();
+}
+
+void TSmartReader::dropReader()
+{
+    if (!reader_)
+        return;
+    const TSCCardState last = reader_->CardState();
+    reader_.reset();
+    // Whether a card lies on a reader that is gone is not known: the owner must not go on counting it.
+    if (last != TSCCardState::sccsUnknown)
+        Q_EMIT OnSCCardState(TSCCardState::sccsUnknown);
 }
 
 void TSmartReader::onCardState(TSCCardState state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/readers/AttachedSmartReader.h"
+#include "devices/readers/PcscContext.h"
 #include "devices/readers/PcscStatusMonitor.h"
 
 #include <memory>
@@ -8,8 +9,8 @@
 #include <QString>
 
 // Watches one contactless reader through the smart-card service: each change of the card on it, and the
-// number of a card just laid on it. The reader may be attached and removed while watched. Events arrive on
-// the thread the watcher was made on.
+// number of a card just laid on it. The reader may be attached and removed while watched, and the service
+// stopped and started again. Events arrive on the thread the watcher was made on.
 class TSmartReader final : public QObject
 {
     Q_OBJECT
@@ -35,18 +36,23 @@ public:
     void Reconnect();
 
 Q_SIGNALS:
+    // sccsUnknown when the reader went away.
     void OnSCCardState(TSCCardState state);
     void OnSCCardNumber(quint32 cardNumber);
     // A card was laid on the reader but its number could not be read.
     void OnSCCardUnreadable(const QString& message);
 
 private:
-    void refresh();
+    // The service's answer; the names of the attached readers in attached.
+    qint32 listReaders(QStringList& attached) const;
+    void follow(const QStringList& attached);
+    void onReaderListWaited();
+    void dropReader();
     void onCardState(TSCCardState state);
 
     QString readerName_;
     QByteArray readCommand_;
-    qintptr context_ = 0;
+    PcscContext context_;
     std::unique_ptr<AttachedSmartReader> reader_;
     std::unique_ptr<PcscStatusMonitor> readerList_;
 };

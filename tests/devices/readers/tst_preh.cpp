@@ -1,6 +1,7 @@
 #include "devices/readers/Preh.h"
 #include "PrehSimulator.h"
 #include "PtyDevice.h"
+#include "RecordingModemLines.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
@@ -21,12 +22,13 @@ struct PrehOnTerminal
     ManualClock clock;
     std::unique_ptr<TPreh> preh;
 
-    PrehOnTerminal()
+    // A pseudo-terminal has no control lines: the port's own refuse to be set.
+    explicit PrehOnTerminal(ModemLinesOf modemLines = SerialModemLines::Of)
     {
         line.LinkAs(folder.filePath(QStringLiteral("com0")));
         preh = std::make_unique<TPreh>(
             PortMapping(folder.filePath(QStringLiteral("com%d"))).resolve(QStringLiteral("COM1")), clock,
-            QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+            QLocale(QLocale::NorwegianBokmal, QLocale::Norway), std::move(modemLines));
         preh->Initialize();
         preh->Open();
         preh->Ready();
@@ -47,6 +49,8 @@ class TestPreh : public QObject
 
 private Q_SLOTS:
     void readsTheCardAndTheConfirmation();
+    void opensWithRtsOnAndDtrLow_data();
+    void opensWithRtsOnAndDtrLow();
     void cardDataLength_data();
     void cardDataLength();
     void escapeCancels();
@@ -68,6 +72,30 @@ void TestPreh::readsTheCardAndTheConfirmation()
                                                      28)));
     QTRY_COMPARE(till.keyboard.texts.value(till.keyboard.texts.size() - 1), QStringLiteral("Godkjent"));
     QVERIFY(till.keyboard.texts.contains(QStringLiteral("Dra kortet ditt")));
+}
+
+void TestPreh::opensWithRtsOnAndDtrLow_data()
+{
+    QTest::addColumn<RecordingModemLines::Answer>("answer");
+    QTest::addColumn<QStringList>("settings");
+    const QStringList set{QStringLiteral("RTS on"), QStringLiteral("DTR off")};
+    const QStringList refused{QStringLiteral("RTS on refused"), QStringLiteral("DTR off refused")};
+    // Initialize opens the port once, and Open again for the transactions.
+    QTest::newRow("lines taken") << RecordingModemLines::Answer::Takes << set + set;
+    QTest::newRow("lines refused") << RecordingModemLines::Answer::Refuses << refused + refused;
+    QTest::newRow("a pseudo-terminal's own lines")
+        << RecordingModemLines::Answer::AsThePortDoes << refused + refused;
+}
+
+void TestPreh::opensWithRtsOnAndDtrLow()
+{
+    QFETCH(RecordingModemLines::Answer, answer);
+    QFETCH(QStringList, settings);
+    RecordingModemLines lines(answer);
+    PrehOnTerminal till(lines.linesOf());
+    QCOMPARE(lines.settings(), settings);
+    till.keyboard.card = SixteenCharacters;
+    QCOMPARE(till.execute(16, Money::fromUnits(10)), QString::fromLatin1(SixteenCharacters));
 }
 
 void TestPreh::cardDataLength_data()

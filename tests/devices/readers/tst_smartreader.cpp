@@ -114,6 +114,30 @@ private Q_SLOTS:
         QCOMPARE(card.received(), readUidCommand + readUidCommand);
     }
 
+    // The service stopped and started again: its reader goes away with the card on it and comes back.
+    void aReaderThatGoesAwayAndComesBackIsFollowed()
+    {
+        TSmartReader reader(PrivatePcscd::readerName(0));
+        ReaderEvents events(reader);
+        QTRY_VERIFY(events.endsWith(TSCCardState::sccsNoCard));
+        VirtualCard card(laidCardAnswer);
+        QVERIFY(card.layOn(service_->cardPort(0)));
+        QTRY_COMPARE(events.numbers.size(), 1);
+        events.clear();
+        service_->stop();
+        QTRY_COMPARE(events.states, QList<TSCCardState>{TSCCardState::sccsUnknown});
+        QVERIFY_THROWS_EXCEPTION(ESmartCardConnectException, reader.ReadUID(true));
+        QVERIFY2(service_->start(), "the private smart-card service did not start again");
+        QTRY_COMPARE(events.states,
+                     (QList<TSCCardState>{TSCCardState::sccsUnknown, TSCCardState::sccsNoCard}));
+        QVERIFY(events.numbers.isEmpty());
+        QVERIFY(card.layOn(service_->cardPort(0)));
+        QTRY_COMPARE(events.numbers, QList<quint32>{laidCardNumber});
+        QVERIFY(events.states.contains(TSCCardState::sccsAvailable));
+        QCOMPARE(reader.ReadUID(false), laidCardNumber);
+        QCOMPARE(card.received(), readUidCommand + readUidCommand + readUidCommand);
+    }
+
     void aReaderThatIsNotAttachedCannotBeRead()
     {
         TSmartReader reader(QStringLiteral("Ingen slik kortleser"));

@@ -17,9 +17,12 @@ PrivatePcscd::PrivatePcscd()
     : firstPort_(freePortPair())
 {
     const QDir dir(folder_.path());
-    dir.mkpath(QStringLiteral("run"));
-    dir.mkpath(QStringLiteral("conf"));
-    QFile conf(dir.filePath(QStringLiteral("conf/virtual-reader")));
+    run_ = dir.filePath(QStringLiteral("run"));
+    conf_ = dir.filePath(QStringLiteral("conf"));
+    log_ = dir.filePath(QStringLiteral("pcscd.log"));
+    dir.mkpath(run_);
+    dir.mkpath(conf_);
+    QFile conf(conf_ + QStringLiteral("/virtual-reader"));
     if (!conf.open(QIODevice::WriteOnly))
         return;
     conf.write(QStringLiteral("FRIENDLYNAME \"%1\"\nDEVICENAME /dev/null:%2\n"
@@ -28,29 +31,42 @@ PrivatePcscd::PrivatePcscd()
                    .arg(firstPort_)
                    .toUtf8());
     conf.close();
-    const QString run = dir.filePath(QStringLiteral("run"));
-    const QString log = dir.filePath(QStringLiteral("pcscd.log"));
-    qputenv("PCSCLITE_CSOCK_NAME", QFile::encodeName(run + QStringLiteral("/pcscd.comm")));
-    daemon_.setProgram(QStringLiteral("unshare"));
-    daemon_.setArguments(
-        {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("mount --bind \"$0\" /run/pcscd && exec pcscd -f -i -c \"$1\" >\"$2\" 2>&1"), run,
-         dir.filePath(QStringLiteral("conf")), log});
-    daemon_.start();
-    // The service says it is ready once the virtual reader waits for its cards.
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && daemon_.state() != QProcess::NotRunning) {
-        QFile said(log);
-        if (said.open(QIODevice::ReadOnly) && said.readAll().contains("daemon ready")) {
-            started_ = QFileInfo::exists(run + QStringLiteral("/pcscd.comm"));
-            return;
-        }
-        QThread::msleep(50);
-    }
+    qputenv("PCSCLITE_CSOCK_NAME", QFile::encodeName(run_ + QStringLiteral("/pcscd.comm")));
+    start();
 }
 
 PrivatePcscd::~PrivatePcscd()
 {
+    stop();
+}
+
+bool PrivatePcscd::start()
+{
+    stop();
+    // What the service said when it ran before is not what it says now.
+    QFile::remove(log_);
+    daemon_.setProgram(QStringLiteral("unshare"));
+    daemon_.setArguments(
+        {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("mount --bind \"$0\" /run/pcscd && exec pcscd -f -i -c \"$1\" >\"$2\" 2>&1"), run_,
+         conf_, log_});
+    daemon_.start();
+    // The service says it is ready once the virtual reader waits for its cards.
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && daemon_.state() != QProcess::NotRunning) {
+        QFile said(log_);
+        if (said.open(QIODevice::ReadOnly) && said.readAll().contains("daemon ready")) {
+            started_ = QFileInfo::exists(run_ + QStringLiteral("/pcscd.comm"));
+            return started_;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void PrivatePcscd::stop()
+{
+    started_ = false;
     if (daemon_.state() == QProcess::NotRunning)
         return;
     daemon_.terminate();
