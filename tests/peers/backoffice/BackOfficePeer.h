@@ -51,8 +51,8 @@ public:
     // The receipts kept, in order of arrival.
     QJsonArray orders();
     // Product orders held from now on: "ProductOrder/Query" finds them by "productOrderId" (all without it),
-    // "ProductOrder/UpdateStatus" effects and "ProductOrder/Invoice" invoices them, "ProductOrder/CreateFromPOS"
-    // adds one; a told reply still wins. Holding none starts an empty book.
+    // "ProductOrder/UpdateStatus" effects and "ProductOrder/Invoice" invoices them,
+    // "ProductOrder/CreateFromPOS" adds one; a told reply still wins. Holding none starts an empty book.
     bool holdProductOrders(const QJsonArray& orders);
     // The product orders held, as changed since.
     QJsonArray productOrders();
