@@ -9,6 +9,7 @@ TfrmKundebestillingDlg::TfrmKundebestillingDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmKundebestillingDlg"));
     setWindowTitle(QStringLiteral("Kundebestillinger"));
+    SetFixedSize(true);
     auto* layout = new QVBoxLayout(this);
     const auto button = [this](const QString& name, const QString& text) {
         auto* pushButton = new QPushButton(text, this);
