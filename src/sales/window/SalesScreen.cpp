@@ -1452,8 +1452,6 @@ void SalesScreen::AddLumoraOrderPayment(Money amount)
 
 void SalesScreen::SaveApiOrder()
 {
-    if (ordre_->LumoraInternetOrderPaymentOnly)
-        return;
     const db::MemTable& header = ordre_->memOrdre;
     const db::MemTable& delivery = ordre_->tables.memLevering;
     const auto noCustomer = [&header] {
