@@ -67,6 +67,15 @@ CREATE TABLE IF NOT EXISTS ORDRE_LUMORA_BETALING (
 )
 GO
 
+-- Back-office orders the till made as offers from a sale: when the payment of that receipt is sent, the offer
+-- becomes an order first.
+CREATE TABLE IF NOT EXISTS ORDRE_LUMORA_TILBUD (
+    OLT_OR_ID INTEGER NOT NULL,
+    OLT_LUMORA_OR_ID INTEGER NOT NULL,
+    CONSTRAINT PK_ORDRE_LUMORA_TILBUD PRIMARY KEY (OLT_OR_ID, OLT_LUMORA_OR_ID)
+)
+GO
+
 -- Stored value paid for on a sale but not loaded on its card (a gift card or purse top-up that failed).
 CREATE TABLE IF NOT EXISTS IKKE_LADET_VERDI (
     ILV_ID INTEGER NOT NULL,

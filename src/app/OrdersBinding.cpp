@@ -14,6 +14,7 @@
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/MainWindowLink.h"
+#include "orders/KundebestillingDlg.h"
 #include "orders/LocalOrderCustomer.h"
 #include "orders/LumoraOrdreAPI.h"
 #include "orders/ShopCurrencyUnits.h"
@@ -113,6 +114,17 @@ private:
     std::unique_ptr<IOrderWindows> standIn_;
 };
 
+// "Kundebest.": the chooser over the main window.
+class MainWindowCustomerOrderChooser final : public ICustomerOrderChooser
+{
+public:
+    TSelectedCustomerOrderOption Execute() override
+    {
+        TfrmKundebestillingDlg chooser(MainWindowLink::window());
+        return chooser.Execute();
+    }
+};
+
 // Message 8C01: the new shop-in-shop order's payment, waited for behind the prepare dialog.
 void startShopInShopPayment(Prompter& prompter, qint64 orderNumber)
 {
@@ -166,6 +178,7 @@ void BindOrderWindows(MainWindowParts& parts, Prompter& prompter, const Clock& c
             prompter.showMessage(QString::fromUtf8(error.what()), TMsgDlgType::mtError);
         }
     };
+    parts.customerOrderChooser = std::make_unique<MainWindowCustomerOrderChooser>();
     parts.orderWindows = [&prompter, &clock](std::unique_ptr<IOrderWindows> standIn) {
         auto* window = qobject_cast<TfrmMain*>(MainWindowLink::window());
         if (!window)

@@ -7,4 +7,6 @@ struct OrderPaymentDue
 {
     int orderId = 0;
     Money amount;
+    // The till made the order as an offer from this sale, to become an order with the payment.
+    bool clearsOffer = false;
 };

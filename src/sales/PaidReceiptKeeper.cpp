@@ -15,7 +15,7 @@ namespace {
 
 const QByteArray magic = QByteArrayLiteral("LumoraPaidReceipt");
 // Version 1 kept no payments on back-office orders.
-constexpr qint32 formatVersion = 2;
+constexpr qint32 formatVersion = 3;
 const QString suffix = QStringLiteral("_betalt.dat");
 constexpr QCryptographicHash::Algorithm checksum = QCryptographicHash::Sha256;
 
@@ -45,6 +45,7 @@ QByteArray encode(ReceiptTables& tables, const PaidReceiptResume& resume)
     for (const OrderPaymentDue& payment : resume.orderPayments) {
         out << qint32(payment.orderId);
         writeMoney(out, payment.amount);
+        out << payment.clearsOffer;
     }
     QList<db::MemTable*> open;
     for (db::MemTable* table : tables.all())
@@ -142,7 +143,10 @@ PaidReceiptResume PaidReceiptKeeper::read(ReceiptTables& tables, const QString& 
         for (qint32 i = 0; i < payments && in.status() == QDataStream::Ok; ++i) {
             qint32 orderId = 0;
             in >> orderId;
-            resume.orderPayments.append({orderId, readMoney(in)});
+            OrderPaymentDue payment{orderId, readMoney(in)};
+            if (version >= 3)
+                in >> payment.clearsOffer;
+            resume.orderPayments.append(payment);
         }
     }
     qint32 count = 0;

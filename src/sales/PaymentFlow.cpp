@@ -338,7 +338,7 @@ void PaymentFlow::openPaymentScreen()
     screenOpen_ = true;
     PaymentNotCompleted = true;
     const int autoClick = autoClickTender();
-    if (o().LumoraInternetOrderPaymentMode && !PaidAndUnsaved())
+    if (o().LumoraInternetOrderPaymentMode && !o().LumoraInternetOrderPaymentOnly && !PaidAndUnsaved())
         s_.host.SaveApiOrder();
     SavedPrinterDisabled = s_.printing.PrinterDisabled();
     const bool complete = s_.paymentScreen.Execute(

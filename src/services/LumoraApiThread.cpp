@@ -5,6 +5,7 @@
 #include "frame/log/Logger.h"
 #include "frame/log/TextLog.h"
 #include "services/OrderPaymentRegistrations.h"
+#include "services/OrderPaymentRegistrationSend.h"
 #include "services/WorkerClock.h"
 
 #include <QMetaObject>
@@ -148,15 +149,7 @@ void TLumoraApiThread::RegisterOrderPayments()
         OrderPaymentRegistrations registrations(session, FLogger,
                                                 QueueClock ? *QueueClock : SystemClock::instance());
         registrations.SendPending([this](const OrderPaymentRegistration& registration) {
-            auto request = std::make_shared<TapiProductOrderPosPaymentRequest>();
-            request->ProductOrderId = registration.ProductOrderId;
-            request->PosOrderId = int(registration.Or_Id);
-            request->Amount = registration.Amount;
-            if (!registration.Notes.isEmpty())
-                request->Notes = registration.Notes;
-            const IapiProductOrderPosPaymentResponse reply =
-                FApi.ProductOrder().BeginAddPosPayment(request)->WaitForResult(RequestWaitMs);
-            return reply && reply->ProductOrderId == registration.ProductOrderId;
+            return SendOrderPaymentRegistration(FApi.ProductOrder(), registration, RequestWaitMs);
         });
     } catch (const std::exception& error) {
         if (FTextLog)

@@ -25,6 +25,16 @@ QVariantList OrderPaymentRegistrations::InsertValues(const OrderPaymentRegistrat
             registration.Notes.left(1000), at};
 }
 
+QString OrderPaymentRegistrations::InsertOfferSql()
+{
+    return QStringLiteral("INSERT INTO ORDRE_LUMORA_TILBUD (OLT_OR_ID, OLT_LUMORA_OR_ID) VALUES (?,?)");
+}
+
+QVariantList OrderPaymentRegistrations::InsertOfferValues(const OrderPaymentRegistration& registration)
+{
+    return {registration.Or_Id, registration.ProductOrderId};
+}
+
 bool OrderPaymentRegistrations::claim(qint64 Or_Id, int ProductOrderId, int attempts)
 {
     return shop_.exec(QStringLiteral("UPDATE ORDRE_LUMORA_BETALING SET OLB_FORSOK = OLB_FORSOK + 1, "
@@ -37,9 +47,12 @@ int OrderPaymentRegistrations::SendPending(const Send& send, qint64 Or_Id)
 {
     const QDateTime lostBefore = clock_.now().addSecs(-LostAttemptSeconds);
     QString sql =
-        QStringLiteral("SELECT OLB_OR_ID, OLB_LUMORA_OR_ID, OLB_BELOP, OLB_NOTAT, OLB_FORSOK, OLB_FEIL FROM "
-                       "ORDRE_LUMORA_BETALING WHERE OLB_BEKREFTET IS NULL AND (OLB_FORSOK = 0 OR OLB_FEIL IS "
-                       "NOT NULL OR OLB_FORSOKT_SIST < %1)")
+        QStringLiteral(
+            "SELECT OLB_OR_ID, OLB_LUMORA_OR_ID, OLB_BELOP, OLB_NOTAT, OLB_FORSOK, OLB_FEIL, "
+            "(SELECT COUNT(*) FROM ORDRE_LUMORA_TILBUD WHERE OLT_OR_ID = OLB_OR_ID AND "
+            "OLT_LUMORA_OR_ID = OLB_LUMORA_OR_ID) AS OLB_TILBUD FROM ORDRE_LUMORA_BETALING WHERE "
+            "OLB_BEKREFTET IS NULL AND (OLB_FORSOK = 0 OR OLB_FEIL IS NOT NULL OR OLB_FORSOKT_SIST < "
+            "%1)")
             .arg(shop_.dialect().dateTimeParameter());
     QVariantList params{lostBefore};
     if (Or_Id != -1) {
@@ -54,6 +67,7 @@ int OrderPaymentRegistrations::SendPending(const Send& send, qint64 Or_Id)
         registration.ProductOrderId = due.value(r, QStringLiteral("OLB_LUMORA_OR_ID")).toInt();
         registration.Amount = Money::fromSqlValue(due.value(r, QStringLiteral("OLB_BELOP")));
         registration.Notes = due.value(r, QStringLiteral("OLB_NOTAT")).toString();
+        registration.ClearsOffer = due.value(r, QStringLiteral("OLB_TILBUD")).toInt() > 0;
         const int attempts = due.value(r, QStringLiteral("OLB_FORSOK")).toInt();
         if (!claim(registration.Or_Id, registration.ProductOrderId, attempts))
             continue;

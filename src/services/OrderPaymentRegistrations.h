@@ -20,6 +20,8 @@ struct OrderPaymentRegistration
     int ProductOrderId = 0;
     Money Amount;
     QString Notes;
+    // The till made the order as an offer from this receipt: it becomes an order before the payment is sent.
+    bool ClearsOffer = false;
 };
 
 // The payments on back-office orders that the back office has still to confirm (ORDRE_LUMORA_BETALING).
@@ -39,6 +41,9 @@ public:
     // The statement that writes one in the sale's save, and its values.
     static QString InsertSql();
     static QVariantList InsertValues(const OrderPaymentRegistration& registration, const QDateTime& at);
+    // The statement that marks one as the payment of an offer the till made, and its values.
+    static QString InsertOfferSql();
+    static QVariantList InsertOfferValues(const OrderPaymentRegistration& registration);
 
     // Sends those not confirmed, of the receipt or of all receipts (Or_Id -1), oldest first; the number
     // still unconfirmed afterwards.

@@ -451,7 +451,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiBeholdningsavvik", "Behold. avvik", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
         censusRow("TfrmMain", "actiTilbud", "Tilbud", "message: Denne funksjonen kan ikke benyttes, fordi filen Lumora.UDL ikke finnes");
         censusRow("TfrmMain", "actiReklamasjon", "Reklamasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
-        censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", notAvailable, "customer and web orders (11)");
+        censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", "opens TfrmKundebestillingDlg");
         censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", "opens TfrmLojaleKunderDlg");
         censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", "opens TfrmKundeSok");
         censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11): the order list on the back-office database; with the back office it opens TfrmLumoraOrdreAPI");
@@ -814,8 +814,6 @@ private Q_SLOTS:
             {"CancelComplaint", "returns, complaints and tax-free refunds (12)"},
             {"HandLineToComplaint", "returns, complaints and tax-free refunds (12)"},
             {"CompleteComplaint", "returns, complaints and tax-free refunds (12)"},
-            {"SaveApiOrder", "customer and web orders (11)"},
-            {"CompleteLumoraInternetOrderPayment", "customer and web orders (11)"},
             {"PrintInternetOrderConfirmation", "customer and web orders (11)"},
             {"FetchRelatedOrders", "customer and web orders (11)"},
             {"NotifyClickAndCollectOrderHasBeenPickedUp", "customer and web orders (11)"},

@@ -9,6 +9,7 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/TastaturFull.h"
+#include "orders/KundebestillingDlg.h"
 #include "orders/KundeBestillingInfoDlg.h"
 #include "orders/LumoraOrdreAPI.h"
 #include "orders/LumoraOrdreMerInfoDlg.h"
@@ -21,6 +22,7 @@
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/SaveBlocker.h"
 #include "sales/window/TfrmOrdre.h"
+#include "services/WorkerThreads.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestEnvironment.h"
@@ -87,8 +89,10 @@ struct OrdersTill : ProgramMainWindowRig
 {
     TapiWrapperFactory apiFactory;
 
-    // With an engine, the till also has the back office's web pages at "StravikRetail"/"BaseURL".
-    explicit OrdersTill(const BackOfficePeer& backOffice, std::unique_ptr<IBrowserEngine> engine = nullptr)
+    // With an engine, the till also has the back office's web pages at "StravikRetail"/"BaseURL"; with the
+    // back-office worker, it runs every second.
+    explicit OrdersTill(const BackOfficePeer& backOffice, std::unique_ptr<IBrowserEngine> engine = nullptr,
+                        bool backOfficeWorker = false)
     {
         db::Connection& c = database.connection();
         SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
@@ -104,6 +108,10 @@ struct OrdersTill : ProgramMainWindowRig
         IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), backOffice.baseUrl());
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("LumoraInternetOrderPayment"),
+                        QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("CheckIntervalSeconds"),
+                        QStringLiteral("1"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
                         QStringLiteral("0"));
         if (engine)
@@ -113,6 +121,8 @@ struct OrdersTill : ProgramMainWindowRig
         MainWindowParts p = parts();
         if (engine)
             p.browserEngine = std::move(engine);
+        if (backOfficeWorker)
+            p.workerThreads = std::make_unique<TWorkerThreads>(logger, nullptr);
         // Per is logged in at the main window.
         p.employee = std::make_unique<IdentityEmployee>(clock);
         TIdentityItemDetails per;
@@ -541,6 +551,104 @@ private Q_SLOTS:
         const int receipt =
             till.database.connection().query("SELECT MAX(OR_ID) FROM ORDRE").value(0, 0).toInt();
         QTRY_COMPARE(registeredPayments(backOffice_, receipt), QStringList{"4711 receipt 200"});
+    }
+
+    // "Kundebest." and "Ny kundebestilling": the sale becomes a new back-office order, an offer named after
+    // the receipt while it is open; paid, the offer becomes an order and its payment is registered once,
+    // also when the back office was down as the sale completed.
+    void aNewCustomerOrderIsTakenAndPaidInASale_data()
+    {
+        QTest::addColumn<bool>("downAtCompletion");
+        QTest::newRow("the back office answers") << false;
+        QTest::newRow("the back office down as the sale completes") << true;
+    }
+    void aNewCustomerOrderIsTakenAndPaidInASale()
+    {
+        QFETCH(bool, downAtCompletion);
+        QVERIFY(backOffice_.holdProductOrders({}));
+        OrdersTill till(backOffice_, nullptr, true);
+        db::Connection& c = till.database.connection();
+        c.exec("UPDATE INNSTILLINGER SET IN_VU_ID = NULL");
+        c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (1042, 'OLA NORDMANN')");
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        whenModal<TfrmKundebestillingDlg>([](TfrmKundebestillingDlg* chooser) { chooser->btnNy->click(); });
+        till.window->findChild<QAction*>(QStringLiteral("actiLumoraInternetOrderPayment"))->trigger();
+        QCOMPARE(till.prompter.problems(), QString());
+        QTRY_VERIFY(till.openSale());
+        QPointer<TfrmOrdre> sale = till.openSale();
+        Ordre& receipt = sale->screen().ordre();
+        QVERIFY(receipt.LumoraInternetOrderPaymentMode);
+        QVERIFY(!receipt.LumoraInternetOrderPaymentOnly);
+        auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
+        QTest::keyClicks(field, QStringLiteral("4001"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(receipt.memOrdrelinje.recordCount(), 1);
+        // The customer and the delivery by post, as the customer choice of the sale leaves them.
+        receipt.memOrdre.edit();
+        receipt.memOrdre.setValue(QStringLiteral("Or_Ku_Id"), 1042);
+        receipt.memOrdre.post();
+        db::MemTable& delivery = receipt.tables.memLevering;
+        if (!delivery.active())
+            delivery.open();
+        delivery.append();
+        delivery.setValue(QStringLiteral("Lb_Id"), QStringLiteral("PO"));
+        delivery.setValue(QStringLiteral("Navn"), QStringLiteral("Ola Nordmann"));
+        delivery.post();
+        const qint64 numbered = receipt.memOrdre.asInteger(QStringLiteral("Or_Id"));
+
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        int statusWhileOpen = -1;
+        whenModal<TfrmBetalingWindow>([&](TfrmBetalingWindow* payment) {
+            statusWhileOpen = backOffice_.productOrders().first().toObject().value("statusId").toInt();
+            QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")),
+                             QStringLiteral("100"));
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
+            auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
+            QTRY_VERIFY(complete->isEnabled());
+            if (downAtCompletion)
+                QVERIFY(backOffice_.refuse());
+            QTest::mouseClick(complete, Qt::LeftButton);
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(statusWhileOpen, 64);
+        const int paid = c.query("SELECT MAX(OR_ID) FROM ORDRE").value(0, 0).toInt();
+        QCOMPARE(c.query("SELECT OLB_LUMORA_OR_ID FROM ORDRE_LUMORA_BETALING WHERE OLB_OR_ID = ?", {paid})
+                     .value(0, 0)
+                     .toInt(),
+                 60001);
+
+        QJsonObject created;
+        for (const QJsonValue& request : backOffice_.requests())
+            if (request.toObject().value("path").toString().endsWith("ProductOrder/CreateFromPOS"))
+                created =
+                    QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
+        QCOMPARE(created.value("shopReference").toString(),
+                 QStringLiteral("Salgskvittering nr. %1, avd. 12, kasse 3").arg(numbered));
+        QCOMPARE(created.value("statusId").toInt(), 64);
+        QCOMPARE(created.value("currencyId").toString(), QStringLiteral("NOK"));
+        QCOMPARE(created.value("currencyRate").toDouble(), 1.0);
+        QCOMPARE(created.value("employeeId").toString(), QStringLiteral("12"));
+        QCOMPARE(created.value("customerId").toInt(), 1042);
+
+        if (downAtCompletion) {
+            QVERIFY(registeredPayments(backOffice_, paid).isEmpty());
+            QCOMPARE(backOffice_.productOrders().first().toObject().value("statusId").toInt(), 64);
+            QVERIFY(backOffice_.accept());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(registeredPayments(backOffice_, paid), QStringList{"60001 receipt 100"},
+                                  20000);
+        QCOMPARE(backOffice_.productOrders().first().toObject().value("statusId").toInt(), 0);
+        QTRY_COMPARE(
+            c.query("SELECT COUNT(*) FROM ORDRE_LUMORA_BETALING WHERE OLB_OR_ID = ? AND OLB_BEKREFTET "
+                    "IS NOT NULL",
+                    {paid})
+                .value(0, 0)
+                .toInt(),
+            1);
+        // The worker passes every second; a confirmed payment is never sent again.
+        QTest::qWait(2500);
+        QCOMPARE(registeredPayments(backOffice_, paid), QStringList{"60001 receipt 100"});
     }
 
     // "Mer info..." shows the change history kept in the order's data.

@@ -3,6 +3,7 @@
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
 #include "frame/ui/MainWindowLink.h"
+#include "orders/KundebestillingDlg.h"
 #include "orders/KundeBestillingInfoDlg.h"
 #include "orders/LumoraOrdreAPI.h"
 #include "orders/OrdreBetalingDlg.h"
@@ -90,6 +91,13 @@ int main(int argc, char** argv)
         shots.save(list, names.at(type));
     }
     delete list;
+
+    TfrmKundebestillingDlg chooser(&mainWindow);
+    QTimer::singleShot(0, &chooser, [&] {
+        shots.save(&chooser, QStringLiteral("TfrmKundebestillingDlg"));
+        chooser.reject();
+    });
+    chooser.Execute();
 
     TfrmOrdreBetalingDlg payment(QLocale(), &mainWindow);
     QTimer::singleShot(0, &payment, [&] {

@@ -49,7 +49,7 @@ private Q_SLOTS:
         resume.step = QStringLiteral("SaveOrder");
         resume.totals.Collected = Money::fromUnits(100);
         resume.totals.GiveBack = Money::fromDecimal(-5, 2);
-        resume.orderPayments = {{801, Money::fromDecimal(20001, 2)}, {802, Money::fromUnits(-150)}};
+        resume.orderPayments = {{801, Money::fromDecimal(20001, 2)}, {802, Money::fromUnits(-150), true}};
         QVERIFY(keeper.Keep(paid, resume));
         QCOMPARE(keeper.Waiting(), QList<qint64>{3000000000LL});
         QCOMPARE(QFile::permissions(keeper.fileOf(3000000000LL)) & QFileDevice::ReadOther,
@@ -65,8 +65,10 @@ private Q_SLOTS:
         QCOMPARE(back.orderPayments.size(), 2);
         QCOMPARE(back.orderPayments.at(0).orderId, 801);
         QCOMPARE(back.orderPayments.at(0).amount, Money::fromDecimal(20001, 2));
+        QCOMPARE(back.orderPayments.at(0).clearsOffer, false);
         QCOMPARE(back.orderPayments.at(1).orderId, 802);
         QCOMPARE(back.orderPayments.at(1).amount, Money::fromUnits(-150));
+        QCOMPARE(back.orderPayments.at(1).clearsOffer, true);
         QCOMPARE(reopened.memOrdre.asInteger(QStringLiteral("Or_Id")), 3000000000LL);
         QCOMPARE(reopened.memOrdrelinje.recordCount(), 1);
         QCOMPARE(reopened.memBetalingTransaksjon.recordCount(), 1);
@@ -104,6 +106,39 @@ private Q_SLOTS:
         QCOMPARE(back.totals.ToCollect, Money::fromUnits(100));
         QVERIFY(back.orderPayments.isEmpty());
         QCOMPARE(reopened.memOrdre.asInteger(QStringLiteral("Or_Id")), 42);
+        QCOMPARE(reopened.memBetalingTransaksjon.recordCount(), 1);
+    }
+
+    // A receipt kept before offers were told apart comes back with its payments, none of them an offer's.
+    void aFileOfTheSecondFormatComesBackWithPlainOrderPayments()
+    {
+        QTemporaryDir dir;
+        PaidReceiptKeeper keeper(dir.path());
+        ReceiptTables paid;
+        fillPaidReceipt(paid, 43);
+        paid.memBetalingTransaksjon.post();
+        QByteArray body;
+        QDataStream out(&body, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << QByteArrayLiteral("LumoraPaidReceipt") << qint32(2) << QStringLiteral("SaveOrder") << false
+            << QStringLiteral("100") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("100")
+            << qint32(2) << qint32(801) << QStringLiteral("60") << qint32(802) << QStringLiteral("40")
+            << qint32(3);
+        for (db::MemTable* table : {&paid.memOrdre, &paid.memOrdrelinje, &paid.memBetalingTransaksjon})
+            out << table->name() << table->saveImage();
+        QFile file(keeper.fileOf(43));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(body + QCryptographicHash::hash(body, QCryptographicHash::Sha256));
+        file.close();
+
+        ReceiptTables reopened;
+        reopened.resetAll();
+        const PaidReceiptResume back = keeper.Load(reopened, 43);
+        QCOMPARE(back.orderPayments.size(), 2);
+        QCOMPARE(back.orderPayments.at(1).orderId, 802);
+        QCOMPARE(back.orderPayments.at(1).amount, Money::fromUnits(40));
+        QCOMPARE(back.orderPayments.at(0).clearsOffer, false);
+        QCOMPARE(back.orderPayments.at(1).clearsOffer, false);
         QCOMPARE(reopened.memBetalingTransaksjon.recordCount(), 1);
     }
 

@@ -99,6 +99,36 @@ private Q_SLOTS:
         QCOMPARE(rig.sale.prompter.problems(), QString());
     }
 
+    // A sale of a customer order of its own is saved as the back-office order before the payment screen and
+    // completes it after; a payment on an order only pays it.
+    void theBackOfficeOrderOfTheSaleIsSavedOnlyForAnOrderOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("paymentOnly");
+        QTest::addColumn<QStringList>("orderSteps");
+        QTest::newRow("a customer order of its own")
+            << false
+            << QStringList{"SaveApiOrder", "CompleteLumoraInternetOrderPayment",
+                           "ReplaceLinesByOrderPayment"};
+        QTest::newRow("a payment on an order") << true << QStringList{"AddLumoraOrderPayment"};
+    }
+    void theBackOfficeOrderOfTheSaleIsSavedOnlyForAnOrderOfItsOwn()
+    {
+        QFETCH(bool, paymentOnly);
+        QFETCH(QStringList, orderSteps);
+        FlowRig rig;
+        rig.ordre->LumoraInternetOrderPaymentMode = true;
+        rig.ordre->LumoraInternetOrderPaymentOnly = paymentOnly;
+        rig.make();
+        QCOMPARE(rig.run(), QString());
+        const QStringList orderCalls{"SaveApiOrder", "CompleteLumoraInternetOrderPayment",
+                                     "AddLumoraOrderPayment", "ReplaceLinesByOrderPayment"};
+        QStringList called;
+        for (const QString& call : rig.recorder.calls)
+            if (orderCalls.contains(call))
+                called << call;
+        QCOMPARE(called, orderSteps);
+    }
+
     void aCancelledPaymentSavesNothingAndMarksTheUpload()
     {
         FlowRig rig;

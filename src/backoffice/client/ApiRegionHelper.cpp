@@ -8,12 +8,12 @@
 
 namespace {
 
-IapiRegionQueryResponse queryRegions(const TapiWrapper& api, bool activeDepartmentsOnly, int waitMs)
+IapiRegionQueryResponse queryRegions(const TapiRegionClient& regions, bool activeDepartmentsOnly, int waitMs)
 {
     auto request = TapiRegionQueryRequest::Create();
     request->IncludeActiveDepartments = true;
     request->ActiveDepartmentsOnly = activeDepartmentsOnly;
-    const auto call = api.Region().BeginQuery(request);
+    const auto call = regions.BeginQuery(request);
     return TapiHandOver::OnMainThread() ? call->WaitForResultWithProcessMessages(waitMs)
                                         : call->WaitForResult(waitMs);
 }
@@ -39,14 +39,20 @@ IapiDepartmentDto firstDepartment(const IapiRegionQueryResponse& reply,
 IapiDepartmentDto FindDepartmentByCustomerId(int customerId, const TapiWrapper& api,
                                              bool activeDepartmentsOnly, int waitMs)
 {
+    return FindDepartmentByCustomerId(customerId, api.Region(), activeDepartmentsOnly, waitMs);
+}
+
+IapiDepartmentDto FindDepartmentByCustomerId(int customerId, const TapiRegionClient& regions,
+                                             bool activeDepartmentsOnly, int waitMs)
+{
     return firstDepartment(
-        queryRegions(api, activeDepartmentsOnly, waitMs),
+        queryRegions(regions, activeDepartmentsOnly, waitMs),
         [customerId](const TapiDepartmentDto& department) { return department.CustomerId == customerId; });
 }
 
 IapiDepartmentDto FindDepartmentById(const QString& departmentId, const TapiWrapper& api, int waitMs)
 {
-    return firstDepartment(queryRegions(api, false, waitMs),
+    return firstDepartment(queryRegions(api.Region(), false, waitMs),
                            [&departmentId](const TapiDepartmentDto& department) {
                                return department.Id.HasValue() && department.Id.Value() == departmentId;
                            });

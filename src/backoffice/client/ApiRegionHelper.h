@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class TapiRegionClient;
 class TapiWrapper;
 
 // Finds one department of the chain in the back office's answer to "Region/Query", walking the regions and
@@ -14,6 +15,8 @@ constexpr int DepartmentLookupWaitMs = 30000;
 
 // The first department whose internal customer id is the given one.
 IapiDepartmentDto FindDepartmentByCustomerId(int customerId, const TapiWrapper& api,
+                                             bool activeDepartmentsOnly, int waitMs = DepartmentLookupWaitMs);
+IapiDepartmentDto FindDepartmentByCustomerId(int customerId, const TapiRegionClient& regions,
                                              bool activeDepartmentsOnly, int waitMs = DepartmentLookupWaitMs);
 
 // The first department whose number is exactly the given text (no trimming, case counts). Departments the

@@ -5,15 +5,19 @@
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
+#include "orders/LumoraOrderPaymentData.h"
 #include "sales/Ordre.h"
 #include "sales/SaveOrderBatch.h"
 #include "sales/window/SalesScreenLinks.h"
 #include "services/OrderPaymentRegistrations.h"
+#include "services/OrderPaymentRegistrationSend.h"
 
 SaleBackOfficeOrders::SaleBackOfficeOrders(Ordre& ordre, db::Connection& connection, Prompter& prompter,
                                            const SalesScreenLinks& links)
     : ordre_(ordre)
     , connection_(connection)
+    , apiFacade_(links.apiFacade)
+    , lumoraSettings_(links.lumoraSettings)
     , customers_(connection)
     , bookings_(ordre, prompter, links.backOfficeDatabase, links.log)
     , paymentLine_(ordre, connection)
@@ -57,6 +61,29 @@ void SaleBackOfficeOrders::AddLumoraOrderPayment(Money amount)
         orders_->AddLumoraOrderPayment(amount);
 }
 
+void SaleBackOfficeOrders::SaveApiOrder(const QString& An_Id, int salesChannelId)
+{
+    if (!apiSettings_)
+        throw Exception(BackOfficeUnavailableText());
+    const db::Rows settings =
+        connection_.query(QStringLiteral("SELECT IN_AVDNR, IN_KASSENR, IN_VU_ID FROM INNSTILLINGER"));
+    const auto setting = [&settings](const char* name) {
+        return settings.value(0, QString::fromLatin1(name)).toString().trimmed();
+    };
+    const TLumoraOrderPaymentData orders(*apiSettings_,
+                                         {setting("IN_AVDNR"), setting("IN_KASSENR"), setting("IN_VU_ID"),
+                                          apiFacade_ ? apiFacade_->PosInternalCustomerId() : TNullable<int>(),
+                                          lumoraSettings()});
+    const IapiProductOrderDto saved =
+        orders.SaveApiOrder(orders.LoadApiOrder({ordre_.tables, An_Id, salesChannelId}));
+    TLumoraOrderPaymentData::TakeSavedOrder(saved, ordre_.tables);
+}
+
+void SaleBackOfficeOrders::CompleteLumoraInternetOrderPayment(Money amount)
+{
+    payments_.AddOfferPayment(int(ordre_.memOrdre.asInteger(QStringLiteral("Or_Lumora_Or_Id"))), amount);
+}
+
 void SaleBackOfficeOrders::CheckRelatedOrderPayments()
 {
     if (orders_)
@@ -91,10 +118,15 @@ void SaleBackOfficeOrders::BookClickAndCollectPayments()
 void SaleBackOfficeOrders::AddRegistrationsToSave(SaveOrderBatch& batch, qint64 Or_Id, const QString& notes,
                                                   const QDateTime& at)
 {
-    for (const SaleOrderPayments::Payment& payment : payments_.unsaved())
-        batch.add(
-            OrderPaymentRegistrations::InsertSql(),
-            OrderPaymentRegistrations::InsertValues({Or_Id, payment.orderId, payment.amount, notes}, at));
+    for (const SaleOrderPayments::Payment& payment : payments_.unsaved()) {
+        const OrderPaymentRegistration registration{Or_Id, payment.orderId, payment.amount, notes,
+                                                    payment.clearsOffer};
+        batch.add(OrderPaymentRegistrations::InsertSql(),
+                  OrderPaymentRegistrations::InsertValues(registration, at));
+        if (registration.ClearsOffer)
+            batch.add(OrderPaymentRegistrations::InsertOfferSql(),
+                      OrderPaymentRegistrations::InsertOfferValues(registration));
+    }
 }
 
 void SaleBackOfficeOrders::SendRegistrations(qint64 Or_Id)
@@ -108,16 +140,7 @@ void SaleBackOfficeOrders::SendRegistrations(qint64 Or_Id)
     OrderPaymentRegistrations(connection_, Logger())
         .SendPending(
             [&client](const OrderPaymentRegistration& registration) {
-                auto request = std::make_shared<TapiProductOrderPosPaymentRequest>();
-                request->ProductOrderId = registration.ProductOrderId;
-                request->PosOrderId = int(registration.Or_Id);
-                request->Amount = registration.Amount;
-                if (!registration.Notes.isEmpty())
-                    request->Notes = registration.Notes;
-                const IapiProductOrderPosPaymentResponse reply =
-                    client.BeginAddPosPayment(request)->WaitForResultWithProcessMessages(
-                        ApiOrderService::WaitMs);
-                return reply && reply->ProductOrderId == registration.ProductOrderId;
+                return SendOrderPaymentRegistration(client, registration, ApiOrderService::WaitMs);
             },
             Or_Id);
 }

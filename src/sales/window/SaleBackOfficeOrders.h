@@ -8,8 +8,10 @@
 #include "sales/OrderPaymentDue.h"
 #include "sales/OrderPaymentLine.h"
 
+#include <functional>
 #include <optional>
 
+class IApiFacade;
 class SaveOrderBatch;
 struct SalesScreenLinks;
 
@@ -19,6 +21,8 @@ class SaleOrderPayments final : public ILumoraOrderPayments
 public:
     using Payment = OrderPaymentDue;
     void AddPayment(int orderId, Money amount) override { payments_.append({orderId, amount}); }
+    // The payment of an offer the till made from the sale, which becomes an order with it.
+    void AddOfferPayment(int orderId, Money amount) { payments_.append({orderId, amount, true}); }
     const QList<Payment>& payments() const { return payments_; }
     void clear()
     {
@@ -68,6 +72,13 @@ public:
     void BookRelatedOrderPayments();
     void SetPosEmployeeIdOnResumeOrders(const QString& An_Id);
     void ReplaceLinesByOrderPayment() { paymentLine_.ReplaceLinesByOrderPaymentLine(); }
+    // Before the payment of a customer order taken or completed in the sale: the sale saved as the
+    // back-office order, whose numbers the sale takes. Refuses without a back office.
+    void SaveApiOrder(const QString& An_Id, int salesChannelId);
+    // After the payment: what was paid on that order, to be registered with the sale's save.
+    void CompleteLumoraInternetOrderPayment(Money amount);
+    // The back office's settings for the shop; none without a back office.
+    IapiLumoraSettingsDto lumoraSettings() const { return lumoraSettings_ ? lumoraSettings_() : nullptr; }
     // Refuse without a back office.
     void CheckClickAndCollectPayments();
     void BookClickAndCollectPayments();
@@ -85,6 +96,8 @@ private:
     db::Connection& connection_;
     std::optional<ApiOrderService> api_;
     std::optional<TapiClientSettings> apiSettings_;
+    IApiFacade* apiFacade_ = nullptr;
+    std::function<IapiLumoraSettingsDto()> lumoraSettings_;
     SaleOrderPayments payments_;
     LocalCustomers customers_;
     std::optional<BackOfficeOrderPayments> orders_;

@@ -16,9 +16,7 @@ public:
     void CompleteComplaint() {}
 
     // ---- customer and web orders ----
-    // The back-office order of the internet-order payment mode: saved, completed, its confirmation printed.
-    void SaveApiOrder() {}
-    void CompleteLumoraInternetOrderPayment() {}
+    // The confirmation of the back-office order of the internet-order payment mode, printed.
     void PrintInternetOrderConfirmation() {}
     // The orders related to a resumed shop-in-shop order, for its receipt.
     void FetchRelatedOrders() {}

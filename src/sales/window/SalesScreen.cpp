@@ -1450,6 +1450,32 @@ void SalesScreen::AddLumoraOrderPayment(Money amount)
     backOfficeOrders_->AddLumoraOrderPayment(amount);
 }
 
+void SalesScreen::SaveApiOrder()
+{
+    const db::MemTable& header = ordre_->memOrdre;
+    const db::MemTable& delivery = ordre_->tables.memLevering;
+    const auto noCustomer = [&header] {
+        return header.isNull(QStringLiteral("Or_Ku_Id")) || header.asInteger(QStringLiteral("Or_Ku_Id")) == 1;
+    };
+    const auto noShipping = [&delivery] {
+        return !delivery.active() || delivery.isEmpty() ||
+               delivery.asString(QStringLiteral("Lb_Id")).trimmed().isEmpty();
+    };
+    if ((noCustomer() || noShipping()) && actions_[QStringLiteral("actiSelectCustomer")].enabled)
+        actiSelectCustomerExecute();
+    if (noCustomer())
+        throw EAbort();
+    const IapiLumoraSettingsDto shop = backOfficeOrders_->lumoraSettings();
+    if (noShipping() && shop && shop->PosCustomerOrderViaInternetDepartment)
+        throw EAbort();
+    backOfficeOrders_->SaveApiOrder(clerk_.An_Id, settings_.fSalesChannelId);
+}
+
+void SalesScreen::CompleteLumoraInternetOrderPayment()
+{
+    backOfficeOrders_->CompleteLumoraInternetOrderPayment(ordre_->PaymentTotal());
+}
+
 void SalesScreen::ReplaceLinesByOrderPayment()
 {
     backOfficeOrders_->ReplaceLinesByOrderPayment();

@@ -462,10 +462,10 @@ private:
     bool HasPurseCardReader() const override { return parts_.tenderWindows.sagioReader != nullptr; }
     void CheckSagioStatus() override;
     bool StdPaymentMethodVisible() const override;
-    void SaveApiOrder() override { awaiting_.SaveApiOrder(); }
+    void SaveApiOrder() override;
     void ProcessSagioPurchase() override;
     void MifareTopUp() override;
-    void CompleteLumoraInternetOrderPayment() override { awaiting_.CompleteLumoraInternetOrderPayment(); }
+    void CompleteLumoraInternetOrderPayment() override;
     void PrintInternetOrderConfirmation() override { awaiting_.PrintInternetOrderConfirmation(); }
     void AddLumoraOrderPayment(Money amount) override;
     void ReplaceLinesByOrderPayment() override;

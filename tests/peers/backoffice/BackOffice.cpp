@@ -209,7 +209,7 @@ void BackOffice::handleService(const QHttpServerRequest& request, QHttpServerRes
     const QString route = request.url().path().mid(1);
     Reply reply;
     const bool told = replies_.contains(route) || replies_.contains(route.section(QLatin1Char('/'), 0, 1));
-    const bool fromBook = !told && !productOrders_.isEmpty() &&
+    const bool fromBook = !told && productOrders_.isHeld() &&
                           productOrders_.answer(route, QUrlQuery(request.url()), request.body(), &reply.body);
     if (!fromBook && !answerFromOrders(route, request.body(), &reply))
         reply = replyFor(route);

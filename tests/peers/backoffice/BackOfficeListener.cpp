@@ -91,6 +91,10 @@ void BackOfficeListener::handleControl(const QHttpServerRequest& request, QHttpS
         return;
     }
     if (command == QLatin1String("/productorders")) {
+        if (request.method() == QHttpServerRequest::Method::Get) {
+            responder.write(QJsonDocument(backOffice_.productOrders().orders()));
+            return;
+        }
         // {"add": [orders]}
         backOffice_.productOrders().add(
             QJsonDocument::fromJson(request.body()).object().value(QStringLiteral("add")).toArray());
@@ -99,6 +103,12 @@ void BackOfficeListener::handleControl(const QHttpServerRequest& request, QHttpS
     }
     if (command == QLatin1String("/refuse") && refusable_) {
         refusable_->close();
+        responder.write(QHttpServerResponder::StatusCode::Ok);
+        return;
+    }
+    if (command == QLatin1String("/accept") && refusable_) {
+        if (!refusable_->isListening())
+            refusable_->open(refusable_->port_);
         responder.write(QHttpServerResponder::StatusCode::Ok);
         return;
     }

@@ -101,6 +101,14 @@ bool BackOfficePeer::holdProductOrders(const QJsonArray& orders)
                    nullptr);
 }
 
+QJsonArray BackOfficePeer::productOrders()
+{
+    QByteArray reply;
+    if (!control("GET", QStringLiteral("/productorders"), {}, &reply))
+        return {};
+    return QJsonDocument::fromJson(reply).array();
+}
+
 QJsonArray BackOfficePeer::orders()
 {
     QByteArray reply;
@@ -117,6 +125,11 @@ bool BackOfficePeer::reset()
 bool BackOfficePeer::refuse()
 {
     return control("POST", QStringLiteral("/refuse"), {}, nullptr);
+}
+
+bool BackOfficePeer::accept()
+{
+    return control("POST", QStringLiteral("/accept"), {}, nullptr);
 }
 
 bool BackOfficePeer::control(const QByteArray& method, const QString& path, const QByteArray& body,

@@ -51,12 +51,17 @@ public:
     // The receipts kept, in order of arrival.
     QJsonArray orders();
     // Product orders held from now on: "ProductOrder/Query" finds them by "productOrderId" (all without it),
-    // "ProductOrder/UpdateStatus" effects and "ProductOrder/Invoice" invoices them; a told reply still wins.
+    // "ProductOrder/UpdateStatus" effects and "ProductOrder/Invoice" invoices them,
+    // "ProductOrder/CreateFromPOS" adds one; a told reply still wins. Holding none starts an empty book.
     bool holdProductOrders(const QJsonArray& orders);
+    // The product orders held, as changed since.
+    QJsonArray productOrders();
     // Forgets requests, told replies and kept orders, and takes connections again.
     bool reset();
-    // The plain service port refuses connections until reset.
+    // The plain service port refuses connections until reset or accept.
     bool refuse();
+    // The plain service port takes connections again, all else as it was.
+    bool accept();
 
 private:
     bool control(const QByteArray& method, const QString& path, const QByteArray& body, QByteArray* reply);

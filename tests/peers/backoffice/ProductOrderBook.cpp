@@ -15,8 +15,25 @@ QByteArray compact(const QJsonObject& object)
 
 void ProductOrderBook::add(const QJsonArray& orders)
 {
+    held_ = true;
     for (const QJsonValue& order : orders)
         orders_.append(order);
+}
+
+QJsonObject ProductOrderBook::created(QJsonObject order)
+{
+    const int id = 60001 + created_++;
+    order.insert(QStringLiteral("id"), id);
+    QJsonArray lines = order.value(QStringLiteral("orderLines")).toArray();
+    for (int i = 0; i < lines.size(); ++i) {
+        QJsonObject line = lines.at(i).toObject();
+        line.insert(QStringLiteral("id"), 700001 + createdLines_++);
+        line.insert(QStringLiteral("orderId"), id);
+        lines.replace(i, line);
+    }
+    order.insert(QStringLiteral("orderLines"), lines);
+    orders_.append(order);
+    return order;
 }
 
 QJsonArray ProductOrderBook::found(int productOrderId) const
@@ -66,6 +83,10 @@ bool ProductOrderBook::answer(const QString& operation, const QUrlQuery& query, 
                           {QStringLiteral("statusId"), status},
                           {QStringLiteral("isEffected"), status >= 4 && status < 64},
                           {QStringLiteral("isInvoiced"), status >= 8 && status < 64}});
+        return true;
+    }
+    if (operation == QLatin1String("ProductOrder/CreateFromPOS")) {
+        *reply = compact(created(request));
         return true;
     }
     if (operation == QLatin1String("ProductOrder/UpdateFromPOS")) {

@@ -1,3 +1,4 @@
+#include "backoffice/client/ApiWrapper.h"
 #include "fiscal/SigningKey.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "sales/window/SaleBackOfficeOrders.h"
@@ -244,12 +245,36 @@ private Q_SLOTS:
         const QJsonObject item{
             {"id", itemId}, {"name", "Kopp"}, {"availableInternetStock", stock}, {"dtoVersion", 0}};
         answer("Product/GetProductItems", QJsonObject{{"success", true}, {"productItems", QJsonArray{item}}});
+        // The back office as the program knows it, with the till's own customer there.
+        TapiWrapperSettings facadeSettings;
+        facadeSettings.BaseUrl = peer_.baseUrl();
+        facadeSettings.DepartmentNumber = QStringLiteral("12");
+        facadeSettings.TillNumber = QStringLiteral("3");
+        facadeSettings.ApiPassword = QStringLiteral("hemmelig");
+        TapiWrapper facade(facadeSettings);
+        QTRY_VERIFY(facade.Available());
+        SalesScreenLinks withFacade = links();
+        withFacade.apiFacade = &facade;
         SaleWindowRig till(connection(), database_->folder(),
                            "[General]\r\nLumoraInternetOrderStockControl=1\r\nUseSameOrderInstance=1\r\n"
                            "AutoNewOrder=1\r\nEnableChangeQty=3\r\n",
-                           links());
+                           withFacade);
         QVERIFY(till.window->open());
-        till.screen().ordre().LumoraInternetOrderPaymentMode = true;
+        // A customer order of customer 1042 sent by post, which becomes a back-office order before the
+        // payment.
+        connection().exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) SELECT 1042, 'OLA NORDMANN' WHERE NOT EXISTS "
+                          "(SELECT 1 FROM KUNDE WHERE KU_ID = 1042)");
+        Ordre& sale = till.screen().ordre();
+        sale.LumoraInternetOrderPaymentMode = true;
+        sale.memOrdre.edit();
+        sale.memOrdre.setValue(QStringLiteral("Or_Ku_Id"), 1042);
+        sale.memOrdre.post();
+        db::MemTable& delivery = sale.tables.memLevering;
+        if (!delivery.active())
+            delivery.open();
+        delivery.append();
+        delivery.setValue(QStringLiteral("Lb_Id"), QStringLiteral("PO"));
+        delivery.post();
         till.type(QStringLiteral("8101"));
         till.dialogs.quantities.enqueue(Quantity::fromUnits(2));
         till.action("actiChangeQty")->trigger();
@@ -259,6 +284,8 @@ private Q_SLOTS:
         till.action("actiPayment")->trigger();
         QCOMPARE(till.prompter.problems(), QString());
         QVERIFY(pathsAsked().join(' ').contains(QStringLiteral("Product/GetProductItems")));
+        QCOMPARE(pathsAsked().join(' ').contains(QStringLiteral("ProductOrder/CreateFromPOS")),
+                 refusal.isEmpty());
         // Refused, the sale stays as it was; paid, its lines became the one payment line and the next sale
         // began.
         QCOMPARE(till.lines().recordCount(), refusal.isEmpty() ? 0 : 1);
