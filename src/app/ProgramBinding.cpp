@@ -19,6 +19,7 @@
 #include "devices/ReceiptPrinter.h"
 #include "frame/config/IniFile.h"
 #include "frame/mainwindow/MainWindowParts.h"
+#include "returns/SaleReturnWindows.h"
 #include "returns/taxfree/TaxFreeProviderWindows.h"
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
@@ -51,6 +52,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
         host->setSerialScanner([devices] { return devices->SerialScanner(); });
         host->setTaxFree(&TaxFreeProviderWindows::forSalesWindow);
+        host->setReturnWindows(&SaleReturnWindows::forSalesWindow);
         host->setLoyalty(loyalty);
         host->setFormPrinter(&reports->FormPrinter());
         return host;

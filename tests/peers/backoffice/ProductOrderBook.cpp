@@ -28,6 +28,22 @@ QJsonArray ProductOrderBook::found(int productOrderId) const
     return found;
 }
 
+QJsonArray ProductOrderBook::creditNotes(int productOrderId, const QJsonValue& effected) const
+{
+    QJsonArray notes;
+    for (const QJsonValue& reference : credits_) {
+        if (reference.toObject().value(QStringLiteral("orderId")).toInt() != productOrderId)
+            continue;
+        for (const QJsonValue& note :
+             found(reference.toObject().value(QStringLiteral("creditOrderId")).toInt())) {
+            const int status = note.toObject().value(QStringLiteral("statusId")).toInt();
+            if (effected.isUndefined() || effected.toBool() == (status >= 4 && status < 64))
+                notes.append(note);
+        }
+    }
+    return notes;
+}
+
 void ProductOrderBook::setStatus(int productOrderId, int statusId, bool invoice)
 {
     for (int i = 0; i < orders_.size(); ++i) {
@@ -49,8 +65,23 @@ bool ProductOrderBook::answer(const QString& operation, const QUrlQuery& query, 
 {
     const QJsonObject request = QJsonDocument::fromJson(body).object();
     if (operation == QLatin1String("ProductOrder/Query")) {
-        *reply = compact(
-            {{QStringLiteral("orders"), found(request.value(QStringLiteral("productOrderId")).toInt())}});
+        const QJsonValue creditsOf = request.value(QStringLiteral("creditNotesForProductOrderId"));
+        const QJsonValue ids = request.value(QStringLiteral("productOrderIds"));
+        QJsonArray orders;
+        if (!creditsOf.isUndefined())
+            orders = creditNotes(creditsOf.toInt(), request.value(QStringLiteral("isOrderStatusEffected")));
+        else if (ids.isArray())
+            for (const QJsonValue& id : ids.toArray())
+                for (const QJsonValue& order : found(id.toInt()))
+                    orders.append(order);
+        else
+            orders = found(request.value(QStringLiteral("productOrderId")).toInt());
+        *reply = compact({{QStringLiteral("orders"), orders}});
+        return true;
+    }
+    if (operation == QLatin1String("ProductOrder/CreateCreditReference")) {
+        credits_.append(request);
+        *reply = body;
         return true;
     }
     if (operation == QLatin1String("ProductOrder/UpdateStatus")) {

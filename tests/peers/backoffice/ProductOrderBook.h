@@ -6,13 +6,19 @@
 #include <QUrlQuery>
 
 // The product orders the stand-in back office holds, in the back office's shape: "ProductOrder/Query" finds
-// them, "ProductOrder/UpdateStatus" effects one, "ProductOrder/Invoice" invoices it and
-// "ProductOrder/UpdateFromPOS" replaces it, so that what the till reads after a change shows the change.
+// them by one number or a list of them, "ProductOrder/UpdateStatus" effects one, "ProductOrder/Invoice"
+// invoices it and "ProductOrder/UpdateFromPOS" replaces it, so that what the till reads after a change shows
+// the change. "ProductOrder/CreateCreditReference" ties a credit note to its order, which the query of an
+// order's credit notes then finds, effected or pending.
 class ProductOrderBook
 {
 public:
     void add(const QJsonArray& orders);
-    void clear() { orders_ = QJsonArray(); }
+    void clear()
+    {
+        orders_ = QJsonArray();
+        credits_ = QJsonArray();
+    }
     bool isEmpty() const { return orders_.isEmpty(); }
 
     // The reply body for the operation; false for an operation the book does not answer.
@@ -20,7 +26,9 @@ public:
 
 private:
     QJsonArray found(int productOrderId) const;
+    QJsonArray creditNotes(int productOrderId, const QJsonValue& effected) const;
     void setStatus(int productOrderId, int statusId, bool invoice);
 
     QJsonArray orders_;
+    QJsonArray credits_;
 };
