@@ -9,6 +9,7 @@
 #include "app/PaymentBinding.h"
 #include "app/QuoteBinding.h"
 #include "app/ReportBinding.h"
+#include "app/ReturnsBinding.h"
 #include "app/SalesLookupBinding.h"
 #include "app/TillDevicesBinding.h"
 #include "app/TimeClockBinding.h"
@@ -61,6 +62,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindQuotes(parts, reports);
     BindPaymentWindows(parts, services.prompter);
     BindOrderWindows(parts, services.prompter, services.clock);
+    BindReturnWindows(parts, services.prompter, services.clock);
     BindFiscalWindows(parts, services.prompter, services.clock);
     BindCustomerWindows(parts, services.prompter);
     BindTillDevices(parts);

@@ -60,27 +60,33 @@ std::optional<LoadedCustomerOrder> CustomerOrderLookup::find(int orderId) const
         return std::nullopt;
     if (loaded.origin && loaded.origin->Customer)
         loaded.Ku_Navn = loaded.origin->Customer->Name.Value();
-    for (const IapiProductOrderDto& order : loaded.Orders) {
-        for (const IapiProductOrderLineDto& line : itemsOf(order->OrderLines)) {
-            if (!line)
-                continue;
-            OrderReturnRow row;
-            row.Ol_Id = line->Id;
-            row.Ol_Or_Id = order->Id;
-            row.Ol_Va_Id = line->ItemId.Value();
-            row.Ol_Va_Navn = line->ItemName.Value();
-            row.Ol_Levert = Quantity::fromDoubleRounded(line->DeliverCount.Value());
-            row.Ol_Pris = line->Price;
-            row.Ol_Rabatt = line->DiscountPercent.Value();
-            row.Ol_Kostpris = line->CostPrice.Value();
-            row.Ol_Mvaberegnes = line->VatCalculate;
-            row.Ol_Mvasats = line->Vat;
-            loaded.lines.rows.append(row);
-        }
-    }
     for (const IapiProductOrderDto& order : loaded.Orders)
-        applyCreditNotes(order, loaded.lines);
+        loaded.lines.rows.append(rowsOf(*order));
+    for (const IapiProductOrderDto& order : loaded.Orders)
+        applyCreditNotes(order->Id, order->Id, loaded.lines);
     return loaded;
+}
+
+QList<OrderReturnRow> CustomerOrderLookup::rowsOf(const TapiProductOrderDto& order)
+{
+    QList<OrderReturnRow> rows;
+    for (const IapiProductOrderLineDto& line : itemsOf(order.OrderLines)) {
+        if (!line)
+            continue;
+        OrderReturnRow row;
+        row.Ol_Id = line->Id;
+        row.Ol_Or_Id = order.Id;
+        row.Ol_Va_Id = line->ItemId.Value();
+        row.Ol_Va_Navn = line->ItemName.Value().trimmed();
+        row.Ol_Levert = Quantity::fromDoubleRounded(line->DeliverCount.Value());
+        row.Ol_Pris = line->Price;
+        row.Ol_Rabatt = line->DiscountPercent.Value();
+        row.Ol_Kostpris = line->CostPrice.Value();
+        row.Ol_Mvaberegnes = line->VatCalculate;
+        row.Ol_Mvasats = line->Vat;
+        rows.append(row);
+    }
+    return rows;
 }
 
 QList<IapiProductOrderDto> CustomerOrderLookup::creditNotes(int orderId, bool effected) const
@@ -105,16 +111,16 @@ QList<IapiProductOrderDto> CustomerOrderLookup::creditNotes(int orderId, bool ef
     return notes;
 }
 
-void CustomerOrderLookup::applyCreditNotes(const IapiProductOrderDto& order,
+void CustomerOrderLookup::applyCreditNotes(int orderId, int rowsOrderId,
                                            CustomerOrderReturnLines& lines) const
 {
-    for (const IapiProductOrderDto& note : creditNotes(order->Id, true))
+    for (const IapiProductOrderDto& note : creditNotes(orderId, true))
         for (const IapiProductOrderLineDto& line : itemsOf(note->OrderLines))
             if (line && line->DeliverCount.HasValue())
-                lines.deductCredited(order->Id, line->ItemId.GetValueOrDefault(),
+                lines.deductCredited(rowsOrderId, line->ItemId.GetValueOrDefault(),
                                      Quantity::fromDoubleRounded(-line->DeliverCount.Value()));
 
-    const QList<IapiProductOrderDto> pending = creditNotes(order->Id, false);
+    const QList<IapiProductOrderDto> pending = creditNotes(orderId, false);
     if (pending.isEmpty())
         return;
     auto reasonRequest = TapiProductOrderReasonRequest::Create();
@@ -135,7 +141,7 @@ void CustomerOrderLookup::applyCreditNotes(const IapiProductOrderDto& order,
                         reasonId = reason->PosReasonId;
                         break;
                     }
-            lines.announce(order->Id, line->ItemId.GetValueOrDefault(),
+            lines.announce(rowsOrderId, line->ItemId.GetValueOrDefault(),
                            Quantity::fromDoubleRounded(-line->OrderCount), reasonId,
                            reasonId != 0 ? reasonName(reasonId) : QString());
         }

@@ -28,11 +28,15 @@ public:
 
     // None when the order is not found.
     std::optional<LoadedCustomerOrder> find(int orderId) const;
+    // The rows of the order's lines, nothing counted or returned yet.
+    static QList<OrderReturnRow> rowsOf(const TapiProductOrderDto& order);
+    // The order's effected credit notes deducted and its pending ones announced, on the rows of rowsOrderId
+    // (0: the first row of the product, whatever its order).
+    void applyCreditNotes(int orderId, int rowsOrderId, CustomerOrderReturnLines& lines) const;
 
 private:
     QList<int> relatedIds(int orderId) const;
     QList<IapiProductOrderDto> creditNotes(int orderId, bool effected) const;
-    void applyCreditNotes(const IapiProductOrderDto& order, CustomerOrderReturnLines& lines) const;
     QString reasonName(int reasonId) const;
 
     const TapiWrapper& api_;

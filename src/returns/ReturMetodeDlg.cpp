@@ -25,6 +25,16 @@ TfrmReturMetodeDlg::TfrmReturMetodeDlg(QWidget* parent)
     CancelBtn = button(QStringLiteral("Avbryt"), "CancelBtn", rmNone);
 }
 
+bool TfrmReturMetodeDlg::EnableProductOrderReturn() const
+{
+    return !btnFromProductOrder->isHidden();
+}
+
+void TfrmReturMetodeDlg::SetEnableProductOrderReturn(bool enabled)
+{
+    btnFromProductOrder->setVisible(enabled);
+}
+
 void TfrmReturMetodeDlg::choose(TReturnMethod method)
 {
     selected_ = method;

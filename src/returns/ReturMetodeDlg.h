@@ -17,8 +17,8 @@ public:
     // Shown modally; rmNone when cancelled.
     TReturnMethod Execute();
     TReturnMethod SelectedReturnMethod() const { return selected_; }
-    bool EnableProductOrderReturn() const { return !btnFromProductOrder->isHidden(); }
-    void SetEnableProductOrderReturn(bool enabled) { btnFromProductOrder->setVisible(enabled); }
+    bool EnableProductOrderReturn() const;
+    void SetEnableProductOrderReturn(bool enabled);
 
     QPushButton* btnManual;
     QPushButton* btnFromReceipt;

@@ -30,7 +30,8 @@ QJsonObject order(int id, int statusId, const QString& product, double ordered, 
                QStringLiteral("/tests/fixtures/backoffice/ProductOrder/Query-BackOfficeShape.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QJsonObject o = QJsonDocument::fromJson(file.readAll()).object().value("orders").toArray().first().toObject();
+    QJsonObject o =
+        QJsonDocument::fromJson(file.readAll()).object().value("orders").toArray().first().toObject();
     QJsonObject line = o.value("orderLines").toArray().first().toObject();
     line.insert("id", lineId);
     line.insert("orderId", id);
@@ -82,19 +83,22 @@ private:
     // Order 801 delivered 2 of product 1001; credit note 802 took 1 back, 803 announces 1 more.
     void holdOrderWithCreditNotes()
     {
-        QVERIFY(peer_.holdProductOrders({order(801, 8, "1001", 2, 2, 88001), order(802, 4, "1001", 0, -1, 88002),
-                                         order(803, 1, "1001", -1, 0, 88003)}));
+        QVERIFY(
+            peer_.holdProductOrders({order(801, 8, "1001", 2, 2, 88001), order(802, 4, "1001", 0, -1, 88002),
+                                     order(803, 1, "1001", -1, 0, 88003)}));
         for (int note : {802, 803}) {
             auto reference = TapiProductOrderCreditReferenceDto::Create();
             reference->OrderId = 801;
             reference->CreditOrderId = note;
-            api_->ProductOrder().BeginCreateCreditReference(reference)->WaitForResultWithProcessMessages(10000);
+            api_->ProductOrder().BeginCreateCreditReference(reference)->WaitForResultWithProcessMessages(
+                10000);
         }
         QVERIFY(peer_.setReply(QJsonObject{
             {"route", "ProductOrderReason/Query"},
             {"body", R"({"productOrderReasons":[],"productOrderLineReasons":[{"productOrderLineId":88003,)"
                      R"("posReasonId":9041}]})"}}));
-        QVERIFY(peer_.setReply(QJsonObject{{"route", "ProductOrder/GetRelatedOrders"}, {"body", R"({"orderRelations":[]})"}}));
+        QVERIFY(peer_.setReply(
+            QJsonObject{{"route", "ProductOrder/GetRelatedOrders"}, {"body", R"({"orderRelations":[]})"}}));
     }
 
 private Q_SLOTS:
@@ -106,7 +110,8 @@ private Q_SLOTS:
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES ('1001', 'Genser', 100, 25), "
                "('2002', 'Lue', 50, 25)");
         c.exec("INSERT INTO VAREALIAS (VR_ID, VR_VA_ID, VR_NAVN) VALUES ('7000000010013', '1001', 'EAN13')");
-        c.exec("INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_NAVN, GR_AKTIV) VALUES (9041, 8, 'Feil størrelse', 1)");
+        c.exec(
+            "INSERT INTO GRUNN (GR_ID, GR_GT_ID, GR_NAVN, GR_AKTIV) VALUES (9041, 8, 'Feil størrelse', 1)");
         QVERIFY(peer_.start("12_3", "hemmelig"));
         api_ = std::make_unique<TapiWrapper>(TapiWrapperSettings{peer_.baseUrl(), "12", "3", "hemmelig", {}});
     }
@@ -130,7 +135,8 @@ private Q_SLOTS:
         TfrmKundebestillingRetur form(services());
         QStringList shown;
         QColor completeColour;
-        prompter_.expectMessage(QStringLiteral("Du kan ikke returnere flere varer enn det som opprinnelig er kjøpt."));
+        prompter_.expectMessage(
+            QStringLiteral("Du kan ikke returnere flere varer enn det som opprinnelig er kjøpt."));
         prompter_.expectQuestion(QStringLiteral("Vil du legge valgte retur-varer inn i retur-bongen?"), true);
         whenModal<TfrmKundebestillingRetur>([&](TfrmKundebestillingRetur* shownForm) {
             enter(shownForm, "801");
@@ -159,9 +165,11 @@ private Q_SLOTS:
 
     void relatedOrdersAreShownGroupedWithTheNote()
     {
-        QVERIFY(peer_.holdProductOrders({order(801, 8, "1001", 2, 2, 88001), order(805, 8, "2002", 1, 1, 88005)}));
-        QVERIFY(peer_.setReply(QJsonObject{{"route", "ProductOrder/GetRelatedOrders"},
-                                           {"body", R"({"orderRelations":[{"typeId":1,"orderId1":805,"orderId2":801}]})"}}));
+        QVERIFY(peer_.holdProductOrders(
+            {order(801, 8, "1001", 2, 2, 88001), order(805, 8, "2002", 1, 1, 88005)}));
+        QVERIFY(peer_.setReply(
+            QJsonObject{{"route", "ProductOrder/GetRelatedOrders"},
+                        {"body", R"({"orderRelations":[{"typeId":1,"orderId1":805,"orderId2":801}]})"}}));
         TfrmKundebestillingRetur form(services());
         QStringList groups;
         bool noteShown = false;
@@ -180,12 +188,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("unknown product") << "9999"
-                                         << QStringList{"Varenr 9999 ble ikke funnet",
-                                                        "Varenr 9999 kan ikke returneres fordi den ikke er med i "
-                                                        "opprinnelig kjøp"};
+        QTest::newRow("unknown product")
+            << "9999"
+            << QStringList{"Varenr 9999 ble ikke funnet",
+                           "Varenr 9999 kan ikke returneres fordi den ikke er med i "
+                           "opprinnelig kjøp"};
         QTest::newRow("product of the shop, not of the order")
-            << "2002" << QStringList{"Varenr 2002 kan ikke returneres fordi den ikke er med i opprinnelig kjøp"};
+            << "2002"
+            << QStringList{"Varenr 2002 kan ikke returneres fordi den ikke er med i opprinnelig kjøp"};
     }
     void aProductNotOnTheOrderIsRefused()
     {

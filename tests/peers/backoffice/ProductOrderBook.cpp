@@ -79,6 +79,23 @@ bool ProductOrderBook::answer(const QString& operation, const QUrlQuery& query, 
         *reply = compact({{QStringLiteral("orders"), orders}});
         return true;
     }
+    if (operation == QLatin1String("ProductOrder/Create")) {
+        // A new order gets the next number of the book, and each of its lines a number of its own.
+        QJsonObject created = request;
+        const int id = 9001 + created_++;
+        created.insert(QStringLiteral("id"), id);
+        QJsonArray lines = created.value(QStringLiteral("orderLines")).toArray();
+        for (int i = 0; i < lines.size(); ++i) {
+            QJsonObject line = lines.at(i).toObject();
+            line.insert(QStringLiteral("id"), id * 10 + i);
+            line.insert(QStringLiteral("orderId"), id);
+            lines.replace(i, line);
+        }
+        created.insert(QStringLiteral("orderLines"), lines);
+        orders_.append(created);
+        *reply = compact(created);
+        return true;
+    }
     if (operation == QLatin1String("ProductOrder/CreateCreditReference")) {
         credits_.append(request);
         *reply = body;

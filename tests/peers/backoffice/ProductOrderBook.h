@@ -8,8 +8,9 @@
 // The product orders the stand-in back office holds, in the back office's shape: "ProductOrder/Query" finds
 // them by one number or a list of them, "ProductOrder/UpdateStatus" effects one, "ProductOrder/Invoice"
 // invoices it and "ProductOrder/UpdateFromPOS" replaces it, so that what the till reads after a change shows
-// the change. "ProductOrder/CreateCreditReference" ties a credit note to its order, which the query of an
-// order's credit notes then finds, effected or pending.
+// the change. "ProductOrder/Create" adds an order with the book's next number (9001 on);
+// "ProductOrder/CreateCreditReference" ties a credit note to its order, which the query of an order's credit
+// notes then finds, effected or pending.
 class ProductOrderBook
 {
 public:
@@ -18,6 +19,7 @@ public:
     {
         orders_ = QJsonArray();
         credits_ = QJsonArray();
+        created_ = 0;
     }
     bool isEmpty() const { return orders_.isEmpty(); }
 
@@ -31,4 +33,5 @@ private:
 
     QJsonArray orders_;
     QJsonArray credits_;
+    int created_ = 0;
 };
