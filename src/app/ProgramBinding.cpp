@@ -9,6 +9,7 @@
 #include "app/PaymentBinding.h"
 #include "app/QuoteBinding.h"
 #include "app/ReportBinding.h"
+#include "app/ReturnsBinding.h"
 #include "app/SalesLookupBinding.h"
 #include "app/TillDevicesBinding.h"
 #include "app/TimeClockBinding.h"
@@ -19,6 +20,7 @@
 #include "devices/ReceiptPrinter.h"
 #include "frame/config/IniFile.h"
 #include "frame/mainwindow/MainWindowParts.h"
+#include "returns/SaleReturnWindows.h"
 #include "returns/taxfree/TaxFreeProviderWindows.h"
 #include "sales/window/MainWindowParkedSales.h"
 #include "sales/window/PaymentTenders.h"
@@ -51,6 +53,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         host->setAdvertDisplay([devices] { return devices->AdvertWindow(); });
         host->setSerialScanner([devices] { return devices->SerialScanner(); });
         host->setTaxFree(&TaxFreeProviderWindows::forSalesWindow);
+        host->setReturnWindows(&SaleReturnWindows::forSalesWindow);
         host->setLoyalty(loyalty);
         host->setFormPrinter(&reports->FormPrinter());
         return host;
@@ -59,6 +62,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindQuotes(parts, reports);
     BindPaymentWindows(parts, services.prompter);
     BindOrderWindows(parts, services.prompter, services.clock);
+    BindReturnWindows(parts, services.prompter, services.clock);
     BindFiscalWindows(parts, services.prompter, services.clock);
     BindCustomerWindows(parts, services.prompter);
     BindTillDevices(parts);

@@ -90,7 +90,8 @@ void SalesReturns::sBtnReturnClick(bool down)
 }
 
 bool SalesReturns::addReturnLine(const QString& Va_Id, Quantity quantity, qint64 reason, Percent rabatt,
-                                 Money salgspris, const QString& tranId, const QString& auth)
+                                 Money salgspris, std::optional<Percent> soldRate, const QString& tranId,
+                                 const QString& auth)
 {
     db::MemTable& lines = ordre_.memOrdrelinje;
     host_.SetReturnButtonDown(true);
@@ -106,6 +107,12 @@ bool SalesReturns::addReturnLine(const QString& Va_Id, Quantity quantity, qint64
     lines.setValue(QStringLiteral("Ol_ManuellRabatt"), QVariant::fromValue(rabatt));
     lines.setValue(QStringLiteral("Ol_Salgspris"), QVariant::fromValue(salgspris));
     lines.setValue(QStringLiteral("Ol_ManuellPris"), true);
+    if (soldRate) {
+        // The refund's VAT is the sale's: the rate stays put also when the receipt turns takeaway.
+        lines.setValue(QStringLiteral("Ol_Mvasats"), QVariant::fromValue(*soldRate));
+        lines.setValue(QStringLiteral("Ol_Mvasats2"), QVariant::fromValue(*soldRate));
+        lines.setValue(QStringLiteral("Ol_Mvasats3"), QVariant());
+    }
     if (!tranId.trimmed().isEmpty())
         lines.setValue(QStringLiteral("Ol_Retur_Bbi_TranId"), tranId.trimmed());
     if (!auth.trimmed().isEmpty())
@@ -155,7 +162,7 @@ void SalesReturns::ReturnFromReceipt()
                 continue;
             const qint64 reason = sale->sameReasonForAll ? host_.LastUsedReturnReason() : -1;
             lastFound = addReturnLine(line.Va_Id, remainder, reason, line.Ol_Rabatt, line.Ol_Salgspris,
-                                      line.Bbi_TranId, line.Bbi_Auth);
+                                      line.Pos_Ol_Mvasats, line.Bbi_TranId, line.Bbi_Auth);
         }
     } catch (...) {
         endCopy(false);
@@ -198,8 +205,8 @@ void SalesReturns::ReturnFromProductOrder()
         for (const ProductOrderReturnLine& line : order->lines) {
             if (!line.returnQuantity.isPositive())
                 continue;
-            lastFound =
-                addReturnLine(line.Va_Id, line.returnQuantity, -1, line.Ol_Rabatt, line.priceIncVat, {}, {});
+            lastFound = addReturnLine(line.Va_Id, line.returnQuantity, -1, line.Ol_Rabatt, line.priceIncVat,
+                                      line.Ol_Mvasats, {}, {});
         }
     } catch (...) {
         endCopy(false);

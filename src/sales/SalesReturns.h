@@ -29,6 +29,8 @@ struct OriginalSaleLine
     bool markedForReturn = false;
     Percent Ol_Rabatt;
     Money Ol_Salgspris;
+    // The rate the line was sold at, which the refund keeps after a rate change; none: today's rate.
+    std::optional<Percent> Pos_Ol_Mvasats;
     QString Bbi_TranId;
     QString Bbi_Auth;
 };
@@ -66,6 +68,8 @@ struct ProductOrderReturnLine
     Quantity returnQuantity;
     Percent Ol_Rabatt;
     Money priceIncVat;
+    // The order line's rate, kept on the refund as on the sale; none: today's rate.
+    std::optional<Percent> Ol_Mvasats;
 };
 
 struct ProductOrderReturn
@@ -125,7 +129,8 @@ public:
 private:
     // Adds one returned line through the lookup; false when the product was not found.
     bool addReturnLine(const QString& Va_Id, Quantity quantity, qint64 reason, Percent rabatt,
-                       Money salgspris, const QString& tranId, const QString& auth);
+                       Money salgspris, std::optional<Percent> soldRate, const QString& tranId,
+                       const QString& auth);
     void endCopy(bool lastFound);
     void release();
 

@@ -4,6 +4,7 @@
 #include "frame/actionhandlers/BackOfficeStatus.h"
 #include "frame/actionhandlers/DatabaseMaintenance.h"
 #include "frame/actionhandlers/MainWindowActionHandlers.h"
+#include "frame/actionhandlers/ReturnsWindows.h"
 #include "frame/actionhandlers/ShopConnectionSwitch.h"
 #include "frame/actions/ActionSwitches.h"
 #include "frame/actions/BrowserEntries.h"
@@ -414,6 +415,8 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         windows.payment = parts_.paymentWindows(std::move(windows.payment));
     if (parts_.orderWindows)
         windows.orders = parts_.orderWindows(std::move(windows.orders));
+    if (parts_.returnsWindows)
+        windows.returns = parts_.returnsWindows(std::move(windows.returns));
     if (parts_.customerWindows)
         windows.customers = parts_.customerWindows(std::move(windows.customers));
     if (parts_.fiscalWindows)

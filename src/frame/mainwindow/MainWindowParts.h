@@ -33,6 +33,7 @@ class ICustomerWindows;
 class IFiscalWindows;
 class IGoodsReceiptWindows;
 class IOrderWindows;
+class IReturnsWindows;
 class IPaymentWindows;
 class ISalesWindows;
 class ISettlementWindows;
@@ -108,6 +109,9 @@ struct MainWindowParts
     std::function<std::unique_ptr<IPaymentWindows>(std::unique_ptr<IPaymentWindows> standIn)> paymentWindows;
     // The order windows of the main window ("Ordrer") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<IOrderWindows>(std::unique_ptr<IOrderWindows> standIn)> orderWindows;
+    // The return windows of the main window ("Internettretur") over the stand-in; the stand-in alone when
+    // null.
+    std::function<std::unique_ptr<IReturnsWindows>(std::unique_ptr<IReturnsWindows> standIn)> returnsWindows;
     // The loyalty club of the main window ("Kundeklubb") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<ICustomerWindows>(std::unique_ptr<ICustomerWindows> standIn)>
         customerWindows;

@@ -3,12 +3,14 @@
 #include "fiscal/Certification.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/ApiFacade.h"
+#include "sales/window/ReturnWindows.h"
 
 SaleReturnButton::SaleReturnButton(Ordre& ordre, Prompter& prompter, const TCertificationHelper& fiscalRules,
                                    IApiFacade* api, SalesReturnSettings settings,
-                                   SaleReturnButtonScreen screen)
+                                   SaleReturnButtonScreen screen, IReturnWindows* windows)
     : fiscalRules_(fiscalRules)
     , api_(api)
+    , windows_(windows)
     , screen_(std::move(screen))
     , returns_(ordre, *this, prompter, settings)
 {}
@@ -39,4 +41,19 @@ bool SaleReturnButton::LumoraApiConfigured() const
 bool SaleReturnButton::LumoraApiAvailable() const
 {
     return api_ && api_->Available();
+}
+
+TReturnMethod SaleReturnButton::ChooseReturnMethod(bool byReceiptEnabled, bool byProductOrderOffered)
+{
+    return windows_ ? windows_->ChooseReturnMethod(byReceiptEnabled, byProductOrderOffered) : rmManual;
+}
+
+std::optional<OriginalSale> SaleReturnButton::ReturnFromReceiptDialog()
+{
+    return windows_ ? windows_->ReturnFromReceipt() : std::nullopt;
+}
+
+std::optional<ProductOrderReturn> SaleReturnButton::ProductOrderReturnDialog()
+{
+    return windows_ ? windows_->ReturnFromProductOrder() : std::nullopt;
 }

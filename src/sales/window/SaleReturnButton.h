@@ -5,6 +5,7 @@
 #include <functional>
 
 class IApiFacade;
+class IReturnWindows;
 class IniAccess;
 class TCertificationHelper;
 
@@ -20,13 +21,14 @@ struct SaleReturnButtonScreen
     std::function<void()> focusProductField;
 };
 
-// The sales screen's toggle "Retur" over the returns' rules. Until the returns subsystem brings its method
-// dialog and the dialogs that find an original sale, every return is keyed by hand.
+// The sales screen's toggle "Retur" over the returns' rules. Without the returns' windows every return is
+// keyed by hand.
 class SaleReturnButton final : private SalesReturnHost
 {
 public:
     SaleReturnButton(Ordre& ordre, Prompter& prompter, const TCertificationHelper& fiscalRules,
-                     IApiFacade* api, SalesReturnSettings settings, SaleReturnButtonScreen screen);
+                     IApiFacade* api, SalesReturnSettings settings, SaleReturnButtonScreen screen,
+                     IReturnWindows* windows = nullptr);
 
     // The keys of section "General", the shop's name choosing the default of "ReturnsToOriginEmployee".
     static SalesReturnSettings readSettings(const IniAccess& ini, const QString& In_Navn,
@@ -41,10 +43,9 @@ public:
 private:
     bool CanSellAndReturnOnSameOrder() const override;
     void SetReturnButtonDown(bool down) override { screen_.setDown(down); }
-    TReturnMethod ChooseReturnMethod(bool, bool) override { return rmManual; }
-    // Not asked while manual return is the only method.
-    std::optional<OriginalSale> ReturnFromReceiptDialog() override { return std::nullopt; }
-    std::optional<ProductOrderReturn> ProductOrderReturnDialog() override { return std::nullopt; }
+    TReturnMethod ChooseReturnMethod(bool byReceiptEnabled, bool byProductOrderOffered) override;
+    std::optional<OriginalSale> ReturnFromReceiptDialog() override;
+    std::optional<ProductOrderReturn> ProductOrderReturnDialog() override;
     bool LumoraApiConfigured() const override;
     bool LumoraApiAvailable() const override;
     void SetKeypadQuantity(Quantity quantity) override { screen_.setKeypadQuantity(quantity); }
@@ -57,6 +58,7 @@ private:
 
     const TCertificationHelper& fiscalRules_;
     IApiFacade* api_;
+    IReturnWindows* windows_;
     SaleReturnButtonScreen screen_;
     SalesReturns returns_;
 };

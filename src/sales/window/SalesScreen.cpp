@@ -299,7 +299,8 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                                    find_->Find(Va_Id, false, Return_Gr_Id);
                                },
                                [this] { return find_->Last_Used_Return_Gr_Id; },
-                               [this] { FocusProductField(); }});
+                               [this] { FocusProductField(); }},
+        parts_.links.returnWindows);
     paymentScreen_->canReturnCash = [this] { return returnButton_->CanReturnCash(); };
     savePath_ = std::make_unique<TSaleSavePath>(
         *fiscalRules_, parts_.fiscal ? parts_.fiscal->controlUnit() : nullptr, saver_,

@@ -15,6 +15,7 @@ class IApiFacade;
 class ISaleCustomerSearch;
 class IDeliveryDialog;
 class ILoyaltyService;
+class IReturnWindows;
 class ITaxFreeWindows;
 
 // What a sales screen reaches beyond the shop database: the back office and the windows of the customer
@@ -48,6 +49,8 @@ struct SalesScreenLinks
         payBackOfficeOrders;
     // The tax-free form or cheque of the "TaxFree" provider; none: "TaxFree" does nothing.
     ITaxFreeWindows* taxFree = nullptr;
+    // The windows behind "Retur" that find the purchase; none: every return is keyed by hand.
+    IReturnWindows* returnWindows = nullptr;
     // The structured log's errors and the main window's text log.
     std::function<void(const QString& line)> log;
     std::function<void(const QString& line)> textLog;

@@ -20,6 +20,7 @@
 #include "sales/window/ProgramCustomerSearch.h"
 #include "sales/window/ProgramLoyalty.h"
 #include "sales/window/ProgramPluPanel.h"
+#include "sales/window/ReturnWindows.h"
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/SalePurseCard.h"
 #include "sales/window/TaxFreeWindows.h"
@@ -104,6 +105,7 @@ struct SalesWindowDialogs
     std::unique_ptr<SaleFiscalRules> fiscal;
     std::unique_ptr<WidgetTenderWindows> tenderWindows;
     std::unique_ptr<ITaxFreeWindows> taxFree;
+    std::unique_ptr<IReturnWindows> returns;
 };
 
 // A sales window as the main window's rules see it.
@@ -410,6 +412,10 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
                 job.playOn(*printer);
         });
         parts.links.taxFree = owned.taxFree.get();
+    }
+    if (returns_) {
+        owned.returns = returns_(c);
+        parts.links.returnWindows = owned.returns.get();
     }
     if (loyalty_) {
         parts.links.loyalty = loyalty_.get();

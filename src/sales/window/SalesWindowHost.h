@@ -10,6 +10,7 @@
 
 class IAdvertWindow;
 class IFormPrinter;
+class IReturnWindows;
 class ISerialScanner;
 class ITaxFreeWindows;
 class PrintJob;
@@ -39,6 +40,10 @@ public:
     using TaxFreeFactory = std::function<std::unique_ptr<ITaxFreeWindows>(
         const SalesScreenContext& context, std::function<void(const PrintJob& job)> play)>;
     void setTaxFree(TaxFreeFactory taxFree) { taxFree_ = std::move(taxFree); }
+    // The windows behind each sales window's "Retur"; none: returns are keyed by hand.
+    using ReturnWindowsFactory =
+        std::function<std::unique_ptr<IReturnWindows>(const SalesScreenContext& context)>;
+    void setReturnWindows(ReturnWindowsFactory returns) { returns_ = std::move(returns); }
     // The program's loyalty service; none: the sales use none.
     void setLoyalty(std::shared_ptr<ProgramLoyalty> loyalty);
     // The form templates of the A4 receipt and pick list.
@@ -59,6 +64,7 @@ private:
     std::function<IAdvertWindow*()> advert_;
     std::function<ISerialScanner*()> scanner_;
     TaxFreeFactory taxFree_;
+    ReturnWindowsFactory returns_;
     IFormPrinter* formPrinter_ = nullptr;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;

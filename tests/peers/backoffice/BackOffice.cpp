@@ -102,6 +102,25 @@ bool BackOffice::answerFromOrders(const QString& operation, const QByteArray& bo
             QJsonDocument(QJsonObject{{queries.value(operation), found}}).toJson(QJsonDocument::Compact);
         return true;
     }
+    if (operation == QLatin1String("ShopOrder/QueryReturns")) {
+        // The returns made against a receipt name it among their links to earlier receipts.
+        QJsonArray found;
+        for (const QJsonValue& order : orders_) {
+            for (const QJsonValue& link :
+                 order.toObject().value(QStringLiteral("shopOrderReturnCollection")).toArray()) {
+                const QJsonObject l = link.toObject();
+                if (l.value(QStringLiteral("originalOrderId")) == request.value(QStringLiteral("orderId")) &&
+                    l.value(QStringLiteral("originalCashPointId")) ==
+                        request.value(QStringLiteral("cashPointId"))) {
+                    found.append(order);
+                    break;
+                }
+            }
+        }
+        reply->body =
+            QJsonDocument(QJsonObject{{QStringLiteral("shopOrders"), found}}).toJson(QJsonDocument::Compact);
+        return true;
+    }
     if (operation != QLatin1String("ShopOrder/Query"))
         return false;
     // Each filter of the query counts only when it was sent.
@@ -113,7 +132,8 @@ bool BackOffice::answerFromOrders(const QString& operation, const QByteArray& bo
             return !request.contains(name) || request.value(name) == o.value(QString::fromLatin1(key));
         };
         if (matches("orderId", "id") && matches("departmentId", "departmentId") &&
-            matches("cashPointId", "cashPointId"))
+            matches("cashPointId", "cashPointId") && matches("barCode", "barCode") &&
+            matches("mobilePhone", "phone"))
             found.append(o);
     }
     reply->body =

@@ -18,9 +18,9 @@ class QHttpServerResponder;
 // The stand-in back office behind every listener: checks basic authentication, records each request and
 // answers from the fixture files (<fixtures>/<Controller>/<Action>.json) or from a reply it was told to
 // give for a route. Told to keep orders, it stores every receipt of "ShopOrder/Create" and answers
-// "ShopOrder/Query" from what it holds; settlements, hours, gift cards and credit notes are then saved as
-// sent and answered back, and the queries of settlements and hours find them by number. A told reply of a
-// route still comes first.
+// "ShopOrder/Query" and "ShopOrder/QueryReturns" (the returns that name a receipt) from what it holds;
+// settlements, hours, gift cards and credit notes are then saved as sent and answered back, and the queries
+// of settlements and hours find them by number. A told reply of a route still comes first.
 class BackOffice : public QObject
 {
 public:

@@ -45,6 +45,22 @@ QJsonArray ProductOrderBook::found(int productOrderId) const
     return found;
 }
 
+QJsonArray ProductOrderBook::creditNotes(int productOrderId, const QJsonValue& effected) const
+{
+    QJsonArray notes;
+    for (const QJsonValue& reference : credits_) {
+        if (reference.toObject().value(QStringLiteral("orderId")).toInt() != productOrderId)
+            continue;
+        for (const QJsonValue& note :
+             found(reference.toObject().value(QStringLiteral("creditOrderId")).toInt())) {
+            const int status = note.toObject().value(QStringLiteral("statusId")).toInt();
+            if (effected.isUndefined() || effected.toBool() == (status >= 4 && status < 64))
+                notes.append(note);
+        }
+    }
+    return notes;
+}
+
 void ProductOrderBook::setStatus(int productOrderId, int statusId, bool invoice)
 {
     for (int i = 0; i < orders_.size(); ++i) {
@@ -66,8 +82,40 @@ bool ProductOrderBook::answer(const QString& operation, const QUrlQuery& query, 
 {
     const QJsonObject request = QJsonDocument::fromJson(body).object();
     if (operation == QLatin1String("ProductOrder/Query")) {
-        *reply = compact(
-            {{QStringLiteral("orders"), found(request.value(QStringLiteral("productOrderId")).toInt())}});
+        const QJsonValue creditsOf = request.value(QStringLiteral("creditNotesForProductOrderId"));
+        const QJsonValue ids = request.value(QStringLiteral("productOrderIds"));
+        QJsonArray orders;
+        if (!creditsOf.isUndefined())
+            orders = creditNotes(creditsOf.toInt(), request.value(QStringLiteral("isOrderStatusEffected")));
+        else if (ids.isArray())
+            for (const QJsonValue& id : ids.toArray())
+                for (const QJsonValue& order : found(id.toInt()))
+                    orders.append(order);
+        else
+            orders = found(request.value(QStringLiteral("productOrderId")).toInt());
+        *reply = compact({{QStringLiteral("orders"), orders}});
+        return true;
+    }
+    if (operation == QLatin1String("ProductOrder/Create")) {
+        // A new order gets the next number of the book, and each of its lines a number of its own.
+        QJsonObject created = request;
+        const int id = 9001 + createdOrders_++;
+        created.insert(QStringLiteral("id"), id);
+        QJsonArray lines = created.value(QStringLiteral("orderLines")).toArray();
+        for (int i = 0; i < lines.size(); ++i) {
+            QJsonObject line = lines.at(i).toObject();
+            line.insert(QStringLiteral("id"), id * 10 + i);
+            line.insert(QStringLiteral("orderId"), id);
+            lines.replace(i, line);
+        }
+        created.insert(QStringLiteral("orderLines"), lines);
+        orders_.append(created);
+        *reply = compact(created);
+        return true;
+    }
+    if (operation == QLatin1String("ProductOrder/CreateCreditReference")) {
+        credits_.append(request);
+        *reply = body;
         return true;
     }
     if (operation == QLatin1String("ProductOrder/UpdateStatus")) {
