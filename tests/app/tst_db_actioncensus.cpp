@@ -705,8 +705,8 @@ private Q_SLOTS:
         censusColumns();
         // clang-format off
         censusRow("TfrmVaremottakMetodeVelger", "btnVaremottak", "Varemottak", "opens TfrmVaremottak");
-        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakNy", "Varemottak (ny metode)", notAvailable, "goods receipt and purchasing (14): the goods receipt through the back-office API");
-        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakPaafyllingsordre", "Varemottak av påfyllingsordre", notAvailable, "goods receipt and purchasing (14): the replenishment orders");
+        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakNy", "Varemottak (ny metode)", "opens TfrmLogin");
+        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakPaafyllingsordre", "Varemottak av påfyllingsordre", "opens TfrmLogin");
         censusRow("TfrmVaremottakMetodeVelger", "btnCancel", "Avbryt", "silent: no method chosen, nothing opens");
         // clang-format on
     }
