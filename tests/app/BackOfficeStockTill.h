@@ -34,6 +34,8 @@ struct BackOfficeStockTill : ProgramMainWindowRig
         : printerLine(devices.plug(1))
         , hardware(devices.hardware())
     {
+        // The device rig takes the program folder for its own; the till's is the shop database's.
+        ProgramFolder::setPath(database.folder());
         hardware->ReceiptPrinter()->SetPort(QStringLiteral("COM1"));
         hardware->PortChanged();
         hardware->OpenSerials();

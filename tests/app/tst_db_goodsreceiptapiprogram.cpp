@@ -1,4 +1,5 @@
 #include "BackOfficeStockTill.h"
+#include "frame/ui/Tastatur.h"
 #include "stock/receipt/TfrmVaremottakAPI.h"
 #include "stock/receipt/TfrmVaremottakAPIStart.h"
 #include "support/main/TestMain.h"
@@ -195,6 +196,8 @@ private Q_SLOTS:
         receipt->btnAccept->click();
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
 
+        // The transport may have tried the dropped posting more than once; none is sent from here unasked.
+        const qsizetype dropped = bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt")).size();
         QVERIFY(tellReply(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt"),
                           QStringLiteral("GoodsReceipt/PostGoodsReceipt")));
         till.prompter.expectQuestion(approveQuestion, true);
@@ -202,14 +205,14 @@ private Q_SLOTS:
             QStringLiteral("Varemottaket er kanskje allerede registrert. Vil du sende likevel?"), false);
         receipt->btnAccept->click();
         QCOMPARE(openApiReceipt(), receipt);
-        QCOMPARE(bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt")).size(), 1);
+        QCOMPARE(bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt")).size(), dropped);
         till.prompter.expectQuestion(approveQuestion, true);
         till.prompter.expectQuestion(
             QStringLiteral("Varemottaket er kanskje allerede registrert. Vil du sende likevel?"), true);
         till.prompter.expectMessage(QStringLiteral("Varemottaket er registrert"));
         receipt->btnAccept->click();
         QTRY_VERIFY(!openApiReceipt());
-        QCOMPARE(bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt")).size(), 2);
+        QCOMPARE(bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt")).size(), dropped + 1);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

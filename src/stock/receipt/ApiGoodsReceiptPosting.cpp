@@ -21,11 +21,10 @@ bool ApiGoodsReceiptPosting::Post(const ApiGoodsReceiptTables& tables)
             QStringLiteral("Sende varemottak på nytt"),
             QStringLiteral("Varemottaket er kanskje allerede registrert. Vil du sende likevel?")))
         return false;
+    const IapiPostGoodsReceiptRequest request = tables.PostRequest();
     IapiPostGoodsReceiptResponse reply;
     try {
-        reply = api_.GoodsReceipt()
-                    .BeginPostGoodsReceipt(tables.PostRequest())
-                    ->WaitForResultWithProcessMessages(waitMs_);
+        reply = api_.GoodsReceipt().BeginPostGoodsReceipt(request)->WaitForResultWithProcessMessages(waitMs_);
     } catch (const Exception& error) {
         outcomeUnknown_ = true;
         prompter_.showMessage(notUpdated(error.message()), TMsgDlgType::mtError);

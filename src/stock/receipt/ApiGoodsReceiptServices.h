@@ -35,11 +35,11 @@ struct ApiGoodsReceiptServices
                                                          QWidget* parent)>
         login;
     // The product search; the chosen product number.
-    std::function<std::optional<QString>(QWidget* parent)> chooseProduct;
+    std::function<std::optional<QString>(QWidget* parent)> chooseProduct = {};
     // The quantity dialog, sign change and zero allowed.
-    std::function<std::optional<Quantity>(Quantity current, QWidget* parent)> changeQuantity;
+    std::function<std::optional<Quantity>(Quantity current, QWidget* parent)> changeQuantity = {};
     // The main window ignores scanned codes while the start dialog is open.
-    std::function<void(bool ignore)> ignoreScanner;
+    std::function<void(bool ignore)> ignoreScanner = {};
     // The level key "ProductDeliveryLevel" of "Security".
     int accessLevel = 1;
     // How long the window waits for each request of the back office.

@@ -57,8 +57,9 @@ void ApiGoodsReceiptSlip::waitingOrders(PrintJob& job, const ApiGoodsReceiptTabl
     for (int row = 0; row < orders.recordCount(); ++row) {
         if (value(row, "Vml_Id").toInt() != VML_ID)
             continue;
-        const Quantity ordered = Quantity::fromSqlValue(value(row, "Ol_Bestilt"));
-        const Quantity delivered = Quantity::fromSqlValue(value(row, "Ol_Levert"));
+        const Quantity ordered = ApiGoodsReceiptTables::QuantityAt(orders, row, QStringLiteral("Ol_Bestilt"));
+        const Quantity delivered =
+            ApiGoodsReceiptTables::QuantityAt(orders, row, QStringLiteral("Ol_Levert"));
         if (ordered <= delivered)
             continue;
         job.print(

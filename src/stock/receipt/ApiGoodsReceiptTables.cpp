@@ -125,14 +125,20 @@ bool ApiGoodsReceiptTables::HasUnknownVa_Id() const
     return false;
 }
 
+Quantity ApiGoodsReceiptTables::QuantityAt(const db::MemTable& table, int row, const QString& field)
+{
+    const QVariant value = table.valueAt(row, table.fieldIndex(field));
+    return value.isNull() ? Quantity() : value.value<Quantity>();
+}
+
 Quantity ApiGoodsReceiptTables::ReceivedAt(int row) const
 {
-    return Quantity::fromSqlValue(at(row, QStringLiteral("VML_ANTALL")));
+    return QuantityAt(memVareMottakLinje, row, QStringLiteral("VML_ANTALL"));
 }
 
 Quantity ApiGoodsReceiptTables::ExpectedAt(int row) const
 {
-    return Quantity::fromSqlValue(at(row, QStringLiteral("VML_PAKKSEDDEL_ANTALL")));
+    return QuantityAt(memVareMottakLinje, row, QStringLiteral("VML_PAKKSEDDEL_ANTALL"));
 }
 
 QString ApiGoodsReceiptTables::Va_IdAt(int row) const

@@ -41,6 +41,9 @@ public:
     // Every line in the table's order, uncounted ones with 0.
     IapiPostGoodsReceiptRequest PostRequest() const;
 
+    // A quantity field of a table's row; empty counts as 0.
+    static Quantity QuantityAt(const db::MemTable& table, int row, const QString& field);
+
 private:
     QVariant at(int row, const QString& field) const;
 };

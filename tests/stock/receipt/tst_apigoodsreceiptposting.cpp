@@ -62,6 +62,7 @@ private Q_SLOTS:
     {
         QVERIFY(peer_.reset());
         api_ = std::make_unique<TapiWrapper>(TapiWrapperSettings{peer_.baseUrl(), "12", "3", "hemmelig", {}});
+        QTRY_VERIFY_WITH_TIMEOUT(api_->Available(), 10000);
     }
 
     void theReplyDecides_data()
@@ -82,7 +83,7 @@ private Q_SLOTS:
             prompter.expectMessage(notUpdatedStart +
                                    QStringLiteral("Lumora svarte at varemottaket ikke ble registrert"));
         ApiGoodsReceiptPosting posting(*api_, prompter, 30000);
-        QCOMPARE(posting.Post(tables_), registered);
+        QVERIFY2(posting.Post(tables_) == registered, qPrintable(prompter.seen().join(QLatin1Char('\n'))));
         // A refusal is certain: the next approval sends without asking.
         if (!registered) {
             prompter.expectMessage(notUpdatedStart +
