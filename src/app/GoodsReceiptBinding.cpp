@@ -83,6 +83,9 @@ public:
                     mainWindow->SetIgnoreScanner(ignore);
             },
             c.ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("ProductDeliveryLevel"), 1)};
+        services.ini = &c.ini;
+        services.handheld = c.handheldConnections ? c.handheldConnections : &noHandheld_;
+        services.handheldLink = c.handheldLink;
         return new TfrmVaremottakAPI(std::move(services), c.mainWindow);
     }
     IEmployeeWindow* CreateVarebestilling() override { return standIn_->CreateVarebestilling(); }

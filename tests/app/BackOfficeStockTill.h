@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GoodsReceiptBinding.h"
+#include "app/HandheldBinding.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "DeviceRig.h"
 #include "devices/Hardware.h"
@@ -30,7 +31,8 @@ struct BackOfficeStockTill : ProgramMainWindowRig
     PtyDevice& printerLine;
     std::unique_ptr<THardware> hardware;
 
-    explicit BackOfficeStockTill(const BackOfficePeer& api)
+    // With the handheld terminal's folder when one is named.
+    explicit BackOfficeStockTill(const BackOfficePeer& api, const QString& handheldFolder = {})
         : printerLine(devices.plug(1))
         , hardware(devices.hardware())
     {
@@ -50,8 +52,11 @@ struct BackOfficeStockTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableProductDelivery"),
                         QStringLiteral("1"));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        if (!handheldFolder.isEmpty())
+            ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Folder"), handheldFolder);
         MainWindowParts p = parts();
         BindGoodsReceipt(p, [this] { return hardware->ReceiptPrinter(); });
+        BindHandheld(p, ini, clock, [this](int milliseconds) { clock.advanceMSecs(milliseconds); });
         window = std::make_unique<TfrmMain>(std::move(p));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});

@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -213,6 +216,47 @@ private Q_SLOTS:
         receipt->btnAccept->click();
         QTRY_VERIFY(!openApiReceipt());
         QCOMPARE(bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt")).size(), dropped + 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    void theHandheldsCountIsReadAndItsUnknownNumberFixed()
+    {
+        tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
+             QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
+        QTemporaryDir device;
+        QVERIFY(QDir(device.path()).mkpath(QStringLiteral("BACKUP/STRAVIK")));
+        const QString dataFile = device.filePath(QStringLiteral("BACKUP/STRAVIK/data.txt"));
+        QFile data(dataFile);
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("1001,2\r\n999,3\r\n");
+        data.close();
+        BackOfficeStockTill till(api_, device.path());
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.prompter.expectMessage(QStringLiteral("Dette varemottaket har kundebestillinger"));
+        startWith(0, QStringLiteral("PS-2001"));
+        till.chooseMethod(QStringLiteral("btnVaremottakNy"));
+        TfrmVaremottakAPI* receipt = openApiReceipt();
+        QVERIFY(receipt);
+        QTRY_COMPARE(receipt->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        till.prompter.expectMessage(QStringLiteral(
+            "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett linje\" "
+            "for å korrigere. Må gjøres før du kan registrere flere varer."));
+        receipt->btnReadTerminal->click();
+        const ApiGoodsReceiptTables& tables = receipt->Tables();
+        QCOMPARE(tables.LineCount(), 3);
+        QCOMPARE(tables.ReceivedAt(tables.LineOf(QStringLiteral("1001"))), Quantity::fromUnits(8));
+        QVERIFY(!QFile::exists(dataFile));
+        QVERIFY(!receipt->btnAccept->isEnabled());
+        QCOMPARE(tables.NameAt(2), QString("Ukjent vare. (Skannet varenr.: 999)"));
+        receipt->dbgOrdrelinje->setCurrentIndex(
+            receipt->dbgOrdrelinje->model()->index(2, 1)); // sorted by name: the unknown line last
+        QCOMPARE(tables.memVareMottakLinje.recNo(), 2);
+        till.prompter.expectMessage(
+            QStringLiteral("Du har varelinjer som mangler varenummer. Du kan bruke \"Endre "
+                           "linje\" eller \"Slett linje\" for å fikse disse."));
+        receipt->btnNewLine->click();
+        QVERIFY(receipt->btnEditLine->isEnabled());
+        QVERIFY(!receipt->edVa_Id->isVisible());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

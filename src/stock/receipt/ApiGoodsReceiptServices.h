@@ -9,6 +9,9 @@
 #include <QString>
 
 class Clock;
+class IHandheldConnectionFactory;
+class IHandheldLink;
+class IniAccess;
 class PrintJob;
 class Prompter;
 class TapiWrapper;
@@ -45,4 +48,9 @@ struct ApiGoodsReceiptServices
     // How long the window waits for each request of the back office.
     int waitMs = 30000;
     QLocale locale = QLocale();
+    // The handheld: the ini with its section "CEDevice", its connection and the main window's link to it;
+    // none without a handheld.
+    const IniAccess* ini = nullptr;
+    IHandheldConnectionFactory* handheld = nullptr;
+    IHandheldLink* handheldLink = nullptr;
 };

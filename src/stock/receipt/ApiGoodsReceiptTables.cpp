@@ -1,6 +1,7 @@
 #include "stock/receipt/ApiGoodsReceiptTables.h"
 
 #include "stock/receipt/ApiDelivery.h"
+#include "stock/receipt/GoodsReceiptTables.h"
 
 using db::FieldDef;
 using db::FieldType;
@@ -114,6 +115,34 @@ void ApiGoodsReceiptTables::AddQuantity(const QString& Va_Id, const QString& nam
         memVareMottakLinje.setValue(QStringLiteral("VML_VA_NAVN"), name);
         memVareMottakLinje.setValue(QStringLiteral("VML_ANTALL"), QVariant::fromValue(quantity));
     }
+    memVareMottakLinje.post();
+}
+
+void ApiGoodsReceiptTables::AddUnknown(const QString& scanned, Quantity quantity)
+{
+    memVareMottakLinje.append();
+    memVareMottakLinje.setValue(QStringLiteral("VML_TERMINAL_VA_ID"), scanned);
+    memVareMottakLinje.setValue(QStringLiteral("VML_VA_NAVN"),
+                                GoodsReceiptTables::UnknownProductName(scanned));
+    memVareMottakLinje.setValue(QStringLiteral("VML_ANTALL"), QVariant::fromValue(quantity));
+    memVareMottakLinje.setValue(QStringLiteral("VML_PAKKSEDDEL_ANTALL"), QVariant::fromValue(Quantity()));
+    memVareMottakLinje.post();
+}
+
+void ApiGoodsReceiptTables::ResolveUnknown(int row, const QString& Va_Id, const QString& name)
+{
+    const Quantity quantity = ReceivedAt(row);
+    const int existing = LineOf(Va_Id);
+    if (existing >= 0 && existing != row) {
+        memVareMottakLinje.setRecNo(row);
+        memVareMottakLinje.deleteRecord();
+        AddQuantity(Va_Id, name, quantity);
+        return;
+    }
+    memVareMottakLinje.setRecNo(row);
+    memVareMottakLinje.edit();
+    memVareMottakLinje.setValue(QStringLiteral("VML_VA_ID"), Va_Id);
+    memVareMottakLinje.setValue(QStringLiteral("VML_VA_NAVN"), name);
     memVareMottakLinje.post();
 }
 

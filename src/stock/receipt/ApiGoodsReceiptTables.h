@@ -31,6 +31,10 @@ public:
     int LineOf(const QString& Va_Id) const;
     // Adds the quantity to the product's line, or appends a line without purchase-order line.
     void AddQuantity(const QString& Va_Id, const QString& name, Quantity quantity);
+    // A line of a number the handheld scanned that the shop does not know.
+    void AddUnknown(const QString& scanned, Quantity quantity);
+    // The unknown line becomes the product's; onto its line when the receipt has one.
+    void ResolveUnknown(int row, const QString& Va_Id, const QString& name);
     bool HasUnknownVa_Id() const;
     Quantity ReceivedAt(int row) const;
     Quantity ExpectedAt(int row) const;

@@ -5,22 +5,29 @@
 #include "frame/db/MemTableModel.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "frame/sidewindows/HaandTerminalDlg.h"
+#include "frame/sidewindows/HandheldLink.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/Tastatur.h"
 #include "stock/receipt/ApiDelivery.h"
+#include "stock/receipt/ApiGoodsReceiptHandheld.h"
 #include "stock/receipt/ApiGoodsReceiptSlip.h"
 #include "stock/receipt/GoodsReceiptProducts.h"
 #include "stock/receipt/TfrmVaremottakAPIStart.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -41,7 +48,9 @@ TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* 
     setWindowTitle(QStringLiteral("Varemottak"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::Window);
-    auto* outer = new QHBoxLayout(this);
+    auto* window = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout;
+    window->addLayout(outer, 1);
     auto* left = new QVBoxLayout;
     outer->addLayout(left, 1);
     auto* referencePanel = new QHBoxLayout;
@@ -97,7 +106,12 @@ TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* 
     fraTastatur->setPrompter(&services_.prompter);
     fraTastatur->SetZeroQtyAllowed(true);
     fraTastatur->SetEditControl(edVa_Id);
-    left->addWidget(fraTastatur);
+    auto* bottomRow = new QHBoxLayout;
+    btnSendToTerminal = new QPushButton(QStringLiteral("Oppdater terminal med varer"), this);
+    btnSendToTerminal->setObjectName(QStringLiteral("btnSendToTerminal"));
+    bottomRow->addWidget(btnSendToTerminal);
+    bottomRow->addWidget(fraTastatur, 1);
+    left->addLayout(bottomRow);
 
     menus_ = new QStackedWidget(this);
     auto* first = new QWidget(menus_);
@@ -114,10 +128,17 @@ TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* 
     };
     btnReference =
         inColumn(firstColumn, addButton(QStringLiteral("Start"), "btnReference", [this] { start(); }));
+    btnReadTerminal =
+        inColumn(firstColumn, addButton(QStringLiteral("Les terminal"), "btnReadTerminal", [this] {
+                     handheldExchange(QStringLiteral("Henter data fra håndterminalen"),
+                                      [this] { handheld_->ReadTerminal(tables_); });
+                 }));
     btnAccept =
         inColumn(firstColumn, addButton(QStringLiteral("Godkjenn"), "btnAccept", [this] { approve(); }));
     btnNewLine =
         inColumn(firstColumn, addButton(QStringLiteral("Ny linje"), "btnNewLine", [this] { newLine(); }));
+    btnEditLine = inColumn(firstColumn,
+                           addButton(QStringLiteral("Endre linje"), "btnEditLine", [this] { editLine(); }));
     bbtnEditQty = inColumn(
         firstColumn, addButton(QStringLiteral("Endre antall"), "bbtnEditQty", [this] { editQuantity(); }));
     btnDelete = inColumn(firstColumn,
@@ -131,6 +152,42 @@ TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* 
     BitBtn4 = inColumn(secondColumn, addButton(QStringLiteral("Tilbake"), "BitBtn4",
                                                [this] { menus_->setCurrentIndex(0); }));
 
+    auto* statusBar = new QStatusBar(this);
+    pnlMessage = new QLabel(this);
+    pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
+    pnlMessage->setMinimumWidth(300);
+    pnlConnection = new QLabel(QStringLiteral("Ikke tilkoblet"), this);
+    pnlConnection->setObjectName(QStringLiteral("pnlConnection"));
+    statusBar->addWidget(pnlMessage);
+    statusBar->addWidget(pnlConnection);
+    window->addWidget(statusBar);
+    connect(btnSendToTerminal, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            handheldExchange(QStringLiteral("Oppdaterer vareregisteret i håndterminalen"),
+                             [this] { handheld_->SendProductFile(); });
+        });
+    });
+    if (services_.ini && services_.handheld)
+        handheld_ = std::make_unique<ApiGoodsReceiptHandheld>(ApiGoodsReceiptHandheld::Services{
+            *services_.ini, *services_.handheld, services_.connection, services_.prompter, services_.clock,
+            services_.programFolder, [this](const QString& text, int percent) {
+                pnlMessage->setText(text);
+                if (AfrmHaandTerminalDlg) {
+                    AfrmHaandTerminalDlg->lblProgress->setText(text);
+                    if (percent >= 0)
+                        AfrmHaandTerminalDlg->pbMain->setValue(percent);
+                }
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }});
+    if (services_.handheldLink) {
+        // The link may outlive the window when the main window frees both.
+        services_.handheldLink->SetOnActiveSyncEvent(
+            [self = QPointer<TfrmVaremottakAPI>(this)](int, quint32) {
+                if (self)
+                    self->applyConnectionState();
+            });
+    }
+    applyConnectionState();
     connect(edVa_Id, &QLineEdit::returnPressed, this, [this] {
         const QString number = edVa_Id->text();
         edVa_Id->clear();
@@ -289,6 +346,7 @@ void TfrmVaremottakAPI::FindItem(const QString& Va_Id)
     if (number.isEmpty())
         return;
     const auto reset = qScopeGuard([this] { fraTastatur->SetQty(0); });
+    requireKnownNumbers();
     if (number.left(3).toUpper() == QLatin1String("A10"))
         number = number.mid(3, 9);
     const std::optional<GoodsReceiptProducts::Product> product =
@@ -303,11 +361,76 @@ void TfrmVaremottakAPI::FindItem(const QString& Va_Id)
     refresh();
 }
 
+void TfrmVaremottakAPI::requireKnownNumbers() const
+{
+    if (tables_.HasUnknownVa_Id())
+        throw Exception(
+            QStringLiteral("Du har varelinjer som mangler varenummer. Du kan bruke \"Endre linje\" eller "
+                           "\"Slett linje\" for å fikse disse."));
+}
+
 void TfrmVaremottakAPI::newLine()
 {
+    requireKnownNumbers();
     if (const std::optional<QString> chosen =
             services_.chooseProduct ? services_.chooseProduct(this) : std::nullopt)
         FindItem(*chosen);
+}
+
+void TfrmVaremottakAPI::editLine()
+{
+    const int row = currentRow();
+    if (row < 0 || !tables_.Va_IdAt(row).isEmpty() || !services_.chooseProduct)
+        return;
+    const std::optional<QString> chosen = services_.chooseProduct(this);
+    if (!chosen)
+        return;
+    const std::optional<GoodsReceiptProducts::Product> product =
+        GoodsReceiptProducts(services_.connection).Find(chosen->trimmed());
+    if (!product) {
+        services_.prompter.showMessage(QStringLiteral("Varenummer %1 ble ikke funnet").arg(chosen->trimmed()),
+                                       TMsgDlgType::mtWarning);
+        return;
+    }
+    tables_.ResolveUnknown(row, product->Va_Id, product->Va_Navn);
+}
+
+void TfrmVaremottakAPI::handheldExchange(const QString& headline, const std::function<void()>& exchange)
+{
+    if (!handheld_)
+        return;
+    delete AfrmHaandTerminalDlg.data();
+    AfrmHaandTerminalDlg = new TfrmHaandTerminalDlg(this);
+    AfrmHaandTerminalDlg->Label1->setText(headline);
+    AfrmHaandTerminalDlg->show();
+    menus_->setEnabled(false);
+    const auto done = qScopeGuard([this] {
+        delete AfrmHaandTerminalDlg.data();
+        menus_->setEnabled(true);
+        if (tables_.HasUnknownVa_Id())
+            services_.prompter.showMessage(
+                QStringLiteral(
+                    "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett "
+                    "linje\" for å korrigere. Må gjøres før du kan registrere flere varer."),
+                TMsgDlgType::mtWarning);
+    });
+    exchange();
+}
+
+void TfrmVaremottakAPI::applyConnectionState()
+{
+    fConnected = services_.handheldLink && services_.handheldLink->Connected();
+    pnlConnection->setText(
+        fConnected ? QStringLiteral("Koblet til %1").arg(services_.handheldLink->ConnectedIpAddress())
+                   : QStringLiteral("Ikke tilkoblet"));
+    refresh();
+}
+
+void TfrmVaremottakAPI::closeEvent(QCloseEvent* event)
+{
+    if (services_.handheldLink)
+        services_.handheldLink->SetOnActiveSyncEvent({});
+    event->accept();
 }
 
 int TfrmVaremottakAPI::currentRow() const
@@ -361,6 +484,12 @@ void TfrmVaremottakAPI::refresh()
     btnAccept->setEnabled(tables_.HasDelivery() && tables_.LineCount() > 0 && !tables_.HasUnknownVa_Id());
     btnDelete->setEnabled(row >= 0);
     bbtnEditQty->setEnabled(row >= 0);
+    btnEditLine->setEnabled(row >= 0 && tables_.Va_IdAt(row).isEmpty());
+    const bool handheld = handheld_ && handheld_->Enabled();
+    btnReadTerminal->setVisible(handheld && !tables_.HasUnknownVa_Id());
+    btnReadTerminal->setEnabled(handheld && fConnected);
+    btnSendToTerminal->setEnabled(handheld && fConnected);
+    edVa_Id->setVisible(!tables_.HasUnknownVa_Id());
     const int shownRow = dbgOrdrelinje->currentIndex().row();
     sBtnLinesUp->setEnabled(shownRow > 0);
     sBtnLinesDown->setEnabled(shownRow >= 0 && shownRow < byName_->rowCount() - 1);

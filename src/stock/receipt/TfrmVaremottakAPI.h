@@ -7,7 +7,9 @@
 #include "stock/receipt/ApiGoodsReceiptTables.h"
 
 #include <memory>
+#include <QPointer>
 
+class ApiGoodsReceiptHandheld;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,6 +17,7 @@ class QSortFilterProxyModel;
 class QStackedWidget;
 class QTableView;
 class TfraTastatur;
+class TfrmHaandTerminalDlg;
 class TfrmVaremottakAPIStart;
 namespace db {
 class MemTableModel;
@@ -46,9 +49,13 @@ public:
     QTableView* dbgOrdrelinje;
     TfraTastatur* fraTastatur;
     QLabel* lblReferanse;
+    QLabel* pnlMessage;
+    QLabel* pnlConnection;
     QPushButton* btnReference;
+    QPushButton* btnReadTerminal;
     QPushButton* btnAccept;
     QPushButton* btnNewLine;
+    QPushButton* btnEditLine;
     QPushButton* bbtnEditQty;
     QPushButton* btnDelete;
     QPushButton* bbtnNesteMeny;
@@ -57,6 +64,10 @@ public:
     QPushButton* BitBtn4;
     QPushButton* sBtnLinesUp;
     QPushButton* sBtnLinesDown;
+    QPushButton* btnSendToTerminal;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QPushButton* addButton(const QString& caption, const char* name, const std::function<void()>& handler);
@@ -68,6 +79,10 @@ private:
     void deleteLine();
     void editQuantity();
     void newLine();
+    void editLine();
+    void requireKnownNumbers() const;
+    void handheldExchange(const QString& headline, const std::function<void()>& exchange);
+    void applyConnectionState();
     std::optional<Quantity> quantityFor();
     int currentRow() const;
     void moveLine(int step);
@@ -80,6 +95,9 @@ private:
     QSortFilterProxyModel* byName_ = nullptr;
     QStackedWidget* menus_ = nullptr;
     TfrmVaremottakAPIStart* fVaremottakAPIStart = nullptr;
+    std::unique_ptr<ApiGoodsReceiptHandheld> handheld_;
+    QPointer<TfrmHaandTerminalDlg> AfrmHaandTerminalDlg;
+    bool fConnected = false;
     QString FAn_Id;
     QString FAn_Navn;
 };
