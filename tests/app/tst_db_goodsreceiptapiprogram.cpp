@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
-    void theHandheldsCountIsReadAndItsUnknownNumberFixed()
+    void theHandheldsCountIsReadAndAnUnknownNumberHoldsTheEntry()
     {
         tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
              QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
