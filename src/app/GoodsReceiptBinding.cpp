@@ -7,14 +7,17 @@
 #include "frame/actionhandlers/GoodsReceiptWindows.h"
 #include "frame/data/BackOfficeDatabase.h"
 #include "frame/login/Login.h"
+#include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/HandheldConnection.h"
 #include "sales/dialogs/EndreAntall.h"
 #include "sales/lookup/VareSok.h"
 #include "stock/receipt/TfrmVaremottak.h"
+#include "stock/receipt/TfrmVaremottakAPI.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
 #include "stock/receipt/WaitingCustomerOrders.h"
+#include "stock/replenishment/TfrmPaafyllingsordreListe.h"
 
 #include <QPushButton>
 
@@ -50,48 +53,41 @@ public:
                                      c.settingsRow,
                                      BackOfficeDatabase::Within(bookingSeconds),
                                      handheld,
-                                     [printer = receiptPrinter_](const PrintJob& job) {
-                                         if (TReceiptPrinter* device = printer ? printer() : nullptr)
-                                             job.playOn(*device);
-                                     },
+                                     printOn(receiptPrinter_),
                                      ProgramFolder::path()};
         receipt.waitingCustomerOrders = waitingCustomerOrders(c);
-        const LoginServices login = c.login;
-        db::Connection* shop = &c.connection;
-        const IniAccess* ini = &c.ini;
-        Prompter* prompter = &c.prompter;
-        VaremottakWindowServices services{
-            std::move(receipt),
-            [login](int level, const QString& suggested,
-                    QWidget* parent) -> std::optional<QPair<QString, QString>> {
-                TfrmLogin window(login, parent);
-                if (!window.Login(level, suggested))
-                    return std::nullopt;
-                return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
-            },
-            [shop, ini, prompter](QWidget* parent) -> std::optional<QString> {
-                ProductSearchServices search{*shop, ProductSearchSettings::read(*ini), prompter};
-                search.programFolder = ProgramFolder::path();
-                TfrmVareSok window(std::move(search), parent);
-                window.CurrentKu_Id = 1;
-                window.OKBtn->setText(QStringLiteral("VELG"));
-                if (window.exec() != QDialog::Accepted || window.SelectedVa_Id().isEmpty())
-                    return std::nullopt;
-                return window.SelectedVa_Id();
-            },
-            [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
-                TfrmEndreAntall dialog(nullptr, parent);
-                dialog.setPrompter(prompter);
-                dialog.SignChangeAllowed = true;
-                dialog.ZeroAllowed = true;
-                if (!dialog.Execute(current))
-                    return std::nullopt;
-                return dialog.NewQty;
-            },
-            c.handheldLink};
+        VaremottakWindowServices services{std::move(receipt), loginWindow(c.login), productSearch(c),
+                                          quantityDialog(c.prompter), c.handheldLink};
         return new TfrmVaremottak(std::move(services), c.mainWindow);
     }
-    IEmployeeWindow* CreateVaremottakAPI() override { return standIn_->CreateVaremottakAPI(); }
+    IEmployeeWindow* CreateVaremottakAPI() override
+    {
+        const SalesScreenContext c = context_();
+        auto* wrapper = dynamic_cast<TapiWrapper*>(c.api);
+        if (!wrapper)
+            return standIn_->CreateVaremottakAPI();
+        auto* mainWindow = qobject_cast<TfrmMain*>(c.mainWindow);
+        ApiGoodsReceiptServices services{
+            *wrapper,
+            c.connection,
+            c.prompter,
+            c.clock,
+            c.settingsRow,
+            printOn(receiptPrinter_),
+            ProgramFolder::path(),
+            loginWindow(c.login),
+            productSearch(c),
+            quantityDialog(c.prompter),
+            [mainWindow](bool ignore) {
+                if (mainWindow)
+                    mainWindow->SetIgnoreScanner(ignore);
+            },
+            c.ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("ProductDeliveryLevel"), 1)};
+        services.ini = &c.ini;
+        services.handheld = c.handheldConnections ? c.handheldConnections : &noHandheld_;
+        services.handheldLink = c.handheldLink;
+        return new TfrmVaremottakAPI(std::move(services), c.mainWindow);
+    }
     IEmployeeWindow* CreateVarebestilling() override { return standIn_->CreateVarebestilling(); }
     IEmployeeWindow* CreateVarebestillingOversikt() override
     {
@@ -100,10 +96,76 @@ public:
     IEmployeeWindow* CreateVisningsordre() override { return standIn_->CreateVisningsordre(); }
     void ExecutePaafyllingsordreListe(const QString& An_Id) override
     {
-        standIn_->ExecutePaafyllingsordreListe(An_Id);
+        const SalesScreenContext c = context_();
+        auto* wrapper = dynamic_cast<TapiWrapper*>(c.api);
+        if (!wrapper) {
+            standIn_->ExecutePaafyllingsordreListe(An_Id);
+            return;
+        }
+        ReplenishmentServices services{
+            *wrapper,
+            c.prompter,
+            c.clock,
+            c.settingsRow,
+            printOn(receiptPrinter_),
+            loginWindow(c.login),
+            c.ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("ProductDeliveryLevel"), 1)};
+        TfrmPaafyllingsordreListe list(std::move(services), c.mainWindow);
+        list.Execute(An_Id);
     }
 
 private:
+    using LoginWindow = std::function<std::optional<QPair<QString, QString>>(
+        int level, const QString& suggested, QWidget* parent)>;
+    static LoginWindow loginWindow(const LoginServices& login)
+    {
+        return [login](int level, const QString& suggested,
+                       QWidget* parent) -> std::optional<QPair<QString, QString>> {
+            TfrmLogin window(login, parent);
+            if (!window.Login(level, suggested))
+                return std::nullopt;
+            return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
+        };
+    }
+    // The product search with price customer 1 and "VELG".
+    static std::function<std::optional<QString>(QWidget* parent)> productSearch(const SalesScreenContext& c)
+    {
+        db::Connection* shop = &c.connection;
+        const IniAccess* ini = &c.ini;
+        Prompter* prompter = &c.prompter;
+        return [shop, ini, prompter](QWidget* parent) -> std::optional<QString> {
+            ProductSearchServices search{*shop, ProductSearchSettings::read(*ini), prompter};
+            search.programFolder = ProgramFolder::path();
+            TfrmVareSok window(std::move(search), parent);
+            window.CurrentKu_Id = 1;
+            window.OKBtn->setText(QStringLiteral("VELG"));
+            if (window.exec() != QDialog::Accepted || window.SelectedVa_Id().isEmpty())
+                return std::nullopt;
+            return window.SelectedVa_Id();
+        };
+    }
+    static std::function<std::optional<Quantity>(Quantity current, QWidget* parent)>
+    quantityDialog(Prompter& p)
+    {
+        Prompter* prompter = &p;
+        return [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
+            TfrmEndreAntall dialog(nullptr, parent);
+            dialog.setPrompter(prompter);
+            dialog.SignChangeAllowed = true;
+            dialog.ZeroAllowed = true;
+            if (!dialog.Execute(current))
+                return std::nullopt;
+            return dialog.NewQty;
+        };
+    }
+    static std::function<void(const PrintJob& job)> printOn(const std::function<TReceiptPrinter*()>& printer)
+    {
+        return [printer](const PrintJob& job) {
+            if (TReceiptPrinter* device = printer ? printer() : nullptr)
+                job.playOn(*device);
+        };
+    }
+
     // Through the back office's API, when it holds the shop's settings and they do not send the customer
     // orders through the internet department.
     static std::function<QList<WaitingCustomerOrder>(const QMap<QString, Quantity>&)>

@@ -705,8 +705,8 @@ private Q_SLOTS:
         censusColumns();
         // clang-format off
         censusRow("TfrmVaremottakMetodeVelger", "btnVaremottak", "Varemottak", "opens TfrmVaremottak");
-        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakNy", "Varemottak (ny metode)", notAvailable, "goods receipt and purchasing (14): the goods receipt through the back-office API");
-        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakPaafyllingsordre", "Varemottak av påfyllingsordre", notAvailable, "goods receipt and purchasing (14): the replenishment orders");
+        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakNy", "Varemottak (ny metode)", "opens TfrmVaremottakAPIStart ; opens TfrmVaremottakAPI");
+        censusRow("TfrmVaremottakMetodeVelger", "btnVaremottakPaafyllingsordre", "Varemottak av påfyllingsordre", "opens TfrmLogin");
         censusRow("TfrmVaremottakMetodeVelger", "btnCancel", "Avbryt", "silent: no method chosen, nothing opens");
         // clang-format on
     }
@@ -715,6 +715,10 @@ private Q_SLOTS:
         QFETCH(QString, control);
         BackOfficePeer backOffice;
         QVERIFY(backOffice.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
+        QFile suppliers(QStringLiteral(LUMORA_BACKOFFICE_FIXTURES_DIR "/Supplier/Query-Candidates.json"));
+        QVERIFY(suppliers.open(QIODevice::ReadOnly));
+        QVERIFY(backOffice.setReply(
+            QJsonObject{{"route", "Supplier/Query"}, {"body", QString::fromUtf8(suppliers.readAll())}}));
         GoodsReceiptMethodTill till(backOffice.baseUrl());
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         insideModal<TfrmVaremottakMetodeVelger>([&control](TfrmVaremottakMetodeVelger* chooser) {

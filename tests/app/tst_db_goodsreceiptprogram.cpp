@@ -192,26 +192,6 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
-    void theMethodsStillToComeSaySo_data()
-    {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("through the API") << "btnVaremottakNy";
-        QTest::newRow("replenishment orders") << "btnVaremottakPaafyllingsordre";
-    }
-    void theMethodsStillToComeSaySo()
-    {
-        QFETCH(QString, button);
-        GoodsReceiptTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
-        whenModal<TfrmVaremottakMetodeVelger>([button](TfrmVaremottakMetodeVelger* chooser) {
-            chooser->findChild<QPushButton*>(button)->click();
-        });
-        till.prompter.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
-        till.window->findChild<QAction*>(QStringLiteral("actiVaremottak"))->trigger();
-        QVERIFY(!GoodsReceiptTill::openReceipt());
-        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
-    }
-
     void theChoosersClassicReceiptOpens()
     {
         GoodsReceiptTill till(&api_);

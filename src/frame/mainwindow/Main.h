@@ -131,6 +131,7 @@ public:
     void HandleSerialScannedCode();
     // Set while the time clock reads the scanner itself.
     bool IgnoreScanner() const { return scannerRouting_->IgnoreScanner(); }
+    void SetIgnoreScanner(bool ignore) override { scannerRouting_->SetIgnoreScanner(ignore); }
     // From the settings row after the connect; stock-count mode switches the sale actions off.
     void SetInventoryControlMode(int mode);
 
@@ -252,7 +253,6 @@ private:
     bool ExtractZipFile(const QString& path) override;
     // IMainWindowState
     void SetEnabled(bool enabled) override { setEnabled(enabled); }
-    void SetIgnoreScanner(bool ignore) override { scannerRouting_->SetIgnoreScanner(ignore); }
     void SetTimeClockButtonVisible(bool visible) override;
     void Close() override { close(); }
     // IScanStartScreen

@@ -75,9 +75,11 @@ public:
     PrintJob Deviations(const GoodsReceiptTables& tables) const;
     // The first slip of the pick lists, then one pick list per order.
     QList<PrintJob> PickLists(const QList<WaitingCustomerOrder>& orders) const;
+    // The template's header (an empty line without a template), the shop and the receipt, which every slip
+    // of a receipt begins with.
+    void shopAndReceipt(PrintJob& job, const QString& templateFile) const;
 
 private:
-    void shopAndReceipt(PrintJob& job, const QString& templateFile) const;
     QString number(Quantity value) const;
 
     GoodsReceiptSlipHead head_;

@@ -1,8 +1,13 @@
-// Renders the goods receipt's windows on a small shop with its back office standing in beside it into PNG
-// files: stock_receipt_screenshots <folder>.
+// Renders the goods receipt's windows on a small shop with its back office standing in beside it (its
+// database, and its API for the receipt of a known delivery) into PNG files: stock_receipt_screenshots
+// <folder>.
+#include "backoffice/client/ApiWrapper.h"
 #include "GoodsReceiptRig.h"
+#include "peers/backoffice/BackOfficePeer.h"
 #include "stock/receipt/GoodsReceiptStore.h"
 #include "stock/receipt/TfrmOrdreSokFraLumora.h"
+#include "stock/receipt/TfrmVaremottakAPI.h"
+#include "stock/receipt/TfrmVaremottakAPIStart.h"
 #include "stock/receipt/TfrmVaremottakAvvik.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
@@ -11,9 +16,73 @@
 #include "support/WindowShots.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleFactory>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+bool tell(BackOfficePeer& peer, const QString& route, const QString& fixture)
+{
+    QFile file(QStringLiteral(LUMORA_BACKOFFICE_FIXTURES_DIR "/") + fixture + QStringLiteral(".json"));
+    return file.open(QIODevice::ReadOnly) &&
+           peer.setReply(QJsonObject{{"route", route}, {"body", QString::fromUtf8(file.readAll())}});
+}
+
+// The receipt through the back office's API: its start dialog on a supplier's order list, then the window
+// with the delivery of a packing slip.
+bool apiReceiptShots(GoodsReceiptRig& rig, WindowShots& shots)
+{
+    BackOfficePeer peer;
+    if (!peer.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")) ||
+        !tell(peer, QStringLiteral("Supplier/Query"), QStringLiteral("Supplier/Query-Candidates")) ||
+        !tell(peer, QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
+              QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-PurchaseOrders")))
+        return false;
+    TapiWrapper api(TapiWrapperSettings{peer.baseUrl(), "12", "3", "hemmelig", {}});
+    if (!QTest::qWaitFor([&api] { return api.PosInternalCustomerId().HasValue(); }, 10000))
+        return false;
+    ApiGoodsReceiptServices services{api,
+                                     rig.shop.connection(),
+                                     rig.prompter,
+                                     rig.clock,
+                                     [](const QString&) { return QString(); },
+                                     {},
+                                     rig.folder.path(),
+                                     [&rig](int, const QString&, QWidget*) {
+                                         return std::optional<QPair<QString, QString>>(rig.employee);
+                                     }};
+    auto* window = new TfrmVaremottakAPI(std::move(services));
+    window->resize(1280, 900);
+    whenModal<TfrmVaremottakAPIStart>([&shots](TfrmVaremottakAPIStart* start) {
+        start->lcLeverandor->setCurrentIndex(0);
+        Q_EMIT start->lcLeverandor->activated(0);
+        start->grdBestilling->expandAll();
+        shots.save(start, QStringLiteral("TfrmVaremottakAPIStart"));
+        start->reject();
+    });
+    window->Execute(rig.employee.first);
+    if (!tell(peer, QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
+              QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice")))
+        return false;
+    whenModal<TfrmVaremottakAPIStart>([](TfrmVaremottakAPIStart* start) {
+        Q_EMIT start->lcLeverandor->activated(0);
+        start->mePakkseddelNr->setText(QStringLiteral("PS-2001"));
+        start->btnOK->click();
+    });
+    window->btnReference->click();
+    shots.save(window, QStringLiteral("TfrmVaremottakAPI"));
+    window->close();
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -56,5 +125,7 @@ int main(int argc, char** argv)
         TfrmVaremottakMetodeVelger chooser;
         shots.saveModal(QStringLiteral("TfrmVaremottakMetodeVelger"), [&chooser] { chooser.Execute(); });
     }
+    if (!apiReceiptShots(rig, shots))
+        return 1;
     return shots.exitCode();
 }
