@@ -50,12 +50,23 @@ QString TCheckForNewMessages::CountCommand()
 
 void TCheckForNewMessages::threadDone(TQueryThread& thread)
 {
-    try {
+    run([&] {
         const int count = messageCount(thread);
         if (count > 0 && FPrompt)
             FPrompt(count);
+    });
+    // The end handler takes the worker off the thread list, so it runs after an error as well.
+    run([&] {
         if (FOnThreadDone)
             FOnThreadDone(thread);
+    });
+    FDone = true;
+}
+
+void TCheckForNewMessages::run(const std::function<void()>& step)
+{
+    try {
+        step();
     } catch (const Exception& error) {
         if (FShowError)
             FShowError(error.message());
@@ -63,5 +74,4 @@ void TCheckForNewMessages::threadDone(TQueryThread& thread)
         if (FShowError)
             FShowError(QString::fromUtf8(error.what()));
     }
-    FDone = true;
 }

@@ -7,8 +7,8 @@
 class TQueryThread;
 
 // The periodic check for back-office messages nobody has read: a worker counts them, and on the main
-// thread a count above 0 goes to the question of the pop-up list. Done is set once the end step has run,
-// also after an error in it, so the main window starts the next check.
+// thread a count above 0 goes to the question of the pop-up list. An error there is shown; the end handler
+// still runs and Done is still set, so the worker leaves the thread list and the next check starts.
 class TCheckForNewMessages final : public IPeriodicChecker
 {
 public:
@@ -27,6 +27,8 @@ public:
 
 private:
     void threadDone(TQueryThread& thread);
+    // Shows what the step raises.
+    void run(const std::function<void()>& step);
 
     ThreadDoneHandler FOnThreadDone;
     NewMessagesPrompt FPrompt;
