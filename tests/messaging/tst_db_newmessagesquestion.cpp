@@ -32,13 +32,14 @@ private Q_SLOTS:
         WidgetPrompter prompter;
         const MailboxServices services = rig.services(prompter);
         QString question;
+        bool closedByItself = false;
         whenModalWhere<QDialog>(
             [](QDialog* dialog) { return qobject_cast<TfrmConfirmDialog*>(dialog) != nullptr; },
             [&](QDialog* dialog) {
                 for (QLabel* label : dialog->findChildren<QLabel*>())
                     question += label->text() + QLatin1Char('|');
                 rig.clock.advanceSecs(600);
-                QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
+                closedByItself = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
             });
         bool listShown = false;
         whenModal<TfrmNyeMeldinger>([&](TfrmNyeMeldinger*) { listShown = true; });
@@ -54,6 +55,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return checker.Done(); }, 30000));
         QVERIFY2(question.contains(QStringLiteral("Det er 2 nye meldinger. Vil du se disse nå?")),
                  qPrintable(question));
+        QVERIFY(closedByItself);
         QVERIFY(!listShown);
         QCOMPARE(panelRefreshes, 1);
         QCOMPARE(rig.database.connection()
