@@ -5,6 +5,7 @@
 #include "app/FiscalBinding.h"
 #include "app/GoodsReceiptBinding.h"
 #include "app/HandheldBinding.h"
+#include "app/MessagingBinding.h"
 #include "app/OrdersBinding.h"
 #include "app/PaymentBinding.h"
 #include "app/QuoteBinding.h"
@@ -20,6 +21,7 @@
 #include "devices/ReceiptPrinter.h"
 #include "frame/config/IniFile.h"
 #include "frame/mainwindow/MainWindowParts.h"
+#include "frame/sidewindows/WaveSound.h"
 #include "returns/SaleReturnWindows.h"
 #include "returns/taxfree/TaxFreeProviderWindows.h"
 #include "sales/window/MainWindowParkedSales.h"
@@ -43,8 +45,9 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     const std::shared_ptr<ProgramLoyalty> loyalty =
         ProgramLoyalty::FromIni(IniFile(services.iniFileName), services.prompter);
     auto reports = std::make_shared<ProgramReports>(services.iniFileName, services.prompter);
-    parts.salesWindows = [devices = hardware.get(), loyalty,
-                          reports](std::function<SalesScreenContext()> context) {
+    auto itemNotFound = std::make_shared<WaveSound>(QStringLiteral("item_not_found"));
+    parts.salesWindows = [devices = hardware.get(), loyalty, reports,
+                          itemNotFound](std::function<SalesScreenContext()> context) {
         auto host = std::make_unique<SalesWindowHost>(
             std::move(context),
             [devices] { return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr; },
@@ -56,6 +59,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         host->setReturnWindows(&SaleReturnWindows::forSalesWindow);
         host->setLoyalty(loyalty);
         host->setFormPrinter(&reports->FormPrinter());
+        host->setItemNotFoundSound(itemNotFound);
         return host;
     };
     BindSalesLookup(parts, [devices = hardware.get()] { return devices->Devices(); });
@@ -92,6 +96,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         for (const QString& line : lines)
             printer->Print(line);
     });
+    BindMessaging(parts, *workers);
     parts.workerThreads = std::move(workers);
     parts.reachability = std::make_unique<TPingReachabilityFactory>(services.prompter);
     SettlementProgramServices settlement{services.iniFileName, services.prompter, services.logger,

@@ -56,6 +56,13 @@ IWorkerThread* TWorkerThreads::StartApiThread(TThreadList& list, const db::DataL
     return thread;
 }
 
+std::unique_ptr<IPeriodicChecker> TWorkerThreads::CreateMessageChecker(const db::DataLink& link,
+                                                                       const ThreadDoneHandler& onCheckDone,
+                                                                       TThreadList& list)
+{
+    return std::make_unique<TCheckForNewMessages>(link, onCheckDone, list, FNewMessagesPrompt, FShowError);
+}
+
 std::unique_ptr<IPeriodicChecker> TWorkerThreads::CreateCurrencyUpdate(const QString& fileName,
                                                                        const ThreadDoneHandler& onTerminate,
                                                                        TThreadList& list,

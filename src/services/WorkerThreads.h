@@ -2,6 +2,7 @@
 
 #include "frame/Clock.h"
 #include "frame/mainwindow/WorkerThreads.h"
+#include "services/CheckForNewMessages.h"
 #include "services/WorkerClock.h"
 
 #include <functional>
@@ -10,8 +11,7 @@
 class TextLog;
 class TLogger;
 
-// The program's background workers as the main window starts them. The new-message check is not part of the
-// till yet: it starts nothing.
+// The program's background workers as the main window starts them.
 class TWorkerThreads final : public IWorkerThreads
 {
 public:
@@ -27,11 +27,10 @@ public:
     IWorkerThread* StartApiThread(TThreadList& list, const db::DataLink& link, int checkSeconds,
                                   IApiFacade& api, const ThreadDoneHandler& onTerminate,
                                   const ClickAndCollectHandler& onClickAndCollectInfo) override;
-    std::unique_ptr<IPeriodicChecker> CreateMessageChecker(const db::DataLink&, const ThreadDoneHandler&,
-                                                           TThreadList&) override
-    {
-        return nullptr;
-    }
+    // Without a prompt set, a count above 0 is not offered.
+    std::unique_ptr<IPeriodicChecker> CreateMessageChecker(const db::DataLink& link,
+                                                           const ThreadDoneHandler& onCheckDone,
+                                                           TThreadList& list) override;
     std::unique_ptr<IPeriodicChecker> CreateClockOutChecker(const db::DataLink& link,
                                                             const QTime& signOutTime,
                                                             const ThreadDoneHandler& onTerminate,
@@ -47,10 +46,20 @@ public:
         FReceiptLines = std::move(print);
     }
 
+    // What the new-message check does with a count above 0 and with an error of its end step.
+    void SetNewMessagesPrompt(TCheckForNewMessages::NewMessagesPrompt prompt,
+                              TCheckForNewMessages::ErrorMessage showError)
+    {
+        FNewMessagesPrompt = std::move(prompt);
+        FShowError = std::move(showError);
+    }
+
 private:
     TLogger& FLogger;
     TextLog* FTextLog;
     const Clock& FTimeOfDay;
     std::function<void(const QStringList& lines)> FReceiptLines;
+    TCheckForNewMessages::NewMessagesPrompt FNewMessagesPrompt;
+    TCheckForNewMessages::ErrorMessage FShowError;
     TSteadyWorkerClock FClock;
 };

@@ -468,7 +468,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiShowOrder", "Visningsvare", notAvailable, "goods receipt and purchasing (14)");
         censusRow("TfrmMain", "actiEtiketter", "Etiketter", "opens TfrmFormularUtskrift");
         censusRow("TfrmMain", "actiMersalgVare", "Mersalg", "opens TfrmMersalgVare");
-        censusRow("TfrmMain", "actiMail", "Post", notAvailable, "background synchronisation and messaging (16)");
+        censusRow("TfrmMain", "actiMail", "Post", "opens TfrmMailMain");
         censusRow("TfrmMain", "actiHaandTerminal", "Håndterminal", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
         censusRow("TfrmMain", "actiWebBrowser", "Intranet", "opens TfrmWebBrowser");
         censusRow("TfrmMain", "actiAnsatt", "Ansatt", "opens TfrmAnsatt");

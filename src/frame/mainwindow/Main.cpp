@@ -425,6 +425,8 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
         windows.devices = parts_.tillDevices(std::move(windows.devices));
     if (parts_.staffWindows)
         windows.staff = parts_.staffWindows(std::move(windows.staff));
+    if (parts_.messagingWindows)
+        windows.messaging = parts_.messagingWindows(std::move(windows.messaging));
     if (parts_.goodsReceiptWindows)
         windows.goodsReceipt = parts_.goodsReceiptWindows(std::move(windows.goodsReceipt),
                                                           [this] { return salesScreenContext(); });
@@ -723,8 +725,9 @@ void TfrmMain::openSideWindows()
 void TfrmMain::createMessagePanel()
 {
     try {
-        sideWindows_->Messages().CreateOnce(centralWidget(), customApplicationMainImage_, HorizontalScale(),
-                                            VerticalScale());
+        if (TfraInstantMessageDisplay* display = sideWindows_->Messages().CreateOnce(
+                centralWidget(), customApplicationMainImage_, HorizontalScale(), VerticalScale()))
+            display->SetMessageSource(&dataModule().adoMain(), parts_.clock);
     } catch (const std::exception&) {
         // The till works without its message panel.
     }

@@ -32,6 +32,7 @@ class IApiFacade;
 class ICustomerWindows;
 class IFiscalWindows;
 class IGoodsReceiptWindows;
+class IMessagingWindows;
 class IOrderWindows;
 class IReturnsWindows;
 class IPaymentWindows;
@@ -125,6 +126,9 @@ struct MainWindowParts
     std::function<void()> checkSigningKey;
     // The time clock of the main window ("Stemple inn/ut") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<IStaffWindows>(std::unique_ptr<IStaffWindows> standIn)> staffWindows;
+    // The mailbox of the main window ("Post") over the stand-in; the stand-in alone when null.
+    std::function<std::unique_ptr<IMessagingWindows>(std::unique_ptr<IMessagingWindows> standIn)>
+        messagingWindows;
     // The sale's windows of the main window ("Mersalg") over the stand-in; the stand-in alone when null.
     std::function<std::unique_ptr<ISalesWindows>(std::unique_ptr<ISalesWindows> standIn,
                                                  std::function<SalesScreenContext()> context)>

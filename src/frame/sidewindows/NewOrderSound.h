@@ -1,6 +1,6 @@
 #pragma once
 
-// The sound that tells the shop a new click-and-collect order came in.
+// A sound of the till: a new click-and-collect order came in, a product was not found.
 class INewOrderSound
 {
 public:
@@ -8,7 +8,7 @@ public:
     virtual void Play() = 0;
 };
 
-// Until the till has its sounds: nothing is heard.
+// Nothing is heard (tests, and a till without the panel).
 class SilentNewOrderSound final : public INewOrderSound
 {
 public:

@@ -14,6 +14,7 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/MifareCardWindow.h"
+#include "frame/sidewindows/NewOrderSound.h"
 #include "orders/BetalLumoraOrdre.h"
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
@@ -455,8 +456,13 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     parts.scanBuffer = c.scanBuffer;
     parts.advertDisplay = advert_;
     parts.serialScanner = scanner_;
-    // The system's bell rings for a refused product; it never waits for the sound to end.
-    parts.playItemNotFound = [] { QApplication::beep(); };
+    // The sound of a refused product never waits for its end.
+    parts.playItemNotFound = [sound = itemNotFound_] {
+        if (sound)
+            sound->Play();
+        else
+            QApplication::beep();
+    };
     parts.customerDisplay = [this]() -> TCustomerDisplay* {
         THardware* devices = devices_ ? devices_() : nullptr;
         return devices ? devices->CustomerDisplay() : nullptr;

@@ -10,6 +10,7 @@
 
 class IAdvertWindow;
 class IFormPrinter;
+class INewOrderSound;
 class IReturnWindows;
 class ISerialScanner;
 class ITaxFreeWindows;
@@ -48,6 +49,8 @@ public:
     void setLoyalty(std::shared_ptr<ProgramLoyalty> loyalty);
     // The form templates of the A4 receipt and pick list.
     void setFormPrinter(IFormPrinter* formPrinter) { formPrinter_ = formPrinter; }
+    // The till's sound for a product not found; the system's bell without one.
+    void setItemNotFoundSound(std::shared_ptr<INewOrderSound> sound) { itemNotFound_ = std::move(sound); }
     ~SalesWindowHost() override;
 
     QList<ISalesScreen*> SalesScreens() override;
@@ -66,6 +69,7 @@ private:
     TaxFreeFactory taxFree_;
     ReturnWindowsFactory returns_;
     IFormPrinter* formPrinter_ = nullptr;
+    std::shared_ptr<INewOrderSound> itemNotFound_;
     // Clerks told since the program started that they are not clocked in.
     QSet<QString> toldNotClockedIn_;
     // The kept paid receipts the program's sales windows hold, so that no two windows take up the same one.
