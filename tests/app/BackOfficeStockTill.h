@@ -12,6 +12,7 @@
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
+#include "support/TestEnvironment.h"
 #include "support/WhenModal.h"
 
 #include <QAction>
@@ -91,10 +92,11 @@ struct BackOfficeStockTill : ProgramMainWindowRig
     }
 };
 
-// A reply fixture of the stand-in back office ("<Controller>/<Action>[-<shape>]") told for a route.
+// A reply fixture under tests/fixtures ("<folder>/<Controller>/<Action>[-<shape>]") told for a route.
 inline bool tellReply(BackOfficePeer& api, const QString& route, const QString& fixture)
 {
-    QFile file(QStringLiteral(LUMORA_BACKOFFICE_FIXTURES_DIR "/") + fixture + QStringLiteral(".json"));
+    QFile file(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/") + fixture +
+               QStringLiteral(".json"));
     return file.open(QIODevice::ReadOnly) &&
            api.setReply(QJsonObject{{"route", route}, {"body", QString::fromUtf8(file.readAll())}});
 }

@@ -715,7 +715,8 @@ private Q_SLOTS:
         QFETCH(QString, control);
         BackOfficePeer backOffice;
         QVERIFY(backOffice.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
-        QFile suppliers(QStringLiteral(LUMORA_BACKOFFICE_FIXTURES_DIR "/Supplier/Query-Candidates.json"));
+        QFile suppliers(TestEnvironment::sourceDir() +
+                        QStringLiteral("/tests/fixtures/goodsreceipt/Supplier/Query-Candidates.json"));
         QVERIFY(suppliers.open(QIODevice::ReadOnly));
         QVERIFY(backOffice.setReply(
             QJsonObject{{"route", "Supplier/Query"}, {"body", QString::fromUtf8(suppliers.readAll())}}));

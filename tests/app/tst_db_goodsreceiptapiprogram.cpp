@@ -67,7 +67,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(api_.reset());
-        tell(QStringLiteral("Supplier/Query"), QStringLiteral("Supplier/Query-Candidates"));
+        tell(QStringLiteral("Supplier/Query"), QStringLiteral("goodsreceipt/Supplier/Query-Candidates"));
     }
     void cleanup()
     {
@@ -79,7 +79,7 @@ private Q_SLOTS:
     void aPackingSlipIsCountedPrintedAndPosted()
     {
         tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
-             QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
+             QStringLiteral("goodsreceipt/GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         till.prompter.expectMessage(QStringLiteral("Dette varemottaket har kundebestillinger"));
@@ -134,12 +134,12 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
-    void aRefusedPostingFromTheOrderListIsNotReportedRegistered()
+    void aRefusedPostingFromTheOrderListIsNotReportedRegisteredUntilAccepted()
     {
         tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
-             QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-PurchaseOrders"));
+             QStringLiteral("goodsreceipt/GoodsReceipt/QueryGoodsReceiptCandidates-PurchaseOrders"));
         tell(QStringLiteral("GoodsReceipt/PostGoodsReceipt"),
-             QStringLiteral("GoodsReceipt/PostGoodsReceipt-Refused"));
+             QStringLiteral("goodsreceipt/GoodsReceipt/PostGoodsReceipt-Refused"));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         bool listRoute = false;
@@ -163,6 +163,20 @@ private Q_SLOTS:
         QCOMPARE(openApiReceipt(), receipt);
         QCOMPARE(receipt->Tables().ReceivedAt(0), Quantity::fromUnits(8));
         QVERIFY(receipt->btnAccept->isEnabled());
+
+        QVERIFY(tellReply(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt"),
+                          QStringLiteral("backoffice/GoodsReceipt/PostGoodsReceipt")));
+        till.prompter.expectQuestion(approveQuestion, true);
+        till.prompter.expectMessage(QStringLiteral("Varemottaket er registrert"));
+        receipt->btnAccept->click();
+        QTRY_VERIFY(!openApiReceipt());
+        const QList<QJsonObject> posted = bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt"));
+        QCOMPARE(posted.size(), 2);
+        const QJsonObject line = posted.last().value(QStringLiteral("lines")).toArray().first().toObject();
+        QCOMPARE(line.value(QStringLiteral("purchaseOrderId")).toInt(), 5120);
+        QCOMPARE(line.value(QStringLiteral("purchaseOrderLineId")).toInt(), 9501);
+        QVERIFY(!line.contains(QStringLiteral("purchasOrderGoodsReceiptLineId")));
+        QCOMPARE(line.value(QStringLiteral("receivedCount")).toDouble(), 8.0);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
@@ -184,7 +198,7 @@ private Q_SLOTS:
     void aPostingWithoutAnswerAsksBeforeItIsSentAgain()
     {
         tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
-             QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
+             QStringLiteral("goodsreceipt/GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
         QVERIFY(api_.setReply(QJsonObject{{"route", "GoodsReceipt/PostGoodsReceipt"}, {"action", "drop"}}));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
@@ -202,7 +216,7 @@ private Q_SLOTS:
         // The transport may have tried the dropped posting more than once; none is sent from here unasked.
         const qsizetype dropped = bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt")).size();
         QVERIFY(tellReply(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt"),
-                          QStringLiteral("GoodsReceipt/PostGoodsReceipt")));
+                          QStringLiteral("backoffice/GoodsReceipt/PostGoodsReceipt")));
         till.prompter.expectQuestion(approveQuestion, true);
         till.prompter.expectQuestion(
             QStringLiteral("Varemottaket er kanskje allerede registrert. Vil du sende likevel?"), false);
@@ -222,7 +236,7 @@ private Q_SLOTS:
     void theHandheldsCountIsReadAndAnUnknownNumberHoldsTheEntry()
     {
         tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
-             QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
+             QStringLiteral("goodsreceipt/GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
         QTemporaryDir device;
         QVERIFY(QDir(device.path()).mkpath(QStringLiteral("BACKUP/STRAVIK")));
         const QString dataFile = device.filePath(QStringLiteral("BACKUP/STRAVIK/data.txt"));
@@ -263,7 +277,7 @@ private Q_SLOTS:
     void aDeliveryLackingAValueLeavesTheReceiptAsItWas()
     {
         tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
-             QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
+             QStringLiteral("goodsreceipt/GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         till.prompter.expectMessage(QStringLiteral("Dette varemottaket har kundebestillinger"));
@@ -272,7 +286,7 @@ private Q_SLOTS:
         TfrmVaremottakAPI* receipt = openApiReceipt();
         QVERIFY(receipt);
         tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
-             QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-LineWithoutName"));
+             QStringLiteral("goodsreceipt/GoodsReceipt/QueryGoodsReceiptCandidates-LineWithoutName"));
         whenModal<TfrmVaremottakAPIStart>([](TfrmVaremottakAPIStart* start) {
             Q_EMIT start->lcLeverandor->activated(0);
             start->mePakkseddelNr->setText(QStringLiteral("PS-2002"));

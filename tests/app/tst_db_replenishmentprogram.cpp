@@ -66,7 +66,7 @@ private Q_SLOTS:
     void theFiltersAskTheirStatesAndTheStatesAreNamed()
     {
         tell(QStringLiteral("Replenishment/GetReplenishmentOrders"),
-             QStringLiteral("Replenishment/GetReplenishmentOrders-States"));
+             QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrders-States"));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         QStringList states;
@@ -92,7 +92,7 @@ private Q_SLOTS:
     void aCancelledOrderAsksBeforeTheRestAreReceived()
     {
         tell(QStringLiteral("Replenishment/GetReplenishmentOrders"),
-             QStringLiteral("Replenishment/GetReplenishmentOrders-InTransit"));
+             QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrders-InTransit"));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         using Dialog = TfrmPaafyllingsordreMottattUtenAntallDlg;
@@ -131,9 +131,9 @@ private Q_SLOTS:
     void countedLinesCompleteAsACorrectionOrder()
     {
         tell(QStringLiteral("Replenishment/GetReplenishmentOrders"),
-             QStringLiteral("Replenishment/GetReplenishmentOrders-InTransit"));
+             QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrders-InTransit"));
         tell(QStringLiteral("Replenishment/GetOrderDiscrepancies"),
-             QStringLiteral("Replenishment/GetOrderDiscrepancies-Counted"));
+             QStringLiteral("goodsreceipt/Replenishment/GetOrderDiscrepancies-Counted"));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         QString label;
@@ -160,9 +160,9 @@ private Q_SLOTS:
     void anOrderHasAParcelReceivedWithItsQuantityCorrected()
     {
         tell(QStringLiteral("Replenishment/GetReplenishmentOrders"),
-             QStringLiteral("Replenishment/GetReplenishmentOrders-InTransit"));
+             QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrders-InTransit"));
         tell(QStringLiteral("Replenishment/GetReplenishmentOrderDetail"),
-             QStringLiteral("Replenishment/GetReplenishmentOrderDetail-InTransit"));
+             QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrderDetail-InTransit"));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         QStringList warnings;
@@ -172,6 +172,10 @@ private Q_SLOTS:
                     dialog->meConfirmedQty->setText(typed);
                     warnings << (dialog->lblQtyWarning->isVisible() ? dialog->lblQtyWarning->text()
                                                                     : QString());
+                }
+                for (const QString& typed : {QStringLiteral("1000001"), QStringLiteral("-1000001")}) {
+                    dialog->meConfirmedQty->setText(typed);
+                    dialog->btnComplete->click();
                 }
                 dialog->meConfirmedQty->setText(QStringLiteral("9"));
                 dialog->btnComplete->click();
@@ -184,6 +188,8 @@ private Q_SLOTS:
                 corrected = dialog->grdKolliLinje->item(0, 4)->text();
                 dialog->btnComplete->click();
             });
+        for (int refused = 0; refused < 2; ++refused)
+            till.prompter.expectMessage(QStringLiteral("Du må oppgi et gyldig bekreftet antall"));
         QList<int> waitingLines;
         bool completable = false;
         inTheList(till, [&](TfrmPaafyllingsordreListe* list) {
@@ -220,11 +226,11 @@ private Q_SLOTS:
     void aRefusedParcelReceiptKeepsTheDialogOpen()
     {
         tell(QStringLiteral("Replenishment/GetReplenishmentOrders"),
-             QStringLiteral("Replenishment/GetReplenishmentOrders-InTransit"));
+             QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrders-InTransit"));
         tell(QStringLiteral("Replenishment/GetReplenishmentOrderDetail"),
-             QStringLiteral("Replenishment/GetReplenishmentOrderDetail-InTransit"));
+             QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrderDetail-InTransit"));
         tell(QStringLiteral("Replenishment/UpdateOrderReceivedParcel"),
-             QStringLiteral("Replenishment/UpdateOrderReceivedParcel-Refused"));
+             QStringLiteral("goodsreceipt/Replenishment/UpdateOrderReceivedParcel-Refused"));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         bool stayedOpen = false;
@@ -253,7 +259,7 @@ private Q_SLOTS:
     void theIncomingParcelsArePrintedOldestOrderFirst()
     {
         tell(QStringLiteral("Replenishment/GetReplenishmentOrders"),
-             QStringLiteral("Replenishment/GetReplenishmentOrders-InTransit"));
+             QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrders-InTransit"));
         BackOfficeStockTill till(api_);
         QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
         inTheList(till, [](TfrmPaafyllingsordreListe* list) {

@@ -30,7 +30,7 @@ namespace {
 
 bool tell(BackOfficePeer& peer, const QString& route, const QString& fixture)
 {
-    QFile file(QStringLiteral(LUMORA_BACKOFFICE_FIXTURES_DIR "/") + fixture + QStringLiteral(".json"));
+    QFile file(QStringLiteral(LUMORA_GOODSRECEIPT_FIXTURES_DIR "/") + fixture + QStringLiteral(".json"));
     return file.open(QIODevice::ReadOnly) &&
            peer.setReply(QJsonObject{{"route", route}, {"body", QString::fromUtf8(file.readAll())}});
 }
