@@ -63,7 +63,7 @@ TfrmMailMain::TfrmMailMain(MailboxServices services, QWidget* parent)
     grdMeldinger->horizontalHeader()->setStretchLastSection(true);
     grdMeldinger->setColumnWidth(0, 220);
     grdMeldinger->setColumnWidth(1, 220);
-    grdMeldinger->setColumnWidth(2, 140);
+    grdMeldinger->setColumnWidth(2, 170);
     memTekst = new MessageTextView(this);
     memTekst->setObjectName(QStringLiteral("memTekst"));
     lstVedlegg = new QListWidget(this);

@@ -45,7 +45,7 @@ TfrmNyeMeldinger::TfrmNyeMeldinger(MailboxServices services, QWidget* parent)
     grdMeldinger->horizontalHeader()->setStretchLastSection(true);
     grdMeldinger->setColumnWidth(0, 200);
     grdMeldinger->setColumnWidth(1, 200);
-    grdMeldinger->setColumnWidth(2, 140);
+    grdMeldinger->setColumnWidth(2, 170);
     memTekst = new MessageTextView(this);
     memTekst->setObjectName(QStringLiteral("memTekst"));
     memTekst->setReadOnly(true);

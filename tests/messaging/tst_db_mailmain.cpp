@@ -30,7 +30,10 @@ public:
     {
         QFile script(folder_.filePath(QStringLiteral("lp")));
         script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/printed\"\n");
+        // Written aside and moved into place, so the test never reads half of it.
+        script.write(
+            "#!/bin/sh\nd=$(dirname \"$0\")\nfor a in \"$@\"; do echo \"$a\"; done > \"$d/printing\"\n"
+            "mv \"$d/printing\" \"$d/printed\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         path_ = qgetenv("PATH");

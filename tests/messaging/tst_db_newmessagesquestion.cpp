@@ -1,5 +1,6 @@
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
+#include "frame/ui/AutoAnswerCountdown.h"
 #include "frame/ui/ConfirmDialog.h"
 #include "frame/ui/WidgetPrompter.h"
 #include "MailboxRig.h"
@@ -38,7 +39,8 @@ private Q_SLOTS:
             [&](QDialog* dialog) {
                 for (QLabel* label : dialog->findChildren<QLabel*>())
                     question += label->text() + QLatin1Char('|');
-                rig.clock.advanceSecs(600);
+                // Ten minutes and a second without a touch.
+                rig.clock.advanceSecs(AutoAnswerCountdown::DelaySeconds + 1);
                 closedByItself = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
             });
         bool listShown = false;

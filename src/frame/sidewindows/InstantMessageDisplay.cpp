@@ -203,12 +203,12 @@ void TfraInstantMessageDisplay::UpdateMessages()
     }
     fPanel->setTitle(fMessages.empty() ? QStringLiteral("Ingen meldinger")
                                        : QStringLiteral("Meldinger (%1)").arg(fMessages.size()));
-    updateVisibility();
+    UpdateVisibility();
     fScrollBox->setUpdatesEnabled(true);
     fScrollBox->update();
 }
 
-void TfraInstantMessageDisplay::updateVisibility()
+void TfraInstantMessageDisplay::UpdateVisibility()
 {
     const bool somethingToTell = !fMessages.empty() || !clickAndCollect_->InformationText().isEmpty();
     setVisible(somethingToTell);

@@ -98,6 +98,8 @@ public:
                     const QDateTime& AExpiryTime, int ADisplayOptions);
     // Reads the messages again (after each check) and shows or hides the panel.
     void UpdateMessages();
+    // Shown while it has messages or waiting click-and-collect orders to tell.
+    void UpdateVisibility();
     // One step of the blinking of the priority-1 titles.
     void timBlinkerTimer();
 
@@ -106,8 +108,6 @@ public:
     const QTimer& BlinkTimer() const { return *timBlinker; }
 
 private:
-    void updateVisibility();
-
     TClickAndCollectSection* clickAndCollect_ = nullptr;
     QGroupBox* fPanel = nullptr;
     QScrollArea* fScrollBox = nullptr;

@@ -41,7 +41,7 @@ void MessagePanel::ClickAndCollectInfo(int openOrders, const QDateTime& newestOr
         section.PlayNewClickAndCollectSound();
     section.SetInformationText(texts.sectionText);
     statusBar_.SetPanelText(MainStatusBar::ClickAndCollectPanel, texts.panelText);
-    display_->UpdateMessages();
+    display_->UpdateVisibility();
 }
 
 void MessagePanel::MessagesChecked()
