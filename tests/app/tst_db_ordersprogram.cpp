@@ -559,14 +559,19 @@ private Q_SLOTS:
     void aNewCustomerOrderIsTakenAndPaidInASale_data()
     {
         QTest::addColumn<bool>("downAtCompletion");
-        QTest::newRow("the back office answers") << false;
-        QTest::newRow("the back office down as the sale completes") << true;
+        QTest::addColumn<QString>("given"); // the cash the customer hands over for the 100,00
+        QTest::newRow("the back office answers, 50,00 back") << false << "150";
+        QTest::newRow("the back office down as the sale completes") << true << "100";
     }
     void aNewCustomerOrderIsTakenAndPaidInASale()
     {
         QFETCH(bool, downAtCompletion);
+        QFETCH(QString, given);
         QVERIFY(backOffice_.holdProductOrders({}));
         OrdersTill till(backOffice_, nullptr, true);
+        // Cash handed over beyond the amount comes back as change.
+        IniFile(till.iniFileName())
+            .WriteString(QStringLiteral("General"), QStringLiteral("AutoAddCashChange"), QStringLiteral("1"));
         db::Connection& c = till.database.connection();
         c.exec("UPDATE INNSTILLINGER SET IN_VU_ID = NULL");
         c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (1042, 'OLA NORDMANN')");
@@ -600,8 +605,7 @@ private Q_SLOTS:
         int statusWhileOpen = -1;
         whenModal<TfrmBetalingWindow>([&](TfrmBetalingWindow* payment) {
             statusWhileOpen = backOffice_.productOrders().first().toObject().value("statusId").toInt();
-            QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")),
-                             QStringLiteral("100"));
+            QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")), given);
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
             QTRY_VERIFY(complete->isEnabled());
