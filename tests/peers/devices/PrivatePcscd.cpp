@@ -51,13 +51,15 @@ bool PrivatePcscd::start()
          QStringLiteral("mount --bind \"$0\" /run/pcscd && exec pcscd -f -i -c \"$1\" >\"$2\" 2>&1"), run_,
          conf_, log_});
     daemon_.start();
-    // The service says it is ready once the virtual reader waits for its cards.
+    // The service says it is ready once the virtual reader waits for its cards; its socket may come a
+    // moment after.
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && daemon_.state() != QProcess::NotRunning) {
         QFile said(log_);
-        if (said.open(QIODevice::ReadOnly) && said.readAll().contains("daemon ready")) {
-            started_ = QFileInfo::exists(run_ + QStringLiteral("/pcscd.comm"));
-            return started_;
+        if (said.open(QIODevice::ReadOnly) && said.readAll().contains("daemon ready") &&
+            QFileInfo::exists(run_ + QStringLiteral("/pcscd.comm"))) {
+            started_ = true;
+            return true;
         }
         QThread::msleep(50);
     }
