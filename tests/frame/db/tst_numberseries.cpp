@@ -93,7 +93,9 @@ private Q_SLOTS:
     void eightThreadsGetDistinctNumbers()
     {
         // The whole run stays well inside SQLite's busy timeout: its waiting writers are not served in turn,
-        // so in a longer run one of them could wait past it on a loaded machine.
+        // so in a longer run one of them could wait past it on a loaded machine. The threads' commits do not
+        // wait for the disk, which has no part in handing out distinct numbers and, shared with other work,
+        // could stretch the run past that timeout on its own.
         constexpr int threads = 8;
         constexpr int perThread = 100;
         std::vector<std::vector<qint64>> taken(threads);
@@ -103,6 +105,8 @@ private Q_SLOTS:
             workers.emplace_back([&, t] {
                 try {
                     auto own = database_->connect();
+                    if (own->engine() == db::Engine::SQLite)
+                        own->exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
                     db::NumberSeries series(*own);
                     for (int i = 0; i < perThread; ++i) {
                         // Half of them inside a transaction of the caller's.
