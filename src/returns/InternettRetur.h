@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/ui/Generic.h"
 #include "frame/actionhandlers/ReusedWindows.h"
+#include "frame/ui/Generic.h"
 #include "returns/CustomerOrderReturnLines.h"
 #include "returns/ReturnDialogServices.h"
 #include "returns/WebOrderReturnCompletion.h"
