@@ -309,6 +309,7 @@ void TfrmReturFraKvitteringDlg::showPurchase(std::optional<OriginalPurchase> pur
             amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             dbgBetalinger->setItem(row, 1, amount);
         }
+        dbgBetalinger->resizeColumnsToContents();
     }
     filling_ = false;
 }
