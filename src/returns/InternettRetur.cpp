@@ -56,7 +56,7 @@ QColor webStatusColour(int status)
 } // namespace
 
 TfrmInternettRetur::TfrmInternettRetur(WebOrderReturnParts parts, QWidget* parent)
-    : QDialog(parent)
+    : TfrmGeneric(parent)
     , p_(std::move(parts))
 {
     setObjectName(QStringLiteral("frmInternettRetur"));
@@ -152,6 +152,7 @@ TfrmInternettRetur::TfrmInternettRetur(WebOrderReturnParts parts, QWidget* paren
     connect(btnFullfor, &QPushButton::clicked, this, [this] { complete(); });
     connect(btnTilbake, &QPushButton::clicked, this, [this] { back(); });
     showState();
+    FormCreate();
 }
 
 void TfrmInternettRetur::Execute(const QString& An_Id)
@@ -194,7 +195,7 @@ bool TfrmInternettRetur::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TfrmGeneric::eventFilter(watched, event);
 }
 
 IapiProductOrderDto TfrmInternettRetur::queryOrder(int number, bool byInternalInfo) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/actionhandlers/ReusedWindows.h"
+#include "frame/ui/Generic.h"
 #include "returns/CustomerOrderReturnLines.h"
 #include "returns/ReturnDialogServices.h"
 #include "returns/WebOrderReturnCompletion.h"
@@ -8,7 +9,6 @@
 
 #include <functional>
 #include <memory>
-#include <QDialog>
 
 class PrintJob;
 class QCheckBox;
@@ -43,7 +43,7 @@ struct WebOrderReturnParts
 // "Retur av internett-ordrer": a web order brought back to the shop, registered in the back office as a
 // return order with a credit reference, the defective items sent on as an order of their own, and two
 // return slips printed, the customer's to sign. No sale is made.
-class TfrmInternettRetur final : public QDialog, public IEmployeeWindow
+class TfrmInternettRetur final : public TfrmGeneric, public IEmployeeWindow
 {
     Q_OBJECT
 

@@ -54,7 +54,7 @@ bool scannedDigitsOnly(const QString& text)
 } // namespace
 
 TfrmKundebestillingRetur::TfrmKundebestillingRetur(ReturnDialogServices services, QWidget* parent)
-    : QDialog(parent)
+    : TfrmGeneric(parent)
     , s_(std::move(services))
     , ignoreEan13Decoding_(
           s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("IgnoreEan13DeCoding"), false))
@@ -157,6 +157,7 @@ TfrmKundebestillingRetur::TfrmKundebestillingRetur(ReturnDialogServices services
     connect(btnFullfor, &QPushButton::clicked, this, [this] { complete(); });
     connect(btnAvbryt, &QPushButton::clicked, this, [this] { cancel(); });
     showState();
+    FormCreate();
 }
 
 std::optional<ProductOrderReturn> TfrmKundebestillingRetur::Execute()
@@ -180,7 +181,7 @@ void TfrmKundebestillingRetur::SetKeyboardVisible(bool visible)
 
 void TfrmKundebestillingRetur::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TfrmGeneric::showEvent(event);
     meScan->setFocus();
 }
 
@@ -196,7 +197,7 @@ bool TfrmKundebestillingRetur::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TfrmGeneric::eventFilter(watched, event);
 }
 
 void TfrmKundebestillingRetur::findOrder()

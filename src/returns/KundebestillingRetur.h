@@ -1,10 +1,10 @@
 #pragma once
 
+#include "frame/ui/Generic.h"
 #include "returns/CustomerOrderLookup.h"
 #include "returns/ReturnDialogServices.h"
 
 #include <optional>
-#include <QDialog>
 
 class QCheckBox;
 class QFrame;
@@ -16,7 +16,7 @@ class TfraTastatur;
 
 // "Retur av kundebestilling": a customer order found by its number, with its related orders, and the
 // returned items counted by scanning them, no more of each line than was delivered and not credited before.
-class TfrmKundebestillingRetur final : public QDialog
+class TfrmKundebestillingRetur final : public TfrmGeneric
 {
     Q_OBJECT
 

@@ -44,7 +44,7 @@ constexpr int SearchRestMs = 500;
 } // namespace
 
 TfrmReturFraKvitteringDlg::TfrmReturFraKvitteringDlg(ReturnDialogServices services, QWidget* parent)
-    : QDialog(parent)
+    : TfrmGeneric(parent)
     , s_(std::move(services))
     , aliasName_(
           s_.ini.ReadString(QStringLiteral("General"), QStringLiteral("AliasNameOnReceipt"), QString()))
@@ -134,7 +134,8 @@ TfrmReturFraKvitteringDlg::TfrmReturFraKvitteringDlg(ReturnDialogServices servic
     buttons->addWidget(OKBtn);
     buttons->addWidget(CancelBtn);
     layout->addLayout(buttons);
-    setFixedSize(980, 720);
+    resize(980, 720);
+    SetFixedSize(true);
 
     timFind = new QTimer(this);
     timFind->setObjectName(QStringLiteral("timFind"));
@@ -153,6 +154,7 @@ TfrmReturFraKvitteringDlg::TfrmReturFraKvitteringDlg(ReturnDialogServices servic
     connect(OKBtn, &QPushButton::clicked, this, [this] { ok(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     setBusy(false);
+    FormCreate();
 }
 
 bool TfrmReturFraKvitteringDlg::apiAvailable() const
@@ -307,6 +309,7 @@ void TfrmReturFraKvitteringDlg::showPurchase(std::optional<OriginalPurchase> pur
             amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             dbgBetalinger->setItem(row, 1, amount);
         }
+        dbgBetalinger->resizeColumnsToContents();
     }
     filling_ = false;
 }

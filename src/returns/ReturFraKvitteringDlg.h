@@ -1,10 +1,10 @@
 #pragma once
 
+#include "frame/ui/Generic.h"
 #include "returns/OriginalPurchase.h"
 #include "returns/ReturnDialogServices.h"
 
 #include <optional>
-#include <QDialog>
 #include <QElapsedTimer>
 
 class QCheckBox;
@@ -19,7 +19,7 @@ class TfraTastatur;
 
 // "Retur fra opprinnelig bong": the purchase found by its receipt's barcode or through the receipt finder,
 // its lines with what was returned of them before, and the lines the clerk ticks for return.
-class TfrmReturFraKvitteringDlg final : public QDialog
+class TfrmReturFraKvitteringDlg final : public TfrmGeneric
 {
     Q_OBJECT
 

@@ -455,7 +455,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", "opens TfrmLojaleKunderDlg");
         censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", "opens TfrmKundeSok");
         censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11): the order list on the back-office database; with the back office it opens TfrmLumoraOrdreAPI");
-        censusRow("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "the back office (12): without its API no web order can be found; with it it opens TfrmInternettRetur");
         censusRow("TfrmMain", "actiRapportutvalg", "Rapporter...", "opens TfrmRapportutvalg");
         censusRow("TfrmMain", "actiStatistikk", "Statistikk", "opens TfrmStatistikk");
         censusRow("TfrmMain", "actiPrintOppgjorCopy", "Kopi oppgjør", "opens TfrmPrintCopy");
@@ -553,7 +553,7 @@ private Q_SLOTS:
         censusRow("TfrmOrdre", "actiTaxFree", "TaxFree", "opens TfrmTaxFreeGlobalBlueDlg");
         censusRow("TfrmOrdre", "actiShowStockItem", "Visningsvare", "changes the current line");
         censusRow("TfrmOrdre", "actiPrintCopy", "Kopi av bong...", "opens TfrmPrintCopy");
-        censusRow("TfrmOrdre", "sBtnReturn", "Retur", "asks: Du har allerede begynt å registrere varer i denne bongen. Fortsette likevel?");
+        censusRow("TfrmOrdre", "sBtnReturn", "Retur", "opens TfrmReturMetodeDlg");
         censusRow("TfrmOrdre", "bbtnMedlem", "Medlem", "opens TfrmLojaleKunderDlg");
         censusRow("TfrmOrdre", "btnKuponger", "Kuponger", "disabled: no club member on the sale");
         censusRow("TfrmOrdre", "bbtnSagio1", "Velg kortleser 1", "hidden: no purse-card reader on the demo shop");

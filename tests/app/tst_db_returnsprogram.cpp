@@ -1,14 +1,17 @@
+#include "app/ReturnsBinding.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
 #include "frame/login/Identity.h"
+#include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/ProgramFolder.h"
 #include "payment/BetalingWindow.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "ProgramMainWindowRig.h"
+#include "returns/InternettRetur.h"
 #include "returns/ReturFraKvitteringDlg.h"
 #include "returns/ReturMetodeDlg.h"
 #include "returns/SaleReturnWindows.h"
@@ -95,6 +98,11 @@ struct ReturnsTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
                         QStringLiteral("0"));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableInternetReturns"),
+                        QStringLiteral("1"));
+        // The return's own questions, reason and status of the goods, are not what this till is about.
+        for (const char* question : {"RequireReasonOnReturnOfGoods", "AskForProductStatusOnReturns"})
+            ini.WriteString(QStringLiteral("General"), QString::fromLatin1(question), QStringLiteral("0"));
 
         MainWindowParts parts = this->parts();
         parts.employee = std::make_unique<IdentityEmployee>(clock);
@@ -108,6 +116,7 @@ struct ReturnsTill : ProgramMainWindowRig
             host->setReturnWindows(&SaleReturnWindows::forSalesWindow);
             return host;
         };
+        BindReturnWindows(parts, prompter, clock);
         window = std::make_unique<TfrmMain>(std::move(parts));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});
@@ -118,7 +127,7 @@ struct ReturnsTill : ProgramMainWindowRig
     ~ReturnsTill()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmOrdre*>(widget))
+            if (qobject_cast<TfrmOrdre*>(widget) || qobject_cast<TfrmInternettRetur*>(widget))
                 delete widget;
         close();
     }
@@ -184,7 +193,11 @@ private Q_SLOTS:
         QCOMPARE(ordre.memOrdre.asMoney(QStringLiteral("Or_TotalEksMva")), Money::fromUnits(-288));
         const qint64 orId = ordre.memOrdre.asInteger(QStringLiteral("Or_Id"));
 
+        // 360,00 paid back in cash.
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
         whenModal<TfrmBetalingWindow>([](TfrmBetalingWindow* payment) {
+            payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"))
+                ->setText(QStringLiteral("-360,00"));
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
             QTRY_VERIFY(complete->isEnabled());
@@ -216,6 +229,45 @@ private Q_SLOTS:
                      .first(QStringLiteral("N"))
                      .toInt(),
                  1);
+    }
+
+    // "Internettretur" on the main window: the clerk logs in and the web order's lines are shown.
+    void theWebOrderReturnOpensFromTheMainWindow()
+    {
+        QFile file(TestEnvironment::sourceDir() +
+                   QStringLiteral("/tests/fixtures/backoffice/ProductOrder/Query-BackOfficeShape.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject order =
+            QJsonDocument::fromJson(file.readAll()).object().value("orders").toArray().first().toObject();
+        QJsonObject line = order.value("orderLines").toArray().first().toObject();
+        line.insert("itemId", "1001");
+        line.insert("deliverCount", 1);
+        line.insert("discountPercent", 0);
+        line.insert("costPrice", 40);
+        order.insert("id", 811);
+        order.insert("typeId", 2);
+        order.insert("typeExId", 0);
+        order.insert("orderLines", QJsonArray{line});
+        QVERIFY(backOffice_.holdProductOrders({order}));
+        ReturnsTill till(backOffice_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        whenModal<TfrmLogin>([](TfrmLogin* login) {
+            auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
+            number->clear();
+            QTest::keyClicks(number, QStringLiteral("7"));
+            QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiInternettRetur"))->trigger();
+        TfrmInternettRetur* form = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<TfrmInternettRetur*>(top); found && found->isVisible())
+                form = found;
+        QVERIFY(form);
+        form->meScan->setText(QStringLiteral("811"));
+        QTest::keyClick(form->meScan, Qt::Key_Return);
+        QCOMPARE(form->Origin_Or_Id(), 811);
+        QCOMPARE(form->Lines().rows.size(), 1);
+        QCOMPARE(till.prompter.problems(), QString());
     }
 
     // Cancelled in the method dialog, the button is released and nothing is added.

@@ -38,14 +38,15 @@ QJsonObject shotSale(int id, int day, const QJsonArray& lines)
     sale.insert("departmentId", 5012);
     sale.insert("cashPointId", "3");
     sale.insert("phone", "99887766");
-    sale.insert("barCode", QStringLiteral("20000%1").arg(id, 8, 10, QLatin1Char('0')));
+    sale.insert("barCode", QStringLiteral("2000000000000%1").arg(id, 7, 10, QLatin1Char('0')));
     sale.insert("receiptId", QStringLiteral("12-3-%1").arg(id));
     sale.insert("orderDate", QStringLiteral("2026-02-%1T10:00:00.000").arg(day, 2, 10, QLatin1Char('0')));
     QJsonArray withLines;
     const QJsonObject model = sale.value("shopOrderLineCollection").toArray().first().toObject();
     for (const QJsonValue& value : lines) {
         QJsonObject line = model;
-        for (auto it = value.toObject().begin(); it != value.toObject().end(); ++it)
+        const QJsonObject given = value.toObject();
+        for (auto it = given.begin(); it != given.end(); ++it)
             line.insert(it.key(), it.value());
         withLines.append(line);
     }
