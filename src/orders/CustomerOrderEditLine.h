@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/Money.h"
+#include "frame/Nullable.h"
 #include "frame/Percent.h"
 #include "frame/Quantity.h"
 
@@ -21,11 +22,17 @@ struct CustomerOrderEditLine
     Percent Ol_Mvasats;
     Money Ol_Pris; // incl. VAT
     Percent Ol_Rabatt;
+    TNullable<Percent> Ol_MaksRabatt; // the product's, for lines added in the editor
 
     Money Ol_Linjesum() const
     {
         const Money gross = Ol_Pris.multipliedBy(Ol_Bestilt);
         return gross - Ol_Rabatt.of(gross);
+    }
+    Money Ol_PrisEksMva() const
+    {
+        constexpr qint64 hundred = 100 * Percent::MicrosPerPercent;
+        return Ol_Pris.multipliedByRatio(hundred, hundred + Ol_Mvasats.micros());
     }
     friend bool operator==(const CustomerOrderEditLine&, const CustomerOrderEditLine&) = default;
 };

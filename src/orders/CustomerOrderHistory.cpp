@@ -1,19 +1,39 @@
 #include "orders/CustomerOrderHistory.h"
 
-#include <QJsonArray>
+namespace {
 
-QJsonObject CustomerOrderHistory::WithChange(QJsonObject data, const QDateTime& at, const QString& An_Id,
-                                             const QString& change)
+ApiJsonObjectPtr copyOf(const ApiJsonObjectPtr& object)
+{
+    return object ? std::make_shared<ApiJsonObject>(*object) : ApiJsonObject::create();
+}
+
+ApiJsonObjectPtr objectMember(const ApiJsonObject& object, const QString& name)
+{
+    const ApiJsonValue* member = object.find(name);
+    return member && member->type() == ApiJsonValue::Type::Object ? member->toObject() : nullptr;
+}
+
+} // namespace
+
+ApiJsonObjectPtr CustomerOrderHistory::WithChange(const ApiJsonObjectPtr& data, const QDateTime& at,
+                                                  const QString& An_Id, const QString& change)
 {
     const QString historyKey = QStringLiteral("LumoraPosSiSHistory");
     const QString changesKey = QStringLiteral("Changes");
-    QJsonObject history = data.value(historyKey).toObject();
-    QJsonArray changes = history.value(changesKey).toArray();
-    changes.append(QJsonObject{
-        {QStringLiteral("Time"), at.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))},
-        {QStringLiteral("EmployeeId"), An_Id},
-        {QStringLiteral("Change"), change}});
-    history.insert(changesKey, changes);
-    data.insert(historyKey, history);
-    return data;
+    ApiJsonObjectPtr result = copyOf(data);
+    ApiJsonObjectPtr history = copyOf(objectMember(*result, historyKey));
+    auto changes = ApiJsonArray::create();
+    if (const ApiJsonValue* before = history->find(changesKey);
+        before && before->type() == ApiJsonValue::Type::Array)
+        for (const ApiJsonValue& entry : before->toArray()->items())
+            changes->append(entry);
+    auto entry = ApiJsonObject::create();
+    entry->add(QStringLiteral("Time"),
+               ApiJsonValue::string(at.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+    entry->add(QStringLiteral("EmployeeId"), ApiJsonValue::string(An_Id));
+    entry->add(QStringLiteral("Change"), ApiJsonValue::string(change));
+    changes->append(ApiJsonValue::object(entry));
+    history->set(changesKey, ApiJsonValue::array(changes));
+    result->set(historyKey, ApiJsonValue::object(history));
+    return result;
 }
