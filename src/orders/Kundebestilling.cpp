@@ -334,6 +334,7 @@ void TfrmKundebestilling::showOrder()
             grdLinjer->setItem(row, 5, lineCell(line.Ol_Rabatt.toString(locale_, 2), true));
             grdLinjer->setItem(row, 6, lineCell(line.Ol_Linjesum().toString(locale_), true));
         }
+        grdLinjer->resizeColumnsToContents();
         if (editor_.currentRow() >= 0)
             grdLinjer->setCurrentCell(editor_.currentRow(), 0);
     }

@@ -180,10 +180,17 @@ int main(int argc, char** argv)
         },
         &mainWindow);
     editor.resize(1024, 700);
-    QTimer::singleShot(0, &editor, [&] {
+    // Taken once the order has come and the editor shows it.
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, &editor, [&] {
+        if (!editor.isVisible() || !editor.editor().HasOrder())
+            return;
+        shown.stop();
+        editor.grdLinjer->setCurrentCell(0, 0);
         shots.save(&editor, QStringLiteral("TfrmKundebestilling"));
         editor.done(QDialog::Rejected);
     });
+    shown.start(20);
     editor.Edit(QStringLiteral("1"), 701);
     return 0;
 }
