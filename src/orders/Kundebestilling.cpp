@@ -211,17 +211,6 @@ void TfrmKundebestilling::SetReadyForScan(bool ASelectAll)
         edScan->selectAll();
 }
 
-bool TfrmKundebestilling::KeyboardVisible() const
-{
-    return chkVisTastatur->isChecked();
-}
-
-void TfrmKundebestilling::SetKeyboardVisible(bool visible)
-{
-    chkVisTastatur->setChecked(visible);
-    fraTastatur->setVisible(visible);
-}
-
 void TfrmKundebestilling::scanEntered()
 {
     if (editor_.HasOrder())

@@ -43,8 +43,6 @@ public:
     bool InitiatePaymentOnClose() const { return editor_.InitiatePaymentOnClose(); }
     // "Avbryt": closes once the clerk agrees to drop what was changed.
     void reject() override;
-    bool KeyboardVisible() const;
-    void SetKeyboardVisible(bool visible);
 
     QLabel* lblScan;
     QLineEdit* edScan;

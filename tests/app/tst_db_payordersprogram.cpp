@@ -159,7 +159,10 @@ private Q_SLOTS:
         QList<bool> keyboard;
         QList<bool> payOnAccount;
         QList<bool> customerDown;
+        bool active = false;
         whenModal<TfrmBetalLumoraOrdre>([&](TfrmBetalLumoraOrdre* window) {
+            // Focus moves only within the active window.
+            active = QTest::qWaitForWindowActive(window);
             window->edSok->setFocus();
             keyboard << window->fraTastaturFull->isVisible();
             payOnAccount << window->btnBetalTilKonto->isVisible();
@@ -174,6 +177,7 @@ private Q_SLOTS:
             window->CancelBtn->click();
         });
         sale->findChild<QAction*>(QStringLiteral("actiBetalLumoraOrdre"))->trigger();
+        QVERIFY(active);
         QCOMPARE(keyboard, (QList<bool>{true, false}));
         QCOMPARE(payOnAccount, (QList<bool>{false, true}));
         QCOMPARE(customerDown, (QList<bool>{false, false}));

@@ -226,6 +226,14 @@ private Q_SLOTS:
         QTest::newRow("click and collect") << QJsonArray{editorCustomerOrder(350, 100, 1, 8)}
                                            << "Ordre av denne typen kan ikke retur-registreres her";
         QTest::newRow("none") << QJsonArray{} << "Ordren ble ikke funnet";
+        QJsonObject incomplete = editorCustomerOrder();
+        QJsonArray lines = incomplete.value("orderLines").toArray();
+        QJsonObject line = lines.at(1).toObject();
+        line.insert("deliverCount", QJsonValue());
+        lines.replace(1, line);
+        incomplete.insert("orderLines", lines);
+        QTest::newRow("a line without its delivered count")
+            << QJsonArray{incomplete} << "Ordre 4711 mangler opplysninger og kan ikke endres her";
         QTest::newRow("two") << QJsonArray{editorCustomerOrder(), editorCustomerOrder()}
                              << "Mer enn en ordre funnet med ordrenummer 4711";
     }
