@@ -672,8 +672,12 @@ void TfrmLumoraOrdreAPI::editCustomerOrder()
     TfrmOrdreBetalingDlg amount(parts_.locale, this);
     if (!amount.Execute(head.Or_OrdresumInklMva, head.Or_BetaltBelop))
         return;
+    // The clerk may have chosen another order in the editor: the one saved is paid.
+    ListedOrder saved = order;
+    saved.Or_Id = head.Or_Id;
+    saved.Or_Ku_Id = head.Or_Ku_Id;
     OrdersIntoSale sales(parts_.sales, parts_.prompter);
-    CurrentOrdre = sales.AddOrderPaymentLine(CurrentOrdre, order, amount.GetAmount(), An_Id, An_Navn);
+    CurrentOrdre = sales.AddOrderPaymentLine(CurrentOrdre, saved, amount.GetAmount(), An_Id, An_Navn);
     close();
 }
 

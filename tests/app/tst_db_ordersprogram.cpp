@@ -286,8 +286,8 @@ QStringList registeredPayments(BackOfficePeer& backOffice, int receipt)
     return registered;
 }
 
-// Customer order 4711 of Kari Nordmann: one Regnjakke of 125,00 incl. VAT, paid in full.
-QJsonObject paidCustomerOrder()
+// A customer order of Kari Nordmann: one Regnjakke of 125,00 incl. VAT, paid in full.
+QJsonObject paidCustomerOrder(int id)
 {
     QJsonObject order = QJsonDocument::fromJson(fixtureText("CustomerOrderQuery.json").toUtf8())
                             .object()
@@ -295,11 +295,11 @@ QJsonObject paidCustomerOrder()
                             .toArray()
                             .first()
                             .toObject();
-    order.insert("id", 4711);
+    order.insert("id", id);
     order.insert("currencyId", "NOK");
     order.insert("invoiceDate", QJsonValue());
     QJsonObject line = order.value("orderLines").toArray().first().toObject();
-    line.insert("orderId", 4711);
+    line.insert("orderId", id);
     line.insert("itemId", "4001");
     line.insert("itemName", "Regnjakke");
     line.insert("price", 100);
@@ -308,7 +308,7 @@ QJsonObject paidCustomerOrder()
     order.insert("orderLines", QJsonArray{line});
     order.insert("orderCurrencyTotalOrderedIncDiscountIncVat", 125);
     order.insert("payments", QJsonArray{QJsonObject{{"id", 9701},
-                                                    {"orderId", 4711},
+                                                    {"orderId", id},
                                                     {"status", 1},
                                                     {"amount", 125},
                                                     {"confirmedAmount", 125},
@@ -577,10 +577,18 @@ private Q_SLOTS:
 
     // "Mer info..." shows the change history kept in the order's data.
     // "Endre best." edits the customer order in its editor, the clerk logging in for it; the order goes back
-    // to the back office with the clerk's change entry, and the new balance is paid in a sale.
+    // to the back office with the clerk's change entry, and the new balance is paid in a sale, on the order
+    // saved also when the clerk chose another one in the editor.
+    void editingACustomerOrderSavesItAndPaysTheNewBalance_data()
+    {
+        QTest::addColumn<int>("edited");
+        QTest::newRow("the order focused") << 4711;
+        QTest::newRow("another order chosen in the editor") << 4712;
+    }
     void editingACustomerOrderSavesItAndPaysTheNewBalance()
     {
-        QVERIFY(backOffice_.holdProductOrders(QJsonArray{paidCustomerOrder()}));
+        QFETCH(int, edited);
+        QVERIFY(backOffice_.holdProductOrders(QJsonArray{paidCustomerOrder(4711), paidCustomerOrder(4712)}));
         QVERIFY(backOffice_.setReply(
             QJsonObject{{"route", "ProductOrderHistory/Query"}, {"body", fixtureText("History.json")}}));
         OrdersTill till(backOffice_);
@@ -596,7 +604,12 @@ private Q_SLOTS:
         });
         QStringList shown;
         whenModal<TfrmKundebestilling>([&](TfrmKundebestilling* editor) {
-            shown << editor->lblKunde->text() << editor->edSaldo->text();
+            if (edited != 4711) {
+                editor->btnFinnOrdre->click();
+                QTest::keyClicks(editor->edScan, QString::number(edited));
+                QTest::keyClick(editor->edScan, Qt::Key_Return);
+            }
+            shown << editor->lblOrdrenr->text() << editor->lblKunde->text() << editor->edSaldo->text();
             QTest::keyClicks(editor->edScan, QStringLiteral("4002"));
             QTest::keyClick(editor->edScan, Qt::Key_Return);
             shown << editor->edSaldo->text();
@@ -612,7 +625,7 @@ private Q_SLOTS:
         });
         OrdersTill::press(*list, "btnEndreBest");
         QCOMPARE(till.prompter.problems(), QString());
-        QCOMPARE(shown, (QStringList{"Kari Nordmann", "0,00", "100,00"}));
+        QCOMPARE(shown, (QStringList{QString::number(edited), "Kari Nordmann", "0,00", "100,00"}));
         QCOMPARE(proposed, QStringLiteral("100,00"));
 
         QJsonObject saved;
@@ -634,12 +647,13 @@ private Q_SLOTS:
         TfrmOrdre* sale = till.openSale();
         QVERIFY(sale);
         Ordre& receipt = sale->screen().ordre();
-        QCOMPARE(receipt.memOrdre.asInteger(QStringLiteral("Or_Lumora_Or_Id")), 4711);
+        QCOMPARE(receipt.memOrdre.asInteger(QStringLiteral("Or_Lumora_Or_Id")), edited);
         db::MemTable& receiptLines = receipt.memOrdrelinje;
         QCOMPARE(receiptLines.recordCount(), 1);
         receiptLines.first();
         QCOMPARE(receiptLines.asMoney(QStringLiteral("Ol_Salgspris")), Money::fromUnits(100));
-        QCOMPARE(receiptLines.asString(QStringLiteral("Ol_Navn")), QStringLiteral("Bet. ordre 4711"));
+        QCOMPARE(receiptLines.asString(QStringLiteral("Ol_Navn")),
+                 QStringLiteral("Bet. ordre %1").arg(edited));
     }
 
     void theChangeHistoryOfAnOrderIsShown()
