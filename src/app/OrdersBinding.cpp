@@ -14,14 +14,98 @@
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/MainWindowLink.h"
+#include "orders/Kundebestilling.h"
 #include "orders/KundebestillingDlg.h"
 #include "orders/LocalOrderCustomer.h"
 #include "orders/LumoraOrdreAPI.h"
 #include "orders/ShopCurrencyUnits.h"
 #include "orders/ShopInShopOrderPayment.h"
 #include "orders/ShopInShopPrepareDlg.h"
+#include "orders/WidgetCustomerOrderEditorDialogs.h"
+#include "sales/lookup/ProductSearchOpener.h"
+#include "sales/ShopCatalogue.h"
 
 namespace {
+
+// What a customer-order editor prices from and opens; freed with its window.
+class CustomerOrderEditorServices final : public QObject
+{
+public:
+    CustomerOrderEditorServices(db::Connection& shop, const IniAccess& ini, Prompter& prompter,
+                                WidgetCustomerOrderEditorDialogs::ProductSearch search)
+        : catalogue(shop)
+        , dialogs(ini, prompter, std::move(search))
+    {}
+
+    ShopCatalogue catalogue;
+    WidgetCustomerOrderEditorDialogs dialogs;
+};
+
+THardware* tillDevices(TfrmMain& window)
+{
+    auto* till = dynamic_cast<TillHardware*>(&window.Hardware());
+    return till ? till->Devices() : nullptr;
+}
+
+// The editor over the shop database and the back office, its clerk logging in at the main window's login.
+std::unique_ptr<TfrmKundebestilling> customerOrderEditor(TfrmMain& window, TapiWrapper& api,
+                                                         Prompter& prompter, const Clock& clock,
+                                                         const db::Rows& settings, QWidget* parent)
+{
+    db::Connection& shop = window.DataModule()->adoMain();
+    CustomerOrderEditorSettings editorSettings = CustomerOrderEditorSettings::read(window.Configuration());
+    const db::Rows giftCards =
+        shop.query(QStringLiteral("SELECT Gav_Va_Id FROM GavekortVare WHERE Gav_Aktiv = 1"));
+    for (int row = 0; row < giftCards.size(); ++row)
+        editorSettings.giftCards << giftCards.value(row, 0).toString().trimmed();
+    const auto setting = [&settings](const char* name) {
+        return settings.value(0, QString::fromLatin1(name)).toString().trimmed();
+    };
+    editorSettings.IN_SMARTKORT_VA_ID = setting("IN_SMARTKORT_VA_ID");
+    editorSettings.IN_MIFARE_VA_ID = setting("IN_MIFARE_VA_ID");
+    editorSettings.IN_ZAZUDEDI_RABATT_VA_ID = setting("IN_ZAZUDEDI_RABATT_VA_ID");
+    TdmMainForm* dataModule = window.DataModule();
+    const QString IN_AVDNR = setting("IN_AVDNR");
+    auto services = std::make_unique<CustomerOrderEditorServices>(
+        shop, window.Configuration(), prompter,
+        [&window, &api, &prompter, &shop, dataModule, IN_AVDNR](int Ku_Id, QWidget* over) {
+            const IniAccess& ini = window.Configuration();
+            ProductSearchOpener opener(
+                [&, IN_AVDNR] {
+                    ProductSearchServices search{shop, ProductSearchSettings::read(ini)};
+                    search.prompter = &prompter;
+                    search.programFolder = ProgramFolder::path();
+                    search.avdNr = IN_AVDNR;
+                    search.floatFormat = MainWindowLink::floatFormat();
+                    search.productItems = [&api](const IapiProductItemRequestDto& request) {
+                        return api.Product().BeginGetProductItems(request)->WaitForResultWithDialog();
+                    };
+                    search.LumoraInternetOrderStockControl = ini.ReadBool(
+                        QStringLiteral("General"), QStringLiteral("LumoraInternetOrderStockControl"), false);
+                    return search;
+                },
+                [dataModule] { return dataModule->IsLumoraApiAvailable(); });
+            return opener.OpenForSale(Ku_Id, true, over);
+        });
+    CustomerOrderEditorParts parts{
+        api.ProductOrder(), services->catalogue,
+        editorSettings,     services->dialogs,
+        prompter,           clock,
+        QLocale(),          [dataModule] { return dataModule->IsLumoraApiAvailable(); }};
+    auto editor = std::make_unique<TfrmKundebestilling>(
+        parts,
+        [&window](int level, const QString& defaultId) -> std::optional<CustomerOrderClerk> {
+            TfrmLogin login(window.LoginWindowServices(), &window);
+            if (!login.Login(level, defaultId))
+                return std::nullopt;
+            return CustomerOrderClerk{login.CurrentAn_Id(), login.CurrentAn_Navn(),
+                                      login.CurrentAn_Maks_Rabatt()};
+        },
+        parent);
+    services->dialogs.setParent(editor.get());
+    services.release()->setParent(editor.get());
+    return editor;
+}
 
 // The order windows of the main window: the list over the API; the database's list stays a stand-in.
 class MainWindowOrderWindows final : public IOrderWindows
@@ -44,9 +128,10 @@ public:
         if (!api)
             return standIn_->CreateLumoraOrdreAPI();
         db::Connection& shop = dataModule->adoMain();
-        const db::Rows settings =
-            shop.query(QStringLiteral("SELECT IN_AVDNR, IN_KASSENR, IN_NAVN, IN_ADR1, IN_ADR2, IN_ADR3, "
-                                      "IN_ORGNR, IN_TELEFON, IN_BETALING_VA_ID FROM INNSTILLINGER"));
+        const db::Rows settings = shop.query(
+            QStringLiteral("SELECT IN_AVDNR, IN_KASSENR, IN_NAVN, IN_ADR1, IN_ADR2, IN_ADR3, "
+                           "IN_ORGNR, IN_TELEFON, IN_BETALING_VA_ID, IN_SMARTKORT_VA_ID, IN_MIFARE_VA_ID, "
+                           "IN_ZAZUDEDI_RABATT_VA_ID FROM INNSTILLINGER"));
         const auto setting = [&settings](const char* name) {
             return settings.value(0, QString::fromLatin1(name)).toString();
         };
@@ -82,8 +167,7 @@ public:
                            {},
                            0},
             [&window](const PrintJob& job) {
-                auto* till = dynamic_cast<TillHardware*>(&window.Hardware());
-                THardware* devices = till ? till->Devices() : nullptr;
+                THardware* devices = tillDevices(window);
                 if (TReceiptPrinter* printer = devices ? devices->ReceiptPrinter() : nullptr)
                     job.playOn(*printer);
             },
@@ -99,6 +183,9 @@ public:
                 [&window] { return window.GetInvisibleOrder(); },
                 [&shop](int Ku_Id, const QString& Ku_Navn) { LocalOrderCustomer(shop).Save(Ku_Id, Ku_Navn); },
                 setting("IN_BETALING_VA_ID").trimmed()}};
+        parts.customerOrderEditor = [&window, api, this, settings](QWidget* parent) {
+            return customerOrderEditor(window, *api, prompter_, clock_, settings, parent);
+        };
         if (window.StravikRetail())
             parts.displayTimeline = [&window](int Or_Id) {
                 if (TStravikRetail* pages = window.StravikRetail())

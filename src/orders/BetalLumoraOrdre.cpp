@@ -4,9 +4,12 @@
 #include "frame/Percent.h"
 #include "frame/Prompter.h"
 #include "frame/Quantity.h"
+#include "frame/ui/TastaturFull.h"
 #include "orders/BackOfficeOrderDatabase.h"
 #include "orders/BetalLumoraOrdreBelop.h"
+#include "orders/GridNavigationButtons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -94,6 +97,9 @@ TfrmBetalLumoraOrdre::TfrmBetalLumoraOrdre(BetalLumoraOrdreParts parts, QWidget*
                       QStringLiteral("Forfalt"), QStringLiteral("Tilgjengelig kreditt")},
                      this);
     layout->addWidget(grdKunder, 2);
+    customerNavigation =
+        new GridNavigationButtons([this] { return grdKunder; }, QStringLiteral("btnKunde"), this);
+    layout->addLayout(customerNavigation->layout());
     pages = new QStackedWidget(this);
     grdOrdre = grid("grdOrdre",
                     {QStringLiteral("Ordrenr."), QStringLiteral("Fakturanr."), QStringLiteral("Fakturadato"),
@@ -108,6 +114,16 @@ TfrmBetalLumoraOrdre::TfrmBetalLumoraOrdre(BetalLumoraOrdreParts parts, QWidget*
     pages->addWidget(grdOrdre);
     pages->addWidget(grdLinjer);
     layout->addWidget(pages, 3);
+    orderNavigation =
+        new GridNavigationButtons([this] { return qobject_cast<QTableWidget*>(pages->currentWidget()); },
+                                  QStringLiteral("btnOrdre"), this);
+    layout->addLayout(orderNavigation->layout());
+    fraTastaturFull = new TfraTastaturFull(this);
+    fraTastaturFull->setObjectName(QStringLiteral("fraTastaturFull"));
+    fraTastaturFull->SetEditControl(edSok);
+    fraTastaturFull->hide();
+    layout->addWidget(fraTastaturFull);
+    edSok->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
     const auto button = [this, buttons](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -132,7 +148,9 @@ TfrmBetalLumoraOrdre::TfrmBetalLumoraOrdre(BetalLumoraOrdreParts parts, QWidget*
         if (row != previous)
             guarded([this] { customerChanged(); });
     });
+    connect(grdKunder, &QTableWidget::currentCellChanged, customerNavigation, &GridNavigationButtons::Update);
     connect(grdOrdre, &QTableWidget::currentCellChanged, this, [this] { updateButtons(); });
+    connect(grdLinjer, &QTableWidget::currentCellChanged, orderNavigation, &GridNavigationButtons::Update);
     connect(btnVisOrdrelinjer, &QPushButton::clicked, this,
             [this] { guarded([this] { showLines(pages->currentWidget() == grdOrdre); }); });
     connect(btnBetalTilKonto, &QPushButton::clicked, this, [this] { guarded([this] { payOnAccount(); }); });
@@ -240,6 +258,7 @@ void TfrmBetalLumoraOrdre::showLines(bool shown)
     }
     btnVisOrdrelinjer->setText(pages->currentWidget() == grdLinjer ? QStringLiteral("Skjul ordrelinjer")
                                                                    : QStringLiteral("Vis ordrelinjer"));
+    orderNavigation->Update();
 }
 
 void TfrmBetalLumoraOrdre::payOnAccount()
@@ -320,8 +339,25 @@ void TfrmBetalLumoraOrdre::makeInvoice()
     updateButtons();
 }
 
+bool TfrmBetalLumoraOrdre::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edSok && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        showKeyboard(event->type() == QEvent::FocusIn);
+    return TfrmGeneric::eventFilter(watched, event);
+}
+
+void TfrmBetalLumoraOrdre::showKeyboard(bool shown)
+{
+    if (shown && !fraTastaturFull->Initialized())
+        guarded([this] { fraTastaturFull->Initialize(); });
+    fraTastaturFull->setVisible(shown && fraTastaturFull->Initialized());
+    btnBetalTilKonto->setVisible(!fraTastaturFull->isVisible());
+}
+
 void TfrmBetalLumoraOrdre::updateButtons()
 {
+    customerNavigation->Update();
+    orderNavigation->Update();
     btnSok->setEnabled(!edSok->text().trimmed().isEmpty());
     btnBetalTilKonto->setEnabled(customerRow() >= 0);
     const int row = orderRow();

@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class GridNavigationButtons;
+class TfraTastaturFull;
 
 // What the payment of back-office orders reaches of the till.
 struct BetalLumoraOrdreParts
@@ -56,8 +58,17 @@ public:
     QPushButton* btnLagFaktura;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
+    // Under the customers, and under the orders or their lines.
+    GridNavigationButtons* customerNavigation;
+    GridNavigationButtons* orderNavigation;
+    TfraTastaturFull* fraTastaturFull;
+
+protected:
+    // The full keyboard shows while the search field has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showKeyboard(bool shown);
     void search();
     void customerChanged();
     void showLines(bool shown);

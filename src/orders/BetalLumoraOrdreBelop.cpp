@@ -3,7 +3,9 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
+#include "frame/ui/TastaturFull.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +44,12 @@ TfrmBetalLumoraOrdreBelop::TfrmBetalLumoraOrdreBelop(Prompter& prompter, const Q
     fraTastatur->btnAntall->hide();
     fraTastatur->btnMinus->hide();
     layout->addWidget(fraTastatur);
+    fraTastaturFull = new TfraTastaturFull(this);
+    fraTastaturFull->setObjectName(QStringLiteral("fraTastaturFull"));
+    fraTastaturFull->SetEditControl(edDeresRef);
+    fraTastaturFull->hide();
+    layout->addWidget(fraTastaturFull);
+    edDeresRef->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -65,6 +73,21 @@ bool TfrmBetalLumoraOrdreBelop::Execute(const QString& ACaption, const QString& 
     meBelop->setFocus();
     meBelop->selectAll();
     return exec() == QDialog::Accepted;
+}
+
+bool TfrmBetalLumoraOrdreBelop::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edDeresRef && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool shown = event->type() == QEvent::FocusIn;
+        try {
+            if (shown && !fraTastaturFull->Initialized())
+                fraTastaturFull->Initialize();
+        } catch (const Exception& error) {
+            prompter_.showMessage(error.message(), TMsgDlgType::mtError);
+        }
+        fraTastaturFull->setVisible(shown && fraTastaturFull->Initialized());
+    }
+    return TfrmGeneric::eventFilter(watched, event);
 }
 
 Money TfrmBetalLumoraOrdreBelop::Amount() const

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TfraTastatur;
+class TfraTastaturFull;
 
 // "Betal": the amount paid on a back-office account or invoice and the customer's reference.
 class TfrmBetalLumoraOrdreBelop final : public TfrmGeneric
@@ -30,8 +31,13 @@ public:
     QLineEdit* meBelop;
     QLineEdit* edDeresRef;
     TfraTastatur* fraTastatur;
+    TfraTastaturFull* fraTastaturFull;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
+
+protected:
+    // The full keyboard shows while the reference has the focus.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OKBtnClick();

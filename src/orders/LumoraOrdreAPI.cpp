@@ -222,7 +222,7 @@ void TfrmLumoraOrdreAPI::arrange()
     connect(button(QStringLiteral("btnSkrivFaktura"), QStringLiteral("Skriv faktura"), second),
             &QPushButton::clicked, this, [this] { guarded([this] { printInvoice(); }); });
     connect(button(QStringLiteral("btnEndreBest"), QStringLiteral("Endre best."), second),
-            &QPushButton::clicked, this, notAvailable);
+            &QPushButton::clicked, this, [this] { guarded([this] { editCustomerOrder(); }); });
     connect(button(QStringLiteral("btnKlarForHent"), QStringLiteral("Klar for hent"), second),
             &QPushButton::clicked, this, notAvailable);
     connect(button(QStringLiteral("btnMerInfo"), QStringLiteral("Mer info..."), second),
@@ -645,6 +645,39 @@ void TfrmLumoraOrdreAPI::payment()
         return;
     OrdersIntoSale sales(parts_.sales, parts_.prompter);
     CurrentOrdre = sales.AddOrderPaymentLine(CurrentOrdre, order, amount.GetAmount(), fAn_Id, fAn_Navn);
+    close();
+}
+
+void TfrmLumoraOrdreAPI::editCustomerOrder()
+{
+    const ListedOrder* focused = focusedOrder();
+    if (!focused)
+        return;
+    if (!parts_.customerOrderEditor) {
+        parts_.notAvailable();
+        return;
+    }
+    const ListedOrder order = *focused;
+    std::unique_ptr<TfrmKundebestilling> editor = parts_.customerOrderEditor(this);
+    if (!editor->Edit(fAn_Id, order.Or_Id))
+        return;
+    const bool pay = editor->InitiatePaymentOnClose();
+    const CustomerOrderHead head = editor->editor().head();
+    const QString An_Id = editor->An_Id();
+    const QString An_Navn = editor->An_Navn();
+    editor.reset();
+    RefreshKeepingOrder();
+    if (!pay)
+        return;
+    TfrmOrdreBetalingDlg amount(parts_.locale, this);
+    if (!amount.Execute(head.Or_OrdresumInklMva, head.Or_BetaltBelop))
+        return;
+    // The clerk may have chosen another order in the editor: the one saved is paid.
+    ListedOrder saved = order;
+    saved.Or_Id = head.Or_Id;
+    saved.Or_Ku_Id = head.Or_Ku_Id;
+    OrdersIntoSale sales(parts_.sales, parts_.prompter);
+    CurrentOrdre = sales.AddOrderPaymentLine(CurrentOrdre, saved, amount.GetAmount(), An_Id, An_Navn);
     close();
 }
 

@@ -5,12 +5,14 @@
 #include "backoffice/model/StatusMessages.h"
 #include "frame/actionhandlers/OrderWindows.h"
 #include "frame/ui/Generic.h"
+#include "orders/Kundebestilling.h"
 #include "orders/OrderListActions.h"
 #include "orders/OrdersIntoSale.h"
 #include "orders/OrderSlips.h"
 #include "orders/OrderTablesFill.h"
 
 #include <functional>
+#include <memory>
 #include <QLocale>
 
 class Clock;
@@ -51,6 +53,8 @@ struct LumoraOrdreAPIParts
     OrdersIntoSaleParts sales = {};
     // Opens the back office's timeline page of an order; none while the till has no back-office pages.
     std::function<void(int Or_Id)> displayTimeline = {};
+    // The customer-order editor over the list; none while the till has no shop database to price from.
+    std::function<std::unique_ptr<TfrmKundebestilling>(QWidget* parent)> customerOrderEditor = {};
 };
 
 // "Ordrer": the orders that live in the back office, of four kinds, with their lines, parcels, state, paid
@@ -110,6 +114,8 @@ private:
     void handOut();
     // "Betaling": the amount asked, then paid or refunded on the order in a sale.
     void payment();
+    // "Endre best.": the customer order edited, then its balance paid in a sale where the clerk asked.
+    void editCustomerOrder();
     QList<ListedOrder> selectedOrders() const;
     // Runs a press; a refusal is shown and the list stays as it was.
     void guarded(const std::function<void()>& press);

@@ -9,6 +9,7 @@
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/TastaturFull.h"
+#include "orders/Kundebestilling.h"
 #include "orders/KundebestillingDlg.h"
 #include "orders/KundeBestillingInfoDlg.h"
 #include "orders/LumoraOrdreAPI.h"
@@ -293,6 +294,37 @@ QStringList registeredPayments(BackOfficePeer& backOffice, int receipt)
                               .arg(body.value("amount").toDouble());
         }
     return registered;
+}
+
+// A customer order of Kari Nordmann: one Regnjakke of 125,00 incl. VAT, paid in full.
+QJsonObject paidCustomerOrder(int id)
+{
+    QJsonObject order = QJsonDocument::fromJson(fixtureText("CustomerOrderQuery.json").toUtf8())
+                            .object()
+                            .value("orders")
+                            .toArray()
+                            .first()
+                            .toObject();
+    order.insert("id", id);
+    order.insert("currencyId", "NOK");
+    order.insert("invoiceDate", QJsonValue());
+    QJsonObject line = order.value("orderLines").toArray().first().toObject();
+    line.insert("orderId", id);
+    line.insert("itemId", "4001");
+    line.insert("itemName", "Regnjakke");
+    line.insert("price", 100);
+    line.insert("orderCount", 1);
+    line.insert("deliverCount", 0);
+    order.insert("orderLines", QJsonArray{line});
+    order.insert("orderCurrencyTotalOrderedIncDiscountIncVat", 125);
+    order.insert("payments", QJsonArray{QJsonObject{{"id", 9701},
+                                                    {"orderId", id},
+                                                    {"status", 1},
+                                                    {"amount", 125},
+                                                    {"confirmedAmount", 125},
+                                                    {"inserted", "2026-03-01T10:00:00Z"},
+                                                    {"notes", QJsonValue()}}});
+    return order;
 }
 
 } // namespace
@@ -656,6 +688,86 @@ private Q_SLOTS:
     }
 
     // "Mer info..." shows the change history kept in the order's data.
+    // "Endre best." edits the customer order in its editor, the clerk logging in for it; the order goes back
+    // to the back office with the clerk's change entry, and the new balance is paid in a sale, on the order
+    // saved also when the clerk chose another one in the editor.
+    void editingACustomerOrderSavesItAndPaysTheNewBalance_data()
+    {
+        QTest::addColumn<int>("edited");
+        QTest::newRow("the order focused") << 4711;
+        QTest::newRow("another order chosen in the editor") << 4712;
+    }
+    void editingACustomerOrderSavesItAndPaysTheNewBalance()
+    {
+        QFETCH(int, edited);
+        QVERIFY(backOffice_.holdProductOrders(QJsonArray{paidCustomerOrder(4711), paidCustomerOrder(4712)}));
+        QVERIFY(backOffice_.setReply(
+            QJsonObject{{"route", "ProductOrderHistory/Query"}, {"body", fixtureText("History.json")}}));
+        OrdersTill till(backOffice_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        till.pressOrders();
+        TfrmLumoraOrdreAPI* list = till.openLists().first();
+        OrdersTill::check(*list, {0});
+        whenModal<TfrmLogin>([](TfrmLogin* login) {
+            auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
+            number->clear();
+            QTest::keyClicks(number, QStringLiteral("12"));
+            QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        QStringList shown;
+        whenModal<TfrmKundebestilling>([&](TfrmKundebestilling* editor) {
+            if (edited != 4711) {
+                editor->btnFinnOrdre->click();
+                QTest::keyClicks(editor->edScan, QString::number(edited));
+                QTest::keyClick(editor->edScan, Qt::Key_Return);
+            }
+            shown << editor->lblOrdrenr->text() << editor->lblKunde->text() << editor->edSaldo->text();
+            QTest::keyClicks(editor->edScan, QStringLiteral("4002"));
+            QTest::keyClick(editor->edScan, Qt::Key_Return);
+            shown << editor->edSaldo->text();
+            till.prompter.expectQuestion(QStringLiteral("Vil du lagre endringene i kundeordren?"), true)
+                .expectQuestion(QStringLiteral("Saldo på ordren er nå 100,00. Vil du fortsette?"), true)
+                .expectQuestion(QStringLiteral("Vil du betale/tilbakebetale for å justere saldo?"), true);
+            editor->OKBtn->click();
+        });
+        QString proposed;
+        whenModal<TfrmOrdreBetalingDlg>([&](TfrmOrdreBetalingDlg* amount) {
+            proposed = amount->meBelop->text();
+            amount->OKBtn->click();
+        });
+        OrdersTill::press(*list, "btnEndreBest");
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(shown, (QStringList{QString::number(edited), "Kari Nordmann", "0,00", "100,00"}));
+        QCOMPARE(proposed, QStringLiteral("100,00"));
+
+        QJsonObject saved;
+        for (const QJsonValue& request : backOffice_.requests())
+            if (request.toObject().value("path").toString().endsWith("ProductOrder/UpdateFromPOS"))
+                saved =
+                    QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
+        const QJsonArray lines = saved.value("orderLines").toArray();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(1).toObject().value("itemId").toString(), QStringLiteral("4002"));
+        const QJsonArray changes =
+            saved.value("data").toObject().value("LumoraPosSiSHistory").toObject().value("Changes").toArray();
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first().toObject().value("EmployeeId").toString(), QStringLiteral("12"));
+        QVERIFY(changes.first().toObject().value("Change").toString().contains(
+            QStringLiteral("Ny:       4002            Paraply                     1,00      100,00")));
+
+        QTRY_VERIFY(till.openLists().isEmpty());
+        TfrmOrdre* sale = till.openSale();
+        QVERIFY(sale);
+        Ordre& receipt = sale->screen().ordre();
+        QCOMPARE(receipt.memOrdre.asInteger(QStringLiteral("Or_Lumora_Or_Id")), edited);
+        db::MemTable& receiptLines = receipt.memOrdrelinje;
+        QCOMPARE(receiptLines.recordCount(), 1);
+        receiptLines.first();
+        QCOMPARE(receiptLines.asMoney(QStringLiteral("Ol_Salgspris")), Money::fromUnits(100));
+        QCOMPARE(receiptLines.asString(QStringLiteral("Ol_Navn")),
+                 QStringLiteral("Bet. ordre %1").arg(edited));
+    }
+
     void theChangeHistoryOfAnOrderIsShown()
     {
         QJsonObject reply = QJsonDocument::fromJson(ordersOfOneCustomer(801).toUtf8()).object();

@@ -8,6 +8,7 @@
 #include "frame/ui/TastaturFull.h"
 #include "orders/BetalLumoraOrdre.h"
 #include "orders/BetalLumoraOrdreBelop.h"
+#include "orders/GridNavigationButtons.h"
 #include "payment/BetalingWindow.h"
 #include "ProgramMainWindowRig.h"
 #include "sales/window/SalesWindowHost.h"
@@ -147,6 +148,41 @@ private Q_SLOTS:
         backOffice_->connection().execBatch(QString::fromUtf8(standInBackOffice));
     }
     void cleanupTestCase() { backOffice_.reset(); }
+
+    // Typing a search brings the full keyboard in place of "Betal til konto"; the customers found are
+    // stepped through with the buttons under them.
+    void theSearchHasTheFullKeyboardAndTheGridsTheirButtons()
+    {
+        PayOrdersTill till(*backOffice_);
+        QPointer<TfrmOrdre> sale = till.openSale();
+        QVERIFY(sale);
+        QList<bool> keyboard;
+        QList<bool> payOnAccount;
+        QList<bool> customerDown;
+        bool active = false;
+        whenModal<TfrmBetalLumoraOrdre>([&](TfrmBetalLumoraOrdre* window) {
+            // Focus moves only within the active window.
+            active = QTest::qWaitForWindowActive(window);
+            window->edSok->setFocus();
+            keyboard << window->fraTastaturFull->isVisible();
+            payOnAccount << window->btnBetalTilKonto->isVisible();
+            QTest::keyClicks(window->edSok, QStringLiteral("Hansen"));
+            window->btnSok->click();
+            window->grdKunder->setFocus();
+            keyboard << window->fraTastaturFull->isVisible();
+            payOnAccount << window->btnBetalTilKonto->isVisible();
+            // One customer: there is nowhere to move.
+            customerDown << window->customerNavigation->btnNed->isEnabled()
+                         << window->customerNavigation->btnOpp->isEnabled();
+            window->CancelBtn->click();
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiBetalLumoraOrdre"))->trigger();
+        QVERIFY(active);
+        QCOMPARE(keyboard, (QList<bool>{true, false}));
+        QCOMPARE(payOnAccount, (QList<bool>{false, true}));
+        QCOMPARE(customerDown, (QList<bool>{false, false}));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
 
     void aPaymentAgainstAnInvoiceIsOneLineBookedOnceSaved()
     {

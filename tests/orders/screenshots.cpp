@@ -1,8 +1,11 @@
 // Renders the order list with a few orders of each list type, against the stand-in back office, the
-// amount dialog of a payment on an order and a change history, into PNG files: orders_screenshots <folder>.
+// amount dialog of a payment on an order, a change history and the customer-order editor with an order
+// loaded, into PNG files: orders_screenshots <folder>.
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
 #include "frame/ui/MainWindowLink.h"
+#include "orders/CustomerOrderEditorDialogs.h"
+#include "orders/Kundebestilling.h"
 #include "orders/KundebestillingDlg.h"
 #include "orders/KundeBestillingInfoDlg.h"
 #include "orders/LumoraOrdreAPI.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStyleFactory>
@@ -28,6 +32,60 @@ QString shotFixture(const QString& name)
 {
     QFile file(QStringLiteral(LUMORA_ORDER_FIXTURES_DIR "/") + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The editor's picture needs no product, nor any of its small windows.
+class NoProducts final : public IProductCatalogue
+{
+public:
+    QList<ProductRecord> FindProducts(const QString&, const QString&, qint64, const QString&) override
+    {
+        return {};
+    }
+    Percent GetDiscountFromDiscountMatrix(qint64, qint64, bool, const QString&, Quantity) override
+    {
+        return {};
+    }
+    QList<ComponentRow> ReadComponents(const QString&) override { return {}; }
+    bool IsComplaintReason(qint64) override { return false; }
+    QString GetVr_IdFromVa_Id(const QString&, const QString&) override { return {}; }
+};
+
+class NoDialogs final : public CustomerOrderEditorDialogs
+{
+public:
+    std::optional<Quantity> AskQuantity(Quantity) override { return std::nullopt; }
+    std::optional<Money> AskPrice(Percent, Money) override { return std::nullopt; }
+    std::optional<CustomerOrderDiscountChoice> AskDiscount(Money, Percent, Money, Percent) override
+    {
+        return std::nullopt;
+    }
+    std::optional<int> ChooseProduct(const QList<ProductRecord>&) override { return std::nullopt; }
+    std::optional<QString> SearchProduct(int) override { return std::nullopt; }
+    void PlayItemNotFound() override {}
+};
+
+// The first customer order of the fixture, in kroner.
+QString oneCustomerOrder()
+{
+    QJsonObject order =
+        QJsonDocument::fromJson(shotFixture(QStringLiteral("CustomerOrderQuery.json")).toUtf8())
+            .object()
+            .value(QStringLiteral("orders"))
+            .toArray()
+            .first()
+            .toObject();
+    order.insert(QStringLiteral("currencyId"), QStringLiteral("NOK"));
+    QJsonArray lines = order.value(QStringLiteral("orderLines")).toArray();
+    for (int i = 0; i < lines.size(); ++i) {
+        QJsonObject line = lines.at(i).toObject();
+        line.insert(QStringLiteral("price"), 200 + 100 * i);
+        line.insert(QStringLiteral("costPrice"), 90);
+        lines.replace(i, line);
+    }
+    order.insert(QStringLiteral("orderLines"), lines);
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("orders"), QJsonArray{order}}})
+                                 .toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -116,5 +174,31 @@ int main(int argc, char** argv)
         changes.accept();
     });
     changes.exec();
+
+    backOffice.setReply(QJsonObject{{QStringLiteral("route"), QStringLiteral("ProductOrder/Query")},
+                                    {QStringLiteral("body"), oneCustomerOrder()}});
+    NoProducts products;
+    NoDialogs dialogs;
+    TfrmKundebestilling editor(
+        CustomerOrderEditorParts{orders, products, CustomerOrderEditorSettings(), dialogs, prompter, clock,
+                                 QLocale(), [] { return true; }},
+        [](int, const QString&) {
+            return std::optional<CustomerOrderClerk>(
+                CustomerOrderClerk{QStringLiteral("1"), QStringLiteral("Kari Hansen")});
+        },
+        &mainWindow);
+    editor.resize(1024, 700);
+    // Taken once the order has come and the editor shows it.
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, &editor, [&] {
+        if (!editor.isVisible() || !editor.editor().HasOrder())
+            return;
+        shown.stop();
+        editor.grdLinjer->setCurrentCell(0, 0);
+        shots.save(&editor, QStringLiteral("TfrmKundebestilling"));
+        editor.done(QDialog::Rejected);
+    });
+    shown.start(20);
+    editor.Edit(QStringLiteral("1"), 701);
     return 0;
 }

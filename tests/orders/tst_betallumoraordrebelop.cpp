@@ -1,6 +1,8 @@
+#include "frame/ui/TastaturFull.h"
 #include "orders/BetalLumoraOrdreBelop.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SeededKeyboardLayouts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +14,34 @@ class TestBetalLumoraOrdreBelop : public QObject
 {
     Q_OBJECT
 
+private:
+    SeededKeyboardLayouts layouts_;
+
 private Q_SLOTS:
+    void initTestCase() { TfraTastaturFull::setDefaultServices(nullptr, &layouts_); }
+    void cleanupTestCase() { TfraTastaturFull::setDefaultServices(nullptr, nullptr); }
+
+    // The keypad types the amount; the full keyboard comes for the reference only.
+    void theFullKeyboardShowsWhileTheReferenceHasTheFocus()
+    {
+        ScriptedPrompter prompter;
+        TfrmBetalLumoraOrdreBelop dialog(prompter);
+        QList<bool> shown;
+        QTimer::singleShot(0, &dialog, [&] {
+            // Focus moves only within the active window.
+            shown << QTest::qWaitForWindowActive(&dialog) << dialog.fraTastaturFull->isVisible();
+            dialog.edDeresRef->setFocus();
+            shown << dialog.fraTastaturFull->isVisible();
+            dialog.meBelop->setFocus();
+            shown << dialog.fraTastaturFull->isVisible();
+            dialog.CancelBtn->click();
+        });
+        dialog.Execute(QStringLiteral("Betal til konto"), QStringLiteral("Oppgi beløpet"),
+                       Money::fromUnits(200));
+        QCOMPARE(shown, (QList<bool>{true, false, true, false}));
+        QCOMPARE(prompter.problems(), QString());
+    }
+
     void onlyAnAmountAbove0IsTaken_data()
     {
         QTest::addColumn<QString>("typed");
