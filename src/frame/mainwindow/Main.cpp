@@ -425,6 +425,9 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
     if (parts_.goodsReceiptWindows)
         windows.goodsReceipt = parts_.goodsReceiptWindows(std::move(windows.goodsReceipt),
                                                           [this] { return salesScreenContext(); });
+    if (parts_.returnsWindows)
+        windows.returns =
+            parts_.returnsWindows(std::move(windows.returns), [this] { return salesScreenContext(); });
     if (parts_.saleLookupWindows)
         windows.sales =
             parts_.saleLookupWindows(std::move(windows.sales), [this] { return salesScreenContext(); });

@@ -34,6 +34,7 @@ class IFiscalWindows;
 class IGoodsReceiptWindows;
 class IOrderWindows;
 class IPaymentWindows;
+class IReturnsWindows;
 class ISalesWindows;
 class ISettlementWindows;
 class ISlipTemplate;
@@ -130,6 +131,11 @@ struct MainWindowParts
     std::function<std::unique_ptr<IGoodsReceiptWindows>(std::unique_ptr<IGoodsReceiptWindows> standIn,
                                                         std::function<SalesScreenContext()> context)>
         goodsReceiptWindows;
+    // The complaint windows of the main window ("Reklamasjon", "Reparasjon") over the stand-in; the stand-in
+    // alone when null.
+    std::function<std::unique_ptr<IReturnsWindows>(std::unique_ptr<IReturnsWindows> standIn,
+                                                   std::function<SalesScreenContext()> context)>
+        returnsWindows;
     // Waits while the event loop runs; tests move their clock instead.
     std::function<void(int milliseconds)> pauseWithEvents;
 };

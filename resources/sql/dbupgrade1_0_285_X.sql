@@ -1,0 +1,5 @@
+-- A purchase order whose send to the back office was left while its answer was awaited: the next approval
+-- asks before sending it again. Kept in the shop only.
+
+ALTER TABLE VAREBESTILLING ADD COLUMN VB_KANSKJE_SENDT INTEGER NULL
+GO
