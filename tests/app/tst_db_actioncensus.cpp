@@ -474,7 +474,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiAnsatt", "Ansatt", "opens TfrmAnsatt");
         censusRow("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", "opens TfrmTimeGodkjenning");
         censusRow("TfrmMain", "actiPersonalsalg", "Personalsalg", notAvailable, "nothing: the till answers so for staff sales by design");
-        censusRow("TfrmMain", "actiReparasjon", "Reparasjon", "opens TfrmReklamasjon");
+        censusRow("TfrmMain", "actiReparasjon", "Reparasjon", "opens TfrmLogin");
         censusRow("TfrmMain", "actiCmd", "Ext. cmd", "hidden: no command set (\"Cmd\"/\"Cmd1Caption\" empty)");
         censusRow("TfrmMain", "actiCmd2", "Ext. cmd2", "hidden: no command set (\"Cmd\"/\"Cmd2Caption\" empty)");
         censusRow("TfrmMain", "actiCmd3", "Ext. cmd3", "hidden: no command set (\"Cmd\"/\"Cmd3Caption\" empty)");

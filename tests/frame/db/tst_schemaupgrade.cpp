@@ -135,8 +135,9 @@ private Q_SLOTS:
         QTest::newRow("23") << 23.0 << range(23, 285);
         QTest::newRow("26") << 26.0 << range(26, 285);
         QTest::newRow("27") << 27.0 << range(28, 285);
-        QTest::newRow("283") << 283.0 << QList<int>{284};
-        QTest::newRow("284") << 284.0 << QList<int>{};
+        QTest::newRow("283") << 283.0 << QList<int>{284, 285};
+        QTest::newRow("284") << 284.0 << QList<int>{285};
+        QTest::newRow("285") << 285.0 << QList<int>{};
     }
 
     void stepsForAStoredVersion()
@@ -146,13 +147,13 @@ private Q_SLOTS:
         QCOMPARE(db::SchemaUpgrade::scriptsFor(version), expected);
     }
 
-    void emptyDatabaseRunsEveryStepAndEndsAt284()
+    void emptyDatabaseRunsEveryStepAndEndsAt285()
     {
         addRecordingSteps();
         QCOMPARE(upgrade_->GetDbVersion(), 0.0);
         upgrade_->UpgradeDatabase();
         QCOMPARE(recordedSteps(), db::SchemaUpgrade::scriptsFor(0));
-        QCOMPARE(upgrade_->GetDbVersion(), 284.0);
+        QCOMPARE(upgrade_->GetDbVersion(), 285.0);
         QCOMPARE(prompter_.problems(), QString());
     }
 
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(upgrade_->GetDbVersion(), version);
         upgrade_->UpgradeDatabase();
         QCOMPARE(recordedSteps(), db::SchemaUpgrade::scriptsFor(version));
-        QCOMPARE(upgrade_->GetDbVersion(), 284.0);
+        QCOMPARE(upgrade_->GetDbVersion(), 285.0);
     }
 
     void failingStepLeavesNothingOfTheRun()
@@ -278,11 +279,11 @@ private Q_SLOTS:
                                 [this](const QString& name) { return series_->GetID(name); });
         db::SchemaUpgrade upgrade(connection(), runner, *series_, prompter_);
         upgrade.UpgradeDatabase();
-        QCOMPARE(upgrade.GetDbVersion(), 284.0);
+        QCOMPARE(upgrade.GetDbVersion(), 285.0);
         upgrade.ApplyDefaultsScript();
         upgrade.ApplyDefaultsScript();
         upgrade.UpgradeDatabase();
-        QCOMPARE(upgrade.GetDbVersion(), 284.0);
+        QCOMPARE(upgrade.GetDbVersion(), 285.0);
         QCOMPARE(prompter_.problems(), QString());
         QVERIFY(series_->nextFree(QStringLiteral("OR_ID_DRAFT")) >=
                 series_->nextFree(QStringLiteral("OR_ID")) + 1000000);
