@@ -442,7 +442,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiHideFunctionGroups", "Færre valg", "hides the function groups");
         censusRow("TfrmMain", "actiTimereg", "Stemple inn/ut", "opens TfrmLogin");
         censusRow("TfrmMain", "actiBalance", "Saldo", "hidden: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
-        censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "nothing: the overview asks the back office's API, which the demo shop has not configured");
         censusRow("TfrmMain", "actiVarebestilling", "Varebestilling", "opens TfrmVarebestilling");
         censusRow("TfrmMain", "actiVaremottak", "Varemottak", "opens TfrmVaremottak");
         censusRow("TfrmMain", "actiInternflytting", "Internflytting", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
