@@ -1,5 +1,7 @@
 #include "app/GoodsReceiptBinding.h"
 
+#include "app/PurchaseOrderWindows.h"
+
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/model/StatusMessages.h"
 
@@ -88,9 +90,15 @@ public:
         services.handheldLink = c.handheldLink;
         return new TfrmVaremottakAPI(std::move(services), c.mainWindow);
     }
-    IEmployeeWindow* CreateVarebestilling() override { return standIn_->CreateVarebestilling(); }
+    IEmployeeWindow* CreateVarebestilling() override
+    {
+        return CreatePurchaseOrderWindow(context_(), receiptPrinter_);
+    }
     IEmployeeWindow* CreateVarebestillingOversikt() override
     {
+        // Without the back office's API there is nothing to ask.
+        if (IEmployeeWindow* overview = CreatePurchaseOrderOverview(context_()))
+            return overview;
         return standIn_->CreateVarebestillingOversikt();
     }
     IEmployeeWindow* CreateVisningsordre() override { return standIn_->CreateVisningsordre(); }

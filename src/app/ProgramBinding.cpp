@@ -1,5 +1,6 @@
 #include "app/ProgramBinding.h"
 
+#include "app/ComplaintBinding.h"
 #include "app/CountryFiscalRules.h"
 #include "app/CustomersBinding.h"
 #include "app/FiscalBinding.h"
@@ -72,6 +73,9 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindTillDevices(parts);
     BindTimeClock(parts);
     BindGoodsReceipt(parts, [devices = hardware.get()] {
+        return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
+    });
+    BindComplaints(parts, [devices = hardware.get()] {
         return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
     });
     BindHandheld(parts, IniFile(services.iniFileName), services.clock,

@@ -442,15 +442,15 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiHideFunctionGroups", "Færre valg", "hides the function groups");
         censusRow("TfrmMain", "actiTimereg", "Stemple inn/ut", "opens TfrmLogin");
         censusRow("TfrmMain", "actiBalance", "Saldo", "hidden: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
-        censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "goods receipt and purchasing (14)");
-        censusRow("TfrmMain", "actiVarebestilling", "Varebestilling", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "nothing: the overview asks the back office's API, which the demo shop has not configured");
+        censusRow("TfrmMain", "actiVarebestilling", "Varebestilling", "opens TfrmVarebestilling");
         censusRow("TfrmMain", "actiVaremottak", "Varemottak", "opens TfrmVaremottak");
         censusRow("TfrmMain", "actiInternflytting", "Internflytting", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
         censusRow("TfrmMain", "actiInternforbruk", "Internforbruk", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
         censusRow("TfrmMain", "actiVaretelling", "Varetelling", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
         censusRow("TfrmMain", "actiBeholdningsavvik", "Behold. avvik", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
         censusRow("TfrmMain", "actiTilbud", "Tilbud", "message: Denne funksjonen kan ikke benyttes, fordi filen Lumora.UDL ikke finnes");
-        censusRow("TfrmMain", "actiReklamasjon", "Reklamasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmMain", "actiReklamasjon", "Reklamasjon", "opens TfrmReklamasjon");
         censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", "opens TfrmKundebestillingDlg");
         censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", "opens TfrmLojaleKunderDlg");
         censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", "opens TfrmKundeSok");
@@ -474,7 +474,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiAnsatt", "Ansatt", "opens TfrmAnsatt");
         censusRow("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", "opens TfrmTimeGodkjenning");
         censusRow("TfrmMain", "actiPersonalsalg", "Personalsalg", notAvailable, "nothing: the till answers so for staff sales by design");
-        censusRow("TfrmMain", "actiReparasjon", "Reparasjon", notAvailable, "returns, complaints and tax-free refunds (12)");
+        censusRow("TfrmMain", "actiReparasjon", "Reparasjon", "opens TfrmLogin");
         censusRow("TfrmMain", "actiCmd", "Ext. cmd", "hidden: no command set (\"Cmd\"/\"Cmd1Caption\" empty)");
         censusRow("TfrmMain", "actiCmd2", "Ext. cmd2", "hidden: no command set (\"Cmd\"/\"Cmd2Caption\" empty)");
         censusRow("TfrmMain", "actiCmd3", "Ext. cmd3", "hidden: no command set (\"Cmd\"/\"Cmd3Caption\" empty)");

@@ -15,7 +15,7 @@ class ScriptRunner;
 class SchemaUpgrade
 {
 public:
-    static constexpr int CurrentVersion = 284;
+    static constexpr int CurrentVersion = 285;
 
     SchemaUpgrade(Connection& connection, ScriptRunner& runner, NumberSeries& series, Prompter& prompter)
         : connection_(connection)

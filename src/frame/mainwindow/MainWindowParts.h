@@ -34,8 +34,8 @@ class IFiscalWindows;
 class IGoodsReceiptWindows;
 class IMessagingWindows;
 class IOrderWindows;
-class IReturnsWindows;
 class IPaymentWindows;
+class IReturnsWindows;
 class ISalesWindows;
 class ISettlementWindows;
 class ISlipTemplate;
@@ -138,6 +138,11 @@ struct MainWindowParts
     std::function<std::unique_ptr<IGoodsReceiptWindows>(std::unique_ptr<IGoodsReceiptWindows> standIn,
                                                         std::function<SalesScreenContext()> context)>
         goodsReceiptWindows;
+    // The complaint windows of the main window ("Reklamasjon", "Reparasjon") over the return windows; those
+    // alone when null.
+    std::function<std::unique_ptr<IReturnsWindows>(std::unique_ptr<IReturnsWindows> returns,
+                                                   std::function<SalesScreenContext()> context)>
+        complaintWindows;
     // Waits while the event loop runs; tests move their clock instead.
     std::function<void(int milliseconds)> pauseWithEvents;
 };

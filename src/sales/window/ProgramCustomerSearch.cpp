@@ -92,3 +92,16 @@ std::optional<CustomerSearchResult> ProgramCustomerSearch::Execute()
     return CustomerSearchResult{window->SelectedCustomerID, window->ManuallyCustomerName,
                                 cash ? QVariantMap() : window->FocusedRow()};
 }
+
+std::optional<CustomerSearchResult> ProgramCustomerSearch::ChooseRegisteredCustomer(QWidget* parent)
+{
+    const SalesScreenContext c = context_();
+    const CustomerWindowServices services(c, *loyalty_);
+    ScopedWindow<TfrmKundeSok> window(services.search(), parent);
+    window->btnCustomerNameOnly->hide();
+    if (window->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const bool cash = window->SelectedCustomerID == 1;
+    return CustomerSearchResult{window->SelectedCustomerID, window->ManuallyCustomerName,
+                                cash ? QVariantMap() : window->FocusedRow()};
+}

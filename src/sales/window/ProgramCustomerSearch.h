@@ -21,6 +21,8 @@ public:
     std::optional<ChosenCustomer> Select(Money purchaseAmount, bool cashCustomerButton,
                                          const QString& discountCardId) override;
     std::optional<CustomerSearchResult> Execute() override;
+    // The search for whom goods are ordered: a customer of the register, without "Kun navn".
+    std::optional<CustomerSearchResult> ChooseRegisteredCustomer(QWidget* parent);
 
 private:
     std::function<SalesScreenContext()> context_;

@@ -70,6 +70,17 @@ int TfrmVaremottakLukk::Execute(const GoodsReceiptTables& AfrmVaremottak)
     return ReturnResult;
 }
 
+int TfrmVaremottakLukk::ExecuteForPurchaseOrder()
+{
+    CurrentFrmVaremottak = nullptr;
+    documentWord_ = QStringLiteral("varebestillingen");
+    setWindowTitle(QStringLiteral("Lukk varebestilling"));
+    lblGrunn->setText(QStringLiteral("Hva vil du gjøre med varebestillingen?"));
+    ReturnResult = 0;
+    exec();
+    return ReturnResult;
+}
+
 void TfrmVaremottakLukk::answer(int result)
 {
     ReturnResult = result;
@@ -90,7 +101,7 @@ void TfrmVaremottakLukk::btnCloseAndDeleteClick()
     if (!prompter_.confirm(
             QStringLiteral("Bekreft"),
             QStringLiteral("Du vil miste dataene som er lagt inn (%1 slettes). Avbryte likevel?")
-                .arg(QStringLiteral("varemottaket"))))
+                .arg(documentWord_)))
         return;
     answer(3);
 }

@@ -2,6 +2,8 @@
 
 #include "frame/ui/ModalForms.h"
 
+#include <QString>
+
 class GoodsReceiptTables;
 class Prompter;
 class QLabel;
@@ -19,6 +21,8 @@ public:
     // For the goods receipt: 0 keep the window open, 1 save and close, 2 close without saving, 3 delete
     // and close.
     int Execute(const GoodsReceiptTables& AfrmVaremottak);
+    // The same answers for the purchase order, whose changes are dropped without a question.
+    int ExecuteForPurchaseOrder();
 
     QLabel* lblGrunn;
     QPushButton* btnSave;
@@ -34,5 +38,6 @@ private:
 
     Prompter& prompter_;
     const GoodsReceiptTables* CurrentFrmVaremottak = nullptr;
+    QString documentWord_ = QStringLiteral("varemottaket");
     int ReturnResult = 0;
 };

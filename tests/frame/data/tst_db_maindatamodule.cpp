@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(connection.query(QStringLiteral("SELECT IN_DBVERSION FROM INNSTILLINGER"))
                      .first(QStringLiteral("IN_DBVERSION"))
                      .toInt(),
-                 284);
+                 285);
         QCOMPARE(connection.query(QStringLiteral("SELECT IN_PROGRAMVERSION FROM INNSTILLINGER"))
                      .first(QStringLiteral("IN_PROGRAMVERSION"))
                      .toString(),

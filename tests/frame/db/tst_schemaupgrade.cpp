@@ -75,7 +75,7 @@ private:
 
     QString failedUpgradeMessage()
     {
-        return QStringLiteral("Klarte ikke oppgradering til versjon 284 av databasen (%1)")
+        return QStringLiteral("Klarte ikke oppgradering til versjon 285 av databasen (%1)")
             .arg(connection().engine() == db::Engine::SQLite
                      ? QStringLiteral("no such table: NO_SUCH_TABLE")
                      : QStringLiteral("relation \"no_such_table\" does not exist"));
@@ -126,17 +126,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("version");
         QTest::addColumn<QList<int>>("expected");
-        const QList<int> all = QList<int>{1, 3, 4} + range(5, 21) + QList<int>{20} + range(23, 284);
+        const QList<int> all = QList<int>{1, 3, 4} + range(5, 21) + QList<int>{20} + range(23, 285);
         QTest::newRow("0") << 0.0 << all;
         QTest::newRow("4") << 4.0 << all;
-        QTest::newRow("5") << 5.0 << range(5, 21) + QList<int>{20} + range(23, 284);
-        QTest::newRow("20") << 20.0 << range(20, 21) + QList<int>{20} + range(23, 284);
-        QTest::newRow("22") << 22.0 << QList<int>{20} + range(23, 284);
-        QTest::newRow("23") << 23.0 << range(23, 284);
-        QTest::newRow("26") << 26.0 << range(26, 284);
-        QTest::newRow("27") << 27.0 << range(28, 284);
-        QTest::newRow("283") << 283.0 << QList<int>{284};
-        QTest::newRow("284") << 284.0 << QList<int>{};
+        QTest::newRow("5") << 5.0 << range(5, 21) + QList<int>{20} + range(23, 285);
+        QTest::newRow("20") << 20.0 << range(20, 21) + QList<int>{20} + range(23, 285);
+        QTest::newRow("22") << 22.0 << QList<int>{20} + range(23, 285);
+        QTest::newRow("23") << 23.0 << range(23, 285);
+        QTest::newRow("26") << 26.0 << range(26, 285);
+        QTest::newRow("27") << 27.0 << range(28, 285);
+        QTest::newRow("283") << 283.0 << QList<int>{284, 285};
+        QTest::newRow("284") << 284.0 << QList<int>{285};
+        QTest::newRow("285") << 285.0 << QList<int>{};
     }
 
     void stepsForAStoredVersion()
@@ -146,13 +147,13 @@ private Q_SLOTS:
         QCOMPARE(db::SchemaUpgrade::scriptsFor(version), expected);
     }
 
-    void emptyDatabaseRunsEveryStepAndEndsAt284()
+    void emptyDatabaseRunsEveryStepAndEndsAt285()
     {
         addRecordingSteps();
         QCOMPARE(upgrade_->GetDbVersion(), 0.0);
         upgrade_->UpgradeDatabase();
         QCOMPARE(recordedSteps(), db::SchemaUpgrade::scriptsFor(0));
-        QCOMPARE(upgrade_->GetDbVersion(), 284.0);
+        QCOMPARE(upgrade_->GetDbVersion(), 285.0);
         QCOMPARE(prompter_.problems(), QString());
     }
 
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(upgrade_->GetDbVersion(), version);
         upgrade_->UpgradeDatabase();
         QCOMPARE(recordedSteps(), db::SchemaUpgrade::scriptsFor(version));
-        QCOMPARE(upgrade_->GetDbVersion(), 284.0);
+        QCOMPARE(upgrade_->GetDbVersion(), 285.0);
     }
 
     void failingStepLeavesNothingOfTheRun()
@@ -212,7 +213,7 @@ private Q_SLOTS:
     {
         addShippedFirstStep();
         prompter_.expectMessage(
-            QStringLiteral("Klarte ikke oppgradering til versjon 284 av databasen "
+            QStringLiteral("Klarte ikke oppgradering til versjon 285 av databasen "
                            "(Databaseskriptet dbupgrade1_0_3_X finnes ikke i programmet)"));
         QVERIFY_THROWS_EXCEPTION(EAbort, upgrade_->UpgradeDatabase());
         QCOMPARE(prompter_.problems(), QString());
@@ -278,11 +279,11 @@ private Q_SLOTS:
                                 [this](const QString& name) { return series_->GetID(name); });
         db::SchemaUpgrade upgrade(connection(), runner, *series_, prompter_);
         upgrade.UpgradeDatabase();
-        QCOMPARE(upgrade.GetDbVersion(), 284.0);
+        QCOMPARE(upgrade.GetDbVersion(), 285.0);
         upgrade.ApplyDefaultsScript();
         upgrade.ApplyDefaultsScript();
         upgrade.UpgradeDatabase();
-        QCOMPARE(upgrade.GetDbVersion(), 284.0);
+        QCOMPARE(upgrade.GetDbVersion(), 285.0);
         QCOMPARE(prompter_.problems(), QString());
         QVERIFY(series_->nextFree(QStringLiteral("OR_ID_DRAFT")) >=
                 series_->nextFree(QStringLiteral("OR_ID")) + 1000000);

@@ -529,7 +529,7 @@ private Q_SLOTS:
                      .query(QStringLiteral("SELECT IN_DBVERSION FROM INNSTILLINGER"))
                      .first(QStringLiteral("IN_DBVERSION"))
                      .toInt(),
-                 284);
+                 285);
         QCOMPARE(till.terminations, 0);
         QVERIFY(till.window->findChild<QWidget*>(QStringLiteral("pnlRight"))->isEnabled());
         QVERIFY(till.window->findChild<QTimer*>(QStringLiteral("timMain"))->isActive());
@@ -743,7 +743,7 @@ private Q_SLOTS:
         QCOMPARE(made.query(QStringLiteral("SELECT IN_DBVERSION FROM INNSTILLINGER"))
                      .first(QStringLiteral("IN_DBVERSION"))
                      .toInt(),
-                 284);
+                 285);
         QCOMPARE(
             made.query(QStringLiteral("SELECT LO_MERKNADER FROM LOGG")).first(QStringLiteral("LO_MERKNADER")),
             QVariant(QStringLiteral("Start")));

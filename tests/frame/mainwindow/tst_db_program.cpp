@@ -112,7 +112,7 @@ private Q_SLOTS:
                      ->query(QStringLiteral("SELECT IN_DBVERSION FROM INNSTILLINGER"))
                      .first(QStringLiteral("IN_DBVERSION"))
                      .toInt(),
-                 284);
+                 285);
         QCOMPARE(journal(database), QStringList{QStringLiteral("15 Start")});
 
         TillProcess second(folder, config.path());

@@ -49,7 +49,7 @@ private Q_SLOTS:
         QCOMPARE(connection.query(QStringLiteral("SELECT IN_DBVERSION FROM INNSTILLINGER"))
                      .value(0, QStringLiteral("IN_DBVERSION"))
                      .toInt(),
-                 284);
+                 285);
         connection.execBatch(
             QStringLiteral("INSERT INTO VAREGRP (VGR_ID, VGR_NAVN) VALUES ('DAGL', 'Dagligvarer');"
                            "INSERT INTO VARE (VA_ID, VA_NAVN, VA_VGR_ID) "

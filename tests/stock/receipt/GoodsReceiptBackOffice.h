@@ -14,8 +14,10 @@
 // their way to department 12 (ordre, ordrelinje, kunde, internkunde, poststed, vare, innstillinger, the
 // candidates' view and GetCustomOrDefaultViewName), and the booking's procedures: LumoraPOSVaremottak keeps
 // what its session's temporary tables hold when it runs, and leaves the waiting customer orders of
-// KUNDEORDRELINJE whose product was received for LumoraPOSRestordreStatus. Like the server it stands in for,
-// it takes at most 2100 parameters in one command (on SQLite; PostgreSQL keeps its own larger limit).
+// KUNDEORDRELINJE whose product was received for LumoraPOSRestordreStatus; LumoraPOSVareBestilling keeps the
+// purchase orders and LumoraPOSReklamasjon the complaints its session's tables hold. Like the server it
+// stands in for, it takes at most 2100 parameters in one command (on SQLite; PostgreSQL keeps its own larger
+// limit).
 class GoodsReceiptBackOffice
 {
 public:
@@ -113,6 +115,32 @@ public:
         return int(connection().query("SELECT COUNT(*) AS N FROM BOOKED_VAREMOTTAK").first("N").toInt());
     }
     db::Rows bookedHeader() { return connection().query("SELECT * FROM BOOKED_VAREMOTTAK ORDER BY CALL_NO"); }
+    // What LumoraPOSVareBestilling took from its session's temporary tables, call by call; it answers the
+    // order it made as 70000 + the call's number.
+    db::Rows bookedPurchaseOrders()
+    {
+        return connection().query("SELECT * FROM BOOKED_VAREBESTILLING ORDER BY CALL_NO");
+    }
+    db::Rows bookedPurchaseOrderLines()
+    {
+        return connection().query("SELECT * FROM BOOKED_VAREBESTILLINGLINJE ORDER BY CALL_NO, VBL_ID");
+    }
+    // What LumoraPOSReklamasjon took from its session's temporary tables, call by call.
+    db::Rows bookedComplaints()
+    {
+        return connection().query("SELECT * FROM BOOKED_REKLAMASJON ORDER BY CALL_NO");
+    }
+    db::Rows bookedComplaintLines()
+    {
+        return connection().query("SELECT * FROM BOOKED_REKLAMASJONLINJE ORDER BY CALL_NO, REKL_ID");
+    }
+    // LumoraPOSReklamasjon fails with the reason until it is told again with an empty one.
+    void refuseComplaints(const QString& reason)
+    {
+        connection().exec("DELETE FROM REFUSED_REKLAMASJON");
+        if (!reason.isEmpty())
+            connection().exec("INSERT INTO REFUSED_REKLAMASJON VALUES (?)", {reason});
+    }
     db::Rows bookedLines()
     {
         return connection().query("SELECT * FROM BOOKED_VAREMOTTAKLINJE ORDER BY CALL_NO, VML_ID");
@@ -143,6 +171,16 @@ CREATE TABLE BOOKED_VAREMOTTAK (CALL_NO int, VM_ID int, VM_AVDELINGSNUMMER varch
   VM_STATUS int, VM_UPDATE_LUMORAORDER int, VM_SETT_EFFEKTUERT int);
 CREATE TABLE BOOKED_VAREMOTTAKLINJE (CALL_NO int, VML_ID int, VML_VM_ID int, VML_VA_ID varchar(20), VML_ANTALL float,
   VML_PRIS float, VML_PAKKSEDDEL_ANTALL float, VML_TERMINAL_VA_ID varchar(20));
+CREATE TABLE BOOKED_VAREBESTILLING (CALL_NO int, VB_ID int, VB_AVDNR varchar(20), KASSENR varchar(10),
+  VB_AN_ID varchar(10), VB_OP_ID int, VB_TIDSPUNKT %1, VB_REFERANSE varchar(30), VB_KU_ID int);
+CREATE TABLE BOOKED_VAREBESTILLINGLINJE (CALL_NO int, VBL_ID int, VBL_VB_ID int, VBL_VA_ID varchar(20),
+  VBL_ANTALL float);
+CREATE TABLE BOOKED_REKLAMASJON (CALL_NO int, REK_ID int, REK_OP_ID int, REK_AVDNR varchar(10), REK_KASSENR varchar(10),
+  REK_AN_ID varchar(10), REK_TIDSPUNKT %1, REK_STATUS int);
+CREATE TABLE BOOKED_REKLAMASJONLINJE (CALL_NO int, REKL_ID int, REKL_REK_ID int, REKL_GR_ID int,
+  REKL_VA_ID varchar(20), REKL_OL_ID int, REKL_ANTALL float, REKL_BESTNR varchar(50), REKL_KOMMENTAR varchar(255),
+  REKL_TYPE int);
+CREATE TABLE REFUSED_REKLAMASJON (REASON varchar(100));
 )";
 
     static constexpr const char* postgresRoutines = R"(
@@ -157,6 +195,24 @@ BEGIN
   INSERT INTO BOOKED_VAREMOTTAKLINJE SELECT n, l.* FROM "#VAREMOTTAKLINJE" l;
   INSERT INTO "#RESTORDRESTATUS" SELECT k.OR_ID, k.KU_ID, k.KU_NAVN, k.OL_VA_ID, k.VA_NAVN, k.OL_BESTILT, k.OL_LEVERT
     FROM KUNDEORDRELINJE k WHERE k.OL_VA_ID IN (SELECT l.VML_VA_ID FROM "#VAREMOTTAKLINJE" l);
+END $$ LANGUAGE plpgsql;
+CREATE FUNCTION LumoraPOSVareBestilling() RETURNS int AS $$
+DECLARE n int;
+BEGIN
+  SELECT COALESCE(MAX(CALL_NO), 0) + 1 INTO n FROM BOOKED_VAREBESTILLING;
+  INSERT INTO BOOKED_VAREBESTILLING SELECT n, h.* FROM "#VAREBESTILLING" h;
+  INSERT INTO BOOKED_VAREBESTILLINGLINJE SELECT n, l.* FROM "#VAREBESTILLINGLINJE" l;
+  RETURN 70000 + n;
+END $$ LANGUAGE plpgsql;
+CREATE FUNCTION LumoraPOSReklamasjon() RETURNS void AS $$
+DECLARE n int;
+BEGIN
+  IF EXISTS (SELECT 1 FROM REFUSED_REKLAMASJON) THEN
+    RAISE EXCEPTION '%', (SELECT REASON FROM REFUSED_REKLAMASJON LIMIT 1);
+  END IF;
+  SELECT COALESCE(MAX(CALL_NO), 0) + 1 INTO n FROM BOOKED_REKLAMASJON;
+  INSERT INTO BOOKED_REKLAMASJON SELECT n, h.* FROM "#REKLAMASJON" h;
+  INSERT INTO BOOKED_REKLAMASJONLINJE SELECT n, l.* FROM "#REKLAMASJONLINJE" l;
 END $$ LANGUAGE plpgsql;
 CREATE FUNCTION LumoraPOSRestordreStatus() RETURNS TABLE (OR_ID int, KU_NAVN text, OL_VA_ID text, VA_NAVN text,
     OL_BESTILT float, OL_LEVERT float) AS $$
@@ -223,6 +279,55 @@ END $$ LANGUAGE plpgsql;
         }
         sqlite3_result_null(context);
     }
+    static void bookPurchaseOrder(sqlite3_context* context, int, sqlite3_value**)
+    {
+        sqlite3* handle = sqlite3_context_db_handle(context);
+        char* error = nullptr;
+        const int done = sqlite3_exec(
+            handle,
+            "INSERT INTO BOOKED_VAREBESTILLING SELECT (SELECT COALESCE(MAX(CALL_NO), 0) + 1 FROM "
+            "BOOKED_VAREBESTILLING), h.* FROM temp.\"#VAREBESTILLING\" h;"
+            "INSERT INTO BOOKED_VAREBESTILLINGLINJE SELECT (SELECT MAX(CALL_NO) FROM BOOKED_VAREBESTILLING), "
+            "l.* "
+            "FROM temp.\"#VAREBESTILLINGLINJE\" l;",
+            nullptr, nullptr, &error);
+        if (done != SQLITE_OK) {
+            sqlite3_result_error(context, error ? error : "LumoraPOSVareBestilling", -1);
+            sqlite3_free(error);
+            return;
+        }
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT MAX(CALL_NO) FROM BOOKED_VAREBESTILLING", -1, &statement, nullptr);
+        sqlite3_step(statement);
+        sqlite3_result_int64(context, 70000 + sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    static void bookComplaint(sqlite3_context* context, int, sqlite3_value**)
+    {
+        sqlite3* handle = sqlite3_context_db_handle(context);
+        sqlite3_stmt* refusal = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT REASON FROM REFUSED_REKLAMASJON LIMIT 1", -1, &refusal, nullptr);
+        if (sqlite3_step(refusal) == SQLITE_ROW) {
+            sqlite3_result_error(context, reinterpret_cast<const char*>(sqlite3_column_text(refusal, 0)), -1);
+            sqlite3_finalize(refusal);
+            return;
+        }
+        sqlite3_finalize(refusal);
+        char* error = nullptr;
+        const int done = sqlite3_exec(
+            handle,
+            "INSERT INTO BOOKED_REKLAMASJON SELECT (SELECT COALESCE(MAX(CALL_NO), 0) + 1 FROM "
+            "BOOKED_REKLAMASJON), h.* FROM temp.\"#REKLAMASJON\" h;"
+            "INSERT INTO BOOKED_REKLAMASJONLINJE SELECT (SELECT MAX(CALL_NO) FROM BOOKED_REKLAMASJON), l.* "
+            "FROM temp.\"#REKLAMASJONLINJE\" l;",
+            nullptr, nullptr, &error);
+        if (done != SQLITE_OK) {
+            sqlite3_result_error(context, error ? error : "LumoraPOSReklamasjon", -1);
+            sqlite3_free(error);
+            return;
+        }
+        sqlite3_result_null(context);
+    }
     static QList<QVariantList> backOrders(sqlite3* handle)
     {
         sqlite3_stmt* statement = nullptr;
@@ -248,6 +353,10 @@ END $$ LANGUAGE plpgsql;
                                    nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(handle, "LumoraPOSVaremottak", 0, SQLITE_UTF8, nullptr, &book, nullptr,
                                    nullptr, nullptr);
+        sqlite3_create_function_v2(handle, "LumoraPOSVareBestilling", 0, SQLITE_UTF8, nullptr,
+                                   &bookPurchaseOrder, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(handle, "LumoraPOSReklamasjon", 0, SQLITE_UTF8, nullptr, &bookComplaint,
+                                   nullptr, nullptr, nullptr);
         bool broken = false;
         {
             std::lock_guard lock(guard());

@@ -152,14 +152,14 @@ private Q_SLOTS:
         QCOMPARE(messages_.messages, QStringList());
         {
             Upgrader upgrader(connection());
-            QCOMPARE(upgrader.upgrade.GetDbVersion(), 284.0);
+            QCOMPARE(upgrader.upgrade.GetDbVersion(), 285.0);
         }
         const QStringList before = contents(connection());
 
         std::unique_ptr<Connection> second = database_->connect(&messages_);
         Upgrader again(*second);
         again.upgradeAndApplyDefaults();
-        QCOMPARE(again.upgrade.GetDbVersion(), 284.0);
+        QCOMPARE(again.upgrade.GetDbVersion(), 285.0);
         QCOMPARE(contents(*second), before);
         QCOMPARE(messages_.messages, QStringList());
     }
@@ -174,7 +174,7 @@ private Q_SLOTS:
         Upgrader upgrader(connection());
         upgrader.upgradeAndApplyDefaults();
 
-        QCOMPARE(upgrader.upgrade.GetDbVersion(), 284.0);
+        QCOMPARE(upgrader.upgrade.GetDbVersion(), 285.0);
         QCOMPARE(count(connection(), QStringLiteral("SELECT COUNT(*) FROM ORDRE_SIGNATURKJEDE")), 0);
         QCOMPARE(count(connection(), QStringLiteral("SELECT COUNT(*) FROM SIGNATURKJEDE_HODE")), 0);
         QCOMPARE(messages_.messages, QStringList());

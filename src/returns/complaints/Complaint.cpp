@@ -1,0 +1,283 @@
+#include "returns/complaints/Complaint.h"
+
+#include "documents/PrintJob.h"
+#include "frame/Clock.h"
+#include "frame/config/IniAccess.h"
+#include "frame/db/Connection.h"
+#include "frame/Exception.h"
+#include "frame/Prompter.h"
+#include "returns/complaints/ComplaintBooking.h"
+#include "returns/complaints/ComplaintDialogs.h"
+#include "returns/complaints/ComplaintSlip.h"
+#include "returns/complaints/ComplaintStore.h"
+#include "stock/receipt/GoodsReceiptProducts.h"
+
+#include <QDir>
+#include <QScopeGuard>
+
+namespace {
+
+// The product number that stands for goods whose own number is not known.
+const QString unknownGoodsNumber = QStringLiteral("100044");
+
+} // namespace
+
+Complaint::Complaint(ComplaintServices services, ComplaintDialogs& dialogs)
+    : s_(std::move(services))
+    , dialogs_(dialogs)
+{
+    EnableRepairs_ =
+        s_.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("EnableComplaints"), 0) == 2;
+}
+
+void Complaint::notify()
+{
+    if (changed)
+        changed();
+}
+
+bool Complaint::AccessCheck(const QString& An_Id)
+{
+    const int level = s_.ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("ComplaintLevel"), 0);
+    const auto login = dialogs_.Login(level, An_Id);
+    if (!login)
+        return false;
+    An_Id_ = login->first;
+    An_Navn_ = login->second;
+    return true;
+}
+
+std::optional<Quantity> Complaint::quantityFor()
+{
+    const Quantity keyed = dialogs_.KeypadQuantity();
+    if (keyed >= Quantity::fromUnits(1))
+        return keyed;
+    const std::optional<QString> text = dialogs_.AskText(
+        QStringLiteral("Antall"), QStringLiteral("Oppgi antall på reklamasjonen"), false, QString());
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<Quantity> typed = Quantity::tryParse(text->trimmed(), s_.locale);
+    if (!typed) {
+        s_.prompter.showMessage(QStringLiteral("Du må oppgi et gyldig antall"), TMsgDlgType::mtWarning);
+        return std::nullopt;
+    }
+    if (!typed->isPositive())
+        return std::nullopt;
+    return typed;
+}
+
+bool Complaint::askReason(int row, ComplaintReasonChoice& choice)
+{
+    choice.repairsOffered = EnableRepairs_;
+    choice.repairOnly = RepairOnly;
+    if (RepairOnly)
+        choice.type = ComplaintLineType::Repaired;
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    Aborted = false;
+    const bool confirmed = dialogs_.AskReason(choice, [this, row, &lines](ComplaintLineType type) {
+        if (row < 0)
+            return;
+        lines.setRecNo(row);
+        lines.edit();
+        lines.setValue(QStringLiteral("REKL_TYPE"), int(type));
+        lines.post();
+        notify();
+    });
+    Aborted = !confirmed;
+    return confirmed;
+}
+
+bool Complaint::FindItem(const QString& Va_Id)
+{
+    QString number = Va_Id.trimmed();
+    if (number.isEmpty())
+        return false;
+    const auto done = qScopeGuard([this] { notify(); });
+    if (number.left(3).toUpper() == QLatin1String("A10"))
+        number = number.mid(3, 9);
+    const std::optional<GoodsReceiptProducts::Product> product =
+        GoodsReceiptProducts(s_.connection).Find(number);
+    if (!product) {
+        s_.prompter.showMessage(QStringLiteral("Varenummer %1 ble ikke funnet").arg(number),
+                                TMsgDlgType::mtWarning);
+        return false;
+    }
+    const std::optional<Quantity> quantity = quantityFor();
+    if (!quantity)
+        return false;
+    const QString own = product->Va_Id.trimmed() == unknownGoodsNumber ? QString() : product->Va_Id.trimmed();
+    ComplaintReasonChoice choice;
+    choice.product = QStringLiteral("%1 %2").arg(own, product->Va_Navn.trimmed());
+    if (!askReason(-1, choice))
+        return false;
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    lines.append();
+    lines.setValue(QStringLiteral("REKL_VA_ID"), own);
+    lines.setValue(QStringLiteral("REKL_VA_NAVN"), product->Va_Navn.trimmed());
+    lines.setValue(QStringLiteral("REKL_ANTALL"), QVariant::fromValue(*quantity));
+    lines.setValue(QStringLiteral("REKL_GR_ID"), choice.Gr_Id > 0 ? QVariant(choice.Gr_Id) : QVariant());
+    lines.setValue(QStringLiteral("REKL_TYPE"), int(choice.type));
+    lines.setValue(QStringLiteral("REKL_BESTNR"), choice.bestNr.trimmed());
+    lines.post();
+    dialogs_.SetKeypadQuantity(Quantity::fromUnits(1));
+    return true;
+}
+
+void Complaint::SearchProduct()
+{
+    const std::optional<QString> chosen = dialogs_.ChooseProduct();
+    if (!chosen)
+        return;
+    // Below 1, so that the quantity is asked.
+    dialogs_.SetKeypadQuantity(Quantity::fromThousandths(100));
+    FindItem(chosen->trimmed());
+}
+
+bool Complaint::Details()
+{
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    const int row = lines.recNo();
+    if (row < 0)
+        return false;
+    ComplaintReasonChoice choice;
+    choice.product = QStringLiteral("%1 %2").arg(tables_.Va_IdAt(row), tables_.NameAt(row));
+    choice.Gr_Id = tables_.ReasonAt(row) > 0 ? tables_.ReasonAt(row) : -1;
+    choice.type = tables_.TypeAt(row);
+    choice.bestNr = lines.asString(QStringLiteral("REKL_BESTNR"));
+    const bool confirmed = askReason(row, choice);
+    if (confirmed) {
+        lines.setRecNo(row);
+        lines.edit();
+        lines.setValue(QStringLiteral("REKL_GR_ID"), choice.Gr_Id > 0 ? QVariant(choice.Gr_Id) : QVariant());
+        lines.setValue(QStringLiteral("REKL_TYPE"), int(choice.type));
+        lines.setValue(QStringLiteral("REKL_BESTNR"), choice.bestNr.trimmed());
+        lines.post();
+    }
+    notify();
+    return confirmed;
+}
+
+void Complaint::DeleteCurrentLine()
+{
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    if (lines.recNo() < 0)
+        return;
+    if (!Silent && !Aborted &&
+        !s_.prompter.confirm(QStringLiteral("Slett varelinje"),
+                             QStringLiteral("Vil du slette Reklamasjon med varenummer %1 ?")
+                                 .arg(tables_.Va_IdAt(lines.recNo()))))
+        return;
+    lines.deleteRecord();
+    notify();
+}
+
+void Complaint::ChangeCurrentQuantity()
+{
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    if (lines.recNo() < 0)
+        return;
+    const std::optional<Quantity> quantity = dialogs_.ChangeQuantity(tables_.QuantityAt(lines.recNo()));
+    if (!quantity)
+        return;
+    lines.edit();
+    lines.setValue(QStringLiteral("REKL_ANTALL"), QVariant::fromValue(*quantity));
+    lines.post();
+    notify();
+}
+
+void Complaint::ChangeCurrentLine()
+{
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    const int row = lines.recNo();
+    if (row < 0 || !tables_.Va_IdAt(row).isEmpty())
+        return;
+    const std::optional<QString> chosen = dialogs_.ChooseProduct();
+    if (!chosen)
+        return;
+    const std::optional<GoodsReceiptProducts::Product> product =
+        GoodsReceiptProducts(s_.connection).Find(chosen->trimmed());
+    if (!product || product->Va_Id.trimmed() == unknownGoodsNumber) {
+        s_.prompter.showMessage(QStringLiteral("Varenummer %1 ble ikke funnet").arg(chosen->trimmed()),
+                                TMsgDlgType::mtWarning);
+        return;
+    }
+    lines.setRecNo(row);
+    lines.edit();
+    lines.setValue(QStringLiteral("REKL_VA_ID"), product->Va_Id.trimmed());
+    lines.setValue(QStringLiteral("REKL_VA_NAVN"), product->Va_Navn.trimmed());
+    lines.post();
+    notify();
+}
+
+bool Complaint::ConfirmAbort()
+{
+    return tables_.LineCount() == 0 ||
+           s_.prompter.confirm(QStringLiteral("Avbryt Reklamasjon"),
+                               QStringLiteral("Vil du avbryte Reklamasjonen (registrerte data fjernes) ?"));
+}
+
+bool Complaint::Approve()
+{
+    if (!CanApprove())
+        return false;
+    const auto done = qScopeGuard([this] { notify(); });
+    if (!Silent && !s_.prompter.confirm(
+                       QStringLiteral("Godkjenn Reklamasjon"),
+                       QStringLiteral("Vil du godkjenne og registrere Reklamasjonen (kan ikke omgjøres) ?")))
+        return false;
+    for (int row = 0; row < tables_.LineCount(); ++row)
+        if (tables_.ReasonAt(row) == 0)
+            throw Exception(
+                QStringLiteral("Du må først oppgi årsak på alle linjene (linjer med blank årsakskode). "
+                               "Merk linjen og trykke på knappen \"Detaljer\"."));
+    ComplaintStore store(s_.connection);
+    // A complaint whose booking failed keeps its number; one booked already is not booked again.
+    const int status = Rek_Id_ == 0 ? 0 : store.Status(Rek_Id_);
+    if (status != 2) {
+        Rek_Id_ = store.Save(tables_, An_Id_, status == 1 ? Rek_Id_ : 0);
+        book();
+        store.SetBooked(Rek_Id_);
+    }
+    if (Silent || s_.prompter.confirm(QStringLiteral("Utskrift"),
+                                      QStringLiteral("Vil du skrive ut en oversikt over Reklamasjonen?")))
+        Print();
+    return true;
+}
+
+void Complaint::book()
+{
+    const std::unique_ptr<db::Connection> session = s_.backOffice ? s_.backOffice() : nullptr;
+    if (!session) {
+        s_.prompter.showMessage(
+            QStringLiteral("Filen Lumora.UDL mangler. Denne funksjonen kan ikke benyttes"),
+            TMsgDlgType::mtError);
+        if (closeRequested)
+            closeRequested();
+        throw EAbort();
+    }
+    ComplaintBooking::Header header;
+    header.REK_ID = Rek_Id_;
+    header.REK_AVDNR = s_.settingsRow(QStringLiteral("IN_AVDNR")).trimmed();
+    header.REK_KASSENR = s_.settingsRow(QStringLiteral("IN_KASSENR")).trimmed();
+    header.REK_AN_ID = An_Id_;
+    ComplaintBooking::Book(*session, header, tables_);
+}
+
+void Complaint::Print()
+{
+    auto row = s_.settingsRow;
+    ComplaintSlipHead head{row(QStringLiteral("IN_NAVN")),
+                           row(QStringLiteral("IN_ADR1")),
+                           row(QStringLiteral("IN_ADR2")),
+                           row(QStringLiteral("IN_ADR3")),
+                           row(QStringLiteral("IN_ORGNR")),
+                           row(QStringLiteral("IN_TELEFON")),
+                           row(QStringLiteral("IN_KASSENR")),
+                           s_.clock.now(),
+                           An_Navn_,
+                           Rek_Id_,
+                           QDir(s_.programFolder).filePath(QStringLiteral("Report")),
+                           s_.locale};
+    for (const PrintJob& copy : ComplaintSlip(std::move(head)).Copies(tables_))
+        s_.print(copy);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "frame/actionhandlers/ReturnsWindows.h"
+#include "frame/ui/Generic.h"
+#include "returns/complaints/Complaint.h"
+#include "returns/complaints/ComplaintDialogs.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class ReasonSource;
+class TfraTastatur;
+namespace db {
+class MemTableModel;
+}
+
+// What the complaint window opens of the windows around it.
+struct ReklamasjonWindowServices
+{
+    ComplaintServices complaint;
+    // The login window; the employee's number and name.
+    std::function<std::optional<QPair<QString, QString>>(int level, const QString& suggested,
+                                                         QWidget* parent)>
+        login;
+    // The product search; the chosen product number.
+    std::function<std::optional<QString>(QWidget* parent)> chooseProduct;
+    // The quantity dialog.
+    std::function<std::optional<Quantity>(Quantity current, QWidget* parent)> changeQuantity;
+    // The reasons of complaints in the order the clerk chose.
+    std::function<std::unique_ptr<ReasonSource>()> reasons;
+};
+
+// "Reklamasjon": goods a customer brings back as faulty, line by line with reason and what happens to them,
+// stored, booked in the back office and printed at approval. Modeless; "Tilbake" hides it with its lines.
+class TfrmReklamasjon : public TfrmGeneric, public IComplaintWindow, private ComplaintDialogs
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmReklamasjon(ReklamasjonWindowServices services, QWidget* parent = nullptr);
+    ~TfrmReklamasjon() override;
+
+    void Execute(const QString& An_Id) override;
+    void ExecuteAsRepairOnly(const QString& An_Id) override;
+    ISalesScreen* frmOrdreConnected() const override { return nullptr; }
+    QObject& Lifetime() override { return *this; }
+
+    Complaint& Current() { return complaint_; }
+
+    QLineEdit* edVa_Id;
+    QTableView* dbgReklamasjon;
+    TfraTastatur* fraTastatur;
+    QLabel* lblRepareres;
+    QLabel* lblKastes;
+    QLabel* lblRabatteres;
+    QPushButton* btnAccept;
+    QPushButton* btnBack;
+    QPushButton* btnAbort;
+    QPushButton* btnDetails;
+    QPushButton* btnSearch;
+    QPushButton* bbtnEditQty;
+    QPushButton* btnDelete;
+    QPushButton* btnEditLine;
+    QPushButton* sBtnLinesUp;
+    QPushButton* sBtnLinesDown;
+
+private:
+    std::optional<QPair<QString, QString>> Login(int minimumLevel, const QString& suggestedAn_Id) override;
+    std::optional<QString> AskText(const QString& caption, const QString& prompt, bool fullKeyboard,
+                                   const QString& proposed) override;
+    std::optional<QString> ChooseProduct() override;
+    std::optional<Quantity> ChangeQuantity(Quantity current) override;
+    bool AskReason(ComplaintReasonChoice& choice,
+                   const std::function<void(ComplaintLineType type)>& typeClicked) override;
+    Quantity KeypadQuantity() const override;
+    void SetKeypadQuantity(Quantity quantity) override;
+
+    QPushButton* addButton(const QString& caption, const char* name, const std::function<void()>& handler);
+    void guarded(const std::function<void()>& handler);
+    void refresh();
+    void moveLine(int step);
+
+    ReklamasjonWindowServices services_;
+    Complaint complaint_;
+    std::unique_ptr<db::MemTableModel> model_;
+};
