@@ -8,8 +8,8 @@
 
 // The product orders the stand-in back office holds, in the back office's shape: "ProductOrder/Query" finds
 // them by one number or a list of them, "ProductOrder/UpdateStatus" effects one, "ProductOrder/Invoice"
-// invoices it, "ProductOrder/CreateFromPOS" numbers a new one (60001 on, its lines 700001 on) and keeps it and
-// "ProductOrder/UpdateFromPOS" replaces it, so that what the till reads after a change shows the change.
+// invoices it, "ProductOrder/CreateFromPOS" numbers a new one (60001 on, its lines 700001 on) and keeps it
+// and "ProductOrder/UpdateFromPOS" replaces it, so that what the till reads after a change shows the change.
 // "ProductOrder/Create" adds an order with the book's next number (9001 on);
 // "ProductOrder/CreateCreditReference" ties a credit note to its order, which the query of an order's credit
 // notes then finds, effected or pending.
