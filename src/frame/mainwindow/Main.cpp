@@ -430,6 +430,9 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
     if (parts_.goodsReceiptWindows)
         windows.goodsReceipt = parts_.goodsReceiptWindows(std::move(windows.goodsReceipt),
                                                           [this] { return salesScreenContext(); });
+    if (parts_.stockWindows)
+        windows.stock =
+            parts_.stockWindows(std::move(windows.stock), [this] { return salesScreenContext(); });
     if (parts_.saleLookupWindows)
         windows.sales =
             parts_.saleLookupWindows(std::move(windows.sales), [this] { return salesScreenContext(); });

@@ -18,6 +18,10 @@ HandheldDataFetch::HandheldDataFetch(IHandheldConnection& connection, const Hand
 qsizetype HandheldDataFetch::Fetch(const Merge& merge, const HandheldDataReader::Warning& warn,
                                    const HandheldDataReader::Progress& progress)
 {
+    // A missing file would copy as an empty one and clear the lines on the screen for nothing.
+    if (!connection_.FileExistsOnTerminal(files_.remoteDataFile))
+        throw Exception(QStringLiteral("Fant ingen data på terminalen (filen %1 finnes ikke)")
+                            .arg(files_.remoteDataFile));
     const QString fetched = files_.localDataFile + QStringLiteral(".ny");
     QFile::remove(fetched);
     QList<HandheldDataReader::Line> lines;

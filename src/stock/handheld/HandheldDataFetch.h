@@ -28,7 +28,8 @@ public:
     HandheldDataFetch(IHandheldConnection& connection, const HandheldDataReader& reader, Files files,
                       const Clock& clock);
 
-    // On a connected link. Returns the number of lines merged; raises with the link's or the reader's text.
+    // On a connected link. Returns the number of lines merged; raises with the link's or the reader's text,
+    // and when the handheld has no data file.
     qsizetype Fetch(const Merge& merge, const HandheldDataReader::Warning& warn,
                     const HandheldDataReader::Progress& progress = {});
 

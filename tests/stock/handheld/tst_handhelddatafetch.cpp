@@ -93,6 +93,15 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(backupFolder() + QStringLiteral("/terminaldata.001.txt")));
     }
 
+    void missingDeviceFileMergesNothing()
+    {
+        QFile::remove(deviceFile());
+        bool mergedAny = false;
+        QVERIFY_THROWS_EXCEPTION(Exception, fetch().Fetch([&](const auto&) { mergedAny = true; }, {}));
+        QVERIFY(!mergedAny);
+        QCOMPARE(contentsOf(localFile()), QByteArray("1,1\r\n"));
+    }
+
     void failedMergeKeepsTheDeviceFile()
     {
         writeTo(deviceFile(), "1,1\r\n");
