@@ -13,6 +13,7 @@
 #include "app/ReportBinding.h"
 #include "app/ReturnsBinding.h"
 #include "app/SalesLookupBinding.h"
+#include "app/StockBinding.h"
 #include "app/TillDevicesBinding.h"
 #include "app/TimeClockBinding.h"
 #include "browser/ChromeBrowserEngine.h"
@@ -78,6 +79,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindComplaints(parts, [devices = hardware.get()] {
         return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
     });
+    BindStock(parts);
     BindHandheld(parts, IniFile(services.iniFileName), services.clock,
                  &SettlementProgramServices::pauseThenProcessEvents);
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {

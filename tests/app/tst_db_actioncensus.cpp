@@ -469,7 +469,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiEtiketter", "Etiketter", "opens TfrmFormularUtskrift");
         censusRow("TfrmMain", "actiMersalgVare", "Mersalg", "opens TfrmMersalgVare");
         censusRow("TfrmMain", "actiMail", "Post", "opens TfrmMailMain");
-        censusRow("TfrmMain", "actiHaandTerminal", "Håndterminal", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiHaandTerminal", "Håndterminal", "opens TfrmLogin");
         censusRow("TfrmMain", "actiWebBrowser", "Intranet", "opens TfrmWebBrowser");
         censusRow("TfrmMain", "actiAnsatt", "Ansatt", "opens TfrmAnsatt");
         censusRow("TfrmMain", "actiTimeGodkjenning", "Godkjenn timer", "opens TfrmTimeGodkjenning");

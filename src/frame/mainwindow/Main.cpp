@@ -433,6 +433,9 @@ TfrmMain::ActionHandlerServices& TfrmMain::actionHandlers()
     if (parts_.complaintWindows)
         windows.returns =
             parts_.complaintWindows(std::move(windows.returns), [this] { return salesScreenContext(); });
+    if (parts_.stockWindows)
+        windows.stock =
+            parts_.stockWindows(std::move(windows.stock), [this] { return salesScreenContext(); });
     if (parts_.saleLookupWindows)
         windows.sales =
             parts_.saleLookupWindows(std::move(windows.sales), [this] { return salesScreenContext(); });

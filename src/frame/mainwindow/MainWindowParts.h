@@ -37,6 +37,7 @@ class IOrderWindows;
 class IPaymentWindows;
 class IReturnsWindows;
 class ISalesWindows;
+class IStockWindows;
 class ISettlementWindows;
 class ISlipTemplate;
 class IStaffWindows;
@@ -143,6 +144,11 @@ struct MainWindowParts
     std::function<std::unique_ptr<IReturnsWindows>(std::unique_ptr<IReturnsWindows> returns,
                                                    std::function<SalesScreenContext()> context)>
         complaintWindows;
+    // The stock and handheld windows of the main window ("Håndterminal") over the stand-in; the stand-in
+    // alone when null.
+    std::function<std::unique_ptr<IStockWindows>(std::unique_ptr<IStockWindows> standIn,
+                                                 std::function<SalesScreenContext()> context)>
+        stockWindows;
     // Waits while the event loop runs; tests move their clock instead.
     std::function<void(int milliseconds)> pauseWithEvents;
 };

@@ -17,6 +17,7 @@ public:
     bool Connected() const override { return fConnected; }
     QString ConnectedIpAddress() const override { return fConnectedIpAddress; }
     void SetOnActiveSyncEvent(ActiveSyncEvent onEvent) override { OnActiveSyncEvent = std::move(onEvent); }
+    ActiveSyncEvent GetOnActiveSyncEvent() const override { return OnActiveSyncEvent; }
     // No connection manager runs on this platform; its notifications come through the sink calls below.
     void Advice() override {}
 

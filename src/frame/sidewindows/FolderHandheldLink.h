@@ -19,6 +19,7 @@ public:
 
     bool Connected() const override { return sync_.Connected(); }
     QString ConnectedIpAddress() const override { return sync_.ConnectedIpAddress(); }
+    ActiveSyncEvent GetOnActiveSyncEvent() const override { return sync_.GetOnActiveSyncEvent(); }
     void SetOnActiveSyncEvent(ActiveSyncEvent onEvent) override
     {
         sync_.SetOnActiveSyncEvent(std::move(onEvent));

@@ -33,6 +33,8 @@ public:
     virtual QString ConnectedIpAddress() const = 0;
     // One handler at a time; an empty one clears it.
     virtual void SetOnActiveSyncEvent(ActiveSyncEvent onEvent) = 0;
+    // The handler set now, so that a window that replaces it for a while can put it back.
+    virtual ActiveSyncEvent GetOnActiveSyncEvent() const = 0;
     // Registers with the connection manager.
     virtual void Advice() = 0;
 };

@@ -36,6 +36,7 @@ public:
     bool Connected() const override { return connected; }
     QString ConnectedIpAddress() const override { return {}; }
     void SetOnActiveSyncEvent(ActiveSyncEvent handler) override { onEvent = std::move(handler); }
+    ActiveSyncEvent GetOnActiveSyncEvent() const override { return onEvent; }
     void Advice() override { advised = true; }
 };
 

@@ -1,0 +1,81 @@
+#include "app/StockBinding.h"
+
+#include "frame/actionhandlers/StockWindows.h"
+#include "frame/login/Login.h"
+#include "frame/mainwindow/MainWindowParts.h"
+#include "frame/ProgramFolder.h"
+#include "frame/sidewindows/HandheldConnection.h"
+#include "sales/dialogs/EndreAntall.h"
+#include "sales/lookup/VareSok.h"
+#include "stock/handheld/TfrmHaandTerminal.h"
+
+#include <QPushButton>
+
+namespace {
+
+class ProgramStockWindows final : public IStockWindows
+{
+public:
+    ProgramStockWindows(std::unique_ptr<IStockWindows> standIn, std::function<SalesScreenContext()> context)
+        : standIn_(std::move(standIn))
+        , context_(std::move(context))
+    {}
+
+    void ExecuteVaretelling(IHardware& Hardware) override { standIn_->ExecuteVaretelling(Hardware); }
+    void ExecuteHaandTerminal() override
+    {
+        const SalesScreenContext c = context_();
+        IHandheldConnectionFactory& handheld = c.handheldConnections ? *c.handheldConnections : noHandheld_;
+        HaandTerminalServices services{c.connection,          c.ini, c.prompter, c.clock, handheld,
+                                       ProgramFolder::path(), {},    {},         {},      c.handheldLink};
+        LoginServices login = c.login;
+        services.login = [login](int level, QWidget* parent) -> std::optional<QPair<QString, QString>> {
+            TfrmLogin window(login, parent);
+            if (!window.Login(level, QString()))
+                return std::nullopt;
+            return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
+        };
+        db::Connection* shop = &c.connection;
+        const IniAccess* ini = &c.ini;
+        Prompter* prompter = &c.prompter;
+        services.chooseProduct = [shop, ini, prompter](QWidget* parent) -> std::optional<QString> {
+            ProductSearchServices search{*shop, ProductSearchSettings::read(*ini), prompter};
+            search.programFolder = ProgramFolder::path();
+            TfrmVareSok window(std::move(search), parent);
+            window.CurrentKu_Id = 1;
+            window.OKBtn->setText(QStringLiteral("VELG"));
+            if (window.exec() != QDialog::Accepted || window.SelectedVa_Id().isEmpty())
+                return std::nullopt;
+            return window.SelectedVa_Id();
+        };
+        services.changeQuantity = [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
+            TfrmEndreAntall dialog(nullptr, parent);
+            dialog.setPrompter(prompter);
+            dialog.SignChangeAllowed = true;
+            if (!dialog.Execute(current))
+                return std::nullopt;
+            return dialog.NewQty;
+        };
+        TfrmHaandTerminal window(std::move(services), c.mainWindow);
+        window.Execute();
+    }
+    IEmployeeWindow* CreateInternflytting() override { return standIn_->CreateInternflytting(); }
+    IEmployeeWindow* CreateInternforbruk() override { return standIn_->CreateInternforbruk(); }
+    IEmployeeWindow* CreateBeholdningsavvik() override { return standIn_->CreateBeholdningsavvik(); }
+
+private:
+    std::unique_ptr<IStockWindows> standIn_;
+    std::function<SalesScreenContext()> context_;
+    NoHandheldConnections noHandheld_;
+};
+
+} // namespace
+
+void BindStock(MainWindowParts& parts)
+{
+    parts.stockWindows = [](std::unique_ptr<IStockWindows> standIn,
+                            std::function<SalesScreenContext()> context) {
+        return std::unique_ptr<IStockWindows>(
+            std::make_unique<ProgramStockWindows>(std::move(standIn), std::move(context)));
+    };
+}
