@@ -5,6 +5,7 @@
 #include "support/main/TestMain.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
@@ -262,8 +263,17 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dataFile));
         QVERIFY(!receipt->btnAccept->isEnabled());
         QCOMPARE(tables.NameAt(2), QString("Ukjent vare. (Skannet varenr.: 999)"));
-        receipt->dbgOrdrelinje->setCurrentIndex(
-            receipt->dbgOrdrelinje->model()->index(2, 1)); // sorted by name: the unknown line last
+        // Sorted by number while a line lacks one: the unknown line first, red, and the grid keeps to it.
+        const QAbstractItemModel* grid = receipt->dbgOrdrelinje->model();
+        const int name = tables.memVareMottakLinje.fieldIndex(QStringLiteral("VML_VA_NAVN"));
+        QCOMPARE(grid->index(0, name).data().toString(), tables.NameAt(2));
+        QCOMPARE(grid->index(1, name).data().toString(), QString("Melk"));
+        QCOMPARE(grid->index(0, name).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+        QCOMPARE(grid->index(0, name).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
+        QVERIFY(!grid->index(1, name).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(tables.memVareMottakLinje.recNo(), 2);
+        receipt->dbgOrdrelinje->setCurrentIndex(grid->index(1, name));
+        QCOMPARE(receipt->dbgOrdrelinje->currentIndex().row(), 0);
         QCOMPARE(tables.memVareMottakLinje.recNo(), 2);
         till.prompter.expectMessage(
             QStringLiteral("Du har varelinjer som mangler varenummer. Du kan bruke \"Endre "

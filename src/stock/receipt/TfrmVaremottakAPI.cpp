@@ -10,9 +10,11 @@
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/Tastatur.h"
 #include "stock/receipt/ApiDelivery.h"
+#include "stock/receipt/ApiGoodsReceiptGridModel.h"
 #include "stock/receipt/ApiGoodsReceiptHandheld.h"
 #include "stock/receipt/ApiGoodsReceiptSlip.h"
 #include "stock/receipt/GoodsReceiptProducts.h"
+#include "stock/receipt/LinesGridSizing.h"
 #include "stock/receipt/TfrmVaremottakAPIStart.h"
 
 #include <QCloseEvent>
@@ -25,7 +27,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
@@ -51,8 +52,11 @@ TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* 
     auto* window = new QVBoxLayout(this);
     auto* outer = new QHBoxLayout;
     window->addLayout(outer, 1);
-    auto* left = new QVBoxLayout;
-    outer->addLayout(left, 1);
+    pnlLeft = new QWidget(this);
+    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    auto* left = new QVBoxLayout(pnlLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(pnlLeft, 1);
     auto* referencePanel = new QHBoxLayout;
     referencePanel->addWidget(new QLabel(QStringLiteral("Referanse:"), this));
     lblReferanse = new QLabel(QStringLiteral("Ikke oppgitt"), this);
@@ -68,12 +72,12 @@ TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* 
     dbgOrdrelinje->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgOrdrelinje->verticalHeader()->hide();
     model_ = std::make_unique<db::MemTableModel>(tables_.memVareMottakLinje, nullptr, services_.locale);
-    byName_ = new QSortFilterProxyModel(this);
-    byName_->setSourceModel(model_.get());
-    byName_->setSortCaseSensitivity(Qt::CaseInsensitive);
     const db::MemTable& lines = tables_.memVareMottakLinje;
-    byName_->sort(lines.fieldIndex(QStringLiteral("VML_VA_NAVN")));
-    dbgOrdrelinje->setModel(byName_);
+    shownLines_ = new ApiGoodsReceiptGridModel(lines.fieldIndex(QStringLiteral("VML_VA_ID")),
+                                               lines.fieldIndex(QStringLiteral("VML_VA_NAVN")), this);
+    shownLines_->setSourceModel(model_.get());
+    shownLines_->SortFor(false);
+    dbgOrdrelinje->setModel(shownLines_);
     for (int column = 0; column < lines.fieldCount(); ++column)
         dbgOrdrelinje->setColumnHidden(column, !shownApiLineColumns.contains(lines.field(column).name));
     dbgOrdrelinje->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -89,7 +93,9 @@ TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* 
     upDown->addStretch();
     upDown->addWidget(sBtnLinesDown);
     gridRow->addLayout(upDown);
-    left->addLayout(gridRow, 1);
+    left->addLayout(gridRow);
+    new LinesGridSizing(pnlLeft, dbgOrdrelinje);
+    left->addStretch();
     left->addWidget(new QLabel(QStringLiteral("Scan eller tast"), this));
     edVa_Id = new QLineEdit(this);
     edVa_Id->setObjectName(QStringLiteral("edVa_Id"));
@@ -198,7 +204,7 @@ TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* 
     connect(dbgOrdrelinje->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
-                    tables_.memVareMottakLinje.setRecNo(byName_->mapToSource(current).row());
+                    tables_.memVareMottakLinje.setRecNo(shownLines_->mapToSource(current).row());
                 refresh();
             });
     FormCreate();
@@ -469,16 +475,21 @@ void TfrmVaremottakAPI::editQuantity()
 
 void TfrmVaremottakAPI::moveLine(int step)
 {
-    const int shown = byName_->rowCount();
+    const int shown = shownLines_->rowCount();
     if (shown == 0)
         return;
     const int at = dbgOrdrelinje->currentIndex().isValid() ? dbgOrdrelinje->currentIndex().row() : 0;
-    dbgOrdrelinje->setCurrentIndex(byName_->index(qBound(0, at + step, shown - 1), 1));
+    dbgOrdrelinje->setCurrentIndex(shownLines_->index(qBound(0, at + step, shown - 1), 1));
     dbgOrdrelinje->setFocus();
 }
 
 void TfrmVaremottakAPI::refresh()
 {
+    const bool unknown = tables_.HasUnknownVa_Id();
+    shownLines_->SortFor(unknown);
+    // Lines without number are fixed first: the grid keeps to them while any is left.
+    if (unknown && currentRow() >= 0 && !tables_.Va_IdAt(currentRow()).isEmpty())
+        tables_.memVareMottakLinje.setRecNo(shownLines_->mapToSource(shownLines_->index(0, 1)).row());
     const int row = currentRow();
     // A receipt without a delivery would go to the back office with purchase order 0.
     btnAccept->setEnabled(tables_.HasDelivery() && tables_.LineCount() > 0 && !tables_.HasUnknownVa_Id());
@@ -492,9 +503,9 @@ void TfrmVaremottakAPI::refresh()
     edVa_Id->setVisible(!tables_.HasUnknownVa_Id());
     const int shownRow = dbgOrdrelinje->currentIndex().row();
     sBtnLinesUp->setEnabled(shownRow > 0);
-    sBtnLinesDown->setEnabled(shownRow >= 0 && shownRow < byName_->rowCount() - 1);
+    sBtnLinesDown->setEnabled(shownRow >= 0 && shownRow < shownLines_->rowCount() - 1);
     if (row >= 0) {
-        const QModelIndex shown = byName_->mapFromSource(model_->index(row, 1));
+        const QModelIndex shown = shownLines_->mapFromSource(model_->index(row, 1));
         if (shown.isValid() && dbgOrdrelinje->currentIndex().row() != shown.row())
             dbgOrdrelinje->setCurrentIndex(shown);
     }

@@ -9,11 +9,11 @@
 #include <memory>
 #include <QPointer>
 
+class ApiGoodsReceiptGridModel;
 class ApiGoodsReceiptHandheld;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
 class QStackedWidget;
 class QTableView;
 class TfraTastatur;
@@ -46,6 +46,7 @@ public:
     TfrmVaremottakAPIStart* VaremottakAPIStart();
 
     QLineEdit* edVa_Id;
+    QWidget* pnlLeft;
     QTableView* dbgOrdrelinje;
     TfraTastatur* fraTastatur;
     QLabel* lblReferanse;
@@ -92,7 +93,7 @@ private:
     ApiGoodsReceiptTables tables_;
     ApiGoodsReceiptPosting posting_;
     std::unique_ptr<db::MemTableModel> model_;
-    QSortFilterProxyModel* byName_ = nullptr;
+    ApiGoodsReceiptGridModel* shownLines_ = nullptr;
     QStackedWidget* menus_ = nullptr;
     TfrmVaremottakAPIStart* fVaremottakAPIStart = nullptr;
     std::unique_ptr<ApiGoodsReceiptHandheld> handheld_;
