@@ -16,7 +16,7 @@ template <typename T> const T& required(const TNullable<T>& value, int Or_Id)
     return value.GetValue();
 }
 
-Money withVat(Money exclVat, Percent vat)
+Money orderLinePriceWithVat(Money exclVat, Percent vat)
 {
     constexpr qint64 hundred = 100 * Percent::MicrosPerPercent;
     return exclVat.multipliedByRatio(hundred + vat.micros(), hundred);
@@ -55,7 +55,7 @@ CustomerOrderLoad CustomerOrderLoad::Of(const TapiProductOrderDto& order)
         edit.Ol_Kostpris = line->CostPrice.GetValueOrDefault(Money());
         edit.Ol_Mvaberegnes = line->VatCalculate;
         edit.Ol_Mvasats = line->Vat;
-        edit.Ol_Pris = withVat(line->Price, line->Vat);
+        edit.Ol_Pris = orderLinePriceWithVat(line->Price, line->Vat);
         edit.Ol_Rabatt = required(line->DiscountPercent, order.Id);
         load.lines << edit;
     }

@@ -9,6 +9,7 @@
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
 #include "returns/CustomerOrderLookup.h"
+#include "returns/FocusedRowEmphasis.h"
 #include "sales/DecodeEAN13.h"
 
 #include <algorithm>
@@ -114,6 +115,7 @@ TfrmInternettRetur::TfrmInternettRetur(WebOrderReturnParts parts, QWidget* paren
                                QStringLiteral("Ant. kjøpt"), QStringLiteral("Tidl. retur"),
                                QStringLiteral("Ant. retur"), QStringLiteral("Ant. forh. meldt"),
                                QStringLiteral("Årsak"), QStringLiteral("Defekt")});
+    emphasiseFocusedRow(*grdLines);
     layout->addWidget(grdLines, 1);
     lblSums = new QLabel(this);
     lblSums->setObjectName(QStringLiteral("lblSums"));
