@@ -376,13 +376,21 @@ void TfrmInternettRetur::complete()
     }
 }
 
+bool TfrmInternettRetur::KeyboardVisible() const
+{
+    return !keypad->isHidden();
+}
+
+void TfrmInternettRetur::SetKeyboardVisible(bool visible)
+{
+    keypad->setVisible(visible);
+    const QSignalBlocker quiet(cbVisTastatur);
+    cbVisTastatur->setChecked(visible);
+}
+
 void TfrmInternettRetur::showState()
 {
-    keypad->setVisible(!loaded_);
-    {
-        const QSignalBlocker quiet(cbVisTastatur);
-        cbVisTastatur->setChecked(!loaded_);
-    }
+    SetKeyboardVisible(!loaded_);
     btnFinn->setText(loaded_ ? QStringLiteral("Velg annen ordre") : QStringLiteral("Finn ordre"));
     lblScan->setText(loaded_ ? QStringLiteral("Scan eller tast varer")
                              : QStringLiteral("Scan eller tast ordrenr."));
