@@ -25,6 +25,8 @@ namespace {
 
 constexpr int FinderWaitMs = 30000;
 constexpr int FieldLength = 13;
+constexpr int LineColAlias = 7;
+constexpr int LineColEan13 = 8;
 
 QLineEdit* finderField(QWidget* parent, const char* name)
 {
@@ -60,6 +62,8 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text, bool 
 TfrmFinnBongDlg::TfrmFinnBongDlg(ReturnDialogServices services, QWidget* parent)
     : QDialog(parent)
     , s_(std::move(services))
+    , aliases_(s_.shop,
+               s_.ini.ReadString(QStringLiteral("General"), QStringLiteral("AliasNameOnReceipt"), QString()))
 {
     setObjectName(QStringLiteral("frmFinnBongDlg"));
     setWindowTitle(QStringLiteral("Søk etter kvittering"));
@@ -106,10 +110,13 @@ TfrmFinnBongDlg::TfrmFinnBongDlg(ReturnDialogServices services, QWidget* parent)
     grdShopOrder = finderGrid(this, "grdShopOrder",
                               {QStringLiteral("Kjøpsdato"), QStringLiteral("Kvitteringsnr."),
                                QStringLiteral("Kundenr."), QStringLiteral("Beløp")});
-    grdShopOrderLine = finderGrid(this, "grdShopOrderLine",
-                                  {QStringLiteral("Varenr."), QStringLiteral("Varenavn"),
-                                   QStringLiteral("Antall"), QStringLiteral("Pris"), QStringLiteral("Mva"),
-                                   QStringLiteral("Rabatt %"), QStringLiteral("Linjesum")});
+    grdShopOrderLine =
+        finderGrid(this, "grdShopOrderLine",
+                   {QStringLiteral("Varenr."), QStringLiteral("Varenavn"), QStringLiteral("Antall"),
+                    QStringLiteral("Pris"), QStringLiteral("Mva"), QStringLiteral("Rabatt %"),
+                    QStringLiteral("Linjesum"), aliases_.caption(), QStringLiteral("EAN13")});
+    grdShopOrderLine->setColumnHidden(LineColAlias, !aliases_.shown());
+    grdShopOrderLine->setColumnHidden(LineColEan13, !aliases_.shown());
     auto* moving = new QVBoxLayout;
     const auto moveButton = [&](const QString& caption, const char* name) {
         auto* button = new QPushButton(caption, this);
@@ -296,9 +303,23 @@ void TfrmFinnBongDlg::list(const QList<IapiShopOrderDto>& sales)
         setCell(grdShopOrder, row, 2, QString::number(sale.CustomerId), true);
         setCell(grdShopOrder, row, 3, sale.OrderTotalCurrencyIncVat.toString(locale), true);
     }
+    readAliasesOfListedLines();
     grdShopOrder->resizeColumnsToContents();
     if (!sales_.isEmpty())
         grdShopOrder->setCurrentCell(0, 0);
+}
+
+void TfrmFinnBongDlg::readAliasesOfListedLines()
+{
+    aliasesOfProducts_.clear();
+    if (!aliases_.shown())
+        return;
+    for (const IapiShopOrderDto& sale : sales_)
+        for (const IapiShopOrderLineDto& line :
+             sale->ShopOrderLineCollection.value_or(QList<IapiShopOrderLineDto>()))
+            if (line && !aliasesOfProducts_.contains(line->ItemId.GetValueOrDefault()))
+                aliasesOfProducts_.insert(line->ItemId.GetValueOrDefault(),
+                                          aliases_.of(line->ItemId.GetValueOrDefault()));
 }
 
 void TfrmFinnBongDlg::showLinesOfFocusedSale()
@@ -322,6 +343,9 @@ void TfrmFinnBongDlg::showLinesOfFocusedSale()
         setCell(grdShopOrderLine, row, 4, line->Vat.toString(locale), true);
         setCell(grdShopOrderLine, row, 5, line->DiscountPercent.toString(locale), true);
         setCell(grdShopOrderLine, row, 6, line->CurrencyLineTotalInclVat.toString(locale), true);
+        const LineAliases aliases = aliasesOfProducts_.value(line->ItemId.GetValueOrDefault());
+        setCell(grdShopOrderLine, row, LineColAlias, aliases.Alias);
+        setCell(grdShopOrderLine, row, LineColEan13, aliases.EAN13);
     }
     grdShopOrderLine->resizeColumnsToContents();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "backoffice/model/ShopOrderQueryMessages.h"
+#include "returns/ReceiptLineAliases.h"
 #include "returns/ReturnDialogServices.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 class QLabel;
@@ -66,6 +68,7 @@ private:
     void search();
     IapiShopOrderQueryRequest request() const;
     void list(const QList<IapiShopOrderDto>& sales);
+    void readAliasesOfListedLines();
     void showLinesOfFocusedSale();
     void focusFirstField();
     void moveBy(int rows);
@@ -78,4 +81,7 @@ private:
     // The sales listed, newest first, as the rows of grdShopOrder.
     QList<IapiShopOrderDto> sales_;
     QString departmentId_;
+    ReceiptLineAliases aliases_;
+    // The aliases of the listed sales' products, by product number.
+    QHash<QString, LineAliases> aliasesOfProducts_;
 };

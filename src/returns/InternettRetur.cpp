@@ -9,6 +9,7 @@
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
 #include "returns/CustomerOrderLookup.h"
+#include "returns/FocusedRowEmphasis.h"
 #include "sales/DecodeEAN13.h"
 
 #include <algorithm>
@@ -114,6 +115,7 @@ TfrmInternettRetur::TfrmInternettRetur(WebOrderReturnParts parts, QWidget* paren
                                QStringLiteral("Ant. kjøpt"), QStringLiteral("Tidl. retur"),
                                QStringLiteral("Ant. retur"), QStringLiteral("Ant. forh. meldt"),
                                QStringLiteral("Årsak"), QStringLiteral("Defekt")});
+    emphasiseFocusedRow(*grdLines);
     layout->addWidget(grdLines, 1);
     lblSums = new QLabel(this);
     lblSums->setObjectName(QStringLiteral("lblSums"));
@@ -374,13 +376,21 @@ void TfrmInternettRetur::complete()
     }
 }
 
+bool TfrmInternettRetur::KeyboardVisible() const
+{
+    return !keypad->isHidden();
+}
+
+void TfrmInternettRetur::SetKeyboardVisible(bool visible)
+{
+    keypad->setVisible(visible);
+    const QSignalBlocker quiet(cbVisTastatur);
+    cbVisTastatur->setChecked(visible);
+}
+
 void TfrmInternettRetur::showState()
 {
-    keypad->setVisible(!loaded_);
-    {
-        const QSignalBlocker quiet(cbVisTastatur);
-        cbVisTastatur->setChecked(!loaded_);
-    }
+    SetKeyboardVisible(!loaded_);
     btnFinn->setText(loaded_ ? QStringLiteral("Velg annen ordre") : QStringLiteral("Finn ordre"));
     lblScan->setText(loaded_ ? QStringLiteral("Scan eller tast varer")
                              : QStringLiteral("Scan eller tast ordrenr."));

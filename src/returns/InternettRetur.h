@@ -57,6 +57,9 @@ public:
     Q_INVOKABLE void SetReadyForScan();
     int Origin_Or_Id() const { return order_ ? order_->Id : -1; }
     const CustomerOrderReturnLines& Lines() const { return lines_; }
+    // The keypad, with "Vis tastatur" ticked to match.
+    bool KeyboardVisible() const;
+    void SetKeyboardVisible(bool visible);
 
     QLabel* lblScan;
     QLineEdit* meScan;

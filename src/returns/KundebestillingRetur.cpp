@@ -6,6 +6,7 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "frame/ui/Tastatur.h"
+#include "returns/FocusedRowEmphasis.h"
 #include "sales/DecodeEAN13.h"
 
 #include <algorithm>
@@ -121,6 +122,7 @@ TfrmKundebestillingRetur::TfrmKundebestillingRetur(ReturnDialogServices services
                                QStringLiteral("Ant. retur"), QStringLiteral("Ant. forh. meldt"),
                                QStringLiteral("Årsak")});
     grdLines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    emphasiseFocusedRow(*grdLines);
     layout->addWidget(grdLines, 1);
     lblSums = new QLabel(this);
     lblSums->setObjectName(QStringLiteral("lblSums"));

@@ -6,6 +6,7 @@
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "returns/ReceiptBarcode.h"
+#include "returns/ReceiptLineAliases.h"
 
 namespace {
 
@@ -232,18 +233,12 @@ void PurchaseLookup::deductCreditNotes(int productOrderId, OriginalPurchase& pur
 
 void PurchaseLookup::fillAliases(OriginalPurchase& purchase) const
 {
-    const QString kind = s_.aliasNameOnReceipt.toUpper();
-    if (kind.isEmpty())
+    const ReceiptLineAliases aliases(s_.shop, s_.aliasNameOnReceipt);
+    if (!aliases.shown())
         return;
     for (PurchaseLine& line : purchase.lines) {
-        const db::Rows aliases = s_.shop.query(
-            QStringLiteral("SELECT VR_ID, VR_NAVN FROM VAREALIAS WHERE VR_VA_ID = ?"), {line.Pos_Ol_Va_ID});
-        for (int row = 0; row < aliases.size(); ++row) {
-            const QString name = aliases.value(row, 1).toString().trimmed().toUpper();
-            if (name == kind)
-                line.Alias = aliases.value(row, 0).toString().trimmed();
-            if (name == QLatin1String("EAN13"))
-                line.EAN13 = aliases.value(row, 0).toString().trimmed();
-        }
+        const LineAliases found = aliases.of(line.Pos_Ol_Va_ID);
+        line.Alias = found.Alias;
+        line.EAN13 = found.EAN13;
     }
 }

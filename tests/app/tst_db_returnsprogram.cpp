@@ -1,7 +1,8 @@
-#include "app/ReturnsBinding.h"
+#include "app/ProgramBinding.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
+#include "frame/config/Registry.h"
 #include "frame/db/Connection.h"
 #include "frame/login/Identity.h"
 #include "frame/login/Login.h"
@@ -11,11 +12,10 @@
 #include "payment/BetalingWindow.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "ProgramMainWindowRig.h"
+#include "PtyDevice.h"
 #include "returns/InternettRetur.h"
 #include "returns/ReturFraKvitteringDlg.h"
 #include "returns/ReturMetodeDlg.h"
-#include "returns/SaleReturnWindows.h"
-#include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
 #include "support/main/TestMain.h"
 #include "support/TestEnvironment.h"
@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -69,8 +70,8 @@ QJsonObject receipt1234()
     return sale;
 }
 
-// The till of department 12, till 3, on the stand-in back office, Kari logged in, its sales windows with
-// the return windows bound as the program binds them.
+// The till of department 12, till 3, on the stand-in back office, Kari logged in, every subsystem bound in
+// as the program binds it, and its receipt printer on COM1 on a pseudo-terminal.
 struct ReturnsTill : ProgramMainWindowRig
 {
     TapiWrapperFactory apiFactory;
@@ -88,6 +89,11 @@ struct ReturnsTill : ProgramMainWindowRig
                {QStringLiteral("7"), QStringLiteral("Kari"), QStringLiteral("12")});
         c.exec("UPDATE BETALINGFORM SET BF_AKTIV = 1, BF_SYNLIG = 3 WHERE BF_ID = 1");
         SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
+        Registry registry(Registry::defaultFileName());
+        if (registry.OpenKey(QStringLiteral("\\Software\\Stravik\\LumoraPos\\Hardware\\Printer"), true))
+            registry.WriteString(QStringLiteral("Port"), QStringLiteral("COM1"));
+        printer.LinkAs(QDir(database.folder()).filePath(QStringLiteral("com0")));
+        printer.AnswerOn(QByteArrayLiteral("\x1dr2"), QByteArray(1, '\x01'));
         IniFile ini(iniFileName());
         ini.WriteString(QStringLiteral("LumoraApi"), QStringLiteral("BaseUrl"), backOffice.baseUrl());
         ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoLogoutMilliSeconds"),
@@ -98,6 +104,8 @@ struct ReturnsTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
                         QStringLiteral("0"));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"),
+                        database.folder() + QStringLiteral("/com%d"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableInternetReturns"),
                         QStringLiteral("1"));
         // The return's own questions, reason and status of the goods, are not what this till is about.
@@ -111,12 +119,7 @@ struct ReturnsTill : ProgramMainWindowRig
         kari.An_Navn = QStringLiteral("Kari");
         kari.Partial_An_Id = kari.An_Id;
         parts.employee->CurrentIdentityItem().SetIdentityDetails(kari);
-        parts.salesWindows = [](std::function<SalesScreenContext()> context) {
-            auto host = std::make_unique<SalesWindowHost>(std::move(context), [] { return nullptr; });
-            host->setReturnWindows(&SaleReturnWindows::forSalesWindow);
-            return host;
-        };
-        BindReturnWindows(parts, prompter, clock);
+        BindProgram(parts, {iniFileName(), prompter, logger, clock});
         window = std::make_unique<TfrmMain>(std::move(parts));
         dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
                                                    database.folder(), [] {});
@@ -140,6 +143,8 @@ struct ReturnsTill : ProgramMainWindowRig
                 return sale;
         return nullptr;
     }
+
+    PtyDevice printer;
 };
 
 } // namespace
@@ -229,6 +234,11 @@ private Q_SLOTS:
                      .first(QStringLiteral("N"))
                      .toInt(),
                  1);
+        // The return sale's receipt is printed at the payment.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            till.printer.Received().contains(QStringLiteral("Returkvittering nr. %1").arg(orId).toLatin1()),
+            20000);
+        QVERIFY(till.printer.Received().contains("Genser"));
     }
 
     // "Internettretur" on the main window: the clerk logs in and the web order's lines are shown.

@@ -1,5 +1,6 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "frame/config/IniDocument.h"
+#include "frame/db/Connection.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "returns/FinnBongDlg.h"
 #include "support/main/TestMain.h"
@@ -204,6 +205,51 @@ private Q_SLOTS:
         QVERIFY(!finder.Execute());
         QVERIFY(departmentFocused);
         QVERIFY(stillOpen);
+        QCOMPARE(prompter_.problems(), QString());
+    }
+
+    void theLinesShowTheAliasesOfTheKindOnReceipts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("ean13");
+        QTest::newRow("kind in other case, aliases padded") << "LevNr" << true << "L-77"
+                                                            << "7000000010013";
+        QTest::newRow("no kind set") << "" << false << ""
+                                     << "";
+    }
+    void theLinesShowTheAliasesOfTheKindOnReceipts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, shown);
+        QFETCH(QString, alias);
+        QFETCH(QString, ean13);
+        db::Connection& c = database_->connection();
+        c.exec("DELETE FROM VAREALIAS WHERE VR_VA_ID = '5300'");
+        c.exec("DELETE FROM VARE WHERE VA_ID = '5300'");
+        c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES ('5300', 'Genser', 250, 25)");
+        c.exec("INSERT INTO VAREALIAS (VR_ID, VR_VA_ID, VR_NAVN) VALUES ('  L-77 ', '5300', ' levnr '), "
+               "('7000000010013', '5300', 'ean13'), ('X-1', '5300', 'Annet')");
+        QVERIFY(peer_.keepOrders({phoneSale(300, 20), phoneSale(301, 19)}));
+        IniDocument ini = IniDocument::fromBytes({});
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("AliasNameOnReceipt"), kind);
+        TfrmFinnBongDlg finder({api_.get(), c, ini, prompter_, {}});
+        finder.show();
+        finder.meSearchString->setText("99887766");
+        QTest::mouseClick(finder.btnSearch, Qt::LeftButton);
+        QTRY_COMPARE(finder.grdShopOrder->rowCount(), 2);
+        QTableWidget* lines = finder.grdShopOrderLine;
+        QCOMPARE(!lines->isColumnHidden(7), shown);
+        QCOMPARE(!lines->isColumnHidden(8), shown);
+        QCOMPARE(lines->horizontalHeaderItem(7)->text(), kind);
+        QCOMPARE(lines->item(0, 0)->text(), QStringLiteral("5300"));
+        QCOMPARE(lines->item(0, 7)->text(), alias);
+        QCOMPARE(lines->item(0, 8)->text(), ean13);
+        // A product without aliases shows none.
+        QTest::mouseClick(finder.btnDown, Qt::LeftButton);
+        QCOMPARE(lines->item(0, 0)->text(), QStringLiteral("5301"));
+        QCOMPARE(lines->item(0, 7)->text(), QString());
         QCOMPARE(prompter_.problems(), QString());
     }
 

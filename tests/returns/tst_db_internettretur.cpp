@@ -2,6 +2,7 @@
 #include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
 #include "frame/log/Logger.h"
+#include "frame/ui/Tastatur.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "returns/InternettRetur.h"
 #include "support/main/TestMain.h"
@@ -11,6 +12,7 @@
 #include "support/UpgradedSchema.h"
 #include "taxfree/PrinterOnPty.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,6 +164,23 @@ private Q_SLOTS:
         printer_ = std::make_unique<PrinterOnPty>();
     }
     void cleanup() { printer_.reset(); }
+
+    // The keypad is there to key the order number; once the order is loaded the clerk scans, and can
+    // bring it back, with "Vis tastatur" following.
+    void theKeypadGivesWayOnceTheOrderIsLoaded()
+    {
+        QVERIFY(peer_.holdProductOrders({webOrder()}));
+        QPointer<TfrmInternettRetur> form = open();
+        QVERIFY(form->KeyboardVisible());
+        enter(form, "811");
+        QVERIFY(!form->KeyboardVisible());
+        QVERIFY(!form->cbVisTastatur->isChecked());
+        form->SetKeyboardVisible(true);
+        QVERIFY(!form->keypad->isHidden());
+        QVERIFY(form->cbVisTastatur->isChecked());
+        delete form.data();
+        QCOMPARE(prompter_.problems(), QString());
+    }
 
     // A defective item: the return order, its reason, the credit reference, the order to the
     // defective-products customer and two slips, the second to sign.
