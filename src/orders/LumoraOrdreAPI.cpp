@@ -633,6 +633,9 @@ void TfrmLumoraOrdreAPI::handOut()
         if (sales.FinishOrder(focused->Or_Id))
             close();
         return;
+    case HandOutAction::WebHandOut:
+        handOutWebOrder(*focused);
+        return;
     default:
         parts_.notAvailable();
         return;
@@ -684,6 +687,31 @@ void TfrmLumoraOrdreAPI::editCustomerOrder()
     OrdersIntoSale sales(parts_.sales, parts_.prompter);
     CurrentOrdre = sales.AddOrderPaymentLine(CurrentOrdre, saved, amount.GetAmount(), An_Id, An_Navn);
     close();
+}
+
+void TfrmLumoraOrdreAPI::handOutWebOrder(const ListedOrder& focused)
+{
+    if (!parts_.deliveries) {
+        parts_.notAvailable();
+        return;
+    }
+    const ListedOrder order = focused;
+    if (order.Or_Kansellert)
+        throw Exception(QStringLiteral("Du kan ikke utlevere denne ordren, fordi den er kansellert"));
+    if (!parts_.prompter.confirm(QStringLiteral("Utlevere ordre"), QStringLiteral("Vil du utlevere ordren?")))
+        return;
+    const QList<ListedOrderLine> lines = tables_.linesOf(order.Or_Id);
+    const OrderSlips printer = slips();
+    parts_.printSlip(printer.PackingList(order, lines, true, true));
+    parts_.printSlip(printer.PackingList(order, lines, true, false));
+    if (!parts_.prompter.confirm(QStringLiteral("Utskrift"),
+                                 QStringLiteral("Er utleveringsseddel utskrevet OK?")))
+        throw Exception(QStringLiteral("Utlevering er avbrutt"));
+    auto request = std::make_shared<TapiProductOrderSetDeliveredRequest>();
+    request->ProductOrderId = order.Or_Id;
+    request->DepartmentEmployeeId = fAn_Id;
+    parts_.deliveries->BeginSetDelivered(request)->WaitForResultWithDialog();
+    RefreshKeepingOrder();
 }
 
 void TfrmLumoraOrdreAPI::cancelOrder()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/client/ProductOrderClient.h"
+#include "backoffice/client/ProductOrderDeliveryClient.h"
 #include "backoffice/client/ProductOrderHistoryClient.h"
 #include "backoffice/model/StatusMessages.h"
 #include "frame/actionhandlers/OrderWindows.h"
@@ -58,6 +59,8 @@ struct LumoraOrdreAPIParts
     std::function<std::unique_ptr<TfrmKundebestilling>(QWidget* parent)> customerOrderEditor = {};
     // The back office's SMS sender the customer is told through.
     std::function<TLumoraSMS&()> lumoraSMS = {};
+    // Marks web orders delivered; none while the till has no back office to mark them in.
+    const TapiProductOrderDeliveryClient* deliveries = nullptr;
 };
 
 // "Ordrer": the orders that live in the back office, of four kinds, with their lines, parcels, state, paid
@@ -119,6 +122,8 @@ private:
     void payment();
     // "Endre best.": the customer order edited, then its balance paid in a sale where the clerk asked.
     void editCustomerOrder();
+    // The hand-out of a web order: two slips, the clerk's check of the print, then marked delivered.
+    void handOutWebOrder(const ListedOrder& order);
     // "Kanseller": cancelled in the back office, then the pick-up cancel told.
     void cancelOrder();
     // "Klar for hent": the back office told the order is ready for pick-up.

@@ -737,7 +737,7 @@ private Q_SLOTS:
     }
 
     // The order list over the stand-in back office, its first click-and-collect order checked: the
-    // hand-out of web and customer orders and the parcel finder are not in the till yet.
+    // hand-out of customer orders and the parcel finder are not in the till yet.
     void orderListButton_data()
     {
         censusColumns();

@@ -103,6 +103,7 @@ private:
     ScriptedPrompter prompter_;
     std::unique_ptr<TapiProductOrderClient> orders_;
     std::unique_ptr<TapiProductOrderHistoryClient> history_;
+    std::unique_ptr<TapiProductOrderDeliveryClient> deliveries_;
     std::unique_ptr<ShopCurrencyUnits> units_;
     int unavailable_ = 0;
     QStringList printed_;
@@ -185,6 +186,7 @@ private:
                                   OrderSlipParts{},
                                   [this](const PrintJob& job) { printed_.append(job.lines().join('\n')); }};
         parts.lumoraSMS = [this]() -> TLumoraSMS& { return *sms_; };
+        parts.deliveries = deliveries_.get();
         // The list opens on its first type; none of those orders is looked at here.
         if (type != 0)
             answer("ProductOrder/Query", QJsonObject{{"orders", QJsonArray()}});
@@ -214,6 +216,7 @@ private Q_SLOTS:
         api.Password = QStringLiteral("hemmelig");
         orders_ = std::make_unique<TapiProductOrderClient>(api);
         history_ = std::make_unique<TapiProductOrderHistoryClient>(api);
+        deliveries_ = std::make_unique<TapiProductOrderDeliveryClient>(api);
         units_ = std::make_unique<ShopCurrencyUnits>(database_->connection());
         sms_ = std::make_unique<TLumoraSMS>(api, QStringLiteral("12"), QStringLiteral("3"));
         QVERIFY(notify_.start());
@@ -557,6 +560,58 @@ private Q_SLOTS:
         QCOMPARE(sent.value("departmentEmployeeId").toString(), QStringLiteral("7"));
         QCOMPARE(int(routesAsked().count("/ProductOrder/Query")), listReads + 1);
         QVERIFY(window->isEnabled());
+        delete window.data();
+    }
+
+    // The hand-out of a paid click-and-collect order: the slip with the signature section and the one without
+    // are printed before the clerk is asked whether they printed well; only a yes marks it delivered.
+    void aWebOrderIsHandedOutAgainstItsSlips_data()
+    {
+        QTest::addColumn<int>("statusId");
+        QTest::addColumn<bool>("agrees");
+        QTest::addColumn<bool>("printedWell");
+        QTest::addColumn<int>("slips");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("handed out") << 1 << true << true << 2 << QString() << true;
+        QTest::newRow("slips not printed well")
+            << 1 << true << false << 2 << "Utlevering er avbrutt" << false;
+        QTest::newRow("not agreed") << 1 << false << false << 0 << QString() << false;
+        QTest::newRow("cancelled") << 124 << false << false << 0
+                                   << "Du kan ikke utlevere denne ordren, fordi den er kansellert" << false;
+    }
+    void aWebOrderIsHandedOutAgainstItsSlips()
+    {
+        QFETCH(int, statusId);
+        QFETCH(bool, agrees);
+        QFETCH(bool, printedWell);
+        QFETCH(int, slips);
+        QFETCH(QString, message);
+        QFETCH(bool, delivered);
+        QJsonObject order = orderToNotify(8, 800, QString());
+        order.insert("statusId", statusId);
+        answerRaw("ProductOrderDelivery/SetDelivered", "{}");
+        QPointer<TfrmLumoraOrdreAPI> window = openWith(order);
+        QCOMPARE(window->btnUtlevering->text(), QStringLiteral("Utlevering"));
+        const int listReads = int(routesAsked().count("/ProductOrder/Query"));
+        if (statusId < 124)
+            prompter_.expectQuestion(QStringLiteral("Vil du utlevere ordren?"), agrees);
+        if (agrees)
+            prompter_.expectQuestion(QStringLiteral("Er utleveringsseddel utskrevet OK?"), printedWell);
+        if (!message.isEmpty())
+            prompter_.expectMessage(message);
+        QVERIFY(window->btnUtlevering->isEnabled());
+        QTest::mouseClick(window->btnUtlevering, Qt::LeftButton);
+        QCOMPARE(prompter_.problems(), QString());
+        QCOMPARE(printed_.size(), slips);
+        const QJsonObject marked = bodyOf("/ProductOrderDelivery/SetDelivered");
+        QCOMPARE(!marked.isEmpty(), delivered);
+        if (delivered) {
+            QCOMPARE(marked.value("productOrderId").toInt(), 901);
+            QCOMPARE(marked.value("departmentEmployeeId").toString(), QStringLiteral("7"));
+            QCOMPARE(int(routesAsked().count("/ProductOrder/Query")), listReads + 1);
+        }
+        QCOMPARE(unavailable_, 0);
         delete window.data();
     }
 };
