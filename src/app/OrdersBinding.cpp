@@ -186,6 +186,8 @@ public:
         parts.customerOrderEditor = [&window, api, this, settings](QWidget* parent) {
             return customerOrderEditor(window, *api, prompter_, clock_, settings, parent);
         };
+        parts.lumoraSMS = [&window]() -> TLumoraSMS& { return window.LumoraSMS(); };
+        parts.deliveries = &api->ProductOrderDelivery();
         if (window.StravikRetail())
             parts.displayTimeline = [&window](int Or_Id) {
                 if (TStravikRetail* pages = window.StravikRetail())

@@ -1,15 +1,19 @@
 #include "orders/LumoraOrdreAPI.h"
 
+#include "customers/NySMSDlg.h"
+#include "customers/SmsTemplates.h"
 #include "documents/PrintJob.h"
 #include "frame/Clock.h"
 #include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
+#include "frame/fiscalsetup/LumoraSMS.h"
 #include "frame/Prompter.h"
 #include "orders/Faktura.h"
 #include "orders/KundeBestillingInfoDlg.h"
 #include "orders/LumoraApiClickAndCollect.h"
 #include "orders/LumoraOrdreDlg.h"
 #include "orders/LumoraOrdreMerInfoDlg.h"
+#include "orders/NotificationAddressCall.h"
 #include "orders/OrdreBetalingDlg.h"
 
 #include <QButtonGroup>
@@ -24,6 +28,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -199,11 +204,11 @@ void TfrmLumoraOrdreAPI::arrange()
             &QPushButton::clicked, this, [this] { panels_->setCurrentIndex(1); });
     const auto notAvailable = [this] { guarded([this] { parts_.notAvailable(); }); };
     connect(button(QStringLiteral("btnVarsleKunde"), QStringLiteral("Varsle kunde"), first),
-            &QPushButton::clicked, this, notAvailable);
+            &QPushButton::clicked, this, [this] { guarded([this] { notifyCustomer(); }); });
     btnUtlevering = button(QStringLiteral("btnUtlevering"), QStringLiteral("Utlevering"), first);
     connect(btnUtlevering, &QPushButton::clicked, this, [this] { guarded([this] { handOut(); }); });
     connect(button(QStringLiteral("btnKanseller"), QStringLiteral("Kanseller"), first), &QPushButton::clicked,
-            this, notAvailable);
+            this, [this] { guarded([this] { cancelOrder(); }); });
     connect(button(QStringLiteral("btnPlukkliste"), QStringLiteral("Plukkliste"), first),
             &QPushButton::clicked, this, [this] { guarded([this] { printPickList(); }); });
     connect(button(QStringLiteral("btnTilbake1"), QStringLiteral("Tilbake"), first), &QPushButton::clicked,
@@ -212,7 +217,7 @@ void TfrmLumoraOrdreAPI::arrange()
     connect(button(QStringLiteral("btnFinnPakke"), QStringLiteral("Finn pakke"), second),
             &QPushButton::clicked, this, notAvailable);
     connect(button(QStringLiteral("btnSendEpost"), QStringLiteral("Send e-post"), second),
-            &QPushButton::clicked, this, notAvailable);
+            &QPushButton::clicked, this, [this] { guarded([this] { sendEmail(); }); });
     connect(button(QStringLiteral("btnPakkseddel"), QStringLiteral("Pakkseddel"), second),
             &QPushButton::clicked, this, [this] { guarded([this] { printPackingList(); }); });
     connect(button(QStringLiteral("btnOppfrisk"), QStringLiteral("Oppfrisk"), second), &QPushButton::clicked,
@@ -224,7 +229,7 @@ void TfrmLumoraOrdreAPI::arrange()
     connect(button(QStringLiteral("btnEndreBest"), QStringLiteral("Endre best."), second),
             &QPushButton::clicked, this, [this] { guarded([this] { editCustomerOrder(); }); });
     connect(button(QStringLiteral("btnKlarForHent"), QStringLiteral("Klar for hent"), second),
-            &QPushButton::clicked, this, notAvailable);
+            &QPushButton::clicked, this, [this] { guarded([this] { readyForPickup(); }); });
     connect(button(QStringLiteral("btnMerInfo"), QStringLiteral("Mer info..."), second),
             &QPushButton::clicked, this, [this] { guarded([this] { moreInfo(); }); });
     connect(button(QStringLiteral("btnTilbake2"), QStringLiteral("Tilbake"), second), &QPushButton::clicked,
@@ -628,6 +633,9 @@ void TfrmLumoraOrdreAPI::handOut()
         if (sales.FinishOrder(focused->Or_Id))
             close();
         return;
+    case HandOutAction::WebHandOut:
+        handOutWebOrder(*focused);
+        return;
     default:
         parts_.notAvailable();
         return;
@@ -679,6 +687,158 @@ void TfrmLumoraOrdreAPI::editCustomerOrder()
     OrdersIntoSale sales(parts_.sales, parts_.prompter);
     CurrentOrdre = sales.AddOrderPaymentLine(CurrentOrdre, saved, amount.GetAmount(), An_Id, An_Navn);
     close();
+}
+
+void TfrmLumoraOrdreAPI::handOutWebOrder(const ListedOrder& focused)
+{
+    if (!parts_.deliveries) {
+        parts_.notAvailable();
+        return;
+    }
+    const ListedOrder order = focused;
+    if (order.Or_Kansellert)
+        throw Exception(QStringLiteral("Du kan ikke utlevere denne ordren, fordi den er kansellert"));
+    if (!parts_.prompter.confirm(QStringLiteral("Utlevere ordre"), QStringLiteral("Vil du utlevere ordren?")))
+        return;
+    const QList<ListedOrderLine> lines = tables_.linesOf(order.Or_Id);
+    const OrderSlips printer = slips();
+    parts_.printSlip(printer.PackingList(order, lines, true, true));
+    parts_.printSlip(printer.PackingList(order, lines, true, false));
+    if (!parts_.prompter.confirm(QStringLiteral("Utskrift"),
+                                 QStringLiteral("Er utleveringsseddel utskrevet OK?")))
+        throw Exception(QStringLiteral("Utlevering er avbrutt"));
+    auto request = std::make_shared<TapiProductOrderSetDeliveredRequest>();
+    request->ProductOrderId = order.Or_Id;
+    request->DepartmentEmployeeId = fAn_Id;
+    parts_.deliveries->BeginSetDelivered(request)->WaitForResultWithDialog();
+    RefreshKeepingOrder();
+}
+
+void TfrmLumoraOrdreAPI::cancelOrder()
+{
+    const ListedOrder* focused = focusedOrder();
+    if (!focused)
+        return;
+    const int orderId = focused->Or_Id;
+    if (focused->Or_Effektuert || focused->Or_BetaltBelop.abs() >= Money::fromUnits(1) ||
+        focused->NoeErLevert)
+        throw Exception(QStringLiteral("Du kan ikke kansellere denne ordren"));
+    if (!parts_.prompter.confirm(QStringLiteral("Kansellere ordre?"),
+                                 QStringLiteral("Vil du kansellere ordre %1").arg(orderId)))
+        return;
+    if (!parts_.productOrders
+             .BeginCancelOrder(orderId, TNullable<QString>(QStringLiteral("Kansellert")),
+                               TNullable<QString>(QStringLiteral("KANSELLERT")))
+             ->WaitForResultWithDialog())
+        throw Exception(QStringLiteral("Klarte ikke å kansellere ordre %1 i Lumora.").arg(orderId));
+    RefreshKeepingOrder();
+    if (!parts_.productOrders.BeginTriggerOrderPickupCancelEvent(orderId)->WaitForResultWithDialog())
+        throw Exception(
+            QStringLiteral("Klarte ikke å sende melding til Lumora om at utlevering er kansellert"));
+}
+
+void TfrmLumoraOrdreAPI::readyForPickup()
+{
+    const ListedOrder* focused = focusedOrder();
+    if (!focused)
+        return;
+    const int orderId = focused->Or_Id;
+    if (!parts_.prompter.confirm(QStringLiteral("Ordren klar for henting"),
+                                 QStringLiteral("Er ordren klar for henting?")))
+        return;
+    if (!parts_.productOrders.BeginTriggerOrderReadyForPickupEvent(orderId)->WaitForResultWithDialog())
+        throw Exception(
+            QStringLiteral("Klarte ikke å sende melding til Lumora om at ordren er klar for henting"));
+}
+
+void TfrmLumoraOrdreAPI::notifyCustomer()
+{
+    const ListedOrder* focused = focusedOrder();
+    if (!focused)
+        return;
+    if (!parts_.lumoraSMS) {
+        parts_.notAvailable();
+        return;
+    }
+    const int orderId = focused->Or_Id;
+    const QString mobile = focused->Ku_Mobil;
+    setEnabled(false);
+    struct EnabledAgain
+    {
+        QWidget& window;
+        ~EnabledAgain() { window.setEnabled(true); }
+    } enabledAgain{*this};
+    TLumoraSMS& sender = parts_.lumoraSMS();
+    static const QStringList codes[] = {{QStringLiteral("INTERNETT_KLAR_FOR_HENT_TIL_KUNDE")},
+                                        {QStringLiteral("KLIKK_HENT_ORDRE_KLAR_FOR_HENT_TIL_KUNDE")},
+                                        {QStringLiteral("BUTIKK_KLAR_FOR_HENT_TIL_KUNDE")},
+                                        {}};
+    const int type = std::clamp(listType(), 0, 3);
+    TfrmNySMSDlg composer(
+        parts_.prompter,
+        [&sender](int Or_Id, const QStringList* list) {
+            return SmsTemplates::FromReply(sender.GetTemplateList(Or_Id), list);
+        },
+        this);
+    composer.SetLumoraSMS(&sender);
+    if (!composer.Execute(mobile, QString(), orderId, &codes[type]))
+        return;
+    sender.SendSms(composer.PhoneNumber(), composer.SmsMessage(), orderId, fAn_Id);
+    // The back office writes the SMS into the history a moment after it took it.
+    QThread::msleep(1000);
+    RefreshKeepingOrder();
+}
+
+void TfrmLumoraOrdreAPI::sendEmail()
+{
+    const ListedOrder* focused = focusedOrder();
+    if (!focused)
+        return;
+    const int orderId = focused->Or_Id;
+    const bool hasAddress = !focused->Ku_Epost.trimmed().isEmpty();
+    if (!parts_.prompter.confirm(
+            QStringLiteral("Varsle"),
+            QStringLiteral("Vil du sende e-post og varsle at pakke er klar for henting")))
+        return;
+    setEnabled(false);
+    struct EnabledAgain
+    {
+        QWidget& window;
+        ~EnabledAgain() { window.setEnabled(true); }
+    } enabledAgain{*this};
+    const QString format =
+        parts_.ini.ReadString(QStringLiteral("WebBrowser"), QStringLiteral("EmailToCustomerUrl"), QString())
+            .trimmed();
+    if (format.isEmpty())
+        throw Exception(
+            QStringLiteral("For å bruke Epost funksjon må Epost url oppgis i EmailToCustomerUrl i "
+                           "WebBrowser i ini filen"));
+    if (!hasAddress)
+        throw Exception(QStringLiteral(
+            "Det er ikke oppgitt epost adresse på denne kunden. Epost kan derfor ikke sendes"));
+    try {
+        NotificationAddressCall(5000).Get(NotificationAddressCall::WithOrderId(format, orderId));
+    } catch (const Exception& error) {
+        refreshHistoryOf(orderId);
+        throw Exception(QStringLiteral("Kunne ikke sende E-post.\n(%1)\n").arg(error.message()));
+    }
+    refreshHistoryOf(orderId);
+    parts_.prompter.showMessage(QStringLiteral("Fullført sending av Epost"), TMsgDlgType::mtInformation);
+}
+
+void TfrmLumoraOrdreAPI::refreshHistoryOf(int Or_Id)
+{
+    auto request = std::make_shared<TapiProductOrderHistoryRequest>();
+    request->ProductOrderIds = QList<int>{Or_Id};
+    const IapiProductOrderHistoryResponse history =
+        parts_.history.BeginQuery(request)->WaitForResultWithProcessMessages(30000);
+    const int row = tables_.rowOf(Or_Id);
+    if (!history || row < 0)
+        return;
+    OrderTablesFill::ApplyOrderHistory(tables_.orders[row],
+                                       history->History.value_or(QList<IapiProductOrderHistoryDto>()));
+    if (focusedOrder() && focusedOrder()->Or_Id == Or_Id)
+        showFocused();
 }
 
 void TfrmLumoraOrdreAPI::search()

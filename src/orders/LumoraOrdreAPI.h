@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backoffice/client/ProductOrderClient.h"
+#include "backoffice/client/ProductOrderDeliveryClient.h"
 #include "backoffice/client/ProductOrderHistoryClient.h"
 #include "backoffice/model/StatusMessages.h"
 #include "frame/actionhandlers/OrderWindows.h"
@@ -18,6 +19,7 @@
 class Clock;
 class IniAccess;
 class Prompter;
+class TLumoraSMS;
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
@@ -55,6 +57,10 @@ struct LumoraOrdreAPIParts
     std::function<void(int Or_Id)> displayTimeline = {};
     // The customer-order editor over the list; none while the till has no shop database to price from.
     std::function<std::unique_ptr<TfrmKundebestilling>(QWidget* parent)> customerOrderEditor = {};
+    // The back office's SMS sender the customer is told through.
+    std::function<TLumoraSMS&()> lumoraSMS = {};
+    // Marks web orders delivered; none while the till has no back office to mark them in.
+    const TapiProductOrderDeliveryClient* deliveries = nullptr;
 };
 
 // "Ordrer": the orders that live in the back office, of four kinds, with their lines, parcels, state, paid
@@ -116,6 +122,17 @@ private:
     void payment();
     // "Endre best.": the customer order edited, then its balance paid in a sale where the clerk asked.
     void editCustomerOrder();
+    // The hand-out of a web order: two slips, the clerk's check of the print, then marked delivered.
+    void handOutWebOrder(const ListedOrder& order);
+    // "Kanseller": cancelled in the back office, then the pick-up cancel told.
+    void cancelOrder();
+    // "Klar for hent": the back office told the order is ready for pick-up.
+    void readyForPickup();
+    // "Varsle kunde": an SMS written in the composer and sent through the back office.
+    void notifyCustomer();
+    // "Send e-post": the e-mail address called for the order, then its history read again.
+    void sendEmail();
+    void refreshHistoryOf(int Or_Id);
     QList<ListedOrder> selectedOrders() const;
     // Runs a press; a refusal is shown and the list stays as it was.
     void guarded(const std::function<void()>& press);

@@ -9,6 +9,7 @@
 #include "frame/config/IniFile.h"
 #include "frame/config/Registry.h"
 #include "frame/db/Connection.h"
+#include "frame/fiscalsetup/LumoraSMS.h"
 #include "frame/login/Identity.h"
 #include "frame/mainwindow/DisabledPowerControl.h"
 #include "frame/mainwindow/Main.h"
@@ -736,12 +737,12 @@ private Q_SLOTS:
     }
 
     // The order list over the stand-in back office, its first click-and-collect order checked: the
-    // hand-out and the status actions are not in the till yet.
+    // hand-out of customer orders and the parcel finder are not in the till yet.
     void orderListButton_data()
     {
         censusColumns();
         // clang-format off
-        censusRow("TfrmLumoraOrdreAPI", "btnVarsleKunde", "Varsle kunde", notAvailable, "customer and web orders (11): the notification actions");
+        censusRow("TfrmLumoraOrdreAPI", "btnVarsleKunde", "Varsle kunde", "opens TfrmNySMSDlg");
         censusRow("TfrmLumoraOrdreAPI", "btnUtlevering", "Hent", "silent: the census opens no sale; tst_db_ordersprogram collects into the real sales window");
         censusRow("TfrmLumoraOrdreAPI", "btnKanseller", "Kanseller", "disabled: more than 1,00 is paid on the order");
         censusRow("TfrmLumoraOrdreAPI", "btnPlukkliste", "Plukkliste", "silent: the pick list goes to the receipt printer");
@@ -751,7 +752,7 @@ private Q_SLOTS:
         censusRow("TfrmLumoraOrdreAPI", "btnBetaling", "Betaling", "opens TfrmOrdreBetalingDlg");
         censusRow("TfrmLumoraOrdreAPI", "btnSkrivFaktura", "Skriv faktura", "hidden: \"General\"/\"EnablePrintInvoice\" off");
         censusRow("TfrmLumoraOrdreAPI", "btnEndreBest", "Endre best.", "hidden: \"General\"/\"LumoraInternetOrderPaymentEdit\" off");
-        censusRow("TfrmLumoraOrdreAPI", "btnKlarForHent", "Klar for hent", notAvailable, "customer and web orders (11): the status actions");
+        censusRow("TfrmLumoraOrdreAPI", "btnKlarForHent", "Klar for hent", "asks: Er ordren klar for henting?");
         censusRow("TfrmLumoraOrdreAPI", "btnMerInfo", "Mer info...", "opens TfrmLumoraOrdreMerInfoDlg");
         // clang-format on
     }
@@ -776,17 +777,29 @@ private Q_SLOTS:
         const IniDocument ini = IniDocument::fromBytes("[General]\r\n");
         const ManualClock clock;
         CensusPrompter prompter;
-        QPointer<TfrmLumoraOrdreAPI> list = new TfrmLumoraOrdreAPI(LumoraOrdreAPIParts{
-            orders, history, ini, clock, prompter, QStringLiteral("12"), QStringLiteral("3"),
-            [] { return TNullable<int>(5014); }, [] { return IapiLumoraSettingsDto(); },
-            [](const QString&) { return 1; },
-            [](int, const QString&, QString& id, QString& name) {
-                id = QStringLiteral("1");
-                name = QStringLiteral("Kari Nordmann");
-                return true;
-            },
-            [&prompter] { TellUnavailable(prompter); }, QLocale(), OrderSlipParts{}, [](const PrintJob&) {},
-            OrdersIntoSaleParts{{}, {}, {}, {}, QStringLiteral("9990")}});
+        TLumoraSMS sms(api, QStringLiteral("12"), QStringLiteral("3"));
+        LumoraOrdreAPIParts parts{orders,
+                                  history,
+                                  ini,
+                                  clock,
+                                  prompter,
+                                  QStringLiteral("12"),
+                                  QStringLiteral("3"),
+                                  [] { return TNullable<int>(5014); },
+                                  [] { return IapiLumoraSettingsDto(); },
+                                  [](const QString&) { return 1; },
+                                  [](int, const QString&, QString& id, QString& name) {
+                                      id = QStringLiteral("1");
+                                      name = QStringLiteral("Kari Nordmann");
+                                      return true;
+                                  },
+                                  [&prompter] { TellUnavailable(prompter); },
+                                  QLocale(),
+                                  OrderSlipParts{},
+                                  [](const PrintJob&) {},
+                                  OrdersIntoSaleParts{{}, {}, {}, {}, QStringLiteral("9990")}};
+        parts.lumoraSMS = [&sms]() -> TLumoraSMS& { return sms; };
+        QPointer<TfrmLumoraOrdreAPI> list = new TfrmLumoraOrdreAPI(std::move(parts));
         list->Execute(QStringLiteral("1"), nullptr);
         list->rgTypeOrdre->button(1)->click();
         QVERIFY(list->grdOrdre->rowCount() > 0);

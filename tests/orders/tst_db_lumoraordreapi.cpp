@@ -1,8 +1,11 @@
+#include "customers/NySMSDlg.h"
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
+#include "frame/fiscalsetup/LumoraSMS.h"
 #include "orders/LumoraOrdreAPI.h"
 #include "orders/ShopCurrencyUnits.h"
 #include "peers/backoffice/BackOfficePeer.h"
+#include "peers/notify/NotifyPeer.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -16,10 +19,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -50,6 +56,29 @@ QJsonObject withOrderKey(QJsonObject reply, int orderId, const QString& key,
     return reply;
 }
 
+// Order 901 as the list's rules see it: not effected (status 1), nothing delivered, the sub-type given, with
+// the amount paid and the customer's e-mail address.
+QJsonObject orderToNotify(int typeExId, double paid, const QString& email)
+{
+    QJsonObject order = orderFixture("InvoiceOrder.json").value("orders").toArray().first().toObject();
+    order.insert("statusId", 1);
+    order.insert("typeExId", typeExId);
+    QJsonArray lines = order.value("orderLines").toArray();
+    for (int i = 0; i < lines.size(); ++i) {
+        QJsonObject line = lines.at(i).toObject();
+        line.insert("deliverCount", 0.0);
+        lines.replace(i, line);
+    }
+    order.insert("orderLines", lines);
+    order.insert("contactEmail", email.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(email));
+    QJsonArray payments = order.value("payments").toArray();
+    QJsonObject payment = payments.at(0).toObject();
+    payment.insert("amount", paid);
+    payments.replace(0, payment);
+    order.insert("payments", payments);
+    return order;
+}
+
 QStringList orderIds(const TfrmLumoraOrdreAPI& window)
 {
     QStringList ids;
@@ -74,9 +103,12 @@ private:
     ScriptedPrompter prompter_;
     std::unique_ptr<TapiProductOrderClient> orders_;
     std::unique_ptr<TapiProductOrderHistoryClient> history_;
+    std::unique_ptr<TapiProductOrderDeliveryClient> deliveries_;
     std::unique_ptr<ShopCurrencyUnits> units_;
     int unavailable_ = 0;
     QStringList printed_;
+    NotifyPeer notify_;
+    std::unique_ptr<TLumoraSMS> sms_;
 
     void answer(const QString& route, const QJsonObject& body)
     {
@@ -89,6 +121,35 @@ private:
         for (const QJsonValue& request : peer_.requests())
             paths.append(request.toObject().value("path").toString());
         return paths;
+    }
+    QJsonObject requestTo(const QString& path)
+    {
+        for (const QJsonValue& request : peer_.requests())
+            if (request.toObject().value("path").toString() == path)
+                return request.toObject();
+        return {};
+    }
+    void answerRaw(const QString& route, const QString& body)
+    {
+        QVERIFY(peer_.setReply(QJsonObject{{"route", route}, {"status", 200}, {"body", body}}));
+    }
+    // The list of type 0 holding only the order, focused and checked, on its second panel.
+    QPointer<TfrmLumoraOrdreAPI> openWith(const QJsonObject& order,
+                                          const QByteArray& iniText = "[General]\r\n")
+    {
+        [&] { QVERIFY(peer_.holdProductOrders(QJsonArray{order})); }();
+        answer("ProductOrderHistory/Query", QJsonObject{{"history", QJsonArray()}});
+        QPointer<TfrmLumoraOrdreAPI> window = open(0, iniText);
+        window->grdOrdre->item(0, 0)->setCheckState(Qt::Checked);
+        return window;
+    }
+    void press(TfrmLumoraOrdreAPI& window, const char* name)
+    {
+        auto* pressed = window.findChild<QPushButton*>(name);
+        if (!pressed->isVisible())
+            QTest::mouseClick(window.findChild<QPushButton*>("btnNesteMeny"), Qt::LeftButton);
+        QVERIFY(pressed->isEnabled());
+        QTest::mouseClick(pressed, Qt::LeftButton);
     }
     QJsonObject bodyOf(const QString& path)
     {
@@ -124,6 +185,8 @@ private:
                                   QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
                                   OrderSlipParts{},
                                   [this](const PrintJob& job) { printed_.append(job.lines().join('\n')); }};
+        parts.lumoraSMS = [this]() -> TLumoraSMS& { return *sms_; };
+        parts.deliveries = deliveries_.get();
         // The list opens on its first type; none of those orders is looked at here.
         if (type != 0)
             answer("ProductOrder/Query", QJsonObject{{"orders", QJsonArray()}});
@@ -153,7 +216,10 @@ private Q_SLOTS:
         api.Password = QStringLiteral("hemmelig");
         orders_ = std::make_unique<TapiProductOrderClient>(api);
         history_ = std::make_unique<TapiProductOrderHistoryClient>(api);
+        deliveries_ = std::make_unique<TapiProductOrderDeliveryClient>(api);
         units_ = std::make_unique<ShopCurrencyUnits>(database_->connection());
+        sms_ = std::make_unique<TLumoraSMS>(api, QStringLiteral("12"), QStringLiteral("3"));
+        QVERIFY(notify_.start());
     }
     void init()
     {
@@ -161,6 +227,7 @@ private Q_SLOTS:
         prompter_ = ScriptedPrompter();
         unavailable_ = 0;
         printed_.clear();
+        notify_.forget();
     }
     void cleanupTestCase() { database_.reset(); }
 
@@ -330,6 +397,221 @@ private Q_SLOTS:
             QVERIFY(printed_.first().contains("KVITTERING"));
             QVERIFY(printed_.first().contains("Fakturanr...: 90901"));
         }
+        delete window.data();
+    }
+
+    // "Kanseller": allowed below 1.00 paid only, cancelled with its history type, then the pick-up cancel
+    // told; a refusal by the back office sends no event.
+    void cancelTellsTheBackOfficeOnce_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("agrees");
+        QTest::addColumn<QString>("cancelReply");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("eventSent");
+        QTest::newRow("0.99 paid") << 0.99 << true << "true" << QString() << true << true;
+        QTest::newRow("1.00 paid") << 1.0 << true << "true"
+                                   << "Du kan ikke kansellere denne ordren" << false << false;
+        QTest::newRow("not agreed") << 0.0 << false << "true" << QString() << false << false;
+        QTest::newRow("refused") << 0.0 << true << "false"
+                                 << "Klarte ikke å kansellere ordre 901 i Lumora." << true << false;
+    }
+    void cancelTellsTheBackOfficeOnce()
+    {
+        QFETCH(double, paid);
+        QFETCH(bool, agrees);
+        QFETCH(QString, cancelReply);
+        QFETCH(QString, message);
+        QFETCH(bool, cancelled);
+        QFETCH(bool, eventSent);
+        answerRaw("ProductOrder/CancelOrder", cancelReply);
+        answerRaw("ProductOrder/TriggerOrderPickupCancelEvent", "true");
+        QPointer<TfrmLumoraOrdreAPI> window = openWith(orderToNotify(9, paid, QString()));
+        if (message != QStringLiteral("Du kan ikke kansellere denne ordren"))
+            prompter_.expectQuestion(QStringLiteral("Vil du kansellere ordre 901"), agrees);
+        if (!message.isEmpty())
+            prompter_.expectMessage(message);
+        press(*window, "btnKanseller");
+        QCOMPARE(prompter_.problems(), QString());
+        const QJsonObject cancel = requestTo("/ProductOrder/CancelOrder");
+        QCOMPARE(!cancel.isEmpty(), cancelled);
+        if (cancelled) {
+            QCOMPARE(cancel.value("method").toString(), QStringLiteral("PUT"));
+            const QUrlQuery query(cancel.value("query").toString());
+            QCOMPARE(query.queryItemValue("productOrderId"), QStringLiteral("901"));
+            QCOMPARE(query.queryItemValue("comment"), QStringLiteral("Kansellert"));
+            QCOMPARE(query.queryItemValue("historytype"), QStringLiteral("KANSELLERT"));
+        }
+        const QJsonObject event = requestTo("/ProductOrder/TriggerOrderPickupCancelEvent");
+        QCOMPARE(!event.isEmpty(), eventSent);
+        if (eventSent)
+            QCOMPARE(QUrlQuery(event.value("query").toString()).queryItemValue("productOrderId"),
+                     QStringLiteral("901"));
+        delete window.data();
+    }
+
+    void readyForPickupTellsTheBackOffice_data()
+    {
+        QTest::addColumn<bool>("agrees");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("told") << true << "true" << QString();
+        QTest::newRow("not agreed") << false << "true" << QString();
+        QTest::newRow("refused") << true << "false"
+                                 << "Klarte ikke å sende melding til Lumora om at ordren er klar for henting";
+    }
+    void readyForPickupTellsTheBackOffice()
+    {
+        QFETCH(bool, agrees);
+        QFETCH(QString, reply);
+        QFETCH(QString, message);
+        answerRaw("ProductOrder/TriggerOrderReadyForPickupEvent", reply);
+        QPointer<TfrmLumoraOrdreAPI> window = openWith(orderToNotify(8, 0, QString()));
+        prompter_.expectQuestion(QStringLiteral("Er ordren klar for henting?"), agrees);
+        if (!message.isEmpty())
+            prompter_.expectMessage(message);
+        press(*window, "btnKlarForHent");
+        QCOMPARE(prompter_.problems(), QString());
+        const QJsonObject told = requestTo("/ProductOrder/TriggerOrderReadyForPickupEvent");
+        QCOMPARE(!told.isEmpty(), agrees);
+        if (agrees) {
+            QCOMPARE(told.value("method").toString(), QStringLiteral("POST"));
+            QCOMPARE(QUrlQuery(told.value("query").toString()).queryItemValue("productOrderId"),
+                     QStringLiteral("901"));
+        }
+        delete window.data();
+    }
+
+    // "Send e-post": the address called once with the order id in its hole; success is told only when the
+    // address answered 2xx, and the order's history is read again either way.
+    void theEmailAddressIsCalledForTheOrder_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("answered 200") << 200 << true << "Fullført sending av Epost";
+        QTest::newRow("answered 500")
+            << 500 << true << "Kunne ikke sende E-post.\n(Adressen svarte med feil (HTTP-status 500))\n";
+        QTest::newRow("no address set")
+            << 200 << false
+            << "For å bruke Epost funksjon må Epost url oppgis i EmailToCustomerUrl i WebBrowser i ini filen";
+    }
+    void theEmailAddressIsCalledForTheOrder()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, configured);
+        QFETCH(QString, message);
+        const QByteArray ini =
+            configured ? "[WebBrowser]\r\nEmailToCustomerUrl= " + notify_.baseUrl(status).toUtf8() +
+                             "epost?ordre=%d \r\n"
+                       : QByteArray("[General]\r\n");
+        QPointer<TfrmLumoraOrdreAPI> window = openWith(orderToNotify(9, 0, "kari@example.no"), ini);
+        const int historyReads = int(routesAsked().count("/ProductOrderHistory/Query"));
+        prompter_.expectQuestion(QStringLiteral("Vil du sende e-post og varsle at pakke er klar for henting"),
+                                 true);
+        prompter_.expectMessage(message);
+        press(*window, "btnSendEpost");
+        QCOMPARE(prompter_.problems(), QString());
+        QCOMPARE(notify_.requests(),
+                 configured ? QStringList{QStringLiteral("/%1/epost?ordre=901").arg(status)} : QStringList());
+        QCOMPARE(int(routesAsked().count("/ProductOrderHistory/Query")), historyReads + (configured ? 1 : 0));
+        QVERIFY(window->isEnabled());
+        delete window.data();
+    }
+
+    void anEmailIsNotSentToACustomerWithoutAnAddress()
+    {
+        QPointer<TfrmLumoraOrdreAPI> window = openWith(
+            orderToNotify(9, 0, QString()),
+            "[WebBrowser]\r\nEmailToCustomerUrl=" + notify_.baseUrl(200).toUtf8() + "epost?ordre=%d\r\n");
+        // The button waits for an address; pressed all the same, nothing is called.
+        QVERIFY(!window->findChild<QPushButton*>("btnSendEpost")->isEnabled());
+        QVERIFY(notify_.requests().isEmpty());
+        delete window.data();
+    }
+
+    // "Varsle kunde": the composer opens on the order's number; the message it sends reaches the back office
+    // whole, with the clerk and the order, and the list is read again.
+    void theCustomerIsToldBySms()
+    {
+        QPointer<TfrmLumoraOrdreAPI> window = openWith(orderToNotify(9, 0, QString()));
+        const int listReads = int(routesAsked().count("/ProductOrder/Query"));
+        QString numberShown;
+        // The composer loads its templates before it shows: it is filled in once it is on the screen.
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, window.data(), [&] {
+            auto* composer = window->findChild<TfrmNySMSDlg*>();
+            if (!composer || !composer->isVisible())
+                return;
+            driver.stop();
+            numberShown = composer->edTelefon->text();
+            composer->meTekst->setPlainText(QStringLiteral("Åse & Co: ordren er klar"));
+            QTest::mouseClick(composer->OKBtn, Qt::LeftButton);
+        });
+        driver.start();
+        press(*window, "btnVarsleKunde");
+        QCOMPARE(prompter_.problems(), QString());
+        QVERIFY(numberShown.contains(QStringLiteral("90000000")));
+        const QJsonObject sent = bodyOf("/Sms/SendSms");
+        QCOMPARE(sent.value("message").toString(), QStringLiteral("Åse & Co: ordren er klar"));
+        QCOMPARE(sent.value("orderId").toInt(), 901);
+        QCOMPARE(sent.value("departmentEmployeeId").toString(), QStringLiteral("7"));
+        QCOMPARE(int(routesAsked().count("/ProductOrder/Query")), listReads + 1);
+        QVERIFY(window->isEnabled());
+        delete window.data();
+    }
+
+    // The hand-out of a paid click-and-collect order: the slip with the signature section and the one without
+    // are printed before the clerk is asked whether they printed well; only a yes marks it delivered.
+    void aWebOrderIsHandedOutAgainstItsSlips_data()
+    {
+        QTest::addColumn<int>("statusId");
+        QTest::addColumn<bool>("agrees");
+        QTest::addColumn<bool>("printedWell");
+        QTest::addColumn<int>("slips");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("handed out") << 1 << true << true << 2 << QString() << true;
+        QTest::newRow("slips not printed well")
+            << 1 << true << false << 2 << "Utlevering er avbrutt" << false;
+        QTest::newRow("not agreed") << 1 << false << false << 0 << QString() << false;
+        QTest::newRow("cancelled") << 124 << false << false << 0
+                                   << "Du kan ikke utlevere denne ordren, fordi den er kansellert" << false;
+    }
+    void aWebOrderIsHandedOutAgainstItsSlips()
+    {
+        QFETCH(int, statusId);
+        QFETCH(bool, agrees);
+        QFETCH(bool, printedWell);
+        QFETCH(int, slips);
+        QFETCH(QString, message);
+        QFETCH(bool, delivered);
+        QJsonObject order = orderToNotify(8, 800, QString());
+        order.insert("statusId", statusId);
+        answerRaw("ProductOrderDelivery/SetDelivered", "{}");
+        QPointer<TfrmLumoraOrdreAPI> window = openWith(order);
+        QCOMPARE(window->btnUtlevering->text(), QStringLiteral("Utlevering"));
+        const int listReads = int(routesAsked().count("/ProductOrder/Query"));
+        if (statusId < 124)
+            prompter_.expectQuestion(QStringLiteral("Vil du utlevere ordren?"), agrees);
+        if (agrees)
+            prompter_.expectQuestion(QStringLiteral("Er utleveringsseddel utskrevet OK?"), printedWell);
+        if (!message.isEmpty())
+            prompter_.expectMessage(message);
+        QVERIFY(window->btnUtlevering->isEnabled());
+        QTest::mouseClick(window->btnUtlevering, Qt::LeftButton);
+        QCOMPARE(prompter_.problems(), QString());
+        QCOMPARE(printed_.size(), slips);
+        const QJsonObject marked = bodyOf("/ProductOrderDelivery/SetDelivered");
+        QCOMPARE(!marked.isEmpty(), delivered);
+        if (delivered) {
+            QCOMPARE(marked.value("productOrderId").toInt(), 901);
+            QCOMPARE(marked.value("departmentEmployeeId").toString(), QStringLiteral("7"));
+            QCOMPARE(int(routesAsked().count("/ProductOrder/Query")), listReads + 1);
+        }
+        QCOMPARE(unavailable_, 0);
         delete window.data();
     }
 };

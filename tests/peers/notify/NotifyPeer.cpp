@@ -1,0 +1,48 @@
+#include "NotifyPeer.h"
+
+#include <QDir>
+#include <QFile>
+
+NotifyPeer::~NotifyPeer()
+{
+    if (server_.state() != QProcess::NotRunning) {
+        server_.closeWriteChannel();
+        if (!server_.waitForFinished(5000))
+            server_.kill();
+        server_.waitForFinished(5000);
+    }
+}
+
+QString NotifyPeer::recordFile() const
+{
+    return QDir(folder_.path()).filePath(QStringLiteral("requests.txt"));
+}
+
+bool NotifyPeer::start()
+{
+    server_.start(QStringLiteral("python3"),
+                  {QStringLiteral(LUMORA_NOTIFY_PEER_SCRIPT), QStringLiteral("--record"), recordFile()});
+    if (!server_.waitForStarted(5000) || !server_.waitForReadyRead(10000))
+        return false;
+    const QList<QByteArray> words = server_.readLine().trimmed().split(' ');
+    port_ = quint16(words.value(1).toUInt());
+    return port_ != 0;
+}
+
+QString NotifyPeer::baseUrl(int status) const
+{
+    return QStringLiteral("http://127.0.0.1:%1/%2/").arg(port_).arg(status);
+}
+
+QStringList NotifyPeer::requests() const
+{
+    QFile file(recordFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void NotifyPeer::forget()
+{
+    QFile::remove(recordFile());
+}
