@@ -49,7 +49,7 @@ TNullable<QString> filled(const db::MemTable& table, const QString& field)
     return text;
 }
 
-Money withVat(Money price, Percent vat)
+Money paymentLineWithVat(Money price, Percent vat)
 {
     return price + vat.of(price);
 }
@@ -103,7 +103,7 @@ void addMissingLines(const TapiProductOrderDto& order, db::MemTable& lines)
         lines.setValue(QStringLiteral("Ol_Navn"), line->ItemName.Value());
         lines.setValue(
             QStringLiteral("Ol_Salgspris"),
-            QVariant::fromValue(withVat(line->CurrencyPrice.GetValueOrDefault(Money()), line->Vat)));
+            QVariant::fromValue(paymentLineWithVat(line->CurrencyPrice.GetValueOrDefault(Money()), line->Vat)));
         lines.setValue(QStringLiteral("Ol_Antall"),
                        QVariant::fromValue(Quantity::fromDoubleRounded(line->OrderCount)));
         lines.setValue(QStringLiteral("Ol_Mvasats"), QVariant::fromValue(line->Vat));
