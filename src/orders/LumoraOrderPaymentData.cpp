@@ -101,9 +101,9 @@ void addMissingLines(const TapiProductOrderDto& order, db::MemTable& lines)
         lines.append();
         lines.setValue(QStringLiteral("Ol_Va_Id"), line->ItemId.Value());
         lines.setValue(QStringLiteral("Ol_Navn"), line->ItemName.Value());
-        lines.setValue(
-            QStringLiteral("Ol_Salgspris"),
-            QVariant::fromValue(paymentLineWithVat(line->CurrencyPrice.GetValueOrDefault(Money()), line->Vat)));
+        lines.setValue(QStringLiteral("Ol_Salgspris"),
+                       QVariant::fromValue(
+                           paymentLineWithVat(line->CurrencyPrice.GetValueOrDefault(Money()), line->Vat)));
         lines.setValue(QStringLiteral("Ol_Antall"),
                        QVariant::fromValue(Quantity::fromDoubleRounded(line->OrderCount)));
         lines.setValue(QStringLiteral("Ol_Mvasats"), QVariant::fromValue(line->Vat));
