@@ -15,6 +15,7 @@
 #include "frame/sidewindows/HandheldConnection.h"
 #include "sales/dialogs/EndreAntall.h"
 #include "sales/lookup/VareSok.h"
+#include "stock/purchase/TfrmVisningsordre.h"
 #include "stock/receipt/TfrmVaremottak.h"
 #include "stock/receipt/TfrmVaremottakAPI.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
@@ -27,6 +28,8 @@ namespace {
 
 // The seconds a booking may take in the back office.
 constexpr int bookingSeconds = 15;
+// How long the display products' save may take.
+constexpr int displaySaveMilliseconds = 30000;
 
 class ProgramGoodsReceiptWindows final : public IGoodsReceiptWindows
 {
@@ -101,7 +104,34 @@ public:
             return overview;
         return standIn_->CreateVarebestillingOversikt();
     }
-    IEmployeeWindow* CreateVisningsordre() override { return standIn_->CreateVisningsordre(); }
+    IEmployeeWindow* CreateVisningsordre() override
+    {
+        const SalesScreenContext c = context_();
+        auto* api = dynamic_cast<TapiWrapper*>(c.api);
+        if (!api || api->ClientSettings().BaseUrl.trimmed().isEmpty())
+            return standIn_->CreateVisningsordre();
+        VisningsordreServices services{
+            c.connection,
+            c.ini,
+            c.prompter,
+            loginWindow(c.login),
+            [api] {
+                const IapiLumoraSettingsDto settings = api->LumoraSettings();
+                return settings ? settings->DisplayInternalCustomerId : TNullable<int>();
+            },
+            [api] { return api->PosInternalCustomerId(); },
+            [api](const IapiProductOrderQueryRequest& request) {
+                return api->ProductOrder().BeginQuery(request)->WaitForResultWithDialog();
+            },
+            [api](const IapiDisplayProductOrderRequestDto& request) {
+                return api->ProductOrder()
+                    .BeginSaveDisplayProductOrder(request)
+                    ->WaitForResultWithProcessMessages(displaySaveMilliseconds);
+            },
+            productSearch(c),
+            quantityDialog(c.prompter)};
+        return new TfrmVisningsordre(std::move(services), c.mainWindow);
+    }
     void ExecutePaafyllingsordreListe(const QString& An_Id) override
     {
         const SalesScreenContext c = context_();

@@ -466,7 +466,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiBankTerminalFunksjoner", "Bankterminal", "disabled: no card terminal on the demo shop (\"General\"/\"BankTerminalIsActive\" 0)");
         censusRow("TfrmMain", "actiSystemInformasjon", "Systeminfo", "opens TfrmSystemInformasjonDlg");
         censusRow("TfrmMain", "actiBackup", "Sikkerhetskopi", "asks: Vil du ta sikkerhetskopi og optimalisere nå");
-        censusRow("TfrmMain", "actiShowOrder", "Visningsvare", notAvailable, "goods receipt and purchasing (14)");
+        censusRow("TfrmMain", "actiShowOrder", "Visningsvare", notAvailable, "nothing: the display products live in the back office's API, which the demo shop has not configured; with it it opens TfrmVisningsordre");
         censusRow("TfrmMain", "actiEtiketter", "Etiketter", "opens TfrmFormularUtskrift");
         censusRow("TfrmMain", "actiMersalgVare", "Mersalg", "opens TfrmMersalgVare");
         censusRow("TfrmMain", "actiMail", "Post", "opens TfrmMailMain");

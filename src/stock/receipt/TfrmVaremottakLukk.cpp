@@ -70,9 +70,24 @@ int TfrmVaremottakLukk::Execute(const GoodsReceiptTables& AfrmVaremottak)
     return ReturnResult;
 }
 
+int TfrmVaremottakLukk::ExecuteForDisplayOrder(int lineCount)
+{
+    CurrentFrmVaremottak = nullptr;
+    displayLines_ = lineCount;
+    documentWord_ = QStringLiteral("visningsvarene");
+    setWindowTitle(QStringLiteral("Lukk visningsvarer"));
+    lblGrunn->setText(QStringLiteral("Hva vil du gjøre med visningsvarene?"));
+    btnSave->setText(QStringLiteral("Lagre og lukk"));
+    btnCloseAndDelete->hide();
+    ReturnResult = 0;
+    exec();
+    return ReturnResult;
+}
+
 int TfrmVaremottakLukk::ExecuteForPurchaseOrder()
 {
     CurrentFrmVaremottak = nullptr;
+    displayLines_ = 0;
     documentWord_ = QStringLiteral("varebestillingen");
     setWindowTitle(QStringLiteral("Lukk varebestilling"));
     lblGrunn->setText(QStringLiteral("Hva vil du gjøre med varebestillingen?"));
@@ -89,7 +104,8 @@ void TfrmVaremottakLukk::answer(int result)
 
 void TfrmVaremottakLukk::btnCloseDoNotSaveClick()
 {
-    if (CurrentFrmVaremottak && CurrentFrmVaremottak->LineCount() > 0 &&
+    const int lines = CurrentFrmVaremottak ? CurrentFrmVaremottak->LineCount() : displayLines_;
+    if (lines > 0 &&
         !prompter_.confirm(QStringLiteral("Bekreft"),
                            QStringLiteral("Du vil miste endringene som er lagt inn. Avbryte likevel?")))
         return;

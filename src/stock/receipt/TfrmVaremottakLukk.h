@@ -23,6 +23,8 @@ public:
     int Execute(const GoodsReceiptTables& AfrmVaremottak);
     // The same answers for the purchase order, whose changes are dropped without a question.
     int ExecuteForPurchaseOrder();
+    // For the display products, which has no delete choice; dropping changes is asked when it has lines.
+    int ExecuteForDisplayOrder(int lineCount);
 
     QLabel* lblGrunn;
     QPushButton* btnSave;
@@ -38,6 +40,7 @@ private:
 
     Prompter& prompter_;
     const GoodsReceiptTables* CurrentFrmVaremottak = nullptr;
+    int displayLines_ = 0;
     QString documentWord_ = QStringLiteral("varemottaket");
     int ReturnResult = 0;
 };

@@ -2,6 +2,7 @@
 // files: stock_purchase_screenshots <folder>.
 #include "PurchaseOrderRig.h"
 #include "stock/purchase/TfrmVarebestillingFeilDlg.h"
+#include "stock/purchase/TfrmVisningsordre.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "support/WhenModal.h"
 #include "support/WindowShots.h"
@@ -41,6 +42,49 @@ int main(int argc, char** argv)
             event(QStringLiteral("1001"), QStringLiteral("Varen er utgått")),
             event(QStringLiteral("9999"), QStringLiteral("Ukjent vare"))};
         shots.saveModal(QStringLiteral("TfrmVarebestillingFeilDlg"), [&] { rejected.Execute(events); });
+    }
+    {
+        rig.ini.WriteString(QStringLiteral("General"), QStringLiteral("ShowOrderMinQty"),
+                            QStringLiteral("2"));
+        VisningsordreServices display{
+            rig.shop.connection(),
+            rig.ini,
+            rig.prompter,
+            {},
+            [] { return TNullable<int>(5004); },
+            [] { return TNullable<int>(5012); },
+            [](const IapiProductOrderQueryRequest&) {
+                auto reply = TapiProductOrderQueryResponse::Create();
+                auto order = TapiProductOrderDto::Create();
+                order->Id = 70;
+                auto line = [](int id, const QString& product, const QString& name, double count) {
+                    auto made = TapiProductOrderLineDto::Create();
+                    made->Id = id;
+                    made->ItemId = product;
+                    made->ItemName = name;
+                    made->OrderCount = count;
+                    return made;
+                };
+                order->OrderLines = QList<IapiProductOrderLineDto>{
+                    line(701, QStringLiteral("1001"), QStringLiteral("Melk"), 4),
+                    line(702, QStringLiteral("5000"), QStringLiteral("Kaffesett"), 2)};
+                reply->Orders = QList<IapiProductOrderDto>{order};
+                return reply;
+            },
+            {},
+            {},
+            {}};
+        auto* shown = new TfrmVisningsordre(std::move(display));
+        shown->LoadVisningsordre();
+        shown->resize(1280, 900);
+        shots.save(shown, QStringLiteral("TfrmVisningsordre"));
+        {
+            TfrmVaremottakLukk closing(rig.prompter, shown);
+            shots.saveModal(QStringLiteral("TfrmVaremottakLukk_visningsvarer"), [&closing, shown] {
+                closing.ExecuteForDisplayOrder(shown->memOrdrelinje.recordCount());
+            });
+        }
+        delete shown;
     }
     return shots.exitCode();
 }
