@@ -133,6 +133,9 @@ private Q_SLOTS:
         QVERIFY2(service_->started(), "the private smart-card service did not start");
     }
     void cleanupTestCase() { service_.reset(); }
+    // The card the test before left on the reader must be gone, as the service sees it, before this
+    // test's till starts following the reader.
+    void init() { QVERIFY2(PrivatePcscd::slotEmptied(0), "the card of the test before is still counted"); }
 
     void aCardLaidOnAndTakenOffPutsItsCustomerOnTheSaleAndTakesItOff()
     {

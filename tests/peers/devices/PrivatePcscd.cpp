@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QThread>
+#include <winscard.h>
 
 namespace {
 
@@ -81,6 +82,27 @@ void PrivatePcscd::stop()
 QString PrivatePcscd::readerName(int slot)
 {
     return QStringLiteral("%1 00 %2").arg(readerFamily).arg(slot, 2, 10, QLatin1Char('0'));
+}
+
+bool PrivatePcscd::slotEmptied(int slot)
+{
+    SCARDCONTEXT context = 0;
+    if (SCardEstablishContext(SCARD_SCOPE_SYSTEM, nullptr, nullptr, &context) != SCARD_S_SUCCESS)
+        return false;
+    const QByteArray name = readerName(slot).toUtf8();
+    SCARD_READERSTATE state{};
+    state.szReader = name.constData();
+    state.dwCurrentState = SCARD_STATE_UNAWARE;
+    const QDeadlineTimer deadline(10000);
+    bool empty = false;
+    while (!empty && !deadline.hasExpired()) {
+        if (SCardGetStatusChange(context, DWORD(deadline.remainingTime()), &state, 1) != SCARD_S_SUCCESS)
+            break;
+        empty = (state.dwEventState & SCARD_STATE_EMPTY) != 0;
+        state.dwCurrentState = state.dwEventState & ~DWORD(SCARD_STATE_CHANGED);
+    }
+    SCardReleaseContext(context);
+    return empty;
 }
 
 quint16 PrivatePcscd::freePortPair()

@@ -23,6 +23,9 @@ public:
     static QString readerName(int slot);
     // The loopback port a card in that slot connects to.
     quint16 cardPort(int slot) const { return quint16(firstPort_ + slot); }
+    // Waits until the service counts no card in the slot. It notices a card taken off only at its next
+    // look at the reader: a till started before then finds the card still there and loses it as it reads.
+    static bool slotEmptied(int slot);
 
 private:
     static quint16 freePortPair();
