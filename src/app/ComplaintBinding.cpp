@@ -1,9 +1,9 @@
 #include "app/ComplaintBinding.h"
 
+#include "app/EmployeeWindowDialogs.h"
 #include "documents/PrintJob.h"
 #include "frame/actionhandlers/ReturnsWindows.h"
 #include "frame/data/BackOfficeDatabase.h"
-#include "frame/login/Login.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/ShopReasons.h"
@@ -49,19 +49,11 @@ public:
                                             job.playOn(*device);
                                     },
                                     ProgramFolder::path()};
-        const LoginServices login = c.login;
         const SalesScreenContext context = c;
         Prompter* prompter = &c.prompter;
         db::Connection* shop = &c.connection;
         ReklamasjonWindowServices services{
-            std::move(complaint),
-            [login](int level, const QString& suggested,
-                    QWidget* parent) -> std::optional<QPair<QString, QString>> {
-                TfrmLogin window(login, parent);
-                if (!window.Login(level, suggested))
-                    return std::nullopt;
-                return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
-            },
+            std::move(complaint), EmployeeWindowDialogs::loginWindow(c.login),
             [context](QWidget* parent) -> std::optional<QString> {
                 TillProductSearch search(context, nullptr);
                 TfrmVareSok window(search.Services(), parent);

@@ -1,5 +1,6 @@
 #include "app/GoodsReceiptBinding.h"
 
+#include "app/EmployeeWindowDialogs.h"
 #include "app/PurchaseOrderWindows.h"
 
 #include "backoffice/client/ApiWrapper.h"
@@ -8,21 +9,17 @@
 #include "documents/PrintJob.h"
 #include "frame/actionhandlers/GoodsReceiptWindows.h"
 #include "frame/data/BackOfficeDatabase.h"
-#include "frame/login/Login.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/HandheldConnection.h"
 #include "sales/dialogs/EndreAntall.h"
-#include "sales/lookup/VareSok.h"
 #include "stock/purchase/TfrmVisningsordre.h"
 #include "stock/receipt/TfrmVaremottak.h"
 #include "stock/receipt/TfrmVaremottakAPI.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
 #include "stock/receipt/WaitingCustomerOrders.h"
 #include "stock/replenishment/TfrmPaafyllingsordreListe.h"
-
-#include <QPushButton>
 
 namespace {
 
@@ -61,8 +58,9 @@ public:
                                      printOn(receiptPrinter_),
                                      ProgramFolder::path()};
         receipt.waitingCustomerOrders = waitingCustomerOrders(c);
-        VaremottakWindowServices services{std::move(receipt), loginWindow(c.login), productSearch(c),
-                                          quantityDialog(c.prompter), c.handheldLink};
+        VaremottakWindowServices services{std::move(receipt), EmployeeWindowDialogs::loginWindow(c.login),
+                                          EmployeeWindowDialogs::productSearch(c), quantityDialog(c.prompter),
+                                          c.handheldLink};
         return new TfrmVaremottak(std::move(services), c.mainWindow);
     }
     IEmployeeWindow* CreateVaremottakAPI() override
@@ -80,8 +78,8 @@ public:
             c.settingsRow,
             printOn(receiptPrinter_),
             ProgramFolder::path(),
-            loginWindow(c.login),
-            productSearch(c),
+            EmployeeWindowDialogs::loginWindow(c.login),
+            EmployeeWindowDialogs::productSearch(c),
             quantityDialog(c.prompter),
             [mainWindow](bool ignore) {
                 if (mainWindow)
@@ -114,7 +112,7 @@ public:
             c.connection,
             c.ini,
             c.prompter,
-            loginWindow(c.login),
+            EmployeeWindowDialogs::loginWindow(c.login),
             [api] {
                 const IapiLumoraSettingsDto settings = api->LumoraSettings();
                 return settings ? settings->DisplayInternalCustomerId : TNullable<int>();
@@ -128,7 +126,7 @@ public:
                     .BeginSaveDisplayProductOrder(request)
                     ->WaitForResultWithProcessMessages(displaySaveMilliseconds);
             },
-            productSearch(c),
+            EmployeeWindowDialogs::productSearch(c),
             quantityDialog(c.prompter)};
         return new TfrmVisningsordre(std::move(services), c.mainWindow);
     }
@@ -146,42 +144,13 @@ public:
             c.clock,
             c.settingsRow,
             printOn(receiptPrinter_),
-            loginWindow(c.login),
+            EmployeeWindowDialogs::loginWindow(c.login),
             c.ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("ProductDeliveryLevel"), 1)};
         TfrmPaafyllingsordreListe list(std::move(services), c.mainWindow);
         list.Execute(An_Id);
     }
 
 private:
-    using LoginWindow = std::function<std::optional<QPair<QString, QString>>(
-        int level, const QString& suggested, QWidget* parent)>;
-    static LoginWindow loginWindow(const LoginServices& login)
-    {
-        return [login](int level, const QString& suggested,
-                       QWidget* parent) -> std::optional<QPair<QString, QString>> {
-            TfrmLogin window(login, parent);
-            if (!window.Login(level, suggested))
-                return std::nullopt;
-            return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
-        };
-    }
-    // The product search with price customer 1 and "VELG".
-    static std::function<std::optional<QString>(QWidget* parent)> productSearch(const SalesScreenContext& c)
-    {
-        db::Connection* shop = &c.connection;
-        const IniAccess* ini = &c.ini;
-        Prompter* prompter = &c.prompter;
-        return [shop, ini, prompter](QWidget* parent) -> std::optional<QString> {
-            ProductSearchServices search{*shop, ProductSearchSettings::read(*ini), prompter};
-            search.programFolder = ProgramFolder::path();
-            TfrmVareSok window(std::move(search), parent);
-            window.CurrentKu_Id = 1;
-            window.OKBtn->setText(QStringLiteral("VELG"));
-            if (window.exec() != QDialog::Accepted || window.SelectedVa_Id().isEmpty())
-                return std::nullopt;
-            return window.SelectedVa_Id();
-        };
-    }
     static std::function<std::optional<Quantity>(Quantity current, QWidget* parent)>
     quantityDialog(Prompter& p)
     {

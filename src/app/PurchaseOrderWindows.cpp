@@ -1,12 +1,12 @@
 #include "app/PurchaseOrderWindows.h"
 
+#include "app/EmployeeWindowDialogs.h"
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/client/CustomerClient.h"
 #include "backoffice/client/GoodsReceiptClient.h"
 #include "backoffice/client/ProductOrderClient.h"
 #include "documents/PrintJob.h"
 #include "frame/data/BackOfficeDatabase.h"
-#include "frame/login/Login.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/ProgramFolder.h"
 #include "sales/dialogs/EndreAntall.h"
@@ -67,18 +67,10 @@ IEmployeeWindow* CreatePurchaseOrderWindow(const SalesScreenContext& c,
         };
     order.pause = &pauseWithEvents;
     order.log = c.textLog;
-    const LoginServices login = c.login;
     const SalesScreenContext context = c;
     Prompter* prompter = &c.prompter;
     VarebestillingWindowServices services{
-        std::move(order),
-        [login](int level, const QString& suggested,
-                QWidget* parent) -> std::optional<QPair<QString, QString>> {
-            TfrmLogin window(login, parent);
-            if (!window.Login(level, suggested))
-                return std::nullopt;
-            return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
-        },
+        std::move(order), EmployeeWindowDialogs::loginWindow(c.login),
         [context](QWidget* parent) -> std::optional<QString> {
             TillProductSearch search(context, nullptr);
             TfrmVareSokAPI window(search.Services(), parent);
@@ -123,16 +115,9 @@ IEmployeeWindow* CreatePurchaseOrderOverview(const SalesScreenContext& c)
     TapiWrapper* api = configuredApi(c);
     if (!api)
         return nullptr;
-    const LoginServices login = c.login;
     VarebestillingOversiktServices services{
         c.ini,
-        [login](int level, const QString& suggested,
-                QWidget* parent) -> std::optional<QPair<QString, QString>> {
-            TfrmLogin window(login, parent);
-            if (!window.Login(level, suggested))
-                return std::nullopt;
-            return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
-        },
+        EmployeeWindowDialogs::loginWindow(c.login),
         [api](const IapiQueryGoodsReceiptCandidatesRequest& request) {
             return api->GoodsReceipt().BeginQueryGoodsReceiptCandidates(request)->WaitForResultWithDialog();
         },

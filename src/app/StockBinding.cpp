@@ -1,15 +1,12 @@
 #include "app/StockBinding.h"
 
+#include "app/EmployeeWindowDialogs.h"
 #include "frame/actionhandlers/StockWindows.h"
-#include "frame/login/Login.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/HandheldConnection.h"
 #include "sales/dialogs/EndreAntall.h"
-#include "sales/lookup/VareSok.h"
 #include "stock/handheld/TfrmHaandTerminal.h"
-
-#include <QPushButton>
 
 namespace {
 
@@ -28,26 +25,11 @@ public:
         IHandheldConnectionFactory& handheld = c.handheldConnections ? *c.handheldConnections : noHandheld_;
         HaandTerminalServices services{c.connection,          c.ini, c.prompter, c.clock, handheld,
                                        ProgramFolder::path(), {},    {},         {},      c.handheldLink};
-        LoginServices login = c.login;
-        services.login = [login](int level, QWidget* parent) -> std::optional<QPair<QString, QString>> {
-            TfrmLogin window(login, parent);
-            if (!window.Login(level, QString()))
-                return std::nullopt;
-            return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
+        services.login = [login = EmployeeWindowDialogs::loginWindow(c.login)](int level, QWidget* parent) {
+            return login(level, QString(), parent);
         };
-        db::Connection* shop = &c.connection;
-        const IniAccess* ini = &c.ini;
+        services.chooseProduct = EmployeeWindowDialogs::productSearch(c);
         Prompter* prompter = &c.prompter;
-        services.chooseProduct = [shop, ini, prompter](QWidget* parent) -> std::optional<QString> {
-            ProductSearchServices search{*shop, ProductSearchSettings::read(*ini), prompter};
-            search.programFolder = ProgramFolder::path();
-            TfrmVareSok window(std::move(search), parent);
-            window.CurrentKu_Id = 1;
-            window.OKBtn->setText(QStringLiteral("VELG"));
-            if (window.exec() != QDialog::Accepted || window.SelectedVa_Id().isEmpty())
-                return std::nullopt;
-            return window.SelectedVa_Id();
-        };
         services.changeQuantity = [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
             TfrmEndreAntall dialog(nullptr, parent);
             dialog.setPrompter(prompter);

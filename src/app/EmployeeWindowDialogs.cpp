@@ -1,0 +1,40 @@
+#include "app/EmployeeWindowDialogs.h"
+
+#include "frame/login/Login.h"
+#include "frame/mainwindow/SalesScreenContext.h"
+#include "frame/ProgramFolder.h"
+#include "sales/lookup/VareSok.h"
+
+#include <QPushButton>
+
+namespace EmployeeWindowDialogs {
+
+LoginWindow loginWindow(const LoginServices& login)
+{
+    return [login](int level, const QString& suggested,
+                   QWidget* parent) -> std::optional<QPair<QString, QString>> {
+        TfrmLogin window(login, parent);
+        if (!window.Login(level, suggested))
+            return std::nullopt;
+        return QPair<QString, QString>{window.CurrentAn_Id(), window.CurrentAn_Navn()};
+    };
+}
+
+std::function<std::optional<QString>(QWidget* parent)> productSearch(const SalesScreenContext& c)
+{
+    db::Connection* shop = &c.connection;
+    const IniAccess* ini = &c.ini;
+    Prompter* prompter = &c.prompter;
+    return [shop, ini, prompter](QWidget* parent) -> std::optional<QString> {
+        ProductSearchServices search{*shop, ProductSearchSettings::read(*ini), prompter};
+        search.programFolder = ProgramFolder::path();
+        TfrmVareSok window(std::move(search), parent);
+        window.CurrentKu_Id = 1;
+        window.OKBtn->setText(QStringLiteral("VELG"));
+        if (window.exec() != QDialog::Accepted || window.SelectedVa_Id().isEmpty())
+            return std::nullopt;
+        return window.SelectedVa_Id();
+    };
+}
+
+} // namespace EmployeeWindowDialogs

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <QPair>
+#include <QString>
+
+class QWidget;
+struct LoginServices;
+struct SalesScreenContext;
+
+// The dialogs the back-room windows (goods receipt, purchase orders, complaints, handheld data) borrow from
+// the till, made once for all of them.
+namespace EmployeeWindowDialogs {
+
+// The clerk's id and name once logged in at the level, the suggested clerk filled in; nothing when cancelled.
+using LoginWindow = std::function<std::optional<QPair<QString, QString>>(int level, const QString& suggested,
+                                                                         QWidget* parent)>;
+LoginWindow loginWindow(const LoginServices& login);
+
+// The shop's product search with price customer 1 and "VELG"; the chosen product's number.
+std::function<std::optional<QString>(QWidget* parent)> productSearch(const SalesScreenContext& c);
+
+} // namespace EmployeeWindowDialogs
