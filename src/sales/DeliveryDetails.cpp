@@ -35,7 +35,7 @@ void DeliveryDetails::EditDeliveryDetails()
 
 void DeliveryDetails::AskDeliveryDetails()
 {
-    const std::optional<DeliveryChoice> choice = dialog_.Execute();
+    const std::optional<DeliveryChoice> choice = dialog_.Execute(ordre_);
     if (!choice)
         return;
     db::MemTable& head = ordre_.memOrdre;

@@ -39,8 +39,8 @@ class IDeliveryDialog
 {
 public:
     virtual ~IDeliveryDialog() = default;
-    // Cancel is std::nullopt.
-    virtual std::optional<DeliveryChoice> Execute() = 0;
+    // Asks the delivery of the sale; cancel is std::nullopt.
+    virtual std::optional<DeliveryChoice> Execute(Ordre& sale) = 0;
 };
 
 // The delivery of an internet order paid at the till: its address, shipping and freight line.

@@ -35,7 +35,7 @@ struct ScriptedDeliveryDialog final : IDeliveryDialog
 {
     std::optional<DeliveryChoice> choice;
     int shown = 0;
-    std::optional<DeliveryChoice> Execute() override
+    std::optional<DeliveryChoice> Execute(Ordre&) override
     {
         ++shown;
         return choice;

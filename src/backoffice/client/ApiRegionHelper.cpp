@@ -52,7 +52,12 @@ IapiDepartmentDto FindDepartmentByCustomerId(int customerId, const TapiRegionCli
 
 IapiDepartmentDto FindDepartmentById(const QString& departmentId, const TapiWrapper& api, int waitMs)
 {
-    return firstDepartment(queryRegions(api.Region(), false, waitMs),
+    return FindDepartmentById(departmentId, api.Region(), waitMs);
+}
+
+IapiDepartmentDto FindDepartmentById(const QString& departmentId, const TapiRegionClient& regions, int waitMs)
+{
+    return firstDepartment(queryRegions(regions, false, waitMs),
                            [&departmentId](const TapiDepartmentDto& department) {
                                return department.Id.HasValue() && department.Id.Value() == departmentId;
                            });

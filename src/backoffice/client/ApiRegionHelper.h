@@ -23,3 +23,5 @@ IapiDepartmentDto FindDepartmentByCustomerId(int customerId, const TapiRegionCli
 // back office sends without a number cannot match and are passed over.
 IapiDepartmentDto FindDepartmentById(const QString& departmentId, const TapiWrapper& api,
                                      int waitMs = DepartmentLookupWaitMs);
+IapiDepartmentDto FindDepartmentById(const QString& departmentId, const TapiRegionClient& regions,
+                                     int waitMs = DepartmentLookupWaitMs);

@@ -666,7 +666,20 @@ void SalesScreen::execute(const QString& action)
         else if (action == QLatin1String("actiOpprettBongFraLumoraOrdre") &&
                  ordre_->memOrdrelinje.recordCount() > 0)
             throw Exception(QStringLiteral("Du må begynne med en tom bong for å bruke denne funksjonen"));
-        else if (action == QLatin1String("actiTakeAway"))
+        else if (action == QLatin1String("actiOpprettBongFraLumoraOrdre") &&
+                 parts_.links.loadClickAndCollectOrder) {
+            parts_.links.loadClickAndCollectOrder(
+                [this](const ReceiptHeadValues& values) {
+                    db::MemTable& head = ordre_->memOrdre;
+                    if (!head.editing())
+                        head.edit();
+                    for (const auto& [field, value] : values)
+                        head.setValue(field, value);
+                    head.post();
+                },
+                [this](const ReceiptHeadValues& line) { AppendLineFromOrder(line); });
+            FocusProductField();
+        } else if (action == QLatin1String("actiTakeAway"))
             actiTakeAwayExecute();
         else if (action == QLatin1String("actiTaxFree") && parts_.links.taxFree) {
             HandleTaxFree(true);

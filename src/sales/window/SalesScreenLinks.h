@@ -47,6 +47,11 @@ struct SalesScreenLinks
     std::function<bool(Money PriceWarningLevel,
                        const std::function<void(const ReceiptHeadValues& line)>& addLine)>
         payBackOfficeOrders;
+    // "Hent ordre": a click-and-collect order of the back office made into the empty sale, its head and
+    // lines through the functions given. None: the function is not in the till.
+    std::function<void(const std::function<void(const ReceiptHeadValues& head)>& setHead,
+                       const std::function<void(const ReceiptHeadValues& line)>& addLine)>
+        loadClickAndCollectOrder;
     // The tax-free form or cheque of the "TaxFree" provider; none: "TaxFree" does nothing.
     ITaxFreeWindows* taxFree = nullptr;
     // The windows behind "Retur" that find the purchase; none: every return is keyed by hand.

@@ -7,8 +7,10 @@
 #include "fiscal/SigningKey.h"
 #include "frame/actions/SaleOrderEntry.h"
 #include "frame/config/IniAccess.h"
+#include "frame/data/ApiFacade.h"
 #include "frame/data/Lookups.h"
 #include "frame/db/Connection.h"
+#include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
@@ -16,6 +18,8 @@
 #include "frame/sidewindows/MifareCardWindow.h"
 #include "frame/sidewindows/NewOrderSound.h"
 #include "orders/BetalLumoraOrdre.h"
+#include "orders/OpprettBongFraLumoraOrdre.h"
+#include "orders/ProgramDeliveryDialog.h"
 #include "payment/BetalingWindow.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/window/ProgramCustomerSearch.h"
@@ -107,6 +111,7 @@ struct SalesWindowDialogs
     std::unique_ptr<WidgetTenderWindows> tenderWindows;
     std::unique_ptr<ITaxFreeWindows> taxFree;
     std::unique_ptr<IReturnWindows> returns;
+    std::unique_ptr<IDeliveryDialog> delivery;
 };
 
 // A sales window as the main window's rules see it.
@@ -407,6 +412,23 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     parts.tenderWindows = owned.tenderWindows->windows();
     parts.tenderWindows.mifare = c.mifareWindow;
     parts.links.customerSearch = customerSearch_.get();
+    owned.delivery =
+        std::make_unique<ProgramDeliveryDialog>(parts.links.api, c.api, c.connection, c.prompter, mainWindow);
+    parts.links.delivery = owned.delivery.get();
+    parts.links.loadClickAndCollectOrder = [c, api = parts.links.api, this](const auto& setHead,
+                                                                            const auto& addLine) {
+        if (!api)
+            throw Exception(BackOfficeUnavailableText());
+        TfrmOpprettBongFraLumoraOrdre window(
+            {*api, c.connection, c.prompter, c.ini, c.settingsRow(QStringLiteral("IN_AVDNR")),
+             c.settingsRow(QStringLiteral("IN_NAVN")),
+             [this](const PrintJob& job) {
+                 if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
+                     job.playOn(*printer);
+             }},
+            c.mainWindow);
+        window.Execute(setHead, addLine);
+    };
     if (taxFree_) {
         owned.taxFree = taxFree_(c, [this](const PrintJob& job) {
             if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
