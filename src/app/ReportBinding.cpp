@@ -3,6 +3,7 @@
 #include "app/SettlementBinding.h"
 #include "documents/A4SaleForms.h"
 #include "frame/actionhandlers/SettlementWindows.h"
+#include "frame/Clock.h"
 #include "frame/data/BackOfficeDatabase.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
@@ -194,6 +195,12 @@ IFormPrintingWindow* ProgramReports::LabelWindow()
         BackOfficeDatabase::FromProgramFolder(),
         !BackOfficeDatabase::File().isEmpty(),
         [this](QWidget* parent) { return FormChooser(parent); }};
+    if (TfrmMain* window = reportsMainWindow()) {
+        services.handheldLink = window->frmActiveSync();
+        services.handheld = &window->HandheldConnections();
+    }
+    services.clock = &SystemClock::instance();
+    services.programFolder = ProgramFolder::path();
     return new LabelWindowLink(new TfrmFormularUtskrift(std::move(services), reportsMainWindow()));
 }
 

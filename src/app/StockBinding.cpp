@@ -1,12 +1,14 @@
 #include "app/StockBinding.h"
 
 #include "app/EmployeeWindowDialogs.h"
+#include "app/HandheldUseBinding.h"
 #include "frame/actionhandlers/StockWindows.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/HandheldConnection.h"
 #include "sales/dialogs/EndreAntall.h"
 #include "stock/handheld/TfrmHaandTerminal.h"
+#include "stock/handheld/TfrmHaandTerminalBruk.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ public:
                 return std::nullopt;
             return dialog.NewQty;
         };
+        services.useWindow = HandheldUseWindow(c);
         TfrmHaandTerminal window(std::move(services), c.mainWindow);
         window.Execute();
     }

@@ -1,20 +1,34 @@
 #include "reports/FormularUtskrift.h"
 
+#include "frame/Clock.h"
 #include "frame/config/IniAccess.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "frame/sidewindows/HaandTerminalDlg.h"
+#include "frame/sidewindows/HandheldConnection.h"
+#include "frame/sidewindows/HandheldLink.h"
 #include "reports/FormularUtskriftDlg.h"
 #include "reports/LabelProductLookup.h"
 #include "reports/VareUtvalgFraLumoraDlg.h"
+#include "stock/handheld/HandheldDataFetch.h"
+#include "stock/handheld/HandheldProductFileBuilder.h"
+#include "stock/handheld/HandheldProductLookup.h"
+#include "stock/handheld/HandheldProductRegister.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,6 +36,14 @@
 namespace {
 
 const QLocale Norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+const QString ceDevice = QStringLiteral("CEDevice");
+const QString labelDataFile = QStringLiteral("terminaldata_etikett.txt");
+
+HandheldCodePage codePageOf(const IniAccess& ini)
+{
+    return HandheldCodePage(
+        ini.ReadString(ceDevice, QStringLiteral("CodePage"), HandheldCodePage::defaultName()));
+}
 
 std::optional<double> numberOf(const QString& text)
 {
@@ -66,6 +88,12 @@ TfrmFormularUtskrift::TfrmFormularUtskrift(LabelWindowServices services, QWidget
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setStretchLastSection(true);
     StatusBar = new QStatusBar(this);
+    pnlMessage = new QLabel(this);
+    pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
+    pnlConnection = new QLabel(QStringLiteral("Ikke tilkoblet"), this);
+    pnlConnection->setObjectName(QStringLiteral("pnlConnection"));
+    StatusBar->addWidget(pnlMessage, 1);
+    StatusBar->addPermanentWidget(pnlConnection);
 
     auto* entry = new QHBoxLayout;
     entry->addWidget(new QLabel(QStringLiteral("Scan eller tast"), this));
@@ -98,12 +126,32 @@ TfrmFormularUtskrift::TfrmFormularUtskrift(LabelWindowServices services, QWidget
     connect(btnNed, &QPushButton::clicked, this, [this] { move(1); });
     connect(btnVelgVarer, &QPushButton::clicked, this, [this] { actiHentVarerFraUtvalgExecute(); });
     connect(btnUtskrift, &QPushButton::clicked, this, [this] { actiPrintExecute(); });
-    connect(btnLesTerminal, &QPushButton::clicked, this, [this] { unavailable(); });
-    connect(btnOppdaterTerminal, &QPushButton::clicked, this, [this] { unavailable(); });
+    connect(btnLesTerminal, &QPushButton::clicked, this, [this] { actiReadTerminalExecute(); });
+    connect(btnOppdaterTerminal, &QPushButton::clicked, this, [this] { sendProducts(true); });
     connect(btnTilbake, &QPushButton::clicked, this, &QWidget::close);
     connect(grid, &QTableWidget::currentCellChanged, this, [this] { showLines(grid->currentRow()); });
     FormCreate();
     showLines(-1);
+    Convert9DigitsToEan13_ = services_.ini.ReadBool(ceDevice, QStringLiteral("Convert9DigitsToEan13"), false);
+    btnLesTerminal->setEnabled(false);
+    btnOppdaterTerminal->setEnabled(false);
+    if (services_.handheldLink) {
+        services_.handheldLink->SetOnActiveSyncEvent(
+            [self = QPointer<TfrmFormularUtskrift>(this)](int, quint32) {
+                if (!self)
+                    return;
+                self->applyConnection();
+                if (self->connected_ && self->isVisible())
+                    self->sendProductsWhenDue();
+            });
+        applyConnection();
+    }
+}
+
+TfrmFormularUtskrift::~TfrmFormularUtskrift()
+{
+    if (services_.handheldLink)
+        services_.handheldLink->SetOnActiveSyncEvent({});
 }
 
 bool TfrmFormularUtskrift::Execute(const QString& An_Id)
@@ -125,6 +173,8 @@ bool TfrmFormularUtskrift::Execute(const QString& An_Id)
     show();
     raise();
     activateWindow();
+    if (connected_)
+        sendProductsWhenDue();
     return true;
 }
 
@@ -320,10 +370,184 @@ void TfrmFormularUtskrift::resetLineButtons()
         edVa_Id->setFocus();
 }
 
-void TfrmFormularUtskrift::unavailable()
+QString TfrmFormularUtskrift::file(const QString& name) const
 {
-    services_.prompter.showMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"),
-                                   TMsgDlgType::mtInformation);
+    return QDir(services_.programFolder).filePath(name);
+}
+
+void TfrmFormularUtskrift::status(const QString& text)
+{
+    pnlMessage->setText(text);
+}
+
+bool TfrmFormularUtskrift::handheldEnabled() const
+{
+    return services_.ini.ReadBool(ceDevice, QStringLiteral("Enabled"), false);
+}
+
+void TfrmFormularUtskrift::applyConnection()
+{
+    connected_ = services_.handheldLink && services_.handheldLink->Connected();
+    btnLesTerminal->setEnabled(connected_ && handheldEnabled());
+    btnOppdaterTerminal->setEnabled(connected_ && handheldEnabled());
+    pnlConnection->setText(
+        connected_ ? QStringLiteral("Koblet til %1").arg(services_.handheldLink->ConnectedIpAddress())
+                   : QStringLiteral("Ikke tilkoblet"));
+}
+
+// "CEDevice"/"AutoUpdateProducts" is a moment in days since 30 December 1899: from then on the register goes
+// to a connected handheld by itself; below 0 never.
+void TfrmFormularUtskrift::sendProductsWhenDue()
+{
+    const double from = services_.ini.ReadFloat(ceDevice, QStringLiteral("AutoUpdateProducts"), -1);
+    if (from < 0 || !services_.clock)
+        return;
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    const double now = double(epoch.msecsTo(services_.clock->now())) / (24.0 * 60 * 60 * 1000);
+    if (from <= now)
+        sendProducts(false);
+}
+
+void TfrmFormularUtskrift::actiReadTerminalExecute()
+{
+    if (!services_.handheld || !services_.clock)
+        return;
+    btnLesTerminal->setEnabled(false);
+    grid->setEnabled(false);
+    edVa_Id->setEnabled(false);
+    TfrmHaandTerminalDlg progressWindow(this);
+    progressWindow.show();
+    const auto done = qScopeGuard([this] {
+        grid->setEnabled(true);
+        edVa_Id->setEnabled(true);
+        applyConnection();
+    });
+    std::unique_ptr<IHandheldConnection> connection = services_.handheld->Create();
+    status(QStringLiteral("Kobler til terminalen..."));
+    QApplication::processEvents();
+    try {
+        connection->Connect();
+    } catch (const Exception& error) {
+        status(QStringLiteral("Klarte ikke koble til terminalen"));
+        services_.prompter.showMessage(error.message(), TMsgDlgType::mtError);
+        return;
+    }
+    status(QStringLiteral("Kopierer data fra terminalen..."));
+    QApplication::processEvents();
+    const auto showProgress = [this, &progressWindow](const QString& text, int percent) {
+        status(text);
+        progressWindow.lblProgress->setText(text);
+        progressWindow.pbMain->setValue(percent);
+        QApplication::processEvents();
+    };
+    try {
+        HandheldDataFetch fetch(*connection,
+                                HandheldDataReader(codePageOf(services_.ini), Convert9DigitsToEan13_),
+                                {services_.ini.ReadString(ceDevice, QStringLiteral("RemoteDataFileName"),
+                                                          QStringLiteral("\\My Documents\\data.txt")),
+                                 file(labelDataFile), file(QStringLiteral("TerminalBackup"))},
+                                *services_.clock);
+        const qsizetype count = fetch.Fetch(
+            [&](const QList<HandheldDataReader::Line>& read) {
+                // Every scan is looked up before the list changes, so a failing lookup merges nothing.
+                HandheldProductLookup lookup(services_.shop());
+                QList<LabelHandheldEntry> entries;
+                for (const HandheldDataReader::Line& line : read) {
+                    const std::optional<HandheldProductLookup::Product> product =
+                        lookup.Find(line.Terminal_Va_Id);
+                    entries.append({line.Terminal_Va_Id, product ? product->Va_Id : QString(),
+                                    product ? product->Va_Navn : QString(), line.Antall.toDouble()});
+                }
+                LabelHandheldMerge::Merge(lines_, entries, [&](int percent) {
+                    showProgress(QStringLiteral("Oppdaterer (%1 prosent fullført)").arg(percent), percent);
+                });
+                QFile::remove(file(QStringLiteral("terminaldata_etikett_edited.txt")));
+                showLines(int(lines_.size()) - 1);
+            },
+            [this](const QString& text) {
+                services_.prompter.showMessage(text, TMsgDlgType::mtConfirmation);
+            },
+            [&](int percent) {
+                showProgress(QStringLiteral("Leser data fra fil (%1 prosent fullført)").arg(percent),
+                             percent);
+            });
+        status(QStringLiteral("Fullført innlesing fra fil"));
+        status(QStringLiteral("Data hentet fra terminalen (%1 linjer)").arg(count));
+    } catch (const Exception&) {
+        status(QStringLiteral("Klarte ikke å hente data fra terminalen"));
+    }
+}
+
+void TfrmFormularUtskrift::sendProducts(bool ask)
+{
+    if (!services_.handheld)
+        return;
+    if (ask && !services_.prompter.confirm(QStringLiteral("Overføre varer"),
+                                           QStringLiteral("Vil du oppdatere vareregisteret i terminalen?")))
+        return;
+    btnOppdaterTerminal->setEnabled(false);
+    const QList<QPushButton*> panel{btnNyLinje,   btnVelgVarer, btnSlettLinje,  btnEndreAntall,
+                                    btnEndrePris, btnUtskrift,  btnLesTerminal, btnTilbake};
+    QList<bool> wasEnabled;
+    for (QPushButton* b : panel) {
+        wasEnabled.append(b->isEnabled());
+        b->setEnabled(false);
+    }
+    TfrmHaandTerminalDlg progressWindow(this);
+    progressWindow.show();
+    const auto done = qScopeGuard([&] {
+        for (qsizetype i = 0; i < panel.size(); ++i)
+            panel.at(i)->setEnabled(wasEnabled.at(i));
+        applyConnection();
+    });
+    std::unique_ptr<IHandheldConnection> connection = services_.handheld->Create();
+    QApplication::processEvents();
+    try {
+        connection->Connect();
+    } catch (const Exception& error) {
+        status(QStringLiteral("Klarte ikke koble til terminalen"));
+        services_.prompter.showMessage(error.message(), TMsgDlgType::mtError);
+        return;
+    }
+    const QString local = file(QStringLiteral("vare.txt"));
+    try {
+        status(QStringLiteral("Henter data..."));
+        // The label window sends every alias number.
+        const QList<HandheldProductFileBuilder::Product> products =
+            HandheldProductRegister(services_.shop()).Products(0);
+        progressWindow.pbMain->setRange(0, 100);
+        progressWindow.Label1->setText(QStringLiteral("Overfører til terminalen..."));
+        const QStringList lines =
+            HandheldProductFileBuilder::Lines(products, Convert9DigitsToEan13_, [&](int percent) {
+                const QString text = QStringLiteral("Lager lokal fil (%1 prosent fullført)").arg(percent);
+                status(text);
+                progressWindow.lblProgress->setText(text);
+                progressWindow.pbMain->setValue(percent);
+                QApplication::processEvents();
+            });
+        HandheldProductFileBuilder::Write(local, lines, codePageOf(services_.ini));
+        status(QStringLiteral("Lokal fil klar"));
+    } catch (const Exception& error) {
+        services_.prompter.showMessage(error.message(), TMsgDlgType::mtError);
+        return;
+    }
+    try {
+        status(QStringLiteral("Kopierer vareregister til terminalen..."));
+        QApplication::processEvents();
+        connection->CopyFileToTerminal(local,
+                                       services_.ini.ReadString(ceDevice,
+                                                                QStringLiteral("RemoteVareFileName"),
+                                                                QStringLiteral("\\My Documents\\vare.txt")),
+                                       [this](qint64 sent, qint64 total) {
+                                           status(QStringLiteral("%1 prosent kopiert til terminal...")
+                                                      .arg(total > 0 ? sent * 100 / total : 100));
+                                           QApplication::processEvents();
+                                       });
+        status(QStringLiteral("Vareregisteret er kopiert til terminalen..."));
+    } catch (const Exception& error) {
+        status(QStringLiteral("Klarte ikke å kopiere vareregisteret til terminalen..."));
+        services_.prompter.showMessage(error.message(), TMsgDlgType::mtError);
+    }
 }
 
 void TfrmFormularUtskrift::closeEvent(QCloseEvent* event)

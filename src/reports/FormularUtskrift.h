@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/ui/Generic.h"
+#include "reports/LabelHandheldMerge.h"
 #include "reports/LabelTable.h"
 
 #include <functional>
@@ -10,8 +11,12 @@
 namespace db {
 class Connection;
 }
+class Clock;
+class IHandheldConnectionFactory;
+class IHandheldLink;
 class IniAccess;
 class Prompter;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
@@ -36,6 +41,12 @@ struct LabelWindowServices
     bool hasBackOffice = false;
     // The template chooser over the program's connections.
     std::function<std::unique_ptr<TfrmFormularUtskriftDlg>(QWidget* parent)> chooser;
+    // The handheld: the main window's link window (none: the till has no handheld), its connections, the
+    // clock of the backups, and the program folder of the local copies and of TerminalBackup.
+    IHandheldLink* handheldLink = nullptr;
+    IHandheldConnectionFactory* handheld = nullptr;
+    const Clock* clock = nullptr;
+    QString programFolder = {};
 };
 
 // The label window: a list of products with their number of labels and override prices, printed through
@@ -45,13 +56,10 @@ class TfrmFormularUtskrift final : public TfrmGeneric
     Q_OBJECT
 
 public:
-    struct Line
-    {
-        LabelLine label;
-        QString name;
-    };
+    using Line = LabelHandheldMerge::Line;
 
     explicit TfrmFormularUtskrift(LabelWindowServices services, QWidget* parent = nullptr);
+    ~TfrmFormularUtskrift() override;
 
     // Logs the employee in and shows the window; false (and the window closed) when the login fails.
     bool Execute(const QString& An_Id);
@@ -75,6 +83,9 @@ public:
     QPushButton* btnVelgVarer;
     QTableWidget* grid;
     QStatusBar* StatusBar;
+    // The status bar's message panel and its handheld connection panel.
+    QLabel* pnlMessage;
+    QLabel* pnlConnection;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,7 +100,15 @@ private:
     std::optional<double> quantityToAdd();
     void showLines(int current);
     void resetLineButtons();
-    void unavailable();
+    // "Les terminal": the handheld's scans merged into the list.
+    void actiReadTerminalExecute();
+    // "Oppdater terminal med varer", asking first unless it runs by itself on a connection.
+    void sendProducts(bool ask);
+    void applyConnection();
+    void sendProductsWhenDue();
+    void status(const QString& text);
+    QString file(const QString& name) const;
+    bool handheldEnabled() const;
     void actiHentVarerFraUtvalgExecute();
 
     LabelWindowServices services_;
@@ -97,4 +116,6 @@ private:
     QString anId_;
     QString anNavn_;
     double keypadQuantity_ = 0;
+    bool connected_ = false;
+    bool Convert9DigitsToEan13_ = false;
 };

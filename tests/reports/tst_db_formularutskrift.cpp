@@ -13,6 +13,7 @@
 #include "support/UpgradedSchema.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -184,10 +185,10 @@ private Q_SLOTS:
         w->FindItem("2001");
         QCOMPARE(rig.lines(*w).last(), "2001 Paraply 5");
         QCOMPARE(rig.asked.size(), 4);
-        rig.prompter.expectMessage("Denne funksjonen er ikke tilgjengelig")
-            .expectMessage("Denne funksjonen er ikke tilgjengelig");
-        w->btnLesTerminal->click();
-        w->btnOppdaterTerminal->click();
+        // A till without a handheld keeps the exchange off.
+        QVERIFY(!w->btnLesTerminal->isEnabled());
+        QVERIFY(!w->btnOppdaterTerminal->isEnabled());
+        QCOMPARE(w->pnlConnection->text(), "Ikke tilkoblet");
         QCOMPARE(rig.prompter.problems(), QString());
         rig.prompter.expectQuestion("Vil du lukke vinduet (dataene slettes)?", false);
         QVERIFY(!w->close());

@@ -94,6 +94,15 @@ void DocumentActions::actiBeholdningsavvikExecute()
                     [this] { return stock_.CreateBeholdningsavvik(); });
 }
 
+IEmployeeWindow* DocumentActions::GetVarebestilling()
+{
+    IEmployeeWindow* found = nullptr;
+    windows_.Show<IEmployeeWindow>(
+        QStringLiteral("TfrmVarebestilling"), [this] { return goodsReceipt_.CreateVarebestilling(); },
+        [&found](IEmployeeWindow& window) { found = &window; });
+    return found;
+}
+
 void DocumentActions::actiHaandTerminalExecute()
 {
     window_.HideFunctionGroups();

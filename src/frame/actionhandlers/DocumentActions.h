@@ -29,6 +29,8 @@ public:
     void actiInternforbrukExecute();
     void actiBeholdningsavvikExecute();
     void actiHaandTerminalExecute();
+    // The open purchase-order window, or a new one, not shown yet; null when there is none.
+    IEmployeeWindow* GetVarebestilling();
 
 private:
     void showForEmployee(const QString& kind, const std::function<IEmployeeWindow*()>& create);

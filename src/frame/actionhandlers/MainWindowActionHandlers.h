@@ -96,6 +96,7 @@ public:
     void Run(const QString& action);
 
     ComplaintWindows& Complaints() { return complaints_; }
+    DocumentActions& Documents() { return documents_; }
     // The time-clock button follows the action's enabled state.
     void actiTimeregUpdate() { staff_.actiTimeregUpdate(); }
 

@@ -2,6 +2,7 @@
 
 #include "frame/actions/SalesScreenHost.h"
 #include "frame/Money.h"
+#include "frame/Quantity.h"
 
 #include <optional>
 #include <QString>
@@ -26,6 +27,9 @@ public:
     // The recommended and the current price of the product for the sale's customer; none when unknown.
     virtual std::optional<Money> GetVeilPris(const QString& Va_Id) = 0;
     virtual std::optional<Money> GetGjeldendePris(const QString& Va_Id) = 0;
+    // A line scanned on the handheld: the product found as a scan finds it, without asking a price, then
+    // given the handheld's quantity without the questions of a large quantity or line total. Refusals raise.
+    virtual void AddHandheldLine(const QString& Va_Id, Quantity Antall) = 0;
     // Closes the sale's window, as leaving it does.
     virtual void CloseSale() = 0;
 };

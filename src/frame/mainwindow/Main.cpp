@@ -475,6 +475,21 @@ IQuoteEditor* TfrmMain::NewQuote(const QString& An_Id, const QString& An_Navn)
     return QuoteOpener(*parts_.quoteEditors, *parts_.clock).NewQuote(An_Id, An_Navn);
 }
 
+IEmployeeWindow* TfrmMain::GetVarebestilling()
+{
+    return actionHandlers().handlers.Documents().GetVarebestilling();
+}
+
+IHandheldLink* TfrmMain::frmActiveSync()
+{
+    return sideWindows_->Windows().ActiveSync();
+}
+
+IHandheldConnectionFactory& TfrmMain::HandheldConnections()
+{
+    return sideWindows_->Windows().HandheldConnections();
+}
+
 IComplaintWindow* TfrmMain::GetReklamasjon(ISalesScreen* AfrmOrdre, bool AllowCreateNew)
 {
     return actionHandlers().handlers.Complaints().GetReklamasjon(AfrmOrdre, AllowCreateNew);

@@ -33,6 +33,9 @@
 class FindCustomerAction;
 class TfraCurrentUser;
 class IComplaintWindow;
+class IEmployeeWindow;
+class IHandheldConnectionFactory;
+class IHandheldLink;
 class IQuoteEditor;
 class OrderPaymentAction;
 class UnParkAction;
@@ -125,6 +128,11 @@ public:
     void actiLumoraInternetOrderPaymentExecute();
     // A quote editor, named and shown like a sales screen.
     IQuoteEditor* NewQuote(const QString& An_Id, const QString& An_Navn);
+    // The open purchase-order window, or a new one owned by the main window, not shown yet.
+    IEmployeeWindow* GetVarebestilling();
+    // The handheld's link window (none without one) and its connections.
+    IHandheldLink* frmActiveSync();
+    IHandheldConnectionFactory& HandheldConnections();
     // The complaint window of the sales screen (none: of no sales screen), made when allowed.
     IComplaintWindow* GetReklamasjon(ISalesScreen* AfrmOrdre, bool AllowCreateNew);
     // Once per code event of the serial scanner.

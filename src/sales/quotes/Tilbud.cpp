@@ -363,6 +363,21 @@ void TfrmTilbud::FindItem(const QString& Va_Id)
     resetLineActions();
 }
 
+bool TfrmTilbud::AddBatchLine(const QString& Va_Id, Quantity Ol_Bestilt)
+{
+    // The batch mode lasts for this line only, so the clerk's own lines are asked for as ever.
+    const bool batch = BatchMode;
+    BatchMode = true;
+    const qsizetype before = quote_.lines.size();
+    FindItem(Va_Id);
+    BatchMode = batch;
+    if (quote_.lines.size() == before)
+        return false;
+    quote_.lines.last().Ol_Bestilt = Ol_Bestilt;
+    showQuote(int(quote_.lines.size()) - 1);
+    return true;
+}
+
 // The keyed quantity when it is 1 or more, else the one the clerk types; nothing adds no line.
 std::optional<Quantity> TfrmTilbud::quantityToAdd()
 {

@@ -86,6 +86,9 @@ public:
     void FindItem(const QString& Va_Id);
     // Lines are added without questions, for a caller that sets their quantities itself.
     bool BatchMode = false;
+    // A line of the handheld on the quote being written: found in batch mode, then given its quantity.
+    // False when the product is unknown (told).
+    bool AddBatchLine(const QString& Va_Id, Quantity Ol_Bestilt);
 
     const Quote& OpenQuote() const { return quote_; }
     QString An_Id() const { return anId_; }

@@ -1345,6 +1345,30 @@ void SalesScreen::AppendLineFromOrder(const ReceiptHeadValues& values)
     refresh();
 }
 
+void SalesScreen::AddHandheldLine(const QString& Va_Id, Quantity Antall)
+{
+    lock_->CheckCanChange();
+    ordre_->An_Id = clerk_.An_Id;
+    db::MemTable& lines = ordre_->memOrdrelinje;
+    // The batch mark lasts for this line only, so the clerk's own lines are questioned as ever.
+    const int tag = lines.Tag;
+    const auto restore = qScopeGuard([&lines, tag] { lines.Tag = tag; });
+    lines.Tag = 1;
+    const int before = lines.recordCount();
+    find_->SpecialButtons = specialButtons;
+    find_->Find(Va_Id, false, -1);
+    // A product the sale's rules took without a new line of its own keeps what they gave it.
+    if (lines.recordCount() > before) {
+        if (!lines.editing())
+            lines.edit();
+        lines.setValue(QStringLiteral("Ol_Antall"), QVariant::fromValue(Antall));
+        lines.post();
+    }
+    ordre_->CalcTotals();
+    updateActions();
+    refresh();
+}
+
 std::optional<QString> SalesScreen::RecognizeCard(const QString& code)
 {
     return customer_->cards().RecognizeCard(code);

@@ -221,6 +221,9 @@ public:
     void ResumeShopInShopOrder(int Lumora_Or_Id);
     // A line the order windows bring, posted with the fields given and shown at once.
     void AppendLineFromOrder(const ReceiptHeadValues& values);
+    // A line of the handheld: found as a scan is, no price asked, then given its quantity in the batch mode
+    // of the line table, which asks nothing of a large quantity or total. A refusal raises to the caller.
+    void AddHandheldLine(const QString& Va_Id, Quantity Antall);
     std::optional<Money> GetVeilPris(const QString& Va_Id) { return catalogue_.GetVeilPris(Va_Id); }
     std::optional<Money> GetGjeldendePris(const QString& Va_Id) { return catalogue_.GetGjeldendePris(Va_Id); }
     // The sale of a stopped payout, the reversal of receipt Or_Id unless that is -1; its save stops the

@@ -200,6 +200,10 @@ public:
     {
         return screen().GetGjeldendePris(Va_Id);
     }
+    void AddHandheldLine(const QString& Va_Id, Quantity Antall) override
+    {
+        screen().AddHandheldLine(Va_Id, Antall);
+    }
     void CloseSale() override { close(); }
 
 private:

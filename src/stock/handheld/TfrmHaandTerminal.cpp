@@ -12,7 +12,9 @@
 #include "stock/handheld/HandheldProductFileBuilder.h"
 #include "stock/handheld/HandheldProductLookup.h"
 #include "stock/handheld/HandheldProductRegister.h"
+#include "stock/handheld/TfrmHaandTerminalBruk.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -383,9 +385,24 @@ void TfrmHaandTerminal::deleteData()
 
 void TfrmHaandTerminal::use()
 {
-    // Handing the lines on as a sale, a quote or a purchase order comes with the use window.
-    services_.prompter.showMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"),
-                                   TMsgDlgType::mtInformation);
+    const bool withoutProduct =
+        std::any_of(lines_.cbegin(), lines_.cend(),
+                    [](const HandheldEditedLines::Line& line) { return line.Va_Id.trimmed().isEmpty(); });
+    if (withoutProduct && !services_.prompter.confirm(
+                              QStringLiteral("Kontroll"),
+                              QStringLiteral("Varelinjer uten varenr. blir ikke med. Fortsett likevel?")))
+        return;
+    if (!services_.useWindow)
+        return;
+    const std::unique_ptr<TfrmHaandTerminalBruk> window = services_.useWindow(this);
+    if (!window->Execute(lines_, An_Id_, An_Navn_))
+        return;
+    QFile::remove(file(workbenchDataFile));
+    QFile::remove(file(workbenchEditedFile));
+    lines_.clear();
+    changed_ = false;
+    showLines();
+    accept();
 }
 
 void TfrmHaandTerminal::back()

@@ -3,6 +3,7 @@
 #include "stock/handheld/HandheldEditedLines.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QDialog>
 #include <QPair>
@@ -16,6 +17,7 @@ class Prompter;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class TfrmHaandTerminalBruk;
 class TfrmHaandTerminalDlg;
 namespace db {
 class Connection;
@@ -38,6 +40,8 @@ struct HaandTerminalServices
     std::function<std::optional<Quantity>(Quantity current, QWidget* parent)> changeQuantity;
     // The main window's handheld link; none when the till has no connection manager.
     IHandheldLink* handheldLink = nullptr;
+    // "Bruk som...": the use window over the main window's sale, quote and purchase order.
+    std::function<std::unique_ptr<TfrmHaandTerminalBruk>(QWidget* parent)> useWindow = {};
 };
 
 // The handheld data workbench: fetches the handheld's scans, shows them with the products they stand for,

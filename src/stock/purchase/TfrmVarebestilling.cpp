@@ -213,7 +213,13 @@ void TfrmVarebestilling::guarded(const std::function<void()>& handler)
 
 void TfrmVarebestilling::Execute(const QString& An_Id)
 {
-    guarded([this, &An_Id] {
+    TryExecute(An_Id);
+}
+
+bool TfrmVarebestilling::TryExecute(const QString& An_Id)
+{
+    bool held = false;
+    guarded([this, &An_Id, &held] {
         if (!order_.AccessCheck(An_Id)) {
             if (order_.An_Id().isEmpty())
                 close();
@@ -225,7 +231,9 @@ void TfrmVarebestilling::Execute(const QString& An_Id)
         }
         raise();
         activateWindow();
+        held = true;
     });
+    return held;
 }
 
 void TfrmVarebestilling::closeEvent(QCloseEvent* event)

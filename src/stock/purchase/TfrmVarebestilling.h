@@ -50,6 +50,8 @@ public:
     ~TfrmVarebestilling() override;
 
     void Execute(const QString& An_Id) override;
+    // Execute, telling whether the employee holds the order now (false: cancelled or refused, told).
+    bool TryExecute(const QString& An_Id);
     QObject& Lifetime() override { return *this; }
 
     PurchaseOrder& Order() { return order_; }
