@@ -1,10 +1,13 @@
 #include "app/OrdersBinding.h"
 
 #include "backoffice/client/ApiWrapper.h"
+#include "customers/NySMSDlg.h"
+#include "devices/FrmSigPlus.h"
 #include "devices/Hardware.h"
 #include "devices/TillHardware.h"
 #include "documents/PrintJob.h"
 #include "frame/actionhandlers/OrderWindows.h"
+#include "frame/data/BackOfficeDatabase.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
@@ -16,8 +19,11 @@
 #include "frame/ui/MainWindowLink.h"
 #include "orders/Kundebestilling.h"
 #include "orders/KundebestillingDlg.h"
+#include "orders/KundeOrdreUtleveringDlg.h"
 #include "orders/LocalOrderCustomer.h"
+#include "orders/LumoraOrdre.h"
 #include "orders/LumoraOrdreAPI.h"
+#include "orders/LumoraOrdreFinnDlg.h"
 #include "orders/ShopCurrencyUnits.h"
 #include "orders/ShopInShopOrderPayment.h"
 #include "orders/ShopInShopPrepareDlg.h"
@@ -107,7 +113,8 @@ std::unique_ptr<TfrmKundebestilling> customerOrderEditor(TfrmMain& window, TapiW
     return editor;
 }
 
-// The order windows of the main window: the list over the API; the database's list stays a stand-in.
+// The order windows of the main window: the list over the API, and the older one on the back office's
+// database.
 class MainWindowOrderWindows final : public IOrderWindows
 {
 public:
@@ -119,7 +126,48 @@ public:
         , standIn_(std::move(standIn))
     {}
 
-    IEmployeeWindow* CreateLumoraOrdre() override { return standIn_->CreateLumoraOrdre(); }
+    IEmployeeWindow* CreateLumoraOrdre() override
+    {
+        TdmMainForm* dataModule = window_.DataModule();
+        if (!dataModule)
+            return standIn_->CreateLumoraOrdre();
+        const db::Rows settings = dataModule->adoMain().query(
+            QStringLiteral("SELECT IN_AVDNR, IN_KASSENR, IN_NAVN, IN_ADR1, IN_ADR2, IN_ADR3, IN_ORGNR, "
+                           "IN_TELEFON FROM INNSTILLINGER"));
+        const auto setting = [&settings](const char* name) {
+            return settings.value(0, QString::fromLatin1(name)).toString();
+        };
+        TfrmMain& window = window_;
+        const QString IN_AVDNR = setting("IN_AVDNR").trimmed();
+        LumoraOrdreParts parts{
+            window.Configuration(),
+            clock_,
+            prompter_,
+            BackOfficeDatabase::FromProgramFolder(),
+            IN_AVDNR,
+            setting("IN_KASSENR").trimmed(),
+            [&window](int level, const QString& defaultId, QString& An_Id, QString& An_Navn) {
+                TfrmLogin login(window.LoginWindowServices(), &window);
+                if (!login.Login(level, defaultId))
+                    return false;
+                An_Id = login.CurrentAn_Id();
+                An_Navn = login.CurrentAn_Navn();
+                return true;
+            },
+            slipParts(window, setting),
+            receiptPrinter(window),
+            [this](QWidget* over, const QString& phone) -> std::optional<std::pair<QString, QString>> {
+                // Without the back office's API there is nothing to check the number
+                // against or to take templates from.
+                TfrmNySMSDlg composer(
+                    prompter_, [](int, const QStringList*) { return QList<SmsTemplate>(); }, over);
+                if (!composer.Execute(phone, QString(), -1, nullptr))
+                    return std::nullopt;
+                return std::make_pair(composer.PhoneNumber(), composer.SmsMessage());
+            },
+            parcelFinder(IN_AVDNR)};
+        return new TfrmLumoraOrdre(std::move(parts), &window_);
+    }
 
     ILumoraOrdreAPIWindow* CreateLumoraOrdreAPI() override
     {
@@ -157,20 +205,8 @@ public:
             },
             [this] { TellUnavailable(prompter_); },
             QLocale(),
-            OrderSlipParts{{setting("IN_NAVN"), setting("IN_ADR1"), setting("IN_ADR2"), setting("IN_ADR3"),
-                            setting("IN_ORGNR"), setting("IN_TELEFON"), setting("IN_KASSENR")},
-                           ProgramFolder::filePath(QStringLiteral("Report")),
-                           {},
-                           {},
-                           QLocale(),
-                           false,
-                           {},
-                           0},
-            [&window](const PrintJob& job) {
-                THardware* devices = tillDevices(window);
-                if (TReceiptPrinter* printer = devices ? devices->ReceiptPrinter() : nullptr)
-                    job.playOn(*printer);
-            },
+            slipParts(window, setting),
+            receiptPrinter(window),
             OrdersIntoSaleParts{
                 [&window](const QString& An_Id, const QString& An_Navn, bool orderPaymentMode) {
                     return window.NewOrder(An_Id, An_Navn, false, false, orderPaymentMode);
@@ -188,6 +224,11 @@ public:
         };
         parts.lumoraSMS = [&window]() -> TLumoraSMS& { return window.LumoraSMS(); };
         parts.deliveries = &api->ProductOrderDelivery();
+        parts.findParcel = parcelFinder(setting("IN_AVDNR").trimmed());
+        parts.customerHandOut = [this, api, slips = parts.slips, print = parts.printSlip](
+                                    QWidget* over, int Or_Id, const QString& An_Id, const QString& An_Navn) {
+            return handOutCustomerOrder(*api, slips, print, over, Or_Id, An_Id, An_Navn);
+        };
         if (window.StravikRetail())
             parts.displayTimeline = [&window](int Or_Id) {
                 if (TStravikRetail* pages = window.StravikRetail())
@@ -197,6 +238,83 @@ public:
     }
 
 private:
+    // The slips' shop and templates, and the customer's signature taken for this hand-out only.
+    template <class Setting> static OrderSlipParts slipParts(TfrmMain& window, const Setting& setting)
+    {
+        OrderSlipParts slips{{setting("IN_NAVN"), setting("IN_ADR1"), setting("IN_ADR2"), setting("IN_ADR3"),
+                              setting("IN_ORGNR"), setting("IN_TELEFON"), setting("IN_KASSENR")},
+                             ProgramFolder::filePath(QStringLiteral("Report")),
+                             {},
+                             {},
+                             QLocale(),
+                             false,
+                             {},
+                             0};
+        const IniAccess& ini = window.Configuration();
+        slips.signaturePadEnabled =
+            ini.ReadBool(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), false);
+        slips.signaturePrintWidth =
+            ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("SignaturePrintWidth"), 0);
+        slips.captureSignature = [&window](int Or_Id) {
+            const qint64 signature =
+                window.GetAndSaveAndLinkSignature(sitCustomerSignedInternetDelivery, Or_Id,
+                                                  QStringLiteral("Utlevering av ordre %1").arg(Or_Id), true);
+            return signature == -1 ? QString() : ProgramFolder::filePath(QStringLiteral("signature.jpg"));
+        };
+        return slips;
+    }
+
+    static std::function<void(const PrintJob&)> receiptPrinter(TfrmMain& window)
+    {
+        return [&window](const PrintJob& job) {
+            THardware* devices = tillDevices(window);
+            if (TReceiptPrinter* printer = devices ? devices->ReceiptPrinter() : nullptr)
+                job.playOn(*printer);
+        };
+    }
+
+    // "Finn pakke" over either order list, on the back office's database.
+    std::function<bool(QWidget*)> parcelFinder(const QString& IN_AVDNR)
+    {
+        return [this, IN_AVDNR](QWidget* over) {
+            TfrmLumoraOrdreFinnDlg finder(BackOfficeDatabase::FromProgramFolder(), IN_AVDNR, prompter_, over);
+            return finder.Execute();
+        };
+    }
+
+    // The hand-out dialog of a customer order, over the order list and of its size.
+    bool handOutCustomerOrder(TapiWrapper& api, const OrderSlipParts& slips,
+                              const std::function<void(const PrintJob&)>& print, QWidget* over, int Or_Id,
+                              const QString& An_Id, const QString& An_Navn)
+    {
+        TfrmMain& window = window_;
+        const IniAccess& ini = window.Configuration();
+        TdmMainForm* dataModule = window.DataModule();
+        const QString General = QStringLiteral("General");
+        CustomerOrderHandOutParts parts{api.ProductOrder(), api.ProductOrderDelivery(), prompter_, clock_,
+                                        QLocale()};
+        parts.IgnoreEan13DeCoding = ini.ReadBool(General, QStringLiteral("IgnoreEan13DeCoding"), false);
+        parts.EnableCreateInvoice = ini.ReadBool(General, QStringLiteral("EnableCreateInvoice"), false);
+        parts.EnablePrintInvoice = ini.ReadBool(General, QStringLiteral("EnablePrintInvoice"), false);
+        parts.signaturePadEnabled =
+            ini.ReadBool(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), false);
+        parts.productExists = [dataModule](const QString& Va_Id) { return dataModule->VareExists(Va_Id); };
+        parts.productOfAlias = [dataModule](const QString& alias) {
+            return dataModule->GetVa_IdFromVareAlias(alias);
+        };
+        parts.captureSignature = [&window](const QString& title, const QString& prompt, const QString& file) {
+            auto* pad = dynamic_cast<TfrmSigPlus*>(&window.SignaturePad());
+            return pad ? pad->GetDigitalSignature(title, prompt, file) : QString();
+        };
+        parts.signatureFile = ProgramFolder::filePath(QStringLiteral("signature_delivery.jpg"));
+        parts.slips = slips;
+        parts.printSlip = print;
+        TfrmKundeOrdreUtleveringDlg dialog(std::move(parts), over);
+        if (over)
+            dialog.setGeometry(over->geometry());
+        return dialog.Execute(Or_Id, An_Id, An_Navn);
+    }
+
     TfrmMain& window_;
     Prompter& prompter_;
     const Clock& clock_;

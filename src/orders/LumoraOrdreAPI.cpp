@@ -202,7 +202,6 @@ void TfrmLumoraOrdreAPI::arrange()
             [this] { moveFocus(1); });
     connect(button(QStringLiteral("btnNesteMeny"), QStringLiteral("Neste meny"), first),
             &QPushButton::clicked, this, [this] { panels_->setCurrentIndex(1); });
-    const auto notAvailable = [this] { guarded([this] { parts_.notAvailable(); }); };
     connect(button(QStringLiteral("btnVarsleKunde"), QStringLiteral("Varsle kunde"), first),
             &QPushButton::clicked, this, [this] { guarded([this] { notifyCustomer(); }); });
     btnUtlevering = button(QStringLiteral("btnUtlevering"), QStringLiteral("Utlevering"), first);
@@ -215,7 +214,7 @@ void TfrmLumoraOrdreAPI::arrange()
             this, &QWidget::close);
 
     connect(button(QStringLiteral("btnFinnPakke"), QStringLiteral("Finn pakke"), second),
-            &QPushButton::clicked, this, notAvailable);
+            &QPushButton::clicked, this, [this] { guarded([this] { findParcel(); }); });
     connect(button(QStringLiteral("btnSendEpost"), QStringLiteral("Send e-post"), second),
             &QPushButton::clicked, this, [this] { guarded([this] { sendEmail(); }); });
     connect(button(QStringLiteral("btnPakkseddel"), QStringLiteral("Pakkseddel"), second),
@@ -636,6 +635,9 @@ void TfrmLumoraOrdreAPI::handOut()
     case HandOutAction::WebHandOut:
         handOutWebOrder(*focused);
         return;
+    case HandOutAction::CustomerHandOut:
+        handOutCustomerOrder(*focused);
+        return;
     default:
         parts_.notAvailable();
         return;
@@ -687,6 +689,31 @@ void TfrmLumoraOrdreAPI::editCustomerOrder()
     OrdersIntoSale sales(parts_.sales, parts_.prompter);
     CurrentOrdre = sales.AddOrderPaymentLine(CurrentOrdre, saved, amount.GetAmount(), An_Id, An_Navn);
     close();
+}
+
+void TfrmLumoraOrdreAPI::handOutCustomerOrder(const ListedOrder& focused)
+{
+    if (!parts_.customerHandOut) {
+        parts_.notAvailable();
+        return;
+    }
+    const int orderId = focused.Or_Id;
+    if (!parts_.customerHandOut(this, orderId, fAn_Id, fAn_Navn))
+        return;
+    LoadOrders();
+    const int row = tables_.rowOf(orderId);
+    if (row >= 0)
+        grdOrdre->setCurrentCell(row, 1);
+}
+
+void TfrmLumoraOrdreAPI::findParcel()
+{
+    if (!parts_.findParcel) {
+        parts_.notAvailable();
+        return;
+    }
+    if (parts_.findParcel(this))
+        RefreshKeepingOrder();
 }
 
 void TfrmLumoraOrdreAPI::handOutWebOrder(const ListedOrder& focused)

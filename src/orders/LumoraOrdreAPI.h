@@ -61,6 +61,11 @@ struct LumoraOrdreAPIParts
     std::function<TLumoraSMS&()> lumoraSMS = {};
     // Marks web orders delivered; none while the till has no back office to mark them in.
     const TapiProductOrderDeliveryClient* deliveries = nullptr;
+    // The hand-out dialog of a customer order over the list; true once handed out.
+    std::function<bool(QWidget* over, int Or_Id, const QString& An_Id, const QString& An_Navn)>
+        customerHandOut = {};
+    // The parcel finder; true when it made an order ready for hand-out here.
+    std::function<bool(QWidget* over)> findParcel = {};
 };
 
 // "Ordrer": the orders that live in the back office, of four kinds, with their lines, parcels, state, paid
@@ -122,6 +127,10 @@ private:
     void payment();
     // "Endre best.": the customer order edited, then its balance paid in a sale where the clerk asked.
     void editCustomerOrder();
+    // "Utlevering" of a customer order: its hand-out dialog, then the list read again on that order.
+    void handOutCustomerOrder(const ListedOrder& order);
+    // "Finn pakke": the parcel finder, then the list read again when an order was made ready.
+    void findParcel();
     // The hand-out of a web order: two slips, the clerk's check of the print, then marked delivered.
     void handOutWebOrder(const ListedOrder& order);
     // "Kanseller": cancelled in the back office, then the pick-up cancel told.

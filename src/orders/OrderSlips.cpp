@@ -63,6 +63,32 @@ void OrderSlips::ending(PrintJob& job, int Or_Id) const
     job.cutPaper();
 }
 
+void OrderSlips::customerBlock(PrintJob& job, const ListedOrder& order) const
+{
+    job.print(QStringLiteral("Kunde  : %1").arg(order.Ku_Navn.trimmed()));
+    job.print(QStringLiteral("Adresse: %1").arg(order.Ku_Adresse1.trimmed()));
+    job.print(QStringLiteral("         %1 %2").arg(order.Ku_Po_Id.trimmed(), order.Po_Navn.trimmed()));
+    job.print(QStringLiteral("Telefon: %1").arg(order.Ku_Mobil.trimmed()));
+    job.print(QStringLiteral("E-post.: %1").arg(order.Ku_Epost.trimmed()));
+    job.emptyLine();
+    job.print(QStringLiteral("  Antall Beskrivelse"));
+    job.print(Separator);
+}
+
+void OrderSlips::acknowledgement(PrintJob& job, const QString& signatureFile) const
+{
+    if (!signatureFile.isEmpty()) {
+        job.print(QStringLiteral("       ** Signert digitalt **          "));
+        job.printBitmap(signatureFile, parts_.signaturePrintWidth);
+    } else {
+        job.emptyLine();
+        job.emptyLine();
+        job.emptyLine();
+        job.print(SignatureLine);
+        job.print(QStringLiteral("          KUNDENS SIGNATUR        "));
+    }
+}
+
 PrintJob OrderSlips::PickList(const ListedOrder& order, const QList<ListedOrderLine>& lines) const
 {
     PrintJob job;
@@ -101,14 +127,7 @@ PrintJob OrderSlips::PackingList(const ListedOrder& order, const QList<ListedOrd
     title(job,
           (asHandOut ? QStringLiteral("UTLEVERING, ORDRENR. %1") : QStringLiteral("PAKKSEDDEL, ORDRENR. %1"))
               .arg(order.Or_Id));
-    job.print(QStringLiteral("Kunde  : %1").arg(order.Ku_Navn.trimmed()));
-    job.print(QStringLiteral("Adresse: %1").arg(order.Ku_Adresse1.trimmed()));
-    job.print(QStringLiteral("         %1 %2").arg(order.Ku_Po_Id.trimmed(), order.Po_Navn.trimmed()));
-    job.print(QStringLiteral("Telefon: %1").arg(order.Ku_Mobil.trimmed()));
-    job.print(QStringLiteral("E-post.: %1").arg(order.Ku_Epost.trimmed()));
-    job.emptyLine();
-    job.print(QStringLiteral("  Antall Beskrivelse"));
-    job.print(Separator);
+    customerBlock(job, order);
     Quantity total;
     for (const ListedOrderLine& line : lines) {
         const Quantity count = order.Or_Effektuert ? line.Ol_Levert : line.Ol_Bestilt;
@@ -129,17 +148,61 @@ PrintJob OrderSlips::PackingList(const ListedOrder& order, const QList<ListedOrd
                                       ? parts_.captureSignature(order.Or_Id)
                                       : QString();
         job.print(QStringLiteral("VARENE ER MOTTATT:"));
-        if (!signature.isEmpty()) {
-            job.print(QStringLiteral("       ** Signert digitalt **          "));
-            job.printBitmap(signature, parts_.signaturePrintWidth);
-        } else {
-            job.emptyLine();
-            job.emptyLine();
-            job.emptyLine();
-            job.print(SignatureLine);
-            job.print(QStringLiteral("          KUNDENS SIGNATUR        "));
-        }
+        acknowledgement(job, signature);
     }
+    job.emptyLine();
+    job.emptyLine();
+    ending(job, order.Or_Id);
+    return job;
+}
+
+PrintJob OrderSlips::HandOutSlip(const ListedOrder& order, const QList<HandedOutLine>& lines,
+                                 const QString& signatureFile) const
+{
+    PrintJob job;
+    beginning(job, QStringLiteral("PackingList.txt"));
+    job.setAlign(TAlignment::taLeftJustify);
+    job.print(Separator);
+    job.print(QStringLiteral("UTLEVERING, ORDRENR. %1").arg(order.Or_Id));
+    job.print(Separator);
+    customerBlock(job, order);
+    Quantity total;
+    for (const HandedOutLine& line : lines) {
+        job.print(quantity(line.Ol_UtlevertNaa) + QLatin1Char(' ') +
+                  line.Ol_Navn.trimmed().left(20).leftJustified(20));
+        job.print(QStringLiteral("         ") + line.Ol_Va_Id);
+        total += line.Ol_UtlevertNaa;
+    }
+    job.setAlign(TAlignment::taCenter);
+    job.emptyLine();
+    job.print(Separator);
+    job.print(QStringLiteral("Antall enheter/mengde: %1").arg(quantity(total).trimmed()));
+    job.print(QStringLiteral("Antall linjer........: %1").arg(lines.size()));
+    job.print(Separator);
+    job.print(QStringLiteral("VARENE ER MOTTATT:"));
+    acknowledgement(job, signatureFile);
+    job.emptyLine();
+    job.emptyLine();
+    ending(job, order.Or_Id);
+    return job;
+}
+
+PrintJob OrderSlips::WebOrderPickList(const ListedOrder& order, const QList<ListedOrderLine>& lines) const
+{
+    PrintJob job;
+    beginning(job, QStringLiteral("PickList.txt"));
+    title(job, QStringLiteral("PLUKKLISTE, ORDRENR. %1").arg(order.Or_Id));
+    customerBlock(job, order);
+    for (const ListedOrderLine& line : lines) {
+        job.print(quantity(line.Ol_Bestilt) + QLatin1Char(' ') +
+                  line.Ol_Navn.trimmed().left(20).leftJustified(20));
+        job.print(productNumber(line));
+    }
+    job.setAlign(TAlignment::taCenter);
+    job.emptyLine();
+    job.print(Separator);
+    job.print(QStringLiteral("Antall linjer........: %1").arg(lines.size()));
+    job.print(Separator);
     job.emptyLine();
     job.emptyLine();
     ending(job, order.Or_Id);

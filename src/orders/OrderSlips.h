@@ -8,6 +8,14 @@
 
 class PrintJob;
 
+// A line of the hand-out slip of a customer order: the quantity handed out now.
+struct HandedOutLine
+{
+    QString Ol_Va_Id;
+    QString Ol_Navn;
+    Quantity Ol_UtlevertNaa;
+};
+
 // The shop on the head of an order slip.
 struct OrderSlipShop
 {
@@ -50,11 +58,20 @@ public:
     // A hand-out slip with the customer's acknowledgement when signatureSection; a packing list otherwise.
     PrintJob PackingList(const ListedOrder& order, const QList<ListedOrderLine>& lines, bool asHandOut,
                          bool signatureSection) const;
+    // The pick list of a web order of the back-office database: the ordered quantities under the customer's
+    // address.
+    PrintJob WebOrderPickList(const ListedOrder& order, const QList<ListedOrderLine>& lines) const;
+    // The hand-out slip of a customer order: the lines handed out now, signed digitally with the picture
+    // file, on paper when it is empty.
+    PrintJob HandOutSlip(const ListedOrder& order, const QList<HandedOutLine>& lines,
+                         const QString& signatureFile) const;
 
 private:
     void beginning(PrintJob& job, const QString& templateFile) const;
     void title(PrintJob& job, const QString& title) const;
     void ending(PrintJob& job, int Or_Id) const;
+    void customerBlock(PrintJob& job, const ListedOrder& order) const;
+    void acknowledgement(PrintJob& job, const QString& signatureFile) const;
     QString quantity(Quantity value) const;
 
     OrderSlipParts parts_;
