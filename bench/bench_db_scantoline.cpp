@@ -1,13 +1,16 @@
 // Scan to line through the real sales window, offscreen, against a shop database of 100 000 products: the
 // code scanned until the line is on the repainted screen (lookup, line, totals, journal, repaint), p50 and
-// p95 over 1 000 scans in sales of ten lines each, beside a bare prepared SELECT of the product's row.
-// SQLite unless LUMORA_TEST_DB says otherwise.
+// p95 over 1 000 scans in sales of ten lines each, beside a bare prepared SELECT of the product's row. On
+// SQLite it also counts the commits of the scans that wait for the disk. SQLite unless LUMORA_TEST_DB says
+// otherwise.
 #include "../tests/sales/window/SaleWindowRig.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,6 +59,50 @@ Percentiles percentiles(QList<qint64> nanoseconds)
     return {at(0.50), at(0.95)};
 }
 
+// Counts an SQLite connection's commits, telling those that wait for the disk (synchronous FULL, as the
+// connection opens) from those the connection made while it had switched that off.
+class CommitCounter
+{
+public:
+    explicit CommitCounter(db::Connection& c)
+    {
+        auto* handle = c.engine() == db::Engine::SQLite ? static_cast<sqlite3*>(c.nativeHandle()) : nullptr;
+        if (!handle)
+            return;
+        durableMode_ = c.query(QStringLiteral("PRAGMA synchronous")).value(0, 0).toInt() >= 2;
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &CommitCounter::statementStarted, this);
+        sqlite3_commit_hook(handle, &CommitCounter::committed, this);
+        counting_ = true;
+    }
+
+    bool counting() const { return counting_; }
+    qint64 durable() const { return durable_; }
+    void reset() { durable_ = 0; }
+
+private:
+    static int statementStarted(unsigned, void* self, void*, void* text)
+    {
+        const char* sql = static_cast<const char*>(text);
+        if (qstrnicmp(sql, "PRAGMA synchronous", 18) == 0 && std::strchr(sql, '=')) {
+            const QByteArray mode = QByteArray(std::strchr(sql, '=') + 1).trimmed().toUpper();
+            static_cast<CommitCounter*>(self)->durableMode_ =
+                mode == "FULL" || mode == "EXTRA" || mode == "2" || mode == "3";
+        }
+        return 0;
+    }
+    static int committed(void* self)
+    {
+        auto* counter = static_cast<CommitCounter*>(self);
+        if (counter->durableMode_)
+            ++counter->durable_;
+        return 0;
+    }
+
+    bool counting_ = false;
+    bool durableMode_ = true;
+    qint64 durable_ = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +119,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the sales window did not open\n");
         return 1;
     }
+    CommitCounter commits(c);
+    qint64 durableCommits = 0;
     QList<qint64> scans;
     QElapsedTimer timer;
     for (int scan = 0; scan < kScans + kLinesPerSale; ++scan) {
@@ -81,13 +130,16 @@ int main(int argc, char** argv)
                          rig.prompter.problems().toUtf8().constData());
             return 1;
         }
+        commits.reset();
         timer.start();
         rig.window->codeScanned(code);
         QCoreApplication::processEvents();
         const qint64 elapsed = timer.nsecsElapsed();
         // The first sale warms up.
-        if (scan >= kLinesPerSale)
+        if (scan >= kLinesPerSale) {
             scans.append(elapsed);
+            durableCommits += commits.durable();
+        }
         if (scan % kLinesPerSale == kLinesPerSale - 1) {
             rig.action("actiPayment")->trigger();
             QCoreApplication::processEvents();
@@ -117,5 +169,7 @@ int main(int argc, char** argv)
                 scan.p95 / 1e6);
     std::printf("%-44s %8.1f us %7.1f us\n", "bare prepared select of the product", bare.p50 / 1e3,
                 bare.p95 / 1e3);
+    if (commits.counting())
+        std::printf("%-44s %10.2f\n", "durable commits per scan", double(durableCommits) / kScans);
     return 0;
 }

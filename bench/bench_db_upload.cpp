@@ -79,14 +79,16 @@ struct Rig
     }
 };
 
+// Made once and dropped before the program ends, with its folder (and its PostgreSQL database).
+std::unique_ptr<Rig> shared;
+
 Rig& rig()
 {
-    static Rig* shared = [] {
-        auto* made = new Rig;
-        if (!made->start())
+    if (!shared) {
+        shared = std::make_unique<Rig>();
+        if (!shared->start())
             qFatal("the stand-in back office did not answer");
-        return made;
-    }();
+    }
     return *shared;
 }
 
@@ -138,5 +140,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shared.reset();
     return 0;
 }
