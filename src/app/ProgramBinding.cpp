@@ -79,7 +79,9 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     BindComplaints(parts, [devices = hardware.get()] {
         return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
     });
-    BindStock(parts);
+    BindStock(parts, [devices = hardware.get()] {
+        return devices->Devices() ? devices->Devices()->ReceiptPrinter() : nullptr;
+    });
     BindHandheld(parts, IniFile(services.iniFileName), services.clock,
                  &SettlementProgramServices::pauseThenProcessEvents);
     parts.parkedSalesWindow = [](std::function<SalesScreenContext()> context) {

@@ -2,11 +2,13 @@
 
 #include "app/EmployeeWindowDialogs.h"
 #include "app/HandheldUseBinding.h"
+#include "app/StockAdjustmentWindows.h"
 #include "frame/actionhandlers/StockWindows.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/HandheldConnection.h"
 #include "sales/dialogs/EndreAntall.h"
+#include "stock/adjustment/StockAdjustmentKind.h"
 #include "stock/handheld/TfrmHaandTerminal.h"
 #include "stock/handheld/TfrmHaandTerminalBruk.h"
 
@@ -15,9 +17,11 @@ namespace {
 class ProgramStockWindows final : public IStockWindows
 {
 public:
-    ProgramStockWindows(std::unique_ptr<IStockWindows> standIn, std::function<SalesScreenContext()> context)
+    ProgramStockWindows(std::unique_ptr<IStockWindows> standIn, std::function<SalesScreenContext()> context,
+                        std::function<TReceiptPrinter*()> receiptPrinter)
         : standIn_(std::move(standIn))
         , context_(std::move(context))
+        , receiptPrinter_(std::move(receiptPrinter))
     {}
 
     void ExecuteVaretelling(IHardware& Hardware) override { standIn_->ExecuteVaretelling(Hardware); }
@@ -44,23 +48,33 @@ public:
         TfrmHaandTerminal window(std::move(services), c.mainWindow);
         window.Execute();
     }
-    IEmployeeWindow* CreateInternflytting() override { return standIn_->CreateInternflytting(); }
-    IEmployeeWindow* CreateInternforbruk() override { return standIn_->CreateInternforbruk(); }
-    IEmployeeWindow* CreateBeholdningsavvik() override { return standIn_->CreateBeholdningsavvik(); }
+    IEmployeeWindow* CreateInternflytting() override
+    {
+        return CreateStockAdjustmentWindow(StockAdjustmentKind::Transfer(), context_(), receiptPrinter_);
+    }
+    IEmployeeWindow* CreateInternforbruk() override
+    {
+        return CreateStockAdjustmentWindow(StockAdjustmentKind::Consumption(), context_(), receiptPrinter_);
+    }
+    IEmployeeWindow* CreateBeholdningsavvik() override
+    {
+        return CreateStockAdjustmentWindow(StockAdjustmentKind::Discrepancy(), context_(), receiptPrinter_);
+    }
 
 private:
     std::unique_ptr<IStockWindows> standIn_;
     std::function<SalesScreenContext()> context_;
+    std::function<TReceiptPrinter*()> receiptPrinter_;
     NoHandheldConnections noHandheld_;
 };
 
 } // namespace
 
-void BindStock(MainWindowParts& parts)
+void BindStock(MainWindowParts& parts, std::function<TReceiptPrinter*()> receiptPrinter)
 {
-    parts.stockWindows = [](std::unique_ptr<IStockWindows> standIn,
-                            std::function<SalesScreenContext()> context) {
+    parts.stockWindows = [receiptPrinter](std::unique_ptr<IStockWindows> standIn,
+                                          std::function<SalesScreenContext()> context) {
         return std::unique_ptr<IStockWindows>(
-            std::make_unique<ProgramStockWindows>(std::move(standIn), std::move(context)));
+            std::make_unique<ProgramStockWindows>(std::move(standIn), std::move(context), receiptPrinter));
     };
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+
 struct MainWindowParts;
+class TReceiptPrinter;
 
 // Puts the handheld data workbench ("Håndterminal") into the main window's parts, with the login window, the
-// product search and the quantity dialog behind it; the other stock windows stay stand-ins.
-void BindStock(MainWindowParts& parts);
+// product search and the quantity dialog behind it, and the internal transfer, internal consumption and stock
+// discrepancy with their slips on the receipt printer; the stock count stays a stand-in.
+void BindStock(MainWindowParts& parts, std::function<TReceiptPrinter*()> receiptPrinter = {});

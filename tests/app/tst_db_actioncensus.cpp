@@ -446,10 +446,10 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiVarebestillingsoversikt", "Varebestillinger", notAvailable, "nothing: the overview asks the back office's API, which the demo shop has not configured");
         censusRow("TfrmMain", "actiVarebestilling", "Varebestilling", "opens TfrmVarebestilling");
         censusRow("TfrmMain", "actiVaremottak", "Varemottak", "opens TfrmVaremottak");
-        censusRow("TfrmMain", "actiInternflytting", "Internflytting", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
-        censusRow("TfrmMain", "actiInternforbruk", "Internforbruk", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiInternflytting", "Internflytting", "opens TfrmInternflytting");
+        censusRow("TfrmMain", "actiInternforbruk", "Internforbruk", "opens TfrmInternforbruk");
         censusRow("TfrmMain", "actiVaretelling", "Varetelling", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
-        censusRow("TfrmMain", "actiBeholdningsavvik", "Behold. avvik", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiBeholdningsavvik", "Behold. avvik", "opens TfrmBeholdningsavvik");
         censusRow("TfrmMain", "actiTilbud", "Tilbud", "message: Denne funksjonen kan ikke benyttes, fordi filen Lumora.UDL ikke finnes");
         censusRow("TfrmMain", "actiReklamasjon", "Reklamasjon", "opens TfrmReklamasjon");
         censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", "opens TfrmKundebestillingDlg");

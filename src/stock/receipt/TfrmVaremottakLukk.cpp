@@ -96,6 +96,22 @@ int TfrmVaremottakLukk::ExecuteForPurchaseOrder()
     return ReturnResult;
 }
 
+int TfrmVaremottakLukk::ExecuteForStockAdjustment(const QString& caption, const QString& text,
+                                                  const QString& saveCaption, const QString& documentWord,
+                                                  int lineCount, bool dropAsks)
+{
+    CurrentFrmVaremottak = nullptr;
+    displayLines_ = dropAsks ? lineCount : 0;
+    documentWord_ = documentWord;
+    setWindowTitle(caption);
+    lblGrunn->setText(text);
+    if (!saveCaption.isEmpty())
+        btnSave->setText(saveCaption);
+    ReturnResult = 0;
+    exec();
+    return ReturnResult;
+}
+
 void TfrmVaremottakLukk::answer(int result)
 {
     ReturnResult = result;

@@ -25,6 +25,10 @@ public:
     int ExecuteForPurchaseOrder();
     // For the display products, which has no delete choice; dropping changes is asked when it has lines.
     int ExecuteForDisplayOrder(int lineCount);
+    // For the internal transfer, internal consumption and stock discrepancy, in their words; dropping changes
+    // is asked when the document has lines and dropAsks is set.
+    int ExecuteForStockAdjustment(const QString& caption, const QString& text, const QString& saveCaption,
+                                  const QString& documentWord, int lineCount, bool dropAsks);
 
     QLabel* lblGrunn;
     QPushButton* btnSave;

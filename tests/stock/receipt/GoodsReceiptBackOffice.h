@@ -15,7 +15,10 @@
 // candidates' view and GetCustomOrDefaultViewName), and the booking's procedures: LumoraPOSVaremottak keeps
 // what its session's temporary tables hold when it runs, and leaves the waiting customer orders of
 // KUNDEORDRELINJE whose product was received for LumoraPOSRestordreStatus; LumoraPOSVareBestilling keeps the
-// purchase orders and LumoraPOSReklamasjon the complaints its session's tables hold. Like the server it
+// purchase orders and LumoraPOSReklamasjon the complaints its session's tables hold; LumoraPOSInternflytting,
+// LumoraPOSInternforbruk and LumoraPOSBeholdningsavvik keep the stock adjustments theirs hold, the transfer's
+// answering one row per line with its receiving department, and the departments' view lists the internal
+// customers. Like the server it
 // stands in for, it takes at most 2100 parameters in one command (on SQLite; PostgreSQL keeps its own larger
 // limit).
 class GoodsReceiptBackOffice
@@ -141,6 +144,31 @@ public:
         if (!reason.isEmpty())
             connection().exec("INSERT INTO REFUSED_REKLAMASJON VALUES (?)", {reason});
     }
+    // What the stock adjustments' procedures took from their sessions' temporary tables, call by call.
+    db::Rows bookedTransfers()
+    {
+        return connection().query("SELECT * FROM BOOKED_INTERNFLYTTING ORDER BY CALL_NO, IFL_ID");
+    }
+    db::Rows bookedConsumptions()
+    {
+        return connection().query("SELECT * FROM BOOKED_INTERNFORBRUK ORDER BY CALL_NO, IFOL_ID");
+    }
+    db::Rows bookedDiscrepancies()
+    {
+        return connection().query("SELECT * FROM BOOKED_BEHOLDNINGSAVVIK ORDER BY CALL_NO");
+    }
+    db::Rows bookedDiscrepancyLines()
+    {
+        return connection().query("SELECT * FROM BOOKED_BEHOLDNINGSAVVIKLINJE ORDER BY CALL_NO, BHAL_ID");
+    }
+    // LumoraPOSInternforbruk and LumoraPOSBeholdningsavvik fail with the reason until told again with an
+    // empty one.
+    void refuseStockAdjustments(const QString& reason)
+    {
+        connection().exec("DELETE FROM REFUSED_LAGERJUSTERING");
+        if (!reason.isEmpty())
+            connection().exec("INSERT INTO REFUSED_LAGERJUSTERING VALUES (?)", {reason});
+    }
     db::Rows bookedLines()
     {
         return connection().query("SELECT * FROM BOOKED_VAREMOTTAKLINJE ORDER BY CALL_NO, VML_ID");
@@ -181,6 +209,19 @@ CREATE TABLE BOOKED_REKLAMASJONLINJE (CALL_NO int, REKL_ID int, REKL_REK_ID int,
   REKL_VA_ID varchar(20), REKL_OL_ID int, REKL_ANTALL float, REKL_BESTNR varchar(50), REKL_KOMMENTAR varchar(255),
   REKL_TYPE int);
 CREATE TABLE REFUSED_REKLAMASJON (REASON varchar(100));
+CREATE VIEW vLumoraPOSInternflyttingAvdelinger AS SELECT k.ku_id, i.ik_avdelingsnummer, k.ku_adresse1
+  FROM kunde k JOIN internkunde i ON i.ik_ku_id = k.ku_id;
+CREATE TABLE BOOKED_INTERNFLYTTING (CALL_NO int, IF_ID int, IF_AVDNR varchar(10), IF_KASSENR varchar(10),
+  IF_AN_ID varchar(10), IF_TIDSPUNKT %1, IF_STATUS int, IF_IK_KU_ID int, IF_INFO varchar(255), IFL_ID int,
+  IFL_VA_ID varchar(20), IFL_ANTALL float);
+CREATE TABLE BOOKED_INTERNFORBRUK (CALL_NO int, IFO_ID int, IFO_AVDNR varchar(10), IFO_KASSENR varchar(10),
+  IFO_AN_ID varchar(10), IFO_TIDSPUNKT %1, IFO_STATUS int, IFO_KOMMENTAR varchar(255), IFOL_ID int,
+  IFOL_VA_ID varchar(20), IFOL_ANTALL float);
+CREATE TABLE BOOKED_BEHOLDNINGSAVVIK (CALL_NO int, BHA_ID int, BHA_AVDNR varchar(20), BHA_KASSENR varchar(20),
+  BHA_AN_ID varchar(10), BHA_TIDSPUNKT %1, BHA_STATUS int);
+CREATE TABLE BOOKED_BEHOLDNINGSAVVIKLINJE (CALL_NO int, BHAL_ID int, BHAL_BHA_ID int, BHAL_VA_ID varchar(20),
+  BHAL_TEORETISK_BEHOLDNING float, BHAL_FAKTISK_BEHOLDNING float, BHAL_TERMINAL_VA_ID varchar(20));
+CREATE TABLE REFUSED_LAGERJUSTERING (REASON varchar(100));
 )";
 
     static constexpr const char* postgresRoutines = R"(
@@ -213,6 +254,34 @@ BEGIN
   SELECT COALESCE(MAX(CALL_NO), 0) + 1 INTO n FROM BOOKED_REKLAMASJON;
   INSERT INTO BOOKED_REKLAMASJON SELECT n, h.* FROM "#REKLAMASJON" h;
   INSERT INTO BOOKED_REKLAMASJONLINJE SELECT n, l.* FROM "#REKLAMASJONLINJE" l;
+END $$ LANGUAGE plpgsql;
+CREATE FUNCTION LumoraPOSInternflytting() RETURNS TABLE (OL_ID int, TIL_AVDELING text, VA_ID text, ANTALL float)
+AS $$
+DECLARE n int;
+BEGIN
+  SELECT COALESCE(MAX(CALL_NO), 0) + 1 INTO n FROM BOOKED_INTERNFLYTTING;
+  INSERT INTO BOOKED_INTERNFLYTTING SELECT n, t.* FROM "#INTERNFLYTTING" t;
+  RETURN QUERY SELECT t.IFL_ID, (SELECT i.ik_avdelingsnummer FROM internkunde i WHERE i.ik_ku_id = t.IF_IK_KU_ID)::text,
+    t.IFL_VA_ID::text, t.IFL_ANTALL FROM "#INTERNFLYTTING" t ORDER BY t.IFL_ID;
+END $$ LANGUAGE plpgsql;
+CREATE FUNCTION LumoraPOSInternforbruk() RETURNS void AS $$
+DECLARE n int;
+BEGIN
+  IF EXISTS (SELECT 1 FROM REFUSED_LAGERJUSTERING) THEN
+    RAISE EXCEPTION '%', (SELECT REASON FROM REFUSED_LAGERJUSTERING LIMIT 1);
+  END IF;
+  SELECT COALESCE(MAX(CALL_NO), 0) + 1 INTO n FROM BOOKED_INTERNFORBRUK;
+  INSERT INTO BOOKED_INTERNFORBRUK SELECT n, t.* FROM "#INTERNFORBRUK" t;
+END $$ LANGUAGE plpgsql;
+CREATE FUNCTION LumoraPOSBeholdningsavvik() RETURNS void AS $$
+DECLARE n int;
+BEGIN
+  IF EXISTS (SELECT 1 FROM REFUSED_LAGERJUSTERING) THEN
+    RAISE EXCEPTION '%', (SELECT REASON FROM REFUSED_LAGERJUSTERING LIMIT 1);
+  END IF;
+  SELECT COALESCE(MAX(CALL_NO), 0) + 1 INTO n FROM BOOKED_BEHOLDNINGSAVVIK;
+  INSERT INTO BOOKED_BEHOLDNINGSAVVIK SELECT n, h.* FROM "#BEHOLDNINGSAVVIK" h;
+  INSERT INTO BOOKED_BEHOLDNINGSAVVIKLINJE SELECT n, l.* FROM "#BEHOLDNINGSAVVIKLINJE" l;
 END $$ LANGUAGE plpgsql;
 CREATE FUNCTION LumoraPOSRestordreStatus() RETURNS TABLE (OR_ID int, KU_NAVN text, OL_VA_ID text, VA_NAVN text,
     OL_BESTILT float, OL_LEVERT float) AS $$
@@ -328,6 +397,63 @@ END $$ LANGUAGE plpgsql;
         }
         sqlite3_result_null(context);
     }
+    // Runs the statements of a stock adjustment's procedure, unless the refusal says otherwise.
+    static void bookStockAdjustment(sqlite3_context* context, const char* statements)
+    {
+        sqlite3* handle = sqlite3_context_db_handle(context);
+        sqlite3_stmt* refusal = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT REASON FROM REFUSED_LAGERJUSTERING LIMIT 1", -1, &refusal,
+                           nullptr);
+        if (sqlite3_step(refusal) == SQLITE_ROW) {
+            sqlite3_result_error(context, reinterpret_cast<const char*>(sqlite3_column_text(refusal, 0)), -1);
+            sqlite3_finalize(refusal);
+            return;
+        }
+        sqlite3_finalize(refusal);
+        char* error = nullptr;
+        if (sqlite3_exec(handle, statements, nullptr, nullptr, &error) != SQLITE_OK) {
+            sqlite3_result_error(context, error ? error : "booking", -1);
+            sqlite3_free(error);
+            return;
+        }
+        sqlite3_result_null(context);
+    }
+    static void bookConsumption(sqlite3_context* context, int, sqlite3_value**)
+    {
+        bookStockAdjustment(context,
+                            "INSERT INTO BOOKED_INTERNFORBRUK SELECT (SELECT COALESCE(MAX(CALL_NO), 0) + 1 "
+                            "FROM BOOKED_INTERNFORBRUK), t.* FROM temp.\"#INTERNFORBRUK\" t;");
+    }
+    static void bookDiscrepancy(sqlite3_context* context, int, sqlite3_value**)
+    {
+        bookStockAdjustment(
+            context, "INSERT INTO BOOKED_BEHOLDNINGSAVVIK SELECT (SELECT COALESCE(MAX(CALL_NO), 0) + 1 FROM "
+                     "BOOKED_BEHOLDNINGSAVVIK), h.* FROM temp.\"#BEHOLDNINGSAVVIK\" h;"
+                     "INSERT INTO BOOKED_BEHOLDNINGSAVVIKLINJE SELECT (SELECT MAX(CALL_NO) FROM "
+                     "BOOKED_BEHOLDNINGSAVVIK), l.* FROM temp.\"#BEHOLDNINGSAVVIKLINJE\" l;");
+    }
+    static QList<QVariantList> bookTransfer(sqlite3* handle)
+    {
+        sqlite3_exec(handle,
+                     "INSERT INTO BOOKED_INTERNFLYTTING SELECT (SELECT COALESCE(MAX(CALL_NO), 0) + 1 FROM "
+                     "BOOKED_INTERNFLYTTING), t.* FROM temp.\"#INTERNFLYTTING\" t;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(
+            handle,
+            "SELECT t.IFL_ID, (SELECT i.ik_avdelingsnummer FROM internkunde i WHERE i.ik_ku_id = "
+            "t.IF_IK_KU_ID), t.IFL_VA_ID, t.IFL_ANTALL FROM temp.\"#INTERNFLYTTING\" t ORDER BY t.IFL_ID",
+            -1, &statement, nullptr);
+        QList<QVariantList> rows;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QVariantList row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                row.append(SqliteProcedure::valueOf(sqlite3_column_value(statement, c)));
+            rows.append(row);
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    }
     static QList<QVariantList> backOrders(sqlite3* handle)
     {
         sqlite3_stmt* statement = nullptr;
@@ -357,6 +483,11 @@ END $$ LANGUAGE plpgsql;
                                    &bookPurchaseOrder, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(handle, "LumoraPOSReklamasjon", 0, SQLITE_UTF8, nullptr, &bookComplaint,
                                    nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(handle, "LumoraPOSInternforbruk", 0, SQLITE_UTF8, nullptr,
+                                   &bookConsumption, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(handle, "LumoraPOSBeholdningsavvik", 0, SQLITE_UTF8, nullptr,
+                                   &bookDiscrepancy, nullptr, nullptr, nullptr);
+        internflytting_.registerOn(handle);
         bool broken = false;
         {
             std::lock_guard lock(guard());
@@ -375,4 +506,10 @@ END $$ LANGUAGE plpgsql;
                                       QStringLiteral("OL_VA_ID"), QStringLiteral("VA_NAVN"),
                                       QStringLiteral("OL_BESTILT"), QStringLiteral("OL_LEVERT")},
                                      [](sqlite3* handle, const QVariantList&) { return backOrders(handle); }};
+    SqliteProcedure internflytting_{
+        QStringLiteral("LumoraPOSInternflytting"),
+        0,
+        {QStringLiteral("OL_ID"), QStringLiteral("TIL_AVDELING"), QStringLiteral("VA_ID"),
+         QStringLiteral("ANTALL")},
+        [](sqlite3* handle, const QVariantList&) { return bookTransfer(handle); }};
 };

@@ -1,0 +1,299 @@
+#include "stock/receipt/TfrmVaremottakLukk.h"
+#include "StockAdjustmentRig.h"
+#include "support/main/TestMain.h"
+
+#include <QPushButton>
+
+namespace {
+
+using Document = StockAdjustmentKind::Document;
+
+QString slipText(const PrintJob& job)
+{
+    return job.lines().join(QLatin1Char('\n'));
+}
+
+void saveAndClose(TfrmStockAdjustment& window)
+{
+    whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnSave->click(); });
+    window.close();
+}
+
+QString approveQuestion(Document document)
+{
+    switch (document) {
+    case Document::Transfer:
+        return StockAdjustmentKind::Transfer().approveQuestion;
+    case Document::Consumption:
+        return StockAdjustmentKind::Consumption().approveQuestion;
+    case Document::Discrepancy:
+        break;
+    }
+    return StockAdjustmentKind::Discrepancy().approveQuestion;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(StockAdjustmentKind::Document)
+
+// The internal transfer, internal consumption and stock discrepancy through their windows on the shop
+// database, booked into the back office's database standing in on the engine under test.
+class TestDbStockAdjustment : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void componentsFollowTheirProductAndComeBackAfterASave_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("transfer, 2 and 3 units, 4 times") << Document::Transfer << "5000"
+                                                          << "5000 4; 5001 8; 5002 12"
+                                                          << "";
+        QTest::newRow("consumption, 2 and 3 units, 4 times") << Document::Consumption << "5000"
+                                                             << "5000 4; 5001 8; 5002 12"
+                                                             << "";
+        QTest::newRow("consumption, a cycle") << Document::Consumption << "6001"
+                                              << "6001 4; 6002 4"
+                                              << "Delvaren 6001 inngår i seg selv og er ikke lagt til";
+    }
+    void componentsFollowTheirProductAndComeBackAfterASave()
+    {
+        QFETCH(Document, document);
+        QFETCH(QString, product);
+        QFETCH(QString, lines);
+        QFETCH(QString, warning);
+        StockAdjustmentRig rig(document);
+        TfrmStockAdjustment& window = rig.open();
+        if (!warning.isEmpty())
+            rig.prompter.expectMessage(warning);
+        rig.scan(product, 4);
+        QCOMPARE(rig.lineText(), lines);
+        saveAndClose(window);
+        QTRY_VERIFY(!rig.window);
+        QCOMPARE(rig.storedLines(), lines);
+        QCOMPARE(rig.storedStatuses(), QString("2"));
+        rig.open();
+        QCOMPARE(rig.lineText(), lines);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void approvalBooksOnceAndPrintsTheSlip_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::addColumn<QString>("printQuestion");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("transfer") << Document::Transfer
+                                  << "Vil du skrive ut en oversikt over internflyttingen?"
+                                  << "I N T E R N F L Y T T I N G"
+                                  << "Totalt: 3,50 enheter. 2 varelinjer" << 2 << "1";
+        QTest::newRow("consumption") << Document::Consumption
+                                     << "Vil du skrive ut en oversikt over Internforbruket?"
+                                     << "I N T E R N F O R B R U K"
+                                     << "Totalt: 3,50 enheter. 2 varelinjer" << 1 << "1";
+        QTest::newRow("discrepancy") << Document::Discrepancy
+                                     << "Vil du skrive ut en oversikt over beholdningskorrigeringen?"
+                                     << "BEHOLDNINGSAVVIK"
+                                     << "Totalt: 2 varelinjer" << 1 << "2";
+    }
+    void approvalBooksOnceAndPrintsTheSlip()
+    {
+        QFETCH(Document, document);
+        QFETCH(QString, printQuestion);
+        QFETCH(QString, heading);
+        QFETCH(QString, total);
+        QFETCH(int, copies);
+        QFETCH(QString, status);
+        StockAdjustmentRig rig(document);
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 1.5);
+        rig.scan(QStringLiteral("1002"), 2);
+        if (window.btnAvdeling)
+            window.btnAvdeling->click();
+        rig.prompter.expectQuestion(approveQuestion(document), true);
+        rig.prompter.expectQuestion(printQuestion, true);
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.storedStatuses(), status);
+        QCOMPARE(rig.bookings(), document == Document::Discrepancy ? 1 : 2);
+        QCOMPARE(rig.printed.size(), copies);
+        const QStringList slip = rig.printed.first().lines();
+        QVERIFY2(slip.contains(heading), qPrintable(slipText(rig.printed.first())));
+        QVERIFY2(slip.contains(total), qPrintable(slipText(rig.printed.first())));
+        QVERIFY(slip.contains(QStringLiteral("    1,50 Melk                ")));
+        QVERIFY(slip.contains(QStringLiteral("         1001")));
+        if (document == Document::Transfer) {
+            QVERIFY(slip.contains(QStringLiteral("Overført til 1 Lagerveien 1")));
+            const db::Rows booked = rig.backOffice.bookedTransfers();
+            QCOMPARE(booked.value(0, "IF_AVDNR").toString(), QString("12"));
+            QCOMPARE(booked.value(0, "IF_KASSENR").toString(), QString("3"));
+            QCOMPARE(booked.value(0, "IF_AN_ID").toString(), QString("7"));
+            QCOMPARE(booked.value(0, "IF_IK_KU_ID").toInt(), 900001);
+            QCOMPARE(booked.value(1, "IFL_VA_ID").toString(), QString("1002"));
+            QCOMPARE(booked.value(1, "IFL_ANTALL").toDouble(), 2.0);
+        }
+        if (document == Document::Discrepancy) {
+            const db::Rows lines = rig.backOffice.bookedDiscrepancyLines();
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines.value(0, "BHAL_FAKTISK_BEHOLDNING").toDouble(), 1.5);
+            QCOMPARE(lines.value(0, "BHAL_TEORETISK_BEHOLDNING").toDouble(), 0.0);
+            QCOMPARE(rig.shop.connection()
+                         .query("SELECT BHA_AN_ID FROM BEHOLDNINGSAVVIK")
+                         .first("BHA_AN_ID")
+                         .toString()
+                         .trimmed(),
+                     QString("7"));
+        }
+        // Approved documents are not loaded again.
+        rig.open();
+        QCOMPARE(rig.tables().LineCount(), 0);
+    }
+
+    void aStatusThatCannotBeStoredAfterTheBookingNeverBooksAgain_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::newRow("transfer") << Document::Transfer;
+        QTest::newRow("consumption") << Document::Consumption;
+        QTest::newRow("discrepancy") << Document::Discrepancy;
+    }
+    void aStatusThatCannotBeStoredAfterTheBookingNeverBooksAgain()
+    {
+        QFETCH(Document, document);
+        StockAdjustmentRig rig(document);
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        if (window.btnAvdeling)
+            window.btnAvdeling->click();
+        rig.refuseApprovedStatus();
+        rig.prompter.expectQuestion(approveQuestion(document), true);
+        rig.prompter.expectMessageStartingWith(
+            QStringLiteral("Dokumentet er registrert i Lumora, men status kunne ikke lagres: "));
+        if (document == Document::Discrepancy) {
+            window.btnAccept->click();
+            QVERIFY(rig.window);
+            rig.prompter.expectMessage(QStringLiteral(
+                "Dette dokumentet er allerede registrert i Lumora og kan ikke godkjennes på nytt"));
+            window.btnAccept->click();
+            window.close();
+        } else {
+            rig.prompter.expectQuestion(rig.kind().printQuestion, false);
+            window.btnAccept->click();
+        }
+        QTRY_VERIFY(!rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QVERIFY(!rig.logged.isEmpty());
+        QCOMPARE(rig.bookings(), 1);
+        // Booked, its confirmation lost: never taken up, so never booked twice.
+        QCOMPARE(rig.storedStatuses(), QString("3"));
+        rig.open();
+        QCOMPARE(rig.tables().LineCount(), 0);
+    }
+
+    void aRefusedBookingKeepsTheDocumentToBeApprovedAgain_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("consumption") << Document::Consumption
+                                     << "Internforbruket kunne ikke registreres i Lumora: "
+                                     << "1";
+        QTest::newRow("discrepancy")
+            << Document::Discrepancy
+            << "Klarte ikke oppdatere ordre og lage beholdningsavvik. Prøv igjen senere. Feil: "
+            << "2";
+    }
+    void aRefusedBookingKeepsTheDocumentToBeApprovedAgain()
+    {
+        QFETCH(Document, document);
+        QFETCH(QString, failure);
+        QFETCH(QString, status);
+        StockAdjustmentRig rig(document);
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        rig.backOffice.refuseStockAdjustments(QStringLiteral("Lumora er stengt"));
+        rig.prompter.expectQuestion(approveQuestion(document), true);
+        rig.prompter.expectMessageStartingWith(failure);
+        window.btnAccept->click();
+        QVERIFY(rig.window);
+        QCOMPARE(rig.storedStatuses(), QString::number(rig.kind().savedStatus));
+        QCOMPARE(rig.bookings(), 0);
+        rig.backOffice.refuseStockAdjustments(QString());
+        rig.prompter.expectQuestion(approveQuestion(document), true);
+        rig.prompter.expectQuestion(rig.kind().printQuestion, false);
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.bookings(), 1);
+        QCOMPARE(rig.storedStatuses(), status);
+    }
+
+    void withoutTheBackOfficesDatabaseTheDocumentStaysSaved()
+    {
+        StockAdjustmentRig rig(Document::Consumption);
+        rig.withBackOffice = false;
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        rig.prompter.expectQuestion(approveQuestion(Document::Consumption), true);
+        rig.prompter.expectMessage(
+            QStringLiteral("Filen Lumora.UDL mangler. Denne funksjonen kan ikke benyttes"));
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.storedStatuses(), QString("2"));
+        QCOMPARE(rig.storedLines(), QString("1001 2"));
+    }
+
+    void aTransferNeedsItsDepartment()
+    {
+        StockAdjustmentRig rig(Document::Transfer);
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        rig.prompter.expectMessage(
+            QStringLiteral("Du må velge hvilken avdeling varene skal sendes til. Trykk på "
+                           "knappen Avdeling for å velge"));
+        window.btnAccept->click();
+        QVERIFY(rig.window);
+        QCOMPARE(rig.bookings(), 0);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void theCountedStockOfAProductIsAddedUp_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("0 counts") << QStringList{"0"} << "1001 0";
+        QTest::newRow("then 3 more") << QStringList{"0", "3"} << "1001 3";
+        QTest::newRow("a negative answer adds nothing") << QStringList{"2", "-1"} << "1001 2";
+    }
+    void theCountedStockOfAProductIsAddedUp()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, lines);
+        StockAdjustmentRig rig(Document::Discrepancy);
+        rig.open();
+        for (const QString& answer : answers)
+            rig.scanAnswering(QStringLiteral("1001"), answer);
+        QCOMPARE(rig.lineText(), lines);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void theNextTransferredProductAsksForItsQuantity()
+    {
+        StockAdjustmentRig rig(Document::Transfer);
+        TfrmStockAdjustment& window = rig.open();
+        window.edVa_Id->setText(QStringLiteral("1001"));
+        QTest::keyClick(window.edVa_Id, Qt::Key_Return);
+        rig.scanAnswering(QStringLiteral("1001"), QStringLiteral("3"));
+        QCOMPARE(rig.lineText(), QString("1001 1; 1001 3"));
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+};
+
+LUMORA_TEST_MAIN(TestDbStockAdjustment)
+#include "tst_db_stockadjustment.moc"
