@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTableWidget>
 #include <QTimer>
@@ -209,12 +210,18 @@ int main(int argc, char** argv)
     handOutParts.productOfAlias = [](const QString&) { return QString(); };
     TfrmKundeOrdreUtleveringDlg handOut(std::move(handOutParts), &mainWindow);
     handOut.resize(1024, 700);
-    QTimer::singleShot(0, &handOut, [&] {
+    // Taken once the order has come and a line is scanned.
+    QTimer loaded;
+    QObject::connect(&loaded, &QTimer::timeout, &handOut, [&] {
+        if (!handOut.isVisible() || !handOut.OKBtn->isEnabled())
+            return;
+        loaded.stop();
         handOut.edVa_Id->setText(QStringLiteral("3001"));
         Q_EMIT handOut.edVa_Id->returnPressed();
         shots.save(&handOut, QStringLiteral("TfrmKundeOrdreUtleveringDlg"));
         handOut.reject();
     });
+    loaded.start(20);
     handOut.Execute(701, QStringLiteral("1"), QStringLiteral("Kari Hansen"));
     return 0;
 }
