@@ -38,7 +38,7 @@ namespace {
 
 // Customer order 801 of this till's department, 300 paid: two jackets (one handed out before), an umbrella
 // and a cap, each 100 with VAT.
-QJsonObject customerOrder()
+QJsonObject handOutProgramOrder()
 {
     QFile fixture(TestEnvironment::sourceDir() +
                   QStringLiteral("/tests/fixtures/orders/CustomerOrderQuery.json"));
@@ -100,7 +100,7 @@ struct HandOutTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"),
                         database.folder() + QStringLiteral("/com%d"));
         ini.WriteString(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), QStringLiteral("1"));
-        const QJsonObject order = customerOrder();
+        const QJsonObject order = handOutProgramOrder();
         backOffice.holdProductOrders(QJsonArray{order});
         backOffice.setReply(QJsonObject{
             {"route", "ProductOrder/CustomerOrderQuery"},
@@ -166,7 +166,7 @@ struct HandOutTill : ProgramMainWindowRig
     PtyDevice printer;
 };
 
-QList<QJsonObject> deliveriesSent(BackOfficePeer& peer)
+QList<QJsonObject> programDeliveriesSent(BackOfficePeer& peer)
 {
     QList<QJsonObject> bodies;
     for (const QJsonValue& request : peer.requests())
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QCOMPARE(remark, QStringLiteral("Alt er betalt"));
 
-        const QList<QJsonObject> sent = deliveriesSent(peer_);
+        const QList<QJsonObject> sent = programDeliveriesSent(peer_);
         QCOMPARE(sent.size(), 1);
         QFile signature(ProgramFolder::filePath(QStringLiteral("signature_delivery.jpg")));
         QVERIFY(signature.open(QIODevice::ReadOnly));
@@ -282,7 +282,7 @@ private Q_SLOTS:
         list->btnUtlevering->click();
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QVERIFY(keptOpen);
-        QCOMPARE(deliveriesSent(peer_).size(), 1);
+        QCOMPARE(programDeliveriesSent(peer_).size(), 1);
         QTest::qWait(200);
         QVERIFY(!till.printer.Received().contains("UTLEVERING, ORDRENR. 801"));
     }

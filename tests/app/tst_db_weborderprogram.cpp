@@ -108,7 +108,7 @@ struct WebOrderTill : ProgramMainWindowRig
     SeededKeyboardLayouts layouts;
 };
 
-QStringList orderIds(const TfrmLumoraOrdre& form)
+QStringList webOrderIds(const TfrmLumoraOrdre& form)
 {
     QStringList ids;
     for (const WebOrderRow& row : form.orders())
@@ -141,7 +141,7 @@ private Q_SLOTS:
         WebOrderTill till(backOffice, notify_, 500);
         TfrmLumoraOrdre* form = till.pressOrders();
         QVERIFY(form);
-        QCOMPARE(orderIds(*form), QStringList{"4101"});
+        QCOMPARE(webOrderIds(*form), QStringList{"4101"});
         QCOMPARE(form->lines().size(), 2);
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("lblBetaling"))->text(), QStringLiteral("Kort"));
         till.prompter.expectMessage(QStringLiteral("Fullført sending av SMS"))
@@ -234,7 +234,7 @@ private Q_SLOTS:
         WebOrderTill::press(*form, "btnFinnPakke");
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QVERIFY(elsewhere);
-        QCOMPARE(orderIds(*form), QStringList{"4104"});
+        QCOMPARE(webOrderIds(*form), QStringList{"4104"});
     }
 
 private:
