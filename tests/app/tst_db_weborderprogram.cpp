@@ -37,7 +37,7 @@ namespace {
 // stand-in.
 struct WebOrderTill : ProgramMainWindowRig
 {
-    WebOrderTill(GoodsReceiptBackOffice& backOffice, const NotifyPeer& notify, int emailStatus)
+    WebOrderTill(GoodsReceiptBackOffice& backOffice, const NotifyPeer& notify, int smsStatus, int emailStatus)
     {
         db::Connection& c = database.connection();
         SigningKey::GenerateKeyFile(ProgramFolder::filePath(SigningKey::DefaultFileName));
@@ -56,7 +56,7 @@ struct WebOrderTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("Hardware"), QStringLiteral("SerialDevice"),
                         database.folder() + QStringLiteral("/com%d"));
         ini.WriteString(QStringLiteral("WebBrowser"), QStringLiteral("SMSUrl"),
-                        notify.baseUrl(200) + QStringLiteral("sms?ordre=%d"));
+                        notify.baseUrl(smsStatus) + QStringLiteral("sms?ordre=%d"));
         ini.WriteString(QStringLiteral("WebBrowser"), QStringLiteral("EmailToCustomerUrl"),
                         notify.baseUrl(emailStatus) + QStringLiteral("epost?ordre=%d"));
         ini.WriteString(QStringLiteral("WebBrowser"), QStringLiteral("CustomSMSUrl"),
@@ -129,26 +129,40 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(notify_.start()); }
     void init() { notify_.forget(); }
 
-    // The list from LumoraPOSOrderList with its lines; "Varsle kunde" calls the SMS address, which answers,
-    // and the e-mail address, which fails: only the SMS is reported as sent.
+    // The list from LumoraPOSOrderList with its lines; "Varsle kunde" calls the SMS address and the e-mail
+    // address, and only the one that answered with success is reported as sent.
+    void theCustomerIsNotifiedThroughTheAddresses_data()
+    {
+        QTest::addColumn<int>("smsStatus");
+        QTest::addColumn<int>("emailStatus");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("e-mail fails")
+            << 200 << 500 << QStringList{"Fullført sending av SMS", "Kunne ikke sende E-post.\n("};
+        QTest::newRow("SMS fails") << 500 << 200
+                                   << QStringList{"Kunne ikke sende SMS.\n(", "Fullført sending av E-post"};
+    }
     void theCustomerIsNotifiedThroughTheAddresses()
     {
+        QFETCH(int, smsStatus);
+        QFETCH(int, emailStatus);
+        QFETCH(QStringList, told);
         GoodsReceiptBackOffice backOffice;
         backOffice.addWebOrder(4101, 900012, QStringLiteral("370000000001"), QStringLiteral("90000001"),
                                QStringLiteral("ase@example.invalid"),
                                {{"5001", "Telt", 1}, {"5002", "Sovepose", 2}});
         backOffice.connection().exec("UPDATE ordre SET or_til_ik_ku_id = 900000 WHERE or_id = 4101");
-        WebOrderTill till(backOffice, notify_, 500);
+        WebOrderTill till(backOffice, notify_, smsStatus, emailStatus);
         TfrmLumoraOrdre* form = till.pressOrders();
         QVERIFY(form);
         QCOMPARE(webOrderIds(*form), QStringList{"4101"});
         QCOMPARE(form->lines().size(), 2);
         QCOMPARE(form->findChild<QLabel*>(QStringLiteral("lblBetaling"))->text(), QStringLiteral("Kort"));
-        till.prompter.expectMessage(QStringLiteral("Fullført sending av SMS"))
-            .expectMessageStartingWith(QStringLiteral("Kunne ikke sende E-post.\n("));
+        for (const QString& message : told)
+            till.prompter.expectMessageStartingWith(message);
         WebOrderTill::press(*form, "btnVarsleKunde");
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
-        QCOMPARE(notify_.requests(), (QStringList{"/200/sms?ordre=4101", "/500/epost?ordre=4101"}));
+        QCOMPARE(notify_.requests(), (QStringList{QStringLiteral("/%1/sms?ordre=4101").arg(smsStatus),
+                                                  QStringLiteral("/%1/epost?ordre=4101").arg(emailStatus)}));
     }
 
     // "Tilpasset SMS": the number and the text written in the composer reach the address each encoded once.
@@ -158,7 +172,7 @@ private Q_SLOTS:
         backOffice.addWebOrder(4102, 900012, QStringLiteral("370000000002"), QStringLiteral("+4790000002"),
                                QString(), {{"5001", "Telt", 1}});
         backOffice.connection().exec("UPDATE ordre SET or_til_ik_ku_id = 900000 WHERE or_id = 4102");
-        WebOrderTill till(backOffice, notify_, 200);
+        WebOrderTill till(backOffice, notify_, 200, 200);
         TfrmLumoraOrdre* form = till.pressOrders();
         QVERIFY(form);
         whenModal<TfrmNySMSDlg>([](TfrmNySMSDlg* composer) {
@@ -182,7 +196,7 @@ private Q_SLOTS:
         backOffice.addWebOrder(1234, 900012, QStringLiteral("370000000003"), QStringLiteral("90000003"),
                                QString(), {{"5001", "Telt", 1}});
         backOffice.connection().exec("UPDATE ordre SET or_til_ik_ku_id = 900000 WHERE or_id = 1234");
-        WebOrderTill till(backOffice, notify_, 200);
+        WebOrderTill till(backOffice, notify_, 200, 200);
         TfrmLumoraOrdre* form = till.pressOrders();
         QVERIFY(form);
         till.prompter.expectQuestion(QStringLiteral("Vil du utlevere ordren?"), true)
@@ -212,7 +226,7 @@ private Q_SLOTS:
                                {{"5001", "Telt", 1}});
         backOffice.addWebOrder(4105, 900001, QStringLiteral("370000000005"), QString(), QString(),
                                {{"5001", "Telt", 1}});
-        WebOrderTill till(backOffice, notify_, 200);
+        WebOrderTill till(backOffice, notify_, 200, 200);
         TfrmLumoraOrdre* form = till.pressOrders();
         QVERIFY(form);
         QVERIFY(form->orders().isEmpty());
