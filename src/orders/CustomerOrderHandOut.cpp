@@ -14,9 +14,9 @@
 namespace {
 
 const Percent HandOutHundred = Percent::fromWhole(100);
-const Money HalfUnit = Money::fromDecimal(5, 1);
+const Money HandOutHalfUnit = Money::fromDecimal(5, 1);
 
-Money discounted(Money price, Quantity count, Percent discount)
+Money handOutLineTotal(Money price, Quantity count, Percent discount)
 {
     return (HandOutHundred - discount).of(price.multipliedBy(count));
 }
@@ -38,12 +38,12 @@ int HandOutLine::Ol_Status() const
 
 Money HandOutLine::LevertNaaLinjeTotal() const
 {
-    return discounted(Ol_Pris, Ol_UtlevertNaa, Ol_Rabatt);
+    return handOutLineTotal(Ol_Pris, Ol_UtlevertNaa, Ol_Rabatt);
 }
 
 Money HandOutLine::LevertTidligereLinjeTotal() const
 {
-    return discounted(Ol_Pris, Ol_Levert, Ol_Rabatt);
+    return handOutLineTotal(Ol_Pris, Ol_Levert, Ol_Rabatt);
 }
 
 CustomerOrderHandOut::CustomerOrderHandOut(CustomerOrderHandOutParts parts)
@@ -109,7 +109,7 @@ void CustomerOrderHandOut::LoadOrder(int Or_Id)
         l.Ol_Mvasats = line->Vat;
         l.Ol_Bestilt = Quantity::fromDoubleRounded(line->OrderCount);
         l.Ol_Levert = Quantity::fromDoubleRounded(line->DeliverCount.GetValue());
-        l.Ol_Linjesum = discounted(l.Ol_Pris, l.Ol_Bestilt, l.Ol_Rabatt);
+        l.Ol_Linjesum = handOutLineTotal(l.Ol_Pris, l.Ol_Bestilt, l.Ol_Rabatt);
         lines.append(l);
     }
     order_ = row;
@@ -131,9 +131,9 @@ void CustomerOrderHandOut::SumDeliveredAmounts()
 QString CustomerOrderHandOut::BalanceRemark() const
 {
     const Money saldo = order_.Or_Saldo();
-    if (saldo > HalfUnit)
+    if (saldo > HandOutHalfUnit)
         return QStringLiteral("Kunde har tilgode");
-    if (saldo < -HalfUnit)
+    if (saldo < -HandOutHalfUnit)
         return QStringLiteral("Kunde er skyldig");
     return QStringLiteral("Alt er betalt");
 }
@@ -190,7 +190,7 @@ void CustomerOrderHandOut::CheckBeforeHandOut() const
     if (!anything)
         throw Exception(QStringLiteral("Du må først oppgi noen varer som er utlevert"));
     // The amount missing is told as the figure the customer still has to pay.
-    if (order_.Or_Saldo() < -HalfUnit)
+    if (order_.Or_Saldo() < -HandOutHalfUnit)
         throw Exception(QStringLiteral("Kan ikke levere ut, fordi det mangler %1 i betaling")
                             .arg((-order_.Or_Saldo()).toString(parts_.locale, 2)));
 }
@@ -296,7 +296,7 @@ bool CustomerOrderHandOut::HandOut(const QString& An_Id, const QString& An_Navn)
     RegisterDelivery(An_Id);
     PrintHandOutSlip(An_Navn);
     if ((parts_.EnableCreateInvoice || parts_.EnablePrintInvoice) && IsOrderFullyDelivered() &&
-        order_.Or_Saldo().abs() < HalfUnit &&
+        order_.Or_Saldo().abs() < HandOutHalfUnit &&
         parts_.prompter.confirm(QStringLiteral("Utlevering komplett"),
                                 QStringLiteral("Utlevering er komplett. Vil du skrive ut faktura?"))) {
         // The delivery is booked by now: a failed invoice is told, and the hand-out still ends, so that it

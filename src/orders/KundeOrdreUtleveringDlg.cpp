@@ -18,12 +18,12 @@
 
 namespace {
 
-const QColor AllDelivered(0xC9, 0xFC, 0xCA);
-const QColor PartlyDelivered(0xFF, 0xFF, 0xBF);
-const QColor DeliveredNow(0xC1, 0xE0, 0xFF);
-constexpr int DeliveredNowColumn = 4;
+const QColor HandOutAllDelivered(0xC9, 0xFC, 0xCA);
+const QColor HandOutPartlyDelivered(0xFF, 0xFF, 0xBF);
+const QColor HandOutDeliveredNow(0xC1, 0xE0, 0xFF);
+constexpr int HandOutDeliveredNowColumn = 4;
 
-QLabel* legend(const QString& text, const QColor& colour, QWidget* parent)
+QLabel* handOutLegend(const QString& text, const QColor& colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setAutoFillBackground(true);
@@ -87,8 +87,8 @@ void TfrmKundeOrdreUtleveringDlg::arrange()
     form->addWidget(lblSaldoTekst, 6, 0, 1, 2);
     auto* colours = new QGroupBox(QStringLiteral("Fargekoder:"), summary);
     auto* colourRow = new QVBoxLayout(colours);
-    colourRow->addWidget(legend(QStringLiteral("Delvis utlevert"), PartlyDelivered, colours));
-    colourRow->addWidget(legend(QStringLiteral("Alt er utlevert"), AllDelivered, colours));
+    colourRow->addWidget(handOutLegend(QStringLiteral("Delvis utlevert"), HandOutPartlyDelivered, colours));
+    colourRow->addWidget(handOutLegend(QStringLiteral("Alt er utlevert"), HandOutAllDelivered, colours));
     form->addWidget(colours, 7, 0, 1, 2);
     middle->addWidget(summary, 2);
 
@@ -174,15 +174,15 @@ void TfrmKundeOrdreUtleveringDlg::showOrder()
                                 line.Ol_Pris.toString(l),
                                 line.Ol_Rabatt.toString(l),
                                 QString()};
-        const QColor rowColour = line.Ol_Status() == 2   ? AllDelivered
-                                 : line.Ol_Status() == 1 ? PartlyDelivered
+        const QColor rowColour = line.Ol_Status() == 2   ? HandOutAllDelivered
+                                 : line.Ol_Status() == 1 ? HandOutPartlyDelivered
                                                          : QColor(Qt::white);
         for (int column = 0; column < texts.size(); ++column) {
             QTableWidgetItem* item = grdLinjer->item(row, column);
             if (!item)
                 continue;
             item->setText(texts.at(column));
-            item->setBackground(column == DeliveredNowColumn ? DeliveredNow : rowColour);
+            item->setBackground(column == HandOutDeliveredNowColumn ? HandOutDeliveredNow : rowColour);
             item->setForeground(Qt::black);
             QFont font = item->font();
             font.setBold(row == grdLinjer->currentRow());

@@ -20,16 +20,16 @@
 
 namespace {
 
-const QString WebBrowser = QStringLiteral("WebBrowser");
-constexpr int AddressWaitMs = 5000;
-constexpr int Page = 10;
+const QString WebOrderIniSection = QStringLiteral("WebBrowser");
+constexpr int WebOrderAddressWaitMs = 5000;
+constexpr int WebOrderPage = 10;
 
-QString cellText(const db::Rows& rows, int row, const QString& column)
+QString webOrderCell(const db::Rows& rows, int row, const QString& column)
 {
     return rows.value(row, column).toString().trimmed();
 }
 
-bool given(const db::Rows& rows, int row, const QString& column)
+bool webOrderGiven(const db::Rows& rows, int row, const QString& column)
 {
     const QVariant value = rows.value(row, column);
     return !value.isNull() && !value.toString().trimmed().isEmpty();
@@ -49,7 +49,7 @@ QTableWidget* webOrderGrid(const QString& name, const QStringList& columns, QWid
 }
 
 // Percent-encodes one value for an address, the Nordic letters as UTF-8.
-QString encoded(const QString& value)
+QString webOrderEncoded(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
@@ -140,9 +140,9 @@ void TfrmLumoraOrdre::arrange()
     connect(button(QStringLiteral("btnOpp"), QStringLiteral("Opp"), first), &QPushButton::clicked, this,
             [this] { moveFocus(-1); });
     connect(button(QStringLiteral("btnSideOpp"), QStringLiteral("Side opp"), first), &QPushButton::clicked,
-            this, [this] { moveFocus(-Page); });
+            this, [this] { moveFocus(-WebOrderPage); });
     connect(button(QStringLiteral("btnSideNed"), QStringLiteral("Side ned"), first), &QPushButton::clicked,
-            this, [this] { moveFocus(Page); });
+            this, [this] { moveFocus(WebOrderPage); });
     connect(button(QStringLiteral("btnNed"), QStringLiteral("Ned"), first), &QPushButton::clicked, this,
             [this] { moveFocus(1); });
     press(QStringLiteral("btnPakkseddel"), QStringLiteral("Pakkseddel"), first,
@@ -218,22 +218,22 @@ void TfrmLumoraOrdre::LoadList(int keepOrder)
         ListedOrder& o = web.order;
         o.Or_Id = rows.value(row, QStringLiteral("or_id")).toInt();
         o.Or_Ku_Id = rows.value(row, QStringLiteral("or_ku_id")).toInt();
-        o.Ku_Navn = cellText(rows, row, QStringLiteral("ku_navn"));
-        o.Ku_Adresse1 = cellText(rows, row, QStringLiteral("ku_adresse1"));
-        o.Ku_Po_Id = cellText(rows, row, QStringLiteral("ku_po_id"));
-        o.Po_Navn = cellText(rows, row, QStringLiteral("po_navn"));
-        o.Ku_Mobil = cellText(rows, row, QStringLiteral("ku_mobil"));
-        o.Ku_Epost = cellText(rows, row, QStringLiteral("ku_epost"));
-        o.SMSSendt = cellText(rows, row, QStringLiteral("SMSSendt"));
-        o.MailSendt = cellText(rows, row, QStringLiteral("MailSendt"));
+        o.Ku_Navn = webOrderCell(rows, row, QStringLiteral("ku_navn"));
+        o.Ku_Adresse1 = webOrderCell(rows, row, QStringLiteral("ku_adresse1"));
+        o.Ku_Po_Id = webOrderCell(rows, row, QStringLiteral("ku_po_id"));
+        o.Po_Navn = webOrderCell(rows, row, QStringLiteral("po_navn"));
+        o.Ku_Mobil = webOrderCell(rows, row, QStringLiteral("ku_mobil"));
+        o.Ku_Epost = webOrderCell(rows, row, QStringLiteral("ku_epost"));
+        o.SMSSendt = webOrderCell(rows, row, QStringLiteral("SMSSendt"));
+        o.MailSendt = webOrderCell(rows, row, QStringLiteral("MailSendt"));
         o.Or_AntKolli = rows.value(row, QStringLiteral("or_antkolli")).toInt();
         o.Or_Dato = rows.value(row, QStringLiteral("or_dato")).toDateTime();
         if (message)
-            o.Melding = cellText(rows, row, QStringLiteral("Melding"));
+            o.Melding = webOrderCell(rows, row, QStringLiteral("Melding"));
         if (payment)
-            web.Bb_Navn = cellText(rows, row, QStringLiteral("Bb_Navn"));
-        web.hasMobil = given(rows, row, QStringLiteral("ku_mobil"));
-        web.hasEpost = given(rows, row, QStringLiteral("ku_epost"));
+            web.Bb_Navn = webOrderCell(rows, row, QStringLiteral("Bb_Navn"));
+        web.hasMobil = webOrderGiven(rows, row, QStringLiteral("ku_mobil"));
+        web.hasEpost = webOrderGiven(rows, row, QStringLiteral("ku_epost"));
         orders_.append(web);
     }
     filling_ = true;
@@ -270,8 +270,8 @@ void TfrmLumoraOrdre::showFocused()
         for (int row = 0; row < rows.size(); ++row) {
             ListedOrderLine line;
             line.Ol_Or_Id = focused->order.Or_Id;
-            line.Ol_Va_Id = cellText(rows, row, QStringLiteral("ol_va_id"));
-            line.Ol_Navn = cellText(rows, row, QStringLiteral("ol_navn"));
+            line.Ol_Va_Id = webOrderCell(rows, row, QStringLiteral("ol_va_id"));
+            line.Ol_Navn = webOrderCell(rows, row, QStringLiteral("ol_navn"));
             line.Ol_Bestilt = Quantity::fromSqlValue(rows.value(row, QStringLiteral("ol_bestilt")));
             line.Ol_Levert = Quantity::fromSqlValue(rows.value(row, QStringLiteral("ol_levert")));
             line.Ol_Pris = Money::fromSqlValue(rows.value(row, QStringLiteral("ol_pris")));
@@ -388,7 +388,7 @@ void TfrmLumoraOrdre::callAddress(const QString& address, const QString& done, c
         ~EnabledAgain() { window.setEnabled(true); }
     } enabledAgain{*this};
     try {
-        NotificationAddressCall(AddressWaitMs).Get(address);
+        NotificationAddressCall(WebOrderAddressWaitMs).Get(address);
     } catch (const Exception& error) {
         parts_.prompter.showMessage(QStringLiteral("%1\n(%2)\n").arg(failed, error.message()),
                                     TMsgDlgType::mtWarning);
@@ -419,10 +419,10 @@ void TfrmLumoraOrdre::notifyCustomer()
     };
     step([&] {
         const QString format =
-            parts_.ini.ReadString(WebBrowser, QStringLiteral("SMSUrl"), QString()).trimmed();
+            parts_.ini.ReadString(WebOrderIniSection, QStringLiteral("SMSUrl"), QString()).trimmed();
         if (format.isEmpty())
             throw Exception(QStringLiteral(
-                "For å bruke SMS funksjon må SMS url oppgis i SMSUrl i WebBrowser i ini filen"));
+                "For å bruke SMS funksjon må SMS url oppgis i SMSUrl i WebOrderIniSection i ini filen"));
         const WebOrderRow* row = current();
         if (!row || !row->hasMobil)
             throw Exception(QStringLiteral(
@@ -432,11 +432,12 @@ void TfrmLumoraOrdre::notifyCustomer()
     });
     step([&] {
         const QString format =
-            parts_.ini.ReadString(WebBrowser, QStringLiteral("EmailToCustomerUrl"), QString()).trimmed();
+            parts_.ini.ReadString(WebOrderIniSection, QStringLiteral("EmailToCustomerUrl"), QString())
+                .trimmed();
         if (format.isEmpty())
             throw Exception(
                 QStringLiteral("For å bruke Epost funksjon må Epost url oppgis i EmailToCustomerUrl i "
-                               "WebBrowser i ini filen"));
+                               "WebOrderIniSection i ini filen"));
         const WebOrderRow* row = current();
         if (!row || !row->hasEpost)
             throw Exception(QStringLiteral(
@@ -455,11 +456,11 @@ void TfrmLumoraOrdre::customSms()
     if (!sms)
         return;
     const QString format =
-        parts_.ini.ReadString(WebBrowser, QStringLiteral("CustomSMSUrl"), QString()).trimmed();
+        parts_.ini.ReadString(WebOrderIniSection, QStringLiteral("CustomSMSUrl"), QString()).trimmed();
     if (format.isEmpty())
         throw Exception(
             QStringLiteral("For å bruke SMS funksjon må tilpasset SMS url oppgis i CustomSMSUrl i "
-                           "WebBrowser i ini filen"));
+                           "WebOrderIniSection i ini filen"));
     // Each value is encoded once, where it goes in; the address around them stays as configured.
     QString address = format;
     qsizetype from = 0;
@@ -467,7 +468,7 @@ void TfrmLumoraOrdre::customSms()
         const qsizetype hole = address.indexOf(QLatin1String("%s"), from);
         if (hole < 0)
             break;
-        const QString filled = encoded(value);
+        const QString filled = webOrderEncoded(value);
         address.replace(hole, 2, filled);
         from = hole + filled.size();
     }

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int CountdownMs = 500;
-constexpr int TicksBeforeLookup = 3;
-constexpr int ShortestParcelNumber = 6;
+constexpr int ParcelCountdownMs = 500;
+constexpr int ParcelTicksBeforeLookup = 3;
+constexpr int ParcelShortestNumber = 6;
 
 } // namespace
 
@@ -83,7 +83,7 @@ TfrmLumoraOrdreFinnDlg::TfrmLumoraOrdreFinnDlg(BackOfficeDatabase::ConnectionFac
     buttons->addWidget(btnAvbryt);
     layout->addLayout(buttons);
 
-    countdown_->setInterval(CountdownMs);
+    countdown_->setInterval(ParcelCountdownMs);
     QObject::connect(countdown_, &QTimer::timeout, this, &TfrmLumoraOrdreFinnDlg::tick);
     QObject::connect(edKolliNr, &QLineEdit::textChanged, this, &TfrmLumoraOrdreFinnDlg::changed);
     QObject::connect(btnKlargjor, &QPushButton::clicked, this, &TfrmLumoraOrdreFinnDlg::makeReady);
@@ -117,11 +117,11 @@ void TfrmLumoraOrdreFinnDlg::tick()
         countdown_->stop();
         return;
     }
-    if (++ticks_ < TicksBeforeLookup)
+    if (++ticks_ < ParcelTicksBeforeLookup)
         return;
     changePending_ = false;
     countdown_->stop();
-    if (edKolliNr->text().trimmed().size() >= ShortestParcelNumber)
+    if (edKolliNr->text().trimmed().size() >= ParcelShortestNumber)
         Lookup();
 }
 

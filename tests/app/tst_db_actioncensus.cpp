@@ -17,6 +17,7 @@
 #include "frame/ui/ConfirmDialog.h"
 #include "frame/ui/ExceptionHandler.h"
 #include "orders/LumoraOrdreAPI.h"
+#include "orders/LumoraOrdreFinnDlg.h"
 #include "payment/BetalingWindow.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "ProgramMainWindowRig.h"
@@ -455,7 +456,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiLumoraInternetOrderPayment", "Kundebest.", "opens TfrmKundebestillingDlg");
         censusRow("TfrmMain", "actiKundeklubb", "Kundeklubb", "opens TfrmLojaleKunderDlg");
         censusRow("TfrmMain", "actiFindCustomer", "Kundesøk...", "opens TfrmKundeSok");
-        censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", notAvailable, "customer and web orders (11): the order list on the back-office database; with the back office it opens TfrmLumoraOrdreAPI");
+        censusRow("TfrmMain", "actiLumoraOrdre", "Ordrer", "opens TfrmLogin");
         censusRow("TfrmMain", "actiInternettRetur", "Internettretur", notAvailable, "the back office (12): without its API no web order can be found; with it it opens TfrmInternettRetur");
         censusRow("TfrmMain", "actiRapportutvalg", "Rapporter...", "opens TfrmRapportutvalg");
         censusRow("TfrmMain", "actiStatistikk", "Statistikk", "opens TfrmStatistikk");
@@ -736,8 +737,7 @@ private Q_SLOTS:
         check(QStringLiteral("TfrmVaremottakMetodeVelger"), observed);
     }
 
-    // The order list over the stand-in back office, its first click-and-collect order checked: the
-    // hand-out of customer orders and the parcel finder are not in the till yet.
+    // The order list over the stand-in back office, its first click-and-collect order checked.
     void orderListButton_data()
     {
         censusColumns();
@@ -746,7 +746,7 @@ private Q_SLOTS:
         censusRow("TfrmLumoraOrdreAPI", "btnUtlevering", "Hent", "silent: the census opens no sale; tst_db_ordersprogram collects into the real sales window");
         censusRow("TfrmLumoraOrdreAPI", "btnKanseller", "Kanseller", "disabled: more than 1,00 is paid on the order");
         censusRow("TfrmLumoraOrdreAPI", "btnPlukkliste", "Plukkliste", "silent: the pick list goes to the receipt printer");
-        censusRow("TfrmLumoraOrdreAPI", "btnFinnPakke", "Finn pakke", notAvailable, "customer and web orders (11): the parcel finder");
+        censusRow("TfrmLumoraOrdreAPI", "btnFinnPakke", "Finn pakke", "opens TfrmLumoraOrdreFinnDlg");
         censusRow("TfrmLumoraOrdreAPI", "btnSendEpost", "Send e-post", "disabled: the order has no e-mail address");
         censusRow("TfrmLumoraOrdreAPI", "btnPakkseddel", "Pakkseddel", "silent: the packing list goes to the receipt printer");
         censusRow("TfrmLumoraOrdreAPI", "btnBetaling", "Betaling", "opens TfrmOrdreBetalingDlg");
@@ -799,6 +799,11 @@ private Q_SLOTS:
                                   [](const PrintJob&) {},
                                   OrdersIntoSaleParts{{}, {}, {}, {}, QStringLiteral("9990")}};
         parts.lumoraSMS = [&sms]() -> TLumoraSMS& { return sms; };
+        parts.findParcel = [&prompter](QWidget* over) {
+            TfrmLumoraOrdreFinnDlg finder(BackOfficeDatabase::FromProgramFolder(), QStringLiteral("12"),
+                                          prompter, over);
+            return finder.Execute();
+        };
         QPointer<TfrmLumoraOrdreAPI> list = new TfrmLumoraOrdreAPI(std::move(parts));
         list->Execute(QStringLiteral("1"), nullptr);
         list->rgTypeOrdre->button(1)->click();

@@ -1,6 +1,6 @@
 // Renders the order list with a few orders of each list type, against the stand-in back office, the
-// amount dialog of a payment on an order, a change history and the customer-order editor with an order
-// loaded, into PNG files: orders_screenshots <folder>.
+// amount dialog of a payment on an order, a change history, the customer-order editor with an order
+// loaded and the hand-out of that order with a line scanned, into PNG files: orders_screenshots <folder>.
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
 #include "frame/ui/MainWindowLink.h"
@@ -8,6 +8,7 @@
 #include "orders/Kundebestilling.h"
 #include "orders/KundebestillingDlg.h"
 #include "orders/KundeBestillingInfoDlg.h"
+#include "orders/KundeOrdreUtleveringDlg.h"
 #include "orders/LumoraOrdreAPI.h"
 #include "orders/OrdreBetalingDlg.h"
 #include "peers/backoffice/BackOfficePeer.h"
@@ -22,6 +23,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTableWidget>
 #include <QTimer>
@@ -200,5 +203,25 @@ int main(int argc, char** argv)
     });
     shown.start(20);
     editor.Edit(QStringLiteral("1"), 701);
+
+    const TapiProductOrderDeliveryClient deliveries(api);
+    CustomerOrderHandOutParts handOutParts{orders, deliveries, prompter, clock, QLocale()};
+    handOutParts.productExists = [](const QString&) { return true; };
+    handOutParts.productOfAlias = [](const QString&) { return QString(); };
+    TfrmKundeOrdreUtleveringDlg handOut(std::move(handOutParts), &mainWindow);
+    handOut.resize(1024, 700);
+    // Taken once the order has come and a line is scanned.
+    QTimer loaded;
+    QObject::connect(&loaded, &QTimer::timeout, &handOut, [&] {
+        if (!handOut.isVisible() || !handOut.OKBtn->isEnabled())
+            return;
+        loaded.stop();
+        handOut.edVa_Id->setText(QStringLiteral("3001"));
+        Q_EMIT handOut.edVa_Id->returnPressed();
+        shots.save(&handOut, QStringLiteral("TfrmKundeOrdreUtleveringDlg"));
+        handOut.reject();
+    });
+    loaded.start(20);
+    handOut.Execute(701, QStringLiteral("1"), QStringLiteral("Kari Hansen"));
     return 0;
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct OrderLine
+struct HandOutOrderLine
 {
     int id;
     QString itemId;
@@ -28,10 +28,10 @@ struct OrderLine
 };
 
 // Customer order 801 of the till's own department: its lines at 25 % VAT and the payments made on it.
-QJsonObject customerOrder(const QList<OrderLine>& lines, const QList<double>& paid)
+QJsonObject handOutOrder(const QList<HandOutOrderLine>& lines, const QList<double>& paid)
 {
     QJsonArray orderLines;
-    for (const OrderLine& line : lines)
+    for (const HandOutOrderLine& line : lines)
         orderLines.append(QJsonObject{{"id", line.id},
                                       {"orderId", 801},
                                       {"itemId", line.itemId},
@@ -65,7 +65,7 @@ QJsonObject customerOrder(const QList<OrderLine>& lines, const QList<double>& pa
 }
 
 // Two jackets ordered, one handed out before; an umbrella and a cap; 500 paid.
-QList<OrderLine> threeLines()
+QList<HandOutOrderLine> threeLines()
 {
     return {{8011, "4001", "Regnjakke", 80.0, 2, 1},
             {8012, "4002", "Paraply", 80.0, 1, 0},
@@ -163,7 +163,7 @@ private Q_SLOTS:
     // the two lines, and the slip lists those two with the digital signature.
     void aSignedHandOutCarriesThePictureAndTheLinesHandedOut()
     {
-        auto handOut = handOutOf(customerOrder(threeLines(), {500.0}));
+        auto handOut = handOutOf(handOutOrder(threeLines(), {500.0}));
         QCOMPARE(handOut->ScanProduct(QStringLiteral("4001")), 0);
         QCOMPARE(handOut->ScanProduct(QStringLiteral("7070000040020")), 1);
         QCOMPARE(handOut->order().Or_Belop_Utlevert_Naa, Money::fromUnits(200));
@@ -214,7 +214,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, reply);
         QFETCH(QString, told);
-        auto handOut = handOutOf(customerOrder(threeLines(), {500.0}));
+        auto handOut = handOutOf(handOutOrder(threeLines(), {500.0}));
         handOut->ScanProduct(QStringLiteral("4002"));
         answerDelivery(reply);
         prompter_.expectQuestion(QStringLiteral("Vil du fullføre utlevering av varene?"), true);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QFETCH(double, priceExVat);
         QFETCH(QString, remark);
         QFETCH(QString, refusal);
-        auto handOut = handOutOf(customerOrder({{8021, "4005", "Sykkel", priceExVat, 1, 0}}, {paid}), false);
+        auto handOut = handOutOf(handOutOrder({{8021, "4005", "Sykkel", priceExVat, 1, 0}}, {paid}), false);
         handOut->ScanProduct(QStringLiteral("4005"));
         QCOMPARE(handOut->BalanceRemark(), remark);
         answerDelivery({{"success", true}});
@@ -273,8 +273,8 @@ private Q_SLOTS:
     void scansFillTheFirstLineOfTheirProduct()
     {
         auto handOut = handOutOf(
-            customerOrder({{8031, "4001", "Regnjakke", 80.0, 2, 1}, {8032, "4001", "Regnjakke", 80.0, 3, 0}},
-                          {0.0}),
+            handOutOrder({{8031, "4001", "Regnjakke", 80.0, 2, 1}, {8032, "4001", "Regnjakke", 80.0, 3, 0}},
+                         {0.0}),
             false);
         QCOMPARE(handOut->ScanProduct(QStringLiteral("4001")), 0);
         try {
@@ -306,7 +306,7 @@ private Q_SLOTS:
     {
         QFETCH(int, quantity);
         QFETCH(bool, taken);
-        auto handOut = handOutOf(customerOrder(threeLines(), {0.0}), false);
+        auto handOut = handOutOf(handOutOrder(threeLines(), {0.0}), false);
         try {
             handOut->SetQuantity(0, Quantity::fromUnits(quantity));
             QVERIFY(taken);
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QImage earlier(10, 10, QImage::Format_RGB32);
         earlier.fill(Qt::black);
         QVERIFY(earlier.save(signatureFile(), "JPG"));
-        auto paper = handOutOf(customerOrder(threeLines(), {500.0}), false);
+        auto paper = handOutOf(handOutOrder(threeLines(), {500.0}), false);
         paper->ScanProduct(QStringLiteral("4003"));
         answerDelivery({{"success", true}});
         prompter_.expectQuestion(QStringLiteral("Vil du fullføre utlevering av varene?"), true);
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QVERIFY(peer_.reset());
         printed_.clear();
         signs_ = false;
-        auto unsigned_ = handOutOf(customerOrder(threeLines(), {500.0}), true);
+        auto unsigned_ = handOutOf(handOutOrder(threeLines(), {500.0}), true);
         unsigned_->ScanProduct(QStringLiteral("4003"));
         prompter_.expectQuestion(QStringLiteral("Vil du fullføre utlevering av varene?"), true);
         try {
@@ -354,7 +354,7 @@ private Q_SLOTS:
     // Nothing scanned: nothing to hand out.
     void nothingScannedIsRefused()
     {
-        auto handOut = handOutOf(customerOrder(threeLines(), {500.0}));
+        auto handOut = handOutOf(handOutOrder(threeLines(), {500.0}));
         try {
             handOut->HandOut(QStringLiteral("7"), QStringLiteral("Kari"));
             QFAIL("handed out nothing");

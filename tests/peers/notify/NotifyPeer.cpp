@@ -22,7 +22,8 @@ bool NotifyPeer::start()
 {
     server_.start(QStringLiteral("python3"),
                   {QStringLiteral(LUMORA_NOTIFY_PEER_SCRIPT), QStringLiteral("--record"), recordFile()});
-    if (!server_.waitForStarted(5000) || !server_.waitForReadyRead(10000))
+    // Python takes its time to start on a busy machine.
+    if (!server_.waitForStarted(5000) || !server_.waitForReadyRead(30000))
         return false;
     const QList<QByteArray> words = server_.readLine().trimmed().split(' ');
     port_ = quint16(words.value(1).toUInt());

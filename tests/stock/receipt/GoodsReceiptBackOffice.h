@@ -36,8 +36,10 @@ public:
                "(900012, 'Butikk 12', 'Storgata 12', '0150', 'NO'), (900001, 'Sentrallager', 'Lagerveien 1', "
                "'0150', 'NO')");
         c.exec("INSERT INTO poststed (po_id, po_la_id, po_navn) VALUES ('0150', 'NO', 'Oslo')");
+        c.execBatch(QString::fromLatin1(webOrderTables));
         if (pg) {
             c.execBatch(QString::fromLatin1(postgresRoutines));
+            c.execBatch(QString::fromLatin1(webOrderRoutines));
             return;
         }
         std::lock_guard lock(guard());
@@ -85,6 +87,51 @@ public:
                    "VALUES (?, ?, ?, ?, ?, ?)",
                    {++lineId, orderId, product, name, ordered, delivered});
         }
+    }
+    // A web order of customer 7001 waiting in transit for its pick-up department, with its parcel, the
+    // customer's mobile and e-mail (empty: none) and its lines (product, name, ordered).
+    void addWebOrder(int orderId, int pickupInternalCustomer, const QString& parcel, const QString& mobile,
+                     const QString& email, const QList<std::tuple<QString, QString, int>>& lines)
+    {
+        db::Connection& c = connection();
+        c.exec("INSERT INTO kunde (ku_id, ku_navn, ku_adresse1, ku_po_id, ku_la_id, ku_mobil, ku_epost) "
+               "SELECT 7001, "
+               "'Åse Nilsen', 'Fjordveien 2', '0150', 'NO', CAST(? AS varchar(30)), CAST(? AS varchar(255)) "
+               "WHERE NOT "
+               "EXISTS (SELECT 1 FROM kunde WHERE ku_id = 7001)",
+               {mobile.isEmpty() ? QVariant() : QVariant(mobile),
+                email.isEmpty() ? QVariant() : QVariant(email)});
+        c.exec("INSERT INTO ordre (or_id, or_status, or_deresref, or_ku_id, or_til_ik_ku_id, "
+               "or_fra_ik_ku_id, or_dato, "
+               "or_fakturanummer, or_ordretype, or_utlevering_ik_ku_id, or_antkolli) VALUES (?, 2, "
+               "'Nettbutikk', 7001, "
+               "NULL, 900001, '2026-03-01 00:00:00.000', NULL, 2, ?, 1)",
+               {orderId, pickupInternalCustomer});
+        c.exec("INSERT INTO kolli (kol_id, kol_or_id) VALUES (?, ?)", {parcel, orderId});
+        c.exec("INSERT INTO adresse (adr_or_id, adr_type, adr_adresse1, adr_po_id) VALUES (?, 2, 'Fjordveien "
+               "2', "
+               "'0150')",
+               {orderId});
+        int lineId = orderId * 100;
+        for (const auto& [product, name, ordered] : lines) {
+            c.exec("INSERT INTO vare (va_id, va_navn) SELECT CAST(? AS varchar(20)), CAST(? AS varchar(50)) "
+                   "WHERE NOT EXISTS (SELECT 1 FROM vare WHERE va_id = ?)",
+                   {product, name, product});
+            c.exec(
+                "INSERT INTO ordrelinje (ol_id, ol_or_id, ol_va_id, ol_navn, ol_bestilt, ol_levert, ol_pris, "
+                "ol_rabatt) VALUES (?, ?, ?, ?, ?, 0, 100, 0)",
+                {++lineId, orderId, product, name, ordered});
+        }
+    }
+    // "order id|employee" of each acf_ShopOrderDelivered, in call order.
+    QStringList deliveredWebOrders()
+    {
+        const db::Rows rows =
+            connection().query("SELECT OR_ID, AN_ID FROM BOOKED_UTLEVERING ORDER BY CALL_NO");
+        QStringList calls;
+        for (int r = 0; r < rows.size(); ++r)
+            calls << rows.value(r, 0).toString() + QLatin1Char('|') + rows.value(r, 1).toString().trimmed();
+        return calls;
     }
     // A customer order that waits for a product.
     void addWaitingCustomerOrder(int orderId, const QString& customer, const QString& product,
@@ -291,6 +338,82 @@ BEGIN
 END $$ LANGUAGE plpgsql;
 )";
 
+    // The web orders' side of the back office: the pick-up department and parcels of an order, its delivery
+    // addresses, and the hand-outs booked.
+    static constexpr const char* webOrderTables = R"(
+ALTER TABLE ordre ADD COLUMN or_utlevering_ik_ku_id int;
+ALTER TABLE ordre ADD COLUMN or_antkolli int;
+ALTER TABLE kunde ADD COLUMN ku_mobil varchar(30);
+ALTER TABLE kunde ADD COLUMN ku_epost varchar(255);
+CREATE TABLE kolli (kol_id varchar(50), kol_or_id int);
+CREATE TABLE adresse (adr_or_id int, adr_type int, adr_adresse1 varchar(50), adr_po_id varchar(10));
+CREATE TABLE BOOKED_UTLEVERING (CALL_NO int, OR_ID int, AN_ID varchar(10));
+)";
+    static constexpr const char* webOrderList =
+        "SELECT o.or_id, o.or_ku_id, k.ku_navn, k.ku_adresse1, k.ku_po_id, p.po_navn, k.ku_mobil, "
+        "k.ku_epost, "
+        "NULL AS SMSSendt, NULL AS MailSendt, o.or_antkolli, o.or_dato, 'Kort' AS Bb_Navn, 'Ringes før "
+        "henting' "
+        "AS Melding FROM ordre o JOIN internkunde ik ON ik.ik_ku_id = o.or_utlevering_ik_ku_id AND "
+        "ik.ik_avdelingsnummer = $1 LEFT JOIN kunde k ON k.ku_id = o.or_ku_id LEFT JOIN poststed p ON "
+        "p.po_id = "
+        "k.ku_po_id WHERE o.or_ordretype = 2 AND o.or_status < 4 AND o.or_til_ik_ku_id = (SELECT "
+        "MAX(In_Transitt_Ik_Ku_Id) FROM innstillinger) ORDER BY o.or_id";
+    static constexpr const char* webOrderRoutines = R"(
+CREATE FUNCTION LumoraPOSOrderList(Avdnr varchar, Kassenr varchar) RETURNS TABLE (or_id int, or_ku_id int,
+    ku_navn varchar, ku_adresse1 varchar, ku_po_id varchar, po_navn varchar, ku_mobil varchar, ku_epost varchar,
+    SMSSendt text, MailSendt text, or_antkolli int, or_dato timestamp(3), Bb_Navn text, Melding text) AS $$
+  SELECT o.or_id, o.or_ku_id, k.ku_navn, k.ku_adresse1, k.ku_po_id, p.po_navn, k.ku_mobil, k.ku_epost,
+    NULL::text, NULL::text, o.or_antkolli, o.or_dato, 'Kort'::text, 'Ringes før henting'::text
+  FROM ordre o JOIN internkunde ik ON ik.ik_ku_id = o.or_utlevering_ik_ku_id AND ik.ik_avdelingsnummer = Avdnr
+  LEFT JOIN kunde k ON k.ku_id = o.or_ku_id LEFT JOIN poststed p ON p.po_id = k.ku_po_id
+  WHERE o.or_ordretype = 2 AND o.or_status < 4
+    AND o.or_til_ik_ku_id = (SELECT MAX(In_Transitt_Ik_Ku_Id) FROM innstillinger) ORDER BY o.or_id;
+$$ LANGUAGE sql;
+CREATE FUNCTION acf_ShopOrderDelivered(orid int, anid varchar) RETURNS void AS $$
+  INSERT INTO BOOKED_UTLEVERING SELECT COALESCE(MAX(CALL_NO), 0) + 1, orid, anid FROM BOOKED_UTLEVERING;
+  UPDATE ordre SET or_status = 4 WHERE or_id = orid;
+$$ LANGUAGE sql;
+)";
+    static QList<QVariantList> webOrders(sqlite3* handle, const QVariantList& arguments)
+    {
+        QString statement = QString::fromLatin1(webOrderList);
+        statement.replace(QLatin1String("$1"), QLatin1String("?"));
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(handle, statement.toUtf8().constData(), -1, &query, nullptr);
+        const QByteArray department = arguments.value(0).toString().toUtf8();
+        sqlite3_bind_text(query, 1, department.constData(), -1, SQLITE_TRANSIENT);
+        QList<QVariantList> rows;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            QVariantList row;
+            for (int c = 0; c < sqlite3_column_count(query); ++c)
+                row.append(SqliteProcedure::valueOf(sqlite3_column_value(query, c)));
+            rows.append(row);
+        }
+        sqlite3_finalize(query);
+        return rows;
+    }
+    static void deliverWebOrder(sqlite3_context* context, int, sqlite3_value** values)
+    {
+        sqlite3* handle = sqlite3_context_db_handle(context);
+        for (const char* sql : {"INSERT INTO BOOKED_UTLEVERING SELECT COALESCE(MAX(CALL_NO), 0) + 1, ?1, ?2 "
+                                "FROM BOOKED_UTLEVERING",
+                                "UPDATE ordre SET or_status = 4 WHERE or_id = ?1"}) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr);
+            sqlite3_bind_value(statement, 1, values[0]);
+            if (sqlite3_bind_parameter_count(statement) > 1)
+                sqlite3_bind_value(statement, 2, values[1]);
+            const int done = sqlite3_step(statement);
+            sqlite3_finalize(statement);
+            if (done != SQLITE_DONE) {
+                sqlite3_result_error(context, "acf_ShopOrderDelivered", -1);
+                return;
+            }
+        }
+        sqlite3_result_null(context);
+    }
+
     static std::mutex& guard()
     {
         static std::mutex mutex;
@@ -495,6 +618,9 @@ END $$ LANGUAGE plpgsql;
         }
         if (!broken)
             restordreStatus_.registerOn(handle);
+        webOrderList_.registerOn(handle);
+        sqlite3_create_function_v2(handle, "acf_ShopOrderDelivered", 2, SQLITE_UTF8, nullptr,
+                                   &deliverWebOrder, nullptr, nullptr, nullptr);
     }
 
     TestDatabase database_;
@@ -512,4 +638,13 @@ END $$ LANGUAGE plpgsql;
         {QStringLiteral("OL_ID"), QStringLiteral("TIL_AVDELING"), QStringLiteral("VA_ID"),
          QStringLiteral("ANTALL")},
         [](sqlite3* handle, const QVariantList&) { return bookTransfer(handle); }};
+    SqliteProcedure webOrderList_{
+        QStringLiteral("LumoraPOSOrderList"),
+        2,
+        {QStringLiteral("or_id"), QStringLiteral("or_ku_id"), QStringLiteral("ku_navn"),
+         QStringLiteral("ku_adresse1"), QStringLiteral("ku_po_id"), QStringLiteral("po_navn"),
+         QStringLiteral("ku_mobil"), QStringLiteral("ku_epost"), QStringLiteral("SMSSendt"),
+         QStringLiteral("MailSendt"), QStringLiteral("or_antkolli"), QStringLiteral("or_dato"),
+         QStringLiteral("Bb_Navn"), QStringLiteral("Melding")},
+        &webOrders};
 };
