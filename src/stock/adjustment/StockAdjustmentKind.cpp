@@ -87,8 +87,11 @@ const StockAdjustmentKind& StockAdjustmentKind::Discrepancy()
         QStringLiteral("StockAdjustmentLevel"),
         QString(),
         QStringLiteral("Beholdningsavvik"),
-        QStringLiteral("Scan, tast eller bruk \"Ny linje\" for å velge varen som skal korrigeres. Du blir "
-                       "deretter bedt om å taste faktisk beholdning. Alternativt kan du bruke håndterminal."),
+        QStringLiteral(
+            "Scan, tast eller bruk \"Ny linje\" for å velge varen som skal korrigeres. Du blir "
+            "deretter bedt om å taste faktisk beholdning. Alternativt kan du bruke håndterminal.\n\n"
+            "Du kan gå ut av vinduet med Tilbake knappen, for deretter å gå inn i vinduet igjen å fortsette "
+            "beholdningsavviket. Når du er ferdig med et beholdningsavvik, trykker du på Godkjenn."),
         QString(),
         QString(),
         QStringLiteral("Ingen tilgang. %1 (%2) holder allerede på med et Beholdningsavvik"),
