@@ -1,7 +1,10 @@
+#include "frame/ui/OppgiTekst.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "StockAdjustmentRig.h"
 #include "support/main/TestMain.h"
 
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -231,6 +234,47 @@ private Q_SLOTS:
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QCOMPARE(rig.bookings(), 1);
         QCOMPARE(rig.storedStatuses(), status);
+    }
+
+    void aRemarkWithAnApostropheIsSavedAndBookedUnchanged()
+    {
+        StockAdjustmentRig rig(Document::Transfer);
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        window.btnAvdeling->click();
+        whenModal<TfrmOppgiTekst>([](TfrmOppgiTekst* dialog) {
+            dialog->meText->setPlainText(QStringLiteral("Til Ola's lager"));
+            dialog->OKBtn->click();
+        });
+        window.btnMerknad->click();
+        QCOMPARE(window.lblMerknad->text(), QString("Til Ola's lager"));
+        rig.prompter.expectQuestion(approveQuestion(Document::Transfer), true);
+        rig.prompter.expectQuestion(rig.kind().printQuestion, false);
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(
+            rig.shop.connection().query("SELECT IF_INFO FROM INTERNFLYTTING").first("IF_INFO").toString(),
+            QString("Til Ola's lager"));
+        QCOMPARE(rig.backOffice.bookedTransfers().value(0, "IF_INFO").toString(), QString("Til Ola's lager"));
+    }
+
+    void withoutBookingAConsumptionIsOnlyApprovedInTheShop()
+    {
+        StockAdjustmentRig rig(Document::Consumption);
+        rig.ini.WriteString(QStringLiteral("General"), QStringLiteral("InternalConsumeUpdateLumoraTransfer"),
+                            QStringLiteral("0"));
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        rig.prompter.expectQuestion(approveQuestion(Document::Consumption), true);
+        rig.prompter.expectQuestion(rig.kind().printQuestion, false);
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.storedStatuses(), QString("1"));
+        QCOMPARE(rig.bookings(), 0);
+        rig.open();
+        QCOMPARE(rig.tables().LineCount(), 0);
     }
 
     void withoutTheBackOfficesDatabaseTheDocumentStaysSaved()
