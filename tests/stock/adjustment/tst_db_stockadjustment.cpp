@@ -327,6 +327,58 @@ private Q_SLOTS:
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
+    void theCloseDialogSpeaksOfTheDocument_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("dropQuestion");
+        QTest::addColumn<QString>("deleteQuestion");
+        const QString drop = QStringLiteral("Du vil miste endringene som er lagt inn. Avbryte likevel?");
+        QTest::newRow("transfer")
+            << Document::Transfer << "Lukk internflytting" << drop
+            << "Du vil miste dataene som er lagt inn (internflyttingen slettes). Avbryte likevel?";
+        QTest::newRow("consumption")
+            << Document::Consumption << "Lukk internforbruk" << drop
+            << "Du vil miste dataene som er lagt inn (internforbruket slettes). Avbryte likevel?";
+        QTest::newRow("discrepancy, dropped without a question")
+            << Document::Discrepancy << "Lukk varemottak"
+            << ""
+            << "Du vil miste dataene som er lagt inn (beholdningsavviket slettes). Avbryte likevel?";
+    }
+    void theCloseDialogSpeaksOfTheDocument()
+    {
+        QFETCH(Document, document);
+        QFETCH(QString, caption);
+        QFETCH(QString, dropQuestion);
+        QFETCH(QString, deleteQuestion);
+        StockAdjustmentRig rig(document);
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        saveAndClose(window);
+        QTRY_VERIFY(!rig.window);
+        TfrmStockAdjustment& again = rig.open();
+        rig.scan(QStringLiteral("1002"), 1);
+        if (!dropQuestion.isEmpty())
+            rig.prompter.expectQuestion(dropQuestion, true);
+        QString shownCaption;
+        whenModal<TfrmVaremottakLukk>([&shownCaption](TfrmVaremottakLukk* dialog) {
+            shownCaption = dialog->windowTitle();
+            dialog->btnCloseDoNotSave->click();
+        });
+        again.close();
+        QTRY_VERIFY(!rig.window);
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(rig.storedLines(), QString("1001 2"));
+        TfrmStockAdjustment& third = rig.open();
+        rig.prompter.expectQuestion(deleteQuestion, true);
+        whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnCloseAndDelete->click(); });
+        third.close();
+        QTRY_VERIFY(!rig.window);
+        QCOMPARE(rig.storedStatuses(), QString());
+        QCOMPARE(rig.storedLines(), QString());
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
     void theNextTransferredProductAsksForItsQuantity()
     {
         StockAdjustmentRig rig(Document::Transfer);
