@@ -33,7 +33,8 @@ const StockAdjustmentKind& StockAdjustmentKind::Transfer()
         QStringLiteral("internflyttingen"),
         QStringLiteral("Internflyttingen"),
         QStringLiteral("LumoraPOSInternflytting"),
-        QStringLiteral("InternalTransfer.txt")};
+        QStringLiteral("InternalTransfer.txt"),
+        QStringLiteral("terminaldata_Internflytting.txt")};
     return kind;
 }
 
@@ -69,7 +70,8 @@ const StockAdjustmentKind& StockAdjustmentKind::Consumption()
         QStringLiteral("internforbruket"),
         QStringLiteral("Internforbruket"),
         QStringLiteral("LumoraPOSInternforbruk"),
-        QStringLiteral("InternalConsume.txt")};
+        QStringLiteral("InternalConsume.txt"),
+        QStringLiteral("terminaldata_Internforbruk.txt")};
     return kind;
 }
 
@@ -108,6 +110,7 @@ const StockAdjustmentKind& StockAdjustmentKind::Discrepancy()
         QStringLiteral("beholdningsavviket"),
         QStringLiteral("Beholdningsavviket"),
         QStringLiteral("LumoraPOSBeholdningsavvik"),
-        QStringLiteral("StockAdjustment.txt")};
+        QStringLiteral("StockAdjustment.txt"),
+        QStringLiteral("terminaldata_Beholdningsavvik.txt")};
     return kind;
 }

@@ -379,6 +379,45 @@ private Q_SLOTS:
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
+    void theHandheldsLinesAreReadWholeBeforeTheDeviceForgetsThem_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("transfer: lines of their own with components")
+            << Document::Transfer << "1001 2; 5000 1; 5001 2; 5002 3; 1001 1; 99 4";
+        QTest::newRow("discrepancy: counted stock added up")
+            << Document::Discrepancy << "1001 3; 5000 1; 99 4";
+    }
+    void theHandheldsLinesAreReadWholeBeforeTheDeviceForgetsThem()
+    {
+        QFETCH(Document, document);
+        QFETCH(QString, lines);
+        StockAdjustmentRig rig(document);
+        TfrmStockAdjustment& window = rig.open();
+        rig.putOnDevice("1001,2\r\n5000,1\r\n1001,1\r\n99,4\r\n");
+        rig.prompter.expectMessage(QStringLiteral(
+            "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett linje\" for å "
+            "korrigere. Må gjøres før du kan registrere flere varer."));
+        window.btnReadTerminal->click();
+        QCOMPARE(rig.lineText(), lines.replace(QStringLiteral("99 4"), QStringLiteral(" 4")));
+        QCOMPARE(rig.tables().NameAt(rig.tables().LineCount() - 1),
+                 QString("Ukjent vare. (Skannet varenr.: 99)"));
+        QVERIFY(!QFile::exists(rig.deviceDataFile()));
+        QVERIFY(!window.btnAccept->isEnabled());
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void aFileThatCannotBeReadStaysOnTheDevice()
+    {
+        StockAdjustmentRig rig(Document::Consumption);
+        TfrmStockAdjustment& window = rig.open();
+        rig.putOnDevice("1001,to\r\n");
+        rig.prompter.expectMessageStartingWith(QString());
+        window.btnReadTerminal->click();
+        QCOMPARE(rig.tables().LineCount(), 0);
+        QVERIFY(QFile::exists(rig.deviceDataFile()));
+    }
+
     void theNextTransferredProductAsksForItsQuantity()
     {
         StockAdjustmentRig rig(Document::Transfer);
