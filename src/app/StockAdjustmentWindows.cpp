@@ -35,6 +35,7 @@ IEmployeeWindow* CreateStockAdjustmentWindow(const StockAdjustmentKind& kind, co
                                        },
                                        ProgramFolder::path()};
     adjustment.log = c.textLog;
+    adjustment.handheld = c.handheldConnections;
     Prompter* prompter = &c.prompter;
     StockAdjustmentWindowServices services{
         std::move(adjustment), EmployeeWindowDialogs::loginWindow(c.login),

@@ -6,8 +6,10 @@
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "frame/sidewindows/HandheldConnection.h"
 #include "stock/adjustment/StockAdjustmentBooking.h"
 #include "stock/adjustment/StockAdjustmentDialogs.h"
+#include "stock/adjustment/StockAdjustmentHandheld.h"
 #include "stock/adjustment/StockAdjustmentSlip.h"
 #include "stock/adjustment/StockAdjustmentStore.h"
 #include "stock/purchase/ComponentExpansion.h"
@@ -441,4 +443,73 @@ void StockAdjustment::PrintOverview()
                                  QDir(s_.programFolder).filePath(QStringLiteral("Report")),
                                  s_.locale};
     s_.print(StockAdjustmentSlip(std::move(head)).Overview(tables_));
+}
+
+void StockAdjustment::ReadTerminal()
+{
+    NoHandheldConnections none;
+    IHandheldConnectionFactory& handheld = s_.handheld ? *s_.handheld : none;
+    dialogs_.BeginHandheldExchange(QStringLiteral("Henter data fra håndterminalen"));
+    const auto done = qScopeGuard([this] {
+        dialogs_.EndHandheldExchange();
+        tables_.SetBatchMode(false);
+        notify();
+    });
+    const QList<HandheldDataFile::Entry> entries =
+        StockAdjustmentHandheld(
+            handheld, s_.ini, s_.clock, s_.prompter, s_.programFolder,
+            [this](const QString& text, int percent) { dialogs_.ShowStatus(text, percent); })
+            .Fetch(Kind().dataFileName);
+    db::MemTable& lines = tables_.lines;
+    GoodsReceiptProducts products(s_.connection);
+    for (const HandheldDataFile::Entry& entry : entries) {
+        tables_.SetBatchMode(true);
+        const QString scanned = entry.Terminal_Va_Id.trimmed();
+        const std::optional<GoodsReceiptProducts::Product> product = products.Find(scanned);
+        const int existing = product && Kind().mergesLines() ? tables_.RowOf(product->Va_Id) : -1;
+        if (existing >= 0) {
+            lines.setRecNo(existing);
+            lines.edit();
+            lines.setValue(Kind().quantityColumn,
+                           QVariant::fromValue(tables_.QuantityAt(existing) + entry.Antall));
+            lines.post();
+            continue;
+        }
+        lines.append();
+        lines.setValue(tables_.Column(QStringLiteral("TERMINAL_VA_ID")), scanned);
+        lines.setValue(Kind().quantityColumn, QVariant::fromValue(entry.Antall));
+        if (product) {
+            lines.setValue(tables_.Column(QStringLiteral("VA_ID")), product->Va_Id);
+            lines.setValue(tables_.Column(QStringLiteral("VA_NAVN")), product->Va_Navn.trimmed());
+            if (Kind().document == StockAdjustmentKind::Document::Transfer)
+                lines.setValue(QStringLiteral("IFL_PRIS"), QVariant::fromValue(product->Price));
+        } else {
+            lines.setValue(tables_.Column(QStringLiteral("VA_NAVN")),
+                           StockAdjustmentTables::UnknownProductName(scanned));
+        }
+        lines.post();
+        if (product && Kind().expandsComponents())
+            expandComponents(product->Va_Id, entry.Antall);
+    }
+    IsEdited = IsEdited || !entries.isEmpty();
+    if (tables_.HasUnknownVa_Id())
+        s_.prompter.showMessage(
+            QStringLiteral(
+                "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett linje\" "
+                "for å korrigere. Må gjøres før du kan registrere flere varer."),
+            TMsgDlgType::mtWarning);
+}
+
+void StockAdjustment::SendProductFile()
+{
+    if (!s_.prompter.confirm(QStringLiteral("Overføre varer"),
+                             QStringLiteral("Vil du oppdatere vareregisteret i terminalen?")))
+        return;
+    NoHandheldConnections none;
+    IHandheldConnectionFactory& handheld = s_.handheld ? *s_.handheld : none;
+    dialogs_.BeginHandheldExchange(QStringLiteral("Oppdaterer vareregisteret i håndterminalen"));
+    const auto done = qScopeGuard([this] { dialogs_.EndHandheldExchange(); });
+    StockAdjustmentHandheld(handheld, s_.ini, s_.clock, s_.prompter, s_.programFolder,
+                            [this](const QString& text, int percent) { dialogs_.ShowStatus(text, percent); })
+        .SendProductFile(s_.connection);
 }

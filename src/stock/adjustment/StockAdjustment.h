@@ -9,6 +9,7 @@
 #include <QString>
 
 class Clock;
+class IHandheldConnectionFactory;
 class IniAccess;
 class PrintJob;
 class Prompter;
@@ -35,6 +36,8 @@ struct StockAdjustmentServices
     QString programFolder;
     // The program's text log.
     std::function<void(const QString& line)> log = {};
+    // The handheld terminal; none: "Les terminal" and "Oppdater terminal med varer" find no terminal.
+    IHandheldConnectionFactory* handheld = nullptr;
     QLocale locale = QLocale();
 };
 
@@ -72,6 +75,11 @@ public:
     // True when the window may close.
     bool CloseQuery();
     void PrintOverview();
+    // "Les terminal": the handheld's scanned numbers and quantities become lines, unknown numbers lines
+    // without a product.
+    void ReadTerminal();
+    // "Oppdater terminal med varer".
+    void SendProductFile();
 
     bool CanApprove() const;
     bool DisplayAmounts() const { return DisplayAmounts_; }

@@ -40,6 +40,12 @@ public:
     // The close dialog: 0 keep open, 1 save and close, 2 close without saving, 3 delete and close.
     virtual int AskHowToClose(int lineCount) = 0;
 
+    // The progress window of a handheld exchange, shown until it ends, and its text and bar (a percentage;
+    // -1 leaves the bar) with the pending window events run.
+    virtual void BeginHandheldExchange(const QString& headline) = 0;
+    virtual void EndHandheldExchange() = 0;
+    virtual void ShowStatus(const QString& text, int percent) = 0;
+
     // The keypad's quantity, and setting it with the keypad's own checks: false when it refused.
     virtual Quantity KeypadQuantity() const = 0;
     virtual bool SetKeypadQuantity(Quantity quantity) = 0;

@@ -33,7 +33,8 @@ const StockAdjustmentKind& StockAdjustmentKind::Transfer()
         QStringLiteral("internflyttingen"),
         QStringLiteral("Internflyttingen"),
         QStringLiteral("LumoraPOSInternflytting"),
-        QStringLiteral("InternalTransfer.txt")};
+        QStringLiteral("InternalTransfer.txt"),
+        QStringLiteral("terminaldata_Internflytting.txt")};
     return kind;
 }
 
@@ -69,7 +70,8 @@ const StockAdjustmentKind& StockAdjustmentKind::Consumption()
         QStringLiteral("internforbruket"),
         QStringLiteral("Internforbruket"),
         QStringLiteral("LumoraPOSInternforbruk"),
-        QStringLiteral("InternalConsume.txt")};
+        QStringLiteral("InternalConsume.txt"),
+        QStringLiteral("terminaldata_Internforbruk.txt")};
     return kind;
 }
 
@@ -87,8 +89,11 @@ const StockAdjustmentKind& StockAdjustmentKind::Discrepancy()
         QStringLiteral("StockAdjustmentLevel"),
         QString(),
         QStringLiteral("Beholdningsavvik"),
-        QStringLiteral("Scan, tast eller bruk \"Ny linje\" for å velge varen som skal korrigeres. Du blir "
-                       "deretter bedt om å taste faktisk beholdning. Alternativt kan du bruke håndterminal."),
+        QStringLiteral(
+            "Scan, tast eller bruk \"Ny linje\" for å velge varen som skal korrigeres. Du blir "
+            "deretter bedt om å taste faktisk beholdning. Alternativt kan du bruke håndterminal.\n\n"
+            "Du kan gå ut av vinduet med Tilbake knappen, for deretter å gå inn i vinduet igjen å fortsette "
+            "beholdningsavviket. Når du er ferdig med et beholdningsavvik, trykker du på Godkjenn."),
         QString(),
         QString(),
         QStringLiteral("Ingen tilgang. %1 (%2) holder allerede på med et Beholdningsavvik"),
@@ -105,6 +110,7 @@ const StockAdjustmentKind& StockAdjustmentKind::Discrepancy()
         QStringLiteral("beholdningsavviket"),
         QStringLiteral("Beholdningsavviket"),
         QStringLiteral("LumoraPOSBeholdningsavvik"),
-        QStringLiteral("StockAdjustment.txt")};
+        QStringLiteral("StockAdjustment.txt"),
+        QStringLiteral("terminaldata_Beholdningsavvik.txt")};
     return kind;
 }

@@ -54,6 +54,8 @@ struct StockAdjustmentKind
     QString bookedWord;
     QString procedure;
     QString slipTemplate;
+    // The copy of the handheld's data file beside the program.
+    QString dataFileName;
 
     bool mergesLines() const { return document == Document::Discrepancy; }
     bool expandsComponents() const { return document != Document::Discrepancy; }

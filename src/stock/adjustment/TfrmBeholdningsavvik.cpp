@@ -4,6 +4,9 @@ TfrmBeholdningsavvik::TfrmBeholdningsavvik(StockAdjustmentWindowServices service
     : TfrmStockAdjustment(StockAdjustmentKind::Discrepancy(), std::move(services), parent)
 {
     setObjectName(QStringLiteral("frmBeholdningsavvik"));
+    // A window of its own size, not stretched over the main window.
+    SetFixedSize(true);
+    resize(994, 613);
 }
 
 #include "moc_TfrmBeholdningsavvik.cpp"

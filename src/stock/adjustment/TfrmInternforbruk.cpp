@@ -4,6 +4,9 @@ TfrmInternforbruk::TfrmInternforbruk(StockAdjustmentWindowServices services, QWi
     : TfrmStockAdjustment(StockAdjustmentKind::Consumption(), std::move(services), parent)
 {
     setObjectName(QStringLiteral("frmInternforbruk"));
+    // A window of its own size, not stretched over the main window.
+    SetFixedSize(true);
+    resize(792, 566);
 }
 
 #include "moc_TfrmInternforbruk.cpp"

@@ -3,16 +3,19 @@
 #include "frame/db/MemTableModel.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "frame/sidewindows/HaandTerminalDlg.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/Tastatur.h"
 #include "stock/adjustment/TfrmInternflyttingResultat.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -88,6 +91,9 @@ TfrmStockAdjustment::TfrmStockAdjustment(const StockAdjustmentKind& kind,
             addButton(QStringLiteral("Merknad..."), "btnMerknad", [this] { document_.TypeRemark(); });
         left->addWidget(btnMerknad);
     }
+    btnUpdateTerminal = addButton(QStringLiteral("Oppdater terminal med varer"), "btnUpdateTerminal",
+                                  [this] { document_.SendProductFile(); });
+    left->addWidget(btnUpdateTerminal);
     fraTastatur = new TfraTastatur(this);
     fraTastatur->Initialize();
     fraTastatur->setPrompter(&services_.adjustment.prompter);
@@ -121,6 +127,8 @@ TfrmStockAdjustment::TfrmStockAdjustment(const StockAdjustmentKind& kind,
             addButton(QStringLiteral("Avdeling"), "btnAvdeling", [this] { document_.ChooseDepartment(); }));
     bbtnEditQty = inColumn(addButton(QStringLiteral("Endre antall"), "bbtnEditQty",
                                      [this] { document_.ChangeCurrentQuantity(); }));
+    btnReadTerminal = inColumn(
+        addButton(QStringLiteral("Les terminal"), "btnReadTerminal", [this] { document_.ReadTerminal(); }));
     btnEditLine = inColumn(
         addButton(QStringLiteral("Endre linje"), "btnEditLine", [this] { document_.ChangeCurrentLine(); }));
     column->addStretch();
@@ -208,6 +216,7 @@ void TfrmStockAdjustment::refresh()
     btnAccept->setEnabled(document_.CanApprove());
     btnSearch->setEnabled(!unknown);
     edVa_Id->setVisible(!unknown);
+    btnReadTerminal->setVisible(!unknown);
     if (lblAvdeling)
         lblAvdeling->setText(tables.DepartmentText());
     if (lblMerknad)
@@ -279,6 +288,31 @@ int TfrmStockAdjustment::AskHowToClose(int lineCount)
     return dialog.ExecuteForStockAdjustment(kind.closeCaption, kind.closeText, kind.closeSaveCaption,
                                             kind.documentWord, lineCount,
                                             kind.document != StockAdjustmentKind::Document::Discrepancy);
+}
+
+void TfrmStockAdjustment::BeginHandheldExchange(const QString& headline)
+{
+    delete AfrmHaandTerminalDlg.data();
+    AfrmHaandTerminalDlg = new TfrmHaandTerminalDlg(this);
+    AfrmHaandTerminalDlg->Label1->setText(headline);
+    AfrmHaandTerminalDlg->show();
+    dbgOrdrelinje->setEnabled(false);
+}
+
+void TfrmStockAdjustment::EndHandheldExchange()
+{
+    delete AfrmHaandTerminalDlg.data();
+    dbgOrdrelinje->setEnabled(true);
+}
+
+void TfrmStockAdjustment::ShowStatus(const QString& text, int percent)
+{
+    if (AfrmHaandTerminalDlg) {
+        AfrmHaandTerminalDlg->lblProgress->setText(text);
+        if (percent >= 0)
+            AfrmHaandTerminalDlg->pbMain->setValue(percent);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 Quantity TfrmStockAdjustment::KeypadQuantity() const

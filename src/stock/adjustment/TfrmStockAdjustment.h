@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QPointer>
 
 class QLabel;
+class TfrmHaandTerminalDlg;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -64,6 +66,8 @@ public:
     QPushButton* bbtnEditQty;
     QPushButton* btnEditLine;
     QPushButton* btnMerknad = nullptr;
+    QPushButton* btnReadTerminal;
+    QPushButton* btnUpdateTerminal;
     QPushButton* sBtnLinesUp;
     QPushButton* sBtnLinesDown;
 
@@ -78,6 +82,9 @@ protected:
     std::optional<Department> ChooseDepartment() override;
     void ShowBookingResult(const db::Rows& result) override;
     int AskHowToClose(int lineCount) override;
+    void BeginHandheldExchange(const QString& headline) override;
+    void EndHandheldExchange() override;
+    void ShowStatus(const QString& text, int percent) override;
     Quantity KeypadQuantity() const override;
     bool SetKeypadQuantity(Quantity quantity) override;
 
@@ -91,4 +98,5 @@ private:
     StockAdjustment document_;
     std::unique_ptr<db::MemTableModel> model_;
     bool loaded_ = false;
+    QPointer<TfrmHaandTerminalDlg> AfrmHaandTerminalDlg;
 };

@@ -3,6 +3,7 @@
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
+#include "frame/sidewindows/FolderHandheldConnection.h"
 #include "frame/ui/Tastatur.h"
 #include "frame/ui/TastaturFull.h"
 #include "frame/ui/VelgTekst.h"
@@ -17,16 +18,21 @@
 #include "support/UpgradedSchema.h"
 #include "support/WhenModal.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 // A shop of department 12 with Kari (7) and Ola (8); the products 1001 "Melk" at 21,50, 1002 "Brød", the set
 // 5000 "Kaffesett" of 2 × 5001 "Kopp" and 3 × 5002 "Skål", and 6001 "Ramme" and 6002 "Glass", each the
-// other's component; the back office's database beside it, and the window of one stock adjustment over them;
-// the slips it prints are kept. Every approval books in the back office.
+// other's component; the back office's database beside it, a folder playing the handheld, and the window of
+// one stock adjustment over them; the slips it prints are kept. Every approval books in the back office.
 struct StockAdjustmentRig
 {
+    QTemporaryDir folder;
+    FolderHandheldConnections handheld{folder.filePath(QStringLiteral("terminal"))};
     TestDatabase shop;
     GoodsReceiptBackOffice backOffice;
     ScriptedPrompter prompter;
@@ -44,6 +50,8 @@ struct StockAdjustmentRig
         : document(kind)
     {
         TfraTastaturFull::setDefaultServices(nullptr, &layouts);
+        QDir().mkpath(folder.filePath(QStringLiteral("terminal/My Documents")));
+        QDir().mkpath(programFolder());
         upgradeToProgramSchema(shop);
         db::Connection& c = shop.connection();
         c.exec("UPDATE INNSTILLINGER SET IN_NAVN = 'Butikken', IN_ADR1 = 'Storgata 12', IN_AVDNR = '12', "
@@ -71,6 +79,18 @@ struct StockAdjustmentRig
         TfraTastaturFull::setDefaultServices(nullptr, nullptr);
     }
 
+    QString programFolder() const { return folder.filePath(QStringLiteral("program")); }
+    // The handheld's data file as it lies on the device.
+    QString deviceDataFile() const
+    {
+        return folder.filePath(QStringLiteral("terminal/My Documents/data.txt"));
+    }
+    void putOnDevice(const QByteArray& data)
+    {
+        QFile file(deviceDataFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
     const StockAdjustmentKind& kind() const
     {
         return document == StockAdjustmentKind::Document::Transfer      ? StockAdjustmentKind::Transfer()
@@ -93,8 +113,9 @@ struct StockAdjustmentRig
             },
             withBackOffice ? backOffice.connections() : BackOfficeDatabase::ConnectionFactory(),
             [this](const PrintJob& job) { printed.append(job); },
-            QString()};
+            programFolder()};
         adjustment.log = [this](const QString& line) { logged.append(line); };
+        adjustment.handheld = &handheld;
         StockAdjustmentWindowServices made{
             std::move(adjustment),
             [this](int, const QString&, QWidget*) -> std::optional<QPair<QString, QString>> {

@@ -1,7 +1,10 @@
+#include "frame/ui/OppgiTekst.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "StockAdjustmentRig.h"
 #include "support/main/TestMain.h"
 
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -233,6 +236,47 @@ private Q_SLOTS:
         QCOMPARE(rig.storedStatuses(), status);
     }
 
+    void aRemarkWithAnApostropheIsSavedAndBookedUnchanged()
+    {
+        StockAdjustmentRig rig(Document::Transfer);
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        window.btnAvdeling->click();
+        whenModal<TfrmOppgiTekst>([](TfrmOppgiTekst* dialog) {
+            dialog->meText->setPlainText(QStringLiteral("Til Ola's lager"));
+            dialog->OKBtn->click();
+        });
+        window.btnMerknad->click();
+        QCOMPARE(window.lblMerknad->text(), QString("Til Ola's lager"));
+        rig.prompter.expectQuestion(approveQuestion(Document::Transfer), true);
+        rig.prompter.expectQuestion(rig.kind().printQuestion, false);
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(
+            rig.shop.connection().query("SELECT IF_INFO FROM INTERNFLYTTING").first("IF_INFO").toString(),
+            QString("Til Ola's lager"));
+        QCOMPARE(rig.backOffice.bookedTransfers().value(0, "IF_INFO").toString(), QString("Til Ola's lager"));
+    }
+
+    void withoutBookingAConsumptionIsOnlyApprovedInTheShop()
+    {
+        StockAdjustmentRig rig(Document::Consumption);
+        rig.ini.WriteString(QStringLiteral("General"), QStringLiteral("InternalConsumeUpdateLumoraTransfer"),
+                            QStringLiteral("0"));
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        rig.prompter.expectQuestion(approveQuestion(Document::Consumption), true);
+        rig.prompter.expectQuestion(rig.kind().printQuestion, false);
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.storedStatuses(), QString("1"));
+        QCOMPARE(rig.bookings(), 0);
+        rig.open();
+        QCOMPARE(rig.tables().LineCount(), 0);
+    }
+
     void withoutTheBackOfficesDatabaseTheDocumentStaysSaved()
     {
         StockAdjustmentRig rig(Document::Consumption);
@@ -281,6 +325,97 @@ private Q_SLOTS:
             rig.scanAnswering(QStringLiteral("1001"), answer);
         QCOMPARE(rig.lineText(), lines);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void theCloseDialogSpeaksOfTheDocument_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("dropQuestion");
+        QTest::addColumn<QString>("deleteQuestion");
+        const QString drop = QStringLiteral("Du vil miste endringene som er lagt inn. Avbryte likevel?");
+        QTest::newRow("transfer")
+            << Document::Transfer << "Lukk internflytting" << drop
+            << "Du vil miste dataene som er lagt inn (internflyttingen slettes). Avbryte likevel?";
+        QTest::newRow("consumption")
+            << Document::Consumption << "Lukk internforbruk" << drop
+            << "Du vil miste dataene som er lagt inn (internforbruket slettes). Avbryte likevel?";
+        QTest::newRow("discrepancy, dropped without a question")
+            << Document::Discrepancy << "Lukk varemottak"
+            << ""
+            << "Du vil miste dataene som er lagt inn (beholdningsavviket slettes). Avbryte likevel?";
+    }
+    void theCloseDialogSpeaksOfTheDocument()
+    {
+        QFETCH(Document, document);
+        QFETCH(QString, caption);
+        QFETCH(QString, dropQuestion);
+        QFETCH(QString, deleteQuestion);
+        StockAdjustmentRig rig(document);
+        TfrmStockAdjustment& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 2);
+        saveAndClose(window);
+        QTRY_VERIFY(!rig.window);
+        TfrmStockAdjustment& again = rig.open();
+        rig.scan(QStringLiteral("1002"), 1);
+        if (!dropQuestion.isEmpty())
+            rig.prompter.expectQuestion(dropQuestion, true);
+        QString shownCaption;
+        whenModal<TfrmVaremottakLukk>([&shownCaption](TfrmVaremottakLukk* dialog) {
+            shownCaption = dialog->windowTitle();
+            dialog->btnCloseDoNotSave->click();
+        });
+        again.close();
+        QTRY_VERIFY(!rig.window);
+        QCOMPARE(shownCaption, caption);
+        QCOMPARE(rig.storedLines(), QString("1001 2"));
+        TfrmStockAdjustment& third = rig.open();
+        rig.prompter.expectQuestion(deleteQuestion, true);
+        whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnCloseAndDelete->click(); });
+        third.close();
+        QTRY_VERIFY(!rig.window);
+        QCOMPARE(rig.storedStatuses(), QString());
+        QCOMPARE(rig.storedLines(), QString());
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void theHandheldsLinesAreReadWholeBeforeTheDeviceForgetsThem_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("transfer: lines of their own with components")
+            << Document::Transfer << "1001 2; 5000 1; 5001 2; 5002 3; 1001 1; 99 4";
+        QTest::newRow("discrepancy: counted stock added up")
+            << Document::Discrepancy << "1001 3; 5000 1; 99 4";
+    }
+    void theHandheldsLinesAreReadWholeBeforeTheDeviceForgetsThem()
+    {
+        QFETCH(Document, document);
+        QFETCH(QString, lines);
+        StockAdjustmentRig rig(document);
+        TfrmStockAdjustment& window = rig.open();
+        rig.putOnDevice("1001,2\r\n5000,1\r\n1001,1\r\n99,4\r\n");
+        rig.prompter.expectMessage(QStringLiteral(
+            "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett linje\" for å "
+            "korrigere. Må gjøres før du kan registrere flere varer."));
+        window.btnReadTerminal->click();
+        QCOMPARE(rig.lineText(), lines.replace(QStringLiteral("99 4"), QStringLiteral(" 4")));
+        QCOMPARE(rig.tables().NameAt(rig.tables().LineCount() - 1),
+                 QString("Ukjent vare. (Skannet varenr.: 99)"));
+        QVERIFY(!QFile::exists(rig.deviceDataFile()));
+        QVERIFY(!window.btnAccept->isEnabled());
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
+    void aFileThatCannotBeReadStaysOnTheDevice()
+    {
+        StockAdjustmentRig rig(Document::Consumption);
+        TfrmStockAdjustment& window = rig.open();
+        rig.putOnDevice("1001,to\r\n");
+        rig.prompter.expectMessageStartingWith(QString());
+        window.btnReadTerminal->click();
+        QCOMPARE(rig.tables().LineCount(), 0);
+        QVERIFY(QFile::exists(rig.deviceDataFile()));
     }
 
     void theNextTransferredProductAsksForItsQuantity()
