@@ -47,10 +47,12 @@ bool PrivatePcscd::start()
     // What the service said when it ran before is not what it says now.
     QFile::remove(log_);
     daemon_.setProgram(QStringLiteral("unshare"));
-    daemon_.setArguments(
-        {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("mount --bind \"$0\" /run/pcscd && exec pcscd -f -i -c \"$1\" >\"$2\" 2>&1"), run_,
-         conf_, log_});
+    // The folder the service's clients look in is made only by its socket unit, which a machine without
+    // a service manager never starts.
+    daemon_.setArguments({QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("mkdir -p /run/pcscd && mount --bind \"$0\" /run/pcscd && exec "
+                                         "pcscd -f -i -c \"$1\" >\"$2\" 2>&1"),
+                          run_, conf_, log_});
     daemon_.start();
     // The service says it is ready once the virtual reader waits for its cards; its socket may come a
     // moment after.
