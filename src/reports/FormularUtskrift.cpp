@@ -148,12 +148,6 @@ TfrmFormularUtskrift::TfrmFormularUtskrift(LabelWindowServices services, QWidget
     }
 }
 
-TfrmFormularUtskrift::~TfrmFormularUtskrift()
-{
-    if (services_.handheldLink)
-        services_.handheldLink->SetOnActiveSyncEvent({});
-}
-
 bool TfrmFormularUtskrift::Execute(const QString& An_Id)
 {
     const int level =
@@ -558,6 +552,10 @@ void TfrmFormularUtskrift::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Here and not at the end of the window's life: freed with the main window, it would reach a link that is
+    // gone already; its handler finds the window gone.
+    if (services_.handheldLink)
+        services_.handheldLink->SetOnActiveSyncEvent({});
     TfrmGeneric::closeEvent(event);
 }
 

@@ -59,7 +59,6 @@ public:
     using Line = LabelHandheldMerge::Line;
 
     explicit TfrmFormularUtskrift(LabelWindowServices services, QWidget* parent = nullptr);
-    ~TfrmFormularUtskrift() override;
 
     // Logs the employee in and shows the window; false (and the window closed) when the login fails.
     bool Execute(const QString& An_Id);

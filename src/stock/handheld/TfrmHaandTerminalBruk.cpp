@@ -43,7 +43,8 @@ TfrmHaandTerminalBruk::TfrmHaandTerminalBruk(HaandTerminalBrukServices services,
     for (QPushButton* b : {btnOrder, btnLagVarebestilling, btnQuote, btnHelp, CancelBtn})
         layout->addWidget(b);
 
-    connect(btnHelp, &QPushButton::clicked, this, [] { Functions::ShowHelp(QStringLiteral("TfrmHaandTerminalBruk")); });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [] { Functions::ShowHelp(QStringLiteral("TfrmHaandTerminalBruk")); });
     connect(btnOrder, &QPushButton::clicked, this, &TfrmHaandTerminalBruk::newSale);
     connect(btnQuote, &QPushButton::clicked, this, &TfrmHaandTerminalBruk::newQuote);
     connect(btnLagVarebestilling, &QPushButton::clicked, this, &TfrmHaandTerminalBruk::purchaseOrder);

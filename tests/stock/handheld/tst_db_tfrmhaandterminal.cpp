@@ -2,7 +2,9 @@
 #include "frame/db/Connection.h"
 #include "frame/sidewindows/FolderHandheldConnection.h"
 #include "frame/sidewindows/FolderHandheldLink.h"
+#include "stock/handheld/HandheldLinesTarget.h"
 #include "stock/handheld/TfrmHaandTerminal.h"
+#include "stock/handheld/TfrmHaandTerminalBruk.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -59,11 +61,13 @@ private:
     }
 
     // Opens the workbench, runs the steps while it is open, and closes it with "Tilbake".
-    bool runWorkbench(const std::function<void(TfrmHaandTerminal&)>& steps)
+    bool runWorkbench(const std::function<void(TfrmHaandTerminal&)>& steps,
+                      std::function<std::unique_ptr<TfrmHaandTerminalBruk>(QWidget*)> useWindow = {})
     {
         HaandTerminalServices services{database_->connection(), ini_, prompter_, clock_, *connections_,
                                        program_.path(),         {},   {},        {},     link_.get()};
         services.login = [](int, QWidget*) { return std::optional<QPair<QString, QString>>({"10", "Kari"}); };
+        services.useWindow = std::move(useWindow);
         TfrmHaandTerminal window(std::move(services));
         QTimer::singleShot(0, &window, [&] {
             steps(window);
@@ -161,6 +165,53 @@ private Q_SLOTS:
                             "1012345678904  Bl\xe5"
                             "b\xe6r                        1234567890\r\n"
                             "7038010000010  Kaffe                              59.90\r\n"));
+    }
+
+    // Lines without a product number stay behind only when the employee goes on; a use carried out throws
+    // the workbench's data away.
+    void aUseTakesTheLinesWithAProduct()
+    {
+        QFile::remove(program_.filePath(QStringLiteral("terminaldata_edited.txt")));
+        writeFile(program_.filePath(QStringLiteral("terminaldata.txt")), "1001,2\r\n9999,1\r\n");
+        struct Sale final : IHandheldLinesTarget
+        {
+            explicit Sale(QStringList& added)
+                : added_(added)
+            {}
+            void AddLine(const QString& Va_Id, Quantity Antall) override
+            {
+                added_.append(Va_Id + QLatin1Char(':') + Antall.toString(QLocale::c()));
+            }
+            void Finish() override {}
+            QStringList& added_;
+        };
+        QStringList added;
+        int opened = 0;
+        const auto useWindow = [&](QWidget* parent) {
+            ++opened;
+            HaandTerminalBrukServices services{prompter_};
+            services.newSale = [&added](const QString&, const QString&) {
+                return std::make_unique<Sale>(added);
+            };
+            auto window = std::make_unique<TfrmHaandTerminalBruk>(std::move(services), parent);
+            QTimer::singleShot(0, window.get(), [w = window.get()] { w->btnOrder->click(); });
+            return window;
+        };
+        const QString question = QStringLiteral("Varelinjer uten varenr. blir ikke med. Fortsett likevel?");
+        prompter_.expectQuestion(question, false)
+            .expectQuestion(question, true)
+            .expectQuestion(QStringLiteral("Vil du opprette en ny bong?"), true);
+        QVERIFY(runWorkbench(
+            [&](TfrmHaandTerminal& window) {
+                window.btnBrukSom->click();
+                QCOMPARE(opened, 0);
+                window.btnBrukSom->click();
+            },
+            useWindow));
+        verifyPrompts();
+        QCOMPARE(added, QStringList{"1001:2"});
+        QVERIFY(!QFile::exists(program_.filePath(QStringLiteral("terminaldata.txt"))));
+        QVERIFY(!QFile::exists(program_.filePath(QStringLiteral("terminaldata_edited.txt"))));
     }
 };
 
