@@ -11,6 +11,8 @@
 #include "frame/Percent.h"
 #include "frame/Quantity.h"
 
+#include <optional>
+#include <QHash>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -38,7 +40,7 @@ struct LineColumns
     explicit LineColumns(const db::Rows& rows)
         : nr(rows.columnIndex(QStringLiteral("t_nr")))
         , id(rows.columnIndex(QStringLiteral("OL_ID")))
-        , product(rows.columnIndex(QStringLiteral("VA_ID")))
+        , product(rows.columnIndex(QStringLiteral("OL_VA_ID")))
         , quantity(rows.columnIndex(QStringLiteral("OL_ANTALL")))
         , price(rows.columnIndex(QStringLiteral("OL_SALGSPRIS")))
         , discount(rows.columnIndex(QStringLiteral("OL_RABATT")))
@@ -80,6 +82,36 @@ struct PaymentColumns
     int nr, amount, form, currency, rate, reference;
 };
 
+// The shop's id of each product the lines name, looked up once per name as the lines write it (the sale
+// stores the name as it was scanned, which may differ in case), rather than joined for every line.
+class LineProducts
+{
+public:
+    explicit LineProducts(db::Connection& connection)
+        : connection_(connection)
+    {}
+
+    // Null when the shop has no such product: the line is then left out.
+    const QString* idOf(const QVariant& named)
+    {
+        if (named.isNull())
+            return nullptr;
+        const QString name = named.toString();
+        auto found = ids_.constFind(name);
+        if (found == ids_.constEnd()) {
+            const db::Rows rows =
+                connection_.queryPrepared(QStringLiteral("SELECT VA_ID FROM VARE WHERE VA_ID = ?"), {name});
+            found = ids_.insert(name, rows.isEmpty() ? std::optional<QString>()
+                                                     : rows.value(0, 0).toString().trimmed());
+        }
+        return found->has_value() ? &found->value() : nullptr;
+    }
+
+private:
+    db::Connection& connection_;
+    QHash<QString, std::optional<QString>> ids_;
+};
+
 // Quantity × price less the discount in percent, including VAT; exact to the millionth.
 Money lineAmountInclVat(const db::Rows& lines, const LineColumns& column, int row)
 {
@@ -102,13 +134,17 @@ struct LineTotals
 };
 
 // A receipt's lines, each product known to the shop, and what they come to.
-LineTotals appendLines(QString& text, const db::Rows& lines, const LineColumns& column, int& line, qint64 nr)
+LineTotals appendLines(QString& text, const db::Rows& lines, const LineColumns& column,
+                       LineProducts& products, int& line, qint64 nr)
 {
     static const QString ctLine = QStringLiteral("ctLine");
     static const QString saleLine = SaftBasicIds::lineType(SaftBasicIds::SaleLine);
     LineTotals totals;
     SaftTextWriter out(text, TransactionDepth + 1);
     for (; line < lines.size() && lines.value(line, column.nr).toLongLong() == nr; ++line) {
+        const QString* product = products.idOf(lines.value(line, column.product));
+        if (!product)
+            continue;
         const Money in = lineAmountInclVat(lines, column, line);
         const Money ex = lineAmountExclVat(lines, column, line, in);
         totals.inclVat += in;
@@ -118,7 +154,7 @@ LineTotals appendLines(QString& text, const db::Rows& lines, const LineColumns& 
         out.element(QStringLiteral("nr"), olId);
         out.element(QStringLiteral("lineID"), olId);
         out.element(QStringLiteral("lineType"), saleLine);
-        out.element(QStringLiteral("artID"), lines.value(line, column.product).toString().trimmed());
+        out.element(QStringLiteral("artID"), *product);
         out.element(QStringLiteral("qnt"), amount(Money::fromSqlValue(lines.value(line, column.quantity))));
         out.element(QStringLiteral("lineAmntIn"), amount(in));
         out.element(QStringLiteral("lineAmntEx"), amount(ex));
@@ -352,10 +388,9 @@ void SaftJournal::addCashTransactions(QString& text, const std::function<void()>
         "= "
         "o.OR_AN_ID WHERE s.t_nr BETWEEN ? AND ? ORDER BY s.t_nr");
     const QString lines = QStringLiteral(
-        "SELECT s.t_nr, l.OL_ID, v.VA_ID, l.OL_ANTALL, l.OL_SALGSPRIS, l.OL_RABATT, l.OL_MVASATS FROM "
-        "saft_ordre "
-        "s JOIN ORDRELINJE l ON l.OL_OR_ID = s.t_or_id JOIN VARE v ON v.VA_ID = l.OL_VA_ID WHERE s.t_nr "
-        "BETWEEN ? AND ? ORDER BY s.t_nr, l.OL_ID");
+        "SELECT s.t_nr, l.OL_ID, l.OL_VA_ID, l.OL_ANTALL, l.OL_SALGSPRIS, l.OL_RABATT, l.OL_MVASATS FROM "
+        "saft_ordre s JOIN ORDRELINJE l ON l.OL_OR_ID = s.t_or_id WHERE s.t_nr BETWEEN ? AND ? ORDER BY "
+        "s.t_nr, l.OL_ID");
     const QString payments = QStringLiteral(
         "SELECT s.t_nr, b.BT_ID, b.BT_BF_ID, b.BT_BELOP, b.BT_VU_KURS, f.BF_VU_ID, (SELECT MIN(i.BBI_TRANID) "
         "FROM BETALINGBANKINFO i WHERE i.BBI_BT_ID = b.BT_ID) AS BBI_TRANID FROM saft_ordre s JOIN BETALING "
@@ -363,6 +398,7 @@ void SaftJournal::addCashTransactions(QString& text, const std::function<void()>
         "ON b.BT_OR_ID = s.t_or_id JOIN BETALINGFORM f ON f.BF_ID = b.BT_BF_ID WHERE s.t_nr BETWEEN ? AND ? "
         "ORDER BY s.t_nr, b.BT_ID");
     // The batches' statements are the same every time: kept prepared.
+    LineProducts products(connection_);
     QString linesText;
     QString paymentsText;
     for (qint64 first = 1;; first += BatchSize) {
@@ -381,7 +417,7 @@ void SaftJournal::addCashTransactions(QString& text, const std::function<void()>
         for (int i = 0; i < receiptRows.size(); ++i) {
             const qint64 nr = receiptRows.value(i, receiptColumn.nr).toLongLong();
             linesText.clear();
-            const LineTotals totals = appendLines(linesText, lineRows, lineColumn, line, nr);
+            const LineTotals totals = appendLines(linesText, lineRows, lineColumn, products, line, nr);
             paymentsText.clear();
             const QString rounding =
                 appendPayments(paymentsText, paymentRows, paymentColumn, payment, nr, localCurrency_);

@@ -4,62 +4,42 @@
 #include "frame/Exception.h"
 
 #include <algorithm>
+#include <QStringBuilder>
 
 SaftTextWriter::SaftTextWriter(QString& text, int depth)
     : text_(text)
     , depth_(depth)
 {}
 
+// Each tag goes onto the text in one append: the text is grown millions of times in an export.
 void SaftTextWriter::open(const QString& name)
 {
-    indent();
-    text_ += QLatin1Char('<');
-    tag(name);
-    text_ += QLatin1Char('>');
+    text_ += indent() % QLatin1Char('<') % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1Char('>');
     ++depth_;
 }
 
 void SaftTextWriter::close(const QString& name)
 {
     --depth_;
-    indent();
-    text_ += QLatin1String("</");
-    tag(name);
-    text_ += QLatin1Char('>');
+    text_ += indent() % QLatin1String("</") % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1Char('>');
 }
 
 void SaftTextWriter::element(const QString& name, const QString& value)
 {
-    indent();
-    text_ += QLatin1Char('<');
-    tag(name);
-    text_ += QLatin1Char('>');
+    text_ += indent() % QLatin1Char('<') % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1Char('>');
     escaped(value, name);
-    text_ += QLatin1String("</");
-    tag(name);
-    text_ += QLatin1Char('>');
+    text_ += QLatin1String("</") % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1Char('>');
 }
 
 void SaftTextWriter::empty(const QString& name)
 {
-    indent();
-    text_ += QLatin1Char('<');
-    tag(name);
-    text_ += QLatin1String("/>");
+    text_ += indent() % QLatin1Char('<') % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1String("/>");
 }
 
-void SaftTextWriter::indent()
+QStringView SaftTextWriter::indent() const
 {
-    static const QString blanks(128, QLatin1Char(' '));
-    text_ += QLatin1Char('\n');
-    text_ += QStringView(blanks).first(std::min<qsizetype>(4 * depth_, blanks.size()));
-}
-
-void SaftTextWriter::tag(const QString& name)
-{
-    text_ += SaftSchema::Prefix;
-    text_ += QLatin1Char(':');
-    text_ += name;
+    static const QString blanks = QLatin1Char('\n') + QString(128, QLatin1Char(' '));
+    return QStringView(blanks).first(1 + std::min<qsizetype>(4 * depth_, blanks.size() - 1));
 }
 
 // The escapes of the document's writer; characters it refuses are refused here too.

@@ -21,8 +21,8 @@ public:
     void empty(const QString& name);
 
 private:
-    void indent();
-    void tag(const QString& name);
+    // A new line and the blanks of the current depth.
+    QStringView indent() const;
     void escaped(const QString& value, const QString& name);
 
     QString& text_;

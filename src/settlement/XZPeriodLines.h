@@ -22,6 +22,8 @@ public:
     // group's id, else "-100"); CREDIT_SALE (1 when the receipt has a credit payment); RETURN_LINE (1 when
     // the line has a return reason); GIFT_CARD (1 when the product is an active gift card).
     static const QString Table;
+    // The payments of the same receipts, in receipt then payment order: OR_ID, BT_ID, BT_BF_ID, BT_BELOP.
+    static const QString Payments;
 
     explicit XZPeriodLines(db::Connection& connection);
     ~XZPeriodLines();

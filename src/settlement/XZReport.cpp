@@ -11,6 +11,7 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "settlement/StoreSummary.h"
+#include "settlement/XZPeriodLines.h"
 #include "settlement/XZReportFormat.h"
 #include "settlement/XZReportSections.h"
 
@@ -76,8 +77,9 @@ struct XZFigures
     qint64 drawerOpenings = 0;
 };
 
-const QString periodPayments = QStringLiteral("SELECT SUM(BT_BELOP) FROM BETALING JOIN ORDRE ON "
-                                              "(BT_OR_ID=OR_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0");
+// The period's payments as XZPeriodLines holds them.
+const QString periodPayments =
+    QStringLiteral("SELECT SUM(BT_BELOP) FROM %1 WHERE 1=1").arg(XZPeriodLines::Payments);
 
 XZFigures readFigures(db::Connection& connection, qint64 openSettlement)
 {
@@ -104,8 +106,9 @@ XZFigures readFigures(db::Connection& connection, qint64 openSettlement)
                       QStringLiteral("SELECT COUNT(*) FROM ORDRE WHERE OR_OP_ID IS NULL AND OR_STATUS=0"));
     f.cashSales =
         countOf(connection, QStringLiteral("SELECT COUNT(*) FROM ORDRE WHERE OR_OP_ID IS NULL AND "
-                                           "OR_STATUS=0 AND NOT EXISTS (SELECT 1 FROM BETALING WHERE "
-                                           "BT_OR_ID=OR_ID AND BT_BF_ID=6)"));
+                                           "OR_STATUS=0 AND OR_ID NOT IN (SELECT OR_ID FROM %1 WHERE "
+                                           "BT_BF_ID=6)")
+                                .arg(XZPeriodLines::Payments));
     f.drawerOpenings = countOf(
         connection, QStringLiteral("SELECT COUNT(*) FROM LOGG WHERE LO_OP_ID IS NULL AND LO_LT_ID=1"));
     return f;

@@ -42,6 +42,32 @@ QString XZReportSections::amount(Money value, int width) const
     return XZFormat::amount(value, width, locale_);
 }
 
+// The figures of the sections that each take one set of the period's lines, read in one scan of them: each
+// sum adds the lines of its set in the order its own scan would, and leaves the others out.
+const db::Rows& XZReportSections::lineFigures()
+{
+    if (!lineFigures_) {
+        const QString kept = QStringLiteral("OL_SLETTET=0");
+        const QString returned = kept + QStringLiteral(" AND OL_ANTALL<0 AND CREDIT_SALE=0");
+        const QString discounted = kept + QStringLiteral(" AND OL_RABATT <> 0");
+        const QString corrected = QStringLiteral("OL_SLETTET=1 AND OL_KORREKSJON=1");
+        const QString credit = kept + QStringLiteral(" AND CREDIT_SALE=1");
+        lineFigures_ = connection_.query(
+            QStringLiteral(
+                "SELECT SUM(CASE WHEN %1 THEN CASE WHEN OL_ANTALL>=0 THEN 1 ELSE 0 END * LINE_VALUE END) "
+                "TOTAL, SUM(CASE WHEN %1 THEN CASE WHEN OL_ANTALL<0 THEN 1 ELSE 0 END * LINE_VALUE END) "
+                "RETUR, SUM(CASE WHEN %1 THEN LINE_VALUE END) NETTO, COUNT(DISTINCT CASE WHEN %2 THEN OL_ID "
+                "END) RETURNS_COUNT, SUM(CASE WHEN %2 THEN LINE_VALUE END) RETURNS_SUM, COUNT(DISTINCT CASE "
+                "WHEN %3 THEN OL_ID END) DISCOUNT_COUNT, SUM(CASE WHEN %3 THEN "
+                "(OL_ANTALL*OL_SALGSPRIS)*((OL_RABATT)/100) END) DISCOUNT_SUM, COUNT(CASE WHEN %4 THEN 1 "
+                "END) CORRECTION_COUNT, SUM(CASE WHEN %4 THEN LINE_VALUE END)*-1 CORRECTION_SUM, "
+                "COUNT(DISTINCT CASE WHEN %5 THEN OR_ID END) CREDIT_COUNT, SUM(CASE WHEN %5 THEN LINE_VALUE "
+                "END) CREDIT_SUM FROM %6")
+                .arg(kept, returned, discounted, corrected, credit, XZPeriodLines::Table));
+    }
+    return *lineFigures_;
+}
+
 void XZReportSections::PrintSalesPerCustomer(PrintJob& job)
 {
     const db::Rows rows = connection_.query(
@@ -165,10 +191,10 @@ void XZReportSections::PrintGiftCardSpecification(PrintJob& job)
 {
     // Issued before redeemed, credit notes before gift cards: the same order on every engine.
     const QString payments = QStringLiteral("SELECT %1 Rekkefolge, BF_ID, BF_NAVN, '%2' Retning, (SELECT "
-                                            "COALESCE(SUM(BT_BELOP),0)%3 FROM ORDRE JOIN "
-                                            "BETALING ON (OR_ID=BT_OR_ID) AND BT_BF_ID IN (%4) AND OR_OP_ID "
-                                            "IS NULL AND OR_STATUS=0 AND BT_BELOP%5) "
-                                            "Belop FROM BETALINGFORM WHERE BF_ID=%6");
+                                            "COALESCE(SUM(BT_BELOP),0)%3 FROM ") +
+                             XZPeriodLines::Payments +
+                             QStringLiteral(" WHERE BT_BF_ID IN (%4) AND BT_BELOP%5) Belop FROM BETALINGFORM "
+                                            "WHERE BF_ID=%6");
     const QString sql =
         payments.arg(QStringLiteral("1"), QStringLiteral("UTSTEDT"), QStringLiteral("*-1"),
                      QStringLiteral("3"), QStringLiteral("<0"), QStringLiteral("3")) +
@@ -197,8 +223,9 @@ void XZReportSections::printReceiptsPaidWith(PrintJob& job, const QString& title
 {
     const db::Rows rows = connection_.query(
         QStringLiteral(
-            "select or_id, an_navn from ordre join ansatt on or_an_id=an_id where or_op_id is null "
-            "and or_status=0 and exists (select 1 from betaling where bt_or_id=or_id and bt_bf_id=?)"),
+            "select distinct p.or_id, an_navn from %1 p join ordre o on o.or_id=p.or_id join ansatt on "
+            "o.or_an_id=an_id where p.bt_bf_id=? order by p.or_id")
+            .arg(XZPeriodLines::Payments),
         {tender});
     job.emptyLine();
     job.print(title);
@@ -322,10 +349,7 @@ void XZReportSections::AddZeroVatLines(SaftElement& report)
 
 void XZReportSections::PrintGrandTotal(PrintJob& job)
 {
-    const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT SUM(CASE WHEN OL_ANTALL>=0 THEN 1 ELSE 0 END * %1) TOTAL, SUM(CASE WHEN "
-                       "OL_ANTALL<0 THEN 1 ELSE 0 END * %1) RETUR, SUM(%1) NETTO FROM %2%3")
-            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, sectionLinesKept));
+    const db::Rows& rows = lineFigures();
     totals_.grandTotalSales = Money::fromSqlValue(rows.first("TOTAL"));
     totals_.grandTotalReturns = Money::fromSqlValue(rows.first("RETUR"));
     totals_.grandTotalNet = Money::fromSqlValue(rows.first("NETTO"));
@@ -376,23 +400,18 @@ void XZReportSections::printCountAndAmount(PrintJob& job, const QString& head, b
 
 void XZReportSections::PrintReturns(PrintJob& job)
 {
-    const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT COUNT(DISTINCT OL_ID) ANTALL, SUM(%1) SUMINKLMVA FROM %2%3 AND OL_ANTALL<0%4")
-            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, sectionLinesKept, sectionNoCreditSale));
-    totals_.returnsCount = rows.first("ANTALL").toLongLong();
-    totals_.returnsTotal = Money::fromSqlValue(rows.first("SUMINKLMVA"));
+    const db::Rows& rows = lineFigures();
+    totals_.returnsCount = rows.first("RETURNS_COUNT").toLongLong();
+    totals_.returnsTotal = Money::fromSqlValue(rows.first("RETURNS_SUM"));
     printCountAndAmount(job, QStringLiteral("RETURER               Antall     Beløp"), true,
                         totals_.returnsCount, totals_.returnsTotal);
 }
 
 void XZReportSections::PrintDiscounts(PrintJob& job)
 {
-    const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT COUNT(DISTINCT OL_ID) ANTALL, SUM((OL_ANTALL*OL_SALGSPRIS)*((OL_RABATT)/100)) "
-                       "RABATT FROM %1%2 AND OL_RABATT <> 0")
-            .arg(XZPeriodLines::Table, sectionLinesKept));
-    totals_.discountCount = rows.first("ANTALL").toLongLong();
-    totals_.discountTotal = Money::fromSqlValue(rows.first("RABATT"));
+    const db::Rows& rows = lineFigures();
+    totals_.discountCount = rows.first("DISCOUNT_COUNT").toLongLong();
+    totals_.discountTotal = Money::fromSqlValue(rows.first("DISCOUNT_SUM"));
     printCountAndAmount(job, QStringLiteral("RABATTER              Antall     Beløp"), false,
                         totals_.discountCount, totals_.discountTotal);
 }
@@ -405,11 +424,9 @@ void XZReportSections::PrintTraining(PrintJob& job)
 void XZReportSections::PrintCreditSales(PrintJob& job, SaftElement& report)
 {
     // Deleted lines are left out: they are cancelled by their corrections and would double the figure.
-    const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT COUNT(DISTINCT OR_ID) Antall, SUM(%1) Belop FROM %2%3 AND CREDIT_SALE=1")
-            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table, sectionLinesKept));
-    const qint64 count = rows.first("Antall").toLongLong();
-    const Money sum = Money::fromSqlValue(rows.first("Belop"));
+    const db::Rows& rows = lineFigures();
+    const qint64 count = rows.first("CREDIT_COUNT").toLongLong();
+    const Money sum = Money::fromSqlValue(rows.first("CREDIT_SUM"));
     XZFormat::emphasised(job, QStringLiteral("UTLEVERINGER (KREDITT)Antall     Beløp"));
     job.print(XZFormat::left(QString(), 18) + "  " + amount(Money::fromUnits(count), 8) + "  " +
               amount(sum, 8));
@@ -441,10 +458,11 @@ void XZReportSections::AddArtGroups(SaftElement& report)
 void XZReportSections::AddPayments(SaftElement& report)
 {
     // The settlement books the second bank tender's payments as the bank terminal's; so does the report.
-    const db::Rows rows = connection_.query(QStringLiteral(
-        "SELECT CASE WHEN BF_ID=10 THEN 2 ELSE BF_ID END BF_ID, COUNT(DISTINCT BT_ID) Antall, SUM(BT_BELOP) "
-        "Belop FROM ORDRE JOIN BETALING ON (BT_OR_ID=OR_ID) JOIN BETALINGFORM ON (BT_BF_ID=BF_ID) WHERE "
-        "OR_OP_ID IS NULL AND OR_STATUS=0 GROUP BY CASE WHEN BF_ID=10 THEN 2 ELSE BF_ID END ORDER BY 1"));
+    const db::Rows rows = connection_.query(
+        QStringLiteral("SELECT CASE WHEN BF_ID=10 THEN 2 ELSE BF_ID END BF_ID, COUNT(DISTINCT BT_ID) Antall, "
+                       "SUM(BT_BELOP) Belop FROM %1 JOIN BETALINGFORM ON (BT_BF_ID=BF_ID) GROUP BY CASE WHEN "
+                       "BF_ID=10 THEN 2 ELSE BF_ID END ORDER BY 1")
+            .arg(XZPeriodLines::Payments));
     SaftElement& payments = report.child(QStringLiteral("reportPayments"));
     const auto add = [&payments](const QString& type, qint64 count, const QString& sum) {
         payments.add(QStringLiteral("reportPayment"))
@@ -467,16 +485,13 @@ void XZReportSections::AddOpeningChangeFloat(SaftElement& report, Money openingC
 
 void XZReportSections::AddCorrectionLines(SaftElement& report)
 {
-    const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT COUNT(*) Antall, SUM(%1)*-1 SumInklMva FROM %2 WHERE OL_SLETTET=1 AND "
-                       "OL_KORREKSJON=1")
-            .arg(QStringLiteral("LINE_VALUE"), XZPeriodLines::Table));
+    const db::Rows& rows = lineFigures();
     report.child(QStringLiteral("reportCorrLines"))
         .add(QStringLiteral("reportCorrLine"))
         .set(QStringLiteral("corrLineType"), QStringLiteral("Annulert innslått linje"))
-        .set(QStringLiteral("corrLineNum"), rows.first("Antall").toLongLong())
+        .set(QStringLiteral("corrLineNum"), rows.first("CORRECTION_COUNT").toLongLong())
         .set(QStringLiteral("corrLineAmnt"),
-             ReceiptSignature::FormatSaftAmount(Money::fromSqlValue(rows.first("SumInklMva"))));
+             ReceiptSignature::FormatSaftAmount(Money::fromSqlValue(rows.first("CORRECTION_SUM"))));
 }
 
 void XZReportSections::AddOtherCorrections(SaftElement& report)

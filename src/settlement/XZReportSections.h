@@ -1,15 +1,17 @@
 #pragma once
 
+#include "frame/db/Connection.h"
 #include "frame/Money.h"
 #include "settlement/Kasseoppgjor.h"
 #include "settlement/XZPeriodLines.h"
 
+#include <optional>
 #include <QList>
 #include <QLocale>
 
 namespace db {
 class Connection;
-}
+} // namespace db
 class IniAccess;
 class PrintJob;
 class SaftElement;
@@ -69,10 +71,12 @@ private:
     void printCountAndAmount(PrintJob& job, const QString& head, bool emptyLineFirst, qint64 count,
                              Money amount);
     QString amount(Money value, int width) const;
+    const db::Rows& lineFigures();
 
     db::Connection& connection_;
     const IniAccess& ini_;
     QLocale locale_;
     XZSectionTotals totals_;
     XZPeriodLines periodLines_;
+    std::optional<db::Rows> lineFigures_;
 };

@@ -280,6 +280,8 @@ void Connection::configurePostgres()
     PQsetNoticeReceiver(handle, &receivePostgresNotice, this);
     // Notices such as "already exists, skipping" from re-runnable scripts are no news to the user.
     QString settings = QStringLiteral("SET synchronous_commit = on; SET client_min_messages = warning;");
+    // A till's statements are short or run once: compiling one to machine code costs more than it saves.
+    settings += QStringLiteral(" SET jit = off;");
     const QString zone = localTimeZoneName();
     if (!zone.isEmpty())
         settings += QStringLiteral(" SET TimeZone = '%1';").arg(zone);

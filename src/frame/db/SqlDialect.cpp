@@ -85,6 +85,7 @@ public:
     }
 
     QString shrinkDatabase() const override { return QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"); }
+    QString temporaryTableStatistics(const QString&) const override { return {}; }
     QString beginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QStringList schemaPrerequisites() const override { return {}; }
 
@@ -195,6 +196,10 @@ public:
     }
 
     QString shrinkDatabase() const override { return QStringLiteral("VACUUM"); }
+    QString temporaryTableStatistics(const QString& table) const override
+    {
+        return QStringLiteral("ANALYZE ") + table;
+    }
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
     QStringList schemaPrerequisites() const override
     {

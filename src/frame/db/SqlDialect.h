@@ -114,6 +114,10 @@ public:
     // Maintenance after a backup: fresh statistics, then giving free log space back.
     QString updateStatistics() const { return QStringLiteral("ANALYZE"); }
     virtual QString shrinkDatabase() const = 0;
+    // The statement that gives the planner the size and values of a temporary table just filled, or nothing
+    // where the engine needs none: PostgreSQL never gathers them itself for a temporary table and, without
+    // them, may scan a large one once for every row of another.
+    virtual QString temporaryTableStatistics(const QString& table) const = 0;
 
     // Statement that starts a writing transaction.
     virtual QString beginTransaction() const = 0;
