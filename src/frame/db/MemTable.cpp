@@ -29,6 +29,17 @@ template <typename T> T fixedPointFrom(const QVariant& value)
     throw Exception(QStringLiteral("Verdien %1 passer ikke i feltet").arg(value.toString()));
 }
 
+// The row of the record id; -1 when it is gone. A walk over the lines mostly comes back to the row it
+// started on, so a long table is searched only when it does not.
+template <typename Rows> int rowOfRecId(const Rows& rows, int current, int recId)
+{
+    if (current >= 0 && current < rows.size() && rows.at(current).recId == recId)
+        return current;
+    const auto found =
+        std::find_if(rows.cbegin(), rows.cend(), [recId](const auto& row) { return row.recId == recId; });
+    return found == rows.cend() ? -1 : int(found - rows.cbegin());
+}
+
 QString escaped(QString text)
 {
     return text.replace(u'\\', QStringLiteral("\\\\"))
@@ -282,21 +293,17 @@ MemTable::Bookmark MemTable::bookmark() const
 
 bool MemTable::bookmarkValid(Bookmark bookmark) const
 {
-    return std::any_of(rows_.cbegin(), rows_.cend(),
-                       [bookmark](const Row& row) { return row.recId == bookmark; });
+    return rowOfRecId(rows_, current_, bookmark) >= 0;
 }
 
 void MemTable::gotoBookmark(Bookmark bookmark)
 {
     checkBrowseMode();
-    for (int row = 0; row < rows_.size(); ++row) {
-        if (rows_[row].recId == bookmark) {
-            eof_ = bof_ = false;
-            moveTo(row);
-            return;
-        }
-    }
-    throw Exception(QStringLiteral("%1: Record not found").arg(name_));
+    const int row = rowOfRecId(rows_, current_, bookmark);
+    if (row < 0)
+        throw Exception(QStringLiteral("%1: Record not found").arg(name_));
+    eof_ = bof_ = false;
+    moveTo(row);
 }
 
 int MemTable::recId() const
