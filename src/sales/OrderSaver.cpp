@@ -437,8 +437,9 @@ void OrderSaver::addJournal(const QString& FAn_Id, qint64 orId, qint64 firstId)
         QStringLiteral("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_MERKNADER, "
                        "LO_OR_ID) VALUES (?, ?, ?, %1, ?, ?)")
             .arg(connection_.dialect().now());
-    connection_.exec(insert, {firstId, FAn_Id, ltReceipt, QStringLiteral("Ordre %1").arg(orId), QVariant()});
-    connection_.exec(insert, {firstId + 1, FAn_Id, ltOrderSaved, QVariant(), orId});
+    connection_.runTogether(
+        {{insert, {firstId, FAn_Id, ltReceipt, QStringLiteral("Ordre %1").arg(orId), QVariant()}},
+         {insert, {firstId + 1, FAn_Id, ltOrderSaved, QVariant(), orId}}});
 }
 
 void OrderSaver::fail(ReceiptTables& tables, qint64 orId, const QString& error, const QString& databaseText,

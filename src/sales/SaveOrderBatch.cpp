@@ -28,15 +28,20 @@ QVariant bound(const QVariant& value)
 
 void SaveOrderBatch::run(db::Connection& connection) const
 {
-    for (const Statement& statement : statements_) {
+    // The receipt's statements travel together, kept prepared since they are the same text save after save;
+    // a group ends at a statement that must change a row, so nothing after it runs when it changes none.
+    QList<db::GroupedStatement> group;
+    for (int i = 0; i < statements_.size(); ++i) {
+        const Statement& statement = statements_[i];
         QVariantList params;
         for (const QVariant& param : statement.params)
             params.append(bound(param));
-        // The statements of a receipt are the same text save after save, so they are prepared once; one
-        // that must change a row is told by the count only the unprepared call returns.
-        if (statement.noRowMessage.isEmpty())
-            connection.queryPrepared(statement.sql, params);
-        else if (connection.exec(statement.sql, params) == 0)
+        group.append({statement.sql, params});
+        if (statement.noRowMessage.isEmpty() && i + 1 < statements_.size())
+            continue;
+        const QList<db::StatementOutcome> outcomes = connection.runTogether(group);
+        group.clear();
+        if (!statement.noRowMessage.isEmpty() && outcomes.last().changed == 0)
             throw Exception(statement.noRowMessage);
     }
 }

@@ -11,19 +11,20 @@ SignatureChain::SignatureChain(db::Connection& connection, QString cashRegisterI
 
 SignatureChain::Link SignatureChain::lockNextLink()
 {
-    connection_.exec(QStringLiteral("INSERT INTO SIGNATURKJEDE_HODE (SKH_KASSE_ID, SKH_POSISJON) "
-                                    "SELECT CAST(? AS varchar(50)), 0 WHERE NOT EXISTS "
-                                    "(SELECT 1 FROM SIGNATURKJEDE_HODE WHERE SKH_KASSE_ID = ?)"),
-                     {cashRegisterId_, cashRegisterId_});
     // The update takes the row lock that PostgreSQL holds to the commit; SQLite's writer already holds the
-    // database.
-    connection_.exec(QStringLiteral("UPDATE SIGNATURKJEDE_HODE SET SKH_POSISJON = SKH_POSISJON "
-                                    "WHERE SKH_KASSE_ID = ?"),
-                     {cashRegisterId_});
-    const db::Rows end = connection_.query(
-        QStringLiteral("SELECT h.SKH_POSISJON, h.SKH_OR_ID, o.OR_DIGITAL_SIGNATUR FROM SIGNATURKJEDE_HODE h "
-                       "LEFT OUTER JOIN ORDRE o ON o.OR_ID = h.SKH_OR_ID WHERE h.SKH_KASSE_ID = ?"),
-        {cashRegisterId_});
+    // database. The three travel together.
+    const QList<db::StatementOutcome> outcomes = connection_.runTogether(
+        {{QStringLiteral("INSERT INTO SIGNATURKJEDE_HODE (SKH_KASSE_ID, SKH_POSISJON) "
+                         "SELECT CAST(? AS varchar(50)), 0 WHERE NOT EXISTS "
+                         "(SELECT 1 FROM SIGNATURKJEDE_HODE WHERE SKH_KASSE_ID = ?)"),
+          {cashRegisterId_, cashRegisterId_}},
+         {QStringLiteral("UPDATE SIGNATURKJEDE_HODE SET SKH_POSISJON = SKH_POSISJON WHERE SKH_KASSE_ID = ?"),
+          {cashRegisterId_}},
+         {QStringLiteral(
+              "SELECT h.SKH_POSISJON, h.SKH_OR_ID, o.OR_DIGITAL_SIGNATUR FROM SIGNATURKJEDE_HODE h "
+              "LEFT OUTER JOIN ORDRE o ON o.OR_ID = h.SKH_OR_ID WHERE h.SKH_KASSE_ID = ?"),
+          {cashRegisterId_}}});
+    const db::Rows& end = outcomes.at(2).rows;
     Link link;
     link.position = end.first(QStringLiteral("SKH_POSISJON")).toLongLong() + 1;
     if (end.first(QStringLiteral("SKH_OR_ID")).isNull()) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <libpq-fe.h>
+#include <optional>
 #include <poll.h>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -187,7 +188,7 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
-    prepared_.clear();
+    forgetSessionStatements();
     linkLost_ = false;
     QSqlDatabase db = database();
     if (db.isOpen())
@@ -316,7 +317,7 @@ void Connection::startStatement()
         if (inTransaction_) {
             // The transaction's earlier statements died with the server process.
             inTransaction_ = false;
-            prepared_.clear();
+            forgetSessionStatements();
             fail(transactionLostText(), lostLinkText(static_cast<const PGconn*>(nativeHandle())));
         }
         reconnect();
@@ -346,7 +347,7 @@ bool Connection::postgresLinkBroken() const
 // settings are made again and the prepared statements, which belonged to the old session, are gone.
 void Connection::reconnect()
 {
-    prepared_.clear();
+    forgetSessionStatements();
     inTransaction_ = false;
     QSqlDatabase db = database();
     if (db.isOpen())
@@ -405,7 +406,7 @@ void Connection::failStatement(const QString& nativeCode, const QString& databas
         linkLost_ = true;
         if (inTransaction_) {
             inTransaction_ = false;
-            prepared_.clear();
+            forgetSessionStatements();
             fail(transactionLostText(), databaseText);
         }
     }
@@ -420,6 +421,11 @@ Rows Connection::query(const QString& sql, const QVariantList& params)
 Rows Connection::queryPrepared(const QString& sql, const QVariantList& params)
 {
     return reconnecting([&] { return runPrepared(sql, params); });
+}
+
+QList<StatementOutcome> Connection::runTogether(const QList<GroupedStatement>& statements)
+{
+    return reconnecting([&] { return runGroup(statements); });
 }
 
 int Connection::exec(const QString& sql, const QVariantList& params)
@@ -450,7 +456,7 @@ Rows Connection::runQuery(const QString& sql, const QVariantList& params)
     return readRows(statement, sql);
 }
 
-Rows Connection::runPrepared(const QString& sql, const QVariantList& params)
+QSqlQuery& Connection::keptStatement(const QString& sql)
 {
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
@@ -461,7 +467,18 @@ Rows Connection::runPrepared(const QString& sql, const QVariantList& params)
             failStatement(statement.lastError(), sql);
         found = prepared_.insert(sql, std::move(statement));
     }
-    QSqlQuery& statement = *found;
+    return *found;
+}
+
+void Connection::forgetSessionStatements()
+{
+    prepared_.clear();
+    sessionStatements_.clear();
+}
+
+Rows Connection::runPrepared(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery& statement = keptStatement(sql);
     for (int i = 0; i < params.size(); ++i)
         statement.bindValue(i, toDatabase(params.at(i)));
     try {
@@ -475,6 +492,57 @@ Rows Connection::runPrepared(const QString& sql, const QVariantList& params)
         prepared_.remove(sql);
         throw;
     }
+}
+
+QList<StatementOutcome> Connection::runGroup(const QList<GroupedStatement>& statements)
+{
+    if (engine_ == Engine::SQLite)
+        return runSqliteGroup(statements);
+    QList<GroupedStatement> bound;
+    for (const GroupedStatement& statement : statements) {
+        QVariantList params;
+        for (const QVariant& param : statement.params)
+            params.append(toDatabase(param));
+        bound.append({statement.sql, params});
+    }
+    QList<PostgresPipeline::Outcome> outcomes;
+    PostgresPipeline::Failure failure;
+    PostgresPipeline pipeline(static_cast<PGconn*>(nativeHandle()), sessionStatements_);
+    if (!pipeline.run(bound, !inTransaction_, outcomes, failure))
+        failStatement(failure.sqlState, failure.text, statements.value(failure.index).sql);
+    QList<StatementOutcome> given;
+    for (PostgresPipeline::Outcome& outcome : outcomes)
+        given.append({Rows(std::move(outcome.columns), std::move(outcome.rows)), outcome.changed});
+    return given;
+}
+
+QList<StatementOutcome> Connection::runSqliteGroup(const QList<GroupedStatement>& statements)
+{
+    QList<StatementOutcome> given;
+    std::optional<DatabaseError> firstFailure;
+    for (const GroupedStatement& statement : statements) {
+        try {
+            QSqlQuery& kept = keptStatement(statement.sql);
+            for (int i = 0; i < statement.params.size(); ++i)
+                kept.bindValue(i, toDatabase(statement.params.at(i)));
+            if (!kept.exec())
+                failStatement(kept.lastError(), statement.sql);
+            Rows rows = readRows(kept, statement.sql);
+            const int changed = kept.numRowsAffected();
+            kept.finish();
+            given.append({std::move(rows), changed});
+        } catch (const DatabaseError& error) {
+            prepared_.remove(statement.sql);
+            if (inTransaction_)
+                throw;
+            if (!firstFailure)
+                firstFailure = error;
+            given.append(StatementOutcome{});
+        }
+    }
+    if (firstFailure)
+        throw *firstFailure;
+    return given;
 }
 
 Rows Connection::readRows(QSqlQuery& statement, const QString& sql)

@@ -2,6 +2,7 @@
 
 #include "frame/db/DataLink.h"
 #include "frame/db/Engine.h"
+#include "frame/db/PostgresPipeline.h"
 #include "frame/db/SqlDialect.h"
 #include "frame/Exception.h"
 
@@ -68,6 +69,16 @@ private:
     QVector<QVariantList> rows_;
 };
 
+using GroupedStatement = PostgresPipeline::Statement;
+
+// What one statement of a group gave: its rows and the number of rows it changed. On PostgreSQL whole
+// numbers, truth values and floating numbers come as such and every other value as its text.
+struct StatementOutcome
+{
+    Rows rows;
+    int changed = 0;
+};
+
 // One connection to the shop database. Belongs to the thread that made it (each thread opens its own).
 // Values always travel as bound parameters ("?"). Statements keep the error collection of the last
 // statement: the database's error and its notices, which CheckAndReportADOError reports.
@@ -107,6 +118,11 @@ public:
     // As query(), with the statement kept prepared until the connection closes: for the few statements
     // that run on every scan, where preparing costs as much as running.
     Rows queryPrepared(const QString& sql, const QVariantList& params);
+    // Runs the statements in order and gives what each gave. Inside a transaction the first that fails ends
+    // the group and is raised; outside one each stands on its own, as a statement run alone would, and the
+    // first failure is raised once all have run. On PostgreSQL the group travels in one round trip, each
+    // statement prepared once on the session; on SQLite each is kept prepared.
+    QList<StatementOutcome> runTogether(const QList<GroupedStatement>& statements);
     // Returns the number of rows changed.
     int exec(const QString& sql, const QVariantList& params = {});
     // Runs a text of one or more statements as it stands: no parameters, nothing parsed.
@@ -147,6 +163,10 @@ private:
     void reconnect();
     Rows runQuery(const QString& sql, const QVariantList& params);
     Rows runPrepared(const QString& sql, const QVariantList& params);
+    QSqlQuery& keptStatement(const QString& sql);
+    QList<StatementOutcome> runGroup(const QList<GroupedStatement>& statements);
+    QList<StatementOutcome> runSqliteGroup(const QList<GroupedStatement>& statements);
+    void forgetSessionStatements();
     int runExec(const QString& sql, const QVariantList& params);
     void runBatch(const QString& sql);
     Rows readRows(QSqlQuery& statement, const QString& sql);
@@ -166,6 +186,8 @@ private:
     bool linkLost_ = false;
     ErrorCollection collection_;
     QHash<QString, QSqlQuery> prepared_;
+    // The statements a group prepared on the PostgreSQL session, by text.
+    QHash<QString, QByteArray> sessionStatements_;
 };
 
 // Joins the transaction the caller has open, or starts one of its own; rolls its own back unless

@@ -25,19 +25,32 @@ qint64 NumberSeries::GetID(const QString& series)
     return GetIDs(series, 1);
 }
 
-qint64 NumberSeries::GetIDs(const QString& series, int count)
+namespace {
+
+// The stored value is the next free number, so the last one handed out is one below the column's end.
+GroupedStatement drawStatement(const Connection& connection, const QString& series, int count)
 {
-    // The stored value is the next free number, so the last one handed out is one below the column's end.
-    const Rows rows = connection_.query(
-        QStringLiteral(
-            "INSERT INTO LEDIGID (LI_ATTRIBUTT, LI_NESTELEDIGEID) VALUES (?, CAST(? AS INTEGER)) "
-            "ON CONFLICT (LI_ATTRIBUTT) DO UPDATE SET LI_NESTELEDIGEID = LEDIGID.LI_NESTELEDIGEID + "
-            "CAST(? AS INTEGER) WHERE LEDIGID.LI_NESTELEDIGEID <= CAST(? AS INTEGER) "
-            "RETURNING LI_NESTELEDIGEID - CAST(? AS INTEGER) AS LI_NesteLedigeID"),
-        {series, count + 1, count, connection_.dialect().intMaximum() - count, count});
+    return {QStringLiteral(
+                "INSERT INTO LEDIGID (LI_ATTRIBUTT, LI_NESTELEDIGEID) VALUES (?, CAST(? AS INTEGER)) "
+                "ON CONFLICT (LI_ATTRIBUTT) DO UPDATE SET LI_NESTELEDIGEID = LEDIGID.LI_NESTELEDIGEID + "
+                "CAST(? AS INTEGER) WHERE LEDIGID.LI_NESTELEDIGEID <= CAST(? AS INTEGER) "
+                "RETURNING LI_NESTELEDIGEID - CAST(? AS INTEGER) AS LI_NesteLedigeID"),
+            {series, count + 1, count, connection.dialect().intMaximum() - count, count}};
+}
+
+qint64 drawnNumber(const Rows& rows, const QString& series)
+{
     if (rows.isEmpty())
         throw Exception(QStringLiteral("Nummerserien %1 er brukt opp. Kontakt kundeservice.").arg(series));
     return rows.first(QStringLiteral("LI_NesteLedigeID")).toLongLong();
+}
+
+} // namespace
+
+qint64 NumberSeries::GetIDs(const QString& series, int count)
+{
+    return drawnNumber(connection_.runTogether({drawStatement(connection_, series, count)}).first().rows,
+                       series);
 }
 
 qint64 NumberSeries::DrawAhead(const QString& series, int count)
@@ -45,24 +58,29 @@ qint64 NumberSeries::DrawAhead(const QString& series, int count)
     if (connection_.inTransaction())
         return GetIDs(series, count);
     // One statement on its own: the row is held inside the server only, never across a round trip.
-    const bool postgres = connection_.engine() == Engine::PostgreSQL;
-    connection_.exec(postgres ? QStringLiteral("SET synchronous_commit TO off")
-                              : QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (connection_.engine() == Engine::PostgreSQL) {
+        // The three travel together and each stands on its own, so the session waits for the disk again
+        // whatever happens to the draw.
+        const QList<StatementOutcome> outcomes =
+            connection_.runTogether({{QStringLiteral("SET synchronous_commit TO off"), {}},
+                                     drawStatement(connection_, series, count),
+                                     {QStringLiteral("SET synchronous_commit TO on"), {}}});
+        return drawnNumber(outcomes.at(1).rows, series);
+    }
+    connection_.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     // The connection's commits wait for the disk again whatever happens to the draw.
     struct WaitForTheDiskAgain
     {
         Connection& connection;
-        bool postgres;
         ~WaitForTheDiskAgain()
         {
             try {
-                connection.exec(postgres ? QStringLiteral("SET synchronous_commit TO on")
-                                         : QStringLiteral("PRAGMA synchronous = FULL"));
+                connection.exec(QStringLiteral("PRAGMA synchronous = FULL"));
             } catch (const DatabaseError&) {
                 // The connection is gone; a new one starts waiting for the disk.
             }
         }
-    } const waitAgain{connection_, postgres};
+    } const waitAgain{connection_};
     return GetIDs(series, count);
 }
 

@@ -522,6 +522,80 @@ private Q_SLOTS:
         QVERIFY(connection().query(QStringLiteral("SELECT * FROM T")).isEmpty());
     }
 
+    void aGroupGivesEachStatementItsRowsAndChangesAndTakesNoValueFromInsideQuotes()
+    {
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int, T_TEKST varchar(20), T_DATA %1)")
+                                   .arg(connection().dialect().blobType()));
+        const QByteArray bytes("\x00\x01'?\xff", 5);
+        const QList<db::StatementOutcome> outcomes = connection().runTogether(
+            {{QStringLiteral("INSERT INTO T (T_ID, T_TEKST, T_DATA) VALUES (?, ?, ?), (?, ?, NULL)"),
+              {1, QStringLiteral("Blåbær 'x'"), bytes, 2, QVariant()}},
+             {QStringLiteral("UPDATE T SET T_TEKST = '?' WHERE T_ID = ?"), {2}},
+             {QStringLiteral("SELECT T_ID, T_TEKST FROM T WHERE T_ID >= ? ORDER BY T_ID"), {1}},
+             {QStringLiteral("SELECT COUNT(*) AS N FROM T WHERE T_DATA = ?"), {bytes}}});
+        QCOMPARE(outcomes.size(), 4);
+        QCOMPARE(outcomes[0].changed, 2);
+        QCOMPARE(outcomes[1].changed, 1);
+        const db::Rows& rows = outcomes[2].rows;
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.value(0, QStringLiteral("t_id")).toLongLong(), 1);
+        QCOMPARE(rows.value(0, QStringLiteral("T_TEKST")).toString(), QStringLiteral("Blåbær 'x'"));
+        QCOMPARE(rows.value(1, QStringLiteral("T_TEKST")).toString(), QStringLiteral("?"));
+        QCOMPARE(outcomes[3].rows.first(QStringLiteral("N")).toInt(), 1);
+
+        // A statement run alone before leaves the session as the group needs it: every row comes back.
+        connection().exec(QStringLiteral("INSERT INTO T (T_ID) VALUES (3)"));
+        QCOMPARE(connection()
+                     .runTogether({{QStringLiteral("SELECT T_ID FROM T ORDER BY T_ID"), {}}})
+                     .first()
+                     .rows.size(),
+                 3);
+    }
+
+    void aFailureEndsTheGroupInsideATransactionAndStandsAloneOutsideOne_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("inside a transaction: nothing after the failure runs") << true << 1;
+        QTest::newRow("outside one: the others run and stay") << false << 3;
+    }
+    void aFailureEndsTheGroupInsideATransactionAndStandsAloneOutsideOne()
+    {
+        QFETCH(bool, inTransaction);
+        QFETCH(int, rowsAfter);
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int PRIMARY KEY)"));
+        connection().exec(QStringLiteral("INSERT INTO T VALUES (1)"));
+        const QString insert = QStringLiteral("INSERT INTO T VALUES (?)");
+        if (inTransaction)
+            connection().beginTransaction();
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 connection().runTogether({{insert, {2}}, {insert, {1}}, {insert, {3}}}));
+        if (inTransaction)
+            connection().rollback();
+        QCOMPARE(countOf(connection(), QStringLiteral("T")), rowsAfter);
+        // The session serves the next group and the next plain statement.
+        QCOMPARE(connection().runTogether({{insert, {4}}}).first().changed, 1);
+        QCOMPARE(countOf(connection(), QStringLiteral("T")), rowsAfter + 1);
+    }
+
+    void aGroupIsPreparedOncePerSessionAndAgainAfterTheServerEndedIt()
+    {
+        if (connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int)"));
+        const QList<db::GroupedStatement> group{{QStringLiteral("INSERT INTO T VALUES (?)"), {1}}};
+        const QString preparedInserts = QStringLiteral(
+            "SELECT COUNT(*) AS N FROM pg_prepared_statements WHERE statement LIKE 'INSERT INTO T %'");
+        connection().runTogether(group);
+        connection().runTogether(group);
+        QCOMPARE(connection().query(preparedInserts).first(QStringLiteral("N")).toInt(), 1);
+        endSessionOf(connection());
+
+        connection().runTogether(group);
+        QCOMPARE(countOf(connection(), QStringLiteral("T")), 3);
+        QCOMPARE(connection().query(preparedInserts).first(QStringLiteral("N")).toInt(), 1);
+    }
+
     void preparedStatementServesEveryRunAndEndsWithTheConnection()
     {
         connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int, T_TEKST varchar(20))"));
