@@ -3,7 +3,7 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "frame/ui/TastaturFull.h"
-#include "sales/Ordre.h"
+#include "sales/ReceiptTables.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -177,10 +177,10 @@ TfrmLeveringApiDlg::TfrmLeveringApiDlg(LeveringApiDlgParts parts, QWidget* paren
 
 TfrmLeveringApiDlg::~TfrmLeveringApiDlg() = default;
 
-bool TfrmLeveringApiDlg::Execute(Ordre& sale)
+bool TfrmLeveringApiDlg::Execute(ReceiptTables& sale)
 {
     sale_ = &sale;
-    const DeliveryAddress address = DeliveryBooking::FromSale(sale.tables, parts_.shop);
+    const DeliveryAddress address = DeliveryBooking::FromSale(sale, parts_.shop);
     {
         // The sale's own address needs no look-up of its post place.
         const QSignalBlocker postCode(edPostnr);
@@ -382,7 +382,7 @@ void TfrmLeveringApiDlg::loadOptions()
     grdUtleveringssted->setRowCount(0);
     shownDropPoints_.clear();
     // A failed load leaves both lists empty and the step without a way forward.
-    booking_.LoadShippingOptions(Address(), sale_->tables);
+    booking_.LoadShippingOptions(Address(), *sale_);
     const QList<ShippingOptionRow>& options = booking_.memShippingOption();
     grdShippingOption->setRowCount(int(options.size()));
     for (int row = 0; row < options.size(); ++row) {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class Ordre;
+class ReceiptTables;
 class Prompter;
 class QDateEdit;
 class QLabel;
@@ -39,7 +39,7 @@ public:
     ~TfrmLeveringApiDlg() override;
 
     // Fills the address from the sale and shows the steps; true when they end with "OK".
-    bool Execute(Ordre& sale);
+    bool Execute(ReceiptTables& sale);
 
     // ---- read after Execute ----
     DeliveryAddress Address() const;
@@ -100,7 +100,7 @@ private:
 
     LeveringApiDlgParts parts_;
     DeliveryBooking booking_;
-    Ordre* sale_ = nullptr;
+    ReceiptTables* sale_ = nullptr;
     QList<DropPointRow> shownDropPoints_;
     TNullable<int> shopId_;
 };

@@ -40,8 +40,9 @@ QTableWidget* collectOrderGrid(QWidget* parent, const char* name, const QStringL
 QTableWidgetItem* collectCell(const QString& text, bool number = false)
 {
     auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(
-        int(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
+    const Qt::Alignment alignment =
+        number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    item->setTextAlignment(alignment);
     return item;
 }
 

@@ -3,6 +3,7 @@
 #include "frame/data/ApiFacade.h"
 #include "frame/Exception.h"
 #include "orders/LeveringApiDlg.h"
+#include "sales/Ordre.h"
 
 ProgramDeliveryDialog::ProgramDeliveryDialog(std::optional<TapiClientSettings> api, IApiFacade* facade,
                                              db::Connection& shop, Prompter& prompter, QWidget* parent)
@@ -19,7 +20,7 @@ std::optional<DeliveryChoice> ProgramDeliveryDialog::Execute(Ordre& sale)
         throw Exception(BackOfficeUnavailableText());
     TfrmLeveringApiDlg window(
         {*api_, facade_ ? facade_->PosInternalCustomerId() : TNullable<int>(), shop_, prompter_}, parent_);
-    if (!window.Execute(sale))
+    if (!window.Execute(sale.tables))
         return std::nullopt;
     const DeliveryAddress address = window.Address();
     const ShippingOptionRow* option = window.CurrentOption();

@@ -839,8 +839,6 @@ private Q_SLOTS:
             {"CompleteComplaint", "returns, complaints and tax-free refunds (12)"},
             {"PrintInternetOrderConfirmation", "customer and web orders (11)"},
             {"FetchRelatedOrders", "customer and web orders (11)"},
-            {"NotifyClickAndCollectOrderHasBeenPickedUp", "customer and web orders (11)"},
-            {"CancelClickAndCollectOrder", "customer and web orders (11)"},
             {"HandleStickyStreet", "customers and loyalty (13)"},
             {"ShowSurvey", "customers and loyalty (13)"},
             {"HideRightPanel", "kept empty: nothing shows the main window's right-hand panel again after the sale"},

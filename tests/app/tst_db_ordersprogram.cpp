@@ -494,6 +494,20 @@ private Q_SLOTS:
                      2);
         QCOMPARE(registeredPayments(backOffice_, receipt),
                  (QStringList{"801 receipt 200", "802 receipt 200"}));
+        // Handed out with the sale: the back office is told each was picked up, and each is queued to close.
+        QStringList pickedUp;
+        for (const QJsonValue& request : backOffice_.requests())
+            if (request.toObject().value("path").toString().endsWith(
+                    "ProductOrder/TriggerOrderPickedUpEvent"))
+                pickedUp << request.toObject().value("query").toString().section(QLatin1Char('&'), 0, 0);
+        QCOMPARE(pickedUp, (QStringList{"productOrderId=801", "productOrderId=802"}));
+        const db::Rows closing = c.query("SELECT OAK_OR_ID, OAK_KOMMENTAR, OAK_HISTORIKK_TYPE FROM "
+                                         "ORDRE_LUMORA_KANSELLERES ORDER BY OAK_OR_ID");
+        QCOMPARE(closing.size(), 2);
+        QCOMPARE(closing.value(1, "OAK_OR_ID").toInt(), 802);
+        QCOMPARE(closing.value(0, "OAK_KOMMENTAR").toString(),
+                 QStringLiteral("Utlevert på bong %1, avd. 12, kasse 3").arg(receipt));
+        QCOMPARE(closing.value(0, "OAK_HISTORIKK_TYPE").toString(), QStringLiteral("BUTIKKUTLEVERING"));
     }
 
     // A paid receipt whose save failed keeps what it took on the orders: when it comes back in a later sale

@@ -1,17 +1,22 @@
 // Renders the order list with a few orders of each list type, against the stand-in back office, the
 // amount dialog of a payment on an order, a change history, the customer-order editor with an order
-// loaded and the hand-out of that order with a line scanned, into PNG files: orders_screenshots <folder>.
+// loaded, the hand-out of that order with a line scanned and the delivery booking of a sale at each step,
+// into PNG files: orders_screenshots <folder>.
 #include "documents/PrintJob.h"
 #include "frame/config/IniDocument.h"
+#include "frame/db/Connection.h"
+#include "frame/db/DataLink.h"
 #include "frame/ui/MainWindowLink.h"
 #include "orders/CustomerOrderEditorDialogs.h"
 #include "orders/Kundebestilling.h"
 #include "orders/KundebestillingDlg.h"
 #include "orders/KundeBestillingInfoDlg.h"
 #include "orders/KundeOrdreUtleveringDlg.h"
+#include "orders/LeveringApiDlg.h"
 #include "orders/LumoraOrdreAPI.h"
 #include "orders/OrdreBetalingDlg.h"
 #include "peers/backoffice/BackOfficePeer.h"
+#include "sales/ReceiptTables.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowShots.h"
@@ -27,6 +32,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -92,6 +98,49 @@ QString oneCustomerOrder()
 }
 
 } // namespace
+
+// "Leveringsdetaljer" at each of its steps for a sale of one product, the drop point of a parcel chosen.
+static void deliveryWizardShots(WindowShots& shots, BackOfficePeer& backOffice, const TapiClientSettings& api,
+                                ScriptedPrompter& prompter, QWidget* parent)
+{
+    backOffice.setReply(
+        QJsonObject{{QStringLiteral("route"), QStringLiteral("ShippingOptions/GetShippingOptions")},
+                    {QStringLiteral("body"), shotFixture(QStringLiteral("ShippingOptions.json"))}});
+    QTemporaryDir folder;
+    db::Connection shop(db::DataLink::sqlite(folder.filePath(QStringLiteral("shots.db"))), nullptr,
+                        db::Connection::Missing::Create);
+    ReceiptTables sale;
+    sale.resetAll();
+    sale.memOrdre.append();
+    sale.memOrdre.setValue(QStringLiteral("Or_Ku_Id"), 1042);
+    sale.memOrdre.setValue(QStringLiteral("Or_Telefon"), QStringLiteral("90000000"));
+    sale.memOrdre.post();
+    sale.memOrdrelinje.append();
+    sale.memOrdrelinje.setValue(QStringLiteral("Ol_Va_Id"), QStringLiteral("4001"));
+    sale.memOrdrelinje.setValue(QStringLiteral("Ol_Antall"), QVariant::fromValue(Quantity::fromUnits(1)));
+    sale.memOrdrelinje.setValue(QStringLiteral("Ol_Salgspris"), QVariant::fromValue(Money::fromUnits(599)));
+    sale.memOrdrelinje.post();
+    sale.memLevering.append();
+    sale.memLevering.setValue(QStringLiteral("Navn"), QStringLiteral("Kari Nordmann"));
+    sale.memLevering.setValue(QStringLiteral("Adresse1"), QStringLiteral("Storgata 1"));
+    sale.memLevering.setValue(QStringLiteral("Postnr"), QStringLiteral("9008"));
+    sale.memLevering.setValue(QStringLiteral("Poststed"), QStringLiteral("TROMSØ"));
+    sale.memLevering.post();
+    TfrmLeveringApiDlg wizard({api, TNullable<int>(5012), shop, prompter}, parent);
+    QTimer::singleShot(0, &wizard, [&] {
+        shots.save(&wizard, QStringLiteral("TfrmLeveringApiDlg_adresse"));
+        wizard.btnNeste->click();
+        wizard.grdShippingOption->setCurrentCell(1, 0);
+        shots.save(&wizard, QStringLiteral("TfrmLeveringApiDlg_levering"));
+        wizard.btnNeste->click();
+        wizard.grdUtleveringssted->setCurrentCell(1, 0);
+        shots.save(&wizard, QStringLiteral("TfrmLeveringApiDlg_hentested"));
+        wizard.btnNeste->click();
+        shots.save(&wizard, QStringLiteral("TfrmLeveringApiDlg_oppsummering"));
+        wizard.reject();
+    });
+    wizard.Execute(sale);
+}
 
 int main(int argc, char** argv)
 {
@@ -223,5 +272,6 @@ int main(int argc, char** argv)
     });
     loaded.start(20);
     handOut.Execute(701, QStringLiteral("1"), QStringLiteral("Kari Hansen"));
+    deliveryWizardShots(shots, backOffice, api, prompter, &mainWindow);
     return 0;
 }

@@ -20,7 +20,4 @@ public:
     void PrintInternetOrderConfirmation() {}
     // The orders related to a resumed shop-in-shop order, for its receipt.
     void FetchRelatedOrders() {}
-    // The click-and-collect orders handed out with the sale.
-    void NotifyClickAndCollectOrderHasBeenPickedUp() {}
-    void CancelClickAndCollectOrder(bool /*HandedOut*/) {}
 };

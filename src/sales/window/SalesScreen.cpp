@@ -21,6 +21,7 @@
 #include "payment/StoppedPayouts.h"
 #include "payment/TerminalStoredValue.h"
 #include "sales/BackOfficeOrderQueues.h"
+#include "sales/ClickAndCollectHandOut.h"
 #include "sales/dialogs/NiuDlg.h"
 #include "sales/ElectronicGiftCardDeposit.h"
 #include "sales/LumoraDiscountProcedure.h"
@@ -1537,6 +1538,26 @@ void SalesScreen::CheckClickAndCollectPayments()
 void SalesScreen::BookClickAndCollectPayments()
 {
     backOfficeOrders_->BookClickAndCollectPayments();
+}
+
+void SalesScreen::NotifyClickAndCollectOrderHasBeenPickedUp()
+{
+    clickAndCollectHandOut().NotifyClickAndCollectOrderHasBeenPickedUp(
+        ordre_->memOrdre.asString(QStringLiteral("Or_ClickAndCollectOrderIds")),
+        ordre_->memOrdre.asInteger(QStringLiteral("Or_Id")));
+}
+
+void SalesScreen::CancelClickAndCollectOrder(bool HandedOut)
+{
+    clickAndCollectHandOut().CancelClickAndCollectOrder(
+        ordre_->memOrdre.asString(QStringLiteral("Or_ClickAndCollectOrderIds")), HandedOut,
+        ordre_->memOrdre.asInteger(QStringLiteral("Or_Id")));
+}
+
+ClickAndCollectHandOut SalesScreen::clickAndCollectHandOut()
+{
+    return ClickAndCollectHandOut(parts_.connection, parts_.saleSettings.IN_AVDNR,
+                                  parts_.saleSettings.IN_KASSENR, parts_.links.api, parts_.prompter);
 }
 
 void SalesScreen::SendOrderPaymentRegistrations(qint64 Or_Id)

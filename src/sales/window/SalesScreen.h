@@ -49,6 +49,7 @@
 #include <memory>
 #include <QSet>
 
+class ClickAndCollectHandOut;
 class IAdvertWindow;
 class IApiFacade;
 class IFormPrinter;
@@ -332,6 +333,8 @@ public:
 
 private:
     template <typename Action> void runShown(Action&& action);
+    // The steps after the save of a sale that collected click-and-collect orders.
+    ClickAndCollectHandOut clickAndCollectHandOut();
     // The bonus of a completed sale with a discount card, for its save.
     void RecordBonus(Money giveBack);
     void sendBookings();
@@ -495,14 +498,8 @@ private:
     void ConfirmBemberDiscount() override;
     int ActiveSurveyCount() const override { return parts_.facts.activeSurveyCount; }
     void ShowSurvey() override;
-    void NotifyClickAndCollectOrderHasBeenPickedUp() override
-    {
-        awaiting_.NotifyClickAndCollectOrderHasBeenPickedUp();
-    }
-    void CancelClickAndCollectOrder(bool HandedOut) override
-    {
-        awaiting_.CancelClickAndCollectOrder(HandedOut);
-    }
+    void NotifyClickAndCollectOrderHasBeenPickedUp() override;
+    void CancelClickAndCollectOrder(bool HandedOut) override;
     void ResetDisplayAndTerminalBackup() override;
     bool SendGavekortToHost() const override { return printing_->SendGavekortToHost(); }
     void StartGavekortSync() override

@@ -2,19 +2,25 @@
 #include "app/PaymentBinding.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "customers/KundeSok.h"
+#include "customers/NySMSDlg.h"
 #include "fiscal/SigningKey.h"
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
+#include "frame/login/Login.h"
 #include "frame/mainwindow/LoggedInEmployee.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/TastaturFull.h"
 #include "orders/KundebestillingDlg.h"
 #include "orders/LeveringApiDlg.h"
+#include "orders/OpprettBongFraLumoraOrdre.h"
 #include "payment/BetalingWindow.h"
 #include "peers/backoffice/BackOfficePeer.h"
+#include "peers/notify/NotifyPeer.h"
 #include "ProgramMainWindowRig.h"
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
+#include "services/OrderSelection.h"
+#include "services/ShopOrderMessage.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestEnvironment.h"
@@ -27,6 +33,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -101,9 +108,9 @@ struct DeliveryTill : ProgramMainWindowRig
     }
 };
 
-QString shippingOptionsReply()
+QString orderFixture(const QString& name)
 {
-    QFile file(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/orders/ShippingOptions.json"));
+    QFile file(TestEnvironment::sourceDir() + QStringLiteral("/tests/fixtures/orders/") + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
@@ -118,23 +125,31 @@ QJsonObject bodyOf(BackOfficePeer& backOffice, const QString& route)
 
 } // namespace
 
-// "Kundebest." and "Ny kundebestilling", then "Velg kunde...": the customer chosen, "Leveringsdetaljer" books
-// how the goods reach the customer with the options the back office offers; the sale then carries the
-// delivery and its freight line into the back-office order and its saved receipt.
-class TestDbDeliveryProgram : public QObject
+// Sales made of back-office orders. "Kundebest." and "Ny kundebestilling", then "Velg kunde...": the customer
+// chosen, "Leveringsdetaljer" books how the goods reach the customer with the options the back office offers,
+// and the sale carries the delivery and its freight line into the back-office order. "Ekspedere", then "Hent
+// ordre": a click-and-collect order found, its customer told by SMS, and the order made into the sale, whose
+// saved receipt names the order.
+class TestDbOrderSaleProgram : public QObject
 {
     Q_OBJECT
 
 private:
     BackOfficePeer backOffice_;
+    NotifyPeer sms_;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(backOffice_.start(QStringLiteral("12_3"), QStringLiteral("hemmelig"))); }
+    void initTestCase()
+    {
+        QVERIFY(backOffice_.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
+        QVERIFY(sms_.start());
+    }
     void init()
     {
         QVERIFY(backOffice_.reset());
         QVERIFY(backOffice_.setReply(
-            QJsonObject{{"route", "ShippingOptions/GetShippingOptions"}, {"body", shippingOptionsReply()}}));
+            QJsonObject{{"route", "ShippingOptions/GetShippingOptions"},
+                        {"body", orderFixture(QStringLiteral("ShippingOptions.json"))}}));
         QVERIFY(backOffice_.setReply(QJsonObject{
             {"route", "Address/QueryPostCode"},
             {"body", R"({"postCodes":[{"postCode":"9008","postCity":"TROMSØ","countryCode":"NO"}]})"}}));
@@ -263,7 +278,98 @@ private Q_SLOTS:
                     c.query("SELECT COUNT(*) FROM ORDRE_LUMORA_BETALING").value(0, 0).toInt() >
                 0);
     }
+
+    void aClickAndCollectOrderBecomesTheSaleAndItsReceiptNamesIt_data()
+    {
+        QTest::addColumn<int>("smsStatus");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the SMS address takes it") << 200 << "Fullført sending av SMS";
+        QTest::newRow("the SMS address fails") << 500 << "Kunne ikke sende SMS.";
+    }
+    void aClickAndCollectOrderBecomesTheSaleAndItsReceiptNamesIt()
+    {
+        QFETCH(int, smsStatus);
+        QFETCH(QString, told);
+        sms_.forget();
+        QVERIFY(backOffice_.setReply(
+            QJsonObject{{"route", "ProductOrder/Query"},
+                        {"body", orderFixture(QStringLiteral("ClickAndCollectOrderQuery.json"))}}));
+        DeliveryTill till(backOffice_);
+        IniFile ini(till.iniFileName());
+        ini.WriteString(QStringLiteral("General"), QStringLiteral("EnableLoadLumoraOrder"),
+                        QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("WebBrowser"), QStringLiteral("CustomSMSUrl"),
+                        sms_.baseUrl(smsStatus) + QStringLiteral("sms?to=%s&text=%s"));
+        db::Connection& c = till.database.connection();
+        // Per logs in for the sale.
+        whenModal<TfrmLogin>([](TfrmLogin* login) {
+            auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
+            number->clear();
+            QTest::keyClicks(number, QStringLiteral("12"));
+            QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
+        QTRY_VERIFY(till.openSale());
+        QPointer<TfrmOrdre> sale = till.openSale();
+        Ordre& receipt = sale->screen().ordre();
+
+        QStringList listed;
+        whenModal<TfrmOpprettBongFraLumoraOrdre>([&](TfrmOpprettBongFraLumoraOrdre* window) {
+            QVERIFY(window->btnSok->isEnabled());
+            window->btnSok->click();
+            for (int row = 0; row < window->grdOrdre->rowCount(); ++row)
+                listed << window->grdOrdre->item(row, 0)->text() + QLatin1Char(' ') +
+                              window->grdOrdre->item(row, 3)->text();
+            whenModal<TfrmNySMSDlg>([](TfrmNySMSDlg* composer) {
+                composer->edTelefon->setText(QStringLiteral("90000000"));
+                composer->meTekst->setPlainText(QStringLiteral("Åse & Co"));
+                composer->OKBtn->click();
+            });
+            till.prompter.expectMessageStartingWith(told);
+            window->btnVarsle->click();
+            till.prompter.expectQuestion(QStringLiteral("Vil du opprette en bong?"), true);
+            window->OKBtn->click();
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiOpprettBongFraLumoraOrdre"))->trigger();
+        QCOMPARE(till.prompter.problems(), QString());
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(listed.first(), QStringLiteral("801 100,00"));
+        const QJsonObject query = bodyOf(backOffice_, "ProductOrder/Query");
+        QCOMPARE(query.value("orderTypeId").toInt(), 2);
+        QCOMPARE(query.value("pickupDepartmentNumber").toString(), QStringLiteral("12"));
+        QCOMPARE(query.value("isOrderStatusEffected"), QJsonValue(false));
+        // Each value is encoded once, where it goes.
+        QCOMPARE(sms_.requests(),
+                 QStringList{QStringLiteral("/%1/sms?to=90000000&text=%C3%85se%20%26%20Co").arg(smsStatus)});
+
+        QCOMPARE(receipt.memOrdre.asInteger("Or_Lumora_Or_Id"), 801);
+        QCOMPARE(receipt.memOrdre.asInteger("Or_Ku_Id"), 52001);
+        QCOMPARE(receipt.memOrdrelinje.recordCount(), 1);
+        QCOMPARE(receipt.memOrdrelinje.asString("Ol_Va_Id"), QStringLiteral("4001"));
+        QCOMPARE(receipt.memOrdrelinje.asMoney("Ol_Salgspris"), Money::fromUnits(100));
+        QCOMPARE(c.query("SELECT KU_NAVN FROM KUNDE WHERE KU_ID = 52001").value(0, 0).toString(),
+                 QStringLiteral("Hent Hansen"));
+
+        till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
+        whenModal<TfrmBetalingWindow>([](TfrmBetalingWindow* payment) {
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnClear")), Qt::LeftButton);
+            QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
+            auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
+            QTRY_VERIFY(complete->isEnabled());
+            QTest::mouseClick(complete, Qt::LeftButton);
+        });
+        sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
+        QCOMPARE(till.prompter.problems(), QString());
+        const db::Rows saved = c.query("SELECT OR_ID, OR_LUMORA_OR_ID FROM ORDRE");
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first("OR_LUMORA_OR_ID").toInt(), 801);
+        // The receipt's upload names the order.
+        const db::Rows upload = TOrderSelection::OpenAt(c, QDateTime::currentDateTime().addSecs(7200));
+        QCOMPARE(upload.size(), 1);
+        const IapiShopOrderDto message = TShopOrderMessage(c, 12, QStringLiteral("3")).Build(upload, 0);
+        QCOMPARE(message->ProductOrderId.GetValueOrDefault(), 801);
+    }
 };
 
-LUMORA_TEST_MAIN(TestDbDeliveryProgram)
-#include "tst_db_deliveryprogram.moc"
+LUMORA_TEST_MAIN(TestDbOrderSaleProgram)
+#include "tst_db_ordersaleprogram.moc"
