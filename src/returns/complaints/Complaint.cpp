@@ -89,6 +89,11 @@ bool Complaint::askReason(int row, ComplaintReasonChoice& choice)
 
 bool Complaint::FindItem(const QString& Va_Id)
 {
+    return addLine(Va_Id, QVariant());
+}
+
+bool Complaint::addLine(const QString& Va_Id, const QVariant& Ol_Id)
+{
     QString number = Va_Id.trimmed();
     if (number.isEmpty())
         return false;
@@ -118,9 +123,43 @@ bool Complaint::FindItem(const QString& Va_Id)
     lines.setValue(QStringLiteral("REKL_GR_ID"), choice.Gr_Id > 0 ? QVariant(choice.Gr_Id) : QVariant());
     lines.setValue(QStringLiteral("REKL_TYPE"), int(choice.type));
     lines.setValue(QStringLiteral("REKL_BESTNR"), choice.bestNr.trimmed());
+    lines.setValue(QStringLiteral("REKL_OL_ID"), Ol_Id);
     lines.post();
     dialogs_.SetKeypadQuantity(Quantity::fromUnits(1));
     return true;
+}
+
+bool Complaint::ExecuteForSaleLine(const QString& Va_Id, qint64 Ol_Id, Quantity quantity)
+{
+    const auto done = qScopeGuard([this] { notify(); });
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    Aborted = false;
+    if (const int row = tables_.LineOfSaleLine(Ol_Id); row >= 0) {
+        lines.setRecNo(row);
+        if (quantity.isZero()) {
+            lines.deleteRecord();
+        } else {
+            lines.edit();
+            lines.setValue(QStringLiteral("REKL_ANTALL"), QVariant::fromValue(quantity));
+            lines.post();
+            Details();
+        }
+        return true;
+    }
+    if (quantity.isZero())
+        return true;
+    if (quantity.isPositive())
+        dialogs_.SetKeypadQuantity(quantity);
+    return addLine(Va_Id, Ol_Id);
+}
+
+void Complaint::DeleteOl(qint64 Ol_Id)
+{
+    if (const int row = tables_.LineOfSaleLine(Ol_Id); row >= 0) {
+        tables_.memReklamasjonLinje.setRecNo(row);
+        tables_.memReklamasjonLinje.deleteRecord();
+        notify();
+    }
 }
 
 void Complaint::SearchProduct()

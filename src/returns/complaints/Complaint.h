@@ -54,6 +54,12 @@ public:
 
     // Adds a line for the product with the keypad's quantity and its reason; false when nothing was added.
     bool FindItem(const QString& Va_Id);
+    // The complaint line of a sale's return line, after the login: added, changed (a quantity other than 0,
+    // with its reason asked again) or removed (0). True when a line was handled; false when none was added.
+    bool ExecuteForSaleLine(const QString& Va_Id, qint64 Ol_Id, Quantity quantity);
+    // Removes the line tied to the sale line, if any.
+    void DeleteOl(qint64 Ol_Id);
+    bool IsEmpty() const { return tables_.LineCount() == 0; }
     void SearchProduct();
     // "Detaljer": the reason dialog for the current line; false when cancelled.
     bool Details();
@@ -77,6 +83,7 @@ public:
     std::function<void()> closeRequested;
 
 private:
+    bool addLine(const QString& Va_Id, const QVariant& Ol_Id);
     std::optional<Quantity> quantityFor();
     bool askReason(int row, ComplaintReasonChoice& choice);
     void book();

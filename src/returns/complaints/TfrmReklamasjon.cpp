@@ -8,6 +8,7 @@
 #include "frame/ui/Tastatur.h"
 #include "returns/complaints/TfrmReklamasjonAarsak.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -175,6 +176,7 @@ TfrmReklamasjon::TfrmReklamasjon(ReklamasjonWindowServices services, QWidget* pa
             });
     complaint_.changed = [this] { refresh(); };
     complaint_.closeRequested = [this] {
+        closeRequested_ = true;
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     };
     lblRepareres->setVisible(complaint_.EnableRepairs());
@@ -217,6 +219,70 @@ void TfrmReklamasjon::Execute(const QString& An_Id)
         raise();
         activateWindow();
     });
+}
+
+void TfrmReklamasjon::TieToSale(ISalesScreen* sale)
+{
+    frmOrdreConnected_ = sale;
+    for (QPushButton* button : {btnAccept, btnAbort})
+        button->setVisible(sale == nullptr);
+    refresh();
+}
+
+bool TfrmReklamasjon::Execute(const QString& An_Id, const QString& Va_Id, qint64 Ol_Id, Quantity quantity)
+{
+    if (!complaint_.AccessCheck(An_Id)) {
+        close();
+        return false;
+    }
+    AutoHide = true;
+    show();
+    bool handled = false;
+    try {
+        handled = complaint_.ExecuteForSaleLine(Va_Id, Ol_Id, quantity);
+    } catch (...) {
+        hide();
+        throw;
+    }
+    if (AutoHide)
+        hide();
+    refresh();
+    return handled;
+}
+
+void TfrmReklamasjon::Complete()
+{
+    if (complaint_.IsEmpty()) {
+        close();
+        return;
+    }
+    bool approved = false;
+    if (complaint_.CanApprove())
+        guarded([this, &approved] { approved = complaint_.Approve(); });
+    if (approved || closeRequested_)
+        close();
+    else
+        letGoOfSale();
+}
+
+void TfrmReklamasjon::letGoOfSale()
+{
+    TieToSale(nullptr);
+    AutoHide = false;
+    complaint_.Silent = false;
+    show();
+    raise();
+}
+
+void TfrmReklamasjon::Cancel()
+{
+    close();
+}
+
+void TfrmReklamasjon::closeEvent(QCloseEvent* event)
+{
+    closed_ = true;
+    TfrmGeneric::closeEvent(event);
 }
 
 void TfrmReklamasjon::ExecuteAsRepairOnly(const QString& An_Id)

@@ -47,8 +47,26 @@ public:
 
     void Execute(const QString& An_Id) override;
     void ExecuteAsRepairOnly(const QString& An_Id) override;
-    ISalesScreen* frmOrdreConnected() const override { return nullptr; }
+    ISalesScreen* frmOrdreConnected() const override { return frmOrdreConnected_; }
     QObject& Lifetime() override { return *this; }
+
+    // ---- the complaint of a sale ----
+    // Tied to the sale, "Les terminal", "Godkjenn" and "Avbryt" are hidden: the sale approves or discards it.
+    void TieToSale(ISalesScreen* sale);
+    // The complaint line of a sale's return line (quantity without sign; 0 removes it); shown while the
+    // reason is asked, hidden after. False when the login was refused (the window then closes) or no line was
+    // added.
+    bool Execute(const QString& An_Id, const QString& Va_Id, qint64 Ol_Id, Quantity quantity);
+    void DeleteOl(qint64 Ol_Id) { complaint_.DeleteOl(Ol_Id); }
+    bool IsEmpty() const { return complaint_.IsEmpty(); }
+    // The sale was paid: approved without questions, or closed when empty. A complaint that cannot be
+    // approved now (a line without product number, a failed booking) is let go of the sale and shown, so
+    // that the clerk finishes it.
+    void Complete();
+    // The sale was aborted: closed with its lines.
+    void Cancel();
+    // Closed, and gone once the events run.
+    bool IsClosed() const { return closed_; }
 
     Complaint& Current() { return complaint_; }
 
@@ -69,6 +87,9 @@ public:
     QPushButton* sBtnLinesUp;
     QPushButton* sBtnLinesDown;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     std::optional<QPair<QString, QString>> Login(int minimumLevel, const QString& suggestedAn_Id) override;
     std::optional<QString> AskText(const QString& caption, const QString& prompt, bool fullKeyboard,
@@ -85,7 +106,14 @@ private:
     void refresh();
     void moveLine(int step);
 
+    void letGoOfSale();
+
     ReklamasjonWindowServices services_;
     Complaint complaint_;
+    ISalesScreen* frmOrdreConnected_ = nullptr;
+    // Hidden after each reason dialog, while tied to a sale.
+    bool AutoHide = false;
+    bool closeRequested_ = false;
+    bool closed_ = false;
     std::unique_ptr<db::MemTableModel> model_;
 };
