@@ -48,6 +48,7 @@ public:
                                             job.playOn(*device);
                                     },
                                     ProgramFolder::path()};
+        complaint.handheld = c.handheldConnections;
         const SalesScreenContext context = c;
         Prompter* prompter = &c.prompter;
         db::Connection* shop = &c.connection;
@@ -74,6 +75,7 @@ public:
                     *shop, WindowClassValues(QStringLiteral("TfrmOppgiGrunn"))
                                .readString(QStringLiteral("ButtonOrderFieldNames")));
             }};
+        services.handheldLink = c.handheldLink;
         auto* window = new TfrmReklamasjon(std::move(services), c.mainWindow);
         window->TieToSale(AfrmOrdre);
         return window;

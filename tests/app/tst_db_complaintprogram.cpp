@@ -27,10 +27,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -54,7 +56,7 @@ struct ComplaintTill : ProgramMainWindowRig
     GoodsReceiptBackOffice backOffice;
     PtyDevice printer;
 
-    ComplaintTill()
+    explicit ComplaintTill(const QString& handheldFolder = {})
     {
         db::Connection& c = database.connection();
         seedDemoShop(c);
@@ -80,6 +82,8 @@ struct ComplaintTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("General"), QStringLiteral("DisplayAfterPaymentComplete"),
                         QStringLiteral("0"));
         ini.WriteString(QStringLiteral("General"), QStringLiteral("AutoNewOrder"), QStringLiteral("0"));
+        if (!handheldFolder.isEmpty())
+            ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Folder"), handheldFolder);
         for (const char* key : {"RequireReasonOnDeleteLine", "RequireReasonOnCancelSale"})
             ini.WriteString(QStringLiteral("General"), QString::fromLatin1(key), QStringLiteral("0"));
         MainWindowParts p = parts();
@@ -200,6 +204,47 @@ private Q_SLOTS:
         QCOMPARE(till.backOffice.bookedComplaintLines().value(0, "REKL_TYPE").toInt(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().count("R E K L A M A S J O N") == 2, 20000);
         QVERIFY(till.printer.Received().contains("VARER SOM SKAL REPARERES:"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // "Les terminal" merges the handheld's scans into the complaint by product number, a number the shop does
+    // not know being a line to correct; "Oppdater terminal med varer" sends the shop's products.
+    void theHandheldIsReadIntoTheComplaintAndSentTheProducts()
+    {
+        QTemporaryDir device;
+        QVERIFY(QDir(device.path()).mkpath(QStringLiteral("BACKUP/STRAVIK")));
+        const QString dataFile = device.filePath(QStringLiteral("BACKUP/STRAVIK/data.txt"));
+        QFile data(dataFile);
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("1001,2\r\n1001,1\r\n4242,1\r\n");
+        data.close();
+        ComplaintTill till(device.path());
+        complaintClerkLogsIn();
+        till.window->findChild<QAction*>(QStringLiteral("actiReklamasjon"))->trigger();
+        TfrmReklamasjon* complaint = ComplaintTill::openComplaint();
+        QVERIFY(complaint);
+        QTRY_COMPARE(complaint->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        QVERIFY(complaint->btnReadTerminal->isEnabled());
+        till.prompter.expectMessage(
+            QStringLiteral("Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett "
+                           "linje\" for å korrigere. Må gjøres før du kan registrere flere varer."));
+        complaint->btnReadTerminal->click();
+        QCOMPARE(complaint->pnlMessage->text(), QString("Data hentet fra terminalen (3 linjer)"));
+        QVERIFY(!QFile::exists(dataFile));
+        const ComplaintTables& lines = complaint->Current().Tables();
+        QCOMPARE(lines.LineCount(), 2);
+        QCOMPARE(lines.Va_IdAt(0), QString("1001"));
+        QCOMPARE(lines.QuantityAt(0), Quantity::fromUnits(3));
+        QCOMPARE(lines.Va_IdAt(1), QString());
+        QCOMPARE(lines.NameAt(1), QString("Ukjent vare. (Skannet varenr.: 4242)"));
+        QVERIFY(!complaint->btnAccept->isEnabled());
+
+        till.prompter.expectQuestion(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?"), true);
+        complaint->btnSendToTerminal->click();
+        QCOMPARE(complaint->pnlMessage->text(), QString("Vareregisteret er kopiert til terminalen..."));
+        QFile sent(device.filePath(QStringLiteral("BACKUP/STRAVIK/vare.txt")));
+        QVERIFY(sent.open(QIODevice::ReadOnly));
+        QVERIFY(sent.readAll().contains("Kaffe 500 g"));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

@@ -10,6 +10,7 @@
 #include "returns/complaints/ComplaintDialogs.h"
 #include "returns/complaints/ComplaintSlip.h"
 #include "returns/complaints/ComplaintStore.h"
+#include "stock/handheld/HandheldDocumentExchange.h"
 #include "stock/receipt/GoodsReceiptProducts.h"
 
 #include <QDir>
@@ -319,4 +320,74 @@ void Complaint::Print()
                            s_.locale};
     for (const PrintJob& copy : ComplaintSlip(std::move(head)).Copies(tables_))
         s_.print(copy);
+}
+
+bool Complaint::HandheldEnabled() const
+{
+    return s_.handheld && s_.ini.ReadBool(QStringLiteral("CEDevice"), QStringLiteral("Enabled"), false);
+}
+
+void Complaint::ReadTerminal()
+{
+    if (!HandheldEnabled())
+        return;
+    HandheldDocumentExchange exchange(s_.connection, s_.ini, *s_.handheld, s_.clock, s_.programFolder,
+                                      QStringLiteral("Reklamasjon"));
+    dialogs_.BeginHandheldExchange(QStringLiteral("Henter data fra håndterminalen"));
+    const auto done = qScopeGuard([this] {
+        dialogs_.EndHandheldExchange();
+        notify();
+        if (tables_.HasUnknownVa_Id())
+            s_.prompter.showMessage(
+                QStringLiteral(
+                    "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett linje\" "
+                    "for å korrigere. Må gjøres før du kan registrere flere varer."),
+                TMsgDlgType::mtWarning);
+    });
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    exchange.ReadTerminal(
+        [this, &lines](const QList<HandheldDocumentExchange::Scan>& scans) {
+            for (const HandheldDocumentExchange::Scan& scan : scans) {
+                int existing = -1;
+                for (int row = 0; row < tables_.LineCount() && !scan.Va_Id.isEmpty(); ++row)
+                    if (tables_.Va_IdAt(row).compare(scan.Va_Id, Qt::CaseInsensitive) == 0)
+                        existing = row;
+                if (existing >= 0) {
+                    lines.setRecNo(existing);
+                    lines.edit();
+                    lines.setValue(QStringLiteral("REKL_ANTALL"),
+                                   QVariant::fromValue(tables_.QuantityAt(existing) + scan.Antall));
+                    lines.post();
+                    continue;
+                }
+                const QString scanned = scan.Terminal_Va_Id.left(20).trimmed();
+                lines.append();
+                lines.setValue(QStringLiteral("REKL_VA_ID"), scan.Va_Id);
+                lines.setValue(QStringLiteral("REKL_VA_NAVN"),
+                               scan.Va_Id.isEmpty()
+                                   ? QStringLiteral("Ukjent vare. (Skannet varenr.: %1)").arg(scanned)
+                                   : scan.Va_Navn.trimmed());
+                lines.setValue(QStringLiteral("REKL_TERMINAL_VA_ID"), scanned);
+                lines.setValue(QStringLiteral("REKL_ANTALL"), QVariant::fromValue(scan.Antall));
+                lines.setValue(QStringLiteral("REKL_TYPE"),
+                               int(RepairOnly ? ComplaintLineType::Repaired : ComplaintLineType::ThrownAway));
+                lines.post();
+            }
+        },
+        [this](const QString& text, int percent) { dialogs_.ShowStatus(text, percent); },
+        [this](const QString& warning) { s_.prompter.showMessage(warning, TMsgDlgType::mtWarning); });
+}
+
+void Complaint::SendProductFile()
+{
+    if (!HandheldEnabled() ||
+        !s_.prompter.confirm(QStringLiteral("Overføre varer"),
+                             QStringLiteral("Vil du oppdatere vareregisteret i terminalen?")))
+        return;
+    HandheldDocumentExchange exchange(s_.connection, s_.ini, *s_.handheld, s_.clock, s_.programFolder,
+                                      QStringLiteral("Reklamasjon"));
+    dialogs_.BeginHandheldExchange(QStringLiteral("Oppdaterer vareregisteret i håndterminalen"));
+    const auto done = qScopeGuard([this] { dialogs_.EndHandheldExchange(); });
+    exchange.SendProductFile(
+        [this](const QString& text, int percent) { dialogs_.ShowStatus(text, percent); });
 }

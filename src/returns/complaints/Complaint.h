@@ -9,6 +9,7 @@
 
 class Clock;
 class ComplaintDialogs;
+class IHandheldConnectionFactory;
 struct ComplaintReasonChoice;
 class IniAccess;
 class PrintJob;
@@ -33,6 +34,8 @@ struct ComplaintServices
     // The program folder, for the slip template's "Report" folder.
     QString programFolder;
     QLocale locale = QLocale();
+    // The handheld terminal's connections; none: the till has no handheld.
+    IHandheldConnectionFactory* handheld = nullptr;
 };
 
 // The rules of a complaint over its lines: the holder, the products with their reasons and what happens to
@@ -71,6 +74,12 @@ public:
     // True when the window closes.
     bool Approve();
     void Print();
+    // "Les terminal": the handheld's scans merged into the lines by product number, each new line still
+    // to be given its reason with "Detaljer".
+    void ReadTerminal();
+    // "Oppdater terminal med varer".
+    void SendProductFile();
+    bool HandheldEnabled() const;
 
     bool CanApprove() const { return tables_.LineCount() > 0 && !tables_.HasUnknownVa_Id(); }
     bool EnableRepairs() const { return EnableRepairs_; }

@@ -8,7 +8,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QPointer>
 
+class IHandheldLink;
+class QStatusBar;
+class TfrmHaandTerminalDlg;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +37,8 @@ struct ReklamasjonWindowServices
     std::function<std::optional<Quantity>(Quantity current, QWidget* parent)> changeQuantity;
     // The reasons of complaints in the order the clerk chose.
     std::function<std::unique_ptr<ReasonSource>()> reasons;
+    // The main window's handheld link; none when the till has no connection manager.
+    IHandheldLink* handheldLink = nullptr;
 };
 
 // "Reklamasjon": goods a customer brings back as faulty, line by line with reason and what happens to them,
@@ -86,6 +92,11 @@ public:
     QPushButton* btnEditLine;
     QPushButton* sBtnLinesUp;
     QPushButton* sBtnLinesDown;
+    QPushButton* btnReadTerminal;
+    QPushButton* btnSendToTerminal;
+    QStatusBar* StatusBar1;
+    QLabel* pnlMessage;
+    QLabel* pnlConnection;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,7 +111,12 @@ private:
                    const std::function<void(ComplaintLineType type)>& typeClicked) override;
     Quantity KeypadQuantity() const override;
     void SetKeypadQuantity(Quantity quantity) override;
+    void BeginHandheldExchange(const QString& headline) override;
+    void EndHandheldExchange() override;
+    void ShowStatus(const QString& text, int percent) override;
 
+    void followHandheld();
+    void connectionChanged();
     QPushButton* addButton(const QString& caption, const char* name, const std::function<void()>& handler);
     void guarded(const std::function<void()>& handler);
     void refresh();
@@ -115,5 +131,8 @@ private:
     bool AutoHide = false;
     bool closeRequested_ = false;
     bool closed_ = false;
+    QPointer<TfrmHaandTerminalDlg> AfrmHaandTerminalDlg;
+    bool fConnected = false;
+    bool followsHandheld_ = false;
     std::unique_ptr<db::MemTableModel> model_;
 };
