@@ -4,6 +4,7 @@
 #include "documents/PrintJob.h"
 #include "frame/actionhandlers/ReturnsWindows.h"
 #include "frame/data/BackOfficeDatabase.h"
+#include "frame/Exception.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ui/ShopReasons.h"
@@ -11,6 +12,7 @@
 #include "returns/complaints/TfrmReklamasjon.h"
 #include "sales/dialogs/EndreAntall.h"
 #include "sales/lookup/VareSok.h"
+#include "sales/window/SaleComplaint.h"
 #include "sales/window/TillProductSearch.h"
 
 #include <QPushButton>
@@ -34,9 +36,6 @@ public:
     IEmployeeWindow* CreateInternettRetur() override { return standIn_->CreateInternettRetur(); }
     IComplaintWindow* CreateReklamasjon(ISalesScreen* AfrmOrdre) override
     {
-        // A complaint tied to a sale waits for the sales screen's side of it.
-        if (AfrmOrdre)
-            return standIn_->CreateReklamasjon(AfrmOrdre);
         const SalesScreenContext c = context_();
         ComplaintServices complaint{c.connection,
                                     c.ini,
@@ -49,6 +48,7 @@ public:
                                             job.playOn(*device);
                                     },
                                     ProgramFolder::path()};
+        complaint.handheld = c.handheldConnections;
         const SalesScreenContext context = c;
         Prompter* prompter = &c.prompter;
         db::Connection* shop = &c.connection;
@@ -75,7 +75,10 @@ public:
                     *shop, WindowClassValues(QStringLiteral("TfrmOppgiGrunn"))
                                .readString(QStringLiteral("ButtonOrderFieldNames")));
             }};
-        return new TfrmReklamasjon(std::move(services), c.mainWindow);
+        services.handheldLink = c.handheldLink;
+        auto* window = new TfrmReklamasjon(std::move(services), c.mainWindow);
+        window->TieToSale(AfrmOrdre);
+        return window;
     }
 
 private:
@@ -84,7 +87,72 @@ private:
     std::function<TReceiptPrinter*()> receiptPrinter_;
 };
 
+// The complaint of one sales window: the main window's complaint window tied to it, made by its first
+// return line with a complaint reason.
+class ProgramSaleComplaint final : public ISaleComplaint
+{
+public:
+    ProgramSaleComplaint(std::function<IComplaintWindow*(ISalesScreen*, bool)> complaintWindow,
+                         std::function<ISalesScreen*()> sale)
+        : complaintWindow_(std::move(complaintWindow))
+        , sale_(std::move(sale))
+    {}
+
+    bool Register(const QString& An_Id, const QString& Va_Id, qint64 Ol_Id, Quantity quantity,
+                  bool silent) override
+    {
+        // Nothing to remove from a complaint that is not there; none is made for it.
+        TfrmReklamasjon* complaint = window(!quantity.isZero());
+        if (!complaint) {
+            if (quantity.isZero())
+                return true;
+            throw Exception(QStringLiteral("Klarte ikke å utføre reklamasjon"));
+        }
+        complaint->Current().Silent = silent;
+        const bool handled = complaint->Execute(An_Id, Va_Id, Ol_Id, quantity);
+        // A refused login closed the complaint; a cancelled reason gives the line up.
+        const bool aborted = complaint->IsClosed() || complaint->Current().Aborted;
+        if (!complaint->IsClosed() && complaint->Current().Aborted)
+            complaint->DeleteOl(Ol_Id);
+        // An emptied complaint would keep the sale from being parked for nothing.
+        if (complaint->IsClosed() || complaint->IsEmpty())
+            delete complaint;
+        return (handled || quantity.isZero()) && !aborted;
+    }
+    bool IsOpen() override { return window(false) != nullptr; }
+    void Complete() override
+    {
+        if (TfrmReklamasjon* complaint = window(false)) {
+            complaint->Current().Silent = true;
+            complaint->Complete();
+        }
+    }
+    void Cancel() override
+    {
+        if (TfrmReklamasjon* complaint = window(false))
+            complaint->Cancel();
+    }
+
+private:
+    TfrmReklamasjon* window(bool create)
+    {
+        ISalesScreen* sale = sale_();
+        if (!sale || !complaintWindow_)
+            return nullptr;
+        return dynamic_cast<TfrmReklamasjon*>(complaintWindow_(sale, create));
+    }
+
+    std::function<IComplaintWindow*(ISalesScreen*, bool)> complaintWindow_;
+    std::function<ISalesScreen*()> sale_;
+};
+
 } // namespace
+
+std::unique_ptr<ISaleComplaint> SaleComplaintFor(const SalesScreenContext& context,
+                                                 std::function<ISalesScreen*()> sale)
+{
+    return std::make_unique<ProgramSaleComplaint>(context.complaintWindow, std::move(sale));
+}
 
 void BindComplaints(MainWindowParts& parts, std::function<TReceiptPrinter*()> receiptPrinter)
 {

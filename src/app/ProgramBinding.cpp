@@ -59,6 +59,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
         host->setSerialScanner([devices] { return devices->SerialScanner(); });
         host->setTaxFree(&TaxFreeProviderWindows::forSalesWindow);
         host->setReturnWindows(&SaleReturnWindows::forSalesWindow);
+        host->setComplaints(&SaleComplaintFor);
         host->setLoyalty(loyalty);
         host->setFormPrinter(&reports->FormPrinter());
         host->setItemNotFoundSound(itemNotFound);

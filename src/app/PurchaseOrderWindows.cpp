@@ -67,6 +67,7 @@ IEmployeeWindow* CreatePurchaseOrderWindow(const SalesScreenContext& c,
         };
     order.pause = &pauseWithEvents;
     order.log = c.textLog;
+    order.handheld = c.handheldConnections;
     const SalesScreenContext context = c;
     Prompter* prompter = &c.prompter;
     VarebestillingWindowServices services{
@@ -107,6 +108,7 @@ IEmployeeWindow* CreatePurchaseOrderWindow(const SalesScreenContext& c,
             list.setGeometry(parent->geometry());
             list.Execute();
         };
+    services.handheldLink = c.handheldLink;
     return new TfrmVarebestilling(std::move(services), c.mainWindow);
 }
 

@@ -243,8 +243,9 @@ void ReceiptCancellation::ReverseAllLines()
     for (qint64 lineId : ids) {
         if (!lines.locate(Ol_Id, lineId))
             continue;
+        // The line is taken back, so its complaint line goes with it.
         if (settings_.ComplaintsInUse && settings_.AskForProductStatusOnReturns)
-            host_.HandLineToComplaint(lineId, lines.asQuantity(QStringLiteral("Ol_Antall")));
+            host_.HandLineToComplaint(lineId, Quantity());
         takeBackCurrentLine();
     }
 }

@@ -834,9 +834,6 @@ private Q_SLOTS:
         };
         // clang-format off
         const Step steps[] = {
-            {"CancelComplaint", "returns, complaints and tax-free refunds (12)"},
-            {"HandLineToComplaint", "returns, complaints and tax-free refunds (12)"},
-            {"CompleteComplaint", "returns, complaints and tax-free refunds (12)"},
             {"PrintInternetOrderConfirmation", "customer and web orders (11)"},
             {"FetchRelatedOrders", "customer and web orders (11)"},
             {"HandleStickyStreet", "customers and loyalty (13)"},

@@ -32,7 +32,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -48,7 +50,7 @@ struct PurchaseOrderTill : ProgramMainWindowRig
     GoodsReceiptBackOffice backOffice;
     PtyDevice printer;
 
-    explicit PurchaseOrderTill(const BackOfficePeer* api = nullptr)
+    explicit PurchaseOrderTill(const BackOfficePeer* api = nullptr, const QString& handheldFolder = {})
     {
         db::Connection& c = database.connection();
         seedDemoShop(c);
@@ -76,6 +78,8 @@ struct PurchaseOrderTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("General"), QStringLiteral("ProductOrderUpdateLumoraOrder"),
                         QStringLiteral("1"));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        if (!handheldFolder.isEmpty())
+            ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Folder"), handheldFolder);
         MainWindowParts p = parts();
         p.power = std::make_unique<DisabledPowerControl>();
         BindProgram(p, {iniFileName(), prompter, logger, clock});
@@ -285,6 +289,50 @@ private Q_SLOTS:
         QCOMPARE(Quantity::fromSqlValue(booked.value(2, "VBL_ANTALL")), Quantity::fromUnits(12));
         QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("V A R E   B E S T I L L I N G"), 20000);
         QVERIFY(till.printer.Received().contains("Ordre nr.:  70001"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // "Les terminal" merges the handheld's scans into the order: a new product brings its components, a
+    // product already ordered is added to, a number the shop does not know is a line to correct.
+    // "Oppdater terminal med varer" sends the shop's products to the handheld.
+    void theHandheldIsReadIntoTheOrderAndSentTheProducts()
+    {
+        QTemporaryDir device;
+        QVERIFY(QDir(device.path()).mkpath(QStringLiteral("BACKUP/STRAVIK")));
+        const QString dataFile = device.filePath(QStringLiteral("BACKUP/STRAVIK/data.txt"));
+        QFile data(dataFile);
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("5000,2\r\n5001,1\r\n4242,3\r\n");
+        data.close();
+        PurchaseOrderTill till(nullptr, device.path());
+        TfrmVarebestilling* order = till.pressPurchaseOrder();
+        QVERIFY(order);
+        QTRY_COMPARE(order->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        QVERIFY(order->btnReadTerminal->isEnabled());
+        till.prompter.expectMessage(
+            QStringLiteral("Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett "
+                           "linje\" for å korrigere. Må gjøres før du kan registrere flere varer."));
+        order->btnReadTerminal->click();
+        QCOMPARE(order->pnlMessage->text(), QString("Data hentet fra terminalen (3 linjer)"));
+        QVERIFY(!QFile::exists(dataFile));
+        const PurchaseOrderTables& lines = order->Order().Tables();
+        QCOMPARE(lines.LineCount(), 4);
+        QMap<QString, Quantity> quantities;
+        for (int row = 0; row < lines.LineCount(); ++row)
+            quantities.insert(lines.Va_IdAt(row), lines.QuantityAt(row));
+        QCOMPARE(quantities.value("5000"), Quantity::fromUnits(2));
+        QCOMPARE(quantities.value("5001"), Quantity::fromUnits(5));
+        QCOMPARE(quantities.value("5002"), Quantity::fromUnits(6));
+        QCOMPARE(quantities.value(QString()), Quantity::fromUnits(3));
+        QVERIFY(!order->btnAccept->isEnabled());
+        QVERIFY(order->btnReadTerminal->isHidden());
+
+        till.prompter.expectQuestion(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?"), true);
+        order->btnSendToTerminal->click();
+        QCOMPARE(order->pnlMessage->text(), QString("Vareregisteret er kopiert til terminalen..."));
+        QFile sent(device.filePath(QStringLiteral("BACKUP/STRAVIK/vare.txt")));
+        QVERIFY(sent.open(QIODevice::ReadOnly));
+        QVERIFY(sent.readAll().contains("Kaffesett"));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

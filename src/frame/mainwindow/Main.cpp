@@ -1100,6 +1100,9 @@ SalesScreenContext TfrmMain::salesScreenContext()
     context.scanBuffer = &scanBuffer_;
     context.handheldLink = sideWindows_->Windows().ActiveSync();
     context.handheldConnections = &sideWindows_->Windows().HandheldConnections();
+    context.complaintWindow = [this](ISalesScreen* sale, bool allowCreateNew) {
+        return GetReklamasjon(sale, allowCreateNew);
+    };
     context.purseCardWindow = sagio;
     if (IMifareCardWindow* mifare = sideWindows_->Windows().MifareKort())
         context.mifareWindow = mifare->PaymentWindow();

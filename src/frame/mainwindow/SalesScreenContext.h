@@ -7,6 +7,7 @@
 #include <QString>
 
 class Clock;
+class IComplaintWindow;
 class IApiFacade;
 class IHandheldConnectionFactory;
 class IHandheldLink;
@@ -92,4 +93,6 @@ struct SalesScreenContext
     // The handheld terminal: the main window's link window (none without one) and its connections.
     IHandheldLink* handheldLink = nullptr;
     IHandheldConnectionFactory* handheldConnections = nullptr;
+    // The main window's complaint window of a sales screen (none: of no sales screen), made when allowed.
+    std::function<IComplaintWindow*(ISalesScreen* sale, bool allowCreateNew)> complaintWindow = {};
 };

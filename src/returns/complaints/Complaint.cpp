@@ -10,6 +10,7 @@
 #include "returns/complaints/ComplaintDialogs.h"
 #include "returns/complaints/ComplaintSlip.h"
 #include "returns/complaints/ComplaintStore.h"
+#include "stock/handheld/HandheldDocumentExchange.h"
 #include "stock/receipt/GoodsReceiptProducts.h"
 
 #include <QDir>
@@ -89,6 +90,11 @@ bool Complaint::askReason(int row, ComplaintReasonChoice& choice)
 
 bool Complaint::FindItem(const QString& Va_Id)
 {
+    return addLine(Va_Id, QVariant());
+}
+
+bool Complaint::addLine(const QString& Va_Id, const QVariant& Ol_Id)
+{
     QString number = Va_Id.trimmed();
     if (number.isEmpty())
         return false;
@@ -118,9 +124,43 @@ bool Complaint::FindItem(const QString& Va_Id)
     lines.setValue(QStringLiteral("REKL_GR_ID"), choice.Gr_Id > 0 ? QVariant(choice.Gr_Id) : QVariant());
     lines.setValue(QStringLiteral("REKL_TYPE"), int(choice.type));
     lines.setValue(QStringLiteral("REKL_BESTNR"), choice.bestNr.trimmed());
+    lines.setValue(QStringLiteral("REKL_OL_ID"), Ol_Id);
     lines.post();
     dialogs_.SetKeypadQuantity(Quantity::fromUnits(1));
     return true;
+}
+
+bool Complaint::ExecuteForSaleLine(const QString& Va_Id, qint64 Ol_Id, Quantity quantity)
+{
+    const auto done = qScopeGuard([this] { notify(); });
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    Aborted = false;
+    if (const int row = tables_.LineOfSaleLine(Ol_Id); row >= 0) {
+        lines.setRecNo(row);
+        if (quantity.isZero()) {
+            lines.deleteRecord();
+        } else {
+            lines.edit();
+            lines.setValue(QStringLiteral("REKL_ANTALL"), QVariant::fromValue(quantity));
+            lines.post();
+            Details();
+        }
+        return true;
+    }
+    if (quantity.isZero())
+        return true;
+    if (quantity.isPositive())
+        dialogs_.SetKeypadQuantity(quantity);
+    return addLine(Va_Id, Ol_Id);
+}
+
+void Complaint::DeleteOl(qint64 Ol_Id)
+{
+    if (const int row = tables_.LineOfSaleLine(Ol_Id); row >= 0) {
+        tables_.memReklamasjonLinje.setRecNo(row);
+        tables_.memReklamasjonLinje.deleteRecord();
+        notify();
+    }
 }
 
 void Complaint::SearchProduct()
@@ -280,4 +320,74 @@ void Complaint::Print()
                            s_.locale};
     for (const PrintJob& copy : ComplaintSlip(std::move(head)).Copies(tables_))
         s_.print(copy);
+}
+
+bool Complaint::HandheldEnabled() const
+{
+    return s_.handheld && s_.ini.ReadBool(QStringLiteral("CEDevice"), QStringLiteral("Enabled"), false);
+}
+
+void Complaint::ReadTerminal()
+{
+    if (!HandheldEnabled())
+        return;
+    HandheldDocumentExchange exchange(s_.connection, s_.ini, *s_.handheld, s_.clock, s_.programFolder,
+                                      QStringLiteral("Reklamasjon"));
+    dialogs_.BeginHandheldExchange(QStringLiteral("Henter data fra håndterminalen"));
+    const auto done = qScopeGuard([this] {
+        dialogs_.EndHandheldExchange();
+        notify();
+        if (tables_.HasUnknownVa_Id())
+            s_.prompter.showMessage(
+                QStringLiteral(
+                    "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett linje\" "
+                    "for å korrigere. Må gjøres før du kan registrere flere varer."),
+                TMsgDlgType::mtWarning);
+    });
+    db::MemTable& lines = tables_.memReklamasjonLinje;
+    exchange.ReadTerminal(
+        [this, &lines](const QList<HandheldDocumentExchange::Scan>& scans) {
+            for (const HandheldDocumentExchange::Scan& scan : scans) {
+                int existing = -1;
+                for (int row = 0; row < tables_.LineCount() && !scan.Va_Id.isEmpty(); ++row)
+                    if (tables_.Va_IdAt(row).compare(scan.Va_Id, Qt::CaseInsensitive) == 0)
+                        existing = row;
+                if (existing >= 0) {
+                    lines.setRecNo(existing);
+                    lines.edit();
+                    lines.setValue(QStringLiteral("REKL_ANTALL"),
+                                   QVariant::fromValue(tables_.QuantityAt(existing) + scan.Antall));
+                    lines.post();
+                    continue;
+                }
+                const QString scanned = scan.Terminal_Va_Id.left(20).trimmed();
+                lines.append();
+                lines.setValue(QStringLiteral("REKL_VA_ID"), scan.Va_Id);
+                lines.setValue(QStringLiteral("REKL_VA_NAVN"),
+                               scan.Va_Id.isEmpty()
+                                   ? QStringLiteral("Ukjent vare. (Skannet varenr.: %1)").arg(scanned)
+                                   : scan.Va_Navn.trimmed());
+                lines.setValue(QStringLiteral("REKL_TERMINAL_VA_ID"), scanned);
+                lines.setValue(QStringLiteral("REKL_ANTALL"), QVariant::fromValue(scan.Antall));
+                lines.setValue(QStringLiteral("REKL_TYPE"),
+                               int(RepairOnly ? ComplaintLineType::Repaired : ComplaintLineType::ThrownAway));
+                lines.post();
+            }
+        },
+        [this](const QString& text, int percent) { dialogs_.ShowStatus(text, percent); },
+        [this](const QString& warning) { s_.prompter.showMessage(warning, TMsgDlgType::mtWarning); });
+}
+
+void Complaint::SendProductFile()
+{
+    if (!HandheldEnabled() ||
+        !s_.prompter.confirm(QStringLiteral("Overføre varer"),
+                             QStringLiteral("Vil du oppdatere vareregisteret i terminalen?")))
+        return;
+    HandheldDocumentExchange exchange(s_.connection, s_.ini, *s_.handheld, s_.clock, s_.programFolder,
+                                      QStringLiteral("Reklamasjon"));
+    dialogs_.BeginHandheldExchange(QStringLiteral("Oppdaterer vareregisteret i håndterminalen"));
+    const auto done = qScopeGuard([this] { dialogs_.EndHandheldExchange(); });
+    exchange.SendProductFile(
+        [this](const QString& text, int percent) { dialogs_.ShowStatus(text, percent); });
 }

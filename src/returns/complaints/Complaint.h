@@ -9,6 +9,7 @@
 
 class Clock;
 class ComplaintDialogs;
+class IHandheldConnectionFactory;
 struct ComplaintReasonChoice;
 class IniAccess;
 class PrintJob;
@@ -33,6 +34,8 @@ struct ComplaintServices
     // The program folder, for the slip template's "Report" folder.
     QString programFolder;
     QLocale locale = QLocale();
+    // The handheld terminal's connections; none: the till has no handheld.
+    IHandheldConnectionFactory* handheld = nullptr;
 };
 
 // The rules of a complaint over its lines: the holder, the products with their reasons and what happens to
@@ -54,6 +57,12 @@ public:
 
     // Adds a line for the product with the keypad's quantity and its reason; false when nothing was added.
     bool FindItem(const QString& Va_Id);
+    // The complaint line of a sale's return line, after the login: added, changed (a quantity other than 0,
+    // with its reason asked again) or removed (0). True when a line was handled; false when none was added.
+    bool ExecuteForSaleLine(const QString& Va_Id, qint64 Ol_Id, Quantity quantity);
+    // Removes the line tied to the sale line, if any.
+    void DeleteOl(qint64 Ol_Id);
+    bool IsEmpty() const { return tables_.LineCount() == 0; }
     void SearchProduct();
     // "Detaljer": the reason dialog for the current line; false when cancelled.
     bool Details();
@@ -65,6 +74,12 @@ public:
     // True when the window closes.
     bool Approve();
     void Print();
+    // "Les terminal": the handheld's scans merged into the lines by product number, each new line still
+    // to be given its reason with "Detaljer".
+    void ReadTerminal();
+    // "Oppdater terminal med varer".
+    void SendProductFile();
+    bool HandheldEnabled() const;
 
     bool CanApprove() const { return tables_.LineCount() > 0 && !tables_.HasUnknownVa_Id(); }
     bool EnableRepairs() const { return EnableRepairs_; }
@@ -77,6 +92,7 @@ public:
     std::function<void()> closeRequested;
 
 private:
+    bool addLine(const QString& Va_Id, const QVariant& Ol_Id);
     std::optional<Quantity> quantityFor();
     bool askReason(int row, ComplaintReasonChoice& choice);
     void book();

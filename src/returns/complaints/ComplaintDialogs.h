@@ -37,6 +37,11 @@ public:
     virtual bool AskReason(ComplaintReasonChoice& choice,
                            const std::function<void(ComplaintLineType type)>& typeClicked) = 0;
 
+    // The progress window of a handheld exchange, shown until it ends, and its texts in the status bar.
+    virtual void BeginHandheldExchange(const QString& headline) = 0;
+    virtual void EndHandheldExchange() = 0;
+    virtual void ShowStatus(const QString& text, int percent) = 0;
+
     virtual Quantity KeypadQuantity() const = 0;
     virtual void SetKeypadQuantity(Quantity quantity) = 0;
 };

@@ -3,16 +3,22 @@
 #include "frame/db/MemTableModel.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "frame/sidewindows/HaandTerminalDlg.h"
+#include "frame/sidewindows/HandheldLink.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/ReasonSource.h"
 #include "frame/ui/Tastatur.h"
 #include "returns/complaints/TfrmReklamasjonAarsak.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -85,7 +91,9 @@ TfrmReklamasjon::TfrmReklamasjon(ReklamasjonWindowServices services, QWidget* pa
     setWindowTitle(QStringLiteral("Reklamasjon"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::Window);
-    auto* body = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    outer->addLayout(body, 1);
     auto* left = new QVBoxLayout;
     body->addLayout(left, 1);
     auto* gridRow = new QHBoxLayout;
@@ -131,7 +139,12 @@ TfrmReklamasjon::TfrmReklamasjon(ReklamasjonWindowServices services, QWidget* pa
     fraTastatur->setPrompter(&services_.complaint.prompter);
     fraTastatur->SetEditControl(edVa_Id);
     fraTastatur->SetQty(1);
-    left->addWidget(fraTastatur);
+    auto* keypadRow = new QHBoxLayout;
+    keypadRow->addWidget(fraTastatur);
+    btnSendToTerminal = new QPushButton(QStringLiteral("Oppdater terminal med varer"), this);
+    btnSendToTerminal->setObjectName(QStringLiteral("btnSendToTerminal"));
+    keypadRow->addWidget(btnSendToTerminal, 0, Qt::AlignBottom);
+    left->addLayout(keypadRow);
 
     auto* column = new QVBoxLayout;
     body->addLayout(column);
@@ -140,6 +153,8 @@ TfrmReklamasjon::TfrmReklamasjon(ReklamasjonWindowServices services, QWidget* pa
         column->addWidget(button);
         return button;
     };
+    btnReadTerminal = inColumn(
+        addButton(QStringLiteral("Les terminal"), "btnReadTerminal", [this] { complaint_.ReadTerminal(); }));
     btnAccept = inColumn(addButton(QStringLiteral("Godkjenn"), "btnAccept", [this] {
         if (complaint_.Approve())
             close();
@@ -160,6 +175,17 @@ TfrmReklamasjon::TfrmReklamasjon(ReklamasjonWindowServices services, QWidget* pa
     }));
     column->addStretch();
     btnBack = inColumn(addButton(QStringLiteral("Tilbake"), "btnBack", [this] { hide(); }));
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    pnlMessage = new QLabel(this);
+    pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
+    StatusBar1->addWidget(pnlMessage, 1);
+    pnlConnection = new QLabel(QStringLiteral("Ikke tilkoblet"), this);
+    pnlConnection->setObjectName(QStringLiteral("pnlConnection"));
+    StatusBar1->addPermanentWidget(pnlConnection);
+    outer->addWidget(StatusBar1);
+    connect(btnSendToTerminal, &QPushButton::clicked, this,
+            [this] { guarded([this] { complaint_.SendProductFile(); }); });
 
     connect(edVa_Id, &QLineEdit::returnPressed, this, [this] {
         guarded([this] { complaint_.FindItem(edVa_Id->text()); });
@@ -175,11 +201,12 @@ TfrmReklamasjon::TfrmReklamasjon(ReklamasjonWindowServices services, QWidget* pa
             });
     complaint_.changed = [this] { refresh(); };
     complaint_.closeRequested = [this] {
+        closeRequested_ = true;
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     };
     lblRepareres->setVisible(complaint_.EnableRepairs());
     FormCreate();
-    refresh();
+    connectionChanged();
 }
 
 TfrmReklamasjon::~TfrmReklamasjon() = default;
@@ -213,10 +240,78 @@ void TfrmReklamasjon::Execute(const QString& An_Id)
             close();
             return;
         }
+        followHandheld();
         show();
         raise();
         activateWindow();
     });
+}
+
+void TfrmReklamasjon::TieToSale(ISalesScreen* sale)
+{
+    frmOrdreConnected_ = sale;
+    for (QPushButton* button : {btnAccept, btnAbort})
+        button->setVisible(sale == nullptr);
+    refresh();
+}
+
+bool TfrmReklamasjon::Execute(const QString& An_Id, const QString& Va_Id, qint64 Ol_Id, Quantity quantity)
+{
+    if (!complaint_.AccessCheck(An_Id)) {
+        close();
+        return false;
+    }
+    AutoHide = true;
+    show();
+    bool handled = false;
+    try {
+        handled = complaint_.ExecuteForSaleLine(Va_Id, Ol_Id, quantity);
+    } catch (...) {
+        hide();
+        throw;
+    }
+    if (AutoHide)
+        hide();
+    refresh();
+    return handled;
+}
+
+void TfrmReklamasjon::Complete()
+{
+    if (complaint_.IsEmpty()) {
+        close();
+        return;
+    }
+    bool approved = false;
+    if (complaint_.CanApprove())
+        guarded([this, &approved] { approved = complaint_.Approve(); });
+    if (approved || closeRequested_)
+        close();
+    else
+        letGoOfSale();
+}
+
+void TfrmReklamasjon::letGoOfSale()
+{
+    TieToSale(nullptr);
+    AutoHide = false;
+    complaint_.Silent = false;
+    followHandheld();
+    show();
+    raise();
+}
+
+void TfrmReklamasjon::Cancel()
+{
+    close();
+}
+
+void TfrmReklamasjon::closeEvent(QCloseEvent* event)
+{
+    closed_ = true;
+    if (followsHandheld_)
+        services_.handheldLink->SetOnActiveSyncEvent({});
+    TfrmGeneric::closeEvent(event);
 }
 
 void TfrmReklamasjon::ExecuteAsRepairOnly(const QString& An_Id)
@@ -237,6 +332,10 @@ void TfrmReklamasjon::refresh()
     btnDelete->setEnabled(row >= 0);
     bbtnEditQty->setEnabled(row >= 0);
     btnEditLine->setEnabled(row >= 0 && tables.Va_IdAt(row).isEmpty());
+    const bool handheld = complaint_.HandheldEnabled();
+    btnReadTerminal->setVisible(!tables.HasUnknownVa_Id() && handheld && frmOrdreConnected_ == nullptr);
+    btnReadTerminal->setEnabled(fConnected && handheld);
+    btnSendToTerminal->setEnabled(fConnected && handheld);
     sBtnLinesUp->setEnabled(row > 0);
     sBtnLinesDown->setEnabled(row >= 0 && row < tables.LineCount() - 1);
     if (row >= 0 && dbgReklamasjon->currentIndex().row() != row)
@@ -294,6 +393,55 @@ Quantity TfrmReklamasjon::KeypadQuantity() const
 void TfrmReklamasjon::SetKeypadQuantity(Quantity quantity)
 {
     fraTastatur->SetQty(quantity.toDouble());
+}
+
+void TfrmReklamasjon::followHandheld()
+{
+    // A complaint of a sale has no handheld exchange, and leaves the link to the window that has one.
+    if (!services_.handheldLink || followsHandheld_)
+        return;
+    followsHandheld_ = true;
+    // The link may outlive the window when the main window frees both.
+    services_.handheldLink->SetOnActiveSyncEvent([self = QPointer<TfrmReklamasjon>(this)](int, quint32) {
+        if (self)
+            self->connectionChanged();
+    });
+    connectionChanged();
+}
+
+void TfrmReklamasjon::connectionChanged()
+{
+    fConnected = services_.handheldLink && services_.handheldLink->Connected();
+    pnlConnection->setText(
+        fConnected ? QStringLiteral("Koblet til %1").arg(services_.handheldLink->ConnectedIpAddress())
+                   : QStringLiteral("Ikke tilkoblet"));
+    refresh();
+}
+
+void TfrmReklamasjon::BeginHandheldExchange(const QString& headline)
+{
+    delete AfrmHaandTerminalDlg.data();
+    AfrmHaandTerminalDlg = new TfrmHaandTerminalDlg(this);
+    AfrmHaandTerminalDlg->Label1->setText(headline);
+    AfrmHaandTerminalDlg->show();
+    setEnabled(false);
+}
+
+void TfrmReklamasjon::EndHandheldExchange()
+{
+    delete AfrmHaandTerminalDlg.data();
+    setEnabled(true);
+}
+
+void TfrmReklamasjon::ShowStatus(const QString& text, int percent)
+{
+    pnlMessage->setText(text);
+    if (AfrmHaandTerminalDlg) {
+        AfrmHaandTerminalDlg->lblProgress->setText(text);
+        if (percent >= 0)
+            AfrmHaandTerminalDlg->pbMain->setValue(percent);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 #include "moc_TfrmReklamasjon.cpp"

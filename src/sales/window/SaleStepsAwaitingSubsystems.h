@@ -1,7 +1,5 @@
 #pragma once
 
-#include "frame/Quantity.h"
-
 #include <QtGlobal>
 
 // The steps of a sale whose subsystems this till does not have yet. Each does nothing and never stops or
@@ -9,12 +7,6 @@
 class SaleStepsAwaitingSubsystems
 {
 public:
-    // ---- returns, complaints and tax-free refunds ----
-    // The complaint screen attached to the sale: given up with the sale, handed a line, completed by it.
-    void CancelComplaint() {}
-    void HandLineToComplaint(qint64 /*Ol_Id*/, Quantity /*quantity*/) {}
-    void CompleteComplaint() {}
-
     // ---- customer and web orders ----
     // The confirmation of the back-office order of the internet-order payment mode, printed.
     void PrintInternetOrderConfirmation() {}

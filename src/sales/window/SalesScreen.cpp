@@ -38,6 +38,7 @@
 #include "sales/UploadMark.h"
 #include "sales/window/SaleBackOfficeOrders.h"
 #include "sales/window/SaleBember.h"
+#include "sales/window/SaleComplaint.h"
 #include "sales/window/SaleCustomer.h"
 #include "sales/window/SaleDiscountCard.h"
 #include "sales/window/SaleOffers.h"
@@ -116,6 +117,9 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     LookupSettings lookup = LookupSettings::read(parts_.ini);
     lookup.ForbidSaleAndReturnOnOneReceipt =
         parts_.fiscal && !parts_.fiscal->rules().CanSellAndReturnOnSameOrder();
+    const bool complaintsInUse = parts_.facts.complaintActionVisible && parts_.links.complaint;
+    lookup.ComplaintActionVisible = complaintsInUse;
+    parts_.flow.ComplaintsInUse = complaintsInUse;
     discountProcedure_ = std::make_unique<LumoraDiscountProcedure>(parts_.links.discountCardDatabase);
     discounts_ = std::make_unique<DiscountRules>(
         DiscountServices{catalogue_, *this, *this, parts_.prompter, discountProcedure_.get(), &menuActions_},
@@ -167,10 +171,12 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     cancel.RequireReasonOnCancelSale = settings_.RequireReasonOnCancelSale;
     cancel.RequireReasonOnDeleteLine = settings_.RequireReasonOnDeleteLine;
     cancel.AskForProductStatusOnReturns = settings_.AskForProductStatusOnReturns;
+    cancel.ComplaintsInUse = complaintsInUse;
     cancel.UseSameOrderInstance = settings_.UseSameOrderInstance;
     cancel.PrintReceiptOnCancelledSale =
         parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("PrintReceiptOnCancelledSale"), true);
     parts_.flow.UseSameOrderInstance = settings_.UseSameOrderInstance;
+    parts_.flow.AskForProductStatusOnReturns = settings_.AskForProductStatusOnReturns;
     parts_.flow.DisplayAfterPaymentComplete = settings_.DisplayAfterPaymentComplete;
     parts_.flow.AutoNewOrder =
         parts_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("AutoNewOrder"), false);
@@ -775,6 +781,38 @@ void SalesScreen::SetLumoraInternetOrderResume(bool on)
     refresh();
 }
 
+// ---- the complaint tied to the sale ----------------------------------------------------------------------
+
+bool SalesScreen::RegisterComplaint(const QString& Va_Id, qint64 Ol_Id, Quantity qty)
+{
+    if (!parts_.links.complaint)
+        throw Exception(QStringLiteral("Klarte ikke å utføre reklamasjon"));
+    SetScreenEnabled(false);
+    const auto enable = qScopeGuard([this] { SetScreenEnabled(true); });
+    return parts_.links.complaint->Register(ordre_->An_Id, Va_Id, Ol_Id, qty.abs(), false);
+}
+
+void SalesScreen::HandLineToComplaint(qint64 Ol_Id, Quantity quantity)
+{
+    if (!parts_.links.complaint)
+        return;
+    SetScreenEnabled(false);
+    const auto enable = qScopeGuard([this] { SetScreenEnabled(true); });
+    parts_.links.complaint->Register(ordre_->An_Id, QString(), Ol_Id, quantity.abs(), true);
+}
+
+void SalesScreen::CancelComplaint()
+{
+    if (parts_.links.complaint)
+        parts_.links.complaint->Cancel();
+}
+
+void SalesScreen::CompleteComplaint()
+{
+    if (parts_.links.complaint)
+        parts_.links.complaint->Complete();
+}
+
 // ---- parking ----------------------------------------------------------------------------------------------
 
 bool SalesScreen::actiParkOrderExecute(bool newOrderAfter)
@@ -782,6 +820,7 @@ bool SalesScreen::actiParkOrderExecute(bool newOrderAfter)
     ParkingFacts facts;
     facts.internetOrderPaymentOrResume =
         ordre_->LumoraInternetOrderPaymentMode || ordre_->LumoraInternetOrderResume;
+    facts.hasComplaint = parts_.links.complaint && parts_.links.complaint->IsOpen();
     parkNewOrderRequested_ = false;
     if (!park_->actiParkOrderExecute(ordre_->tables, facts))
         return false;

@@ -389,7 +389,7 @@ private:
     std::optional<Quantity> AskWeight(Quantity proposal) override;
     qint64 AskReturnReason() override;
     std::optional<int> AskReturnItemStatus() override { return parts_.dialogs.AskReturnItemStatus(); }
-    bool RegisterComplaint(const QString&, qint64, Quantity) override { return false; }
+    bool RegisterComplaint(const QString& Va_Id, qint64 Ol_Id, Quantity qty) override;
     // ---- IDiscountJournal ----
     void LineDiscountApplied(const QString& remark, const QString& An_Id) override;
     // ---- ICustomerCards ----
@@ -426,11 +426,8 @@ private:
     void TouchClerkActivity() override { parts_.login.TouchActivity(); }
     void Logout() override { parts_.login.Logout(); }
     void SetLastLogoutTimeNow() override { parts_.login.SetLastLogoutTimeNow(); }
-    void CancelComplaint() override { awaiting_.CancelComplaint(); }
-    void HandLineToComplaint(qint64 Ol_Id, Quantity quantity) override
-    {
-        awaiting_.HandLineToComplaint(Ol_Id, quantity);
-    }
+    void CancelComplaint() override;
+    void HandLineToComplaint(qint64 Ol_Id, Quantity quantity) override;
     void QueueLumoraOrderDelete(qint64 ProductOrderId) override;
     void MarkReadyForUpload() override;
     void CloseScreen() override;
@@ -493,7 +490,7 @@ private:
     void ElectronicGiftCardDeposit(const QString& printFileName) override;
     bool TaxFreeVisible() const override;
     void HandleTaxFree(bool ManualMode) override;
-    void CompleteComplaint() override { awaiting_.CompleteComplaint(); }
+    void CompleteComplaint() override;
     void OculosFlagAsUsed() override;
     void ConfirmBemberDiscount() override;
     int ActiveSurveyCount() const override { return parts_.facts.activeSurveyCount; }

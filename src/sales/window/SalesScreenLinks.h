@@ -16,6 +16,7 @@ class ISaleCustomerSearch;
 class IDeliveryDialog;
 class ILoyaltyService;
 class IReturnWindows;
+class ISaleComplaint;
 class ITaxFreeWindows;
 
 // What a sales screen reaches beyond the shop database: the back office and the windows of the customer
@@ -56,6 +57,9 @@ struct SalesScreenLinks
     ITaxFreeWindows* taxFree = nullptr;
     // The windows behind "Retur" that find the purchase; none: every return is keyed by hand.
     IReturnWindows* returnWindows = nullptr;
+    // The complaint tied to the sale, which its return lines with a complaint reason add to; none: those
+    // lines ask for the goods' state instead.
+    ISaleComplaint* complaint = nullptr;
     // The structured log's errors and the main window's text log.
     std::function<void(const QString& line)> log;
     std::function<void(const QString& line)> textLog;

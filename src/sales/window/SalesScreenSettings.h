@@ -77,6 +77,8 @@ struct SalesScreenFacts
     bool restaurantMode = false;
     // The main window's time-registration action is enabled and visible.
     bool timeRegistrationActive = false;
+    // The main window's "Reklamasjon" is visible: return lines with a complaint reason go to a complaint.
+    bool complaintActionVisible = false;
     // The main window's count of active surveys, shown after each payment.
     int activeSurveyCount = 0;
     // The main window's edit mask for product numbers; empty: none.

@@ -26,6 +26,7 @@
 #include "sales/window/ProgramLoyalty.h"
 #include "sales/window/ProgramPluPanel.h"
 #include "sales/window/ReturnWindows.h"
+#include "sales/window/SaleComplaint.h"
 #include "sales/window/SaleFiscalRules.h"
 #include "sales/window/SalePurseCard.h"
 #include "sales/window/TaxFreeWindows.h"
@@ -112,6 +113,7 @@ struct SalesWindowDialogs
     std::unique_ptr<ITaxFreeWindows> taxFree;
     std::unique_ptr<IReturnWindows> returns;
     std::unique_ptr<IDeliveryDialog> delivery;
+    std::unique_ptr<ISaleComplaint> complaint;
 };
 
 // A sales window as the main window's rules see it.
@@ -264,6 +266,9 @@ SalesScreenFacts facts(const SalesScreenContext& c)
     f.Va_Id_Mask = c.Va_Id_Mask;
     if (const QAction* copy = mainWindowCopyPrint(c))
         f.copyPrintVisible = copy->isVisible();
+    if (const QAction* complaint =
+            c.mainWindow ? c.mainWindow->findChild<QAction*>(QStringLiteral("actiReklamasjon")) : nullptr)
+        f.complaintActionVisible = complaint->isVisible();
     f.inventoryControlMode = c.inventoryControlMode;
     f.activeSurveyCount = c.activeSurveyCount;
     f.purseCardReader = c.purseCardReader;
@@ -444,6 +449,12 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
         owned.returns = returns_(c);
         parts.links.returnWindows = owned.returns.get();
     }
+    // The complaint is tied to the window, which exists only once its parts are made.
+    auto sale = std::make_shared<ISalesScreen*>(nullptr);
+    if (complaints_) {
+        owned.complaint = complaints_(c, [sale] { return *sale; });
+        parts.links.complaint = owned.complaint.get();
+    }
     if (loyalty_) {
         parts.links.loyalty = loyalty_.get();
         parts.links.recordLoyaltyPurchase = [loyalty = loyalty_](const QString& code, Money total) {
@@ -495,6 +506,7 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
     };
     auto* window =
         new SalesWindow(std::move(owned), std::make_unique<SalesScreen>(std::move(parts)), std::move(login));
+    *sale = window;
     window->setObjectName(settings.name);
     window->setWindowTitle(settings.name);
     window->screen().ordre().LumoraInternetOrderPaymentMode = settings.lumoraInternetOrderPaymentMode;

@@ -13,6 +13,7 @@ class IFormPrinter;
 class INewOrderSound;
 class IReturnWindows;
 class ISerialScanner;
+class ISaleComplaint;
 class ITaxFreeWindows;
 class PrintJob;
 class ProgramCustomerSearch;
@@ -45,6 +46,10 @@ public:
     using ReturnWindowsFactory =
         std::function<std::unique_ptr<IReturnWindows>(const SalesScreenContext& context)>;
     void setReturnWindows(ReturnWindowsFactory returns) { returns_ = std::move(returns); }
+    // The complaint tied to each sales window; none: return lines ask for the goods' state instead.
+    using ComplaintFactory = std::function<std::unique_ptr<ISaleComplaint>(
+        const SalesScreenContext& context, std::function<ISalesScreen*()> sale)>;
+    void setComplaints(ComplaintFactory complaints) { complaints_ = std::move(complaints); }
     // The program's loyalty service; none: the sales use none.
     void setLoyalty(std::shared_ptr<ProgramLoyalty> loyalty);
     // The form templates of the A4 receipt and pick list.
@@ -68,6 +73,7 @@ private:
     std::function<ISerialScanner*()> scanner_;
     TaxFreeFactory taxFree_;
     ReturnWindowsFactory returns_;
+    ComplaintFactory complaints_;
     IFormPrinter* formPrinter_ = nullptr;
     std::shared_ptr<INewOrderSound> itemNotFound_;
     // Clerks told since the program started that they are not clocked in.

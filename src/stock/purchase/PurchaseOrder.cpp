@@ -6,6 +6,7 @@
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "stock/handheld/HandheldDocumentExchange.h"
 #include "stock/purchase/ComponentExpansion.h"
 #include "stock/purchase/PurchaseOrderBooking.h"
 #include "stock/purchase/PurchaseOrderDialogs.h"
@@ -164,6 +165,80 @@ void PurchaseOrder::expandComponents(const QString& Va_Id, Quantity quantity)
         },
         [this](const QString& text) { s_.prompter.showMessage(text, TMsgDlgType::mtWarning); });
     expansion.Expand(Va_Id, quantity);
+}
+
+bool PurchaseOrder::HandheldEnabled() const
+{
+    return s_.handheld && s_.ini.ReadBool(QStringLiteral("CEDevice"), QStringLiteral("Enabled"), false);
+}
+
+void PurchaseOrder::ReadTerminal()
+{
+    if (!HandheldEnabled())
+        return;
+    HandheldDocumentExchange exchange(s_.connection, s_.ini, *s_.handheld, s_.clock, s_.programFolder,
+                                      QStringLiteral("varebestilling"));
+    tables_.SetBatchMode(true);
+    dialogs_.BeginHandheldExchange(QStringLiteral("Henter data fra håndterminalen"));
+    const auto done = qScopeGuard([this] {
+        dialogs_.EndHandheldExchange();
+        tables_.SetBatchMode(false);
+        notify();
+        if (tables_.HasUnknownVa_Id())
+            s_.prompter.showMessage(
+                QStringLiteral(
+                    "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett linje\" "
+                    "for å korrigere. Må gjøres før du kan registrere flere varer."),
+                TMsgDlgType::mtWarning);
+    });
+    db::MemTable& lines = tables_.memVarebestillingLinje;
+    exchange.ReadTerminal(
+        [this, &lines](const QList<HandheldDocumentExchange::Scan>& scans) {
+            for (const HandheldDocumentExchange::Scan& scan : scans) {
+                int existing = -1;
+                for (int row = 0; row < tables_.LineCount() && !scan.Va_Id.isEmpty(); ++row)
+                    if (tables_.Va_IdAt(row).compare(scan.Va_Id, Qt::CaseInsensitive) == 0)
+                        existing = row;
+                if (existing >= 0) {
+                    lines.setRecNo(existing);
+                    lines.edit();
+                    lines.setValue(QStringLiteral("VBL_ANTALL"),
+                                   QVariant::fromValue(tables_.QuantityAt(existing) + scan.Antall));
+                    lines.post();
+                    continue;
+                }
+                const QString scanned = scan.Terminal_Va_Id.left(20).trimmed();
+                lines.append();
+                lines.setValue(QStringLiteral("VBL_VA_ID"), scan.Va_Id);
+                lines.setValue(QStringLiteral("VBL_VA_NAVN"),
+                               scan.Va_Id.isEmpty() ? PurchaseOrderTables::UnknownProductName(scanned)
+                                                    : scan.Va_Navn.trimmed());
+                lines.setValue(QStringLiteral("VBL_ANTALL"), QVariant::fromValue(scan.Antall));
+                lines.setValue(QStringLiteral("VBL_TERMINAL_VA_ID"), scanned);
+                lines.post();
+                if (!scan.Va_Id.isEmpty()) {
+                    expandComponents(scan.Va_Id, scan.Antall);
+                    tables_.SetBatchMode(true);
+                }
+            }
+            edited();
+        },
+        [this](const QString& text, int percent) { dialogs_.ShowStatus(text, percent); },
+        [this](const QString& warning) { s_.prompter.showMessage(warning, TMsgDlgType::mtWarning); });
+}
+
+void PurchaseOrder::SendProductFile()
+{
+    if (!HandheldEnabled() ||
+        !s_.prompter.confirm(QStringLiteral("Overføre varer"),
+                             QStringLiteral("Vil du oppdatere vareregisteret i terminalen?")))
+        return;
+    HandheldDocumentExchange exchange(s_.connection, s_.ini, *s_.handheld, s_.clock, s_.programFolder,
+                                      QStringLiteral("varebestilling"));
+    dialogs_.BeginHandheldExchange(QStringLiteral("Oppdaterer vareregisteret i håndterminalen"));
+    const auto done = qScopeGuard([this] { dialogs_.EndHandheldExchange(); });
+    exchange.SendProductFile(
+        [this](const QString& text, int percent) { dialogs_.ShowStatus(text, percent); });
 }
 
 void PurchaseOrder::SearchProduct()

@@ -9,6 +9,7 @@
 #include <QString>
 
 class Clock;
+class IHandheldConnectionFactory;
 class IniAccess;
 class PrintJob;
 class Prompter;
@@ -42,6 +43,8 @@ struct PurchaseOrderServices
     // The program's text log.
     std::function<void(const QString& line)> log = {};
     QLocale locale = QLocale();
+    // The handheld terminal's connections; none: the till has no handheld.
+    IHandheldConnectionFactory* handheld = nullptr;
 };
 
 // The rules of the purchase order over its tables: the holder, the lines with their components, the
@@ -79,6 +82,12 @@ public:
     // True when the window may close.
     bool CloseQuery();
     void PrintOverview();
+    // "Les terminal": the handheld's scans merged into the lines by product number; a new product's line
+    // brings its components.
+    void ReadTerminal();
+    // "Oppdater terminal med varer".
+    void SendProductFile();
+    bool HandheldEnabled() const;
 
     bool CanApprove() const;
     bool CanTypeReference() const { return CanApprove(); }

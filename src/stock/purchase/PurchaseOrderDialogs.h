@@ -30,6 +30,11 @@ public:
     virtual void
     ShowRejectedLines(const QList<IapiCreateCustomReplenishmentOrderValidationEvent>& events) = 0;
 
+    // The progress window of a handheld exchange, shown until it ends, and its texts in the status bar.
+    virtual void BeginHandheldExchange(const QString& headline) = 0;
+    virtual void EndHandheldExchange() = 0;
+    virtual void ShowStatus(const QString& text, int percent) = 0;
+
     // The keypad's quantity, and setting it.
     virtual Quantity KeypadQuantity() const = 0;
     virtual void SetKeypadQuantity(Quantity quantity) = 0;

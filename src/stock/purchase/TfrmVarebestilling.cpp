@@ -3,16 +3,20 @@
 #include "frame/db/MemTableModel.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "frame/sidewindows/HaandTerminalDlg.h"
+#include "frame/sidewindows/HandheldLink.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/Tastatur.h"
 #include "stock/purchase/TfrmVarebestillingFeilDlg.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -113,7 +117,12 @@ TfrmVarebestilling::TfrmVarebestilling(VarebestillingWindowServices services, QW
     fraTastatur->SetZeroQtyAllowed(false);
     fraTastatur->SetEditControl(edVa_Id);
     fraTastatur->SetQty(1);
-    left->addWidget(fraTastatur);
+    auto* keypadRow = new QHBoxLayout;
+    keypadRow->addWidget(fraTastatur);
+    btnSendToTerminal = new QPushButton(QStringLiteral("Oppdater terminal med varer"), this);
+    btnSendToTerminal->setObjectName(QStringLiteral("btnSendToTerminal"));
+    keypadRow->addWidget(btnSendToTerminal, 0, Qt::AlignBottom);
+    left->addLayout(keypadRow);
 
     menus_ = new QStackedWidget(this);
     auto* first = new QWidget(menus_);
@@ -128,6 +137,8 @@ TfrmVarebestilling::TfrmVarebestilling(VarebestillingWindowServices services, QW
         column->addWidget(button);
         return button;
     };
+    btnReadTerminal = inColumn(firstColumn, addButton(QStringLiteral("Les terminal"), "btnReadTerminal",
+                                                      [this] { order_.ReadTerminal(); }));
     btnAccept = inColumn(firstColumn, addButton(QStringLiteral("Godkjenn"), "btnAccept", [this] {
                              if (order_.Approve())
                                  close();
@@ -162,6 +173,12 @@ TfrmVarebestilling::TfrmVarebestilling(VarebestillingWindowServices services, QW
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    pnlMessage = new QLabel(this);
+    pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
+    StatusBar1->addWidget(pnlMessage, 1);
+    pnlConnection = new QLabel(QStringLiteral("Ikke tilkoblet"), this);
+    pnlConnection->setObjectName(QStringLiteral("pnlConnection"));
+    StatusBar1->addPermanentWidget(pnlConnection);
     pnlCustomer = new QLabel(this);
     pnlCustomer->setObjectName(QStringLiteral("pnlCustomer"));
     StatusBar1->addPermanentWidget(pnlCustomer);
@@ -173,6 +190,17 @@ TfrmVarebestilling::TfrmVarebestilling(VarebestillingWindowServices services, QW
     });
     connect(sBtnLinesUp, &QPushButton::clicked, this, [this] { moveLine(-1); });
     connect(sBtnLinesDown, &QPushButton::clicked, this, [this] { moveLine(1); });
+    connect(btnSendToTerminal, &QPushButton::clicked, this,
+            [this] { guarded([this] { order_.SendProductFile(); }); });
+    if (services_.handheldLink) {
+        // The link may outlive the window when the main window frees both.
+        services_.handheldLink->SetOnActiveSyncEvent(
+            [self = QPointer<TfrmVarebestilling>(this)](int, quint32) {
+                if (self)
+                    self->connectionChanged();
+            });
+    }
+    connectionChanged();
     connect(dbgOrdrelinje->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
@@ -244,6 +272,8 @@ void TfrmVarebestilling::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (services_.handheldLink)
+        services_.handheldLink->SetOnActiveSyncEvent({});
     event->accept();
 }
 
@@ -259,6 +289,9 @@ void TfrmVarebestilling::refresh()
     btnSearch->setEnabled(!unknown);
     edVa_Id->setEnabled(!unknown);
     btnOrderList->setEnabled(order_.ApiConfigured() && bool(services_.showOrderList));
+    btnReadTerminal->setVisible(!unknown && order_.HandheldEnabled());
+    btnReadTerminal->setEnabled(fConnected && order_.HandheldEnabled());
+    btnSendToTerminal->setEnabled(fConnected && order_.HandheldEnabled());
     const db::MemTable& lines = tables.memVarebestillingLinje;
     const int row = lines.recNo();
     btnDelete->setEnabled(row >= 0);
@@ -330,6 +363,43 @@ Quantity TfrmVarebestilling::KeypadQuantity() const
 void TfrmVarebestilling::SetKeypadQuantity(Quantity quantity)
 {
     fraTastatur->SetQty(quantity.toDouble());
+}
+
+void TfrmVarebestilling::connectionChanged()
+{
+    fConnected = services_.handheldLink && services_.handheldLink->Connected();
+    pnlConnection->setText(
+        fConnected ? QStringLiteral("Koblet til %1").arg(services_.handheldLink->ConnectedIpAddress())
+                   : QStringLiteral("Ikke tilkoblet"));
+    refresh();
+}
+
+void TfrmVarebestilling::BeginHandheldExchange(const QString& headline)
+{
+    delete AfrmHaandTerminalDlg.data();
+    AfrmHaandTerminalDlg = new TfrmHaandTerminalDlg(this);
+    AfrmHaandTerminalDlg->Label1->setText(headline);
+    AfrmHaandTerminalDlg->show();
+    for (QWidget* panel : {static_cast<QWidget*>(menus_), static_cast<QWidget*>(dbgOrdrelinje)})
+        panel->setEnabled(false);
+}
+
+void TfrmVarebestilling::EndHandheldExchange()
+{
+    delete AfrmHaandTerminalDlg.data();
+    for (QWidget* panel : {static_cast<QWidget*>(menus_), static_cast<QWidget*>(dbgOrdrelinje)})
+        panel->setEnabled(true);
+}
+
+void TfrmVarebestilling::ShowStatus(const QString& text, int percent)
+{
+    pnlMessage->setText(text);
+    if (AfrmHaandTerminalDlg) {
+        AfrmHaandTerminalDlg->lblProgress->setText(text);
+        if (percent >= 0)
+            AfrmHaandTerminalDlg->pbMain->setValue(percent);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 #include "moc_TfrmVarebestilling.cpp"

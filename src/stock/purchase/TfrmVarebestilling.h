@@ -8,7 +8,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QPointer>
 
+class IHandheldLink;
+class TfrmHaandTerminalDlg;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +39,8 @@ struct VarebestillingWindowServices
     std::function<std::optional<QPair<qint64, QString>>(QWidget* parent)> chooseCustomer;
     // "Varer i best.": the list of the shop's open orders in the back office; none without the API.
     std::function<void(QWidget* parent)> showOrderList = {};
+    // The main window's handheld link; none when the till has no connection manager.
+    IHandheldLink* handheldLink = nullptr;
 };
 
 // "Varebestilling": the products the shop orders from the back office, scanned, keyed or searched, each a
@@ -63,6 +68,10 @@ public:
     QLabel* lblTotal;
     QStatusBar* StatusBar1;
     QLabel* pnlCustomer;
+    QLabel* pnlMessage;
+    QLabel* pnlConnection;
+    QPushButton* btnReadTerminal;
+    QPushButton* btnSendToTerminal;
     QPushButton* btnAccept;
     QPushButton* btnDelete;
     QPushButton* bbtnClose;
@@ -92,7 +101,11 @@ private:
     void ShowRejectedLines(const QList<IapiCreateCustomReplenishmentOrderValidationEvent>& events) override;
     Quantity KeypadQuantity() const override;
     void SetKeypadQuantity(Quantity quantity) override;
+    void BeginHandheldExchange(const QString& headline) override;
+    void EndHandheldExchange() override;
+    void ShowStatus(const QString& text, int percent) override;
 
+    void connectionChanged();
     QPushButton* addButton(const QString& caption, const char* name, const std::function<void()>& handler);
     void guarded(const std::function<void()>& handler);
     void refresh();
@@ -102,4 +115,6 @@ private:
     PurchaseOrder order_;
     std::unique_ptr<db::MemTableModel> model_;
     QStackedWidget* menus_ = nullptr;
+    QPointer<TfrmHaandTerminalDlg> AfrmHaandTerminalDlg;
+    bool fConnected = false;
 };
