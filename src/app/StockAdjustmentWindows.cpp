@@ -49,6 +49,7 @@ IEmployeeWindow* CreateStockAdjustmentWindow(const StockAdjustmentKind& kind, co
                 return std::nullopt;
             return dialog.NewQty;
         }};
+    services.handheldLink = c.handheldLink;
     switch (kind.document) {
     case StockAdjustmentKind::Document::Transfer: {
         TThreadList* threads = c.threadList;

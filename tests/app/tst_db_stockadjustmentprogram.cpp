@@ -23,9 +23,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -39,7 +41,7 @@ struct StockAdjustmentTill : ProgramMainWindowRig
     GoodsReceiptBackOffice backOffice;
     PtyDevice printer;
 
-    StockAdjustmentTill()
+    explicit StockAdjustmentTill(const QString& handheldFolder = {})
     {
         db::Connection& c = database.connection();
         seedDemoShop(c);
@@ -66,6 +68,11 @@ struct StockAdjustmentTill : ProgramMainWindowRig
               "InternalTransferUpdateLumoraTransfer", "InternalConsumeUpdateLumoraTransfer"})
             ini.WriteString(QStringLiteral("General"), QString::fromLatin1(key), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        if (!handheldFolder.isEmpty()) {
+            ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Folder"), handheldFolder);
+            ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("AutoUpdateProducts"),
+                            QStringLiteral("0"));
+        }
         MainWindowParts p = parts();
         p.power = std::make_unique<DisabledPowerControl>();
         BindProgram(p, {iniFileName(), prompter, logger, clock});
@@ -206,6 +213,49 @@ private Q_SLOTS:
         QCOMPARE(lines.value(0, "BHAL_FAKTISK_BEHOLDNING").toDouble(), 5.0);
         QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("Totalt: 2 varelinjer"), 20000);
         QVERIFY(till.printer.Received().contains("BEHOLDNINGSAVVIK"));
+    }
+
+    // With "AutoUpdateProducts" due the product file goes to the handheld when the discrepancy opens with one
+    // connected, and for every window when one connects while it is open; the status bar shows the link.
+    void theProductFileGoesToAConnectedHandheld_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("connectLater");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("discrepancy opened") << "actiBeholdningsavvik" << false << true;
+        QTest::newRow("transfer opened") << "actiInternflytting" << false << false;
+        QTest::newRow("consumption opened") << "actiInternforbruk" << false << false;
+        QTest::newRow("transfer, handheld connects") << "actiInternflytting" << true << true;
+        QTest::newRow("consumption, handheld connects") << "actiInternforbruk" << true << true;
+    }
+    void theProductFileGoesToAConnectedHandheld()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, connectLater);
+        QFETCH(bool, sent);
+        QTemporaryDir device;
+        const QString terminal = device.filePath(QStringLiteral("terminal"));
+        const QString products = terminal + QStringLiteral("/BACKUP/STRAVIK/vare.txt");
+        if (!connectLater)
+            QVERIFY(QDir(terminal).mkpath(QStringLiteral("BACKUP/STRAVIK")));
+        StockAdjustmentTill till(terminal);
+        TfrmStockAdjustment* adjustment = till.press(action.toLatin1().constData());
+        QVERIFY(adjustment);
+        if (connectLater) {
+            QCOMPARE(adjustment->pnlConnection->text(), QString("Ikke tilkoblet"));
+            QVERIFY(!adjustment->btnReadTerminal->isEnabled());
+            QVERIFY(QDir(terminal).mkpath(QStringLiteral("BACKUP/STRAVIK")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(adjustment->pnlConnection->text(), QString("Koblet til 127.0.0.1"), 10000);
+        QVERIFY(adjustment->btnReadTerminal->isEnabled());
+        QVERIFY(adjustment->btnUpdateTerminal->isEnabled());
+        QCOMPARE(QFile::exists(products), sent);
+        if (sent) {
+            QFile file(products);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains("Kaffesett"));
+        }
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 };
 

@@ -15,7 +15,9 @@
 #include "stock/purchase/ComponentExpansion.h"
 #include "stock/receipt/GoodsReceiptProducts.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 
 namespace {
@@ -492,6 +494,7 @@ void StockAdjustment::ReadTerminal()
             expandComponents(product->Va_Id, entry.Antall);
     }
     IsEdited = IsEdited || !entries.isEmpty();
+    QFile::remove(QDir(s_.programFolder).filePath(Kind().dataSetFileName()));
     if (tables_.HasUnknownVa_Id())
         s_.prompter.showMessage(
             QStringLiteral(
@@ -500,10 +503,23 @@ void StockAdjustment::ReadTerminal()
             TMsgDlgType::mtWarning);
 }
 
-void StockAdjustment::SendProductFile()
+bool StockAdjustment::AutoUpdateDue() const
 {
-    if (!s_.prompter.confirm(QStringLiteral("Overføre varer"),
-                             QStringLiteral("Vil du oppdatere vareregisteret i terminalen?")))
+    // A moment in days since 30 December 1899; below 0 never.
+    const double setting =
+        s_.ini.ReadFloat(QStringLiteral("CEDevice"), QStringLiteral("AutoUpdateProducts"), -1);
+    if (setting < 0)
+        return false;
+    const QDateTime now = s_.clock.now();
+    const double dayCount =
+        double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    return setting <= dayCount;
+}
+
+void StockAdjustment::SendProductFile(bool ask)
+{
+    if (ask && !s_.prompter.confirm(QStringLiteral("Overføre varer"),
+                                    QStringLiteral("Vil du oppdatere vareregisteret i terminalen?")))
         return;
     NoHandheldConnections none;
     IHandheldConnectionFactory& handheld = s_.handheld ? *s_.handheld : none;

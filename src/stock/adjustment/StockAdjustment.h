@@ -79,7 +79,10 @@ public:
     // without a product.
     void ReadTerminal();
     // "Oppdater terminal med varer".
-    void SendProductFile();
+    // ask: "Vil du oppdatere vareregisteret i terminalen?" first; the automatic update does not ask.
+    void SendProductFile(bool ask = true);
+    // "CEDevice"/"AutoUpdateProducts" asks for the product file to be sent now.
+    bool AutoUpdateDue() const;
 
     bool CanApprove() const;
     bool DisplayAmounts() const { return DisplayAmounts_; }

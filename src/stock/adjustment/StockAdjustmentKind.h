@@ -56,6 +56,8 @@ struct StockAdjustmentKind
     QString slipTemplate;
     // The copy of the handheld's data file beside the program.
     QString dataFileName;
+    // The edited-lines file beside it; a read leaves none behind.
+    QString dataSetFileName() const { return dataFileName.chopped(4) + QStringLiteral("_edited.txt"); }
 
     bool mergesLines() const { return document == Document::Discrepancy; }
     bool expandsComponents() const { return document != Document::Discrepancy; }

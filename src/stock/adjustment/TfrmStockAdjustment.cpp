@@ -4,9 +4,11 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "frame/sidewindows/HaandTerminalDlg.h"
+#include "frame/sidewindows/HandheldLink.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/Tastatur.h"
 #include "stock/adjustment/TfrmInternflyttingResultat.h"
+#include "stock/receipt/ApiGoodsReceiptGridModel.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 
 #include <QCloseEvent>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -42,7 +45,11 @@ TfrmStockAdjustment::TfrmStockAdjustment(const StockAdjustmentKind& kind,
     dbgOrdrelinje->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgOrdrelinje->verticalHeader()->hide();
     model_ = std::make_unique<db::MemTableModel>(document_.Tables().lines);
-    dbgOrdrelinje->setModel(model_.get());
+    // Without unknown numbers the lines keep their own order.
+    grid_ = new ApiGoodsReceiptGridModel(
+        document_.Tables().lines.fieldIndex(kind.lineColumn(QStringLiteral("VA_ID"))), -1, this);
+    grid_->setSourceModel(model_.get());
+    dbgOrdrelinje->setModel(grid_);
     QStringList shown{kind.lineColumn(QStringLiteral("VA_ID")), kind.lineColumn(QStringLiteral("VA_NAVN")),
                       kind.quantityColumn};
     if (document_.DisplayAmounts())
@@ -105,6 +112,10 @@ TfrmStockAdjustment::TfrmStockAdjustment(const StockAdjustmentKind& kind,
             QStringLiteral("General"), QStringLiteral("MaxQtyInternal"), 0));
     fraTastatur->SetEditControl(edVa_Id);
     left->addWidget(fraTastatur);
+    pnlConnection = new QLabel(QStringLiteral("Ikke tilkoblet"), this);
+    pnlConnection->setObjectName(QStringLiteral("pnlConnection"));
+    pnlConnection->setMinimumWidth(150);
+    left->addWidget(pnlConnection);
 
     auto* column = new QVBoxLayout;
     body->addLayout(column);
@@ -143,8 +154,15 @@ TfrmStockAdjustment::TfrmStockAdjustment(const StockAdjustmentKind& kind,
     connect(sBtnLinesDown, &QPushButton::clicked, this, [this] { moveLine(1); });
     connect(dbgOrdrelinje->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid())
-                    document_.Tables().lines.setRecNo(current.row());
+                if (!current.isValid())
+                    return;
+                StockAdjustmentTables& tables = document_.Tables();
+                int row = grid_->mapToSource(current).row();
+                // While numbers are missing the clerk stays on those lines; an import moves freely.
+                if (!settingCurrent_ && dbgOrdrelinje->isEnabled() && tables.HasUnknownVa_Id() &&
+                    !tables.Va_IdAt(row).isEmpty())
+                    row = grid_->mapToSource(grid_->index(0, 0)).row();
+                tables.lines.setRecNo(row);
                 refresh();
             });
     document_.changed = [this] { refresh(); };
@@ -153,9 +171,43 @@ TfrmStockAdjustment::TfrmStockAdjustment(const StockAdjustmentKind& kind,
     };
     FormCreate();
     refresh();
+    if (services_.handheldLink) {
+        services_.handheldLink->SetOnActiveSyncEvent(
+            [self = QPointer<TfrmStockAdjustment>(this)](int, quint32) {
+                if (!self)
+                    return;
+                const bool was = self->fConnected;
+                self->applyConnection();
+                if (self->fConnected && !was && self->isVisible())
+                    self->guarded([&self] { self->sendProductsWhenDue(); });
+            });
+        applyConnection();
+    }
 }
 
-TfrmStockAdjustment::~TfrmStockAdjustment() = default;
+TfrmStockAdjustment::~TfrmStockAdjustment()
+{
+    if (services_.handheldLink)
+        services_.handheldLink->SetOnActiveSyncEvent({});
+}
+
+void TfrmStockAdjustment::applyConnection()
+{
+    fConnected = services_.handheldLink->Connected();
+    const bool enabled = fConnected && services_.adjustment.ini.ReadBool(QStringLiteral("CEDevice"),
+                                                                         QStringLiteral("Enabled"), false);
+    btnReadTerminal->setEnabled(enabled);
+    btnUpdateTerminal->setEnabled(enabled);
+    pnlConnection->setText(
+        fConnected ? QStringLiteral("Koblet til %1").arg(services_.handheldLink->ConnectedIpAddress())
+                   : QStringLiteral("Ikke tilkoblet"));
+}
+
+void TfrmStockAdjustment::sendProductsWhenDue()
+{
+    if (document_.AutoUpdateDue())
+        document_.SendProductFile(false);
+}
 
 QPushButton* TfrmStockAdjustment::addButton(const QString& caption, const char* name,
                                             const std::function<void()>& handler)
@@ -195,6 +247,10 @@ void TfrmStockAdjustment::Execute(const QString& An_Id)
         raise();
         activateWindow();
         edVa_Id->setFocus();
+        // Only the discrepancy sends the product file as it opens; the others only when a terminal connects.
+        if (document_.Kind().document == StockAdjustmentKind::Document::Discrepancy &&
+            services_.handheldLink && fConnected)
+            sendProductsWhenDue();
     });
 }
 
@@ -221,15 +277,22 @@ void TfrmStockAdjustment::refresh()
         lblAvdeling->setText(tables.DepartmentText());
     if (lblMerknad)
         lblMerknad->setText(tables.Remark());
+    {
+        const QScopedValueRollback setting(settingCurrent_, true);
+        grid_->SortFor(unknown);
+    }
     const db::MemTable& lines = tables.lines;
     const int row = lines.recNo();
+    const int shownRow = row >= 0 ? grid_->mapFromSource(model_->index(row, 1)).row() : -1;
     btnDelete->setEnabled(row >= 0);
     bbtnEditQty->setEnabled(row >= 0);
     btnEditLine->setEnabled(row >= 0 && tables.Va_IdAt(row).isEmpty());
-    sBtnLinesUp->setEnabled(row > 0);
-    sBtnLinesDown->setEnabled(row >= 0 && row < lines.recordCount() - 1);
-    if (row >= 0 && dbgOrdrelinje->currentIndex().row() != row)
-        dbgOrdrelinje->setCurrentIndex(model_->index(row, 1));
+    sBtnLinesUp->setEnabled(shownRow > 0);
+    sBtnLinesDown->setEnabled(shownRow >= 0 && shownRow < lines.recordCount() - 1);
+    if (shownRow >= 0 && dbgOrdrelinje->currentIndex().row() != shownRow) {
+        const QScopedValueRollback setting(settingCurrent_, true);
+        dbgOrdrelinje->setCurrentIndex(grid_->index(shownRow, 1));
+    }
 }
 
 void TfrmStockAdjustment::moveLine(int step)
@@ -237,7 +300,8 @@ void TfrmStockAdjustment::moveLine(int step)
     db::MemTable& lines = document_.Tables().lines;
     if (lines.isEmpty())
         return;
-    lines.setRecNo(qBound(0, lines.recNo() + step, lines.recordCount() - 1));
+    const int shown = grid_->mapFromSource(model_->index(qMax(0, lines.recNo()), 1)).row();
+    dbgOrdrelinje->setCurrentIndex(grid_->index(qBound(0, shown + step, lines.recordCount() - 1), 1));
     refresh();
     dbgOrdrelinje->setFocus();
 }

@@ -10,12 +10,14 @@
 #include <optional>
 #include <QPointer>
 
+class ApiGoodsReceiptGridModel;
 class QLabel;
 class TfrmHaandTerminalDlg;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class TfraTastatur;
+class IHandheldLink;
 namespace db {
 class MemTableModel;
 }
@@ -34,6 +36,8 @@ struct StockAdjustmentWindowServices
     std::function<std::optional<Quantity>(Quantity current, QWidget* parent)> changeQuantity;
     // The back office's department search, for a transfer.
     std::function<std::optional<StockAdjustmentDialogs::Department>(QWidget* parent)> chooseDepartment = {};
+    // The handheld link window; none: the handheld buttons stay as designed and "Ikke tilkoblet" shows.
+    IHandheldLink* handheldLink = nullptr;
 };
 
 // The window the three stock adjustments share: the lines grid, the keypad and search field, and the button
@@ -70,6 +74,7 @@ public:
     QPushButton* btnUpdateTerminal;
     QPushButton* sBtnLinesUp;
     QPushButton* sBtnLinesDown;
+    QLabel* pnlConnection;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,10 +98,16 @@ private:
     void guarded(const std::function<void()>& handler);
     void refresh();
     void moveLine(int step);
+    void applyConnection();
+    void sendProductsWhenDue();
 
     StockAdjustmentWindowServices services_;
     StockAdjustment document_;
     std::unique_ptr<db::MemTableModel> model_;
+    // Lines without product number first and red while they exist.
+    ApiGoodsReceiptGridModel* grid_;
+    bool settingCurrent_ = false;
     bool loaded_ = false;
+    bool fConnected = false;
     QPointer<TfrmHaandTerminalDlg> AfrmHaandTerminalDlg;
 };

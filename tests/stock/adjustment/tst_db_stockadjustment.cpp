@@ -3,9 +3,11 @@
 #include "StockAdjustmentRig.h"
 #include "support/main/TestMain.h"
 
+#include <QBrush>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -395,6 +397,11 @@ private Q_SLOTS:
         StockAdjustmentRig rig(document);
         TfrmStockAdjustment& window = rig.open();
         rig.putOnDevice("1001,2\r\n5000,1\r\n1001,1\r\n99,4\r\n");
+        const QString leftover =
+            QDir(rig.programFolder()).filePath(window.Document().Kind().dataSetFileName());
+        QFile edited(leftover);
+        QVERIFY(edited.open(QIODevice::WriteOnly));
+        edited.close();
         rig.prompter.expectMessage(QStringLiteral(
             "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett linje\" for å "
             "korrigere. Må gjøres før du kan registrere flere varer."));
@@ -403,7 +410,19 @@ private Q_SLOTS:
         QCOMPARE(rig.tables().NameAt(rig.tables().LineCount() - 1),
                  QString("Ukjent vare. (Skannet varenr.: 99)"));
         QVERIFY(!QFile::exists(rig.deviceDataFile()));
+        QVERIFY(!QFile::exists(leftover));
         QVERIFY(!window.btnAccept->isEnabled());
+        // The line to fix comes first, red, and the clerk is kept on it.
+        const QAbstractItemModel* grid = window.dbgOrdrelinje->model();
+        const int number =
+            rig.tables().lines.fieldIndex(window.Document().Kind().lineColumn(QStringLiteral("VA_ID")));
+        QCOMPARE(grid->index(0, number).data().toString().trimmed(), QString());
+        QCOMPARE(grid->index(0, number).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+        QVERIFY(!grid->index(1, number).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(window.dbgOrdrelinje->currentIndex().row(), 0);
+        window.dbgOrdrelinje->setCurrentIndex(grid->index(1, number));
+        QCOMPARE(window.dbgOrdrelinje->currentIndex().row(), 0);
+        QVERIFY(window.btnEditLine->isEnabled());
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
