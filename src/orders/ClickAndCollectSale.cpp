@@ -1,6 +1,7 @@
 #include "orders/ClickAndCollectSale.h"
 
 #include "backoffice/client/ProductOrderClient.h"
+#include "documents/Report.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/Functions.h"
@@ -106,9 +107,12 @@ QString ClickAndCollectSale::quantity(Quantity value, int width) const
 }
 
 PrintJob ClickAndCollectSale::PickList(const CollectOrderRow& order, const QString& shopName,
-                                       const QString& orderDate) const
+                                       const QString& orderDate, const QString& templateFile) const
 {
     PrintJob job;
+    Report::TReport report;
+    report.SetTemplate(templateFile);
+    report.PrintReportHeader(job);
     job.setAlign(TAlignment::taCenter);
     job.print(shopName.trimmed());
     job.emptyLine();

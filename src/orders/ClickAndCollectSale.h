@@ -57,7 +57,9 @@ public:
     const QList<CollectOrderRow>& memOrdreListe() const { return orders_; }
     QList<CollectOrderLine> LinesOf(int Or_Id) const;
 
-    PrintJob PickList(const CollectOrderRow& order, const QString& shopName, const QString& orderDate) const;
+    // Under the header of the receipt-printer template file, when there is one.
+    PrintJob PickList(const CollectOrderRow& order, const QString& shopName, const QString& orderDate,
+                      const QString& templateFile) const;
 
     static QString DefaultSmsText(int Or_Id, const QString& shopName);
     // The SMS address of "CustomSMSUrl" with its two holes filled by the phone number and the text, each

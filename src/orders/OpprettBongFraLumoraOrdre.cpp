@@ -9,6 +9,7 @@
 #include "orders/NotificationAddressCall.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -257,7 +258,8 @@ void TfrmOpprettBongFraLumoraOrdre::printPickList()
     if (!order)
         return;
     const QString date = QLocale().toString(order->Or_Dato, QStringLiteral("dd MMM yyyy hh:mm:ss"));
-    parts_.print(rules_.PickList(*order, parts_.IN_NAVN, date));
+    parts_.print(rules_.PickList(*order, parts_.IN_NAVN, date,
+                                 QDir(parts_.reportFolder).filePath(QStringLiteral("PickList.txt"))));
 }
 
 void TfrmOpprettBongFraLumoraOrdre::notifyCustomer()
@@ -268,6 +270,8 @@ void TfrmOpprettBongFraLumoraOrdre::notifyCustomer()
     const QString text = ClickAndCollectSale::DefaultSmsText(order->Or_Id, parts_.IN_NAVN);
     TfrmNySMSDlg composer(
         parts_.prompter, [](int, const QStringList*) { return QList<SmsTemplate>(); }, this);
+    if (parts_.smsSender)
+        composer.SetLumoraSMS(parts_.smsSender());
     if (!composer.Execute(order->Ku_Mobil.trimmed(), text, -1, nullptr))
         return;
     const QString address = ClickAndCollectSale::SmsAddress(

@@ -6,6 +6,7 @@
 #include <functional>
 
 class IniAccess;
+class ISmsSender;
 class Prompter;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,11 @@ struct OpprettBongFraLumoraOrdreParts
     QString IN_NAVN;
     // Plays the pick list on the receipt printer.
     std::function<void(const PrintJob& job)> print;
+    // The folder of the receipt-printer templates, "PickList.txt" among them.
+    QString reportFolder = {};
+    // The main window's back-office SMS sender, which checks the number the clerk confirms; none: the
+    // number is not checked.
+    std::function<ISmsSender*()> smsSender = {};
 };
 
 // "Opprett bong fra Lumora ordre": a click-and-collect order of the back office found, its pick list

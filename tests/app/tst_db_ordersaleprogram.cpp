@@ -282,15 +282,25 @@ private Q_SLOTS:
     void aClickAndCollectOrderBecomesTheSaleAndItsReceiptNamesIt_data()
     {
         QTest::addColumn<int>("smsStatus");
+        QTest::addColumn<QString>("validation"); // the back office's check of the number; empty: it passes
         QTest::addColumn<QString>("told");
-        QTest::newRow("the SMS address takes it") << 200 << "Fullført sending av SMS";
-        QTest::newRow("the SMS address fails") << 500 << "Kunne ikke sende SMS.";
+        QTest::newRow("the SMS address takes it") << 200 << ""
+                                                  << "Fullført sending av SMS";
+        QTest::newRow("the SMS address fails") << 500 << ""
+                                               << "Kunne ikke sende SMS.";
+        QTest::newRow("the back office refuses the number")
+            << 200 << R"({"result":false,"errorMessage":"Ukjent nummer"})"
+            << "Exception in Api Call Ugyldig telefonnummer (Ukjent nummer)";
     }
     void aClickAndCollectOrderBecomesTheSaleAndItsReceiptNamesIt()
     {
         QFETCH(int, smsStatus);
+        QFETCH(QString, validation);
         QFETCH(QString, told);
         sms_.forget();
+        if (!validation.isEmpty())
+            QVERIFY(backOffice_.setReply(
+                QJsonObject{{"route", "Sms/ValidatePhoneNumber"}, {"status", 200}, {"body", validation}}));
         QVERIFY(backOffice_.setReply(
             QJsonObject{{"route", "ProductOrder/Query"},
                         {"body", orderFixture(QStringLiteral("ClickAndCollectOrderQuery.json"))}}));
@@ -324,6 +334,9 @@ private Q_SLOTS:
                 composer->edTelefon->setText(QStringLiteral("90000000"));
                 composer->meTekst->setPlainText(QStringLiteral("Åse & Co"));
                 composer->OKBtn->click();
+                // A number the back office refuses keeps the composer open; the clerk gives up.
+                if (composer->isVisible())
+                    composer->CancelBtn->click();
             });
             till.prompter.expectMessageStartingWith(told);
             window->btnVarsle->click();
@@ -338,9 +351,15 @@ private Q_SLOTS:
         QCOMPARE(query.value("orderTypeId").toInt(), 2);
         QCOMPARE(query.value("pickupDepartmentNumber").toString(), QStringLiteral("12"));
         QCOMPARE(query.value("isOrderStatusEffected"), QJsonValue(false));
-        // Each value is encoded once, where it goes.
-        QCOMPARE(sms_.requests(),
-                 QStringList{QStringLiteral("/%1/sms?to=90000000&text=%C3%85se%20%26%20Co").arg(smsStatus)});
+        // The main window's back-office sender checked the number before anything was sent.
+        QCOMPARE(bodyOf(backOffice_, "Sms/ValidatePhoneNumber").value("phoneNumber").toString(),
+                 QStringLiteral("90000000"));
+        // Each value is encoded once, where it goes; a refused number sends nothing.
+        const QStringList sent =
+            validation.isEmpty()
+                ? QStringList{QStringLiteral("/%1/sms?to=90000000&text=%C3%85se%20%26%20Co").arg(smsStatus)}
+                : QStringList();
+        QCOMPARE(sms_.requests(), sent);
 
         QCOMPARE(receipt.memOrdre.asInteger("Or_Lumora_Or_Id"), 801);
         QCOMPARE(receipt.memOrdre.asInteger("Or_Ku_Id"), 52001);

@@ -1103,6 +1103,7 @@ SalesScreenContext TfrmMain::salesScreenContext()
     context.complaintWindow = [this](ISalesScreen* sale, bool allowCreateNew) {
         return GetReklamasjon(sale, allowCreateNew);
     };
+    context.lumoraSMS = [this]() -> ISmsSender* { return &LumoraSMS(); };
     context.purseCardWindow = sagio;
     if (IMifareCardWindow* mifare = sideWindows_->Windows().MifareKort())
         context.mifareWindow = mifare->PaymentWindow();

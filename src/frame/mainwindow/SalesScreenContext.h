@@ -16,6 +16,7 @@ class ISagioKort;
 class ISalesScreen;
 class IdentityEmployee;
 class IniAccess;
+class ISmsSender;
 class IWorkerThread;
 class Prompter;
 class QWidget;
@@ -95,4 +96,6 @@ struct SalesScreenContext
     IHandheldConnectionFactory* handheldConnections = nullptr;
     // The main window's complaint window of a sales screen (none: of no sales screen), made when allowed.
     std::function<IComplaintWindow*(ISalesScreen* sale, bool allowCreateNew)> complaintWindow = {};
+    // The main window's back-office SMS sender; none: no number is checked by the back office.
+    std::function<ISmsSender*()> lumoraSMS = {};
 };

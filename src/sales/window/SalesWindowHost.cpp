@@ -434,7 +434,8 @@ ISalesScreen* SalesWindowHost::CreateSalesScreen(const NewSalesScreen& settings)
              [this](const PrintJob& job) {
                  if (TReceiptPrinter* printer = printer_ ? printer_() : nullptr)
                      job.playOn(*printer);
-             }},
+             },
+             ProgramFolder::filePath(QStringLiteral("Report")), c.lumoraSMS},
             c.mainWindow);
         window.Execute(setHead, addLine);
     };
