@@ -1,6 +1,7 @@
 #include "app/StockBinding.h"
 
 #include "app/EmployeeWindowDialogs.h"
+#include "documents/PosReport.h"
 #include "frame/actionhandlers/StockWindows.h"
 #include "frame/mainwindow/Hardware.h"
 #include "frame/mainwindow/Main.h"
@@ -11,6 +12,8 @@
 #include "sales/dialogs/EndreAntall.h"
 #include "stock/count/TfrmVaretelling.h"
 #include "stock/handheld/TfrmHaandTerminal.h"
+
+#include <QDir>
 
 namespace {
 
@@ -51,6 +54,12 @@ public:
             return main ? main->GetAndSaveAndLinkSignature(TSignatureType::sitSalesRepSignedStockTaking,
                                                            Op_Id, QStringLiteral("Varetelling"), true)
                         : -1;
+        };
+        services.templateHeader = [](const QString& name) {
+            PosReport::TReport report;
+            report.SetTemplate(
+                QDir(ProgramFolder::path()).filePath(QStringLiteral("Report/%1.txt").arg(name)));
+            return report.ReportHeader;
         };
         services.shop = [settings = c.settingsRow] {
             return StockCountShop{

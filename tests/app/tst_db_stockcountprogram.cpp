@@ -52,8 +52,8 @@ private:
 
 // The main window's "Varetelling" as the program binds it: after the login the normal count locks the till,
 // the products scanned in the line window become count lines, and "Fullfør varetelling" completes the count
-// into its settlement with the slip printed and the till unlocked; a slip that fails leaves the count
-// running.
+// into its settlement with the count list and the slip printed and the till unlocked; a slip that fails
+// leaves the count running.
 class TestDbStockCountProgram : public QObject
 {
     Q_OBJECT
@@ -120,6 +120,7 @@ private Q_SLOTS:
         });
         till.prompter.expectQuestion(QStringLiteral("Vil du starte varetellingen?"), true)
             .expectQuestion(QStringLiteral("Vil du fullføre varetellingen?"), true)
+            .expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over tellingen?"), true)
             .expectMessage(
                 QStringLiteral("Varetelling er avsluttet. Du kan foreta korrigeringer når varetelling er "
                                "hentet til Lumora"));
@@ -133,6 +134,8 @@ private Q_SLOTS:
         QCOMPARE(countOf("SELECT COUNT(*) AS N FROM ORDRELINJE WHERE OL_ANTALL = 2"), 1);
         QCOMPARE(countOf("SELECT COUNT(*) AS N FROM VARETELLINGLINJE"), 0);
         QCOMPARE(countOf("SELECT COUNT(*) AS N FROM INNSTILLINGER WHERE IN_VARETELLING_MODUS = 0"), 1);
+        QVERIFY(printer_.lines.contains(QStringLiteral("V A R E T E L L I N G S O V E R S I K T")));
+        QVERIFY(printer_.lines.contains(QStringLiteral("Totalt: 2,00 enheter. 1 varelinjer")));
         QVERIFY(printer_.lines.contains(QStringLiteral("* * *         VARETELLING         * * *")));
         QVERIFY(printer_.lines.contains(QStringLiteral("Utført av   : Per Leder")));
         QVERIFY(printer_.lines.contains(QStringLiteral("OMSETNING            :    43,00")));
@@ -156,6 +159,7 @@ private Q_SLOTS:
         });
         till.prompter.expectQuestion(QStringLiteral("Vil du starte varetellingen?"), true)
             .expectQuestion(QStringLiteral("Vil du fullføre varetellingen?"), true)
+            .expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over tellingen?"), false)
             .expectMessage(QStringLiteral("Skriveren svarer ikke"));
         till.window->findChild<QAction*>(QStringLiteral("actiVaretelling"))->trigger();
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));

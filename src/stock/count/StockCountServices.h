@@ -7,6 +7,7 @@
 #include <optional>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class Clock;
 class IniAccess;
@@ -42,6 +43,8 @@ struct StockCountServices
     std::function<IReceiptPrinter*()> printer = {};
     // The employee's signature for the settlement, linked to it; -1 when none was taken.
     std::function<qint64(qint64 Op_Id)> signature = {};
+    // The header lines of a receipt-printer template "Report\<name>.txt".
+    std::function<QStringList(const QString& name)> templateHeader = {};
     // The shop's lines of the settings row.
     std::function<StockCountShop()> shop = {};
 };

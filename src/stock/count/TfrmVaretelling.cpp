@@ -270,6 +270,17 @@ void TfrmVaretelling::complete()
     if (!services_.prompter.confirm(QStringLiteral("Fullføre varetelling"),
                                     QStringLiteral("Vil du fullføre varetellingen?")))
         return;
+    if (services_.prompter.confirm(QStringLiteral("Utskrift"),
+                                   QStringLiteral("Vil du skrive ut en oversikt over tellingen?"))) {
+        try {
+            TfrmVaretelling2 list(services_, this);
+            list.SetEmployee(An_Id_, An_Navn_);
+            list.PrintReport(true);
+        } catch (const std::exception& e) {
+            services_.prompter.showMessage(QString::fromUtf8(e.what()), TMsgDlgType::mtError);
+            return;
+        }
+    }
     if (StockCountLines(services_.connection, An_Id_).CountWithoutProduct() > 0) {
         services_.prompter.showMessage(
             QStringLiteral("Du har varelinjer som mangler varenummer. Disse må rettes "

@@ -1,8 +1,11 @@
 #include "stock/count/TfrmVaretelling2.h"
 
+#include "frame/actions/ReceiptPrinter.h"
+#include "frame/Clock.h"
 #include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "stock/count/StockCountList.h"
 #include "stock/count/StockCountZones.h"
 #include "stock/count/TfrmSone.h"
 #include "stock/handheld/HandheldProductLookup.h"
@@ -78,6 +81,7 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     btnEndreAntall = button(QStringLiteral("btnEndreAntall"), QStringLiteral("Endre antall"));
     btnEndreSone = button(QStringLiteral("btnEndreSone"), QStringLiteral("Endre sone"));
     btnEndreSone->setVisible(StockTakingZones_);
+    btnUtskrift = button(QStringLiteral("btnUtskrift"), QStringLiteral("Utskrift"));
     buttons->addStretch();
 
     auto* body = new QHBoxLayout;
@@ -101,6 +105,13 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     connect(btnSlettLinje, &QPushButton::clicked, this, [this] { deleteLine(); });
     connect(btnEndreAntall, &QPushButton::clicked, this, [this] { changeQuantity(); });
     connect(btnEndreSone, &QPushButton::clicked, this, [this] { changeZones(); });
+    connect(btnUtskrift, &QPushButton::clicked, this, [this] {
+        try {
+            PrintReport(false);
+        } catch (const std::exception& e) {
+            services_.prompter.showMessage(QString::fromUtf8(e.what()), TMsgDlgType::mtError);
+        }
+    });
     connect(btnActiveZone, &QPushButton::clicked, this, [this] { chooseActiveZone(); });
     connect(dbgData, &QTableWidget::currentCellChanged, this, [this] {
         const bool current = currentLineId() != 0;
@@ -128,6 +139,43 @@ bool TfrmVaretelling2::Execute(const QString& AAn_Id, const QString& AAn_Navn, c
     showLines();
     edVa_Id->setFocus();
     return exec() == QDialog::Accepted;
+}
+
+void TfrmVaretelling2::SetEmployee(const QString& AAn_Id, const QString& AAn_Navn)
+{
+    An_Id_ = AAn_Id;
+    An_Navn_ = AAn_Navn;
+}
+
+void TfrmVaretelling2::PrintReport(bool AllZones)
+{
+    const QList<StockCountLines::Line> all = lines().Lines();
+    QStringList zones;
+    if (StockTakingZones_ && !AllZones) {
+        TfrmSone picker(services_.ini, this);
+        picker.SetOneZoneOnly(true);
+        picker.SetCaption(QStringLiteral("Oppgi hvilken sone som skal skrives ut."));
+        if (!picker.Execute(QString()))
+            return;
+        if (!picker.Zones().isEmpty())
+            zones.append(picker.Zones());
+    } else if (StockTakingZones_) {
+        zones = StockCountList::ZonesOf(all);
+    }
+    IReceiptPrinter* printer = services_.printer ? services_.printer() : nullptr;
+    if (!printer)
+        return;
+    const QStringList header =
+        services_.templateHeader ? services_.templateHeader(QStringLiteral("StockTaking")) : QStringList();
+    for (const QString& line : header.isEmpty() ? QStringList{QString()} : header)
+        printer->Print(line);
+    const StockCountList::Heading heading{services_.shop ? services_.shop() : StockCountShop(),
+                                          services_.clock.now(), An_Navn_};
+    for (const QString& line : StockCountList::Lines(heading, all, StockTakingZones_, zones))
+        printer->Print(line);
+    printer->PrintAndFeed();
+    printer->FlushBuffer();
+    printer->CutPaper();
 }
 
 void TfrmVaretelling2::SetActiveZone(const QString& zones)

@@ -32,6 +32,10 @@ public:
     bool StockTakingZones() const { return StockTakingZones_; }
     QString MessageText() const;
 
+    void SetEmployee(const QString& AAn_Id, const QString& AAn_Navn);
+    // Prints the count list: with zones in use, of one zone asked for, or of every zone of the lines.
+    void PrintReport(bool AllZones);
+
     // Registers the product a scanned or keyed number stands for.
     void RegisterNumber(const QString& text);
 
@@ -44,6 +48,7 @@ public:
     QPushButton* btnEndreAntall;
     QPushButton* btnEndreSone;
     QPushButton* btnActiveZone;
+    QPushButton* btnUtskrift;
 
 private:
     StockCountLines lines() const;
