@@ -3,14 +3,21 @@
 #include "app/EmployeeWindowDialogs.h"
 #include "app/HandheldUseBinding.h"
 #include "app/StockAdjustmentWindows.h"
+#include "documents/PosReport.h"
 #include "frame/actionhandlers/StockWindows.h"
+#include "frame/mainwindow/Hardware.h"
+#include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/HandheldConnection.h"
+#include "frame/ui/VelgTekst.h"
 #include "sales/dialogs/EndreAntall.h"
 #include "stock/adjustment/StockAdjustmentKind.h"
+#include "stock/count/TfrmVaretelling.h"
 #include "stock/handheld/TfrmHaandTerminal.h"
 #include "stock/handheld/TfrmHaandTerminalBruk.h"
+
+#include <QDir>
 
 namespace {
 
@@ -24,7 +31,52 @@ public:
         , receiptPrinter_(std::move(receiptPrinter))
     {}
 
-    void ExecuteVaretelling(IHardware& Hardware) override { standIn_->ExecuteVaretelling(Hardware); }
+    void ExecuteVaretelling(IHardware& Hardware) override
+    {
+        const SalesScreenContext c = context_();
+        auto* main = qobject_cast<TfrmMain*>(c.mainWindow);
+        StockCountServices services{c.connection, c.ini, c.prompter, c.clock, ProgramFolder::path()};
+        services.login = [login = EmployeeWindowDialogs::loginWindow(c.login)](QWidget* parent) {
+            return login(0, QString(), parent);
+        };
+        services.chooseProduct = EmployeeWindowDialogs::productSearch(c);
+        services.changeQuantity = quantityDialog(c.prompter);
+        services.askQuantity = [](QWidget* parent) -> std::optional<QString> {
+            TfrmVelgTekst window(parent);
+            QString answer;
+            window.Execute(QStringLiteral("Oppgi mottatt antall"), QStringLiteral("Antall"), answer, false,
+                           true, QString(), false);
+            if (answer.trimmed().isEmpty())
+                return std::nullopt;
+            return answer;
+        };
+        services.setInventoryControlMode = [main](bool on) {
+            if (main)
+                main->SetInventoryControlMode(on ? 1 : 0);
+        };
+        services.textLog = c.textLog;
+        services.printer = [&Hardware] { return Hardware.ReceiptPrinter(); };
+        services.signature = [main](qint64 Op_Id) -> qint64 {
+            return main ? main->GetAndSaveAndLinkSignature(TSignatureType::sitSalesRepSignedStockTaking,
+                                                           Op_Id, QStringLiteral("Varetelling"), true)
+                        : -1;
+        };
+        services.templateHeader = [](const QString& name) {
+            PosReport::TReport report;
+            report.SetTemplate(
+                QDir(ProgramFolder::path()).filePath(QStringLiteral("Report/%1.txt").arg(name)));
+            return report.ReportHeader;
+        };
+        services.shop = [settings = c.settingsRow] {
+            return StockCountShop{
+                settings(QStringLiteral("IN_NAVN")),   settings(QStringLiteral("IN_ADR1")),
+                settings(QStringLiteral("IN_ADR2")),   settings(QStringLiteral("IN_ADR3")),
+                settings(QStringLiteral("IN_ORGNR")),  settings(QStringLiteral("IN_TELEFON")),
+                settings(QStringLiteral("IN_KASSENR"))};
+        };
+        TfrmVaretelling window(std::move(services), c.mainWindow);
+        window.Execute();
+    }
     void ExecuteHaandTerminal() override
     {
         const SalesScreenContext c = context_();
@@ -62,6 +114,21 @@ public:
     }
 
 private:
+    static std::function<std::optional<Quantity>(Quantity current, QWidget* parent)>
+    quantityDialog(Prompter& p)
+    {
+        Prompter* prompter = &p;
+        return [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
+            TfrmEndreAntall dialog(nullptr, parent);
+            dialog.setPrompter(prompter);
+            dialog.SignChangeAllowed = true;
+            dialog.ZeroAllowed = true;
+            if (!dialog.Execute(current))
+                return std::nullopt;
+            return dialog.NewQty;
+        };
+    }
+
     std::unique_ptr<IStockWindows> standIn_;
     std::function<SalesScreenContext()> context_;
     std::function<TReceiptPrinter*()> receiptPrinter_;

@@ -449,7 +449,7 @@ private Q_SLOTS:
         censusRow("TfrmMain", "actiVaremottak", "Varemottak", "opens TfrmVaremottak");
         censusRow("TfrmMain", "actiInternflytting", "Internflytting", "opens TfrmInternflytting");
         censusRow("TfrmMain", "actiInternforbruk", "Internforbruk", "opens TfrmInternforbruk");
-        censusRow("TfrmMain", "actiVaretelling", "Varetelling", notAvailable, "stock counts, stock adjustments and handheld terminals (15)");
+        censusRow("TfrmMain", "actiVaretelling", "Varetelling", "opens TfrmLogin");
         censusRow("TfrmMain", "actiBeholdningsavvik", "Behold. avvik", "opens TfrmBeholdningsavvik");
         censusRow("TfrmMain", "actiTilbud", "Tilbud", "message: Denne funksjonen kan ikke benyttes, fordi filen Lumora.UDL ikke finnes");
         censusRow("TfrmMain", "actiReklamasjon", "Reklamasjon", "opens TfrmReklamasjon");

@@ -1,0 +1,139 @@
+#include "stock/count/StockCountLines.h"
+
+#include "frame/db/Connection.h"
+#include "frame/db/NumberSeries.h"
+#include "stock/count/StockCountZones.h"
+
+#include <QLocale>
+#include <QSaveFile>
+
+namespace {
+
+StockCountLines::Line lineOf(const db::Rows& rows, int row)
+{
+    StockCountLines::Line line;
+    line.VL_ID = rows.value(row, QStringLiteral("VL_ID")).toLongLong();
+    line.VL_VA_ID = rows.value(row, QStringLiteral("VL_VA_ID")).toString().trimmed();
+    line.VL_TERMINAL_VA_ID = rows.value(row, QStringLiteral("VL_TERMINAL_VA_ID")).toString().trimmed();
+    line.VL_NAVN = rows.value(row, QStringLiteral("VL_NAVN")).toString().trimmed();
+    line.VL_ANTALL = Quantity::fromSqlValue(rows.value(row, QStringLiteral("VL_ANTALL")));
+    line.VL_SONER = rows.value(row, QStringLiteral("VL_SONER")).toString().trimmed();
+    return line;
+}
+
+} // namespace
+
+QString StockCountLines::ScannedNumber(const QString& text)
+{
+    const QString number = text.trimmed();
+    if (number.left(3).compare(QLatin1String("A10"), Qt::CaseInsensitive) == 0)
+        return number.mid(3, 9);
+    return number;
+}
+
+QList<StockCountLines::Line> StockCountLines::Lines(const QString& search) const
+{
+    const QString text = search.trimmed();
+    const db::Rows rows =
+        text.isEmpty()
+            ? connection_.query(QStringLiteral("SELECT * FROM VARETELLINGLINJE ORDER BY VL_ID"))
+            : connection_.query(QStringLiteral("SELECT * FROM VARETELLINGLINJE WHERE UPPER(VL_VA_ID) LIKE ? "
+                                               "OR UPPER(VL_NAVN) LIKE ? ORDER BY VL_ID"),
+                                {QLatin1Char('%') + text.toUpper() + QLatin1Char('%'),
+                                 QLatin1Char('%') + text.toUpper() + QLatin1Char('%')});
+    QList<Line> lines;
+    for (int row = 0; row < rows.size(); ++row)
+        lines.append(lineOf(rows, row));
+    return lines;
+}
+
+int StockCountLines::Count() const
+{
+    return connection_.query(QStringLiteral("SELECT COUNT(*) AS N FROM VARETELLINGLINJE"))
+        .first(QStringLiteral("N"))
+        .toInt();
+}
+
+Money StockCountLines::Sum() const
+{
+    const db::Rows rows = connection_.query(QStringLiteral(
+        "SELECT L.VL_ANTALL, V.VA_PRIS FROM VARETELLINGLINJE L JOIN VARE V ON V.VA_ID = L.VL_VA_ID"));
+    Money sum;
+    for (int row = 0; row < rows.size(); ++row)
+        sum += Money::fromSqlValue(rows.value(row, QStringLiteral("VA_PRIS")))
+                   .multipliedBy(Quantity::fromSqlValue(rows.value(row, QStringLiteral("VL_ANTALL"))));
+    return sum;
+}
+
+int StockCountLines::CountWithoutProduct() const
+{
+    return connection_
+        .query(QStringLiteral("SELECT COUNT(*) AS N FROM VARETELLINGLINJE WHERE VL_VA_ID IS NULL OR "
+                              "TRIM(VL_VA_ID) = ''"))
+        .first(QStringLiteral("N"))
+        .toInt();
+}
+
+void StockCountLines::Register(const QString& Va_Id, const QString& Va_Navn, Quantity quantity,
+                               const QString& zone)
+{
+    const db::Rows existing = connection_.query(
+        QStringLiteral("SELECT VL_ID, VL_SONER FROM VARETELLINGLINJE WHERE UPPER(TRIM(VL_VA_ID)) = ?"),
+        {Va_Id.trimmed().toUpper()});
+    const QString activeZone = zone.trimmed();
+    if (!existing.isEmpty()) {
+        const QString zones =
+            activeZone.isEmpty()
+                ? existing.first(QStringLiteral("VL_SONER")).toString().trimmed()
+                : StockCountZones::Union(existing.first(QStringLiteral("VL_SONER")).toString().trimmed(),
+                                         activeZone);
+        StockCountZones::CheckLength(zones);
+        connection_.exec(QStringLiteral("UPDATE VARETELLINGLINJE SET VL_ANTALL = VL_ANTALL + ?, VL_SONER = ? "
+                                        "WHERE VL_ID = ?"),
+                         {quantity.toSqlValue(),
+                          zones.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : zones,
+                          existing.first(QStringLiteral("VL_ID"))});
+        return;
+    }
+    StockCountZones::CheckLength(activeZone);
+    const qint64 id = db::NumberSeries(connection_).GetID(QStringLiteral("VL_ID"));
+    connection_.exec(
+        QStringLiteral("INSERT INTO VARETELLINGLINJE (VL_ID, VL_VA_ID, VL_AN_ID, VL_NAVN, VL_ANTALL, "
+                       "VL_BUNT, VL_SONER) VALUES (?, ?, ?, ?, ?, -1, ?)"),
+        {id, Va_Id.trimmed(), An_Id_, Va_Navn.trimmed().left(NameLength), quantity.toSqlValue(),
+         activeZone.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : activeZone});
+}
+
+void StockCountLines::SetQuantity(qint64 VL_ID, Quantity quantity)
+{
+    connection_.exec(QStringLiteral("UPDATE VARETELLINGLINJE SET VL_ANTALL = ? WHERE VL_ID = ?"),
+                     {quantity.toSqlValue(), VL_ID});
+}
+
+void StockCountLines::SetZones(qint64 VL_ID, const QString& zones)
+{
+    connection_.exec(QStringLiteral("UPDATE VARETELLINGLINJE SET VL_SONER = ? WHERE VL_ID = ?"),
+                     {zones.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : zones, VL_ID});
+}
+
+void StockCountLines::Delete(qint64 VL_ID)
+{
+    connection_.exec(QStringLiteral("DELETE FROM VARETELLINGLINJE WHERE VL_ID = ?"), {VL_ID});
+}
+
+void StockCountLines::DeleteAll()
+{
+    connection_.exec(QStringLiteral("DELETE FROM VARETELLINGLINJE"));
+}
+
+bool StockCountLines::WriteBackup(const QString& fileName) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const Line& line : Lines())
+        file.write((line.VL_VA_ID + QLatin1Char(',') + line.VL_ANTALL.toString(QLocale::c(), 2) +
+                    QStringLiteral("\r\n"))
+                       .toUtf8());
+    return file.commit();
+}

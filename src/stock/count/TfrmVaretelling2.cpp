@@ -1,0 +1,361 @@
+#include "stock/count/TfrmVaretelling2.h"
+
+#include "frame/actions/ReceiptPrinter.h"
+#include "frame/Clock.h"
+#include "frame/config/IniAccess.h"
+#include "frame/Exception.h"
+#include "frame/Prompter.h"
+#include "stock/count/StockCountList.h"
+#include "stock/count/StockCountZones.h"
+#include "stock/count/TfrmSone.h"
+#include "stock/handheld/HandheldProductLookup.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent)
+    : QDialog(parent)
+    , services_(services)
+{
+    setObjectName(QStringLiteral("frmVaretelling2"));
+    setWindowTitle(QStringLiteral("Varetelling"));
+    StockTakingZones_ =
+        services_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("StockTakingZones"), false);
+    fStockTakingDefaultQty =
+        services_.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("StockTakingDefaultQty"), 0);
+
+    auto* input = new QVBoxLayout;
+    input->addWidget(new QLabel(QStringLiteral("Scan eller tast"), this));
+    edVa_Id = new QLineEdit(this);
+    edVa_Id->setObjectName(QStringLiteral("edVa_Id"));
+    input->addWidget(edVa_Id);
+    input->addWidget(new QLabel(QStringLiteral("Du kan legge til linjer ved å bruke håndterminalen og \"Les "
+                                               "terminal\" knappen, eller manuelt med \"Ny linje\" knappen."),
+                                this));
+    input->addWidget(
+        new QLabel(QStringLiteral("Hvis du registrerer samme varenummer flere ganger, så vil det "
+                                  "fortsatt bare finnes en linje pr. varenummer, men antallet "
+                                  "akkumuleres."),
+                   this));
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral(" Vis linjer med nr eller navn som inneholder:"), this));
+    edSearch = new QLineEdit(this);
+    edSearch->setObjectName(QStringLiteral("edSearch"));
+    search->addWidget(edSearch);
+    input->addLayout(search);
+    btnActiveZone = new QPushButton(QStringLiteral("Oppgi sone for manuell registrering"), this);
+    btnActiveZone->setObjectName(QStringLiteral("btnActiveZone"));
+    btnActiveZone->setAutoDefault(false);
+    btnActiveZone->setVisible(StockTakingZones_);
+    input->addWidget(btnActiveZone);
+    dbgData = new QTableWidget(0, 5, this);
+    dbgData->setObjectName(QStringLiteral("dbgData"));
+    dbgData->setHorizontalHeaderLabels({QStringLiteral("Scannet nr."), QStringLiteral("Varenr."),
+                                        QStringLiteral("Varenavn"), QStringLiteral("Antall"),
+                                        QStringLiteral("Soner")});
+    dbgData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgData->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgData->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgData->horizontalHeader()->setStretchLastSection(true);
+    dbgData->setColumnHidden(4, !StockTakingZones_);
+    input->addWidget(dbgData, 1);
+
+    auto* buttons = new QVBoxLayout;
+    const auto button = [this, buttons](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnTilbake = button(QStringLiteral("btnTilbake"), QStringLiteral("Tilbake"));
+    btnNyLinje = button(QStringLiteral("btnNyLinje"), QStringLiteral("Ny linje"));
+    btnSlettLinje = button(QStringLiteral("btnSlettLinje"), QStringLiteral("Slett linje"));
+    btnEndreAntall = button(QStringLiteral("btnEndreAntall"), QStringLiteral("Endre antall"));
+    btnEndreSone = button(QStringLiteral("btnEndreSone"), QStringLiteral("Endre sone"));
+    btnEndreSone->setVisible(StockTakingZones_);
+    btnUtskrift = button(QStringLiteral("btnUtskrift"), QStringLiteral("Utskrift"));
+    buttons->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(input, 1);
+    body->addLayout(buttons);
+    auto* status = new QHBoxLayout;
+    pnlMessage = new QLabel(this);
+    pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
+    pnlMode = new QLabel(this);
+    status->addWidget(pnlMessage, 1);
+    status->addWidget(new QLabel(QStringLiteral("Ikke tilkoblet"), this));
+    status->addWidget(pnlMode);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(status);
+
+    connect(edVa_Id, &QLineEdit::returnPressed, this, [this] { RegisterNumber(edVa_Id->text()); });
+    connect(edSearch, &QLineEdit::textChanged, this, [this] { showLines(); });
+    connect(btnTilbake, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnNyLinje, &QPushButton::clicked, this, [this] { newLine(); });
+    connect(btnSlettLinje, &QPushButton::clicked, this, [this] { deleteLine(); });
+    connect(btnEndreAntall, &QPushButton::clicked, this, [this] { changeQuantity(); });
+    connect(btnEndreSone, &QPushButton::clicked, this, [this] { changeZones(); });
+    connect(btnUtskrift, &QPushButton::clicked, this, [this] {
+        try {
+            PrintReport(false);
+        } catch (const std::exception& e) {
+            services_.prompter.showMessage(QString::fromUtf8(e.what()), TMsgDlgType::mtError);
+        }
+    });
+    connect(btnActiveZone, &QPushButton::clicked, this, [this] { chooseActiveZone(); });
+    connect(dbgData, &QTableWidget::currentCellChanged, this, [this] {
+        const bool current = currentLineId() != 0;
+        btnSlettLinje->setEnabled(current);
+        btnEndreAntall->setEnabled(current);
+        btnEndreSone->setEnabled(current);
+    });
+}
+
+bool TfrmVaretelling2::Execute(const QString& AAn_Id, const QString& AAn_Navn, const QColor& AColor,
+                               bool BackupFileFirst)
+{
+    An_Id_ = AAn_Id;
+    An_Navn_ = AAn_Navn;
+    setStyleSheet(QStringLiteral("QDialog { background-color: %1; }").arg(AColor.name()));
+    pnlMode->setText(
+        services_.connection.query(QStringLiteral("SELECT IN_VARETELLING_MODUS FROM INNSTILLINGER"))
+                    .first(QStringLiteral("IN_VARETELLING_MODUS"))
+                    .toInt() != 0
+            ? QStringLiteral("Normal varetelling pågår")
+            : QStringLiteral("Forhåndstelling pågår"));
+    // The backup is a courtesy copy: a till that cannot write it counts all the same.
+    if (BackupFileFirst)
+        lines().WriteBackup(QDir(services_.programFolder).filePath(QStringLiteral("Forhåndstelling.txt")));
+    showLines();
+    edVa_Id->setFocus();
+    return exec() == QDialog::Accepted;
+}
+
+void TfrmVaretelling2::SetEmployee(const QString& AAn_Id, const QString& AAn_Navn)
+{
+    An_Id_ = AAn_Id;
+    An_Navn_ = AAn_Navn;
+}
+
+void TfrmVaretelling2::PrintReport(bool AllZones)
+{
+    const QList<StockCountLines::Line> all = lines().Lines();
+    QStringList zones;
+    if (StockTakingZones_ && !AllZones) {
+        TfrmSone picker(services_.ini, this);
+        picker.SetOneZoneOnly(true);
+        picker.SetCaption(QStringLiteral("Oppgi hvilken sone som skal skrives ut."));
+        if (!picker.Execute(QString()))
+            return;
+        if (!picker.Zones().isEmpty())
+            zones.append(picker.Zones());
+    } else if (StockTakingZones_) {
+        zones = StockCountList::ZonesOf(all);
+    }
+    IReceiptPrinter* printer = services_.printer ? services_.printer() : nullptr;
+    if (!printer)
+        return;
+    const QStringList header =
+        services_.templateHeader ? services_.templateHeader(QStringLiteral("StockTaking")) : QStringList();
+    for (const QString& line : header.isEmpty() ? QStringList{QString()} : header)
+        printer->Print(line);
+    const StockCountList::Heading heading{services_.shop ? services_.shop() : StockCountShop(),
+                                          services_.clock.now(), An_Navn_};
+    for (const QString& line : StockCountList::Lines(heading, all, StockTakingZones_, zones))
+        printer->Print(line);
+    printer->PrintAndFeed();
+    printer->FlushBuffer();
+    printer->CutPaper();
+}
+
+void TfrmVaretelling2::SetActiveZone(const QString& zones)
+{
+    ActiveZone_ = zones.trimmed();
+    btnActiveZone->setText(ActiveZone_.isEmpty()
+                               ? QStringLiteral("Oppgi sone for manuell registrering")
+                               : QStringLiteral("Manuell registrering, sone: ") + ActiveZone_);
+}
+
+QString TfrmVaretelling2::MessageText() const
+{
+    return pnlMessage->text();
+}
+
+StockCountLines TfrmVaretelling2::lines() const
+{
+    return StockCountLines(services_.connection, An_Id_);
+}
+
+void TfrmVaretelling2::RegisterNumber(const QString& text)
+{
+    const QString number = StockCountLines::ScannedNumber(text);
+    if (number.isEmpty())
+        return;
+    if (HasUnknownVa_Id_) {
+        services_.prompter.showMessage(
+            QStringLiteral(
+                "Du har varelinjer som mangler varenummer. Du kan bruke \"Endre linje\" eller \"Slett "
+                "linje\" for å fikse disse."),
+            TMsgDlgType::mtWarning);
+        return;
+    }
+    setEnabled(false);
+    const auto done = [this] {
+        setEnabled(true);
+        edVa_Id->setFocus();
+    };
+    try {
+        const std::optional<HandheldProductLookup::Product> product =
+            HandheldProductLookup(services_.connection).Find(number);
+        if (!product) {
+            edVa_Id->clear();
+            services_.prompter.showMessage(QStringLiteral("Varenummer %1 ble ikke funnet").arg(number),
+                                           TMsgDlgType::mtWarning);
+            done();
+            return;
+        }
+        const std::optional<Quantity> quantity = quantityToRegister();
+        if (quantity) {
+            lines().Register(product->Va_Id, product->Va_Navn, *quantity, ActiveZone_);
+            edVa_Id->clear();
+            showLines();
+        }
+    } catch (const std::exception& e) {
+        services_.prompter.showMessage(QString::fromUtf8(e.what()), TMsgDlgType::mtError);
+    }
+    done();
+}
+
+std::optional<Quantity> TfrmVaretelling2::quantityToRegister()
+{
+    if (fStockTakingDefaultQty != 0)
+        return Quantity::fromUnits(fStockTakingDefaultQty);
+    const std::optional<QString> answer = services_.askQuantity ? services_.askQuantity(this) : std::nullopt;
+    if (!answer || answer->trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<Quantity> quantity = Quantity::tryParse(answer->trimmed(), QLocale());
+    if (!quantity) {
+        services_.prompter.showMessage(QStringLiteral("Du må oppgi et gyldig antall"),
+                                       TMsgDlgType::mtWarning);
+        return std::nullopt;
+    }
+    if (*quantity < Quantity())
+        return std::nullopt;
+    return quantity;
+}
+
+void TfrmVaretelling2::newLine()
+{
+    if (!services_.chooseProduct)
+        return;
+    if (const std::optional<QString> Va_Id = services_.chooseProduct(this))
+        RegisterNumber(*Va_Id);
+}
+
+void TfrmVaretelling2::deleteLine()
+{
+    const qint64 id = currentLineId();
+    if (id == 0 || !services_.prompter.confirm(QStringLiteral("Slette"),
+                                               QStringLiteral("Vil du slette den markerte linjen?")))
+        return;
+    lines().Delete(id);
+    showLines();
+}
+
+void TfrmVaretelling2::changeQuantity()
+{
+    const qint64 id = currentLineId();
+    if (id == 0 || !services_.changeQuantity)
+        return;
+    const Quantity current =
+        Quantity::parse(dbgData->item(dbgData->currentRow(), 3)->data(Qt::UserRole).toString(), QLocale::c());
+    if (const std::optional<Quantity> quantity = services_.changeQuantity(current, this)) {
+        lines().SetQuantity(id, *quantity);
+        showLines();
+    }
+}
+
+void TfrmVaretelling2::changeZones()
+{
+    const qint64 id = currentLineId();
+    if (id == 0)
+        return;
+    const int row = dbgData->currentRow();
+    TfrmSone picker(services_.ini, this);
+    picker.SetCaption(QStringLiteral("Oppgi hvilken sone(r) varen finnes på"));
+    if (!picker.Execute(dbgData->item(row, 4)->text().trimmed(), dbgData->item(row, 1)->text().trimmed()))
+        return;
+    try {
+        StockCountZones::CheckLength(picker.Zones());
+        lines().SetZones(id, picker.Zones());
+    } catch (const std::exception& e) {
+        services_.prompter.showMessage(QString::fromUtf8(e.what()), TMsgDlgType::mtError);
+    }
+    showLines();
+}
+
+void TfrmVaretelling2::chooseActiveZone()
+{
+    TfrmSone picker(services_.ini, this);
+    picker.SetCaption(QStringLiteral("Oppgi aktiv sone (den sonen som telles nå)."));
+    picker.ShowClear();
+    if (picker.Execute(ActiveZone_))
+        SetActiveZone(picker.Zones());
+    edVa_Id->setFocus();
+}
+
+void TfrmVaretelling2::showLines()
+{
+    const qint64 current = currentLineId();
+    const QList<StockCountLines::Line> shown = lines().Lines(edSearch->text());
+    dbgData->setRowCount(int(shown.size()));
+    const QLocale locale;
+    for (int row = 0; row < shown.size(); ++row) {
+        const StockCountLines::Line& line = shown.at(row);
+        const QStringList cells{line.VL_TERMINAL_VA_ID, line.VL_VA_ID, line.VL_NAVN,
+                                line.VL_ANTALL.toString(locale, 2), line.VL_SONER};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells.at(column));
+            if (column == 0)
+                item->setData(Qt::UserRole, line.VL_ID);
+            if (column == 3) {
+                item->setData(Qt::UserRole, line.VL_ANTALL.toPlainString());
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            if (column == 4)
+                item->setTextAlignment(Qt::AlignCenter);
+            dbgData->setItem(row, column, item);
+        }
+        if (line.VL_ID == current)
+            dbgData->setCurrentCell(row, 1);
+    }
+    if (dbgData->currentRow() < 0 && !shown.isEmpty())
+        dbgData->setCurrentCell(0, 1);
+    HasUnknownVa_Id_ = lines().CountWithoutProduct() > 0;
+    btnNyLinje->setEnabled(!HasUnknownVa_Id_);
+    edVa_Id->setVisible(!HasUnknownVa_Id_);
+    const bool hasCurrent = currentLineId() != 0;
+    btnSlettLinje->setEnabled(hasCurrent);
+    btnEndreAntall->setEnabled(hasCurrent);
+    btnEndreSone->setEnabled(hasCurrent);
+}
+
+qint64 TfrmVaretelling2::currentLineId() const
+{
+    const int row = dbgData->currentRow();
+    if (row < 0 || !dbgData->item(row, 0))
+        return 0;
+    return dbgData->item(row, 0)->data(Qt::UserRole).toLongLong();
+}
+
+#include "moc_TfrmVaretelling2.cpp"

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "stock/count/StockCountLines.h"
+#include "stock/count/StockCountServices.h"
+
+#include <QColor>
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The stock-count line window: every scan, keyed number or chosen product goes straight into the count
+// lines, one line per product with the zones it was counted in.
+class TfrmVaretelling2 final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmVaretelling2(StockCountServices& services, QWidget* parent = nullptr);
+
+    // Shows the window modally for the employee, in the colour of the count's stage; with BackupFileFirst the
+    // lines are first written to "Forhåndstelling.txt". True when closed with "Tilbake".
+    bool Execute(const QString& AAn_Id, const QString& AAn_Navn, const QColor& AColor, bool BackupFileFirst);
+
+    QString An_Id() const { return An_Id_; }
+    QString An_Navn() const { return An_Navn_; }
+    bool HasUnknownVa_Id() const { return HasUnknownVa_Id_; }
+    QString ActiveZone() const { return ActiveZone_; }
+    void SetActiveZone(const QString& zones);
+    bool StockTakingZones() const { return StockTakingZones_; }
+    QString MessageText() const;
+
+    void SetEmployee(const QString& AAn_Id, const QString& AAn_Navn);
+    // Prints the count list: with zones in use, of one zone asked for, or of every zone of the lines.
+    void PrintReport(bool AllZones);
+
+    // Registers the product a scanned or keyed number stands for.
+    void RegisterNumber(const QString& text);
+
+    QLineEdit* edVa_Id;
+    QLineEdit* edSearch;
+    QTableWidget* dbgData;
+    QPushButton* btnTilbake;
+    QPushButton* btnNyLinje;
+    QPushButton* btnSlettLinje;
+    QPushButton* btnEndreAntall;
+    QPushButton* btnEndreSone;
+    QPushButton* btnActiveZone;
+    QPushButton* btnUtskrift;
+
+private:
+    StockCountLines lines() const;
+    std::optional<Quantity> quantityToRegister();
+    void newLine();
+    void deleteLine();
+    void changeQuantity();
+    void changeZones();
+    void chooseActiveZone();
+    void showLines();
+    qint64 currentLineId() const;
+
+    StockCountServices& services_;
+    QString An_Id_;
+    QString An_Navn_;
+    QString ActiveZone_;
+    bool HasUnknownVa_Id_ = false;
+    bool StockTakingZones_ = false;
+    int fStockTakingDefaultQty = 0;
+    QLabel* pnlMessage;
+    QLabel* pnlMode;
+};
