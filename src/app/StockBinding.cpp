@@ -24,10 +24,9 @@ namespace {
 class ProgramStockWindows final : public IStockWindows
 {
 public:
-    ProgramStockWindows(std::unique_ptr<IStockWindows> standIn, std::function<SalesScreenContext()> context,
+    ProgramStockWindows(std::function<SalesScreenContext()> context,
                         std::function<TReceiptPrinter*()> receiptPrinter)
-        : standIn_(std::move(standIn))
-        , context_(std::move(context))
+        : context_(std::move(context))
         , receiptPrinter_(std::move(receiptPrinter))
     {}
 
@@ -129,7 +128,6 @@ private:
         };
     }
 
-    std::unique_ptr<IStockWindows> standIn_;
     std::function<SalesScreenContext()> context_;
     std::function<TReceiptPrinter*()> receiptPrinter_;
     NoHandheldConnections noHandheld_;
@@ -139,9 +137,10 @@ private:
 
 void BindStock(MainWindowParts& parts, std::function<TReceiptPrinter*()> receiptPrinter)
 {
-    parts.stockWindows = [receiptPrinter](std::unique_ptr<IStockWindows> standIn,
+    // Every stock window is built, so the main window's stand-ins are not kept.
+    parts.stockWindows = [receiptPrinter](std::unique_ptr<IStockWindows>,
                                           std::function<SalesScreenContext()> context) {
         return std::unique_ptr<IStockWindows>(
-            std::make_unique<ProgramStockWindows>(std::move(standIn), std::move(context), receiptPrinter));
+            std::make_unique<ProgramStockWindows>(std::move(context), receiptPrinter));
     };
 }
