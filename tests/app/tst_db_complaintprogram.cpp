@@ -238,6 +238,13 @@ private Q_SLOTS:
         QCOMPARE(lines.Va_IdAt(1), QString());
         QCOMPARE(lines.NameAt(1), QString("Ukjent vare. (Skannet varenr.: 4242)"));
         QVERIFY(!complaint->btnAccept->isEnabled());
+        till.prompter.expectMessage(
+            QStringLiteral("Du har varelinjer som mangler varenummer. Du kan bruke \"Endre "
+                           "linje\" eller \"Slett linje\" for å fikse disse."));
+        complaint->edVa_Id->setText(QStringLiteral("1001"));
+        QTest::keyClick(complaint->edVa_Id, Qt::Key_Return);
+        QCOMPARE(lines.LineCount(), 2);
+        QCOMPARE(lines.QuantityAt(0), Quantity::fromUnits(3));
 
         till.prompter.expectQuestion(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?"), true);
         complaint->btnSendToTerminal->click();

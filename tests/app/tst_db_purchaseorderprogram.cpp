@@ -50,7 +50,8 @@ struct PurchaseOrderTill : ProgramMainWindowRig
     GoodsReceiptBackOffice backOffice;
     PtyDevice printer;
 
-    explicit PurchaseOrderTill(const BackOfficePeer* api = nullptr, const QString& handheldFolder = {})
+    explicit PurchaseOrderTill(const BackOfficePeer* api = nullptr, const QString& handheldFolder = {},
+                               const QString& autoUpdateProducts = {})
     {
         db::Connection& c = database.connection();
         seedDemoShop(c);
@@ -80,6 +81,9 @@ struct PurchaseOrderTill : ProgramMainWindowRig
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
         if (!handheldFolder.isEmpty())
             ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Folder"), handheldFolder);
+        if (!autoUpdateProducts.isEmpty())
+            ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("AutoUpdateProducts"),
+                            autoUpdateProducts);
         MainWindowParts p = parts();
         p.power = std::make_unique<DisabledPowerControl>();
         BindProgram(p, {iniFileName(), prompter, logger, clock});
@@ -333,6 +337,48 @@ private Q_SLOTS:
         QFile sent(device.filePath(QStringLiteral("BACKUP/STRAVIK/vare.txt")));
         QVERIFY(sent.open(QIODevice::ReadOnly));
         QVERIFY(sent.readAll().contains("Kaffesett"));
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // "CEDevice"/"AutoUpdateProducts" is a day count since 30 December 1899 (the till's clock stands at
+    // 5 March 2026 10:00, day 46086): from then on a handheld that connects while the order is open gets the
+    // products; a handheld already there when the order opens does not.
+    void aHandheldThatConnectsGetsTheProductsWhenTheUpdateIsDue_data()
+    {
+        QTest::addColumn<QString>("AutoUpdateProducts");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("off") << QString("-1") << false;
+        QTest::newRow("always") << QString("0") << true;
+        QTest::newRow("since this morning") << QString("46086") << true;
+        QTest::newRow("from tomorrow") << QString("46087") << false;
+    }
+    void aHandheldThatConnectsGetsTheProductsWhenTheUpdateIsDue()
+    {
+        QFETCH(QString, AutoUpdateProducts);
+        QFETCH(bool, sent);
+        QTemporaryDir device;
+        const QString terminal = device.filePath(QStringLiteral("terminal"));
+        const QString products = device.filePath(QStringLiteral("terminal/BACKUP/STRAVIK/vare.txt"));
+        {
+            QVERIFY(QDir(terminal).mkpath(QStringLiteral("BACKUP/STRAVIK")));
+            PurchaseOrderTill till(nullptr, terminal, AutoUpdateProducts);
+            TfrmVarebestilling* order = till.pressPurchaseOrder();
+            QVERIFY(order);
+            QTRY_COMPARE(order->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+            QVERIFY(!QFile::exists(products));
+            QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        }
+        QVERIFY(QDir(terminal).removeRecursively());
+        PurchaseOrderTill till(nullptr, terminal, AutoUpdateProducts);
+        TfrmVarebestilling* order = till.pressPurchaseOrder();
+        QVERIFY(order);
+        QCOMPARE(order->pnlConnection->text(), QString("Ikke tilkoblet"));
+        if (sent)
+            till.prompter.expectQuestion(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?"),
+                                         true);
+        QVERIFY(QDir(terminal).mkpath(QStringLiteral("BACKUP/STRAVIK")));
+        QTRY_COMPARE(order->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        QCOMPARE(QFile::exists(products), sent);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

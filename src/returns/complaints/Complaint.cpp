@@ -98,6 +98,14 @@ bool Complaint::addLine(const QString& Va_Id, const QVariant& Ol_Id)
     QString number = Va_Id.trimmed();
     if (number.isEmpty())
         return false;
+    // Lines without a product number must be mended first; approval waits for them.
+    if (tables_.HasUnknownVa_Id()) {
+        s_.prompter.showMessage(
+            QStringLiteral("Du har varelinjer som mangler varenummer. Du kan bruke \"Endre linje\" eller "
+                           "\"Slett linje\" for å fikse disse."),
+            TMsgDlgType::mtError);
+        return false;
+    }
     const auto done = qScopeGuard([this] { notify(); });
     if (number.left(3).toUpper() == QLatin1String("A10"))
         number = number.mid(3, 9);

@@ -1,5 +1,6 @@
 #include "stock/handheld/HandheldDocumentExchange.h"
 
+#include "frame/Clock.h"
 #include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
 #include "frame/sidewindows/HandheldConnection.h"
@@ -8,6 +9,7 @@
 #include "stock/handheld/HandheldProductLookup.h"
 #include "stock/handheld/HandheldProductRegister.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -51,6 +53,19 @@ HandheldDocumentExchange::HandheldDocumentExchange(db::Connection& connection, c
 bool HandheldDocumentExchange::Enabled() const
 {
     return ini_.ReadBool(handheldSettings, QStringLiteral("Enabled"), false);
+}
+
+// The setting is a moment in days since 30 December 1899; from then on the file goes by itself, below 0
+// never.
+bool HandheldDocumentExchange::AutoUpdateDue(const IniAccess& ini, const Clock& clock)
+{
+    const double setting = ini.ReadFloat(handheldSettings, QStringLiteral("AutoUpdateProducts"), -1);
+    if (setting < 0)
+        return false;
+    const QDateTime now = clock.now();
+    const double dayCount =
+        double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    return setting <= dayCount;
 }
 
 QString HandheldDocumentExchange::file(const QString& name) const

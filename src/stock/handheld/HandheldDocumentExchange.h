@@ -38,6 +38,9 @@ public:
 
     // "CEDevice"/"Enabled": the handheld may be read and sent to.
     bool Enabled() const;
+    // "CEDevice"/"AutoUpdateProducts" asks for the product file to be sent now.
+    static bool AutoUpdateDue(const IniAccess& ini, const Clock& clock);
+    bool AutoUpdateDue() const { return AutoUpdateDue(ini_, clock_); }
     // Reads the data file and hands its scans to merge. A handheld that does not answer is told in the status
     // and raises; a file that cannot be fetched or read is told in the status only, and nothing is merged.
     void ReadTerminal(const Merge& merge, const Status& status, const Warning& warn);

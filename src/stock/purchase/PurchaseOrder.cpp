@@ -241,6 +241,12 @@ void PurchaseOrder::SendProductFile()
         [this](const QString& text, int percent) { dialogs_.ShowStatus(text, percent); });
 }
 
+void PurchaseOrder::AutoUpdateProducts()
+{
+    if (HandheldEnabled() && HandheldDocumentExchange::AutoUpdateDue(s_.ini, s_.clock))
+        SendProductFile();
+}
+
 void PurchaseOrder::SearchProduct()
 {
     if (tables_.HasUnknownVa_Id())

@@ -87,6 +87,8 @@ public:
     void ReadTerminal();
     // "Oppdater terminal med varer".
     void SendProductFile();
+    // A handheld has just connected: the product file goes when "CEDevice"/"AutoUpdateProducts" says so.
+    void AutoUpdateProducts();
     bool HandheldEnabled() const;
 
     bool CanApprove() const;

@@ -367,11 +367,15 @@ void TfrmVarebestilling::SetKeypadQuantity(Quantity quantity)
 
 void TfrmVarebestilling::connectionChanged()
 {
+    const bool was = fConnected;
     fConnected = services_.handheldLink && services_.handheldLink->Connected();
     pnlConnection->setText(
         fConnected ? QStringLiteral("Koblet til %1").arg(services_.handheldLink->ConnectedIpAddress())
                    : QStringLiteral("Ikke tilkoblet"));
     refresh();
+    // Only a connection while the window is shown sends the products, never the opening itself.
+    if (!was && fConnected && isVisible())
+        guarded([this] { order_.AutoUpdateProducts(); });
 }
 
 void TfrmVarebestilling::BeginHandheldExchange(const QString& headline)

@@ -7,6 +7,7 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "frame/sidewindows/HandheldConnection.h"
+#include "stock/handheld/HandheldDocumentExchange.h"
 #include "stock/receipt/GoodsReceiptBooking.h"
 #include "stock/receipt/GoodsReceiptDialogs.h"
 #include "stock/receipt/GoodsReceiptKinds.h"
@@ -736,11 +737,5 @@ void GoodsReceipt::SendProductFile()
 
 bool GoodsReceipt::AutoUpdateDue() const
 {
-    const double setting = s_.ini.ReadFloat(handheldSection, QStringLiteral("AutoUpdateProducts"), -1);
-    if (setting < 0)
-        return false;
-    const QDateTime now = s_.clock.now();
-    const double dayCount =
-        double(QDate(1899, 12, 30).daysTo(now.date())) + now.time().msecsSinceStartOfDay() / 86400000.0;
-    return setting <= dayCount;
+    return HandheldDocumentExchange::AutoUpdateDue(s_.ini, s_.clock);
 }

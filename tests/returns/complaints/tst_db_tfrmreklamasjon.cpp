@@ -89,6 +89,11 @@ private Q_SLOTS:
         QCOMPARE(window.Current().Tables().Va_IdAt(0), QString());
         QVERIFY(!window.btnAccept->isEnabled());
         QVERIFY(window.btnEditLine->isEnabled());
+        rig.prompter.expectMessage(
+            QStringLiteral("Du har varelinjer som mangler varenummer. Du kan bruke "
+                           "\"Endre linje\" eller \"Slett linje\" for å fikse disse."));
+        rig.scan(QStringLiteral("1001"));
+        QCOMPARE(window.Current().Tables().LineCount(), 1);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
