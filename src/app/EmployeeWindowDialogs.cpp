@@ -3,6 +3,7 @@
 #include "frame/login/Login.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/ProgramFolder.h"
+#include "sales/dialogs/EndreAntall.h"
 #include "sales/lookup/VareSok.h"
 
 #include <QPushButton>
@@ -34,6 +35,19 @@ std::function<std::optional<QString>(QWidget* parent)> productSearch(const Sales
         if (window.exec() != QDialog::Accepted || window.SelectedVa_Id().isEmpty())
             return std::nullopt;
         return window.SelectedVa_Id();
+    };
+}
+
+QuantityDialog quantityDialog(Prompter& prompter)
+{
+    return [prompter = &prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
+        TfrmEndreAntall dialog(nullptr, parent);
+        dialog.setPrompter(prompter);
+        dialog.SignChangeAllowed = true;
+        dialog.ZeroAllowed = true;
+        if (!dialog.Execute(current))
+            return std::nullopt;
+        return dialog.NewQty;
     };
 }
 

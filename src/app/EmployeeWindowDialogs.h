@@ -5,6 +5,9 @@
 #include <QPair>
 #include <QString>
 
+#include "frame/Quantity.h"
+
+class Prompter;
 class QWidget;
 struct LoginServices;
 struct SalesScreenContext;
@@ -20,5 +23,9 @@ LoginWindow loginWindow(const LoginServices& login);
 
 // The shop's product search with price customer 1 and "VELG"; the chosen product's number.
 std::function<std::optional<QString>(QWidget* parent)> productSearch(const SalesScreenContext& c);
+
+// The quantity dialog, zero and a change of sign allowed; the new quantity, nothing when cancelled.
+using QuantityDialog = std::function<std::optional<Quantity>(Quantity current, QWidget* parent)>;
+QuantityDialog quantityDialog(Prompter& prompter);
 
 } // namespace EmployeeWindowDialogs

@@ -13,7 +13,6 @@
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
 #include "frame/sidewindows/HandheldConnection.h"
-#include "sales/dialogs/EndreAntall.h"
 #include "stock/purchase/TfrmVisningsordre.h"
 #include "stock/receipt/TfrmVaremottak.h"
 #include "stock/receipt/TfrmVaremottakAPI.h"
@@ -59,8 +58,8 @@ public:
                                      ProgramFolder::path()};
         receipt.waitingCustomerOrders = waitingCustomerOrders(c);
         VaremottakWindowServices services{std::move(receipt), EmployeeWindowDialogs::loginWindow(c.login),
-                                          EmployeeWindowDialogs::productSearch(c), quantityDialog(c.prompter),
-                                          c.handheldLink};
+                                          EmployeeWindowDialogs::productSearch(c),
+                                          EmployeeWindowDialogs::quantityDialog(c.prompter), c.handheldLink};
         return new TfrmVaremottak(std::move(services), c.mainWindow);
     }
     IEmployeeWindow* CreateVaremottakAPI() override
@@ -80,7 +79,7 @@ public:
             ProgramFolder::path(),
             EmployeeWindowDialogs::loginWindow(c.login),
             EmployeeWindowDialogs::productSearch(c),
-            quantityDialog(c.prompter),
+            EmployeeWindowDialogs::quantityDialog(c.prompter),
             [mainWindow](bool ignore) {
                 if (mainWindow)
                     mainWindow->SetIgnoreScanner(ignore);
@@ -127,7 +126,7 @@ public:
                     ->WaitForResultWithProcessMessages(displaySaveMilliseconds);
             },
             EmployeeWindowDialogs::productSearch(c),
-            quantityDialog(c.prompter)};
+            EmployeeWindowDialogs::quantityDialog(c.prompter)};
         return new TfrmVisningsordre(std::move(services), c.mainWindow);
     }
     void ExecutePaafyllingsordreListe(const QString& An_Id) override
@@ -151,20 +150,6 @@ public:
     }
 
 private:
-    static std::function<std::optional<Quantity>(Quantity current, QWidget* parent)>
-    quantityDialog(Prompter& p)
-    {
-        Prompter* prompter = &p;
-        return [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
-            TfrmEndreAntall dialog(nullptr, parent);
-            dialog.setPrompter(prompter);
-            dialog.SignChangeAllowed = true;
-            dialog.ZeroAllowed = true;
-            if (!dialog.Execute(current))
-                return std::nullopt;
-            return dialog.NewQty;
-        };
-    }
     static std::function<void(const PrintJob& job)> printOn(const std::function<TReceiptPrinter*()>& printer)
     {
         return [printer](const PrintJob& job) {

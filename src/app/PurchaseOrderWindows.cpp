@@ -9,7 +9,6 @@
 #include "frame/data/BackOfficeDatabase.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/ProgramFolder.h"
-#include "sales/dialogs/EndreAntall.h"
 #include "sales/lookup/VareSok.h"
 #include "sales/window/ProgramCustomerSearch.h"
 #include "sales/window/TillProductSearch.h"
@@ -81,15 +80,7 @@ IEmployeeWindow* CreatePurchaseOrderWindow(const SalesScreenContext& c,
                 return std::nullopt;
             return window.SelectedVa_Id().trimmed();
         },
-        [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
-            TfrmEndreAntall dialog(nullptr, parent);
-            dialog.setPrompter(prompter);
-            dialog.SignChangeAllowed = true;
-            dialog.ZeroAllowed = true;
-            if (!dialog.Execute(current))
-                return std::nullopt;
-            return dialog.NewQty;
-        },
+        EmployeeWindowDialogs::quantityDialog(*prompter),
         [context](QWidget* parent) -> std::optional<QPair<qint64, QString>> {
             ProgramCustomerSearch search([context] { return context; });
             const std::optional<CustomerSearchResult> chosen = search.ChooseRegisteredCustomer(parent);

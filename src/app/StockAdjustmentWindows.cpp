@@ -6,7 +6,6 @@
 #include "frame/Exception.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/ProgramFolder.h"
-#include "sales/dialogs/EndreAntall.h"
 #include "stock/adjustment/TfrmAvdelingSok.h"
 #include "stock/adjustment/TfrmBeholdningsavvik.h"
 #include "stock/adjustment/TfrmInternflytting.h"
@@ -37,18 +36,9 @@ IEmployeeWindow* CreateStockAdjustmentWindow(const StockAdjustmentKind& kind, co
     adjustment.log = c.textLog;
     adjustment.handheld = c.handheldConnections;
     Prompter* prompter = &c.prompter;
-    StockAdjustmentWindowServices services{
-        std::move(adjustment), EmployeeWindowDialogs::loginWindow(c.login),
-        EmployeeWindowDialogs::productSearch(c),
-        [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
-            TfrmEndreAntall dialog(nullptr, parent);
-            dialog.setPrompter(prompter);
-            dialog.SignChangeAllowed = true;
-            dialog.ZeroAllowed = true;
-            if (!dialog.Execute(current))
-                return std::nullopt;
-            return dialog.NewQty;
-        }};
+    StockAdjustmentWindowServices services{std::move(adjustment), EmployeeWindowDialogs::loginWindow(c.login),
+                                           EmployeeWindowDialogs::productSearch(c),
+                                           EmployeeWindowDialogs::quantityDialog(*prompter)};
     services.handheldLink = c.handheldLink;
     switch (kind.document) {
     case StockAdjustmentKind::Document::Transfer: {

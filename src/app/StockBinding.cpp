@@ -39,7 +39,7 @@ public:
             return login(0, QString(), parent);
         };
         services.chooseProduct = EmployeeWindowDialogs::productSearch(c);
-        services.changeQuantity = quantityDialog(c.prompter);
+        services.changeQuantity = EmployeeWindowDialogs::quantityDialog(c.prompter);
         services.askQuantity = [](QWidget* parent) -> std::optional<QString> {
             TfrmVelgTekst window(parent);
             QString answer;
@@ -113,21 +113,6 @@ public:
     }
 
 private:
-    static std::function<std::optional<Quantity>(Quantity current, QWidget* parent)>
-    quantityDialog(Prompter& p)
-    {
-        Prompter* prompter = &p;
-        return [prompter](Quantity current, QWidget* parent) -> std::optional<Quantity> {
-            TfrmEndreAntall dialog(nullptr, parent);
-            dialog.setPrompter(prompter);
-            dialog.SignChangeAllowed = true;
-            dialog.ZeroAllowed = true;
-            if (!dialog.Execute(current))
-                return std::nullopt;
-            return dialog.NewQty;
-        };
-    }
-
     std::function<SalesScreenContext()> context_;
     std::function<TReceiptPrinter*()> receiptPrinter_;
     NoHandheldConnections noHandheld_;
