@@ -1,6 +1,7 @@
 #include "app/EmployeeWindowDialogs.h"
 
 #include "frame/login/Login.h"
+#include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/ProgramFolder.h"
 #include "sales/dialogs/EndreAntall.h"
@@ -35,6 +36,18 @@ std::function<std::optional<QString>(QWidget* parent)> productSearch(const Sales
         if (window.exec() != QDialog::Accepted || window.SelectedVa_Id().isEmpty())
             return std::nullopt;
         return window.SelectedVa_Id();
+    };
+}
+
+MainWindowLogin mainWindowLogin(TfrmMain& window)
+{
+    return [&window](int level, const QString& suggested, QString& An_Id, QString& An_Navn) {
+        TfrmLogin login(window.LoginWindowServices(), &window);
+        if (!login.Login(level, suggested))
+            return false;
+        An_Id = login.CurrentAn_Id();
+        An_Navn = login.CurrentAn_Navn();
+        return true;
     };
 }
 

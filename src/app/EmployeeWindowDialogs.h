@@ -9,6 +9,7 @@
 
 class Prompter;
 class QWidget;
+class TfrmMain;
 struct LoginServices;
 struct SalesScreenContext;
 
@@ -23,6 +24,12 @@ LoginWindow loginWindow(const LoginServices& login);
 
 // The shop's product search with price customer 1 and "VELG"; the chosen product's number.
 std::function<std::optional<QString>(QWidget* parent)> productSearch(const SalesScreenContext& c);
+
+// The main window's login at the level with the suggested clerk filled in; the clerk's id and name once
+// logged in.
+using MainWindowLogin =
+    std::function<bool(int level, const QString& suggested, QString& An_Id, QString& An_Navn)>;
+MainWindowLogin mainWindowLogin(TfrmMain& window);
 
 // The quantity dialog, zero and a change of sign allowed; the new quantity, nothing when cancelled.
 using QuantityDialog = std::function<std::optional<Quantity>(Quantity current, QWidget* parent)>;

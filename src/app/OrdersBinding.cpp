@@ -1,5 +1,6 @@
 #include "app/OrdersBinding.h"
 
+#include "app/EmployeeWindowDialogs.h"
 #include "backoffice/client/ApiWrapper.h"
 #include "customers/NySMSDlg.h"
 #include "devices/FrmSigPlus.h"
@@ -146,14 +147,7 @@ public:
             BackOfficeDatabase::FromProgramFolder(),
             IN_AVDNR,
             setting("IN_KASSENR").trimmed(),
-            [&window](int level, const QString& defaultId, QString& An_Id, QString& An_Navn) {
-                TfrmLogin login(window.LoginWindowServices(), &window);
-                if (!login.Login(level, defaultId))
-                    return false;
-                An_Id = login.CurrentAn_Id();
-                An_Navn = login.CurrentAn_Navn();
-                return true;
-            },
+            EmployeeWindowDialogs::mainWindowLogin(window),
             slipParts(window, setting),
             receiptPrinter(window),
             [this](QWidget* over, const QString& phone) -> std::optional<std::pair<QString, QString>> {
@@ -195,14 +189,7 @@ public:
             [api] { return api->PosInternalCustomerId(); },
             [api] { return api->LumoraSettings(); },
             [units = ShopCurrencyUnits(shop)](const QString& currencyId) { return units.UnitOf(currencyId); },
-            [&window](int level, const QString& defaultId, QString& An_Id, QString& An_Navn) {
-                TfrmLogin login(window.LoginWindowServices(), &window);
-                if (!login.Login(level, defaultId))
-                    return false;
-                An_Id = login.CurrentAn_Id();
-                An_Navn = login.CurrentAn_Navn();
-                return true;
-            },
+            EmployeeWindowDialogs::mainWindowLogin(window),
             [this] { TellUnavailable(prompter_); },
             QLocale(),
             slipParts(window, setting),

@@ -1,5 +1,6 @@
 #include "app/ReturnsBinding.h"
 
+#include "app/EmployeeWindowDialogs.h"
 #include "backoffice/client/ApiWrapper.h"
 #include "devices/Hardware.h"
 #include "devices/TillHardware.h"
@@ -56,15 +57,7 @@ public:
             WebOrderReturnParts{
                 ReturnDialogServices{api, shop, window.Configuration(), prompter_,
                                      setting("IN_BETALING_VA_ID").trimmed()},
-                logger_,
-                [&window](int level, const QString& defaultId, QString& An_Id, QString& An_Navn) {
-                    TfrmLogin login(window.LoginWindowServices(), &window);
-                    if (!login.Login(level, defaultId))
-                        return false;
-                    An_Id = login.CurrentAn_Id();
-                    An_Navn = login.CurrentAn_Navn();
-                    return true;
-                },
+                logger_, EmployeeWindowDialogs::mainWindowLogin(window),
                 [api, &shop](QWidget* parent) {
                     ApiPosReasons service(*api);
                     BackOfficeReasons reasons(shop, service);
