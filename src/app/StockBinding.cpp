@@ -73,6 +73,8 @@ public:
                 settings(QStringLiteral("IN_ORGNR")),  settings(QStringLiteral("IN_TELEFON")),
                 settings(QStringLiteral("IN_KASSENR"))};
         };
+        services.handheld = c.handheldConnections;
+        services.handheldLink = c.handheldLink;
         TfrmVaretelling window(std::move(services), c.mainWindow);
         window.Execute();
     }

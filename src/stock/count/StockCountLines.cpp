@@ -21,6 +21,12 @@ StockCountLines::Line lineOf(const db::Rows& rows, int row)
     return line;
 }
 
+// No zone is kept as an empty column.
+QVariant countZonesValue(const QString& zones)
+{
+    return zones.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(zones);
+}
+
 } // namespace
 
 QString StockCountLines::ScannedNumber(const QString& text)
@@ -77,9 +83,21 @@ int StockCountLines::CountWithoutProduct() const
 void StockCountLines::Register(const QString& Va_Id, const QString& Va_Navn, Quantity quantity,
                                const QString& zone)
 {
-    const db::Rows existing = connection_.query(
-        QStringLiteral("SELECT VL_ID, VL_SONER FROM VARETELLINGLINJE WHERE UPPER(TRIM(VL_VA_ID)) = ?"),
-        {Va_Id.trimmed().toUpper()});
+    RegisterScan(Va_Id, QString(), Va_Navn, quantity, zone, -1);
+}
+
+void StockCountLines::RegisterScan(const QString& Va_Id, const QString& Terminal_Va_Id,
+                                   const QString& Va_Navn, Quantity quantity, const QString& zone,
+                                   qint64 VL_BUNT)
+{
+    const QString product = Va_Id.trimmed();
+    const db::Rows existing =
+        product.isEmpty()
+            ? db::Rows()
+            : connection_.query(
+                  QStringLiteral(
+                      "SELECT VL_ID, VL_SONER FROM VARETELLINGLINJE WHERE UPPER(TRIM(VL_VA_ID)) = ?"),
+                  {product.toUpper()});
     const QString activeZone = zone.trimmed();
     if (!existing.isEmpty()) {
         const QString zones =
@@ -88,20 +106,51 @@ void StockCountLines::Register(const QString& Va_Id, const QString& Va_Navn, Qua
                 : StockCountZones::Union(existing.first(QStringLiteral("VL_SONER")).toString().trimmed(),
                                          activeZone);
         StockCountZones::CheckLength(zones);
-        connection_.exec(QStringLiteral("UPDATE VARETELLINGLINJE SET VL_ANTALL = VL_ANTALL + ?, VL_SONER = ? "
-                                        "WHERE VL_ID = ?"),
-                         {quantity.toSqlValue(),
-                          zones.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : zones,
-                          existing.first(QStringLiteral("VL_ID"))});
+        connection_.exec(
+            QStringLiteral("UPDATE VARETELLINGLINJE SET VL_ANTALL = VL_ANTALL + ?, VL_SONER = ? "
+                           "WHERE VL_ID = ?"),
+            {quantity.toSqlValue(), countZonesValue(zones), existing.first(QStringLiteral("VL_ID"))});
         return;
     }
     StockCountZones::CheckLength(activeZone);
     const qint64 id = db::NumberSeries(connection_).GetID(QStringLiteral("VL_ID"));
+    const QString scanned = Terminal_Va_Id.trimmed().left(ScannedNumberLength);
     connection_.exec(
-        QStringLiteral("INSERT INTO VARETELLINGLINJE (VL_ID, VL_VA_ID, VL_AN_ID, VL_NAVN, VL_ANTALL, "
-                       "VL_BUNT, VL_SONER) VALUES (?, ?, ?, ?, ?, -1, ?)"),
-        {id, Va_Id.trimmed(), An_Id_, Va_Navn.trimmed().left(NameLength), quantity.toSqlValue(),
-         activeZone.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : activeZone});
+        QStringLiteral("INSERT INTO VARETELLINGLINJE (VL_ID, VL_VA_ID, VL_AN_ID, VL_TERMINAL_VA_ID, VL_NAVN, "
+                       "VL_ANTALL, VL_BUNT, VL_SONER) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {id, product.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : product, An_Id_,
+         scanned.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : scanned,
+         Va_Navn.trimmed().left(NameLength), quantity.toSqlValue(), VL_BUNT, countZonesValue(activeZone)});
+}
+
+bool StockCountLines::SetProduct(qint64 VL_ID, const QString& Va_Id, const QString& Va_Navn)
+{
+    const QString product = Va_Id.trimmed();
+    const db::Rows other = connection_.query(
+        QStringLiteral("SELECT VL_ID FROM VARETELLINGLINJE WHERE UPPER(TRIM(VL_VA_ID)) = ? AND VL_ID <> ?"),
+        {product.toUpper(), VL_ID});
+    if (other.isEmpty()) {
+        connection_.exec(
+            QStringLiteral("UPDATE VARETELLINGLINJE SET VL_VA_ID = ?, VL_NAVN = ? WHERE VL_ID = ?"),
+            {product, Va_Navn.trimmed().left(NameLength), VL_ID});
+        return false;
+    }
+    // The product's own line keeps its zones and scanned number; both statements stand or fall together.
+    db::Transaction transaction(connection_);
+    connection_.exec(
+        QStringLiteral("UPDATE VARETELLINGLINJE SET VL_ANTALL = VL_ANTALL + (SELECT VL_ANTALL FROM "
+                       "VARETELLINGLINJE WHERE VL_ID = ?) WHERE VL_ID = ?"),
+        {VL_ID, other.first(QStringLiteral("VL_ID"))});
+    Delete(VL_ID);
+    transaction.commit();
+    return true;
+}
+
+Quantity StockCountLines::TotalQuantity() const
+{
+    return Quantity::fromSqlValue(
+        connection_.query(QStringLiteral("SELECT SUM(VL_ANTALL) AS N FROM VARETELLINGLINJE"))
+            .first(QStringLiteral("N")));
 }
 
 void StockCountLines::SetQuantity(qint64 VL_ID, Quantity quantity)
@@ -113,7 +162,7 @@ void StockCountLines::SetQuantity(qint64 VL_ID, Quantity quantity)
 void StockCountLines::SetZones(qint64 VL_ID, const QString& zones)
 {
     connection_.exec(QStringLiteral("UPDATE VARETELLINGLINJE SET VL_SONER = ? WHERE VL_ID = ?"),
-                     {zones.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : zones, VL_ID});
+                     {countZonesValue(zones), VL_ID});
 }
 
 void StockCountLines::Delete(qint64 VL_ID)

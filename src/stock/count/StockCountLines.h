@@ -48,6 +48,15 @@ public:
     // Adds the quantity to the product's line, joining the zone to its zones, or makes a new line for it. A
     // zone list past its column is refused before anything is written.
     void Register(const QString& Va_Id, const QString& Va_Navn, Quantity quantity, const QString& zone);
+    // A scan of the handheld import VL_BUNT: added as Register adds it, and a number without product, which
+    // meets no line, a line of its own with the number as scanned.
+    void RegisterScan(const QString& Va_Id, const QString& Terminal_Va_Id, const QString& Va_Navn,
+                      Quantity quantity, const QString& zone, qint64 VL_BUNT);
+    // Gives a line without product number the product, or adds its quantity to the product's own line and
+    // deletes it; true when it was merged so.
+    bool SetProduct(qint64 VL_ID, const QString& Va_Id, const QString& Va_Navn);
+    // The sum of the counted quantities.
+    Quantity TotalQuantity() const;
     void SetQuantity(qint64 VL_ID, Quantity quantity);
     void SetZones(qint64 VL_ID, const QString& zones);
     void Delete(qint64 VL_ID);

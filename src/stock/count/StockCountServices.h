@@ -10,6 +10,8 @@
 #include <QStringList>
 
 class Clock;
+class IHandheldConnectionFactory;
+class IHandheldLink;
 class IniAccess;
 class IReceiptPrinter;
 class Prompter;
@@ -47,4 +49,8 @@ struct StockCountServices
     std::function<QStringList(const QString& name)> templateHeader = {};
     // The shop's lines of the settings row.
     std::function<StockCountShop()> shop = {};
+    // The handheld terminal; none: "Les terminal" and "Oppdater terminal med varer" find no terminal.
+    IHandheldConnectionFactory* handheld = nullptr;
+    // The handheld link window; none: "Ikke tilkoblet" shows and the handheld buttons stay disabled.
+    IHandheldLink* handheldLink = nullptr;
 };

@@ -5,17 +5,23 @@
 #include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "frame/sidewindows/HaandTerminalDlg.h"
+#include "frame/sidewindows/HandheldConnection.h"
+#include "frame/ui/DialogPicture.h"
+#include "stock/count/StockCountHandheldImport.h"
 #include "stock/count/StockCountList.h"
 #include "stock/count/StockCountZones.h"
 #include "stock/count/TfrmSone.h"
 #include "stock/handheld/HandheldProductLookup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -66,6 +72,12 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     dbgData->horizontalHeader()->setStretchLastSection(true);
     dbgData->setColumnHidden(4, !StockTakingZones_);
     input->addWidget(dbgData, 1);
+    input->addWidget(unknownNumberPanel());
+    btnSendToTerminal = new QPushButton(QStringLiteral("Oppdater terminal med varer"), this);
+    btnSendToTerminal->setObjectName(QStringLiteral("btnSendToTerminal"));
+    btnSendToTerminal->setAutoDefault(false);
+    btnSendToTerminal->setEnabled(false);
+    input->addWidget(btnSendToTerminal);
 
     auto* buttons = new QVBoxLayout;
     const auto button = [this, buttons](const QString& name, const QString& caption) {
@@ -76,6 +88,9 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
         return b;
     };
     btnTilbake = button(QStringLiteral("btnTilbake"), QStringLiteral("Tilbake"));
+    actiReadTerminal = button(QStringLiteral("actiReadTerminal"), QStringLiteral("Les terminal"));
+    actiReadTerminal->setEnabled(false);
+    btnEndreLinje = button(QStringLiteral("btnEndreLinje"), QStringLiteral("Endre linje"));
     btnNyLinje = button(QStringLiteral("btnNyLinje"), QStringLiteral("Ny linje"));
     btnSlettLinje = button(QStringLiteral("btnSlettLinje"), QStringLiteral("Slett linje"));
     btnEndreAntall = button(QStringLiteral("btnEndreAntall"), QStringLiteral("Endre antall"));
@@ -92,7 +107,9 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
     pnlMode = new QLabel(this);
     status->addWidget(pnlMessage, 1);
-    status->addWidget(new QLabel(QStringLiteral("Ikke tilkoblet"), this));
+    pnlConnection = new QLabel(QStringLiteral("Ikke tilkoblet"), this);
+    pnlConnection->setObjectName(QStringLiteral("pnlConnection"));
+    status->addWidget(pnlConnection);
     status->addWidget(pnlMode);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
@@ -102,6 +119,9 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     connect(edSearch, &QLineEdit::textChanged, this, [this] { showLines(); });
     connect(btnTilbake, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnNyLinje, &QPushButton::clicked, this, [this] { newLine(); });
+    connect(actiReadTerminal, &QPushButton::clicked, this, [this] { readTerminal(); });
+    connect(btnSendToTerminal, &QPushButton::clicked, this, [this] { sendToTerminal(); });
+    connect(btnEndreLinje, &QPushButton::clicked, this, [this] { changeLine(); });
     connect(btnSlettLinje, &QPushButton::clicked, this, [this] { deleteLine(); });
     connect(btnEndreAntall, &QPushButton::clicked, this, [this] { changeQuantity(); });
     connect(btnEndreSone, &QPushButton::clicked, this, [this] { changeZones(); });
@@ -118,7 +138,22 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
         btnSlettLinje->setEnabled(current);
         btnEndreAntall->setEnabled(current);
         btnEndreSone->setEnabled(current);
+        btnEndreLinje->setEnabled(current && currentVa_Id().isEmpty());
     });
+    if (services_.handheldLink) {
+        savedActiveSyncEvent_ = services_.handheldLink->GetOnActiveSyncEvent();
+        services_.handheldLink->SetOnActiveSyncEvent([self = QPointer<TfrmVaretelling2>(this)](int, quint32) {
+            if (self)
+                self->applyConnection();
+        });
+    }
+    applyConnection();
+}
+
+TfrmVaretelling2::~TfrmVaretelling2()
+{
+    if (services_.handheldLink)
+        services_.handheldLink->SetOnActiveSyncEvent(savedActiveSyncEvent_);
 }
 
 bool TfrmVaretelling2::Execute(const QString& AAn_Id, const QString& AAn_Navn, const QColor& AColor,
@@ -344,6 +379,9 @@ void TfrmVaretelling2::showLines()
     HasUnknownVa_Id_ = lines().CountWithoutProduct() > 0;
     btnNyLinje->setEnabled(!HasUnknownVa_Id_);
     edVa_Id->setVisible(!HasUnknownVa_Id_);
+    actiReadTerminal->setVisible(!HasUnknownVa_Id_);
+    pnlUnknownVa_Id->setVisible(HasUnknownVa_Id_);
+    btnEndreLinje->setEnabled(currentLineId() != 0 && currentVa_Id().isEmpty());
     const bool hasCurrent = currentLineId() != 0;
     btnSlettLinje->setEnabled(hasCurrent);
     btnEndreAntall->setEnabled(hasCurrent);
@@ -356,6 +394,167 @@ qint64 TfrmVaretelling2::currentLineId() const
     if (row < 0 || !dbgData->item(row, 0))
         return 0;
     return dbgData->item(row, 0)->data(Qt::UserRole).toLongLong();
+}
+
+QString TfrmVaretelling2::currentVa_Id() const
+{
+    const int row = dbgData->currentRow();
+    return row >= 0 && dbgData->item(row, 1) ? dbgData->item(row, 1)->text().trimmed() : QString();
+}
+
+QWidget* TfrmVaretelling2::unknownNumberPanel()
+{
+    pnlUnknownVa_Id = new QWidget(this);
+    pnlUnknownVa_Id->setObjectName(QStringLiteral("pnlUnknownVa_Id"));
+    pnlUnknownVa_Id->setAutoFillBackground(true);
+    QPalette red = pnlUnknownVa_Id->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    red.setColor(QPalette::WindowText, Qt::white);
+    pnlUnknownVa_Id->setPalette(red);
+    auto* picture = new QLabel(pnlUnknownVa_Id);
+    picture->setPixmap(DialogPicture::of(TMsgDlgType::mtWarning, 32));
+    auto* text =
+        new QLabel(QStringLiteral("Før du kan registrere flere varer, må du velge et varenummer på de "
+                                  "linjene som mangler varenummer. Bruk knappen \"Endre linje\" eller "
+                                  "\"Slett linje\"."),
+                   pnlUnknownVa_Id);
+    text->setWordWrap(true);
+    auto* layout = new QHBoxLayout(pnlUnknownVa_Id);
+    layout->addWidget(picture);
+    layout->addWidget(text, 1);
+    pnlUnknownVa_Id->setVisible(false);
+    return pnlUnknownVa_Id;
+}
+
+StockCountHandheldImport TfrmVaretelling2::handheldExchange()
+{
+    static NoHandheldConnections none;
+    return StockCountHandheldImport(services_.connection, services_.ini,
+                                    services_.handheld ? *services_.handheld : none, services_.clock,
+                                    services_.prompter, services_.programFolder, An_Id_);
+}
+
+void TfrmVaretelling2::applyConnection()
+{
+    fConnected = services_.handheldLink && services_.handheldLink->Connected();
+    const bool enabled = fConnected && handheldExchange().Enabled();
+    actiReadTerminal->setEnabled(enabled);
+    btnSendToTerminal->setEnabled(enabled);
+    pnlConnection->setText(
+        fConnected ? QStringLiteral("Koblet til %1").arg(services_.handheldLink->ConnectedIpAddress())
+                   : QStringLiteral("Ikke tilkoblet"));
+    // A zone asked for a terminal that has gone is no longer wanted.
+    if (!fConnected)
+        if (auto* picker = qobject_cast<TfrmSone*>(QApplication::activeModalWidget()))
+            picker->reject();
+}
+
+void TfrmVaretelling2::beginTransfer(const QString& headline)
+{
+    disabledForTransfer_.clear();
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if ((qobject_cast<QPushButton*>(control) || qobject_cast<QLineEdit*>(control)) &&
+            control->isEnabled()) {
+            control->setEnabled(false);
+            disabledForTransfer_.append(control);
+        }
+    }
+    delete AfrmHaandTerminalDlg.data();
+    AfrmHaandTerminalDlg = new TfrmHaandTerminalDlg(this);
+    AfrmHaandTerminalDlg->Label1->setText(headline);
+    AfrmHaandTerminalDlg->pbMain->setRange(0, 100);
+    AfrmHaandTerminalDlg->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmVaretelling2::endTransfer()
+{
+    for (const QPointer<QWidget>& control : std::as_const(disabledForTransfer_))
+        if (control)
+            control->setEnabled(true);
+    disabledForTransfer_.clear();
+    delete AfrmHaandTerminalDlg.data();
+    applyConnection();
+}
+
+void TfrmVaretelling2::showTransferStatus(const QString& text, int percent)
+{
+    pnlMessage->setText(text);
+    if (AfrmHaandTerminalDlg) {
+        AfrmHaandTerminalDlg->lblProgress->setText(text);
+        if (percent >= 0)
+            AfrmHaandTerminalDlg->pbMain->setValue(percent);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmVaretelling2::readTerminal()
+{
+    QString zone;
+    if (StockTakingZones_) {
+        TfrmSone picker(services_.ini, this);
+        picker.SetOneZoneOnly(true);
+        picker.SetCaption(QStringLiteral("Oppgi hvilken sone varene er talt i."));
+        if (!picker.Execute(QString()))
+            return;
+        zone = picker.Zones();
+    }
+    beginTransfer(QStringLiteral("Henter data fra håndterminalen"));
+    handheldExchange().Import(
+        zone, [this](const QString& text, int percent) { showTransferStatus(text, percent); },
+        [this] {
+            endTransfer();
+            showLines();
+        });
+    showLines();
+}
+
+void TfrmVaretelling2::sendToTerminal()
+{
+    StockCountHandheldImport exchange = handheldExchange();
+    if (!exchange.ConfirmSend())
+        return;
+    beginTransfer(QStringLiteral("Overfører til terminalen..."));
+    try {
+        exchange.SendProductFile(
+            [this](const QString& text, int percent) { showTransferStatus(text, percent); });
+    } catch (const Exception& error) {
+        endTransfer();
+        services_.prompter.showMessage(error.message(), TMsgDlgType::mtError);
+        return;
+    } catch (const std::exception& error) {
+        endTransfer();
+        services_.prompter.showMessage(QString::fromUtf8(error.what()), TMsgDlgType::mtError);
+        return;
+    }
+    endTransfer();
+}
+
+void TfrmVaretelling2::changeLine()
+{
+    const qint64 id = currentLineId();
+    if (id == 0 || !currentVa_Id().isEmpty() || !services_.chooseProduct)
+        return;
+    const std::optional<QString> chosen = services_.chooseProduct(this);
+    if (!chosen)
+        return;
+    bool merged = false;
+    try {
+        const std::optional<HandheldProductLookup::Product> product =
+            HandheldProductLookup(services_.connection).Find(chosen->trimmed());
+        if (!product) {
+            services_.prompter.showMessage(
+                QStringLiteral("Varenummer %1 ble ikke funnet").arg(chosen->trimmed()),
+                TMsgDlgType::mtWarning);
+            return;
+        }
+        merged = lines().SetProduct(id, product->Va_Id, product->Va_Navn);
+    } catch (const std::exception& e) {
+        services_.prompter.showMessage(QString::fromUtf8(e.what()), TMsgDlgType::mtError);
+    }
+    showLines();
+    if (merged && dbgData->rowCount() > 0)
+        dbgData->setCurrentCell(0, 1);
 }
 
 #include "moc_TfrmVaretelling2.cpp"

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "frame/sidewindows/HandheldLink.h"
 #include "stock/count/StockCountLines.h"
 #include "stock/count/StockCountServices.h"
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class StockCountHandheldImport;
+class TfrmHaandTerminalDlg;
 
 // The stock-count line window: every scan, keyed number or chosen product goes straight into the count
 // lines, one line per product with the zones it was counted in.
@@ -19,6 +23,7 @@ class TfrmVaretelling2 final : public QDialog
 
 public:
     explicit TfrmVaretelling2(StockCountServices& services, QWidget* parent = nullptr);
+    ~TfrmVaretelling2() override;
 
     // Shows the window modally for the employee, in the colour of the count's stage; with BackupFileFirst the
     // lines are first written to "Forhåndstelling.txt". True when closed with "Tilbake".
@@ -49,8 +54,25 @@ public:
     QPushButton* btnEndreSone;
     QPushButton* btnActiveZone;
     QPushButton* btnUtskrift;
+    QPushButton* actiReadTerminal;
+    QPushButton* btnEndreLinje;
+    QPushButton* btnSendToTerminal;
+    QLabel* pnlConnection;
+    QWidget* pnlUnknownVa_Id;
 
 private:
+    QWidget* unknownNumberPanel();
+    StockCountHandheldImport handheldExchange();
+    void applyConnection();
+    void readTerminal();
+    void sendToTerminal();
+    // Disables the window's buttons and fields and shows the progress window, until endTransfer.
+    void beginTransfer(const QString& headline);
+    void endTransfer();
+    void showTransferStatus(const QString& text, int percent);
+    void changeLine();
+    QString currentVa_Id() const;
+
     StockCountLines lines() const;
     std::optional<Quantity> quantityToRegister();
     void newLine();
@@ -70,4 +92,8 @@ private:
     int fStockTakingDefaultQty = 0;
     QLabel* pnlMessage;
     QLabel* pnlMode;
+    bool fConnected = false;
+    IHandheldLink::ActiveSyncEvent savedActiveSyncEvent_;
+    QPointer<TfrmHaandTerminalDlg> AfrmHaandTerminalDlg;
+    QList<QPointer<QWidget>> disabledForTransfer_;
 };

@@ -12,9 +12,11 @@ const Quantity largestHandheldQuantity = Quantity::fromUnits(999999);
 
 } // namespace
 
-HandheldDataReader::HandheldDataReader(const HandheldCodePage& codePage, bool Convert9DigitsToEan13)
+HandheldDataReader::HandheldDataReader(const HandheldCodePage& codePage, bool Convert9DigitsToEan13,
+                                       LineWithoutComma withoutComma)
     : codePage_(codePage)
     , convert_(Convert9DigitsToEan13)
+    , withoutComma_(withoutComma)
 {}
 
 QList<HandheldDataReader::Line> HandheldDataReader::Read(const QString& fileName, const Warning& warn,
@@ -43,6 +45,8 @@ QList<HandheldDataReader::Line> HandheldDataReader::Parse(const QString& text, c
         if (row.endsWith(QLatin1Char('\r')))
             row.chop(1);
         const qsizetype comma = row.indexOf(QLatin1Char(','));
+        if (comma < 0 && withoutComma_ == LineWithoutComma::Fails)
+            throw Exception(QStringLiteral("Feil i filen. Avbryter innlesing. Innhold: %1").arg(row));
         if (comma < 0)
             continue;
         QString number = row.left(comma);

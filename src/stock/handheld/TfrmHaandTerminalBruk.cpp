@@ -1,6 +1,5 @@
 #include "stock/handheld/TfrmHaandTerminalBruk.h"
 
-#include "frame/actionhandlers/Unavailable.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "frame/sidewindows/HaandTerminalDlg.h"
@@ -64,11 +63,6 @@ bool TfrmHaandTerminalBruk::Execute(const QList<HandheldEditedLines::Line>& line
 
 void TfrmHaandTerminalBruk::newSale()
 {
-    if (services_.InventoryControlMode) {
-        // The stock count takes no handheld lines from here yet.
-        TellUnavailable(services_.prompter);
-        return;
-    }
     if (!services_.prompter.confirm(QStringLiteral("Ny bong"), QStringLiteral("Vil du opprette en ny bong?")))
         return;
     if (services_.hideFunctionGroups)

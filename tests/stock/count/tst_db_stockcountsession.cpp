@@ -65,6 +65,32 @@ private Q_SLOTS:
         QCOMPARE(lines.Lines().at(0).VL_SONER, zones);
     }
 
+    // A line of a number the shop did not know takes the product chosen, or, when that product has a line,
+    // gives it its quantity and goes; the product's line keeps its own zones.
+    void aLineWithoutProductTakesTheProductOrMergesIntoItsLine()
+    {
+        StockCountLines lines(c(), QStringLiteral("12"));
+        lines.Register(QStringLiteral("2002"), QStringLiteral("Melk"), Quantity::fromUnits(3),
+                       QStringLiteral("2"));
+        lines.RegisterScan(QString(), QStringLiteral("9999"), QString(), Quantity::fromUnits(2),
+                           QStringLiteral("4"), 7);
+        lines.RegisterScan(QString(), QStringLiteral("9999"), QString(), Quantity::fromUnits(5),
+                           QStringLiteral("4"), 7);
+        QCOMPARE(lines.CountWithoutProduct(), 2);
+        const QList<StockCountLines::Line> before = lines.Lines();
+        QVERIFY(lines.SetProduct(before.at(1).VL_ID, QStringLiteral("2002"), QStringLiteral("Melk")));
+        QVERIFY(!lines.SetProduct(before.at(2).VL_ID, QStringLiteral("AB1"),
+                                  QStringLiteral("Kaffe fra et svært langt navn som ikke får plass")));
+        const QList<StockCountLines::Line> after = lines.Lines();
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after.at(0).VL_ANTALL, Quantity::fromUnits(5));
+        QCOMPARE(after.at(0).VL_SONER, QStringLiteral("2"));
+        QCOMPARE(after.at(1).VL_VA_ID, QStringLiteral("AB1"));
+        QCOMPARE(after.at(1).VL_NAVN, QStringLiteral("Kaffe fra et svært langt navn"));
+        QCOMPARE(after.at(1).VL_TERMINAL_VA_ID, QStringLiteral("9999"));
+        QCOMPARE(lines.CountWithoutProduct(), 0);
+    }
+
     void theCompletionMakesTheCountSettlementAndStampsTheUnsettledRows()
     {
         StockCountLines lines(c(), QStringLiteral("12"));

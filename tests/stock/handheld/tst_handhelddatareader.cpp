@@ -79,6 +79,16 @@ private Q_SLOTS:
         QCOMPARE(steps, (QList<int>{0, 50}));
     }
 
+    void lineWithoutCommaFailsTheWholeFileWhereTold()
+    {
+        try {
+            HandheldDataReader(HandheldCodePage(), false, HandheldDataReader::LineWithoutComma::Fails)
+                .Parse(QStringLiteral("1,1\r\n1001 4\r\n3,3\r\n"), {});
+            QFAIL("the line without a comma was taken");
+        } catch (const Exception& error) {
+            QCOMPARE(error.message(), QStringLiteral("Feil i filen. Avbryter innlesing. Innhold: 1001 4"));
+        }
+    }
     void quantityThatIsNoNumberFailsTheWholeRead()
     {
         const QString path = writeFile("1,1\r\n2,to\r\n3,3\r\n");

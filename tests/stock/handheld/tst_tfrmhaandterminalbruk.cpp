@@ -103,11 +103,6 @@ private Q_SLOTS:
             QVERIFY(window.btnOrder->isEnabled());
             QCOMPARE(window.btnLagVarebestilling->isEnabled(), orderEnabled);
             QCOMPARE(window.btnQuote->isEnabled(), quoteEnabled);
-            if (stockCount) {
-                // The stock count does not take handheld lines from here yet.
-                prompter_.expectMessage(QStringLiteral("Denne funksjonen er ikke tilgjengelig"));
-                window.btnOrder->click();
-            }
             window.CancelBtn->click();
         });
         QVERIFY(!window.Execute(workbenchLines, QStringLiteral("10"), QStringLiteral("Kari")));
@@ -120,6 +115,21 @@ private Q_SLOTS:
         TfrmHaandTerminalBruk window(services(false, true, true));
         prompter_.expectQuestion(QStringLiteral("Vil du opprette en ny bong?"), true);
         QTimer::singleShot(0, &window, [&] { window.btnOrder->click(); });
+        QVERIFY(window.Execute(workbenchLines, QStringLiteral("10"), QStringLiteral("Kari")));
+        verifyPrompts();
+        QCOMPARE(opened_, QStringList{"sale 10 Kari"});
+        QCOMPARE(added_, (QStringList{"1001", "2001", "finished"}));
+    }
+
+    // In stock-count mode the first button is named for the count and runs the steps of a new sale.
+    void theCountsButtonRunsTheNewSaleSteps()
+    {
+        TfrmHaandTerminalBruk window(services(true, true, true));
+        prompter_.expectQuestion(QStringLiteral("Vil du opprette en ny bong?"), true);
+        QTimer::singleShot(0, &window, [&] {
+            QCOMPARE(window.btnOrder->text(), QStringLiteral("Lag varetelling"));
+            window.btnOrder->click();
+        });
         QVERIFY(window.Execute(workbenchLines, QStringLiteral("10"), QStringLiteral("Kari")));
         verifyPrompts();
         QCOMPARE(opened_, QStringList{"sale 10 Kari"});
