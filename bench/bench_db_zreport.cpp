@@ -1,7 +1,8 @@
 // The Z report over an unsettled period of 5 000 and 50 000 receipts of 15 lines and 2 payments each, over
 // 1 000 products in 20 item groups: the whole report (print file and event report), beside one plain read
 // of the rows its figures come from (every line of the period with its receipt, and every payment). SQLite
-// unless LUMORA_TEST_DB says otherwise.
+// unless LUMORA_TEST_DB says otherwise. The report made must equal, byte for byte, the one kept in
+// bench/fixtures for that size; a run whose report differs ends in an error instead of a figure.
 #include "frame/config/IniDocument.h"
 #include "frame/db/Connection.h"
 #include "frame/log/Logger.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -95,6 +97,27 @@ XZReportInputs inputs()
     return in;
 }
 
+QByteArray wholeFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The kept copy of the first of the report's files that differs from it; empty when none does.
+QString differingReportFile(const TestDatabase& database, int receipts)
+{
+    for (const char* kind : {"txt", "xml"}) {
+        const QString made =
+            QDir(database.folder()).filePath(QStringLiteral("Z/7.%1").arg(QLatin1String(kind)));
+        const QString kept =
+            QStringLiteral(LUMORA_ZREPORT_REFERENCES "/zreport_%1.%2").arg(receipts).arg(QLatin1String(kind));
+        const QByteArray expected = wholeFile(kept);
+        if (expected.isEmpty() || wholeFile(made) != expected)
+            return kept;
+    }
+    return {};
+}
+
 void ZReportOfThePeriod(benchmark::State& state)
 {
     const int receipts = int(state.range(0));
@@ -119,6 +142,8 @@ void ZReportOfThePeriod(benchmark::State& state)
         benchmark::DoNotOptimize(XZReport(services).BuildXZReport(true, printed));
     }
     state.counters["receipts"] = receipts;
+    if (const QString differing = differingReportFile(database, receipts); !differing.isEmpty())
+        state.SkipWithError(qPrintable(QStringLiteral("the Z report differs from %1").arg(differing)));
 }
 
 void RowsOfThePeriodReadBare(benchmark::State& state)

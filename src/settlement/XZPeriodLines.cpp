@@ -7,6 +7,7 @@
 const QString XZPeriodLines::LineValue = QStringLiteral("(OL_ANTALL*OL_SALGSPRIS)*((100-OL_RABATT)/100)");
 const QString XZPeriodLines::Table = QStringLiteral("xz_period_line");
 const QString XZPeriodLines::Payments = QStringLiteral("xz_period_payment");
+const QString XZPeriodLines::ReturnReceipts = QStringLiteral("xz_period_return");
 
 namespace {
 
@@ -61,7 +62,11 @@ XZPeriodLines::XZPeriodLines(db::Connection& connection)
                        "BETALING JOIN ORDRE ON (BT_OR_ID=OR_ID) WHERE OR_OP_ID IS NULL AND "
                        "OR_STATUS=0 ORDER BY OR_ID, BT_ID")
             .arg(Payments));
-    for (const QString& table : {Table, Payments})
+    // The few receipts with returns, found in one scan instead of one for every employee and list.
+    connection_.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT DISTINCT OR_ID, OR_AN_ID FROM %2 "
+                                    "WHERE RETURN_LINE=1 AND OL_SLETTET=0")
+                         .arg(ReturnReceipts, Table));
+    for (const QString& table : {Table, Payments, ReturnReceipts})
         if (const QString statistics = dialect.temporaryTableStatistics(table); !statistics.isEmpty())
             connection_.exec(statistics);
 }
@@ -77,6 +82,6 @@ XZPeriodLines::~XZPeriodLines()
 
 void XZPeriodLines::drop()
 {
-    for (const QString& table : {Table, Payments, periodGroupTable})
+    for (const QString& table : {Table, Payments, ReturnReceipts, periodGroupTable})
         connection_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
 }

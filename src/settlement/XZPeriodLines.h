@@ -24,6 +24,8 @@ public:
     static const QString Table;
     // The payments of the same receipts, in receipt then payment order: OR_ID, BT_ID, BT_BF_ID, BT_BELOP.
     static const QString Payments;
+    // The receipts with a kept line given a return reason, each once: OR_ID, OR_AN_ID.
+    static const QString ReturnReceipts;
 
     explicit XZPeriodLines(db::Connection& connection);
     ~XZPeriodLines();

@@ -43,7 +43,8 @@ QString XZReportSections::amount(Money value, int width) const
 }
 
 // The figures of the sections that each take one set of the period's lines, read in one scan of them: each
-// sum adds the lines of its set in the order its own scan would, and leaves the others out.
+// sum adds the lines of its set in the order its own scan would, and leaves the others out. A line is one
+// row of the period table, so its lines are counted without a DISTINCT.
 const db::Rows& XZReportSections::lineFigures()
 {
     if (!lineFigures_) {
@@ -52,18 +53,19 @@ const db::Rows& XZReportSections::lineFigures()
         const QString discounted = kept + QStringLiteral(" AND OL_RABATT <> 0");
         const QString corrected = QStringLiteral("OL_SLETTET=1 AND OL_KORREKSJON=1");
         const QString credit = kept + QStringLiteral(" AND CREDIT_SALE=1");
+        const QString giftCard = kept + QStringLiteral(" AND GIFT_CARD=1");
         lineFigures_ = connection_.query(
             QStringLiteral(
                 "SELECT SUM(CASE WHEN %1 THEN CASE WHEN OL_ANTALL>=0 THEN 1 ELSE 0 END * LINE_VALUE END) "
                 "TOTAL, SUM(CASE WHEN %1 THEN CASE WHEN OL_ANTALL<0 THEN 1 ELSE 0 END * LINE_VALUE END) "
-                "RETUR, SUM(CASE WHEN %1 THEN LINE_VALUE END) NETTO, COUNT(DISTINCT CASE WHEN %2 THEN OL_ID "
-                "END) RETURNS_COUNT, SUM(CASE WHEN %2 THEN LINE_VALUE END) RETURNS_SUM, COUNT(DISTINCT CASE "
-                "WHEN %3 THEN OL_ID END) DISCOUNT_COUNT, SUM(CASE WHEN %3 THEN "
+                "RETUR, SUM(CASE WHEN %1 THEN LINE_VALUE END) NETTO, COUNT(CASE WHEN %2 THEN 1 END) "
+                "RETURNS_COUNT, SUM(CASE WHEN %2 THEN LINE_VALUE END) RETURNS_SUM, COUNT(CASE WHEN %3 THEN 1 "
+                "END) DISCOUNT_COUNT, SUM(CASE WHEN %3 THEN "
                 "(OL_ANTALL*OL_SALGSPRIS)*((OL_RABATT)/100) END) DISCOUNT_SUM, COUNT(CASE WHEN %4 THEN 1 "
                 "END) CORRECTION_COUNT, SUM(CASE WHEN %4 THEN LINE_VALUE END)*-1 CORRECTION_SUM, "
                 "COUNT(DISTINCT CASE WHEN %5 THEN OR_ID END) CREDIT_COUNT, SUM(CASE WHEN %5 THEN LINE_VALUE "
-                "END) CREDIT_SUM FROM %6")
-                .arg(kept, returned, discounted, corrected, credit, XZPeriodLines::Table));
+                "END) CREDIT_SUM, SUM(CASE WHEN %6 THEN LINE_VALUE END) GIFT_CARD_SUM FROM %7")
+                .arg(kept, returned, discounted, corrected, credit, giftCard, XZPeriodLines::Table));
     }
     return *lineFigures_;
 }
@@ -96,22 +98,20 @@ void XZReportSections::PrintSalesPerCustomer(PrintJob& job)
     job.print(XZFormat::repeat('=', 39));
 }
 
-// Each employee's returns are counted once, after the journal's events are grouped, and the cheap
-// terms come first: the employee comparison ignores case and costs far more per line.
+// Each employee's returns are counted once, after the journal's events are grouped, over the period's few
+// receipts with returns.
 void XZReportSections::PrintEmployeeEvents(PrintJob& job)
 {
     const db::Rows rows = connection_.query(
-        QStringLiteral(
-            "SELECT AN_NAVN, OpenDrawer, LineDiscount, CopyReceipt, Cancelled, (SELECT COUNT(DISTINCT OR_ID) "
-            "FROM %1 WHERE RETURN_LINE=1 AND OL_SLETTET=0 AND AN_ID=OR_AN_ID) ReturnsCount FROM (SELECT "
-            "AN_ID, "
-            "MIN(AN_NAVN) AN_NAVN, SUM(CASE WHEN LO_LT_ID=1 THEN 1 ELSE 0 END) OpenDrawer, "
-            "SUM(CASE WHEN LO_LT_ID=9 THEN 1 ELSE 0 END) LineDiscount, "
-            "SUM(CASE WHEN LO_LT_ID=25 THEN 1 ELSE 0 END) CopyReceipt, "
-            "SUM(CASE WHEN LO_LT_ID=5 THEN 1 ELSE 0 END) Cancelled "
-            "FROM ANSATT JOIN LOGG ON (LO_AN_ID=AN_ID) WHERE LO_OP_ID IS NULL GROUP BY AN_ID) "
-            "EMPLOYEE_EVENTS")
-            .arg(XZPeriodLines::Table));
+        QStringLiteral("SELECT AN_NAVN, OpenDrawer, LineDiscount, CopyReceipt, Cancelled, (SELECT COUNT(*) "
+                       "FROM %1 WHERE AN_ID=OR_AN_ID) ReturnsCount FROM (SELECT AN_ID, MIN(AN_NAVN) AN_NAVN, "
+                       "SUM(CASE WHEN LO_LT_ID=1 THEN 1 ELSE 0 END) OpenDrawer, "
+                       "SUM(CASE WHEN LO_LT_ID=9 THEN 1 ELSE 0 END) LineDiscount, "
+                       "SUM(CASE WHEN LO_LT_ID=25 THEN 1 ELSE 0 END) CopyReceipt, "
+                       "SUM(CASE WHEN LO_LT_ID=5 THEN 1 ELSE 0 END) Cancelled "
+                       "FROM ANSATT JOIN LOGG ON (LO_AN_ID=AN_ID) WHERE LO_OP_ID IS NULL GROUP BY AN_ID) "
+                       "EMPLOYEE_EVENTS")
+            .arg(XZPeriodLines::ReturnReceipts));
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("INFORMASJON"));
     job.setAlign(TAlignment::taLeftJustify);
@@ -181,9 +181,9 @@ void XZReportSections::PrintReceiptsWithReturns(PrintJob& job)
     printReceiptList(
         job, QStringLiteral("BONGER MED RETURVARER (%1 stk.)"),
         QStringLiteral("SELECT OR_ID,AN_NAVN FROM ORDRE JOIN ANSATT ON (OR_AN_ID=AN_ID) WHERE "
-                       "OR_STATUS=0 AND OR_OP_ID IS NULL AND OR_ID IN (SELECT OR_ID FROM %1 WHERE "
-                       "OL_SLETTET=0 AND RETURN_LINE=1) ORDER BY OR_ID")
-            .arg(XZPeriodLines::Table),
+                       "OR_STATUS=0 AND OR_OP_ID IS NULL AND OR_ID IN (SELECT OR_ID FROM %1) ORDER BY "
+                       "OR_ID")
+            .arg(XZPeriodLines::ReturnReceipts),
         false);
 }
 
@@ -195,16 +195,17 @@ void XZReportSections::PrintGiftCardSpecification(PrintJob& job)
                              XZPeriodLines::Payments +
                              QStringLiteral(" WHERE BT_BF_ID IN (%4) AND BT_BELOP%5) Belop FROM BETALINGFORM "
                                             "WHERE BF_ID=%6");
+    // The gift cards sold come from the scan of the period's lines that gives the other line figures.
+    constexpr int giftCardsIssued = 3;
     const QString sql =
         payments.arg(QStringLiteral("1"), QStringLiteral("UTSTEDT"), QStringLiteral("*-1"),
                      QStringLiteral("3"), QStringLiteral("<0"), QStringLiteral("3")) +
         QStringLiteral(" UNION ALL ") +
         payments.arg(QStringLiteral("2"), QStringLiteral("INNLØST"), QString(), QStringLiteral("3"),
                      QStringLiteral(">0"), QStringLiteral("3")) +
-        QStringLiteral(
-            " UNION ALL SELECT 3 Rekkefolge, BF_ID, BF_NAVN, 'UTSTEDT' Retning, (SELECT SUM(LINE_VALUE) "
-            "FROM %1 WHERE OL_SLETTET=0 AND GIFT_CARD=1) Belop FROM BETALINGFORM WHERE BF_ID=4")
-            .arg(XZPeriodLines::Table) +
+        QStringLiteral(" UNION ALL SELECT %1 Rekkefolge, BF_ID, BF_NAVN, 'UTSTEDT' Retning, NULL Belop FROM "
+                       "BETALINGFORM WHERE BF_ID=4")
+            .arg(giftCardsIssued) +
         QStringLiteral(" UNION ALL ") +
         payments.arg(QStringLiteral("4"), QStringLiteral("INNLØST"), QString(), QStringLiteral("4,7"),
                      QStringLiteral(">0"), QStringLiteral("4")) +
@@ -213,9 +214,14 @@ void XZReportSections::PrintGiftCardSpecification(PrintJob& job)
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("SPESIFIKASJON AV GAVEKORT/TILGODELAPPER"));
     for (int i = 0; i < rows.size(); ++i)
-        job.print(XZFormat::left(sectionText(rows, i, "BF_NAVN"), 14) + "  " +
-                  XZFormat::left(sectionText(rows, i, "Retning"), 12) + ' ' +
-                  XZFormat::right(XZFormat::plain(sectionMoney(rows, i, "Belop"), locale_), 10));
+        job.print(
+            XZFormat::left(sectionText(rows, i, "BF_NAVN"), 14) + "  " +
+            XZFormat::left(sectionText(rows, i, "Retning"), 12) + ' ' +
+            XZFormat::right(XZFormat::plain(rows.value(i, "Rekkefolge").toInt() == giftCardsIssued
+                                                ? Money::fromSqlValue(lineFigures().first("GIFT_CARD_SUM"))
+                                                : sectionMoney(rows, i, "Belop"),
+                                            locale_),
+                            10));
     job.print(XZFormat::repeat('=', 39));
 }
 

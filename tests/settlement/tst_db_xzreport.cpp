@@ -351,6 +351,33 @@ private Q_SLOTS:
         QVERIFY(printer_.played.first().contains(QStringLiteral("Mat                :     2,00    100,00")));
     }
 
+    // An employee's returns count each receipt with a kept returned line once, the employee found whatever
+    // the case of the receipt's id for them; a deleted returned line does not count.
+    void employeeReturnsCountEachReceiptOnce()
+    {
+        const QDateTime morning(reportMoment.date(), QTime(9, 5));
+        c().exec("DELETE FROM ANSATT WHERE AN_ID = 'K2'");
+        c().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN) VALUES ('K2', 'Per')");
+        addFixtureReceipt(c(), 1, 0, morning, {{"V1", "-1", "80", "0", "15"}, {"V2", "-1", "40", "0", "25"}},
+                          {{1, "-120"}});
+        addFixtureReceipt(c(), 2, 0, morning,
+                          {{"V1", "1", "80", "0", "15"}, {"V2", "-1", "40", "0", "25", 1}}, {{1, "80"}});
+        addFixtureReceipt(c(), 3, 0, morning, {{"V3", "-1", "20", "0", "25"}}, {{1, "-20"}});
+        c().exec("UPDATE ORDRE SET OR_AN_ID = 'k2' WHERE OR_ID = 3");
+        c().exec(
+            "INSERT INTO ORDRELINJEGRUNN (OLG_OL_ID, OLG_GR_ID) VALUES (11, 1), (12, 1), (22, 1), (31, 1)");
+        c().exec(
+            "INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT) VALUES (1, 'K1', 1, ?), (2, 'K2', "
+            "6, ?)",
+            {morning, morning});
+        bool printed = false;
+        report()->BuildXZReport(true, printed);
+        const QStringList lines = printer_.played.first();
+        QVERIFY(lines.contains(QStringLiteral("Kari               1   0   1   0   0")));
+        QVERIFY(lines.contains(QStringLiteral("Per                0   0   1   0   0")));
+        QVERIFY(lines.contains(QStringLiteral("BONGER MED RETURVARER (2 stk.)")));
+    }
+
     void savedReportIsItsFileAndAJournalEvent_data()
     {
         QTest::addColumn<bool>("zReport");
