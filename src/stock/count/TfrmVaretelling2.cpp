@@ -103,6 +103,7 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     btnActiveZone->setAutoDefault(false);
     btnActiveZone->setVisible(StockTakingZones_);
     input->addWidget(btnActiveZone);
+    input->addStretch();
     dbgData = new QTableWidget(0, 5, this);
     dbgData->setObjectName(QStringLiteral("dbgData"));
     dbgData->setHorizontalHeaderLabels({QStringLiteral("Scannet nr."), QStringLiteral("Varenr."),
