@@ -5,6 +5,7 @@
 #include "app/StockAdjustmentWindows.h"
 #include "documents/PosReport.h"
 #include "frame/actionhandlers/StockWindows.h"
+#include "frame/config/IniAccess.h"
 #include "frame/mainwindow/Hardware.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/MainWindowParts.h"
@@ -60,6 +61,8 @@ public:
                                                            Op_Id, QStringLiteral("Varetelling"), true)
                         : -1;
         };
+        services.signaturePrintWidth =
+            c.ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("SignaturePrintWidth"), 0);
         services.templateHeader = [](const QString& name) {
             PosReport::TReport report;
             report.SetTemplate(

@@ -20,6 +20,7 @@ public:
     {}
     void Print(const QString& text) override { printer_.Print(text); }
     void PrintAndFeed() override { printer_.PrintAndFeed(); }
+    void PrintBitMap(const QString& fileName, int width) override { printer_.PrintBitMap(fileName, width); }
     void FlushBuffer() override { printer_.FlushBuffer(); }
     void CutPaper() override { printer_.CutPaper(); }
     void OpenDrawer(int) override { printer_.OpenDrawer(); }

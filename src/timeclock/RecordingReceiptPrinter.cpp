@@ -14,6 +14,13 @@ void RecordingReceiptPrinter::PrintAndFeed()
         printer_->PrintAndFeed();
 }
 
+void RecordingReceiptPrinter::PrintBitMap(const QString& fileName, int width)
+{
+    // The saved job is the text of the slip; the picture goes to the printer only.
+    if (printer_)
+        printer_->PrintBitMap(fileName, width);
+}
+
 void RecordingReceiptPrinter::FlushBuffer()
 {
     if (printer_)

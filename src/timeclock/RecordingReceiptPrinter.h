@@ -15,6 +15,7 @@ public:
 
     void Print(const QString& text) override;
     void PrintAndFeed() override;
+    void PrintBitMap(const QString& fileName, int width) override;
     void FlushBuffer() override;
     void CutPaper() override;
     void OpenDrawer(int drawer = 1) override;

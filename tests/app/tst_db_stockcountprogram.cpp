@@ -1,17 +1,23 @@
 #include "app/StockBinding.h"
+#include "devices/FrmSigPlus.h"
+#include "devices/SigPlus.h"
 #include "frame/actions/ReceiptPrinter.h"
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/Main.h"
+#include "frame/ProgramFolder.h"
+#include "frame/ui/Tastatur.h"
 #include "ProgramMainWindowRig.h"
+#include "stock/count/TfrmSone.h"
 #include "stock/count/TfrmVaretelling.h"
 #include "stock/count/TfrmVaretelling2.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +33,10 @@ public:
 
     void Print(const QString& text) override { lines.append(text); }
     void PrintAndFeed() override {}
+    void PrintBitMap(const QString& fileName, int width) override
+    {
+        lines.append(QStringLiteral("<bitmap %1 %2>").arg(fileName).arg(width));
+    }
     void FlushBuffer() override {}
     void CutPaper() override
     {
@@ -62,7 +72,8 @@ private:
     CountSlipPrinter printer_;
     ProgramMainWindowRig* till_ = nullptr;
 
-    void openTill(ProgramMainWindowRig& till)
+    // The till with its signature pad on when told: the pad keeps its signatures on the main connection.
+    void openTill(ProgramMainWindowRig& till, bool signaturePad = false)
     {
         till_ = &till;
         db::Connection& c = till.database.connection();
@@ -73,8 +84,16 @@ private:
         ini.WriteString(QStringLiteral("General"), QStringLiteral("StockTakingDefaultQty"),
                         QStringLiteral("1"));
         ini.WriteString(QStringLiteral("TimeLog"), QStringLiteral("Enabled"), QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"),
+                        signaturePad ? QStringLiteral("1") : QStringLiteral("0"));
+        ini.WriteString(QStringLiteral("Printer"), QStringLiteral("SignaturePrintWidth"),
+                        QStringLiteral("380"));
         MainWindowParts parts = till.parts();
         parts.hardware = std::make_unique<CountSlipHardware>(printer_);
+        parts.signaturePad = [&till]() -> std::unique_ptr<ISignaturePad> {
+            return std::make_unique<TfrmSigPlus>(till.dataModule->adoMain(), nullptr, ProgramFolder::path(),
+                                                 [](int) {});
+        };
         BindStock(parts);
         till.open(std::move(parts));
     }
@@ -167,6 +186,99 @@ private Q_SLOTS:
         QCOMPARE(till.window->InventoryControlMode(), 1);
         QCOMPARE(countOf("SELECT COUNT(*) AS N FROM OPPGJOR"), 0);
         QCOMPARE(countOf("SELECT COUNT(*) AS N FROM VARETELLINGLINJE WHERE VL_ANTALL = 2"), 1);
+    }
+
+    // With the pad on, the counting employee signs once the figures are printed: the slip carries the
+    // signature's picture at the printer's signature width and the signature is linked to the count's
+    // settlement.
+    void theSignatureTakenOnThePadIsPrintedOnTheSlip()
+    {
+        ProgramMainWindowRig till;
+        openTill(till, true);
+        int modeDuringCount = 0;
+        bool padAsked = false;
+        login();
+        whenModal<TfrmVaretelling>([&](TfrmVaretelling* count) {
+            startAndScan(count, &modeDuringCount);
+            whenModal<TfrmSigPlus>([&padAsked](TfrmSigPlus* pad) {
+                padAsked = true;
+                TSigPlus& tablet = pad->SigPlus1();
+                tablet.PenDown(QPoint(40, 40));
+                tablet.PenMove(QPoint(90, 55));
+                tablet.PenMove(QPoint(150, 30));
+                tablet.PenUp();
+                tablet.PenDown(QPoint(200, 10));
+                tablet.PenUp();
+            });
+            count->btnComplete->click();
+            count->btnBack->click();
+        });
+        till.prompter.expectQuestion(QStringLiteral("Vil du starte varetellingen?"), true)
+            .expectQuestion(QStringLiteral("Vil du fullføre varetellingen?"), true)
+            .expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over tellingen?"), false)
+            .expectMessage(
+                QStringLiteral("Varetelling er avsluttet. Du kan foreta korrigeringer når varetelling er "
+                               "hentet til Lumora"));
+        till.window->findChild<QAction*>(QStringLiteral("actiVaretelling"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QVERIFY(padAsked);
+        const QString picture = QDir(ProgramFolder::path()).filePath(QStringLiteral("signature.jpg"));
+        const int figures = int(printer_.lines.indexOf(QStringLiteral("ANTALL EKSPEDERINGER :        1")));
+        QVERIFY(figures > 0);
+        QCOMPARE(printer_.lines.indexOf(QStringLiteral("<bitmap %1 380>").arg(picture)), figures + 4);
+        QVERIFY(!printer_.lines.contains(QStringLiteral("       EKSPEDITØRENS SIGNATUR")));
+        QCOMPARE(countOf("SELECT COUNT(*) AS N FROM OPPGJORSIGNATUR JOIN OPPGJOR ON OP_ID = OPSI_OP_ID "
+                         "WHERE OP_TYPE = 'VARETELLING' AND OPSI_SIT_ID = 2"),
+                 1);
+        QCOMPARE(till.window->InventoryControlMode(), 0);
+    }
+
+    // In the line window the clerk keys a quantity on the keypad before scanning, finds the line again
+    // through the search, and prints the count list of one zone from the second menu.
+    void theLineWindowsKeypadSearchAndSecondMenuReachTheCount()
+    {
+        ProgramMainWindowRig till;
+        openTill(till);
+        till.database.connection().exec(
+            "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES ('2002', 'Brød', 39.9, 15)");
+        int shownWhileSearching = -1;
+        QString currentAfterSearch;
+        login();
+        whenModal<TfrmVaretelling>([&](TfrmVaretelling* count) {
+            whenModal<TfrmVaretelling2>([&](TfrmVaretelling2* lines) {
+                lines->edVa_Id->setText(QStringLiteral("5"));
+                lines->fraTastatur->btnAntall->click();
+                lines->edVa_Id->setText(QStringLiteral("2002"));
+                QTest::keyClick(lines->edVa_Id, Qt::Key_Return);
+                lines->edVa_Id->setText(QStringLiteral("1001"));
+                QTest::keyClick(lines->edVa_Id, Qt::Key_Return);
+                lines->btnVisSok->click();
+                lines->edSearch->setText(QStringLiteral("brød"));
+                shownWhileSearching = lines->dbgData->rowCount();
+                lines->btnLukkSok->click();
+                currentAfterSearch = lines->dbgData->item(lines->dbgData->currentRow(), 1)->text();
+                lines->btnNesteMeny->click();
+                // The template till counts in zones: the list of the lines without a zone.
+                whenModal<TfrmSone>([](TfrmSone* zone) { zone->OKBtn->click(); });
+                lines->btnUtskrift->click();
+                lines->btnTilbake2->click();
+                lines->btnTilbake->click();
+            });
+            count->btnForhaandsTelling->click();
+            count->btnBack->click();
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiVaretelling"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(shownWhileSearching, 1);
+        QCOMPARE(currentAfterSearch, QStringLiteral("2002"));
+        QCOMPARE(
+            countOf("SELECT COUNT(*) AS N FROM VARETELLINGLINJE WHERE VL_VA_ID = '2002' AND VL_ANTALL = 5"),
+            1);
+        QCOMPARE(
+            countOf("SELECT COUNT(*) AS N FROM VARETELLINGLINJE WHERE VL_VA_ID = '1001' AND VL_ANTALL = 1"),
+            1);
+        QVERIFY(printer_.lines.contains(QStringLiteral("Totalt: 6,00 enheter. 2 varelinjer")));
+        QCOMPARE(till.window->InventoryControlMode(), 0);
     }
 };
 

@@ -12,6 +12,7 @@ struct LinePrinter final : IReceiptPrinter
     QStringList lines;
     void Print(const QString& text) override { lines.append(text); }
     void PrintAndFeed() override { lines.append("<feed>"); }
+    void PrintBitMap(const QString&, int) override { lines.append("<bitmap>"); }
     void FlushBuffer() override {}
     void CutPaper() override { lines.append("<cut>"); }
     void OpenDrawer(int) override { lines.append("<drawer>"); }

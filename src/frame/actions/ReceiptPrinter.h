@@ -11,6 +11,8 @@ public:
     // One line; an empty text prints an empty line.
     virtual void Print(const QString& text) = 0;
     virtual void PrintAndFeed() = 0;
+    // A picture file at the width given; a printer that draws no pictures leaves it out.
+    virtual void PrintBitMap(const QString& fileName, int width) = 0;
     // Prints what a buffering printer has collected.
     virtual void FlushBuffer() = 0;
     // Feeds the configured empty lines and cuts.

@@ -43,8 +43,11 @@ struct StockCountServices
     std::function<void(const QString& line)> textLog = {};
     // The receipt printer; null when the till has none.
     std::function<IReceiptPrinter*()> printer = {};
-    // The employee's signature for the settlement, linked to it; -1 when none was taken.
+    // The employee's signature for the settlement, linked to it and left as "signature.jpg" in the program
+    // folder; -1 when none was taken.
     std::function<qint64(qint64 Op_Id)> signature = {};
+    // The width the signature's picture is printed at.
+    int signaturePrintWidth = 0;
     // The header lines of a receipt-printer template "Report\<name>.txt".
     std::function<QStringList(const QString& name)> templateHeader = {};
     // The shop's lines of the settings row.

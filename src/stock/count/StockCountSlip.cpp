@@ -15,7 +15,7 @@ QStringList StockCountSlip::ShopLines(const StockCountShop& shop)
     return lines;
 }
 
-QStringList StockCountSlip::Lines(const StockCountShop& shop, const Count& count)
+QStringList StockCountSlip::Heading(const StockCountShop& shop, const Count& count)
 {
     const QLocale locale;
     const QString stars = QStringLiteral("* * * * * * * * * * * * * * * * * * * *");
@@ -28,17 +28,23 @@ QStringList StockCountSlip::Lines(const StockCountShop& shop, const Count& count
     lines << QStringLiteral("OMSETNING            : %1").arg(count.sum.toString(locale, 2), 8)
           << QStringLiteral("ANTALL EKSPEDERINGER : %1").arg(count.lines, 8) << QString() << QString()
           << QString();
-    if (!count.signedOnPad)
-        lines << QStringLiteral("_______________________________________")
-              << QStringLiteral("       EKSPEDITØRENS SIGNATUR");
-    lines << QString() << QString() << QString();
     return lines;
 }
 
-void StockCountSlip::Print(IReceiptPrinter& printer, const StockCountShop& shop, const Count& count)
+void StockCountSlip::Print(IReceiptPrinter& printer, const StockCountShop& shop, const Count& count,
+                           const std::function<Signature()>& takeSignature)
 {
-    for (const QString& line : Lines(shop, count))
+    for (const QString& line : Heading(shop, count))
         printer.Print(line);
+    const Signature signature = takeSignature ? takeSignature() : Signature();
+    if (!signature.pictureFile.isEmpty()) {
+        printer.PrintBitMap(signature.pictureFile, signature.printWidth);
+    } else {
+        printer.Print(QStringLiteral("_______________________________________"));
+        printer.Print(QStringLiteral("       EKSPEDITØRENS SIGNATUR"));
+    }
+    for (int i = 0; i < 3; ++i)
+        printer.Print(QString());
     printer.PrintAndFeed();
     printer.FlushBuffer();
     printer.CutPaper();

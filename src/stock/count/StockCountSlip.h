@@ -2,6 +2,7 @@
 
 #include "frame/Money.h"
 
+#include <functional>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -30,11 +31,18 @@ public:
         QString An_Navn;
         Money sum;
         int lines = 0;
-        // The signature was taken on the pad and linked to the count; otherwise a line is left for it.
-        bool signedOnPad = false;
+    };
+    // The picture of the signature taken on the pad; without one a line is left for it.
+    struct Signature
+    {
+        QString pictureFile;
+        int printWidth = 0;
     };
 
     static QStringList ShopLines(const StockCountShop& shop);
-    static QStringList Lines(const StockCountShop& shop, const Count& count);
-    static void Print(IReceiptPrinter& printer, const StockCountShop& shop, const Count& count);
+    // The slip down to its figures, before the signature.
+    static QStringList Heading(const StockCountShop& shop, const Count& count);
+    // The signature is taken once the figures are printed.
+    static void Print(IReceiptPrinter& printer, const StockCountShop& shop, const Count& count,
+                      const std::function<Signature()>& takeSignature);
 };

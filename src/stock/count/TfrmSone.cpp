@@ -1,6 +1,7 @@
 #include "stock/count/TfrmSone.h"
 
 #include "frame/config/IniAccess.h"
+#include "frame/ui/DialogFunctions.h"
 
 #include <algorithm>
 #include <QEvent>
@@ -51,7 +52,11 @@ TfrmSone::TfrmSone(const IniAccess& ini, QWidget* parent)
     btnClear = new QPushButton(QStringLiteral("Clear"), this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     btnClear->hide();
+    btnHjelp = new QPushButton(QStringLiteral("Hjelp"), this);
+    btnHjelp->setObjectName(QStringLiteral("btnHjelp"));
+    btnHjelp->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHjelp);
     buttons->addWidget(btnClear);
     buttons->addStretch();
     buttons->addWidget(OKBtn);
@@ -66,6 +71,7 @@ TfrmSone::TfrmSone(const IniAccess& ini, QWidget* parent)
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnClear, &QPushButton::clicked, this, [this] { clear(); });
+    connect(btnHjelp, &QPushButton::clicked, this, [] { Functions::ShowHelp(QStringLiteral("TfrmSone")); });
 }
 
 bool TfrmSone::Execute(const QString& AZones)

@@ -46,6 +46,7 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
     QPushButton* btnClear;
+    QPushButton* btnHjelp;
 
 private:
     bool run(const QString& AZones);

@@ -2,13 +2,16 @@
 
 #include "frame/actions/ReceiptPrinter.h"
 #include "frame/Clock.h"
+#include "frame/config/IniAccess.h"
 #include "frame/Prompter.h"
 #include "stock/count/StockCountLines.h"
 #include "stock/count/StockCountSession.h"
 #include "stock/count/TfrmVaretelling2.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -169,15 +172,23 @@ void TfrmVaretelling::refresh()
     btnComplete->setEnabled(AntallOrdre_ > 0 && inProgress);
     btnCancel->setVisible(AntallOrdre_ > 0 || inProgress);
 
+    const QIcon checked(QStringLiteral(":/stockcount/checked.png"));
+    for (QPushButton* step : {btnForhaandsTelling, btnStart, btnComplete})
+        step->setIcon(QIcon());
     if (inProgress) {
         pnlState->setText(QStringLiteral("Normal varetelling pågår"));
+        btnForhaandsTelling->setIcon(checked);
+        btnStart->setIcon(checked);
         btnCancel->setText(QStringLiteral("Avbryt"));
     } else if (AntallOrdre_ > 0) {
         pnlState->setText(QStringLiteral("Forhåndstelling pågår"));
+        btnForhaandsTelling->setIcon(checked);
         btnCancel->setText(QStringLiteral("Slett"));
     } else if (const std::optional<QDateTime> completed = session.CompletedWaiting()) {
         pnlState->setText(QStringLiteral("Varetelling avsluttet %1")
                               .arg(completed->toString(QStringLiteral("dd.MM.yy hh:mm"))));
+        for (QPushButton* step : {btnForhaandsTelling, btnStart, btnComplete})
+            step->setIcon(checked);
         btnForhaandsTelling->setEnabled(false);
         btnStart->setEnabled(false);
         lblStartWarning->hide();
@@ -313,10 +324,19 @@ void TfrmVaretelling::printSlip(qint64 Op_Id)
     count.An_Navn = An_Navn_;
     count.sum = SumOrdre_;
     count.lines = AntallOrdre_;
-    count.signedOnPad = services_.signature && services_.signature(Op_Id) != -1;
     IReceiptPrinter* printer = services_.printer ? services_.printer() : nullptr;
-    if (printer)
-        StockCountSlip::Print(*printer, services_.shop ? services_.shop() : StockCountShop(), count);
+    if (!printer)
+        return;
+    StockCountSlip::Print(
+        *printer, services_.shop ? services_.shop() : StockCountShop(), count, [this, Op_Id] {
+            StockCountSlip::Signature signature;
+            if (services_.ini.ReadBool(QStringLiteral("SignaturePad"), QStringLiteral("Enabled"), false) &&
+                services_.signature && services_.signature(Op_Id) != -1)
+                signature.pictureFile =
+                    QDir(services_.programFolder).filePath(QStringLiteral("signature.jpg"));
+            signature.printWidth = services_.signaturePrintWidth;
+            return signature;
+        });
 }
 
 #include "moc_TfrmVaretelling.cpp"

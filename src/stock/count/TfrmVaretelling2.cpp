@@ -7,7 +7,11 @@
 #include "frame/Prompter.h"
 #include "frame/sidewindows/HaandTerminalDlg.h"
 #include "frame/sidewindows/HandheldConnection.h"
+#include "frame/ui/DialogFunctions.h"
 #include "frame/ui/DialogPicture.h"
+#include "frame/ui/MainWindowLink.h"
+#include "frame/ui/Tastatur.h"
+#include "frame/ui/TastaturFull.h"
 #include "stock/count/StockCountHandheldImport.h"
 #include "stock/count/StockCountList.h"
 #include "stock/count/StockCountZones.h"
@@ -16,15 +20,33 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+QPushButton* countColumnButton(QWidget* window, QVBoxLayout* column, const QString& name,
+                               const QString& caption)
+{
+    auto* b = new QPushButton(caption, window);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumSize(150, 56);
+    column->addWidget(b);
+    return b;
+}
+
+} // namespace
 
 TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent)
     : QDialog(parent)
@@ -37,30 +59,62 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     fStockTakingDefaultQty =
         services_.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("StockTakingDefaultQty"), 0);
 
+    pnlInput = new QWidget(this);
+    pnlInput->setObjectName(QStringLiteral("pnlInput"));
+    auto* inputRow = new QHBoxLayout(pnlInput);
     auto* input = new QVBoxLayout;
+    inputRow->addLayout(input, 1);
     input->addWidget(new QLabel(QStringLiteral("Scan eller tast"), this));
     edVa_Id = new QLineEdit(this);
     edVa_Id->setObjectName(QStringLiteral("edVa_Id"));
     input->addWidget(edVa_Id);
-    input->addWidget(new QLabel(QStringLiteral("Du kan legge til linjer ved å bruke håndterminalen og \"Les "
-                                               "terminal\" knappen, eller manuelt med \"Ny linje\" knappen."),
-                                this));
-    input->addWidget(
-        new QLabel(QStringLiteral("Hvis du registrerer samme varenummer flere ganger, så vil det "
-                                  "fortsatt bare finnes en linje pr. varenummer, men antallet "
-                                  "akkumuleres."),
-                   this));
+    for (const QString& hint :
+         {QStringLiteral("Du kan legge til linjer ved å bruke håndterminalen og \"Les terminal\" knappen, "
+                         "eller manuelt med \"Ny linje\" knappen."),
+          QStringLiteral("Hvis du registrerer samme varenummer flere ganger, så vil det fortsatt bare finnes "
+                         "en linje pr. varenummer, men antallet akkumuleres.")}) {
+        auto* label = new QLabel(hint, this);
+        label->setWordWrap(true);
+        input->addWidget(label);
+    }
+    fraTastatur = new TfraTastatur(this);
+    fraTastatur->Initialize();
+    fraTastatur->setPrompter(&services_.prompter);
+    fraTastatur->SetZeroQtyAllowed(true);
+    fraTastatur->SetEditControl(edVa_Id);
+    fraTastatur->SetQty(0);
+    inputRow->addWidget(fraTastatur);
+
+    pnlSearch = new QWidget(this);
+    pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
+    pnlSearch->hide();
+    auto* searchColumn = new QVBoxLayout(pnlSearch);
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral(" Vis linjer med nr eller navn som inneholder:"), this));
     edSearch = new QLineEdit(this);
     edSearch->setObjectName(QStringLiteral("edSearch"));
     search->addWidget(edSearch);
-    input->addLayout(search);
+    btnLukkSok = new QPushButton(QStringLiteral("Lukk søk"), this);
+    btnLukkSok->setObjectName(QStringLiteral("btnLukkSok"));
+    btnLukkSok->setAutoDefault(false);
+    search->addWidget(btnLukkSok);
+    searchColumn->addLayout(search);
+    fraTastaturFull1 = new TfraTastaturFull(this);
+    fraTastaturFull1->setObjectName(QStringLiteral("fraTastaturFull1"));
+    fraTastaturFull1->SetEditControl(edSearch);
+    fraTastaturFull1->hide();
+    searchColumn->addWidget(fraTastaturFull1);
     btnActiveZone = new QPushButton(QStringLiteral("Oppgi sone for manuell registrering"), this);
     btnActiveZone->setObjectName(QStringLiteral("btnActiveZone"));
     btnActiveZone->setAutoDefault(false);
     btnActiveZone->setVisible(StockTakingZones_);
     input->addWidget(btnActiveZone);
+    btnSendToTerminal = new QPushButton(QStringLiteral("Oppdater terminal med varer"), this);
+    btnSendToTerminal->setObjectName(QStringLiteral("btnSendToTerminal"));
+    btnSendToTerminal->setAutoDefault(false);
+    btnSendToTerminal->setEnabled(false);
+    input->addWidget(btnSendToTerminal);
+    input->addStretch();
     dbgData = new QTableWidget(0, 5, this);
     dbgData->setObjectName(QStringLiteral("dbgData"));
     dbgData->setHorizontalHeaderLabels({QStringLiteral("Scannet nr."), QStringLiteral("Varenr."),
@@ -69,23 +123,38 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     dbgData->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgData->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgData->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgData->horizontalHeader()->setStretchLastSection(true);
+    dbgData->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    dbgData->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    dbgData->verticalHeader()->hide();
     dbgData->setColumnHidden(4, !StockTakingZones_);
-    input->addWidget(dbgData, 1);
-    input->addWidget(unknownNumberPanel());
-    btnSendToTerminal = new QPushButton(QStringLiteral("Oppdater terminal med varer"), this);
-    btnSendToTerminal->setObjectName(QStringLiteral("btnSendToTerminal"));
-    btnSendToTerminal->setAutoDefault(false);
-    btnSendToTerminal->setEnabled(false);
-    input->addWidget(btnSendToTerminal);
-
-    auto* buttons = new QVBoxLayout;
-    const auto button = [this, buttons](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
+    pnlGrid = new QWidget(this);
+    pnlGrid->setObjectName(QStringLiteral("pnlGrid"));
+    auto* gridRow = new QHBoxLayout(pnlGrid);
+    auto* gridColumn = new QVBoxLayout;
+    gridColumn->addWidget(dbgData, 1);
+    gridColumn->addWidget(unknownNumberPanel());
+    gridRow->addLayout(gridColumn, 1);
+    pnlMoveButtons = new QWidget(pnlGrid);
+    pnlMoveButtons->setObjectName(QStringLiteral("pnlMoveButtons"));
+    pnlMoveButtons->setFixedWidth(96);
+    pnlMoveButtons->installEventFilter(this);
+    const auto moveButton = [this](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, pnlMoveButtons);
         b->setObjectName(name);
         b->setAutoDefault(false);
-        buttons->addWidget(b);
         return b;
+    };
+    btnTopp = moveButton(QStringLiteral("btnTopp"), QStringLiteral("Topp"));
+    btnOpp = moveButton(QStringLiteral("btnOpp"), QStringLiteral("Opp"));
+    btnNed = moveButton(QStringLiteral("btnNed"), QStringLiteral("Ned"));
+    btnBunn = moveButton(QStringLiteral("btnBunn"), QStringLiteral("Bunn"));
+    gridRow->addWidget(pnlMoveButtons);
+
+    pnlButtons = new QWidget(this);
+    pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
+    auto* buttons = new QVBoxLayout(pnlButtons);
+    const auto button = [this, buttons](const QString& name, const QString& caption) {
+        return countColumnButton(this, buttons, name, caption);
     };
     btnTilbake = button(QStringLiteral("btnTilbake"), QStringLiteral("Tilbake"));
     actiReadTerminal = button(QStringLiteral("actiReadTerminal"), QStringLiteral("Les terminal"));
@@ -96,16 +165,33 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     btnEndreAntall = button(QStringLiteral("btnEndreAntall"), QStringLiteral("Endre antall"));
     btnEndreSone = button(QStringLiteral("btnEndreSone"), QStringLiteral("Endre sone"));
     btnEndreSone->setVisible(StockTakingZones_);
-    btnUtskrift = button(QStringLiteral("btnUtskrift"), QStringLiteral("Utskrift"));
+    btnNesteMeny = button(QStringLiteral("btnNesteMeny"), QStringLiteral("Neste meny"));
+    btnVisSok = button(QStringLiteral("btnVisSok"), QStringLiteral("Vis søk"));
     buttons->addStretch();
 
+    pnlButtons2 = new QWidget(this);
+    pnlButtons2->setObjectName(QStringLiteral("pnlButtons2"));
+    pnlButtons2->hide();
+    auto* buttons2 = new QVBoxLayout(pnlButtons2);
+    btnTilbake2 = countColumnButton(this, buttons2, QStringLiteral("btnTilbake2"), QStringLiteral("Tilbake"));
+    btnUtskrift =
+        countColumnButton(this, buttons2, QStringLiteral("btnUtskrift"), QStringLiteral("Utskrift"));
+    btnHjelp = countColumnButton(this, buttons2, QStringLiteral("btnHjelp"), QStringLiteral("Hjelp"));
+    buttons2->addStretch();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(pnlGrid, 1);
+    left->addWidget(pnlSearch);
+    left->addWidget(pnlInput);
     auto* body = new QHBoxLayout;
-    body->addLayout(input, 1);
-    body->addLayout(buttons);
+    body->addLayout(left, 1);
+    body->addWidget(pnlButtons);
+    body->addWidget(pnlButtons2);
     auto* status = new QHBoxLayout;
     pnlMessage = new QLabel(this);
     pnlMessage->setObjectName(QStringLiteral("pnlMessage"));
     pnlMode = new QLabel(this);
+    pnlMode->setObjectName(QStringLiteral("pnlMode"));
     status->addWidget(pnlMessage, 1);
     pnlConnection = new QLabel(QStringLiteral("Ikke tilkoblet"), this);
     pnlConnection->setObjectName(QStringLiteral("pnlConnection"));
@@ -114,6 +200,9 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(status);
+    showMode(services_.connection.query(QStringLiteral("SELECT IN_VARETELLING_MODUS FROM INNSTILLINGER"))
+                 .first(QStringLiteral("IN_VARETELLING_MODUS"))
+                 .toInt() != 0);
 
     connect(edVa_Id, &QLineEdit::returnPressed, this, [this] { RegisterNumber(edVa_Id->text()); });
     connect(edSearch, &QLineEdit::textChanged, this, [this] { showLines(); });
@@ -133,13 +222,18 @@ TfrmVaretelling2::TfrmVaretelling2(StockCountServices& services, QWidget* parent
         }
     });
     connect(btnActiveZone, &QPushButton::clicked, this, [this] { chooseActiveZone(); });
-    connect(dbgData, &QTableWidget::currentCellChanged, this, [this] {
-        const bool current = currentLineId() != 0;
-        btnSlettLinje->setEnabled(current);
-        btnEndreAntall->setEnabled(current);
-        btnEndreSone->setEnabled(current);
-        btnEndreLinje->setEnabled(current && currentVa_Id().isEmpty());
-    });
+    connect(dbgData, &QTableWidget::currentCellChanged, this, [this] { currentLineChanged(); });
+    connect(btnNesteMeny, &QPushButton::clicked, this, [this] { showSecondMenu(true); });
+    connect(btnTilbake2, &QPushButton::clicked, this, [this] { showSecondMenu(false); });
+    connect(btnHjelp, &QPushButton::clicked, this,
+            [] { Functions::ShowHelp(QStringLiteral("TfrmVaretelling2")); });
+    connect(btnVisSok, &QPushButton::clicked, this, [this] { showSearch(); });
+    connect(btnLukkSok, &QPushButton::clicked, this, [this] { closeSearch(); });
+    connect(btnTopp, &QPushButton::clicked, this, [this] { moveTo(0); });
+    connect(btnOpp, &QPushButton::clicked, this, [this] { moveTo(dbgData->currentRow() - 1); });
+    connect(btnNed, &QPushButton::clicked, this, [this] { moveTo(dbgData->currentRow() + 1); });
+    connect(btnBunn, &QPushButton::clicked, this, [this] { moveTo(dbgData->rowCount() - 1); });
+    currentLineChanged();
     if (services_.handheldLink) {
         savedActiveSyncEvent_ = services_.handheldLink->GetOnActiveSyncEvent();
         services_.handheldLink->SetOnActiveSyncEvent([self = QPointer<TfrmVaretelling2>(this)](int, quint32) {
@@ -161,17 +255,15 @@ bool TfrmVaretelling2::Execute(const QString& AAn_Id, const QString& AAn_Navn, c
 {
     An_Id_ = AAn_Id;
     An_Navn_ = AAn_Navn;
-    setStyleSheet(QStringLiteral("QDialog { background-color: %1; }").arg(AColor.name()));
-    pnlMode->setText(
-        services_.connection.query(QStringLiteral("SELECT IN_VARETELLING_MODUS FROM INNSTILLINGER"))
-                    .first(QStringLiteral("IN_VARETELLING_MODUS"))
-                    .toInt() != 0
-            ? QStringLiteral("Normal varetelling pågår")
-            : QStringLiteral("Forhåndstelling pågår"));
+    paintPanels(AColor);
     // The backup is a courtesy copy: a till that cannot write it counts all the same.
     if (BackupFileFirst)
         lines().WriteBackup(QDir(services_.programFolder).filePath(QStringLiteral("Forhåndstelling.txt")));
     showLines();
+    if (const QWidget* main = MainWindowLink::window())
+        setGeometry(main->geometry());
+    else
+        resize(MainWindowLink::windowWidth(), MainWindowLink::windowHeight());
     edVa_Id->setFocus();
     return exec() == QDialog::Accepted;
 }
@@ -247,6 +339,7 @@ void TfrmVaretelling2::RegisterNumber(const QString& text)
     setEnabled(false);
     const auto done = [this] {
         setEnabled(true);
+        fraTastatur->SetQty(0);
         edVa_Id->setFocus();
     };
     try {
@@ -273,6 +366,8 @@ void TfrmVaretelling2::RegisterNumber(const QString& text)
 
 std::optional<Quantity> TfrmVaretelling2::quantityToRegister()
 {
+    if (fraTastatur->Qty() >= 1)
+        return Quantity::fromDoubleRounded(fraTastatur->Qty());
     if (fStockTakingDefaultQty != 0)
         return Quantity::fromUnits(fStockTakingDefaultQty);
     const std::optional<QString> answer = services_.askQuantity ? services_.askQuantity(this) : std::nullopt;
@@ -381,11 +476,7 @@ void TfrmVaretelling2::showLines()
     edVa_Id->setVisible(!HasUnknownVa_Id_);
     actiReadTerminal->setVisible(!HasUnknownVa_Id_);
     pnlUnknownVa_Id->setVisible(HasUnknownVa_Id_);
-    btnEndreLinje->setEnabled(currentLineId() != 0 && currentVa_Id().isEmpty());
-    const bool hasCurrent = currentLineId() != 0;
-    btnSlettLinje->setEnabled(hasCurrent);
-    btnEndreAntall->setEnabled(hasCurrent);
-    btnEndreSone->setEnabled(hasCurrent);
+    currentLineChanged();
 }
 
 qint64 TfrmVaretelling2::currentLineId() const
@@ -555,6 +646,116 @@ void TfrmVaretelling2::changeLine()
     showLines();
     if (merged && dbgData->rowCount() > 0)
         dbgData->setCurrentCell(0, 1);
+}
+
+void TfrmVaretelling2::currentLineChanged()
+{
+    const bool hasCurrent = currentLineId() != 0;
+    btnSlettLinje->setEnabled(hasCurrent);
+    btnEndreAntall->setEnabled(hasCurrent);
+    btnEndreSone->setEnabled(hasCurrent);
+    btnEndreLinje->setEnabled(hasCurrent && currentVa_Id().isEmpty());
+    const int row = dbgData->currentRow();
+    const bool first = row <= 0;
+    const bool last = row < 0 || row >= dbgData->rowCount() - 1;
+    btnTopp->setEnabled(!first);
+    btnOpp->setEnabled(!first);
+    btnNed->setEnabled(!last);
+    btnBunn->setEnabled(!last);
+}
+
+void TfrmVaretelling2::moveTo(int row)
+{
+    if (row >= 0 && row < dbgData->rowCount())
+        dbgData->setCurrentCell(row, 1);
+    dbgData->setFocus();
+}
+
+bool TfrmVaretelling2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pnlMoveButtons && event->type() == QEvent::Resize)
+        layOutMoveButtons();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmVaretelling2::layOutMoveButtons()
+{
+    // A quarter of the panel each, the last taking what the division leaves.
+    const int width = pnlMoveButtons->width();
+    const int quarter = pnlMoveButtons->height() / 4;
+    const QList<QPushButton*> moves{btnTopp, btnOpp, btnNed, btnBunn};
+    for (int i = 0; i < moves.size(); ++i) {
+        const int height = i == moves.size() - 1 ? pnlMoveButtons->height() - 3 * quarter : quarter;
+        moves.at(i)->setGeometry(0, i * quarter, width, height);
+    }
+}
+
+void TfrmVaretelling2::paintPanels(const QColor& colour)
+{
+    for (QWidget* panel : {static_cast<QWidget*>(fraTastatur), pnlButtons, pnlButtons2, pnlInput, pnlGrid}) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, colour);
+        if (panel == fraTastatur)
+            palette.setColor(QPalette::Button, colour);
+        panel->setPalette(palette);
+        panel->setAutoFillBackground(true);
+    }
+}
+
+void TfrmVaretelling2::showMode(bool inProgress)
+{
+    pnlMode->setText(inProgress ? QStringLiteral("Normal varetelling pågår")
+                                : QStringLiteral("Forhåndstelling pågår"));
+    QFont font = pnlMode->font();
+    font.setBold(inProgress);
+    pnlMode->setFont(font);
+    QPalette palette = pnlMode->palette();
+    palette.setColor(QPalette::WindowText, inProgress ? QColor(Qt::red) : QColor(Qt::black));
+    pnlMode->setPalette(palette);
+}
+
+void TfrmVaretelling2::showSecondMenu(bool second)
+{
+    pnlButtons->setVisible(!second);
+    pnlButtons2->setVisible(second);
+}
+
+void TfrmVaretelling2::showSearch()
+{
+    pnlSearch->show();
+    edSearch->setFocus();
+    searchEntered();
+}
+
+void TfrmVaretelling2::searchEntered()
+{
+    // A till without keyboard layouts searches with the keys it has; the keyboard stays away.
+    try {
+        fraTastaturFull1->Initialize();
+    } catch (const std::exception& e) {
+        pnlMessage->setText(QString::fromUtf8(e.what()));
+    }
+    fraTastaturFull1->setVisible(fraTastaturFull1->Initialized());
+    fraTastatur->hide();
+    pnlButtons->hide();
+}
+
+void TfrmVaretelling2::closeSearch()
+{
+    const int row = dbgData->currentRow();
+    const QString product = row >= 0 && dbgData->item(row, 1) ? dbgData->item(row, 1)->text() : QString();
+    pnlSearch->hide();
+    fraTastaturFull1->hide();
+    fraTastatur->show();
+    pnlButtons->show();
+    edSearch->clear();
+    if (!HasUnknownVa_Id_ && !product.isEmpty()) {
+        const QList<QTableWidgetItem*> found = dbgData->findItems(product, Qt::MatchFixedString);
+        for (QTableWidgetItem* item : found)
+            if (item->column() == 1)
+                dbgData->setCurrentCell(item->row(), 1);
+    }
+    edVa_Id->setFocus();
 }
 
 #include "moc_TfrmVaretelling2.cpp"

@@ -14,6 +14,8 @@ class QPushButton;
 class QTableWidget;
 class StockCountHandheldImport;
 class TfrmHaandTerminalDlg;
+class TfraTastatur;
+class TfraTastaturFull;
 
 // The stock-count line window: every scan, keyed number or chosen product goes straight into the count
 // lines, one line per product with the zones it was counted in.
@@ -59,6 +61,27 @@ public:
     QPushButton* btnSendToTerminal;
     QLabel* pnlConnection;
     QWidget* pnlUnknownVa_Id;
+    QPushButton* btnNesteMeny;
+    QPushButton* btnVisSok;
+    QPushButton* btnTilbake2;
+    QPushButton* btnHjelp;
+    QPushButton* btnLukkSok;
+    QPushButton* btnTopp;
+    QPushButton* btnOpp;
+    QPushButton* btnNed;
+    QPushButton* btnBunn;
+    QWidget* pnlButtons;
+    QWidget* pnlButtons2;
+    QWidget* pnlSearch;
+    QWidget* pnlInput;
+    QWidget* pnlGrid;
+    QWidget* pnlMoveButtons;
+    TfraTastatur* fraTastatur;
+    TfraTastaturFull* fraTastaturFull1;
+    QLabel* pnlMode;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* unknownNumberPanel();
@@ -82,6 +105,15 @@ private:
     void chooseActiveZone();
     void showLines();
     qint64 currentLineId() const;
+    void currentLineChanged();
+    void moveTo(int row);
+    void layOutMoveButtons();
+    void paintPanels(const QColor& colour);
+    void showMode(bool inProgress);
+    void showSecondMenu(bool second);
+    void showSearch();
+    void searchEntered();
+    void closeSearch();
 
     StockCountServices& services_;
     QString An_Id_;
@@ -91,7 +123,6 @@ private:
     bool StockTakingZones_ = false;
     int fStockTakingDefaultQty = 0;
     QLabel* pnlMessage;
-    QLabel* pnlMode;
     bool fConnected = false;
     IHandheldLink::ActiveSyncEvent savedActiveSyncEvent_;
     QPointer<TfrmHaandTerminalDlg> AfrmHaandTerminalDlg;
