@@ -67,6 +67,24 @@ private:
     IFindItemScreen& screen_;
 };
 
+// The catalogue may answer the scan's later questions about the product from the lookup's own reading,
+// for this scan only.
+class LookupFactsHold
+{
+public:
+    explicit LookupFactsHold(IProductCatalogue& catalogue)
+        : catalogue_(catalogue)
+    {
+        catalogue_.HoldLookupFacts();
+    }
+    ~LookupFactsHold() { catalogue_.ReleaseLookupFacts(); }
+    LookupFactsHold(const LookupFactsHold&) = delete;
+    LookupFactsHold& operator=(const LookupFactsHold&) = delete;
+
+private:
+    IProductCatalogue& catalogue_;
+};
+
 } // namespace
 
 FindItem::FindItem(FindItemServices services, LookupSettings settings)
@@ -98,6 +116,7 @@ void FindItem::Find(const QString& Va_Id, bool AskPrice, qint64 Return_Gr_Id)
     }
     s_.ordre.SuspendCalcTotals = true;
     LookupEnd end(s_.ordre, s_.screen);
+    const LookupFactsHold facts(s_.catalogue);
     lookUp(code, AskPrice, Return_Gr_Id);
 }
 

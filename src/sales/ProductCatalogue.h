@@ -61,4 +61,9 @@ public:
     virtual bool IsComplaintReason(qint64 Gr_Id) = 0;
     // The alias of that name for the product, trimmed; empty when none.
     virtual QString GetVr_IdFromVa_Id(const QString& Va_Id, const QString& Vr_Navn) = 0;
+    // Between these a catalogue may answer the questions that follow a lookup (the line's standing, its
+    // components, its discount matrix) from what it read with the lookup, for the products it found.
+    // Held for one scan only, so nothing read stays longer than the step that read it. Holds nest.
+    virtual void HoldLookupFacts() {}
+    virtual void ReleaseLookupFacts() {}
 };

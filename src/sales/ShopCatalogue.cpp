@@ -15,35 +15,38 @@ QString key(const QString& text)
     return text.left(end);
 }
 
-ProductRecord recordOf(const db::Rows& rows, int row)
+// The lookup by the tables ends with these, which are the catalogue's own and no column of the product.
+constexpr int factColumns = 3;
+
+ProductRecord recordOf(const db::Rows& rows, int row, int columns)
 {
     ProductRecord record;
-    for (int column = 0; column < rows.columns().size(); ++column)
+    for (int column = 0; column < columns; ++column)
         record.set(rows.columns().at(column), rows.value(row, column));
     return record;
 }
 
-// The lookup by number and the lookup by alias, each on its own index.
-QString productByTables(const QString& from, const QString& where)
-{
-    return QStringLiteral(
-               "SELECT v.*, m.MVA_ID AS MVA_ID, m.MVA_SATS AS MVA_SATS, "
-               "(SELECT p.PS_PRISEN * CASE WHEN pk.PI_INKLMVA = 1 THEN 1 ELSE 1 + COALESCE(m.MVA_SATS, "
-               "v.VA_MVASATS) / 100 END FROM PRIS p JOIN PRISKATEGORI pk ON pk.PI_ID = p.PS_PI_ID JOIN "
-               "ANSATT a "
-               "ON a.AN_PI_ID = p.PS_PI_ID WHERE p.PS_VA_ID = v.VA_ID AND a.AN_ID = ?) AS AnsattPris, "
-               "(SELECT p.PS_PRISEN * CASE WHEN pk.PI_INKLMVA = 1 THEN 1 ELSE 1 + COALESCE(m.MVA_SATS, "
-               "v.VA_MVASATS) / 100 END FROM PRIS p JOIN PRISKATEGORI pk ON pk.PI_ID = p.PS_PI_ID JOIN KUNDE "
-               "k "
-               "ON k.KU_PI_ID = p.PS_PI_ID WHERE p.PS_VA_ID = v.VA_ID AND k.KU_ID = ?) AS KundePris "
-               "FROM ") +
-           from + QStringLiteral(" LEFT JOIN MVAKODE m ON m.MVA_ID = v.VA_MVA_ID WHERE ") + where;
-}
-
-const QString productByNumberOrAlias =
-    productByTables(QStringLiteral("VARE v"), QStringLiteral("v.VA_ID = ?")) + QStringLiteral(" UNION ") +
-    productByTables(QStringLiteral("VAREALIAS r JOIN VARE v ON v.VA_ID = r.VR_VA_ID"),
-                    QStringLiteral("r.VR_ID = ?"));
+// The product by its number or by an alias, each on its own index; several products come in the order of
+// their numbers, so the first is the same on every engine.
+const QString productByNumberOrAlias = QStringLiteral(
+    "SELECT v.*, m.MVA_ID AS MVA_ID, m.MVA_SATS AS MVA_SATS, "
+    "(SELECT p.PS_PRISEN * CASE WHEN pk.PI_INKLMVA = 1 THEN 1 ELSE 1 + COALESCE(m.MVA_SATS, v.VA_MVASATS) / "
+    "100 END FROM PRIS p JOIN PRISKATEGORI pk ON pk.PI_ID = p.PS_PI_ID JOIN ANSATT a ON a.AN_PI_ID = "
+    "p.PS_PI_ID WHERE p.PS_VA_ID = v.VA_ID AND a.AN_ID = ?) AS AnsattPris, "
+    "(SELECT p.PS_PRISEN * CASE WHEN pk.PI_INKLMVA = 1 THEN 1 ELSE 1 + COALESCE(m.MVA_SATS, v.VA_MVASATS) / "
+    "100 END FROM PRIS p JOIN PRISKATEGORI pk ON pk.PI_ID = p.PS_PI_ID JOIN KUNDE k ON k.KU_PI_ID = "
+    "p.PS_PI_ID WHERE p.PS_VA_ID = v.VA_ID AND k.KU_ID = ?) AS KundePris, "
+    // What the scan asks next about the product, each compared as its own question compares.
+    "CASE WHEN EXISTS (SELECT 1 FROM MERSALGVARE s WHERE s.MSV_VA_ID = v.VA_ID) THEN 1 ELSE 0 END "
+    "AS LU_MERSALG, "
+    "CASE WHEN EXISTS (SELECT 1 FROM DELVARE d WHERE d.DV_HOVED_VA_ID = v.VA_ID) THEN 1 ELSE 0 END "
+    "AS LU_DELVARER, "
+    "CASE WHEN EXISTS (SELECT 1 FROM RABATTMATRISE rm WHERE v.VA_VGR_ID = rm.RM_VGR_ID) THEN 1 ELSE 0 END "
+    "AS LU_RABATTMATRISE "
+    "FROM VARE v LEFT JOIN MVAKODE m ON m.MVA_ID = v.VA_MVA_ID "
+    "WHERE v.VA_ID IN (SELECT n.VA_ID FROM VARE n WHERE n.VA_ID = ? "
+    "UNION ALL SELECT r.VR_VA_ID FROM VAREALIAS r WHERE r.VR_ID = ?) "
+    "ORDER BY v.VA_ID");
 
 } // namespace
 
@@ -60,23 +63,65 @@ bool ShopCatalogue::hasPriceView()
     return *hasPriceView_;
 }
 
+void ShopCatalogue::HoldLookupFacts()
+{
+    ++factHolds_;
+}
+
+void ShopCatalogue::ReleaseLookupFacts()
+{
+    if (--factHolds_ == 0)
+        facts_.clear();
+}
+
+const ShopCatalogue::LookupFacts* ShopCatalogue::factsOf(const QString& Va_Id) const
+{
+    const QString wanted = key(Va_Id);
+    for (const LookupFacts& facts : facts_)
+        if (facts.vaId == wanted)
+            return &facts;
+    return nullptr;
+}
+
+void ShopCatalogue::remember(const LookupFacts& facts)
+{
+    for (LookupFacts& known : facts_)
+        if (known.vaId == facts.vaId) {
+            known = facts;
+            return;
+        }
+    facts_.append(facts);
+}
+
 QList<ProductRecord> ShopCatalogue::FindProducts(const QString& va_id, const QString& vr_id, qint64 ku_id,
                                                  const QString& an_id)
 {
-    const db::Rows rows =
-        hasPriceView()
-            ? connection_.queryPrepared(QStringLiteral("SELECT * FROM vPris WHERE va_id = ? AND ku_id = ?"),
-                                        {key(va_id), ku_id})
-            : connection_.queryPrepared(productByNumberOrAlias,
-                                        {key(an_id), ku_id, key(va_id), key(an_id), ku_id, key(vr_id)});
     QList<ProductRecord> records;
-    for (int row = 0; row < rows.size(); ++row)
-        records.append(recordOf(rows, row));
+    if (hasPriceView()) {
+        const db::Rows rows = connection_.queryPrepared(
+            QStringLiteral("SELECT * FROM vPris WHERE va_id = ? AND ku_id = ?"), {key(va_id), ku_id});
+        for (int row = 0; row < rows.size(); ++row)
+            records.append(recordOf(rows, row, int(rows.columns().size())));
+        return records;
+    }
+    const db::Rows rows =
+        connection_.queryPrepared(productByNumberOrAlias, {key(an_id), ku_id, key(va_id), key(vr_id)});
+    const int productColumns = int(rows.columns().size()) - factColumns;
+    for (int row = 0; row < rows.size(); ++row) {
+        records.append(recordOf(rows, row, productColumns));
+        if (factHolds_ > 0)
+            remember({key(rows.value(row, QStringLiteral("VA_ID")).toString()),
+                      rows.value(row, productColumns).toInt() != 0,
+                      rows.value(row, productColumns + 1).toInt() != 0,
+                      rows.value(row, productColumns + 2).toInt() != 0});
+    }
     return records;
 }
 
 ProductStanding ShopCatalogue::StandingOf(const QString& Va_Id)
 {
+    if (const LookupFacts* facts = factsOf(Va_Id))
+        return {true, facts->upsell};
     const db::Rows rows = connection_.queryPrepared(
         QStringLiteral(
             "SELECT CASE WHEN EXISTS (SELECT 1 FROM MERSALGVARE WHERE MSV_VA_ID = ?) THEN 1 ELSE 0 "
@@ -118,6 +163,8 @@ QVariant ShopCatalogue::GetCustomerValue(qint64 Ku_Id, const QString& Column)
 Percent ShopCatalogue::GetDiscountFromDiscountMatrix(qint64 CustomerId, qint64 CustomerGroupId,
                                                      bool RetailPrice, const QString& ProductID, Quantity Qty)
 {
+    if (const LookupFacts* facts = factsOf(ProductID); facts && !facts->inDiscountMatrix)
+        return Percent();
     const QString select = QStringLiteral("SELECT rm.RM_KUNPAAORDPRIS, rm.RM_RABATT FROM RABATTMATRISE rm "
                                           "JOIN VARE v ON v.VA_VGR_ID = rm.RM_VGR_ID ");
     const db::Rows rows =
@@ -145,6 +192,8 @@ Percent ShopCatalogue::GetDiscountFromDiscountMatrix(qint64 CustomerId, qint64 C
 
 QList<ComponentRow> ShopCatalogue::ReadComponents(const QString& ProductID)
 {
+    if (const LookupFacts* facts = factsOf(ProductID); facts && !facts->hasComponents)
+        return {};
     const db::Rows rows = connection_.queryPrepared(
         QStringLiteral("SELECT d.DV_DELVARE_VA_ID, d.DV_PRIS, d.DV_ANTALL, d.DV_UTSKRIFTSREGEL, v.VA_NAVN, "
                        "v.VA_MVASATS, m.MVA_SATS FROM DELVARE d JOIN VARE v ON v.VA_ID = d.DV_DELVARE_VA_ID "

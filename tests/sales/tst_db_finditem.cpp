@@ -79,7 +79,16 @@ private Q_SLOTS:
              "('123456789', 'Kort nummer', 10, 10, 25), ('P1', 'Pute', 100, 100, 25), "
              "('K', 'Kurv', 500, 500, 25), ('A', 'Eple', 1, 1, 25), ('B', 'Banan', 1, 1, 25), "
              "('C', 'Ring C', 10, 10, 25), ('D', 'Ring D', 10, 10, 25)");
-        exec("INSERT INTO VAREALIAS (VR_VA_ID, VR_ID) VALUES ('P1', 'ALIAS1')");
+        exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
+             "('M2', 'Melk lett', 20, 20, 15), ('M1', 'Melk hel', 21, 21, 15)");
+        exec("INSERT INTO VAREALIAS (VR_VA_ID, VR_ID) VALUES ('P1', 'ALIAS1'), ('M2', 'MELK'), ('M1', "
+             "'MELK')");
+        exec("INSERT INTO VAREGRP (VGR_ID, VGR_NAVN) VALUES ('G1', 'Tekstil'), ('G2', 'Mat')");
+        exec("INSERT INTO KUNDEGRUPPE (KG_ID, KG_NAVN) VALUES (7, 'Storkunde')");
+        exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS, VA_VGR_ID, VA_MAKSRABATT) "
+             "VALUES ('T', 'Teppe', 200, 200, 25, 'G1', 50), ('U', 'Ull', 200, 200, 25, 'G2', 50)");
+        exec("INSERT INTO RABATTMATRISE (RM_KG_ID, RM_VGR_ID, RM_FRA, RM_TIL, RM_RABATT, RM_KUNPAAORDPRIS) "
+             "VALUES (7, 'G1', 2, 5, 10, 0)");
         exec("INSERT INTO PRIS (PS_VA_ID, PS_PI_ID, PS_PRISEN) VALUES ('P1', 2, 80)");
         exec("INSERT INTO DELVARE (DV_HOVED_VA_ID, DV_DELVARE_VA_ID, DV_ANTALL, DV_PRIS) VALUES "
              "('K', 'A', 2, 80), ('K', 'B', 1, NULL), ('C', 'D', 1, NULL), ('D', 'C', 1, NULL)");
@@ -208,6 +217,58 @@ private Q_SLOTS:
         exec("DELETE FROM MERSALGVARE");
         QCOMPARE(shop.ordre->memOrdrelinje.recordCount(), 1);
         QCOMPARE(shop.ordre->memOrdrelinje.asBoolean("Ol_Mersalg"), upsell);
+    }
+
+    // With the chooser off the first of several products is sold: the lowest product number.
+    void sharedAliasSellsTheLowestProductNumber()
+    {
+        FindItemShop shop(connection(), LookupSettings());
+        shop.find->Find("melk");
+        QCOMPARE(shop.ordre->memOrdrelinje.recordCount(), 1);
+        QCOMPARE(shop.ordre->memOrdrelinje.asString("Ol_Va_Id"), QString("M1"));
+        QCOMPARE(shop.catalogue.FindProducts("MELK", "MELK", 1, "#").first().text("VA_ID"), QString("M1"));
+    }
+
+    // What the lookup read about the product answers its own scan only; later questions read the tables.
+    void upsellMarkIsReadAgainAfterTheScan()
+    {
+        exec("INSERT INTO MERSALGVARE (MSV_VA_ID) VALUES ('B')");
+        FindItemShop shop(connection(), LookupSettings());
+        shop.find->Find("B");
+        exec("DELETE FROM MERSALGVARE");
+        QVERIFY(shop.ordre->memOrdrelinje.asBoolean("Ol_Mersalg"));
+        QVERIFY(!shop.catalogue.StandingOf("B").upsell);
+        QVERIFY(shop.catalogue.StandingOf("B").exists);
+        // The lookup's own columns are none of the product's.
+        QVERIFY(shop.catalogue.FindProducts("B", "B", 1, "#").first().value("LU_MERSALG").isNull());
+    }
+
+    void discountMatrixOfTheCustomerGroup_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<qint64>("qty");
+        QTest::addColumn<qint64>("discountPercent");
+        QTest::newRow("below the lowest quantity") << "T" << qint64(1) << qint64(0);
+        QTest::newRow("at the lowest quantity") << "T" << qint64(2) << qint64(10);
+        QTest::newRow("at the highest quantity") << "T" << qint64(5) << qint64(10);
+        QTest::newRow("above the highest quantity") << "T" << qint64(6) << qint64(0);
+        QTest::newRow("group without a matrix") << "U" << qint64(3) << qint64(0);
+    }
+
+    void discountMatrixOfTheCustomerGroup()
+    {
+        QFETCH(QString, code);
+        QFETCH(qint64, qty);
+        QFETCH(qint64, discountPercent);
+        FindItemShop shop(connection(), LookupSettings());
+        shop.ordre->memOrdre.edit();
+        shop.ordre->memOrdre.setValue("Or_Kg_Id", 7);
+        shop.ordre->memOrdre.post();
+        shop.screen.keypad = Quantity::fromUnits(qty);
+        shop.find->Find(code);
+        QCOMPARE(shop.ordre->memOrdrelinje.asPercent("Ol_Rabatt"), Percent::fromWhole(discountPercent));
+        QCOMPARE(shop.catalogue.GetDiscountFromDiscountMatrix(1, 7, false, code, Quantity::fromUnits(qty)),
+                 Percent::fromWhole(discountPercent));
     }
 
     void priceViewIsUsedWhereItExists()
