@@ -1,8 +1,9 @@
 // Scan to line through the real sales window, offscreen, against a shop database of 100 000 products: the
 // code scanned until the line is on the repainted screen (lookup, line, totals, journal, repaint), p50 and
-// p95 over 1 000 scans in sales of ten lines each, beside a bare prepared SELECT of the product's row. On
-// SQLite it also counts the commits of the scans that wait for the disk. SQLite unless LUMORA_TEST_DB says
-// otherwise.
+// p95 over 1 000 scans in sales of ten lines each, beside a bare prepared SELECT of the product's row and a
+// bare durable commit of one small row on the same database. The repaint (the events the scan left) is
+// also shown on its own. On SQLite it also counts the commits of the scans that wait for the disk. SQLite
+// unless LUMORA_TEST_DB says otherwise.
 #include "../tests/sales/window/SaleWindowRig.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
     CommitCounter commits(c);
     qint64 durableCommits = 0;
     QList<qint64> scans;
+    QList<qint64> repaints;
     QElapsedTimer timer;
     for (int scan = 0; scan < kScans + kLinesPerSale; ++scan) {
         const QString code = scannedProduct(scan);
@@ -133,11 +135,13 @@ int main(int argc, char** argv)
         commits.reset();
         timer.start();
         rig.window->codeScanned(code);
+        const qint64 scanned = timer.nsecsElapsed();
         QCoreApplication::processEvents();
         const qint64 elapsed = timer.nsecsElapsed();
         // The first sale warms up.
         if (scan >= kLinesPerSale) {
             scans.append(elapsed);
+            repaints.append(elapsed - scanned);
             durableCommits += commits.durable();
         }
         if (scan % kLinesPerSale == kLinesPerSale - 1) {
@@ -162,13 +166,28 @@ int main(int argc, char** argv)
         selects.append(timer.nsecsElapsed());
     }
 
+    QList<qint64> bareCommits;
+    c.execBatch(QStringLiteral("CREATE TABLE BENCH_COMMIT (BC_N INTEGER)"));
+    for (int n = 0; n < kScans; ++n) {
+        timer.start();
+        c.beginTransaction();
+        c.exec(QStringLiteral("INSERT INTO BENCH_COMMIT (BC_N) VALUES (?)"), {n});
+        c.commit();
+        bareCommits.append(timer.nsecsElapsed());
+    }
+
     const Percentiles scan = percentiles(scans);
+    const Percentiles repaint = percentiles(repaints);
     const Percentiles bare = percentiles(selects);
+    const Percentiles commit = percentiles(bareCommits);
     std::printf("%-44s %10s %10s\n", "work", "p50", "p95");
     std::printf("%-44s %8.2f ms %7.2f ms\n", "scan to line (100 000 products, 1 000 scans)", scan.p50 / 1e6,
                 scan.p95 / 1e6);
+    std::printf("%-44s %8.2f ms %7.2f ms\n", "  of which the repaint", repaint.p50 / 1e6, repaint.p95 / 1e6);
     std::printf("%-44s %8.1f us %7.1f us\n", "bare prepared select of the product", bare.p50 / 1e3,
                 bare.p95 / 1e3);
+    std::printf("%-44s %8.1f us %7.1f us\n", "bare durable commit of one row", commit.p50 / 1e3,
+                commit.p95 / 1e3);
     if (commits.counting())
         std::printf("%-44s %10.2f\n", "durable commits per scan", double(durableCommits) / kScans);
     return 0;
