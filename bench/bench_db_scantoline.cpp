@@ -1,8 +1,10 @@
 // Scan to line through the real sales window, offscreen, against a shop database of 100 000 products: the
 // code scanned until the line is on the repainted screen (lookup, line, totals, journal, repaint), p50 and
-// p95 over 1 000 scans in sales of ten lines each, beside a bare prepared SELECT of the product's row. On
-// SQLite it also counts the commits of the scans that wait for the disk. SQLite unless LUMORA_TEST_DB says
-// otherwise.
+// p95 over 1 000 scans in sales of ten lines each, beside a bare prepared SELECT of the product's row and a
+// bare durable commit of one small row on the same database. The repaint (the events the scan left) is
+// also shown on its own, and the main thread's CPU time per scan, which a loaded machine disturbs less. On
+// SQLite it also counts the commits of the scans that wait for the disk. SQLite
+// unless LUMORA_TEST_DB says otherwise.
 #include "../tests/sales/window/SaleWindowRig.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -42,6 +45,13 @@ void fillShop(db::Connection& c)
                {productNumber(n), QStringLiteral("Vare %1").arg(n), 10 + n % 90, 10 + n % 90});
     c.commit();
     c.execBatch(QStringLiteral("ANALYZE"));
+}
+
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 struct Percentiles
@@ -122,6 +132,8 @@ int main(int argc, char** argv)
     CommitCounter commits(c);
     qint64 durableCommits = 0;
     QList<qint64> scans;
+    QList<qint64> repaints;
+    QList<qint64> cpu;
     QElapsedTimer timer;
     for (int scan = 0; scan < kScans + kLinesPerSale; ++scan) {
         const QString code = scannedProduct(scan);
@@ -131,13 +143,17 @@ int main(int argc, char** argv)
             return 1;
         }
         commits.reset();
+        const qint64 cpuBefore = threadCpuNanoseconds();
         timer.start();
         rig.window->codeScanned(code);
+        const qint64 scanned = timer.nsecsElapsed();
         QCoreApplication::processEvents();
         const qint64 elapsed = timer.nsecsElapsed();
         // The first sale warms up.
         if (scan >= kLinesPerSale) {
             scans.append(elapsed);
+            repaints.append(elapsed - scanned);
+            cpu.append(threadCpuNanoseconds() - cpuBefore);
             durableCommits += commits.durable();
         }
         if (scan % kLinesPerSale == kLinesPerSale - 1) {
@@ -162,13 +178,31 @@ int main(int argc, char** argv)
         selects.append(timer.nsecsElapsed());
     }
 
+    QList<qint64> bareCommits;
+    c.execBatch(QStringLiteral("CREATE TABLE BENCH_COMMIT (BC_N INTEGER)"));
+    for (int n = 0; n < kScans; ++n) {
+        timer.start();
+        c.beginTransaction();
+        c.exec(QStringLiteral("INSERT INTO BENCH_COMMIT (BC_N) VALUES (?)"), {n});
+        c.commit();
+        bareCommits.append(timer.nsecsElapsed());
+    }
+
     const Percentiles scan = percentiles(scans);
+    const Percentiles repaint = percentiles(repaints);
+    const Percentiles scanCpu = percentiles(cpu);
     const Percentiles bare = percentiles(selects);
+    const Percentiles commit = percentiles(bareCommits);
     std::printf("%-44s %10s %10s\n", "work", "p50", "p95");
     std::printf("%-44s %8.2f ms %7.2f ms\n", "scan to line (100 000 products, 1 000 scans)", scan.p50 / 1e6,
                 scan.p95 / 1e6);
+    std::printf("%-44s %8.2f ms %7.2f ms\n", "  of which the repaint", repaint.p50 / 1e6, repaint.p95 / 1e6);
+    std::printf("%-44s %8.2f ms %7.2f ms\n", "  main thread's CPU per scan", scanCpu.p50 / 1e6,
+                scanCpu.p95 / 1e6);
     std::printf("%-44s %8.1f us %7.1f us\n", "bare prepared select of the product", bare.p50 / 1e3,
                 bare.p95 / 1e3);
+    std::printf("%-44s %8.1f us %7.1f us\n", "bare durable commit of one row", commit.p50 / 1e3,
+                commit.p95 / 1e3);
     if (commits.counting())
         std::printf("%-44s %10.2f\n", "durable commits per scan", double(durableCommits) / kScans);
     return 0;

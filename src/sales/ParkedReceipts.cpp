@@ -30,8 +30,10 @@ ParkedReceipts::ParkedReceipts(db::Connection& connection)
 
 int ParkedReceipts::GetParkedOrderCount()
 {
+    // Asked again on every scan, whether the receipt may be parked.
     return connection_
-        .query(QStringLiteral("SELECT COUNT(*) FROM PARKERTORDRE WHERE POR_TABELLNAVN = 'memOrdre'"))
+        .queryPrepared(QStringLiteral("SELECT COUNT(*) FROM PARKERTORDRE WHERE POR_TABELLNAVN = 'memOrdre'"),
+                       {})
         .value(0, 0)
         .toInt();
 }

@@ -237,13 +237,14 @@ void TLogg::WriteEvent()
     // The number and its event commit together: one durable commit, and no number without its event.
     db::Transaction event(connection_);
     const qint64 id = db::NumberSeries(connection_).GetID(QStringLiteral("LO_ID"));
-    connection_.exec(
-        QStringLiteral("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_MERKNADER, "
-                       "LO_XZR_ID, LO_OR_ID) VALUES (?, ?, ?, %1, ?, ?, ?)")
-            .arg(connection_.dialect().now()),
-        {id, employee, int(fLo_Lt_Id) + 1,
-         remark.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(remark),
-         nullableNumber(fXZR_Id), nullableNumber(fLo_Or_Id)});
+    // Kept prepared on the connection: every scanned line writes one.
+    connection_.runTogether(
+        {{QStringLiteral("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_MERKNADER, "
+                         "LO_XZR_ID, LO_OR_ID) VALUES (?, ?, ?, %1, ?, ?, ?)")
+              .arg(connection_.dialect().now()),
+          {id, employee, int(fLo_Lt_Id) + 1,
+           remark.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(remark),
+           nullableNumber(fXZR_Id), nullableNumber(fLo_Or_Id)}}});
     event.commit();
     db::CheckAndReportADOError(connection_, false);
 }

@@ -85,7 +85,9 @@ bool AnIdExists(const QString& anId, db::Connection& connection)
 
 bool AnsattExists(const QString& anId, db::Connection& connection)
 {
-    return connection.query(QStringLiteral("SELECT COUNT(*) AS Antall FROM ANSATT WHERE AN_ID = ?"), {anId})
+    // Asked for every journal event, each scanned line's among them.
+    return connection
+               .queryPrepared(QStringLiteral("SELECT COUNT(*) AS Antall FROM ANSATT WHERE AN_ID = ?"), {anId})
                .first(QStringLiteral("Antall"))
                .toInt() > 0;
 }

@@ -34,6 +34,17 @@ int dataLinkSeconds(const DataLink& link, const QString& key)
     return ok && seconds > 0 ? seconds : 0;
 }
 
+// A statement inside a transaction keeps the pages it changes in a statement journal. By default SQLite
+// holds that journal in one 64 KiB block, taken from the heap and given back on every such statement (each
+// number drawn, each journal event), and the heap hands it to the system and asks for it again each time.
+// In small pieces that stay in memory the journal costs a copy only. Set once, before SQLite starts.
+void keepStatementJournalsInMemory()
+{
+    [[maybe_unused]] static const bool configured = [] {
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1) == SQLITE_OK;
+    }();
+}
+
 QString uniqueConnectionName()
 {
     static std::atomic<quint64> counter{0};
@@ -223,6 +234,7 @@ void Connection::openDatabase()
             : QSqlDatabase::addDatabase(
                   engine_ == Engine::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), name_);
     if (engine_ == Engine::SQLite) {
+        keepStatementJournalsInMemory();
         const QString file = link_.sqliteFile();
         if (file.isEmpty())
             throw DatabaseError(

@@ -1142,7 +1142,7 @@ void SalesScreen::SetDiscountMessageBlinking(bool on)
 void SalesScreen::TotalHasChanged()
 {
     if (window_)
-        window_->Refresh();
+        window_->ShowTotal();
 }
 
 void SalesScreen::AddToNotFoundList(const QString& code)

@@ -79,6 +79,8 @@ public:
     virtual void SetHintBlinking(bool on) = 0;
     // The actions, panels and totals changed.
     virtual void Refresh() = 0;
+    // The receipt's total changed; the rest follows with the next Refresh.
+    virtual void ShowTotal() { Refresh(); }
     virtual void SetScreenEnabled(bool enabled) = 0;
     virtual void CloseScreen() = 0;
     // Panel 2 of the status bar: the sale's customer, red and bold in stock-count mode.

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QIdentityProxyModel>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -483,6 +485,8 @@ void TfrmOrdre::applyRestaurantLayout()
         QToolButton* button = actionButton(actions_.value(QString::fromLatin1(action)));
         button->setObjectName(QString::fromLatin1(name));
         row->addWidget(button);
+        if (qstrcmp(name, "bbtnPark") == 0)
+            takeAwayButton_ = button;
     }
     row->addStretch();
     auto* linesColumn = new QVBoxLayout;
@@ -540,6 +544,7 @@ void TfrmOrdre::applyMemberButton()
     if (!shown)
         return;
     bbtnMedlem->setText(QStringLiteral("Medlem"));
+    memberIconOn_.reset();
     const QString fileName =
         screen_->ini().ReadString(QStringLiteral("Oculos"), QStringLiteral("MainIconFileName"), QString());
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
@@ -619,8 +624,41 @@ void TfrmOrdre::SetHintBlinking(bool on)
     discountBlink_->SetDiscountMessageVisible(on);
 }
 
+void TfrmOrdre::ShowTotal()
+{
+    showTotalText();
+    if (refreshDue_)
+        return;
+    refreshDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (refreshDue_)
+            Refresh();
+    });
+}
+
+void TfrmOrdre::showTotalText()
+{
+    const db::MemTable& head = screen_->ordre().memOrdre;
+    const Money total = head.isEmpty() ? Money() : head.asMoney(QStringLiteral("Or_TotalInklMva"));
+    lblTotal->setText(QStringLiteral("Totalt: %1").arg(total.toString(locale(), 2)));
+}
+
+// Selecting the row it already shows would lay the grid out and repaint it again for nothing.
+void TfrmOrdre::selectCurrentLine()
+{
+    const int current = screen_->ordre().memOrdrelinje.recNo();
+    if (current < 0 || current >= lines_->rowCount())
+        return;
+    const QItemSelectionModel* selection = grdOrdrelinje->selectionModel();
+    if (grdOrdrelinje->currentIndex().row() == current && selection->isRowSelected(current) &&
+        selection->selectedRows().size() == 1)
+        return;
+    grdOrdrelinje->selectRow(current);
+}
+
 void TfrmOrdre::Refresh()
 {
+    refreshDue_ = false;
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         const SalesActionRow& row = screen_->actions()[it.key()];
         it.value()->setText(row.caption);
@@ -641,16 +679,20 @@ void TfrmOrdre::Refresh()
     btnPricePerCurrency2->setVisible(pricePerCurrency->isVisible());
     btnPricePerCurrency2->setEnabled(pricePerCurrency->isEnabled());
     // In the restaurant layout take-away gives way to a back-office order action.
-    if (auto* takeAway = findChild<QToolButton*>(QStringLiteral("bbtnPark")))
-        takeAway->setVisible(takeAway->defaultAction()->isVisible() &&
-                             !actions_.value(QStringLiteral("actiOpprettBongFraLumoraOrdre"))->isVisible() &&
-                             !actions_.value(QStringLiteral("actiBetalLumoraOrdre"))->isVisible());
+    if (takeAwayButton_)
+        takeAwayButton_->setVisible(
+            takeAwayButton_->defaultAction()->isVisible() &&
+            !actions_.value(QStringLiteral("actiOpprettBongFraLumoraOrdre"))->isVisible() &&
+            !actions_.value(QStringLiteral("actiBetalLumoraOrdre"))->isVisible());
     discountButtons_->Refresh();
     // Take-away on: its button in the restaurant layout shows "checked".
-    actions_.value(QStringLiteral("actiTakeAway"))
-        ->setIcon(screen_->TakeAwayOn() ? QIcon(QStringLiteral(":/BITMAP/checked")) : QIcon());
-    if (auto* takeAway = findChild<QToolButton*>(QStringLiteral("bbtnPark")))
-        takeAway->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (const bool on = screen_->TakeAwayOn(); takeAwayIconOn_ != on) {
+        actions_.value(QStringLiteral("actiTakeAway"))
+            ->setIcon(on ? QIcon(QStringLiteral(":/BITMAP/checked")) : QIcon());
+        takeAwayIconOn_ = on;
+    }
+    if (takeAwayButton_)
+        takeAwayButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     sBtnReturn->setChecked(screen_->returnDown);
     QPalette returnPalette = sBtnReturn->palette();
     returnPalette.setColor(QPalette::ButtonText, screen_->returnDown ? Qt::red : Qt::black);
@@ -668,19 +710,16 @@ void TfrmOrdre::Refresh()
     applyModeView();
     bbtnMedlem->setVisible(screen_->MemberButtonVisible());
     // The member mark: a member of the customer club is on the sale; a shop's own icon stays.
-    if (!bbtnMedlem->text().isEmpty())
-        bbtnMedlem->setIcon(screen_->offers().members().BemberMemberId().isEmpty()
-                                ? QIcon()
-                                : style()->standardIcon(QStyle::SP_DialogYesButton));
+    if (const bool member = !screen_->offers().members().BemberMemberId().isEmpty();
+        !bbtnMedlem->text().isEmpty() && memberIconOn_ != member) {
+        bbtnMedlem->setIcon(member ? style()->standardIcon(QStyle::SP_DialogYesButton) : QIcon());
+        memberIconOn_ = member;
+    }
     bbtnMedlem->setEnabled(screen_->MemberButtonEnabled());
     btnKuponger->setVisible(screen_->MemberButtonVisible());
     btnKuponger->setEnabled(screen_->CouponButtonEnabled());
-    const db::MemTable& head = screen_->ordre().memOrdre;
-    const Money total = head.isEmpty() ? Money() : head.asMoney(QStringLiteral("Or_TotalInklMva"));
-    lblTotal->setText(QStringLiteral("Totalt: %1").arg(total.toString(locale(), 2)));
-    const int current = screen_->ordre().memOrdrelinje.recNo();
-    if (current >= 0 && current < lines_->rowCount())
-        grdOrdrelinje->selectRow(current);
+    showTotalText();
+    selectCurrentLine();
 }
 
 void TfrmOrdre::SetScreenEnabled(bool enabled)

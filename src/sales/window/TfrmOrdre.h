@@ -3,6 +3,7 @@
 #include "sales/window/SalesScreen.h"
 
 #include <functional>
+#include <optional>
 #include <QHash>
 #include <QWidget>
 
@@ -47,6 +48,9 @@ public:
     void ShowCardBalance(const QString& text);
     void SetHintBlinking(bool on) override;
     void Refresh() override;
+    // The total at once; the rest of the window with the refresh that ends the clerk's operation, or else
+    // before the events that follow.
+    void ShowTotal() override;
     void SetScreenEnabled(bool enabled) override;
     void CloseScreen() override;
     void ShowCustomer(const QString& text, bool stockCount) override;
@@ -75,6 +79,8 @@ private:
     void applyMemberButton();
     void sagioReaderClicked(int reader);
     void applyModeView();
+    void showTotalText();
+    void selectCurrentLine();
 
     std::unique_ptr<SalesScreen> screen_;
     QHash<QString, QAction*> actions_;
@@ -109,6 +115,13 @@ private:
     QList<QToolButton*> actionButtons_;
     // "Pris i valuta" among the receipt's buttons, on the receipt's total.
     QToolButton* btnPricePerCurrency2 = nullptr;
+    // Take-away's button where the restaurant layout placed it below the lines; none elsewhere.
+    QToolButton* takeAwayButton_ = nullptr;
+    // What the icons show, so that a refresh sets one (and repaints its buttons) only when it changes.
+    std::optional<bool> takeAwayIconOn_;
+    std::optional<bool> memberIconOn_;
+    // A total was shown and the rest of the window has not followed yet.
+    bool refreshDue_ = false;
     // The layout is made once per window; a window that serves one receipt after another keeps it.
     bool laidOut_ = false;
     // The screen's own close, after its receipt was saved, parked or cancelled.

@@ -4,6 +4,7 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -66,6 +67,32 @@ private Q_SLOTS:
         QCOMPARE(rig.lineValue(1, "Ol_Antall").value<Quantity>(), Quantity::fromUnits(1));
         QCOMPARE(rig.total(), Money::fromUnits(350));
         QCOMPARE(keypadKey(rig, "btnAntall")->text(), QStringLiteral("Antall 1,00"));
+        QCOMPARE(rig.prompter.problems(), QString());
+    }
+
+    // A total changed by a rule outside the clerk's operation shows at once; the rest of the window (here the
+    // grid's current line) follows before the next events, without a refresh of its own.
+    void aTotalChangedOutsideAnOperationShowsAtOnceAndTheWindowFollows()
+    {
+        SaleWindowRig rig(database_->connection(), database_->folder(), {});
+        QVERIFY(rig.window->open());
+        rig.type(QStringLiteral("8301"));
+        rig.type(QStringLiteral("8302"));
+        auto* grid = rig.window->findChild<QTableView*>(QStringLiteral("grdOrdrelinje"));
+        auto* total = rig.window->findChild<QLabel*>(QStringLiteral("lblTotal"));
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(total->text(), QStringLiteral("Totalt: 150,00"));
+
+        rig.lines().first();
+        db::MemTable& head = rig.head();
+        head.edit();
+        head.setValue(QStringLiteral("Or_TotalInklMva"), QVariant::fromValue(Money::fromUnits(99)));
+        head.post();
+        QCOMPARE(total->text(), QStringLiteral("Totalt: 99,00"));
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(rig.prompter.problems(), QString());
     }
 
