@@ -12,6 +12,7 @@
 #include <memory>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -81,12 +82,22 @@ void resetPeakResident()
         clear.write("5");
 }
 
+// The rate by the clock on the wall beside the rate by this process's processor time: on PostgreSQL the
+// server's share of the work shows only in the first.
+void setWallRate(benchmark::State& state, int receipts, const QElapsedTimer& wall)
+{
+    state.counters["wall receipts/s"] =
+        double(receipts) * double(state.iterations()) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
 void ExportOfTheDay(benchmark::State& state)
 {
     const int receipts = int(state.range(0));
     TestDatabase& database = exportDatabase(receipts);
     ManualClock clock(QDateTime(QDate(2025, 3, 5), QTime(23, 0)));
     resetPeakResident();
+    QElapsedTimer wall;
+    wall.start();
     for (auto _ : state) {
         SaftExport saftExport(database.connection(), clock, database.folder());
         saftExport.WaitForNextSecond = [&clock] { clock.advanceSecs(1); };
@@ -95,6 +106,7 @@ void ExportOfTheDay(benchmark::State& state)
     }
     state.counters["receipts/s"] =
         benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
+    setWallRate(state, receipts, wall);
     state.counters["peak RSS kB"] = peakResidentKilobytes();
 }
 
@@ -102,6 +114,8 @@ void PlainQueryOfTheSameRows(benchmark::State& state)
 {
     const int receipts = int(state.range(0));
     db::Connection& c = exportDatabase(receipts).connection();
+    QElapsedTimer wall;
+    wall.start();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             c.query("SELECT COUNT(*) FROM ORDRE o JOIN ORDRELINJE l ON l.OL_OR_ID = o.OR_ID"));
@@ -113,6 +127,7 @@ void PlainQueryOfTheSameRows(benchmark::State& state)
     }
     state.counters["receipts/s"] =
         benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
+    setWallRate(state, receipts, wall);
 }
 
 } // namespace
