@@ -1,6 +1,7 @@
 // The SAF-T export of a day of 5 000 and of 50 000 receipts of 15 lines and 2 payments each: receipts per
 // second and the peak resident memory while the export runs, beside one plain query reading the same
-// receipt, line and payment rows. SQLite unless LUMORA_TEST_DB says otherwise.
+// receipt, line and payment rows, by processor time and by the wall clock. SQLite unless LUMORA_TEST_DB
+// says otherwise.
 #include "fiscal/SaftExport.h"
 #include "frame/db/Connection.h"
 #include "support/ManualClock.h"
@@ -57,6 +58,10 @@ TestDatabase& exportDatabase(int receipts)
                    {r, time, r});
         }
         c.commit();
+        // A shop's server has its statistics by the time a day is exported (the autovacuum gathers them as
+        // the day's rows come in); the day made here in one go has none until analysed.
+        if (c.engine() == db::Engine::PostgreSQL)
+            c.exec("ANALYZE");
         database = std::move(made);
     }
     return *database;

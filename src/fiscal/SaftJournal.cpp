@@ -281,9 +281,6 @@ void SaftJournal::CreateOrderSet()
             "(SELECT LO_OR_ID FROM LOGG WHERE LO_LT_ID = ?") +
             journalCondition_ + QStringLiteral(")"),
         QVariantList{OrderSavedType} + journalValues_);
-    // A temporary table has no statistics until it is analysed: without them a server plans the batches'
-    // joins as if each took a large share of the lines, and reads every line of the shop for each batch.
-    connection_.exec(QStringLiteral("ANALYZE saft_ordre"));
 }
 
 void SaftJournal::AddJournal(QXmlStreamWriter& writer, QByteArray& text, const std::function<void()>& written)
