@@ -382,20 +382,18 @@ void SaftJournal::addCashTransactions(QByteArray& text, const std::function<void
         "b "
         "ON b.BT_OR_ID = s.t_or_id JOIN BETALINGFORM f ON f.BF_ID = b.BT_BF_ID WHERE s.t_nr BETWEEN ? AND ? "
         "ORDER BY s.t_nr, b.BT_ID");
-    // A batch's three statements are the same every time: kept prepared, and sent together (on a server in
-    // one round trip).
+    // The batches' statements are the same every time: kept prepared.
     LineProducts products(connection_);
     QByteArray linesText;
     QByteArray paymentsText;
     for (qint64 first = 1;; first += BatchSize) {
         const QVariantList range{first, first + BatchSize - 1};
-        const QList<db::StatementOutcome> batch = connection_.runTogether(
-            {{receipts, QVariantList{CreditPaymentForm} + range}, {lines, range}, {payments, range}});
-        const db::Rows& receiptRows = batch.at(0).rows;
+        const db::Rows receiptRows =
+            connection_.queryPrepared(receipts, QVariantList{CreditPaymentForm} + range);
         if (receiptRows.isEmpty())
             return;
-        const db::Rows& lineRows = batch.at(1).rows;
-        const db::Rows& paymentRows = batch.at(2).rows;
+        const db::Rows lineRows = connection_.queryPrepared(lines, range);
+        const db::Rows paymentRows = connection_.queryPrepared(payments, range);
         const ReceiptColumns receiptColumn(receiptRows);
         const LineColumns lineColumn(lineRows);
         const PaymentColumns paymentColumn(paymentRows);
