@@ -1,6 +1,7 @@
 // The SAF-T export of a day of 5 000 and of 50 000 receipts of 15 lines and 2 payments each: receipts per
 // second and the peak resident memory while the export runs, beside one plain query reading the same
-// receipt, line and payment rows. SQLite unless LUMORA_TEST_DB says otherwise.
+// receipt, line and payment rows, by processor time and by the wall clock. SQLite unless LUMORA_TEST_DB
+// says otherwise.
 #include "fiscal/SaftExport.h"
 #include "frame/db/Connection.h"
 #include "support/ManualClock.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -56,6 +58,10 @@ TestDatabase& exportDatabase(int receipts)
                    {r, time, r});
         }
         c.commit();
+        // A shop's server has its statistics by the time a day is exported (the autovacuum gathers them as
+        // the day's rows come in); the day made here in one go has none until analysed.
+        if (c.engine() == db::Engine::PostgreSQL)
+            c.exec("ANALYZE");
         database = std::move(made);
     }
     return *database;
@@ -81,12 +87,22 @@ void resetPeakResident()
         clear.write("5");
 }
 
+// The rate by the clock on the wall beside the rate by this process's processor time: on PostgreSQL the
+// server's share of the work shows only in the first.
+void setWallRate(benchmark::State& state, int receipts, const QElapsedTimer& wall)
+{
+    state.counters["wall receipts/s"] =
+        double(receipts) * double(state.iterations()) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
 void ExportOfTheDay(benchmark::State& state)
 {
     const int receipts = int(state.range(0));
     TestDatabase& database = exportDatabase(receipts);
     ManualClock clock(QDateTime(QDate(2025, 3, 5), QTime(23, 0)));
     resetPeakResident();
+    QElapsedTimer wall;
+    wall.start();
     for (auto _ : state) {
         SaftExport saftExport(database.connection(), clock, database.folder());
         saftExport.WaitForNextSecond = [&clock] { clock.advanceSecs(1); };
@@ -95,6 +111,7 @@ void ExportOfTheDay(benchmark::State& state)
     }
     state.counters["receipts/s"] =
         benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
+    setWallRate(state, receipts, wall);
     state.counters["peak RSS kB"] = peakResidentKilobytes();
 }
 
@@ -102,6 +119,8 @@ void PlainQueryOfTheSameRows(benchmark::State& state)
 {
     const int receipts = int(state.range(0));
     db::Connection& c = exportDatabase(receipts).connection();
+    QElapsedTimer wall;
+    wall.start();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             c.query("SELECT COUNT(*) FROM ORDRE o JOIN ORDRELINJE l ON l.OL_OR_ID = o.OR_ID"));
@@ -113,6 +132,7 @@ void PlainQueryOfTheSameRows(benchmark::State& state)
     }
     state.counters["receipts/s"] =
         benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
+    setWallRate(state, receipts, wall);
 }
 
 } // namespace

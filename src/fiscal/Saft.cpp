@@ -75,16 +75,23 @@ QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const Q
         throw Exception(
             QStringLiteral("Kan ikke skrive SAF-T filen %1: %2").arg(fileName, file.errorString()));
     file.write("<?xml version=\"1.0\"?>\n");
-    // The writer fills a text that goes to the file a large piece at a time: written straight to the file,
-    // each of the millions of tags and values would cost a device write of its own.
-    QString pending;
-    const auto handOver = [&file, &pending](qsizetype atLeast) {
+    // The document goes to the file a large piece at a time: written straight to the file, each of the
+    // millions of tags and values would cost a device write of its own. The writer's text is moved onto
+    // the file's bytes before anything is appended there directly.
+    QString writerText;
+    QByteArray pending;
+    pending.reserve(2 * HandOverSize);
+    const auto handOver = [&file, &pending, &writerText](qsizetype atLeast) {
+        if (!writerText.isEmpty()) {
+            pending += writerText.toUtf8();
+            writerText.resize(0);
+        }
         if (pending.size() < atLeast)
             return;
-        file.write(pending.toUtf8());
+        file.write(pending);
         pending.resize(0);
     };
-    QXmlStreamWriter writer(&pending);
+    QXmlStreamWriter writer(&writerText);
     writer.setAutoFormatting(true);
     writer.writeNamespace(SaftSchema::Namespace, SaftSchema::Prefix);
 
@@ -95,6 +102,7 @@ QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const Q
     company.writeOpen(writer, QStringLiteral("location"));
     location.writeOpen(writer, QStringLiteral("cashregister"));
     CashRegisterOf(document_).writeOpen(writer);
+    handOver(HandOverSize);
     streamRegister(writer, pending, [&handOver] { handOver(HandOverSize); });
     writer.writeEndElement(); // cashregister
     writer.writeEndElement(); // location

@@ -33,14 +33,15 @@ public:
 
     // Writes the file under a name no earlier export has taken (waiting for the next second when needed)
     // and returns it. streamRegister writes the cash register's events and transactions inside its open
-    // element, through the writer or straight onto the text the writer fills, calling written() after each
-    // so that what is written moves on to the file. The file appears only once whole; a failure leaves none.
+    // element, through the writer or straight onto the UTF-8 text of the file, calling written() after each
+    // so that what is written moves on to the file (the writer's part first). The file appears only once
+    // whole; a failure leaves none.
     using RegisterStream =
-        std::function<void(QXmlStreamWriter& writer, QString& text, const std::function<void()>& written)>;
+        std::function<void(QXmlStreamWriter& writer, QByteArray& text, const std::function<void()>& written)>;
     QString SaveToFile(const QString& folder, const QDate& startDate, const QDate& endDate,
                        const QString& currency, const RegisterStream& streamRegister);
 
-    // Characters of the document held before they go to the file.
+    // Bytes of the document held before they go to the file.
     static constexpr qsizetype HandOverSize = 64 * 1024;
 
 private:

@@ -42,7 +42,7 @@ QString SaftExport::CreateSaftFile(const SaftPeriod& period)
         throw Exception(QStringLiteral("Kan ikke opprette mappen %1").arg(folder));
     return saft.SaveToFile(
         folder, period.startDate(firstRow), period.endDate(), shop.currency,
-        [&journal](QXmlStreamWriter& writer, QString& text, const std::function<void()>& written) {
+        [&journal](QXmlStreamWriter& writer, QByteArray& text, const std::function<void()>& written) {
             journal.AddJournal(writer, text, written);
         });
 }

@@ -1,6 +1,5 @@
 #include "fiscal/SaftJournal.h"
 
-#include "fiscal/ReceiptSignature.h"
 #include "fiscal/SaftBasicIds.h"
 #include "fiscal/SaftElement.h"
 #include "fiscal/SaftSchema.h"
@@ -24,14 +23,9 @@ const QString JournalTime = QStringLiteral("HH:mm:ss");
 constexpr qint64 HundredPercent = 100 * Percent::MicrosPerPercent;
 constexpr int TransactionDepth = 4; // below auditfile, company, location and cashregister
 
-QString amount(Money value)
+QByteArrayView debitOrCredit(Money value)
 {
-    return ReceiptSignature::FormatSaftAmount(value);
-}
-
-QString debitOrCredit(Money value)
-{
-    return value.roundedTo(2) <= Money() ? QStringLiteral("D") : QStringLiteral("C");
+    return value.roundedTo(2) <= Money() ? "D" : "C";
 }
 
 // Where a batch's columns stand, looked up by name once rather than for every value of every row.
@@ -112,6 +106,12 @@ private:
     QHash<QString, std::optional<QString>> ids_;
 };
 
+void appendEmployee(SaftTextWriter& out, const db::Rows& receipts, const ReceiptColumns& column, int row)
+{
+    if (const QVariant employee = receipts.value(row, column.employee); !employee.isNull())
+        out.element("empID", employee.toString());
+}
+
 // Quantity × price less the discount in percent, including VAT; exact to the millionth.
 Money lineAmountInclVat(const db::Rows& lines, const LineColumns& column, int row)
 {
@@ -134,11 +134,10 @@ struct LineTotals
 };
 
 // A receipt's lines, each product known to the shop, and what they come to.
-LineTotals appendLines(QString& text, const db::Rows& lines, const LineColumns& column,
+LineTotals appendLines(QByteArray& text, const db::Rows& lines, const LineColumns& column,
                        LineProducts& products, int& line, qint64 nr)
 {
-    static const QString ctLine = QStringLiteral("ctLine");
-    static const QString saleLine = SaftBasicIds::lineType(SaftBasicIds::SaleLine);
+    static const QByteArray saleLine = SaftBasicIds::lineType(SaftBasicIds::SaleLine).toUtf8();
     LineTotals totals;
     SaftTextWriter out(text, TransactionDepth + 1);
     for (; line < lines.size() && lines.value(line, column.nr).toLongLong() == nr; ++line) {
@@ -149,120 +148,106 @@ LineTotals appendLines(QString& text, const db::Rows& lines, const LineColumns& 
         const Money ex = lineAmountExclVat(lines, column, line, in);
         totals.inclVat += in;
         totals.exclVat += ex;
-        const QString olId = QString::number(lines.value(line, column.id).toLongLong());
-        out.open(ctLine);
-        out.element(QStringLiteral("nr"), olId);
-        out.element(QStringLiteral("lineID"), olId);
-        out.element(QStringLiteral("lineType"), saleLine);
-        out.element(QStringLiteral("artID"), *product);
-        out.element(QStringLiteral("qnt"), amount(Money::fromSqlValue(lines.value(line, column.quantity))));
-        out.element(QStringLiteral("lineAmntIn"), amount(in));
-        out.element(QStringLiteral("lineAmntEx"), amount(ex));
-        out.element(QStringLiteral("amntTp"), debitOrCredit(in));
-        out.close(ctLine);
+        const qint64 olId = lines.value(line, column.id).toLongLong();
+        out.open("ctLine");
+        out.number("nr", olId);
+        out.number("lineID", olId);
+        out.plain("lineType", saleLine);
+        out.element("artID", *product);
+        out.amount("qnt", Money::fromSqlValue(lines.value(line, column.quantity)));
+        out.amount("lineAmntIn", in);
+        out.amount("lineAmntEx", ex);
+        out.plain("amntTp", debitOrCredit(in));
+        out.close("ctLine");
     }
     return totals;
 }
 
 // The rounding of the total is the transaction's rounding (the last one given counts), the rest are
 // payments in their own currency.
-QString appendPayments(QString& text, const db::Rows& payments, const PaymentColumns& column, int& payment,
-                       qint64 nr, const QString& localCurrency)
+std::optional<Money> appendPayments(QByteArray& text, const db::Rows& payments, const PaymentColumns& column,
+                                    int& payment, qint64 nr, const QString& localCurrency)
 {
-    static const QString paymentTag = QStringLiteral("payment");
-    QString rounding;
+    std::optional<Money> rounding;
     SaftTextWriter out(text, TransactionDepth + 1);
     for (; payment < payments.size() && payments.value(payment, column.nr).toLongLong() == nr; ++payment) {
         const Money paid = Money::fromSqlValue(payments.value(payment, column.amount));
         const qint64 form = payments.value(payment, column.form).toLongLong();
         if (form == SaftJournal::RoundingPaymentForm) {
-            rounding = amount(paid);
+            rounding = paid;
             continue;
         }
-        out.open(paymentTag);
-        out.element(QStringLiteral("paymentType"), SaftBasicIds::paymentType(form));
+        out.open("payment");
+        out.element("paymentType", SaftBasicIds::paymentType(form));
         const QString currency = payments.value(payment, column.currency).toString().trimmed();
         if (currency.isEmpty()) {
-            out.element(QStringLiteral("paidAmnt"), amount(paid));
-            out.element(QStringLiteral("curCode"), localCurrency);
+            out.amount("paidAmnt", paid);
+            out.element("curCode", localCurrency);
         } else {
             Money rate = Money::fromSqlValue(payments.value(payment, column.rate));
             if (rate.isZero())
                 rate = Money::fromUnits(1);
-            out.element(QStringLiteral("paidAmnt"),
-                        amount(paid.multipliedByRatio(Money::MicrosPerUnit, rate.micros())));
-            out.element(QStringLiteral("curCode"), currency);
-            out.element(QStringLiteral("exchRt"), rate.toPlainString(6));
+            out.amount("paidAmnt", paid.multipliedByRatio(Money::MicrosPerUnit, rate.micros()));
+            out.element("curCode", currency);
+            out.element("exchRt", rate.toPlainString(6));
         }
         if (const QVariant reference = payments.value(payment, column.reference); !reference.isNull())
-            out.element(QStringLiteral("paymentRefID"), reference.toString());
-        out.close(paymentTag);
+            out.element("paymentRefID", reference.toString());
+        out.close("payment");
     }
     return rounding;
 }
 
-void appendCashTransaction(QString& text, const db::Rows& receipts, const ReceiptColumns& column, int row,
-                           const LineTotals& totals, const QString& linesText, const QString& rounding,
-                           const QString& paymentsText)
+void appendCashTransaction(QByteArray& text, const db::Rows& receipts, const ReceiptColumns& column, int row,
+                           const LineTotals& totals, const QByteArray& linesText,
+                           const std::optional<Money>& rounding, const QByteArray& paymentsText)
 {
-    static const QString transactionTag = QStringLiteral("cashtransaction");
-    const QString orId = QString::number(receipts.value(row, column.id).toLongLong());
+    static const QByteArray cashSale = SaftBasicIds::transactionType(SaftBasicIds::CashSale).toUtf8();
+    static const QByteArray creditSale = SaftBasicIds::transactionType(SaftBasicIds::CreditSale).toUtf8();
+    const qint64 orId = receipts.value(row, column.id).toLongLong();
     SaftTextWriter out(text, TransactionDepth);
-    out.open(transactionTag);
-    out.element(QStringLiteral("nr"), orId);
-    out.element(QStringLiteral("transID"), orId);
-    out.element(QStringLiteral("transType"),
-                SaftBasicIds::transactionType(receipts.value(row, column.credit).toInt() != 0
-                                                  ? SaftBasicIds::CreditSale
-                                                  : SaftBasicIds::CashSale));
+    out.open("cashtransaction");
+    out.number("nr", orId);
+    out.number("transID", orId);
+    out.plain("transType", receipts.value(row, column.credit).toInt() != 0 ? creditSale : cashSale);
 
     // What was signed stands in the file as it was signed, so the chain can be checked from the file; a
     // receipt saved before the chain kept those values falls back to its lines and its own time.
-    QString transDate;
-    QString transTime;
-    QString signedIn;
-    QString signedEx;
     if (!receipts.value(row, column.chained).isNull()) {
-        transDate = receipts.value(row, column.signedDate).toString();
-        transTime = receipts.value(row, column.signedTime).toString();
-        signedIn = receipts.value(row, column.signedInclVat).toString();
-        signedEx = receipts.value(row, column.signedExclVat).toString();
+        const QString signedIn = receipts.value(row, column.signedInclVat).toString();
+        out.element("transAmntIn", signedIn);
+        out.element("transAmntEx", receipts.value(row, column.signedExclVat).toString());
+        out.plain("amntTp", debitOrCredit(Money::parse(signedIn, QLocale::c())));
+        appendEmployee(out, receipts, column, row);
+        out.element("transDate", receipts.value(row, column.signedDate).toString());
+        out.element("transTime", receipts.value(row, column.signedTime).toString());
     } else {
         QDateTime time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKTFERDIG"));
         if (!time.isValid())
             time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKT"));
-        transDate = time.date().toString(JournalDate);
-        transTime = time.time().toString(JournalTime);
-        signedIn = amount(totals.inclVat);
-        signedEx = amount(totals.exclVat);
+        out.amount("transAmntIn", totals.inclVat);
+        out.amount("transAmntEx", totals.exclVat);
+        out.plain("amntTp", debitOrCredit(totals.inclVat));
+        appendEmployee(out, receipts, column, row);
+        out.element("transDate", time.date().toString(JournalDate));
+        out.element("transTime", time.time().toString(JournalTime));
     }
-    out.element(QStringLiteral("transAmntIn"), signedIn);
-    out.element(QStringLiteral("transAmntEx"), signedEx);
-    out.element(QStringLiteral("amntTp"), debitOrCredit(Money::parse(signedIn, QLocale::c())));
-    if (const QVariant employee = receipts.value(row, column.employee); !employee.isNull())
-        out.element(QStringLiteral("empID"), employee.toString());
-    out.element(QStringLiteral("transDate"), transDate);
-    out.element(QStringLiteral("transTime"), transTime);
     text += linesText;
-    if (!rounding.isNull()) {
-        static const QString roundingTag = QStringLiteral("rounding");
-        out.open(roundingTag);
-        out.element(QStringLiteral("roundingAmnt"), rounding);
-        out.close(roundingTag);
+    if (rounding) {
+        out.open("rounding");
+        out.amount("roundingAmnt", *rounding);
+        out.close("rounding");
     }
     text += paymentsText;
-    out.element(QStringLiteral("signature"), receipts.value(row, column.signature).toString());
-    out.element(QStringLiteral("keyVersion"), QStringLiteral("1"));
-    out.element(QStringLiteral("receiptNum"), QStringLiteral("1"));
-    out.element(QStringLiteral("receiptCopyNum"),
-                receipts.value(row, column.copyPrinted).isNull() ? QStringLiteral("0") : QStringLiteral("1"));
-    out.element(QStringLiteral("receiptProformaNum"), QStringLiteral("0"));
-    out.element(QStringLiteral("receiptDeliveryNum"), QStringLiteral("0"));
-    out.element(QStringLiteral("voidTransaction"), receipts.value(row, column.status).toInt() == 1
-                                                       ? QStringLiteral("true")
-                                                       : QStringLiteral("false"));
-    out.element(QStringLiteral("trainingID"), QStringLiteral("false"));
-    out.close(transactionTag);
+    out.element("signature", receipts.value(row, column.signature).toString());
+    out.plain("keyVersion", "1");
+    out.plain("receiptNum", "1");
+    out.plain("receiptCopyNum", receipts.value(row, column.copyPrinted).isNull() ? "0" : "1");
+    out.plain("receiptProformaNum", "0");
+    out.plain("receiptDeliveryNum", "0");
+    out.plain("voidTransaction", receipts.value(row, column.status).toInt() == 1 ? "true" : "false");
+    out.plain("trainingID", "false");
+    out.close("cashtransaction");
 }
 
 } // namespace
@@ -298,7 +283,7 @@ void SaftJournal::CreateOrderSet()
         QVariantList{OrderSavedType} + journalValues_);
 }
 
-void SaftJournal::AddJournal(QXmlStreamWriter& writer, QString& text, const std::function<void()>& written)
+void SaftJournal::AddJournal(QXmlStreamWriter& writer, QByteArray& text, const std::function<void()>& written)
 {
     addEvents(writer, written);
     addCashTransactions(text, written);
@@ -376,7 +361,7 @@ void SaftJournal::addEvent(QXmlStreamWriter& writer, const db::Rows& rows, int r
     event.write(writer);
 }
 
-void SaftJournal::addCashTransactions(QString& text, const std::function<void()>& written)
+void SaftJournal::addCashTransactions(QByteArray& text, const std::function<void()>& written)
 {
     const QString receipts = QStringLiteral(
         "SELECT s.t_nr, o.OR_ID, o.OR_STATUS, a.AN_ID AS EMP_ID, o.OR_TIDSPUNKT, o.OR_TIDSPUNKTFERDIG, "
@@ -399,8 +384,8 @@ void SaftJournal::addCashTransactions(QString& text, const std::function<void()>
         "ORDER BY s.t_nr, b.BT_ID");
     // The batches' statements are the same every time: kept prepared.
     LineProducts products(connection_);
-    QString linesText;
-    QString paymentsText;
+    QByteArray linesText;
+    QByteArray paymentsText;
     for (qint64 first = 1;; first += BatchSize) {
         const QVariantList range{first, first + BatchSize - 1};
         const db::Rows receiptRows =
@@ -416,10 +401,10 @@ void SaftJournal::addCashTransactions(QString& text, const std::function<void()>
         int payment = 0;
         for (int i = 0; i < receiptRows.size(); ++i) {
             const qint64 nr = receiptRows.value(i, receiptColumn.nr).toLongLong();
-            linesText.clear();
+            linesText.resize(0);
             const LineTotals totals = appendLines(linesText, lineRows, lineColumn, products, line, nr);
-            paymentsText.clear();
-            const QString rounding =
+            paymentsText.resize(0);
+            const std::optional<Money> rounding =
                 appendPayments(paymentsText, paymentRows, paymentColumn, payment, nr, localCurrency_);
             appendCashTransaction(text, receiptRows, receiptColumn, i, totals, linesText, rounding,
                                   paymentsText);

@@ -32,14 +32,14 @@ public:
     // the order their transactions are written.
     void CreateOrderSet();
 
-    // Events go through the writer, transactions straight onto the text it fills; written() is called
+    // Events go through the writer, transactions straight onto the file's UTF-8 text; written() is called
     // after each.
-    void AddJournal(QXmlStreamWriter& writer, QString& text, const std::function<void()>& written);
+    void AddJournal(QXmlStreamWriter& writer, QByteArray& text, const std::function<void()>& written);
 
 private:
     void addEvents(QXmlStreamWriter& writer, const std::function<void()>& written);
     void addEvent(QXmlStreamWriter& writer, const db::Rows& rows, int row);
-    void addCashTransactions(QString& text, const std::function<void()>& written);
+    void addCashTransactions(QByteArray& text, const std::function<void()>& written);
     void log(const QString& text) const;
 
     db::Connection& connection_;

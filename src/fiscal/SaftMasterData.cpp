@@ -29,18 +29,24 @@ void addBasic(SaftElement& basics, const QString& type, const QString& id, const
     basic.set(QStringLiteral("basicDesc"), description.trimmed());
 }
 
-// The distinct products the exported receipts' lines name, as a common table: the lines are many and the
-// names few, so they are told apart by their stored text, and only the few are then compared without
-// regard to case.
-QString lineProducts(const db::Connection& connection)
-{
-    return QStringLiteral(
-               "WITH line_products AS MATERIALIZED (SELECT DISTINCT %1 AS k FROM ORDRELINJE l JOIN "
-               "saft_ordre s ON s.t_or_id = l.OL_OR_ID) ")
-        .arg(connection.dialect().storedKey(QStringLiteral("l.OL_VA_ID")));
-}
-
 } // namespace
+
+// The distinct products the exported receipts' lines name, as a temporary table made once for the articles
+// and their groups: the lines are many and the names few, so they are told apart by their stored text, and
+// only the few are then compared without regard to case.
+const QString& SaftMasterData::lineProductsTable() const
+{
+    static const QString table = QStringLiteral("saft_line_products");
+    if (!lineProductsCollected_) {
+        connection_.exec(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+        connection_.exec(
+            QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT DISTINCT %2 AS k FROM ORDRELINJE l "
+                           "JOIN saft_ordre s ON s.t_or_id = l.OL_OR_ID")
+                .arg(table, connection_.dialect().storedKey(QStringLiteral("l.OL_VA_ID"))));
+        lineProductsCollected_ = true;
+    }
+    return table;
+}
 
 SaftShop SaftShop::read(db::Connection& connection)
 {
@@ -151,10 +157,9 @@ void SaftMasterData::AddEmployees(SaftElement& company) const
 void SaftMasterData::AddArticles(SaftElement& company) const
 {
     const db::Rows rows = connection_.query(
-        lineProducts(connection_) +
         QStringLiteral("SELECT VA_ID, VA_NAVN, VA_REG_TIDSPUNKT FROM VARE WHERE VA_ID %1 IN (SELECT k FROM "
-                       "line_products) ORDER BY VA_ID")
-            .arg(connection_.dialect().caseInsensitive()));
+                       "%2) ORDER BY VA_ID")
+            .arg(connection_.dialect().caseInsensitive(), lineProductsTable()));
     if (rows.isEmpty())
         return;
     SaftElement& articles = company.child(QStringLiteral("articles"));
@@ -173,11 +178,10 @@ void SaftMasterData::AddArticleGroupBasics(SaftElement& basics) const
     addBasic(basics, SaftBasicIds::ArticleGroupType, SaftBasicIds::NoArticleGroup, QStringLiteral("04014"),
              QStringLiteral("UTEN GRUPPE"));
     const db::Rows rows = connection_.query(
-        lineProducts(connection_) +
         QStringLiteral("SELECT VGR_ID, VGR_SAFT_CO_ID, VGR_NAVN FROM VAREGRP WHERE VGR_ID IN "
                        "(SELECT v.VA_VGR_ID FROM VARE v WHERE v.VA_ID %1 IN (SELECT k FROM "
-                       "line_products)) ORDER BY VGR_ID")
-            .arg(connection_.dialect().caseInsensitive()));
+                       "%2)) ORDER BY VGR_ID")
+            .arg(connection_.dialect().caseInsensitive(), lineProductsTable()));
     for (int i = 0; i < rows.size(); ++i)
         addBasic(basics, SaftBasicIds::ArticleGroupType, rows.value(i, QStringLiteral("VGR_ID")).toString(),
                  rows.value(i, QStringLiteral("VGR_SAFT_CO_ID")).toString(),

@@ -56,9 +56,11 @@ public:
 private:
     void fillIdentity(SaftElement& element) const;
     void fillAddress(SaftElement& address) const;
+    const QString& lineProductsTable() const;
 
     db::Connection& connection_;
     SaftShop shop_;
     QString journalCondition_;
     QVariantList journalValues_;
+    mutable bool lineProductsCollected_ = false;
 };

@@ -4,77 +4,179 @@
 #include "frame/Exception.h"
 
 #include <algorithm>
-#include <QStringBuilder>
+#include <cstring>
 
-SaftTextWriter::SaftTextWriter(QString& text, int depth)
+namespace {
+
+const QByteArray TextWriterPrefix = SaftSchema::Prefix.toUtf8();
+constexpr int MostBlanks = 128;
+
+// Room for n more bytes at the end of the text, returned for the caller to fill: the text is grown
+// millions of times in an export, each tag in one step.
+char* grownBy(QByteArray& text, qsizetype n)
+{
+    const qsizetype at = text.size();
+    text.resize(at + n);
+    return text.data() + at;
+}
+
+char* copied(char* to, QByteArrayView bytes)
+{
+    std::memcpy(to, bytes.data(), size_t(bytes.size()));
+    return to + bytes.size();
+}
+
+// The digits of a magnitude, written backwards from the end of the buffer; returns where they start.
+char* digitsBefore(char* end, quint64 magnitude)
+{
+    do {
+        *--end = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return end;
+}
+
+} // namespace
+
+SaftTextWriter::SaftTextWriter(QByteArray& text, int depth)
     : text_(text)
     , depth_(depth)
 {}
 
-// Each tag goes onto the text in one append: the text is grown millions of times in an export.
-void SaftTextWriter::open(const QString& name)
+char* SaftTextWriter::startTag(QByteArrayView name, qsizetype extra)
 {
-    text_ += indent() % QLatin1Char('<') % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1Char('>');
+    const qsizetype blanks = std::min(4 * depth_, MostBlanks);
+    char* to = grownBy(text_, 1 + blanks + 1 + TextWriterPrefix.size() + 1 + name.size() + extra);
+    *to++ = '\n';
+    std::memset(to, ' ', size_t(blanks));
+    to += blanks;
+    *to++ = '<';
+    to = copied(to, TextWriterPrefix);
+    *to++ = ':';
+    return copied(to, name);
+}
+
+char* SaftTextWriter::endTag(QByteArrayView name, qsizetype extra)
+{
+    char* to = grownBy(text_, 2 + TextWriterPrefix.size() + 1 + name.size() + 1 + extra);
+    *to++ = '<';
+    *to++ = '/';
+    to = copied(to, TextWriterPrefix);
+    *to++ = ':';
+    to = copied(to, name);
+    *to++ = '>';
+    return to;
+}
+
+void SaftTextWriter::open(QByteArrayView name)
+{
+    *startTag(name, 1) = '>';
     ++depth_;
 }
 
-void SaftTextWriter::close(const QString& name)
+void SaftTextWriter::close(QByteArrayView name)
 {
     --depth_;
-    text_ += indent() % QLatin1String("</") % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1Char('>');
+    const qsizetype blanks = std::min(4 * depth_, MostBlanks);
+    char* to = grownBy(text_, 1 + blanks);
+    *to++ = '\n';
+    std::memset(to, ' ', size_t(blanks));
+    endTag(name, 0);
 }
 
-void SaftTextWriter::element(const QString& name, const QString& value)
+void SaftTextWriter::element(QByteArrayView name, QStringView value)
 {
-    text_ += indent() % QLatin1Char('<') % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1Char('>');
+    *startTag(name, 1) = '>';
     escaped(value, name);
-    text_ += QLatin1String("</") % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1Char('>');
+    endTag(name, 0);
 }
 
-void SaftTextWriter::empty(const QString& name)
+void SaftTextWriter::plain(QByteArrayView name, QByteArrayView value)
 {
-    text_ += indent() % QLatin1Char('<') % SaftSchema::Prefix % QLatin1Char(':') % name % QLatin1String("/>");
+    char* to = startTag(name, 1 + value.size());
+    *to++ = '>';
+    copied(to, value);
+    endTag(name, 0);
 }
 
-QStringView SaftTextWriter::indent() const
+void SaftTextWriter::number(QByteArrayView name, qint64 value)
 {
-    static const QString blanks = QLatin1Char('\n') + QString(128, QLatin1Char(' '));
-    return QStringView(blanks).first(1 + std::min<qsizetype>(4 * depth_, blanks.size() - 1));
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* start = digitsBefore(end, value < 0 ? 0 - quint64(value) : quint64(value));
+    if (value < 0)
+        *--start = '-';
+    plain(name, QByteArrayView(start, end - start));
 }
 
-// The escapes of the document's writer; characters it refuses are refused here too.
-void SaftTextWriter::escaped(const QString& value, const QString& name)
+void SaftTextWriter::amount(QByteArrayView name, Money value)
 {
-    qsizetype plain = 0; // the start of the characters not appended yet
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char16_t c = value.at(i).unicode();
-        QLatin1String escape;
+    const qint64 cents = value.roundedTo(2).micros() / (Money::MicrosPerUnit / 100);
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    char* start = end;
+    *--start = char('0' + magnitude % 10);
+    *--start = char('0' + magnitude / 10 % 10);
+    *--start = '.';
+    start = digitsBefore(start, magnitude / 100);
+    if (cents < 0)
+        *--start = '-';
+    plain(name, QByteArrayView(start, end - start));
+}
+
+void SaftTextWriter::empty(QByteArrayView name)
+{
+    char* to = startTag(name, 2);
+    *to++ = '/';
+    *to = '>';
+}
+
+// The escapes of the document's writer; characters it refuses are refused here too. Plain ASCII, what
+// nearly every value is, is copied as it stands; the rest goes through the UTF-8 encoder.
+void SaftTextWriter::escaped(QStringView value, QByteArrayView name)
+{
+    qsizetype plainUpTo = 0;
+    while (plainUpTo < value.size()) {
+        const char16_t c = value[plainUpTo].unicode();
+        if (c >= 0x80 || c < 0x20 || c == u'<' || c == u'>' || c == u'&' || c == u'"')
+            break;
+        ++plainUpTo;
+    }
+    char* to = grownBy(text_, plainUpTo);
+    for (qsizetype i = 0; i < plainUpTo; ++i)
+        to[i] = char(value[i].unicode());
+    if (plainUpTo == value.size())
+        return;
+
+    QString rest;
+    rest.reserve(value.size() - plainUpTo);
+    for (qsizetype i = plainUpTo; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
         switch (c) {
         case u'<':
-            escape = QLatin1String("&lt;");
+            rest += QLatin1String("&lt;");
             break;
         case u'>':
-            escape = QLatin1String("&gt;");
+            rest += QLatin1String("&gt;");
             break;
         case u'&':
-            escape = QLatin1String("&amp;");
+            rest += QLatin1String("&amp;");
             break;
         case u'"':
-            escape = QLatin1String("&quot;");
+            rest += QLatin1String("&quot;");
             break;
         case u'\t':
         case u'\n':
         case u'\r':
-            continue;
+            rest += QChar(c);
+            break;
         default:
             if (c < 0x20 || c >= 0xfffe)
-                throw Exception(
-                    QStringLiteral("SAF-T: %1 har et tegn som ikke kan stå i en XML-fil").arg(name));
-            continue;
+                throw Exception(QStringLiteral("SAF-T: %1 har et tegn som ikke kan stå i en XML-fil")
+                                    .arg(QString::fromLatin1(name)));
+            rest += QChar(c);
         }
-        text_ += QStringView(value).sliced(plain, i - plain);
-        text_ += escape;
-        plain = i + 1;
     }
-    text_ += QStringView(value).sliced(plain);
+    text_ += rest.toUtf8();
 }

@@ -325,6 +325,10 @@ qint64 fromDouble(double value, Kind kind)
 {
     if (!std::isfinite(value))
         raise(ParseError::Invalid, QString::number(value), kind);
+    // A whole number well inside the range, what stored quantities and rates nearly always are, is its own
+    // shortest decimal form: no text needed.
+    if (std::abs(value) < 1e12 && value == std::trunc(value))
+        return multiply(qint64(value), powerOfTen(kind.scale));
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     const QString text = QString::fromLatin1(buffer, end - buffer);

@@ -5,6 +5,7 @@
 #include "support/main/TestMain.h"
 
 #include <functional>
+#include <limits>
 #include <QTest>
 #include <QXmlStreamWriter>
 
@@ -13,19 +14,22 @@ namespace {
 const QString TransactionPath = QStringLiteral("auditfile/company/location/cashregister/cashtransaction");
 
 // A register holding one transaction, written as the export writes the file: the transaction either by
-// the document's writer or appended as text onto what the writer fills.
-QString registerWith(const std::function<void(QXmlStreamWriter&, QString&)>& transaction)
+// the document's writer or appended as UTF-8 onto the file's bytes after what the writer wrote.
+QByteArray registerWith(const std::function<void(QXmlStreamWriter&, QByteArray&)>& transaction)
 {
     QString text;
+    QByteArray bytes;
     QXmlStreamWriter writer(&text);
     writer.setAutoFormatting(true);
     writer.writeNamespace(SaftSchema::Namespace, SaftSchema::Prefix);
     for (const char* name : {"auditfile", "company", "location", "cashregister"})
         writer.writeStartElement(SaftSchema::Namespace, QString::fromLatin1(name));
     writer.writeTextElement(SaftSchema::Namespace, QStringLiteral("registerID"), QStringLiteral("12_3"));
-    transaction(writer, text);
+    bytes += text.toUtf8();
+    text.clear();
+    transaction(writer, bytes);
     writer.writeEndDocument();
-    return text;
+    return bytes + text.toUtf8();
 }
 
 } // namespace
@@ -49,7 +53,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         // Two lines, an element that has no children and a value of each kind.
-        const auto byWriter = [&value](QXmlStreamWriter& writer, QString&) {
+        const auto byWriter = [&value](QXmlStreamWriter& writer, QByteArray&) {
             SaftElement transaction(TransactionPath);
             transaction.set(QStringLiteral("nr"), 7).set(QStringLiteral("transID"), 7);
             for (int line = 1; line <= 2; ++line)
@@ -59,23 +63,25 @@ private Q_SLOTS:
                     .set(QStringLiteral("artID"), value);
             transaction.child(QStringLiteral("rounding"));
             transaction.set(QStringLiteral("signature"), value);
+            transaction.set(QStringLiteral("transAmntIn"), QStringLiteral("-1234.50"));
             transaction.write(writer);
         };
-        const auto asText = [&value](QXmlStreamWriter&, QString& text) {
+        const auto asText = [&value](QXmlStreamWriter&, QByteArray& text) {
             SaftTextWriter out(text, 4);
-            out.open(QStringLiteral("cashtransaction"));
-            out.element(QStringLiteral("nr"), QStringLiteral("7"));
-            out.element(QStringLiteral("transID"), QStringLiteral("7"));
+            out.open("cashtransaction");
+            out.number("nr", 7);
+            out.plain("transID", "7");
+            out.amount("transAmntIn", Money::fromDecimal(-123450, 2));
             for (const char* line : {"1", "2"}) {
-                out.open(QStringLiteral("ctLine"));
-                out.element(QStringLiteral("nr"), QString::fromLatin1(line));
-                out.element(QStringLiteral("lineID"), QString::fromLatin1(line));
-                out.element(QStringLiteral("artID"), value);
-                out.close(QStringLiteral("ctLine"));
+                out.open("ctLine");
+                out.plain("nr", line);
+                out.plain("lineID", line);
+                out.element("artID", value);
+                out.close("ctLine");
             }
-            out.empty(QStringLiteral("rounding"));
-            out.element(QStringLiteral("signature"), value);
-            out.close(QStringLiteral("cashtransaction"));
+            out.empty("rounding");
+            out.element("signature", value);
+            out.close("cashtransaction");
         };
         QCOMPARE(registerWith(asText), registerWith(byWriter));
     }
@@ -90,14 +96,40 @@ private Q_SLOTS:
     void characterNoDocumentHoldsIsRefused()
     {
         QFETCH(QString, value);
-        QString text;
-        SaftTextWriter out(text, 4);
-        QVERIFY_THROWS_EXCEPTION(Exception, out.element(QStringLiteral("signature"), value));
+        QByteArray bytes;
+        SaftTextWriter out(bytes, 4);
+        QVERIFY_THROWS_EXCEPTION(Exception, out.element("signature", value));
         SaftElement transaction(TransactionPath);
         transaction.set(QStringLiteral("signature"), value);
+        QString text;
         QXmlStreamWriter writer(&text);
         transaction.write(writer);
         QVERIFY(writer.hasError());
+    }
+
+    // Amounts and numbers are written as the export's formatting of money and whole numbers writes them.
+    void numbersAreTheFormattersText_data()
+    {
+        QTest::addColumn<qint64>("micros");
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("rounds to zero from below") << qint64(-4999);
+        QTest::newRow("half a cent below zero") << qint64(-5000);
+        QTest::newRow("half a cent") << qint64(5000);
+        QTest::newRow("whole units") << qint64(1085000000);
+        QTest::newRow("negative with decimals") << qint64(-400000);
+        QTest::newRow("largest amount") << std::numeric_limits<qint64>::max() - 10000;
+        QTest::newRow("smallest amount") << std::numeric_limits<qint64>::min() + 10000;
+    }
+    void numbersAreTheFormattersText()
+    {
+        QFETCH(qint64, micros);
+        const Money amount = Money::fromMicros(micros);
+        QByteArray bytes;
+        SaftTextWriter out(bytes, 0);
+        out.amount("a", amount);
+        out.number("n", micros);
+        QCOMPARE(QString::fromUtf8(bytes), QStringLiteral("\n<n1:a>%1</n1:a>\n<n1:n>%2</n1:n>")
+                                               .arg(amount.toPlainString(2), QString::number(micros)));
     }
 };
 

@@ -442,6 +442,8 @@ private Q_SLOTS:
         QTest::newRow("negative half") << -5e-7 << "-0.000001";
         QTest::newRow("seven decimals") << 12.3456789 << "12.345679";
         QTest::newRow("whole") << 1e12 << "1000000000000";
+        QTest::newRow("whole below 10^12") << 999999999999.0 << "999999999999";
+        QTest::newRow("negative whole") << -25.0 << "-25";
         QTest::newRow("negative zero") << -0.0 << "0";
     }
     void fromDoubleRounded()
