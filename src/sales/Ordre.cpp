@@ -7,6 +7,8 @@
 #include "sales/PaymentSums.h"
 #include "sales/ReceiptValues.h"
 
+#include <algorithm>
+#include <QVarLengthArray>
 #include <utility>
 
 namespace {
@@ -104,16 +106,30 @@ template <typename Visit> void Ordre::eachLine(Visit visit)
 }
 
 // Visits in table order only the lines whose remembered facts ask for it, so a long receipt is not walked
-// field by field to find the few.
-template <typename Wanted, typename Visit> void Ordre::eachLineWhere(Wanted wanted, Visit visit)
+// field by field to find the few; given a mark, only the lines changed since, when the table can tell which.
+template <typename Wanted, typename Visit>
+void Ordre::eachLineWhere(Wanted wanted, Visit visit, std::optional<db::MemTable::ChangeMark> since)
 {
     frozenWalk([&] {
-        for (int row = 0; row < memOrdrelinje.recordCount(); ++row) {
+        const auto visitIfWanted = [&](int row) {
             if (!wanted(lineFacts_.at(row)))
-                continue;
+                return;
             memOrdrelinje.setRecNo(row);
             visit();
+        };
+        const auto changed = since ? memOrdrelinje.rowsChangedSince(*since) : std::nullopt;
+        if (!changed) {
+            for (int row = 0; row < memOrdrelinje.recordCount(); ++row)
+                visitIfWanted(row);
+            return;
         }
+        // A copy: the visits change the lines and so the table's record of them.
+        QVarLengthArray<int, 8> rows(changed->begin(), changed->end());
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (const int row : rows)
+            if (row < memOrdrelinje.recordCount())
+                visitIfWanted(row);
     });
 }
 
@@ -529,13 +545,24 @@ void Ordre::ApplyLevelDiscount(Percent ordinaryPriceDiscount, Percent reducedPri
             const Percent discount = discountOf(line);
             return line.rabatt != discount || discount.isZero();
         };
-        eachLineWhere(takesDiscount, [&] {
+        const AppliedLevelDiscount run{
+            ordinaryPriceDiscount, reducedPriceDiscount, internetOrderPaymentsKept, {}};
+        const auto give = [&] {
             const Percent discount = discountOf(lineFacts_.at(memOrdrelinje.recNo()));
             memOrdrelinje.edit();
             memOrdrelinje.setValue(Ol_Rabatt, v(discount));
             memOrdrelinje.post();
             changed = true;
-        });
+        };
+        // A line that has not changed since the same discounts were last given already holds its own, unless
+        // a discount is 0, which is given again to every line.
+        const bool repeated = appliedLevelDiscount_ && appliedLevelDiscount_->sameAs(run) &&
+                              !ordinaryPriceDiscount.isZero() && !reducedPriceDiscount.isZero();
+        const auto since = repeated ? std::optional(appliedLevelDiscount_->linesAfter) : std::nullopt;
+        appliedLevelDiscount_.reset(); // until the walk is through
+        eachLineWhere(takesDiscount, give, since);
+        appliedLevelDiscount_ = run;
+        appliedLevelDiscount_->linesAfter = memOrdrelinje.changeMark();
     }
     if (changed)
         CalcTotals();

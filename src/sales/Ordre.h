@@ -136,7 +136,9 @@ private:
     ReceiptLineFacts readLineFacts(const db::MemTable& lines, int row) const;
     template <typename Walk> void frozenWalk(Walk walk);
     template <typename Visit> void eachLine(Visit visit);
-    template <typename Wanted, typename Visit> void eachLineWhere(Wanted wanted, Visit visit);
+    template <typename Wanted, typename Visit>
+    void eachLineWhere(Wanted wanted, Visit visit,
+                       std::optional<db::MemTable::ChangeMark> since = std::nullopt);
 
     OrdreServices services_;
     SaleSettings settings_;
@@ -151,4 +153,18 @@ private:
     bool levelDiscountGiven_ = false;
     // A line was stored while the totals were suspended: the level runs when they are counted.
     bool levelDiscountPending_ = false;
+    // The discounts the level last gave every line, and where the lines stood after.
+    struct AppliedLevelDiscount
+    {
+        Percent ordinaryPrice;
+        Percent reducedPrice;
+        bool internetOrderPaymentsKept = false;
+        db::MemTable::ChangeMark linesAfter;
+        bool sameAs(const AppliedLevelDiscount& other) const
+        {
+            return ordinaryPrice == other.ordinaryPrice && reducedPrice == other.reducedPrice &&
+                   internetOrderPaymentsKept == other.internetOrderPaymentsKept;
+        }
+    };
+    std::optional<AppliedLevelDiscount> appliedLevelDiscount_;
 };

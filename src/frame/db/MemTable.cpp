@@ -199,6 +199,7 @@ void MemTable::open()
 void MemTable::close()
 {
     rows_.clear();
+    forgetChanges();
     current_ = -1;
     eof_ = bof_ = true;
     nextRecId_ = 1;
@@ -322,6 +323,7 @@ void MemTable::append()
     row.values.resize(fields_.size());
     rows_.push_back(std::move(row));
     current_ = int(rows_.size()) - 1;
+    noteChanged(current_);
     eof_ = bof_ = false;
     state_ = State::Insert;
     notifyTable();
@@ -369,13 +371,14 @@ void MemTable::cancel()
 {
     requireActive();
     if (state_ == State::Insert) {
-        rows_.removeAt(current_);
+        removeRow(current_);
         state_ = State::Browse;
         notifyTable();
         moveTo(returnRow_ >= 0 ? returnRow_ : 0);
     } else if (state_ == State::Edit) {
         rows_[current_] = backup_;
         backup_ = Row();
+        noteChanged(current_);
         state_ = State::Browse;
         notifyRow(current_);
         notifyCurrent();
@@ -393,7 +396,7 @@ void MemTable::deleteRecord()
     requireCurrent();
     if (BeforeDelete)
         BeforeDelete(*this);
-    rows_.removeAt(current_);
+    removeRow(current_);
     notifyTable();
     eof_ = bof_ = rows_.empty();
     moveTo(current_);
@@ -482,6 +485,7 @@ void MemTable::setValue(int fieldIndex, const QVariant& value)
     row.values[fieldIndex] = converted(field, value);
     row.revision = nextRevision_++;
     row.calcValid = false;
+    noteChanged(current_);
     notifyRow(current_);
     if (const auto handler = fieldChange_.constFind(fieldIndex); handler != fieldChange_.cend())
         handler.value()(*this);
@@ -546,6 +550,47 @@ TNullable<Percent> MemTable::nullablePercent(const QString& fieldName) const
 {
     const QVariant v = value(fieldName);
     return v.isNull() ? TNullable<Percent>() : TNullable<Percent>(v.value<Percent>());
+}
+
+std::optional<std::span<const int>> MemTable::rowsChangedSince(ChangeMark mark) const
+{
+    if (mark.epoch != changeEpoch_ || mark.position > changedRows_.size())
+        return std::nullopt;
+    return std::span<const int>(changedRows_.constData() + mark.position,
+                                changedRows_.size() - mark.position);
+}
+
+MemTable::ChangeMark MemTable::changeMark() const
+{
+    changeMarkTaken_ = true;
+    return {changeEpoch_, changedRows_.size()};
+}
+
+void MemTable::noteChanged(int row)
+{
+    // A row changed again before anyone looked is named once.
+    if (!changeMarkTaken_ && !changedRows_.isEmpty() && changedRows_.constLast() == row)
+        return;
+    changeMarkTaken_ = false;
+    // A record longer than the table is worth no more than a look at every row.
+    if (changedRows_.size() >= 4 * rows_.size() + 64)
+        forgetChanges();
+    changedRows_.append(row);
+}
+
+void MemTable::forgetChanges()
+{
+    changedRows_.clear();
+    ++changeEpoch_;
+}
+
+// Rows after a removed one move up, so a reader's record of changed rows no longer names them; the last row
+// leaves the others where they were.
+void MemTable::removeRow(int row)
+{
+    if (row != rows_.size() - 1)
+        forgetChanges();
+    rows_.removeAt(row);
 }
 
 void MemTable::setOnFieldChange(const QString& fieldName, Event handler)
@@ -690,6 +735,7 @@ void MemTable::loadImage(const QByteArray& image)
         throw broken();
 
     rows_ = std::move(rows);
+    forgetChanges();
     nextRevision_ += quint64(rows_.size());
     nextRecId_ = std::max(int(imageNextRecId), highestRecId + 1);
     state_ = State::Browse;

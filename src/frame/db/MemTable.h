@@ -7,6 +7,7 @@
 #include "frame/Quantity.h"
 
 #include <functional>
+#include <optional>
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <span>
 #include <utility>
 
 namespace db {
@@ -121,6 +123,17 @@ public:
     // Changes whenever a value of the row changes and is never given to another state of any row of the
     // table, so a reader can keep what it worked out from the row until it changes.
     quint64 revisionAt(int row) const { return rows_.at(row).revision; }
+    // Where a reader stands in the table's record of changed rows.
+    struct ChangeMark
+    {
+        quint64 epoch = 0;
+        qsizetype position = 0;
+    };
+    ChangeMark changeMark() const;
+    // The rows appended or changed since the mark, in the order they changed and possibly more than once,
+    // valid until the table next changes; rows from recordCount() on went. None when the table cannot tell
+    // (rows moved or were replaced since): then any row may have changed.
+    std::optional<std::span<const int>> rowsChangedSince(ChangeMark mark) const;
 
     // ---- editing ----
     void append();
@@ -202,6 +215,9 @@ private:
     void notifyTable();
     void notifyRow(int row);
     void notifyCurrent();
+    void noteChanged(int row);
+    void forgetChanges();
+    void removeRow(int row);
 
     QString name_;
     QList<FieldDef> fields_;
@@ -217,6 +233,11 @@ private:
     bool bof_ = true;
     int nextRecId_ = 1;
     quint64 nextRevision_ = 1; // never starts again, not even when the table is emptied
+    // The rows changed since rows last went or were replaced; a reader holding a mark of an earlier epoch
+    // looks at every row.
+    QVector<int> changedRows_;
+    quint64 changeEpoch_ = 1;
+    mutable bool changeMarkTaken_ = false;
     State state_ = State::Inactive;
     mutable bool calculating_ = false;
     int controlsDisabled_ = 0;
