@@ -12,6 +12,7 @@
 #include "sales/SaleServices.h"
 #include "sales/SaleSettings.h"
 
+#include <array>
 #include <QLocale>
 
 class Prompter;
@@ -132,6 +133,7 @@ private:
     void addPartProducts();
     void repriceCurrentLine();
     void levelDiscountStep();
+    Money discountableTotal() const;
     void writeTotals();
     ReceiptLineFacts readLineFacts(const db::MemTable& lines, int row) const;
     template <typename Walk> void frozenWalk(Walk walk);
@@ -140,12 +142,36 @@ private:
     void eachLineWhere(Wanted wanted, Visit visit,
                        std::optional<db::MemTable::ChangeMark> since = std::nullopt);
 
+    // The fields the totals and the level read of each line and write to the header, found once.
+    struct LineFactFields
+    {
+        explicit LineFactFields(const db::MemTable& lines);
+        int linjesum, linjeSumEksRabatt, linjesumEksMva, mvasats, rabatt, vaId, deleted, veilPris, salgspris,
+            manuellRabatt;
+    };
+    // The fields a new line starts with.
+    struct NewLineFields
+    {
+        explicit NewLineFields(const db::MemTable& lines);
+        int rabatt, printStatus, maksRabatt, id, subtotal, changeProductDays;
+        std::array<int, 7> flags; // false on a new line
+    };
+    struct HeaderTotalFields
+    {
+        explicit HeaderTotalFields(const db::MemTable& header);
+        int eksMva, foerRabattInklMva, foerRabattUtenGavekortInklMva, eksGavekortEksMva, eksGavekortInklMva,
+            inklMva;
+    };
+
     OrdreServices services_;
     SaleSettings settings_;
     DiscountLevels levels_;
     QLocale locale_;
     TMoms moms_;
     ReceiptNumbering numbering_;
+    LineFactFields lineFields_;
+    NewLineFields newLineFields_;
+    HeaderTotalFields totalFields_;
     ReceiptLineFactsCache lineFacts_;
     QString message_;
     QString PrevMessage;

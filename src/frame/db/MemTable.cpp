@@ -493,10 +493,15 @@ void MemTable::setValue(int fieldIndex, const QVariant& value)
 
 void MemTable::setCalcValue(const QString& fieldName, const QVariant& value)
 {
-    const int index = requireField(fieldName);
-    if (!calculating_ || !fields_[index].calculated)
-        throw Exception(QStringLiteral("%1: Field '%2' is not being calculated").arg(name_, fieldName));
-    rows_[current_].values[index] = converted(fields_[index], value);
+    setCalcValue(requireField(fieldName), value);
+}
+
+void MemTable::setCalcValue(int fieldIndex, const QVariant& value)
+{
+    const FieldDef& field = fields_.at(fieldIndex);
+    if (!calculating_ || !field.calculated)
+        throw Exception(QStringLiteral("%1: Field '%2' is not being calculated").arg(name_, field.name));
+    rows_[current_].values[fieldIndex] = converted(field, value);
 }
 
 QString MemTable::asString(const QString& fieldName) const

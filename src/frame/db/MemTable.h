@@ -92,6 +92,8 @@ public:
     // -1 for a name the table does not have; names compare in any case.
     int fieldIndex(const QString& name) const;
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    // As fieldIndex, raising for a name the table does not have.
+    int requireField(const QString& fieldName) const;
 
     // ---- life ----
     void open();
@@ -151,6 +153,7 @@ public:
     void setNull(const QString& fieldName) { setValue(fieldName, QVariant()); }
     // Only inside the calculation event.
     void setCalcValue(const QString& fieldName, const QVariant& value);
+    void setCalcValue(int fieldIndex, const QVariant& value);
 
     bool isNull(const QString& fieldName) const { return value(fieldName).isNull(); }
     QString asString(const QString& fieldName) const;
@@ -205,7 +208,6 @@ private:
         bool calcValid = false;
     };
 
-    int requireField(const QString& fieldName) const;
     void requireActive() const;
     void requireCurrent() const;
     void checkBrowseMode();
