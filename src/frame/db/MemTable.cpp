@@ -155,6 +155,9 @@ MemTable::MemTable(QString name, QList<FieldDef> fields)
         fieldIndexes_.insert(CaseInsensitiveName{fields_[i].name}, i);
     for (const FieldDef& field : fields_)
         declaredIndexes_.insert(field.name, fieldIndexes_.value(CaseInsensitiveName{field.name}));
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].calculated)
+            calculatedFields_.append(i);
 }
 
 int MemTable::fieldIndex(const QString& name) const
@@ -343,7 +346,8 @@ void MemTable::edit()
     requireCurrent();
     if (editing())
         return;
-    backup_ = rows_[current_];
+    backup_ = EditBackup();
+    backup_.revision = rows_[current_].revision;
     state_ = State::Edit;
     notifyCurrent();
     if (AfterEdit)
@@ -360,7 +364,7 @@ void MemTable::post()
     if (!editing()) // the event threw the row away itself
         return;
     state_ = State::Browse;
-    backup_ = Row();
+    backup_ = EditBackup();
     notifyRow(current_);
     notifyCurrent();
     if (AfterPost)
@@ -376,8 +380,14 @@ void MemTable::cancel()
         notifyTable();
         moveTo(returnRow_ >= 0 ? returnRow_ : 0);
     } else if (state_ == State::Edit) {
-        rows_[current_] = backup_;
-        backup_ = Row();
+        Row& row = rows_[current_];
+        if (backup_.changed) {
+            for (auto& [field, value] : backup_.values)
+                row.values[field] = std::move(value);
+            row.revision = backup_.revision;
+            row.calcValid = backup_.calcValid;
+        }
+        backup_ = EditBackup();
         noteChanged(current_);
         state_ = State::Browse;
         notifyRow(current_);
@@ -481,14 +491,32 @@ void MemTable::setValue(int fieldIndex, const QVariant& value)
         throw Exception(QStringLiteral("%1: Field '%2' cannot be modified").arg(name_, field.name));
     if (!editing())
         throw Exception(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name_));
+    QVariant stored = converted(field, value);
     Row& row = rows_[current_];
-    row.values[fieldIndex] = converted(field, value);
+    if (state_ == State::Edit)
+        keepForCancel(row, fieldIndex);
+    row.values[fieldIndex] = std::move(stored);
     row.revision = nextRevision_++;
     row.calcValid = false;
     noteChanged(current_);
     notifyRow(current_);
     if (const auto handler = fieldChange_.constFind(fieldIndex); handler != fieldChange_.cend())
         handler.value()(*this);
+}
+
+void MemTable::keepForCancel(Row& row, int fieldIndex)
+{
+    if (!backup_.changed) {
+        backup_.changed = true;
+        backup_.calcValid = row.calcValid;
+        if (row.calcValid)
+            for (const int calculated : std::as_const(calculatedFields_))
+                backup_.values.append({calculated, row.values[calculated]});
+    }
+    const auto kept = std::find_if(backup_.values.cbegin(), backup_.values.cend(),
+                                   [fieldIndex](const auto& value) { return value.first == fieldIndex; });
+    if (kept == backup_.values.cend())
+        backup_.values.append({fieldIndex, row.values[fieldIndex]});
 }
 
 void MemTable::setCalcValue(const QString& fieldName, const QVariant& value)
@@ -744,7 +772,7 @@ void MemTable::loadImage(const QByteArray& image)
     nextRevision_ += quint64(rows_.size());
     nextRecId_ = std::max(int(imageNextRecId), highestRecId + 1);
     state_ = State::Browse;
-    backup_ = Row();
+    backup_ = EditBackup();
     eof_ = bof_ = rows_.empty();
     current_ = rows_.empty() ? -1 : 0;
     notifyTable();

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVarLengthArray>
 #include <QVector>
 #include <span>
 #include <utility>
@@ -228,7 +229,19 @@ private:
     QHash<QString, int> declaredIndexes_;
     QHash<int, Event> fieldChange_;
     QVector<Row> rows_;
-    Row backup_;
+    // What an edit changed of its row, put back on cancel: each field's value before its first assignment
+    // and, when they were worked out then, the calculated values; the rest of the row is never copied.
+    struct EditBackup
+    {
+        quint64 revision = 0;
+        bool changed = false;
+        bool calcValid = false;
+        QVarLengthArray<std::pair<int, QVariant>, 8> values;
+    };
+    void keepForCancel(Row& row, int fieldIndex);
+
+    EditBackup backup_;
+    QList<int> calculatedFields_;
     int returnRow_ = -1;
     int current_ = -1;
     bool eof_ = true;

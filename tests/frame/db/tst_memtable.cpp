@@ -156,6 +156,40 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Exception, table.setValue(QStringLiteral("Sum"), QStringLiteral("1")));
     }
 
+    // Whatever an edit assigned, and however often, a cancel gives back the row as it was, its calculated
+    // values and revision with it.
+    void cancelledEditGivesBackTheWholeRow()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.OnCalcFields = [](MemTable& t) {
+            t.setCalcValue(
+                QStringLiteral("Sum"),
+                QVariant::fromValue(
+                    t.asMoney(QStringLiteral("Pris")).multipliedBy(t.asQuantity(QStringLiteral("Antall")))));
+        };
+        table.open();
+        memTableAddLine(table, QStringLiteral("A"), 3, 10000);
+        memTableAddLine(table, QStringLiteral("B"), 1, 500);
+        table.first();
+        QCOMPARE(table.asMoney(QStringLiteral("Sum")), Money::fromUnits(300));
+        const QString before = table.textDump();
+        const quint64 revision = table.revisionAt(0);
+        table.edit();
+        table.setValue(QStringLiteral("Antall"), QVariant::fromValue(Quantity::fromUnits(2)));
+        QCOMPARE(table.asMoney(QStringLiteral("Sum")), Money::fromUnits(200));
+        table.setValue(QStringLiteral("Antall"), QVariant::fromValue(Quantity::fromUnits(7)));
+        table.setValue(QStringLiteral("Va_Id"), QStringLiteral("Z"));
+        table.setNull(QStringLiteral("Pris"));
+        table.cancel();
+        QCOMPARE(table.textDump(), before);
+        QCOMPARE(table.revisionAt(0), revision);
+        QCOMPARE(table.asMoney(QStringLiteral("Sum")), Money::fromUnits(300));
+
+        table.edit(); // an edit that assigned nothing
+        table.cancel();
+        QCOMPARE(table.textDump(), before);
+    }
+
     void cancelAndDeleteMoveTheCursorSensibly()
     {
         MemTable table(QStringLiteral("mem"), memTableLineFields());
