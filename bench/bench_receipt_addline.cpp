@@ -24,6 +24,9 @@ void addLineToReceipt(benchmark::State& state)
         state.PauseTiming();
         ordre->memOrdrelinje.last();
         ordre->memOrdrelinje.deleteRecord();
+        // The stand-ins keep what they were told; a till's journal writes it away.
+        f.journal.events.clear();
+        f.numbers.taken.clear();
         state.ResumeTiming();
     }
 }

@@ -41,20 +41,33 @@ Money Dekningsbidrag(Money linjesumEksMva, Money kostpris, Quantity antall)
     return linjesumEksMva - kostpris.multipliedBy(antall);
 }
 
-void CalcOrdrelinje(db::MemTable& t)
+OrdrelinjeCalculation::OrdrelinjeCalculation(const db::MemTable& t)
+    : antall_(t.requireField(QStringLiteral("Ol_Antall")))
+    , salgspris_(t.requireField(QStringLiteral("Ol_Salgspris")))
+    , mvasats_(t.requireField(QStringLiteral("Ol_Mvasats")))
+    , rabatt_(t.requireField(QStringLiteral("Ol_Rabatt")))
+    , kostpris_(t.requireField(QStringLiteral("Ol_Kostpris")))
+    , linjeSumEksRabatt_(t.requireField(QStringLiteral("Ol_LinjeSumEksRabatt")))
+    , linjesum_(t.requireField(QStringLiteral("Ol_Linjesum")))
+    , prisEksMva_(t.requireField(QStringLiteral("Ol_PrisEksMva")))
+    , linjesumEksMva_(t.requireField(QStringLiteral("Ol_LinjesumEksMva")))
+    , dekningsbidrag_(t.requireField(QStringLiteral("Ol_Dekningsbidrag")))
+{}
+
+void OrdrelinjeCalculation::operator()(db::MemTable& t) const
 {
-    const Quantity antall = t.asQuantity(QStringLiteral("Ol_Antall"));
-    const Money salgspris = t.asMoney(QStringLiteral("Ol_Salgspris"));
-    const Percent mvasats = t.asPercent(QStringLiteral("Ol_Mvasats"));
+    const Quantity antall = t.value(antall_).value<Quantity>();
+    const Money salgspris = t.value(salgspris_).value<Money>();
+    const Percent mvasats = t.value(mvasats_).value<Percent>();
     const Money eksRabatt = LinjeSumEksRabatt(antall, salgspris);
-    const Money linjesum = Linjesum(eksRabatt, t.asPercent(QStringLiteral("Ol_Rabatt")));
+    const Money linjesum = Linjesum(eksRabatt, t.value(rabatt_).value<Percent>());
     const Money linjesumEksMva = EksMva(linjesum, mvasats);
-    t.setCalcValue(QStringLiteral("Ol_LinjeSumEksRabatt"), money(eksRabatt));
-    t.setCalcValue(QStringLiteral("Ol_Linjesum"), money(linjesum));
-    t.setCalcValue(QStringLiteral("Ol_PrisEksMva"), money(EksMva(salgspris, mvasats)));
-    t.setCalcValue(QStringLiteral("Ol_LinjesumEksMva"), money(linjesumEksMva));
-    t.setCalcValue(QStringLiteral("Ol_Dekningsbidrag"),
-                   money(Dekningsbidrag(linjesumEksMva, t.asMoney(QStringLiteral("Ol_Kostpris")), antall)));
+    t.setCalcValue(linjeSumEksRabatt_, money(eksRabatt));
+    t.setCalcValue(linjesum_, money(linjesum));
+    t.setCalcValue(prisEksMva_, money(EksMva(salgspris, mvasats)));
+    t.setCalcValue(linjesumEksMva_, money(linjesumEksMva));
+    t.setCalcValue(dekningsbidrag_,
+                   money(Dekningsbidrag(linjesumEksMva, t.value(kostpris_).value<Money>(), antall)));
 }
 
 void CalcBetalingTransaksjon(db::MemTable& t)

@@ -19,8 +19,25 @@ Money EksMva(Money inklMva, Percent mvasats);
 Money MovedToRate(Money inklMva, Percent fromRate, Percent toRate);
 Money Dekningsbidrag(Money linjesumEksMva, Money kostpris, Quantity antall);
 
-// The calculation event of memOrdrelinje: its five calculated fields.
-void CalcOrdrelinje(db::MemTable& memOrdrelinje);
+// The calculation event of memOrdrelinje: its five calculated fields, each field found once by its name.
+class OrdrelinjeCalculation
+{
+public:
+    explicit OrdrelinjeCalculation(const db::MemTable& memOrdrelinje);
+    void operator()(db::MemTable& memOrdrelinje) const;
+
+private:
+    int antall_;
+    int salgspris_;
+    int mvasats_;
+    int rabatt_;
+    int kostpris_;
+    int linjeSumEksRabatt_;
+    int linjesum_;
+    int prisEksMva_;
+    int linjesumEksMva_;
+    int dekningsbidrag_;
+};
 // The calculation event of memBetalingTransaksjon: the amount in the foreign currency.
 void CalcBetalingTransaksjon(db::MemTable& memBetalingTransaksjon);
 

@@ -17,6 +17,12 @@ Money vatContained(Money gross, Percent rate)
 
 } // namespace
 
+TMoms::TMoms(db::MemTable& MomsDataset)
+    : dataset_(MomsDataset)
+    , grunnlag_(MomsDataset.requireField(grunnlag))
+    , belop_(MomsDataset.requireField(belop))
+{}
+
 void TMoms::Accumulate(Money Amount, Percent Mvasats)
 {
     if (dataset_.locate(sats, QVariant::fromValue(Mvasats))) {
@@ -25,9 +31,9 @@ void TMoms::Accumulate(Money Amount, Percent Mvasats)
         dataset_.append();
         dataset_.setValue(sats, QVariant::fromValue(Mvasats));
     }
-    const Money base = dataset_.asMoney(grunnlag) + Amount;
-    dataset_.setValue(grunnlag, QVariant::fromValue(base));
-    dataset_.setValue(belop, QVariant::fromValue(vatContained(base, Mvasats)));
+    const Money base = dataset_.value(grunnlag_).value<Money>() + Amount;
+    dataset_.setValue(grunnlag_, QVariant::fromValue(base));
+    dataset_.setValue(belop_, QVariant::fromValue(vatContained(base, Mvasats)));
     dataset_.post();
 }
 
@@ -35,7 +41,7 @@ Money TMoms::TotalMomsBelop()
 {
     Money total;
     for (dataset_.first(); !dataset_.eof(); dataset_.next())
-        total += dataset_.asMoney(belop);
+        total += dataset_.value(belop_).value<Money>();
     return total;
 }
 

@@ -12,9 +12,7 @@ class MemTable;
 class TMoms
 {
 public:
-    explicit TMoms(db::MemTable& MomsDataset)
-        : dataset_(MomsDataset)
-    {}
+    explicit TMoms(db::MemTable& MomsDataset);
 
     void Accumulate(Money Amount, Percent Mvasats);
     Money TotalMomsBelop();
@@ -23,4 +21,6 @@ public:
 
 private:
     db::MemTable& dataset_;
+    int grunnlag_;
+    int belop_;
 };

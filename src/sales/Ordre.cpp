@@ -7,6 +7,8 @@
 #include "sales/PaymentSums.h"
 #include "sales/ReceiptValues.h"
 
+#include <algorithm>
+#include <QVarLengthArray>
 #include <utility>
 
 namespace {
@@ -53,6 +55,9 @@ Ordre::Ordre(OrdreServices services, SaleSettings settings, DiscountLevels level
     , locale_(std::move(locale))
     , moms_(tables.memMoms)
     , numbering_(services.numbers, services.fiscal, settings_.IN_AVDNR, settings_.IN_KASSENR)
+    , lineFields_(memOrdrelinje)
+    , newLineFields_(memOrdrelinje)
+    , totalFields_(memOrdre)
     , lineFacts_(memOrdrelinje,
                  [this](const db::MemTable& lines, int row) { return readLineFacts(lines, row); })
 {
@@ -65,7 +70,7 @@ Ordre::Ordre(OrdreServices services, SaleSettings settings, DiscountLevels level
     memOrdrelinje.BeforePost = [this](db::MemTable&) { memOrdrelinjeBeforePost(); };
     memOrdrelinje.AfterPost = [this](db::MemTable&) { memOrdrelinjeAfterPost(); };
     memOrdrelinje.AfterDelete = [this](db::MemTable&) { memOrdrelinjeAfterDelete(); };
-    memOrdrelinje.OnCalcFields = LineAmounts::CalcOrdrelinje;
+    memOrdrelinje.OnCalcFields = LineAmounts::OrdrelinjeCalculation(memOrdrelinje);
     tables.memBetalingTransaksjon.OnCalcFields = LineAmounts::CalcBetalingTransaksjon;
 }
 
@@ -104,16 +109,30 @@ template <typename Visit> void Ordre::eachLine(Visit visit)
 }
 
 // Visits in table order only the lines whose remembered facts ask for it, so a long receipt is not walked
-// field by field to find the few.
-template <typename Wanted, typename Visit> void Ordre::eachLineWhere(Wanted wanted, Visit visit)
+// field by field to find the few; given a mark, only the lines changed since, when the table can tell which.
+template <typename Wanted, typename Visit>
+void Ordre::eachLineWhere(Wanted wanted, Visit visit, std::optional<db::MemTable::ChangeMark> since)
 {
     frozenWalk([&] {
-        for (int row = 0; row < memOrdrelinje.recordCount(); ++row) {
+        const auto visitIfWanted = [&](int row) {
             if (!wanted(lineFacts_.at(row)))
-                continue;
+                return;
             memOrdrelinje.setRecNo(row);
             visit();
+        };
+        const auto changed = since ? memOrdrelinje.rowsChangedSince(*since) : std::nullopt;
+        if (!changed) {
+            for (int row = 0; row < memOrdrelinje.recordCount(); ++row)
+                visitIfWanted(row);
+            return;
         }
+        // A copy: the visits change the lines and so the table's record of them.
+        QVarLengthArray<int, 8> rows(changed->begin(), changed->end());
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (const int row : rows)
+            if (row < memOrdrelinje.recordCount())
+                visitIfWanted(row);
     });
 }
 
@@ -239,19 +258,35 @@ int Ordre::changeProductDays() const
     return std::max(int(wholeDays) + 1, settings_.ChangeProductDays);
 }
 
+Ordre::NewLineFields::NewLineFields(const db::MemTable& lines)
+    : rabatt(lines.requireField(Ol_Rabatt))
+    , printStatus(lines.requireField(Ol_PrintStatus))
+    , maksRabatt(lines.requireField(Ol_MaksRabatt))
+    , id(lines.requireField(Ol_Id))
+    , subtotal(lines.requireField(Ol_Subtotal))
+    , changeProductDays(lines.requireField(QStringLiteral("Ol_ChangeProductDays")))
+    , flags{lines.requireField(Ol_Deleted),
+            lines.requireField(QStringLiteral("Ol_Frakt")),
+            lines.requireField(QStringLiteral("Ol_Visningsvare")),
+            lines.requireField(QStringLiteral("Ol_TwoForOneApplied")),
+            lines.requireField(QStringLiteral("Ol_SkrivByttekort")),
+            lines.requireField(QStringLiteral("Ol_Mersalg")),
+            lines.requireField(QStringLiteral("Ol_Navn_Overstyrt"))}
+{}
+
 void Ordre::memOrdrelinjeNewRecord()
 {
+    const NewLineFields& f = newLineFields_;
     RecentOrderLineState = State::Insert;
-    memOrdrelinje.setValue(Ol_Rabatt, v(Percent()));
-    for (const char* flag : {"Ol_Deleted", "Ol_Frakt", "Ol_Visningsvare", "Ol_TwoForOneApplied",
-                             "Ol_SkrivByttekort", "Ol_Mersalg", "Ol_Navn_Overstyrt"})
-        memOrdrelinje.setValue(QString::fromLatin1(flag), false);
-    memOrdrelinje.setValue(Ol_PrintStatus, 0);
-    memOrdrelinje.setValue(QStringLiteral("Ol_MaksRabatt"), v(Percent::fromWhole(100)));
-    memOrdrelinje.setValue(Ol_Id, services_.numbers.GetID(QStringLiteral("OL_ID")));
-    memOrdrelinje.setValue(QStringLiteral("Ol_Subtotal"), SubTotalIndex());
+    memOrdrelinje.setValue(f.rabatt, v(Percent()));
+    for (const int flag : f.flags)
+        memOrdrelinje.setValue(flag, false);
+    memOrdrelinje.setValue(f.printStatus, 0);
+    memOrdrelinje.setValue(f.maksRabatt, v(Percent::fromWhole(100)));
+    memOrdrelinje.setValue(f.id, services_.numbers.GetID(QStringLiteral("OL_ID")));
+    memOrdrelinje.setValue(f.subtotal, SubTotalIndex());
     fSubTotable = true;
-    memOrdrelinje.setValue(QStringLiteral("Ol_ChangeProductDays"), changeProductDays());
+    memOrdrelinje.setValue(f.changeProductDays, changeProductDays());
 }
 
 void Ordre::memOrdrelinjeAfterEdit()
@@ -404,24 +439,47 @@ bool Ordre::IsLumoraOrderPaymentLine()
 
 // ---- totals ------------------------------------------------------------------------------------------
 
+Ordre::LineFactFields::LineFactFields(const db::MemTable& lines)
+    : linjesum(lines.requireField(Ol_Linjesum))
+    , linjeSumEksRabatt(lines.requireField(QStringLiteral("Ol_LinjeSumEksRabatt")))
+    , linjesumEksMva(lines.requireField(Ol_LinjesumEksMva))
+    , mvasats(lines.requireField(Ol_Mvasats))
+    , rabatt(lines.requireField(Ol_Rabatt))
+    , vaId(lines.requireField(Ol_Va_Id))
+    , deleted(lines.requireField(Ol_Deleted))
+    , veilPris(lines.requireField(Ol_VeilPris))
+    , salgspris(lines.requireField(Ol_Salgspris))
+    , manuellRabatt(lines.requireField(Ol_ManuellRabatt))
+{}
+
+Ordre::HeaderTotalFields::HeaderTotalFields(const db::MemTable& header)
+    : eksMva(header.requireField(QStringLiteral("Or_TotalEksMva")))
+    , foerRabattInklMva(header.requireField(QStringLiteral("Or_TotalFoerRabattInklMva")))
+    , foerRabattUtenGavekortInklMva(header.requireField(Or_TotalFoerRabattUtenGavekortInklMva))
+    , eksGavekortEksMva(header.requireField(QStringLiteral("Or_TotalEksGavekortEksMva")))
+    , eksGavekortInklMva(header.requireField(QStringLiteral("Or_TotalEksGavekortInklMva")))
+    , inklMva(header.requireField(QStringLiteral("Or_TotalInklMva")))
+{}
+
 ReceiptLineFacts Ordre::readLineFacts(const db::MemTable& lines, int row) const
 {
-    const auto at = [&](const QString& field) { return lines.valueAt(row, lines.fieldIndex(field)); };
+    const auto at = [&](int field) { return lines.valueAt(row, field); };
+    const LineFactFields& f = lineFields_;
     ReceiptLineFacts facts;
-    facts.linjesum = at(Ol_Linjesum).value<Money>();
-    facts.linjeSumEksRabatt = at(QStringLiteral("Ol_LinjeSumEksRabatt")).value<Money>();
-    facts.linjesumEksMva = at(Ol_LinjesumEksMva).value<Money>();
-    facts.mvasats = at(Ol_Mvasats).value<Percent>();
-    facts.rabatt = at(Ol_Rabatt).value<Percent>();
-    const QString vaId = at(Ol_Va_Id).toString();
-    const bool deleted = at(Ol_Deleted).toBool();
+    facts.linjesum = at(f.linjesum).value<Money>();
+    facts.linjeSumEksRabatt = at(f.linjeSumEksRabatt).value<Money>();
+    facts.linjesumEksMva = at(f.linjesumEksMva).value<Money>();
+    facts.mvasats = at(f.mvasats).value<Percent>();
+    facts.rabatt = at(f.rabatt).value<Percent>();
+    const QString vaId = at(f.vaId).toString();
+    const bool deleted = at(f.deleted).toBool();
     facts.giftOrTopUp = isGiftOrTopUpProduct(vaId);
     facts.keepsItsDiscount = isProduct(vaId, settings_.Gav_Va_Id) ||
                              isProduct(vaId, settings_.IN_FAKTURAGEBYR_VA_ID) ||
                              isProduct(vaId, settings_.IN_SMARTKORT_VA_ID) || deleted;
     facts.internetOrderPayment = isProduct(vaId, settings_.IN_BETALING_VA_ID);
-    facts.ordinaryPrice = at(Ol_VeilPris).value<Money>() == at(Ol_Salgspris).value<Money>();
-    facts.manualDiscount = !at(Ol_ManuellRabatt).isNull();
+    facts.ordinaryPrice = at(f.veilPris).value<Money>() == at(f.salgspris).value<Money>();
+    facts.manualDiscount = !at(f.manuellRabatt).isNull();
     return facts;
 }
 
@@ -446,20 +504,20 @@ void Ordre::writeTotals()
     const Money beforeDiscount = sums.beforeDiscount;
     const Money beforeDiscountWithoutGiftCards = sums.beforeDiscountWithoutGiftCards;
     const Money eksMva = total - moms_.TotalMomsBelop();
-    if (total == memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")) &&
-        !memOrdre.isNull(QStringLiteral("Or_TotalInklMva")) &&
-        eksMva == memOrdre.asMoney(QStringLiteral("Or_TotalEksMva")) &&
-        beforeDiscount == memOrdre.asMoney(QStringLiteral("Or_TotalFoerRabattInklMva")) &&
-        beforeDiscountWithoutGiftCards == memOrdre.asMoney(Or_TotalFoerRabattUtenGavekortInklMva))
+    const HeaderTotalFields& f = totalFields_;
+    const auto written = [&](int field) { return memOrdre.value(field).value<Money>(); };
+    if (total == written(f.inklMva) && !memOrdre.value(f.inklMva).isNull() && eksMva == written(f.eksMva) &&
+        beforeDiscount == written(f.foerRabattInklMva) &&
+        beforeDiscountWithoutGiftCards == written(f.foerRabattUtenGavekortInklMva))
         return;
     const bool opened = !memOrdre.editing();
     memOrdre.edit();
-    memOrdre.setValue(QStringLiteral("Or_TotalEksMva"), v(eksMva));
-    memOrdre.setValue(QStringLiteral("Or_TotalFoerRabattInklMva"), v(beforeDiscount));
-    memOrdre.setValue(Or_TotalFoerRabattUtenGavekortInklMva, v(beforeDiscountWithoutGiftCards));
-    memOrdre.setValue(QStringLiteral("Or_TotalEksGavekortEksMva"), v(eksMva - sums.giftCardsEksMva));
-    memOrdre.setValue(QStringLiteral("Or_TotalEksGavekortInklMva"), v(total - sums.giftCards));
-    memOrdre.setValue(QStringLiteral("Or_TotalInklMva"), v(total));
+    memOrdre.setValue(f.eksMva, v(eksMva));
+    memOrdre.setValue(f.foerRabattInklMva, v(beforeDiscount));
+    memOrdre.setValue(f.foerRabattUtenGavekortInklMva, v(beforeDiscountWithoutGiftCards));
+    memOrdre.setValue(f.eksGavekortEksMva, v(eksMva - sums.giftCardsEksMva));
+    memOrdre.setValue(f.eksGavekortInklMva, v(total - sums.giftCards));
+    memOrdre.setValue(f.inklMva, v(total));
     if (opened)
         memOrdre.post();
 }
@@ -479,8 +537,7 @@ void Ordre::levelDiscountStep()
         FlagScope guard(CanModifyDiscount, false);
         const bool boxCounts = LevelDiscountBoxChecked || !LevelDiscountBoxVisible;
         std::optional<Percent> level =
-            boxCounts ? levels_.GetRabattRegelRabatt(memOrdre.asMoney(Or_TotalFoerRabattUtenGavekortInklMva))
-                      : std::optional<Percent>(Percent());
+            boxCounts ? levels_.GetRabattRegelRabatt(discountableTotal()) : std::optional<Percent>(Percent());
         // A total that fell below every level takes the level's discount off again, as the box switched off
         // does; a receipt that never reached a level keeps the discounts its other rules gave.
         if (!level && levelDiscountGiven_)
@@ -498,7 +555,7 @@ void Ordre::levelDiscountStep()
         }
     }
     const auto next = GetNextDiscountLevel();
-    const DiscountHint hint = BuildDiscountHint(next, memOrdre.asMoney(Or_TotalFoerRabattUtenGavekortInklMva),
+    const DiscountHint hint = BuildDiscountHint(next, discountableTotal(),
                                                 LevelDiscountBoxChecked && LevelDiscountBoxVisible, locale_);
     DiscountMessage = hint.DiscountMessage;
     if (DiscountMessageBlinking != hint.blinks || hint.blinks) {
@@ -507,10 +564,15 @@ void Ordre::levelDiscountStep()
     }
 }
 
+// The total the level goes by: before discount, gift cards and top-ups left out.
+Money Ordre::discountableTotal() const
+{
+    return memOrdre.value(totalFields_.foerRabattUtenGavekortInklMva).value<Money>();
+}
+
 DiscountLevels::NextLevel Ordre::GetNextDiscountLevel() const
 {
-    return levels_.GetNextDiscountLevel(memOrdre.asMoney(Or_TotalFoerRabattUtenGavekortInklMva),
-                                        memOrdre.asPercent(Or_Ra_Rabatt));
+    return levels_.GetNextDiscountLevel(discountableTotal(), memOrdre.asPercent(Or_Ra_Rabatt));
 }
 
 void Ordre::ApplyLevelDiscount(Percent ordinaryPriceDiscount, Percent reducedPriceDiscount)
@@ -529,13 +591,24 @@ void Ordre::ApplyLevelDiscount(Percent ordinaryPriceDiscount, Percent reducedPri
             const Percent discount = discountOf(line);
             return line.rabatt != discount || discount.isZero();
         };
-        eachLineWhere(takesDiscount, [&] {
+        const AppliedLevelDiscount run{
+            ordinaryPriceDiscount, reducedPriceDiscount, internetOrderPaymentsKept, {}};
+        const auto give = [&] {
             const Percent discount = discountOf(lineFacts_.at(memOrdrelinje.recNo()));
             memOrdrelinje.edit();
             memOrdrelinje.setValue(Ol_Rabatt, v(discount));
             memOrdrelinje.post();
             changed = true;
-        });
+        };
+        // A line that has not changed since the same discounts were last given already holds its own, unless
+        // a discount is 0, which is given again to every line.
+        const bool repeated = appliedLevelDiscount_ && appliedLevelDiscount_->sameAs(run) &&
+                              !ordinaryPriceDiscount.isZero() && !reducedPriceDiscount.isZero();
+        const auto since = repeated ? std::optional(appliedLevelDiscount_->linesAfter) : std::nullopt;
+        appliedLevelDiscount_.reset(); // until the walk is through
+        eachLineWhere(takesDiscount, give, since);
+        appliedLevelDiscount_ = run;
+        appliedLevelDiscount_->linesAfter = memOrdrelinje.changeMark();
     }
     if (changed)
         CalcTotals();

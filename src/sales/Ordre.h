@@ -12,6 +12,7 @@
 #include "sales/SaleServices.h"
 #include "sales/SaleSettings.h"
 
+#include <array>
 #include <QLocale>
 
 class Prompter;
@@ -132,11 +133,35 @@ private:
     void addPartProducts();
     void repriceCurrentLine();
     void levelDiscountStep();
+    Money discountableTotal() const;
     void writeTotals();
     ReceiptLineFacts readLineFacts(const db::MemTable& lines, int row) const;
     template <typename Walk> void frozenWalk(Walk walk);
     template <typename Visit> void eachLine(Visit visit);
-    template <typename Wanted, typename Visit> void eachLineWhere(Wanted wanted, Visit visit);
+    template <typename Wanted, typename Visit>
+    void eachLineWhere(Wanted wanted, Visit visit,
+                       std::optional<db::MemTable::ChangeMark> since = std::nullopt);
+
+    // The fields the totals and the level read of each line and write to the header, found once.
+    struct LineFactFields
+    {
+        explicit LineFactFields(const db::MemTable& lines);
+        int linjesum, linjeSumEksRabatt, linjesumEksMva, mvasats, rabatt, vaId, deleted, veilPris, salgspris,
+            manuellRabatt;
+    };
+    // The fields a new line starts with.
+    struct NewLineFields
+    {
+        explicit NewLineFields(const db::MemTable& lines);
+        int rabatt, printStatus, maksRabatt, id, subtotal, changeProductDays;
+        std::array<int, 7> flags; // false on a new line
+    };
+    struct HeaderTotalFields
+    {
+        explicit HeaderTotalFields(const db::MemTable& header);
+        int eksMva, foerRabattInklMva, foerRabattUtenGavekortInklMva, eksGavekortEksMva, eksGavekortInklMva,
+            inklMva;
+    };
 
     OrdreServices services_;
     SaleSettings settings_;
@@ -144,6 +169,9 @@ private:
     QLocale locale_;
     TMoms moms_;
     ReceiptNumbering numbering_;
+    LineFactFields lineFields_;
+    NewLineFields newLineFields_;
+    HeaderTotalFields totalFields_;
     ReceiptLineFactsCache lineFacts_;
     QString message_;
     QString PrevMessage;
@@ -151,4 +179,18 @@ private:
     bool levelDiscountGiven_ = false;
     // A line was stored while the totals were suspended: the level runs when they are counted.
     bool levelDiscountPending_ = false;
+    // The discounts the level last gave every line, and where the lines stood after.
+    struct AppliedLevelDiscount
+    {
+        Percent ordinaryPrice;
+        Percent reducedPrice;
+        bool internetOrderPaymentsKept = false;
+        db::MemTable::ChangeMark linesAfter;
+        bool sameAs(const AppliedLevelDiscount& other) const
+        {
+            return ordinaryPrice == other.ordinaryPrice && reducedPrice == other.reducedPrice &&
+                   internetOrderPaymentsKept == other.internetOrderPaymentsKept;
+        }
+    };
+    std::optional<AppliedLevelDiscount> appliedLevelDiscount_;
 };

@@ -29,11 +29,17 @@ ReceiptLineSums ReceiptLineFactsCache::sums()
         if (entries_[row].revision != 0)
             count(entries_[row].facts, -1);
     entries_.resize(rows);
-    const Entry* entries = std::as_const(entries_).data();
-    for (int row = 0; row < rows; ++row)
-        if (entries[row].revision != lines_.revisionAt(row))
-            readAgain(row);
+    if (const auto changed = lines_.rowsChangedSince(synced_)) {
+        for (const int row : *changed)
+            if (row < rows)
+                at(row);
+    } else {
+        for (int row = 0; row < rows; ++row)
+            at(row);
+    }
+    synced_ = lines_.changeMark();
 
+    const Entry* entries = std::as_const(entries_).data();
     ReceiptLineSums sums = counted_;
     for (int row = 0; row < rows && sums.bases.size() < rates_.size(); ++row) {
         const Percent rate = entries[row].facts.mvasats;

@@ -76,7 +76,8 @@ private:
 
     const db::MemTable& lines_;
     Reader read_;
-    QVector<Entry> entries_;  // by row
-    ReceiptLineSums counted_; // of every entry read, the bases left out
+    QVector<Entry> entries_;          // by row
+    db::MemTable::ChangeMark synced_; // the lines' changes up to here are in the entries
+    ReceiptLineSums counted_;         // of every entry read, the bases left out
     QVarLengthArray<RateSum, 4> rates_;
 };

@@ -26,7 +26,7 @@ struct SaleFixture
     SaleFixture()
     {
         ProgramFolder::setPath(folder.path());
-        tables.memOrdrelinje.OnCalcFields = LineAmounts::CalcOrdrelinje;
+        tables.memOrdrelinje.OnCalcFields = LineAmounts::OrdrelinjeCalculation(tables.memOrdrelinje);
         tables.memBetalingTransaksjon.OnCalcFields = LineAmounts::CalcBetalingTransaksjon;
         shop.IN_NAVN = QStringLiteral("Butikken AS");
         shop.IN_ADR1 = QStringLiteral("Storgata 1");

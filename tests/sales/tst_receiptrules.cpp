@@ -303,6 +303,67 @@ private Q_SLOTS:
         QCOMPARE(ordre->memOrdre.asMoney("Or_TotalInklMva"), rulesKr(totalAfter));
     }
 
+    // Lines that already hold the level's discount are left alone; whatever else changed since the level
+    // last ran gets the discount again.
+    void levelDiscountReachesEveryChangedLine_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qint64>("percent"); // on every line afterwards
+        QTest::addColumn<qint64>("total");   // øre
+        QTest::newRow("a line's discount set by another rule")
+            << "other rule" << qint64(10) << qint64(270000);
+        QTest::newRow("two lines changed while the totals waited")
+            << "suspended" << qint64(10) << qint64(270000);
+        QTest::newRow("a parked receipt fetched") << "fetched" << qint64(10) << qint64(324000);
+        QTest::newRow("a card discount above the level") << "card" << qint64(20) << qint64(240000);
+    }
+    void levelDiscountReachesEveryChangedLine()
+    {
+        QFETCH(QString, change);
+        QFETCH(qint64, percent);
+        QFETCH(qint64, total);
+        SalesFixture f;
+        f.catalogue.add("A", 1);
+        auto ordre = f.makeOrdre(SalesFixture::shopSettings(), rulesLevels());
+        ordre->NewReceipt();
+        db::MemTable& l = ordre->memOrdrelinje;
+        for (int i = 0; i < 3; ++i)
+            SalesFixture::addLine(*ordre, "A", 1000, 100000); // 3 000 kr: 10 %
+        const auto discountLines = [&](std::initializer_list<int> rows, qint64 given) {
+            for (const int row : rows) {
+                l.setRecNo(row);
+                l.edit();
+                l.setValue("Ol_Rabatt", QVariant::fromValue(Percent::fromWhole(given)));
+                l.post();
+            }
+        };
+        if (change == "other rule") {
+            discountLines({0}, 3);
+        } else if (change == "suspended") {
+            ordre->SuspendCalcTotals = true;
+            discountLines({0, 2}, 3);
+            ordre->SuspendCalcTotals = false;
+            ordre->CalcTotals();
+        } else if (change == "fetched") {
+            SalesFixture other;
+            other.catalogue.add("A", 1);
+            auto parked = other.makeOrdre(); // no levels: the lines carry no discount
+            parked->NewReceipt();
+            for (int i = 0; i < 3; ++i)
+                SalesFixture::addLine(*parked, "A", 1000, 100000);
+            l.loadImage(parked->memOrdrelinje.saveImage());
+            SalesFixture::addLine(*ordre, "A", 1000, 60000);
+        } else {
+            ordre->memOrdre.edit();
+            ordre->memOrdre.setValue("Or_Ra_Rabatt", QVariant::fromValue(Percent::fromWhole(20)));
+            ordre->memOrdre.post();
+            discountLines({1}, 0);
+        }
+        for (l.first(); !l.eof(); l.next())
+            QCOMPARE(l.asPercent("Ol_Rabatt"), Percent::fromWhole(percent));
+        QCOMPARE(ordre->memOrdre.asMoney("Or_TotalInklMva"), rulesKr(total));
+    }
+
     // A deleted line and its correction keep their price, so they still net to zero.
     void agreementPricesLeaveDeletedLines()
     {

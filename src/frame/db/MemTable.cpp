@@ -155,6 +155,9 @@ MemTable::MemTable(QString name, QList<FieldDef> fields)
         fieldIndexes_.insert(CaseInsensitiveName{fields_[i].name}, i);
     for (const FieldDef& field : fields_)
         declaredIndexes_.insert(field.name, fieldIndexes_.value(CaseInsensitiveName{field.name}));
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].calculated)
+            calculatedFields_.append(i);
 }
 
 int MemTable::fieldIndex(const QString& name) const
@@ -199,6 +202,7 @@ void MemTable::open()
 void MemTable::close()
 {
     rows_.clear();
+    forgetChanges();
     current_ = -1;
     eof_ = bof_ = true;
     nextRecId_ = 1;
@@ -322,6 +326,7 @@ void MemTable::append()
     row.values.resize(fields_.size());
     rows_.push_back(std::move(row));
     current_ = int(rows_.size()) - 1;
+    noteChanged(current_);
     eof_ = bof_ = false;
     state_ = State::Insert;
     notifyTable();
@@ -341,7 +346,8 @@ void MemTable::edit()
     requireCurrent();
     if (editing())
         return;
-    backup_ = rows_[current_];
+    backup_ = EditBackup();
+    backup_.revision = rows_[current_].revision;
     state_ = State::Edit;
     notifyCurrent();
     if (AfterEdit)
@@ -358,7 +364,7 @@ void MemTable::post()
     if (!editing()) // the event threw the row away itself
         return;
     state_ = State::Browse;
-    backup_ = Row();
+    backup_ = EditBackup();
     notifyRow(current_);
     notifyCurrent();
     if (AfterPost)
@@ -369,13 +375,20 @@ void MemTable::cancel()
 {
     requireActive();
     if (state_ == State::Insert) {
-        rows_.removeAt(current_);
+        removeRow(current_);
         state_ = State::Browse;
         notifyTable();
         moveTo(returnRow_ >= 0 ? returnRow_ : 0);
     } else if (state_ == State::Edit) {
-        rows_[current_] = backup_;
-        backup_ = Row();
+        Row& row = rows_[current_];
+        if (backup_.changed) {
+            for (auto& [field, value] : backup_.values)
+                row.values[field] = std::move(value);
+            row.revision = backup_.revision;
+            row.calcValid = backup_.calcValid;
+        }
+        backup_ = EditBackup();
+        noteChanged(current_);
         state_ = State::Browse;
         notifyRow(current_);
         notifyCurrent();
@@ -393,7 +406,7 @@ void MemTable::deleteRecord()
     requireCurrent();
     if (BeforeDelete)
         BeforeDelete(*this);
-    rows_.removeAt(current_);
+    removeRow(current_);
     notifyTable();
     eof_ = bof_ = rows_.empty();
     moveTo(current_);
@@ -478,21 +491,45 @@ void MemTable::setValue(int fieldIndex, const QVariant& value)
         throw Exception(QStringLiteral("%1: Field '%2' cannot be modified").arg(name_, field.name));
     if (!editing())
         throw Exception(QStringLiteral("%1: Dataset not in edit or insert mode").arg(name_));
+    QVariant stored = converted(field, value);
     Row& row = rows_[current_];
-    row.values[fieldIndex] = converted(field, value);
+    if (state_ == State::Edit)
+        keepForCancel(row, fieldIndex);
+    row.values[fieldIndex] = std::move(stored);
     row.revision = nextRevision_++;
     row.calcValid = false;
+    noteChanged(current_);
     notifyRow(current_);
     if (const auto handler = fieldChange_.constFind(fieldIndex); handler != fieldChange_.cend())
         handler.value()(*this);
 }
 
+void MemTable::keepForCancel(Row& row, int fieldIndex)
+{
+    if (!backup_.changed) {
+        backup_.changed = true;
+        backup_.calcValid = row.calcValid;
+        if (row.calcValid)
+            for (const int calculated : std::as_const(calculatedFields_))
+                backup_.values.append({calculated, row.values[calculated]});
+    }
+    const auto kept = std::find_if(backup_.values.cbegin(), backup_.values.cend(),
+                                   [fieldIndex](const auto& value) { return value.first == fieldIndex; });
+    if (kept == backup_.values.cend())
+        backup_.values.append({fieldIndex, row.values[fieldIndex]});
+}
+
 void MemTable::setCalcValue(const QString& fieldName, const QVariant& value)
 {
-    const int index = requireField(fieldName);
-    if (!calculating_ || !fields_[index].calculated)
-        throw Exception(QStringLiteral("%1: Field '%2' is not being calculated").arg(name_, fieldName));
-    rows_[current_].values[index] = converted(fields_[index], value);
+    setCalcValue(requireField(fieldName), value);
+}
+
+void MemTable::setCalcValue(int fieldIndex, const QVariant& value)
+{
+    const FieldDef& field = fields_.at(fieldIndex);
+    if (!calculating_ || !field.calculated)
+        throw Exception(QStringLiteral("%1: Field '%2' is not being calculated").arg(name_, field.name));
+    rows_[current_].values[fieldIndex] = converted(field, value);
 }
 
 QString MemTable::asString(const QString& fieldName) const
@@ -546,6 +583,47 @@ TNullable<Percent> MemTable::nullablePercent(const QString& fieldName) const
 {
     const QVariant v = value(fieldName);
     return v.isNull() ? TNullable<Percent>() : TNullable<Percent>(v.value<Percent>());
+}
+
+std::optional<std::span<const int>> MemTable::rowsChangedSince(ChangeMark mark) const
+{
+    if (mark.epoch != changeEpoch_ || mark.position > changedRows_.size())
+        return std::nullopt;
+    return std::span<const int>(changedRows_.constData() + mark.position,
+                                changedRows_.size() - mark.position);
+}
+
+MemTable::ChangeMark MemTable::changeMark() const
+{
+    changeMarkTaken_ = true;
+    return {changeEpoch_, changedRows_.size()};
+}
+
+void MemTable::noteChanged(int row)
+{
+    // A row changed again before anyone looked is named once.
+    if (!changeMarkTaken_ && !changedRows_.isEmpty() && changedRows_.constLast() == row)
+        return;
+    changeMarkTaken_ = false;
+    // A record longer than the table is worth no more than a look at every row.
+    if (changedRows_.size() >= 4 * rows_.size() + 64)
+        forgetChanges();
+    changedRows_.append(row);
+}
+
+void MemTable::forgetChanges()
+{
+    changedRows_.clear();
+    ++changeEpoch_;
+}
+
+// Rows after a removed one move up, so a reader's record of changed rows no longer names them; the last row
+// leaves the others where they were.
+void MemTable::removeRow(int row)
+{
+    if (row != rows_.size() - 1)
+        forgetChanges();
+    rows_.removeAt(row);
 }
 
 void MemTable::setOnFieldChange(const QString& fieldName, Event handler)
@@ -690,10 +768,11 @@ void MemTable::loadImage(const QByteArray& image)
         throw broken();
 
     rows_ = std::move(rows);
+    forgetChanges();
     nextRevision_ += quint64(rows_.size());
     nextRecId_ = std::max(int(imageNextRecId), highestRecId + 1);
     state_ = State::Browse;
-    backup_ = Row();
+    backup_ = EditBackup();
     eof_ = bof_ = rows_.empty();
     current_ = rows_.empty() ? -1 : 0;
     notifyTable();

@@ -7,13 +7,16 @@
 #include "frame/Quantity.h"
 
 #include <functional>
+#include <optional>
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVarLengthArray>
 #include <QVector>
+#include <span>
 #include <utility>
 
 namespace db {
@@ -90,6 +93,8 @@ public:
     // -1 for a name the table does not have; names compare in any case.
     int fieldIndex(const QString& name) const;
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    // As fieldIndex, raising for a name the table does not have.
+    int requireField(const QString& fieldName) const;
 
     // ---- life ----
     void open();
@@ -121,6 +126,17 @@ public:
     // Changes whenever a value of the row changes and is never given to another state of any row of the
     // table, so a reader can keep what it worked out from the row until it changes.
     quint64 revisionAt(int row) const { return rows_.at(row).revision; }
+    // Where a reader stands in the table's record of changed rows.
+    struct ChangeMark
+    {
+        quint64 epoch = 0;
+        qsizetype position = 0;
+    };
+    ChangeMark changeMark() const;
+    // The rows appended or changed since the mark, in the order they changed and possibly more than once,
+    // valid until the table next changes; rows from recordCount() on went. None when the table cannot tell
+    // (rows moved or were replaced since): then any row may have changed.
+    std::optional<std::span<const int>> rowsChangedSince(ChangeMark mark) const;
 
     // ---- editing ----
     void append();
@@ -138,6 +154,7 @@ public:
     void setNull(const QString& fieldName) { setValue(fieldName, QVariant()); }
     // Only inside the calculation event.
     void setCalcValue(const QString& fieldName, const QVariant& value);
+    void setCalcValue(int fieldIndex, const QVariant& value);
 
     bool isNull(const QString& fieldName) const { return value(fieldName).isNull(); }
     QString asString(const QString& fieldName) const;
@@ -192,7 +209,6 @@ private:
         bool calcValid = false;
     };
 
-    int requireField(const QString& fieldName) const;
     void requireActive() const;
     void requireCurrent() const;
     void checkBrowseMode();
@@ -202,6 +218,9 @@ private:
     void notifyTable();
     void notifyRow(int row);
     void notifyCurrent();
+    void noteChanged(int row);
+    void forgetChanges();
+    void removeRow(int row);
 
     QString name_;
     QList<FieldDef> fields_;
@@ -210,13 +229,30 @@ private:
     QHash<QString, int> declaredIndexes_;
     QHash<int, Event> fieldChange_;
     QVector<Row> rows_;
-    Row backup_;
+    // What an edit changed of its row, put back on cancel: each field's value before its first assignment
+    // and, when they were worked out then, the calculated values; the rest of the row is never copied.
+    struct EditBackup
+    {
+        quint64 revision = 0;
+        bool changed = false;
+        bool calcValid = false;
+        QVarLengthArray<std::pair<int, QVariant>, 8> values;
+    };
+    void keepForCancel(Row& row, int fieldIndex);
+
+    EditBackup backup_;
+    QList<int> calculatedFields_;
     int returnRow_ = -1;
     int current_ = -1;
     bool eof_ = true;
     bool bof_ = true;
     int nextRecId_ = 1;
     quint64 nextRevision_ = 1; // never starts again, not even when the table is emptied
+    // The rows changed since rows last went or were replaced; a reader holding a mark of an earlier epoch
+    // looks at every row.
+    QVector<int> changedRows_;
+    quint64 changeEpoch_ = 1;
+    mutable bool changeMarkTaken_ = false;
     State state_ = State::Inactive;
     mutable bool calculating_ = false;
     int controlsDisabled_ = 0;

@@ -156,6 +156,40 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Exception, table.setValue(QStringLiteral("Sum"), QStringLiteral("1")));
     }
 
+    // Whatever an edit assigned, and however often, a cancel gives back the row as it was, its calculated
+    // values and revision with it.
+    void cancelledEditGivesBackTheWholeRow()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.OnCalcFields = [](MemTable& t) {
+            t.setCalcValue(
+                QStringLiteral("Sum"),
+                QVariant::fromValue(
+                    t.asMoney(QStringLiteral("Pris")).multipliedBy(t.asQuantity(QStringLiteral("Antall")))));
+        };
+        table.open();
+        memTableAddLine(table, QStringLiteral("A"), 3, 10000);
+        memTableAddLine(table, QStringLiteral("B"), 1, 500);
+        table.first();
+        QCOMPARE(table.asMoney(QStringLiteral("Sum")), Money::fromUnits(300));
+        const QString before = table.textDump();
+        const quint64 revision = table.revisionAt(0);
+        table.edit();
+        table.setValue(QStringLiteral("Antall"), QVariant::fromValue(Quantity::fromUnits(2)));
+        QCOMPARE(table.asMoney(QStringLiteral("Sum")), Money::fromUnits(200));
+        table.setValue(QStringLiteral("Antall"), QVariant::fromValue(Quantity::fromUnits(7)));
+        table.setValue(QStringLiteral("Va_Id"), QStringLiteral("Z"));
+        table.setNull(QStringLiteral("Pris"));
+        table.cancel();
+        QCOMPARE(table.textDump(), before);
+        QCOMPARE(table.revisionAt(0), revision);
+        QCOMPARE(table.asMoney(QStringLiteral("Sum")), Money::fromUnits(300));
+
+        table.edit(); // an edit that assigned nothing
+        table.cancel();
+        QCOMPARE(table.textDump(), before);
+    }
+
     void cancelAndDeleteMoveTheCursorSensibly()
     {
         MemTable table(QStringLiteral("mem"), memTableLineFields());
@@ -265,6 +299,80 @@ private Q_SLOTS:
         seen.insert(table.revisionAt(0));
         table.loadImage(image);
         QVERIFY(!seen.contains(table.revisionAt(0)));
+    }
+
+    // A reader learns which rows changed since it last looked, or that it must look at every row.
+    void changedRowsSinceAMark_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QList<int>>("named");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("appended") << "append" << true << QList<int>{3} << 4;
+        QTest::newRow("edited") << "edit" << true << QList<int>{1} << 3;
+        QTest::newRow("edit cancelled") << "cancel edit" << true << QList<int>{1} << 3;
+        QTest::newRow("insert cancelled") << "cancel insert" << true << QList<int>{3} << 3;
+        QTest::newRow("last deleted") << "delete last" << true << QList<int>{} << 2;
+        QTest::newRow("middle deleted") << "delete middle" << false << QList<int>{} << 2;
+        QTest::newRow("emptied") << "empty" << false << QList<int>{} << 0;
+        QTest::newRow("image loaded") << "load image" << false << QList<int>{} << 3;
+    }
+    void changedRowsSinceAMark()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, known);
+        QFETCH(QList<int>, named);
+        QFETCH(int, rows);
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        for (const char* product : {"A", "B", "C"})
+            memTableAddLine(table, QString::fromLatin1(product), 1, 100);
+        const QByteArray image = table.saveImage();
+        const MemTable::ChangeMark mark = table.changeMark();
+        const auto editSecond = [&] {
+            table.setRecNo(1);
+            table.edit();
+            table.setValue(QStringLiteral("Pris"), QVariant::fromValue(Money::fromUnits(5)));
+        };
+        if (change == "append") {
+            memTableAddLine(table, QStringLiteral("D"), 1, 100);
+        } else if (change == "edit") {
+            editSecond();
+            table.post();
+        } else if (change == "cancel edit") {
+            editSecond();
+            table.cancel();
+        } else if (change == "cancel insert") {
+            table.append();
+            table.cancel();
+        } else if (change.startsWith("delete")) {
+            table.setRecNo(change == "delete last" ? 2 : 1);
+            table.deleteRecord();
+        } else if (change == "empty") {
+            table.emptyTable();
+        } else {
+            table.loadImage(image);
+        }
+        QCOMPARE(table.recordCount(), rows);
+        const auto changed = table.rowsChangedSince(mark);
+        QCOMPARE(changed.has_value(), known);
+        if (known)
+            QCOMPARE(QList<int>(changed->begin(), changed->end()), named);
+    }
+
+    // A row changed again after a reader looked is named again for that reader.
+    void rowChangedAgainAfterALookIsNamedAgain()
+    {
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        table.open();
+        table.append();
+        table.setValue(QStringLiteral("Va_Id"), QStringLiteral("A"));
+        const MemTable::ChangeMark looked = table.changeMark();
+        table.setValue(QStringLiteral("Antall"), QVariant::fromValue(Quantity::fromUnits(2)));
+        table.post();
+        const auto changed = table.rowsChangedSince(looked);
+        QVERIFY(changed.has_value());
+        QCOMPARE(QList<int>(changed->begin(), changed->end()), QList<int>{0});
     }
 
     void brokenImageLeavesTheTable_data()
