@@ -1,17 +1,20 @@
 // N tills saving receipts at once against one PostgreSQL server that syncs its disk, each till a process of
 // its own (this program started again with --till), N = 1, 10 and 50: receipts per second and the p50/p95
 // of a save, beside one till's. Afterwards every till's signature chain must be whole and no receipt or
-// journal number used twice. Starts its own private cluster with fsync on.
+// journal number used twice. Starts its own private cluster with fsync on. With --waits it also prints what
+// the tills' server sessions waited for in each round.
 #include "fiscal/ReceiptSignature.h"
 #include "sales/SaveFixture.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QThread>
 
@@ -73,6 +76,71 @@ int runTill(const QStringList& args)
     return 0;
 }
 
+// With --waits: what the tills' server sessions are doing, sampled every few milliseconds on a session of its
+// own while a round runs, so the rows or locks every till waits for show by name.
+class WaitSampler
+{
+public:
+    explicit WaitSampler(db::DataLink link)
+        : link_(std::move(link))
+    {}
+
+    // Samples from the tills' agreed start until their time is up.
+    void start(qint64 startAt)
+    {
+        counts_.clear();
+        samples_ = 0;
+        thread_ = std::thread([this, startAt] { sample(startAt, startAt + kSeconds * 1000); });
+    }
+
+    void print(int tills)
+    {
+        thread_.join();
+        QList<std::pair<qint64, QString>> sorted;
+        for (auto it = counts_.cbegin(); it != counts_.cend(); ++it)
+            sorted.append({it.value(), it.key()});
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        std::printf("  waits of %d tills' sessions, %lld samples:\n", tills,
+                    static_cast<long long>(samples_));
+        for (int i = 0; i < qMin(15, sorted.size()); ++i)
+            std::printf("  %8lld  %s\n", static_cast<long long>(sorted[i].first),
+                        sorted[i].second.toUtf8().constData());
+    }
+
+private:
+    // A connection belongs to the thread that opens it.
+    void sample(qint64 from, qint64 until)
+    {
+        db::Connection connection(link_);
+        while (QDateTime::currentMSecsSinceEpoch() < from)
+            QThread::msleep(1);
+        const QString sql = QStringLiteral(
+            "SELECT a.state, a.wait_event_type, a.wait_event, l.locktype, l.relation::regclass::text, "
+            "l.mode, left(a.query, 60) FROM pg_stat_activity a LEFT JOIN pg_locks l ON l.pid = a.pid AND "
+            "NOT l.granted WHERE a.datname = current_database() AND a.pid <> pg_backend_pid() AND "
+            "a.backend_type = 'client backend'");
+        while (QDateTime::currentMSecsSinceEpoch() < until) {
+            const db::Rows rows = connection.query(sql);
+            ++samples_;
+            for (int r = 0; r < rows.size(); ++r) {
+                QStringList words;
+                for (int c = 0; c < 3; ++c)
+                    words.append(rows.value(r, c).toString());
+                if (rows.value(r, 1).toString() == QLatin1String("Lock"))
+                    for (int c = 3; c < 7; ++c)
+                        words.append(rows.value(r, c).toString().simplified());
+                ++counts_[words.join(QLatin1Char(' ')).simplified()];
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    db::DataLink link_;
+    std::thread thread_;
+    QMap<QString, qint64> counts_;
+    qint64 samples_ = 0;
+};
+
 struct Round
 {
     int tills = 0;
@@ -91,7 +159,7 @@ double percentile(QList<qint64> values, double p)
     return double(values[qMin(values.size() - 1, int(p * double(values.size())))]) / 1000.0;
 }
 
-Round runRound(int tills, int firstTill, const QString& udl, const QString& keyFile)
+Round runRound(int tills, int firstTill, const QString& udl, const QString& keyFile, WaitSampler* sampler)
 {
     const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 1500 + 50 * tills;
     QList<QProcess*> processes;
@@ -103,6 +171,8 @@ Round runRound(int tills, int firstTill, const QString& udl, const QString& keyF
                         QString::number(startAt)});
         processes.append(process);
     }
+    if (sampler)
+        sampler->start(startAt);
     Round round;
     round.tills = tills;
     QList<qint64> all;
@@ -118,6 +188,8 @@ Round runRound(int tills, int firstTill, const QString& udl, const QString& keyF
             all.append(words[w].toLongLong());
         delete process;
     }
+    if (sampler)
+        sampler->print(tills);
     round.receipts = all.size();
     round.perSecond = double(all.size()) / kSeconds;
     round.p50 = percentile(all, 0.50);
@@ -180,7 +252,7 @@ QString checkNumbers(db::Connection& connection, qint64 receipts)
     return {};
 }
 
-int runBench()
+int runBench(bool sampleWaits)
 {
     TestDatabase database;
     upgradeToProgramSchema(database.connection());
@@ -195,8 +267,9 @@ int runBench()
     QStringList faults;
     int firstTill = 1;
     qint64 receipts = 0;
+    WaitSampler sampler(database.dataLink());
     for (const int tills : {1, 10, 50}) {
-        const Round round = runRound(tills, firstTill, udl, keyFile);
+        const Round round = runRound(tills, firstTill, udl, keyFile, sampleWaits ? &sampler : nullptr);
         rounds.append(round);
         for (int i = 0; i < tills; ++i)
             if (const QString fault =
@@ -237,9 +310,10 @@ int main(int argc, char** argv)
         env.insert(QStringLiteral("LUMORA_TEST_DB"), QStringLiteral("postgres"));
         cluster.setProcessEnvironment(env);
         cluster.setProcessChannelMode(QProcess::ForwardedChannels);
-        cluster.start(QStringLiteral(LUMORA_PG_CLUSTER_SCRIPT), {QCoreApplication::applicationFilePath()});
+        cluster.start(QStringLiteral(LUMORA_PG_CLUSTER_SCRIPT),
+                      QStringList{QCoreApplication::applicationFilePath()} + args.mid(1));
         cluster.waitForFinished(-1);
         return cluster.exitCode();
     }
-    return runBench();
+    return runBench(args.contains(QLatin1String("--waits")));
 }
