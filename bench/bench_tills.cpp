@@ -1,18 +1,22 @@
 // N tills saving receipts at once against one PostgreSQL server that syncs its disk, each till a process of
 // its own (this program started again with --till), N = 1, 10 and 50: receipts per second and the p50/p95
-// of a save, beside one till's. Afterwards every till's signature chain must be whole and no receipt or
-// journal number used twice. Starts its own private cluster with fsync on. With --waits it also prints what
-// the tills' server sessions waited for in each round.
+// of a save, beside one till's, and the CPU time a save costs in the till and in its server process, which
+// a loaded machine does not blur. Afterwards every till's signature chain must be whole and no receipt or
+// journal number used twice. Starts its own private cluster with fsync on. With --waits it also prints
+// what the tills' server sessions waited for in each round.
 #include "fiscal/ReceiptSignature.h"
 #include "sales/SaveFixture.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <thread>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -36,8 +40,29 @@ SaveOrderSettings tillSettings(const QString& keyFile, int till, const QString& 
     return settings;
 }
 
+qint64 threadCpuMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The CPU time a process of this machine has used, from the kernel's accounts; 0 when it cannot be read.
+qint64 processCpuMicros(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's name, which may hold blanks, start at the third.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    return ticks * 1000000 / sysconf(_SC_CLK_TCK);
+}
+
 // One till: from the agreed start it draws a receipt number and saves a receipt until the time is up, then
-// prints the number of saves and each save's time in microseconds.
+// prints the number of saves, the CPU time its saves took in the till and in its server process, and each
+// save's time, all in microseconds.
 int runTill(const QStringList& args)
 {
     const QString udl = args.value(2), keyFile = args.value(3);
@@ -52,8 +77,13 @@ int runTill(const QStringList& args)
     // A receipt's number is drawn when its sale begins, long before its save: here each till has a range of
     // its own, so the tills meet only in the saves.
     qint64 orId = qint64(till) * kMostReceipts;
+    // The server runs on this machine, so its process's accounts tell what the saves cost it.
+    const qint64 serverPid =
+        connection.query(QStringLiteral("SELECT pg_backend_pid()")).value(0, 0).toLongLong();
     while (QDateTime::currentMSecsSinceEpoch() < startAt)
         QThread::msleep(1);
+    const qint64 serverCpuBefore = processCpuMicros(serverPid);
+    qint64 tillCpu = 0;
     QList<qint64> micros;
     QElapsedTimer run;
     run.start();
@@ -63,13 +93,16 @@ int runTill(const QStringList& args)
                     kLines, kPayments);
         QElapsedTimer save;
         save.start();
+        const qint64 cpuBefore = threadCpuMicros();
         if (!saver.SaveOrder(tables, QStringLiteral("7"), false)) {
             std::fprintf(stderr, "till %d: receipt %lld not saved\n", till, static_cast<long long>(orId));
             return 1;
         }
+        tillCpu += threadCpuMicros() - cpuBefore;
         micros.append(save.nsecsElapsed() / 1000);
     }
-    std::printf("%lld", static_cast<long long>(micros.size()));
+    std::printf("%lld %lld %lld", static_cast<long long>(micros.size()), static_cast<long long>(tillCpu),
+                static_cast<long long>(processCpuMicros(serverPid) - serverCpuBefore));
     for (const qint64 m : micros)
         std::printf(" %lld", static_cast<long long>(m));
     std::printf("\n");
@@ -148,6 +181,9 @@ struct Round
     double perSecond = 0;
     double p50 = 0;
     double p95 = 0;
+    // CPU time per save, in the tills and in their server processes.
+    double tillCpuMicros = 0;
+    double serverCpuMicros = 0;
     QList<qint64> savedPerTill;
 };
 
@@ -176,15 +212,18 @@ Round runRound(int tills, int firstTill, const QString& udl, const QString& keyF
     Round round;
     round.tills = tills;
     QList<qint64> all;
+    qint64 tillCpu = 0, serverCpu = 0;
     for (QProcess* process : processes) {
         process->waitForFinished(kSeconds * 1000 + 120000);
         const QList<QByteArray> words = process->readAllStandardOutput().trimmed().split(' ');
-        if (process->exitCode() != 0 || words.isEmpty() || words.first().isEmpty()) {
+        if (process->exitCode() != 0 || words.size() < 3) {
             std::fprintf(stderr, "a till failed\n");
             std::exit(1);
         }
         round.savedPerTill.append(words.first().toLongLong());
-        for (int w = 1; w < words.size(); ++w)
+        tillCpu += words[1].toLongLong();
+        serverCpu += words[2].toLongLong();
+        for (int w = 3; w < words.size(); ++w)
             all.append(words[w].toLongLong());
         delete process;
     }
@@ -194,6 +233,8 @@ Round runRound(int tills, int firstTill, const QString& udl, const QString& keyF
     round.perSecond = double(all.size()) / kSeconds;
     round.p50 = percentile(all, 0.50);
     round.p95 = percentile(all, 0.95);
+    round.tillCpuMicros = all.isEmpty() ? 0 : double(tillCpu) / double(all.size());
+    round.serverCpuMicros = all.isEmpty() ? 0 : double(serverCpu) / double(all.size());
     return round;
 }
 
@@ -262,7 +303,8 @@ int runBench(bool sampleWaits)
     const ReceiptSignature::PrivateKey key =
         ReceiptSignature::ReadPrivateKey(SigningKey::GetPrivateKeyText(keyFile));
 
-    std::printf("%-6s %12s %10s %10s %14s\n", "tills", "receipts/s", "p50 ms", "p95 ms", "p95 / 1 till");
+    std::printf("%-6s %12s %10s %10s %14s %14s %14s\n", "tills", "receipts/s", "p50 ms", "p95 ms",
+                "p95 / 1 till", "till CPU us", "server CPU us");
     QList<Round> rounds;
     QStringList faults;
     int firstTill = 1;
@@ -278,8 +320,8 @@ int runBench(bool sampleWaits)
                 faults.append(fault);
         receipts += round.receipts;
         firstTill += tills;
-        std::printf("%-6d %12.1f %10.2f %10.2f %14.2f\n", tills, round.perSecond, round.p50, round.p95,
-                    round.p95 / rounds.first().p95);
+        std::printf("%-6d %12.1f %10.2f %10.2f %14.2f %14.0f %14.0f\n", tills, round.perSecond, round.p50,
+                    round.p95, round.p95 / rounds.first().p95, round.tillCpuMicros, round.serverCpuMicros);
         std::fflush(stdout);
     }
     if (const QString fault = checkNumbers(database.connection(), receipts); !fault.isEmpty())
