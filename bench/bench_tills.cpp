@@ -1,17 +1,24 @@
 // N tills saving receipts at once against one PostgreSQL server that syncs its disk, each till a process of
 // its own (this program started again with --till), N = 1, 10 and 50: receipts per second and the p50/p95
-// of a save, beside one till's. Afterwards every till's signature chain must be whole and no receipt or
-// journal number used twice. Starts its own private cluster with fsync on.
+// of a save, beside one till's, and the CPU time a save costs in the till and in its server process, which
+// a loaded machine does not blur. Afterwards every till's signature chain must be whole and no receipt or
+// journal number used twice. Starts its own private cluster with fsync on. With --waits it also prints
+// what the tills' server sessions waited for in each round.
 #include "fiscal/ReceiptSignature.h"
 #include "sales/SaveFixture.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <thread>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QThread>
 
@@ -33,8 +40,29 @@ SaveOrderSettings tillSettings(const QString& keyFile, int till, const QString& 
     return settings;
 }
 
+qint64 threadCpuMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The CPU time a process of this machine has used, from the kernel's accounts; 0 when it cannot be read.
+qint64 processCpuMicros(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's name, which may hold blanks, start at the third.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    return ticks * 1000000 / sysconf(_SC_CLK_TCK);
+}
+
 // One till: from the agreed start it draws a receipt number and saves a receipt until the time is up, then
-// prints the number of saves and each save's time in microseconds.
+// prints the number of saves, the CPU time its saves took in the till and in its server process, and each
+// save's time, all in microseconds.
 int runTill(const QStringList& args)
 {
     const QString udl = args.value(2), keyFile = args.value(3);
@@ -49,8 +77,13 @@ int runTill(const QStringList& args)
     // A receipt's number is drawn when its sale begins, long before its save: here each till has a range of
     // its own, so the tills meet only in the saves.
     qint64 orId = qint64(till) * kMostReceipts;
+    // The server runs on this machine, so its process's accounts tell what the saves cost it.
+    const qint64 serverPid =
+        connection.query(QStringLiteral("SELECT pg_backend_pid()")).value(0, 0).toLongLong();
     while (QDateTime::currentMSecsSinceEpoch() < startAt)
         QThread::msleep(1);
+    const qint64 serverCpuBefore = processCpuMicros(serverPid);
+    qint64 tillCpu = 0;
     QList<qint64> micros;
     QElapsedTimer run;
     run.start();
@@ -60,18 +93,86 @@ int runTill(const QStringList& args)
                     kLines, kPayments);
         QElapsedTimer save;
         save.start();
+        const qint64 cpuBefore = threadCpuMicros();
         if (!saver.SaveOrder(tables, QStringLiteral("7"), false)) {
             std::fprintf(stderr, "till %d: receipt %lld not saved\n", till, static_cast<long long>(orId));
             return 1;
         }
+        tillCpu += threadCpuMicros() - cpuBefore;
         micros.append(save.nsecsElapsed() / 1000);
     }
-    std::printf("%lld", static_cast<long long>(micros.size()));
+    std::printf("%lld %lld %lld", static_cast<long long>(micros.size()), static_cast<long long>(tillCpu),
+                static_cast<long long>(processCpuMicros(serverPid) - serverCpuBefore));
     for (const qint64 m : micros)
         std::printf(" %lld", static_cast<long long>(m));
     std::printf("\n");
     return 0;
 }
+
+// With --waits: what the tills' server sessions are doing, sampled every few milliseconds on a session of its
+// own while a round runs, so the rows or locks every till waits for show by name.
+class WaitSampler
+{
+public:
+    explicit WaitSampler(db::DataLink link)
+        : link_(std::move(link))
+    {}
+
+    // Samples from the tills' agreed start until their time is up.
+    void start(qint64 startAt)
+    {
+        counts_.clear();
+        samples_ = 0;
+        thread_ = std::thread([this, startAt] { sample(startAt, startAt + kSeconds * 1000); });
+    }
+
+    void print(int tills)
+    {
+        thread_.join();
+        QList<std::pair<qint64, QString>> sorted;
+        for (auto it = counts_.cbegin(); it != counts_.cend(); ++it)
+            sorted.append({it.value(), it.key()});
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        std::printf("  waits of %d tills' sessions, %lld samples:\n", tills,
+                    static_cast<long long>(samples_));
+        for (int i = 0; i < qMin(15, sorted.size()); ++i)
+            std::printf("  %8lld  %s\n", static_cast<long long>(sorted[i].first),
+                        sorted[i].second.toUtf8().constData());
+    }
+
+private:
+    // A connection belongs to the thread that opens it.
+    void sample(qint64 from, qint64 until)
+    {
+        db::Connection connection(link_);
+        while (QDateTime::currentMSecsSinceEpoch() < from)
+            QThread::msleep(1);
+        const QString sql = QStringLiteral(
+            "SELECT a.state, a.wait_event_type, a.wait_event, l.locktype, l.relation::regclass::text, "
+            "l.mode, left(a.query, 60) FROM pg_stat_activity a LEFT JOIN pg_locks l ON l.pid = a.pid AND "
+            "NOT l.granted WHERE a.datname = current_database() AND a.pid <> pg_backend_pid() AND "
+            "a.backend_type = 'client backend'");
+        while (QDateTime::currentMSecsSinceEpoch() < until) {
+            const db::Rows rows = connection.query(sql);
+            ++samples_;
+            for (int r = 0; r < rows.size(); ++r) {
+                QStringList words;
+                for (int c = 0; c < 3; ++c)
+                    words.append(rows.value(r, c).toString());
+                if (rows.value(r, 1).toString() == QLatin1String("Lock"))
+                    for (int c = 3; c < 7; ++c)
+                        words.append(rows.value(r, c).toString().simplified());
+                ++counts_[words.join(QLatin1Char(' ')).simplified()];
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    db::DataLink link_;
+    std::thread thread_;
+    QMap<QString, qint64> counts_;
+    qint64 samples_ = 0;
+};
 
 struct Round
 {
@@ -80,6 +181,9 @@ struct Round
     double perSecond = 0;
     double p50 = 0;
     double p95 = 0;
+    // CPU time per save, in the tills and in their server processes.
+    double tillCpuMicros = 0;
+    double serverCpuMicros = 0;
     QList<qint64> savedPerTill;
 };
 
@@ -91,7 +195,7 @@ double percentile(QList<qint64> values, double p)
     return double(values[qMin(values.size() - 1, int(p * double(values.size())))]) / 1000.0;
 }
 
-Round runRound(int tills, int firstTill, const QString& udl, const QString& keyFile)
+Round runRound(int tills, int firstTill, const QString& udl, const QString& keyFile, WaitSampler* sampler)
 {
     const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 1500 + 50 * tills;
     QList<QProcess*> processes;
@@ -103,25 +207,34 @@ Round runRound(int tills, int firstTill, const QString& udl, const QString& keyF
                         QString::number(startAt)});
         processes.append(process);
     }
+    if (sampler)
+        sampler->start(startAt);
     Round round;
     round.tills = tills;
     QList<qint64> all;
+    qint64 tillCpu = 0, serverCpu = 0;
     for (QProcess* process : processes) {
         process->waitForFinished(kSeconds * 1000 + 120000);
         const QList<QByteArray> words = process->readAllStandardOutput().trimmed().split(' ');
-        if (process->exitCode() != 0 || words.isEmpty() || words.first().isEmpty()) {
+        if (process->exitCode() != 0 || words.size() < 3) {
             std::fprintf(stderr, "a till failed\n");
             std::exit(1);
         }
         round.savedPerTill.append(words.first().toLongLong());
-        for (int w = 1; w < words.size(); ++w)
+        tillCpu += words[1].toLongLong();
+        serverCpu += words[2].toLongLong();
+        for (int w = 3; w < words.size(); ++w)
             all.append(words[w].toLongLong());
         delete process;
     }
+    if (sampler)
+        sampler->print(tills);
     round.receipts = all.size();
     round.perSecond = double(all.size()) / kSeconds;
     round.p50 = percentile(all, 0.50);
     round.p95 = percentile(all, 0.95);
+    round.tillCpuMicros = all.isEmpty() ? 0 : double(tillCpu) / double(all.size());
+    round.serverCpuMicros = all.isEmpty() ? 0 : double(serverCpu) / double(all.size());
     return round;
 }
 
@@ -180,7 +293,7 @@ QString checkNumbers(db::Connection& connection, qint64 receipts)
     return {};
 }
 
-int runBench()
+int runBench(bool sampleWaits)
 {
     TestDatabase database;
     upgradeToProgramSchema(database.connection());
@@ -190,13 +303,15 @@ int runBench()
     const ReceiptSignature::PrivateKey key =
         ReceiptSignature::ReadPrivateKey(SigningKey::GetPrivateKeyText(keyFile));
 
-    std::printf("%-6s %12s %10s %10s %14s\n", "tills", "receipts/s", "p50 ms", "p95 ms", "p95 / 1 till");
+    std::printf("%-6s %12s %10s %10s %14s %14s %14s\n", "tills", "receipts/s", "p50 ms", "p95 ms",
+                "p95 / 1 till", "till CPU us", "server CPU us");
     QList<Round> rounds;
     QStringList faults;
     int firstTill = 1;
     qint64 receipts = 0;
+    WaitSampler sampler(database.dataLink());
     for (const int tills : {1, 10, 50}) {
-        const Round round = runRound(tills, firstTill, udl, keyFile);
+        const Round round = runRound(tills, firstTill, udl, keyFile, sampleWaits ? &sampler : nullptr);
         rounds.append(round);
         for (int i = 0; i < tills; ++i)
             if (const QString fault =
@@ -205,8 +320,8 @@ int runBench()
                 faults.append(fault);
         receipts += round.receipts;
         firstTill += tills;
-        std::printf("%-6d %12.1f %10.2f %10.2f %14.2f\n", tills, round.perSecond, round.p50, round.p95,
-                    round.p95 / rounds.first().p95);
+        std::printf("%-6d %12.1f %10.2f %10.2f %14.2f %14.0f %14.0f\n", tills, round.perSecond, round.p50,
+                    round.p95, round.p95 / rounds.first().p95, round.tillCpuMicros, round.serverCpuMicros);
         std::fflush(stdout);
     }
     if (const QString fault = checkNumbers(database.connection(), receipts); !fault.isEmpty())
@@ -237,9 +352,10 @@ int main(int argc, char** argv)
         env.insert(QStringLiteral("LUMORA_TEST_DB"), QStringLiteral("postgres"));
         cluster.setProcessEnvironment(env);
         cluster.setProcessChannelMode(QProcess::ForwardedChannels);
-        cluster.start(QStringLiteral(LUMORA_PG_CLUSTER_SCRIPT), {QCoreApplication::applicationFilePath()});
+        cluster.start(QStringLiteral(LUMORA_PG_CLUSTER_SCRIPT),
+                      QStringList{QCoreApplication::applicationFilePath()} + args.mid(1));
         cluster.waitForFinished(-1);
         return cluster.exitCode();
     }
-    return runBench();
+    return runBench(args.contains(QLatin1String("--waits")));
 }

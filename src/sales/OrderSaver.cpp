@@ -88,10 +88,9 @@ bool OrderSaver::SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool Sh
     try {
         // Drawn before the transaction, so the journal's series is not held while the receipt is written.
         journalId = db::NumberSeries(connection_).DrawAhead(QStringLiteral("LO_ID"), 2);
-        connection_.beginTransaction();
         SignatureChain chain(connection_, ReceiptSignature::GetCashRegisterId(settings_.departmentNumber,
                                                                               settings_.tillNumber));
-        const SignatureChain::Link link = chain.lockNextLink();
+        const SignatureChain::Link link = chain.beginAndLockNextLink();
         const QDateTime time = h.asDateTime(QStringLiteral("Or_Tidspunkt"));
         const Money inkl = h.asMoney(QStringLiteral("Or_TotalInklMva"));
         const Money eks = h.asMoney(QStringLiteral("Or_TotalEksMva"));
@@ -107,11 +106,16 @@ bool OrderSaver::SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool Sh
         chain.addLink(batch_, link, orId, ReceiptSignature::SignedDate(time),
                       ReceiptSignature::SignedTime(time), ReceiptSignature::FormatSaftAmount(inkl),
                       ReceiptSignature::FormatSaftAmount(eks));
-        batch_.run(connection_);
-        SavePaymentSignatures(tables);
-        signatureBatch_.run(connection_);
-        addJournal(FAn_Id, orId, journalId);
-        connection_.commit();
+        // The journal's events and the commit travel with the last statements of the receipt.
+        const QList<db::GroupedStatement> journal = journalEvents(FAn_Id, orId, journalId);
+        SaveOrderBatch signatures = paymentSignatures(tables);
+        if (signatures.statements().isEmpty()) {
+            batch_.runAndCommit(connection_, journal);
+        } else {
+            batch_.run(connection_);
+            signatureBatch_ = std::move(signatures);
+            signatureBatch_.runAndCommit(connection_, journal);
+        }
     } catch (const std::exception& e) {
         const Exception* known = dynamic_cast<const Exception*>(&e);
         const QString shown = known ? known->message() : QString::fromUtf8(e.what());
@@ -411,35 +415,37 @@ void OrderSaver::GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FA
     }
 }
 
-void OrderSaver::SavePaymentSignatures(ReceiptTables& tables)
+SaveOrderBatch OrderSaver::paymentSignatures(ReceiptTables& tables) const
 {
+    SaveOrderBatch signatures;
     const MemTable& s = tables.memSignatur;
     if (!s.active())
-        return;
+        return signatures;
     for (int row = 0; row < s.recordCount(); ++row) {
         const qint64 type = cell(s, row, QStringLiteral("SIT_ID")).toLongLong();
         if (type != 3 && type != 8 && type != 9)
             continue;
         const qint64 btId = cell(s, row, QStringLiteral("BT_ID")).toLongLong();
         const qint64 siId = cell(s, row, QStringLiteral("SI_ID")).toLongLong();
-        signatureBatch_.add(
+        signatures.add(
             QStringLiteral("INSERT INTO BETALINGSIGNATUR (BTSI_BT_ID, BTSI_SI_ID, BTSI_SIT_ID) SELECT "
                            "BT_ID, CAST(? AS INTEGER), CAST(? AS INTEGER) FROM BETALING WHERE BT_ID=? AND "
                            "NOT EXISTS ( SELECT 1 FROM BETALINGSIGNATUR WHERE BTSI_BT_ID=BT_ID AND "
                            "BTSI_SI_ID=? AND BTSI_SIT_ID=?)"),
             {siId, type, btId, siId, type});
     }
+    return signatures;
 }
 
-void OrderSaver::addJournal(const QString& FAn_Id, qint64 orId, qint64 firstId)
+QList<db::GroupedStatement> OrderSaver::journalEvents(const QString& FAn_Id, qint64 orId,
+                                                      qint64 firstId) const
 {
     const QString insert =
         QStringLiteral("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_MERKNADER, "
                        "LO_OR_ID) VALUES (?, ?, ?, %1, ?, ?)")
             .arg(connection_.dialect().now());
-    connection_.runTogether(
-        {{insert, {firstId, FAn_Id, ltReceipt, QStringLiteral("Ordre %1").arg(orId), QVariant()}},
-         {insert, {firstId + 1, FAn_Id, ltOrderSaved, QVariant(), orId}}});
+    return {{insert, {firstId, FAn_Id, ltReceipt, QStringLiteral("Ordre %1").arg(orId), QVariant()}},
+            {insert, {firstId + 1, FAn_Id, ltOrderSaved, QVariant(), orId}}};
 }
 
 void OrderSaver::fail(ReceiptTables& tables, qint64 orId, const QString& error, const QString& databaseText,

@@ -52,8 +52,9 @@ private:
     void addCoupons(ReceiptTables& tables);
     void addReturnAndClickAndCollect(ReceiptTables& tables);
     void GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FAn_Id);
-    void SavePaymentSignatures(ReceiptTables& tables);
-    void addJournal(const QString& FAn_Id, qint64 orId, qint64 firstId);
+    SaveOrderBatch paymentSignatures(ReceiptTables& tables) const;
+    // The save's two journal events, with the numbers drawn for them.
+    QList<db::GroupedStatement> journalEvents(const QString& FAn_Id, qint64 orId, qint64 firstId) const;
     // Rolls back and keeps the receipt's files; gives the journal's numbers back where it can. error is what
     // the clerk reads, databaseText the database's own words for the log.
     void fail(ReceiptTables& tables, qint64 orId, const QString& error, const QString& databaseText,

@@ -28,22 +28,38 @@ QVariant bound(const QVariant& value)
 
 void SaveOrderBatch::run(db::Connection& connection) const
 {
+    runGroups(connection, {}, false);
+}
+
+void SaveOrderBatch::runAndCommit(db::Connection& connection,
+                                  const QList<db::GroupedStatement>& following) const
+{
+    runGroups(connection, following, true);
+}
+
+void SaveOrderBatch::runGroups(db::Connection& connection, const QList<db::GroupedStatement>& following,
+                               bool commit) const
+{
     // The receipt's statements travel together, kept prepared since they are the same text save after save;
     // a group ends at a statement that must change a row, so nothing after it runs when it changes none.
     QList<db::GroupedStatement> group;
-    for (int i = 0; i < statements_.size(); ++i) {
-        const Statement& statement = statements_[i];
+    for (const Statement& statement : statements_) {
         QVariantList params;
         for (const QVariant& param : statement.params)
             params.append(bound(param));
         group.append({statement.sql, params});
-        if (statement.noRowMessage.isEmpty() && i + 1 < statements_.size())
+        if (statement.noRowMessage.isEmpty())
             continue;
         const QList<db::StatementOutcome> outcomes = connection.runTogether(group);
         group.clear();
-        if (!statement.noRowMessage.isEmpty() && outcomes.last().changed == 0)
+        if (outcomes.last().changed == 0)
             throw Exception(statement.noRowMessage);
     }
+    group += following;
+    if (commit)
+        connection.commitWith(group);
+    else if (!group.isEmpty())
+        connection.runTogether(group);
 }
 
 QString SaveOrderBatch::literal(const QVariant& value)

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "frame/db/Connection.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
-
-namespace db {
-class Connection;
-}
 
 // The statements of one receipt's save, each with its values bound. The literal text of the batch, with
 // every value written by the SQL literal rule, exists only for the recovery file.
@@ -26,6 +24,9 @@ public:
     void clear() { statements_.clear(); }
 
     void run(db::Connection& connection) const;
+    // Runs the batch, then the following statements, and commits the open transaction; the following
+    // statements and the commit travel with the batch's last statements. A failure rolls back and raises.
+    void runAndCommit(db::Connection& connection, const QList<db::GroupedStatement>& following) const;
     QString literalText() const;
 
     // A value as the literal rule writes it: quoted text with apostrophes doubled, null, a point as decimal
@@ -33,5 +34,10 @@ public:
     static QString literal(const QVariant& value);
 
 private:
+    // Runs the batch in groups that end at each statement that must change a row; the statements after the
+    // last such one go with the ending: the following statements and, when asked, the commit.
+    void runGroups(db::Connection& connection, const QList<db::GroupedStatement>& following,
+                   bool commit) const;
+
     QList<Statement> statements_;
 };

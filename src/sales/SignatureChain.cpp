@@ -9,11 +9,11 @@ SignatureChain::SignatureChain(db::Connection& connection, QString cashRegisterI
     , cashRegisterId_(std::move(cashRegisterId))
 {}
 
-SignatureChain::Link SignatureChain::lockNextLink()
+SignatureChain::Link SignatureChain::beginAndLockNextLink()
 {
     // The update takes the row lock that PostgreSQL holds to the commit; SQLite's writer already holds the
-    // database. The three travel together.
-    const QList<db::StatementOutcome> outcomes = connection_.runTogether(
+    // database. The three travel with the transaction's beginning.
+    const QList<db::StatementOutcome> outcomes = connection_.beginTransactionWith(
         {{QStringLiteral("INSERT INTO SIGNATURKJEDE_HODE (SKH_KASSE_ID, SKH_POSISJON) "
                          "SELECT CAST(? AS varchar(50)), 0 WHERE NOT EXISTS "
                          "(SELECT 1 FROM SIGNATURKJEDE_HODE WHERE SKH_KASSE_ID = ?)"),

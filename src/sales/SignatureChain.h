@@ -21,9 +21,10 @@ public:
 
     SignatureChain(db::Connection& connection, QString cashRegisterId);
 
-    // Locks the till's chain until the transaction ends and gives the next link. Raises when the receipt
-    // committed last has no signature.
-    Link lockNextLink();
+    // Begins the save's transaction, locks the till's chain until it ends and gives the next link, in one
+    // round trip where the engine allows. Raises, with the transaction left to the caller's rollback, when
+    // the receipt committed last has no signature.
+    Link beginAndLockNextLink();
     // The statements that store the receipt's place and its signed values and move the chain's end to it;
     // they follow the receipt row.
     void addLink(SaveOrderBatch& batch, const Link& link, qint64 orId, const QString& signedDate,

@@ -632,16 +632,69 @@ void Connection::beginTransaction()
     inTransaction_ = true;
 }
 
-void Connection::commit()
+QList<StatementOutcome> Connection::beginTransactionWith(const QList<GroupedStatement>& statements)
 {
-    if (!inTransaction_)
-        throw DatabaseError(QStringLiteral("Ingen transaksjon er startet"));
+    if (engine_ != Engine::PostgreSQL) {
+        beginTransaction();
+        return runTogether(statements);
+    }
+    if (inTransaction_)
+        throw DatabaseError(QStringLiteral("En transaksjon er allerede startet"));
+    const QList<GroupedStatement> group =
+        QList<GroupedStatement>{{dialect().beginTransaction(), {}}} + statements;
+    // Nothing has reached a committed state when the link is found broken, so the group may run again on
+    // a new one.
+    QList<StatementOutcome> outcomes = reconnecting([&] {
+        inTransaction_ = true;
+        return runGroup(group);
+    });
+    outcomes.removeFirst();
+    return outcomes;
+}
+
+void Connection::checkTransactionNotGivenUp()
+{
     if (engine_ == Engine::PostgreSQL &&
         PQtransactionStatus(static_cast<PGconn*>(nativeHandle())) == PQTRANS_INERROR) {
         rollback();
         throw DatabaseError(
             QStringLiteral("Databasen avbrøt transaksjonen etter en feil; ingenting ble lagret"));
     }
+}
+
+QList<StatementOutcome> Connection::commitWith(const QList<GroupedStatement>& statements)
+{
+    if (!inTransaction_)
+        throw DatabaseError(QStringLiteral("Ingen transaksjon er startet"));
+    if (engine_ != Engine::PostgreSQL) {
+        QList<StatementOutcome> outcomes;
+        try {
+            outcomes = runTogether(statements);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+        return outcomes;
+    }
+    checkTransactionNotGivenUp();
+    QList<StatementOutcome> outcomes;
+    try {
+        outcomes = runTogether(statements + QList<GroupedStatement>{{QStringLiteral("COMMIT"), {}}});
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    inTransaction_ = false;
+    outcomes.removeLast();
+    return outcomes;
+}
+
+void Connection::commit()
+{
+    if (!inTransaction_)
+        throw DatabaseError(QStringLiteral("Ingen transaksjon er startet"));
+    checkTransactionNotGivenUp();
     const ErrorCollection saved = collection_;
     try {
         execBatch(QStringLiteral("COMMIT"));

@@ -130,8 +130,15 @@ public:
 
     // A writing transaction (SQLite: BEGIN IMMEDIATE). Not nested; see Transaction for joining one.
     void beginTransaction();
+    // Begins a writing transaction with the statements as its first, run as runTogether runs them; on
+    // PostgreSQL the beginning travels with them. A failed statement leaves the transaction to the
+    // caller's rollback.
+    QList<StatementOutcome> beginTransactionWith(const QList<GroupedStatement>& statements);
     // Raises when the database has already given up the transaction (it is then rolled back).
     void commit();
+    // Runs the statements as the transaction's last and commits it; on PostgreSQL the commit travels with
+    // them. When a statement or the commit fails, the transaction is rolled back and the failure raised.
+    QList<StatementOutcome> commitWith(const QList<GroupedStatement>& statements);
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
@@ -158,6 +165,8 @@ private:
     void configureSqlite();
     void configurePostgres();
     void startStatement();
+    // Rolls back and raises when the server has given the open transaction up after a failed statement.
+    void checkTransactionNotGivenUp();
     template <typename Statement> auto reconnecting(Statement&& statement);
     bool postgresLinkBroken() const;
     void reconnect();

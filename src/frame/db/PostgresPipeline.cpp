@@ -112,24 +112,50 @@ PostgresPipeline::PostgresPipeline(pg_conn* handle, QHash<QString, QByteArray>& 
     , statementNames_(statementNames)
 {}
 
+namespace {
+
+// Calls placeholder(position, its number) for each "?" of the text outside quotes; gives how many there are.
+// Every group encodes each of its statements again, so this walks the characters without copying them.
+template <typename Char, typename Placeholder>
+int forEachPlaceholder(const Char* begin, const Char* end, Placeholder&& placeholder)
+{
+    int count = 0;
+    Char quote{};
+    for (const Char* at = begin; at < end; ++at) {
+        if (quote) {
+            if (*at == quote)
+                quote = Char{};
+        } else if (*at == Char('\'') || *at == Char('"')) {
+            quote = *at;
+        } else if (*at == Char('?')) {
+            placeholder(at, ++count);
+        }
+    }
+    return count;
+}
+
+int placeholderCount(const QString& sql)
+{
+    const auto* begin = reinterpret_cast<const char16_t*>(sql.constData());
+    return forEachPlaceholder(begin, begin + sql.size(), [](const char16_t*, int) {});
+}
+
+} // namespace
+
 QByteArray PostgresPipeline::numberedPlaceholders(const QString& sql, int& count)
 {
-    QString text;
-    count = 0;
-    QChar quote;
-    for (const QChar c : sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('?')) {
-            text += QLatin1Char('$') + QString::number(++count);
-            continue;
-        }
-        text += c;
-    }
-    return text.toUtf8();
+    // The quotes and "?" are ASCII, which no other character's UTF-8 bytes contain.
+    const QByteArray utf8 = sql.toUtf8();
+    QByteArray text;
+    text.reserve(utf8.size() + 64);
+    const char* piece = utf8.constData();
+    const char* const end = piece + utf8.size();
+    count = forEachPlaceholder(piece, end, [&](const char* at, int number) {
+        text.append(piece, at - piece).append('$').append(QByteArray::number(number));
+        piece = at + 1;
+    });
+    text.append(piece, end - piece);
+    return text;
 }
 
 bool PostgresPipeline::run(const QList<Statement>& statements, bool eachOnItsOwn, QList<Outcome>& outcomes,
@@ -139,7 +165,8 @@ bool PostgresPipeline::run(const QList<Statement>& statements, bool eachOnItsOwn
     failure = {};
     QList<Encoded> encoded;
     for (int i = 0; i < statements.size(); ++i) {
-        std::optional<Encoded> one = encode(statements[i], failure);
+        std::optional<Encoded> one =
+            encode(statements[i], statementNames_.contains(statements[i].sql), failure);
         if (!one) {
             failure.index = i;
             return false;
@@ -172,12 +199,15 @@ bool PostgresPipeline::run(const QList<Statement>& statements, bool eachOnItsOwn
     return false;
 }
 
-std::optional<PostgresPipeline::Encoded> PostgresPipeline::encode(const Statement& statement,
+std::optional<PostgresPipeline::Encoded> PostgresPipeline::encode(const Statement& statement, bool prepared,
                                                                   Failure& failure)
 {
     Encoded encoded;
     int count = 0;
-    encoded.text = numberedPlaceholders(statement.sql, count);
+    if (prepared)
+        count = placeholderCount(statement.sql);
+    else
+        encoded.text = numberedPlaceholders(statement.sql, count);
     if (count != statement.params.size()) {
         failure.text = QStringLiteral("Setningen har %1 verdier, men plass til %2")
                            .arg(statement.params.size())

@@ -59,7 +59,8 @@ private:
         QList<bool> nulls;
         QList<int> binary; // 1 for a value sent as bytes
     };
-    static std::optional<Encoded> encode(const Statement& statement, Failure& failure);
+    // prepared: the session knows the statement already, so its text for the server is not needed.
+    static std::optional<Encoded> encode(const Statement& statement, bool prepared, Failure& failure);
     // Sends the group; gives for each statement the name it is prepared under now, empty when it was known.
     QList<QByteArray> send(const QList<Encoded>& statements, bool eachOnItsOwn);
     void collect(const QList<Statement>& statements, bool eachOnItsOwn, const QList<QByteArray>& freshNames,

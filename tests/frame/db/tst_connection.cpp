@@ -578,6 +578,83 @@ private Q_SLOTS:
         QCOMPARE(countOf(connection(), QStringLiteral("T")), rowsAfter + 1);
     }
 
+    void aTransactionBegunAndEndedWithStatementsKeepsAllOrNone_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("nothing fails: all are kept") << QString() << 3;
+        QTest::newRow("one of the first statements fails") << QStringLiteral("first") << 0;
+        QTest::newRow("one of the last statements fails") << QStringLiteral("last") << 0;
+        QTest::newRow("the commit itself fails") << QStringLiteral("commit") << 0;
+    }
+    void aTransactionBegunAndEndedWithStatementsKeepsAllOrNone()
+    {
+        QFETCH(QString, failing);
+        QFETCH(int, rowsAfter);
+        connection().execBatch(QStringLiteral("CREATE TABLE P (P_ID int PRIMARY KEY)"));
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int PRIMARY KEY, T_P_ID int REFERENCES P "
+                                              "(P_ID) DEFERRABLE INITIALLY DEFERRED)"));
+        const QString insert = QStringLiteral("INSERT INTO T (T_ID, T_P_ID) VALUES (?, ?)");
+        QList<db::GroupedStatement> first{{insert, {1, QVariant()}}};
+        QList<db::GroupedStatement> last{{insert, {2, QVariant()}}, {insert, {3, QVariant()}}};
+        if (failing == QLatin1String("first"))
+            first.append({insert, {1, QVariant()}});
+        if (failing == QLatin1String("last"))
+            last.insert(1, {insert, {2, QVariant()}});
+        if (failing == QLatin1String("commit"))
+            last.last().params.last() = 99; // checked at the commit only
+        try {
+            QCOMPARE(connection().beginTransactionWith(first).first().changed, 1);
+            QVERIFY(connection().inTransaction());
+            QCOMPARE(connection().commitWith(last).size(), 2);
+            QVERIFY(failing.isEmpty());
+        } catch (const DatabaseError&) {
+            QVERIFY(!failing.isEmpty());
+            // A failure among the first statements leaves the transaction to the caller.
+            QCOMPARE(connection().inTransaction(), failing == QLatin1String("first"));
+            connection().rollback();
+        }
+        QVERIFY(!connection().inTransaction());
+        QCOMPARE(countOf(*database_->connect(), QStringLiteral("T")), rowsAfter);
+        // The session serves the next transaction.
+        connection().beginTransactionWith({{insert, {10, QVariant()}}});
+        connection().commitWith({});
+        QCOMPARE(countOf(*database_->connect(), QStringLiteral("T")), rowsAfter + 1);
+    }
+
+    void aSessionTheServerEndedServesTheNextTransactionAndLosesTheOpenOne_data()
+    {
+        QTest::addColumn<bool>("insideTheTransaction");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("ended before the transaction: it begins on a new session") << false << 2;
+        QTest::newRow("ended inside it: the commit fails and nothing runs again") << true << 0;
+    }
+    void aSessionTheServerEndedServesTheNextTransactionAndLosesTheOpenOne()
+    {
+        QFETCH(bool, insideTheTransaction);
+        QFETCH(int, rowsAfter);
+        if (connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int)"));
+        const QString insert = QStringLiteral("INSERT INTO T VALUES (?)");
+        if (!insideTheTransaction)
+            endSessionOf(connection());
+        connection().beginTransactionWith({{insert, {1}}});
+        if (insideTheTransaction) {
+            endSessionOf(connection());
+            try {
+                connection().commitWith({{insert, {2}}});
+                QFAIL("the commit ran");
+            } catch (const DatabaseError& error) {
+                QCOMPARE(error.message(), transactionLost);
+            }
+            QVERIFY(!connection().inTransaction());
+        } else {
+            connection().commitWith({{insert, {2}}});
+        }
+        QCOMPARE(countOf(connection(), QStringLiteral("T")), rowsAfter);
+    }
+
     void aGroupIsPreparedOncePerSessionAndAgainAfterTheServerEndedIt()
     {
         if (connection().engine() != db::Engine::PostgreSQL)
