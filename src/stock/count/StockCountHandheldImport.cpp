@@ -108,17 +108,23 @@ StockCountHandheldImport::Import(const QString& zone, const Status& status, cons
     return result;
 }
 
-StockCountHandheldImport::Result StockCountHandheldImport::importInTransaction(const QString& zone,
-                                                                               const Status& status)
+std::unique_ptr<IHandheldConnection> StockCountHandheldImport::connectedDevice(const Status& status)
 {
     status(QStringLiteral("Kobler til terminalen..."), -1);
-    const std::unique_ptr<IHandheldConnection> device = handheld_.Create();
+    std::unique_ptr<IHandheldConnection> device = handheld_.Create();
     try {
         device->Connect();
     } catch (const Exception&) {
         status(QStringLiteral("Klarte ikke koble til terminalen"), -1);
         throw;
     }
+    return device;
+}
+
+StockCountHandheldImport::Result StockCountHandheldImport::importInTransaction(const QString& zone,
+                                                                               const Status& status)
+{
+    const std::unique_ptr<IHandheldConnection> device = connectedDevice(status);
     StockCountLines lines(connection_, An_Id_);
     const Quantity before = lines.TotalQuantity();
     connection_.beginTransaction();
@@ -188,14 +194,7 @@ bool StockCountHandheldImport::ConfirmSend()
 
 void StockCountHandheldImport::SendProductFile(const Status& status)
 {
-    status(QStringLiteral("Kobler til terminalen..."), -1);
-    const std::unique_ptr<IHandheldConnection> device = handheld_.Create();
-    try {
-        device->Connect();
-    } catch (const Exception&) {
-        status(QStringLiteral("Klarte ikke koble til terminalen"), -1);
-        throw;
-    }
+    const std::unique_ptr<IHandheldConnection> device = connectedDevice(status);
     status(QStringLiteral("Henter data..."), -1);
     // The count sends every alias number, whatever its kind.
     const QList<HandheldProductFileBuilder::Product> products =

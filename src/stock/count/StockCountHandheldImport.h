@@ -3,10 +3,12 @@
 #include "frame/Quantity.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QString>
 
 class Clock;
+class IHandheldConnection;
 class IHandheldConnectionFactory;
 class IniAccess;
 class Prompter;
@@ -57,6 +59,8 @@ public:
     void SendProductFile(const Status& status);
 
 private:
+    // One attempt; the message panel tells when it fails.
+    std::unique_ptr<IHandheldConnection> connectedDevice(const Status& status);
     Result importInTransaction(const QString& zone, const Status& status);
     QString file(const QString& name) const;
     QString setting(const QString& key, const QString& fallback) const;
