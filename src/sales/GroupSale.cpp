@@ -1,5 +1,5 @@
 #include "sales/GroupSale.h"
-#include "sales/FloatFormat.h"
+#include "frame/ui/FloatFormat.h"
 
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"

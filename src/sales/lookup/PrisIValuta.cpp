@@ -1,5 +1,5 @@
 #include "sales/lookup/PrisIValuta.h"
-#include "sales/FloatFormat.h"
+#include "frame/ui/FloatFormat.h"
 
 #include "devices/AdvertScreen.h"
 #include "frame/Prompter.h"

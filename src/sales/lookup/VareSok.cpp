@@ -1,5 +1,5 @@
 #include "sales/lookup/VareSok.h"
-#include "sales/FloatFormat.h"
+#include "frame/ui/FloatFormat.h"
 
 #include "frame/Exception.h"
 #include "frame/mainwindow/ThreadList.h"

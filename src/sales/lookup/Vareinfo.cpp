@@ -1,5 +1,5 @@
 #include "sales/lookup/Vareinfo.h"
-#include "sales/FloatFormat.h"
+#include "frame/ui/FloatFormat.h"
 
 #include "frame/Prompter.h"
 #include "frame/Quantity.h"

@@ -9,6 +9,7 @@
 #include "frame/sidewindows/HandheldConnection.h"
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/DialogPicture.h"
+#include "frame/ui/FloatFormat.h"
 #include "frame/ui/MainWindowLink.h"
 #include "frame/ui/Tastatur.h"
 #include "frame/ui/TastaturFull.h"
@@ -17,6 +18,8 @@
 #include "stock/count/StockCountZones.h"
 #include "stock/count/TfrmSone.h"
 #include "stock/handheld/HandheldProductLookup.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +33,7 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -447,31 +451,46 @@ void TfrmVaretelling2::chooseActiveZone()
 void TfrmVaretelling2::showLines()
 {
     const qint64 current = currentLineId();
-    const QList<StockCountLines::Line> shown = lines().Lines(edSearch->text());
-    dbgData->setRowCount(int(shown.size()));
-    const QLocale locale;
-    for (int row = 0; row < shown.size(); ++row) {
-        const StockCountLines::Line& line = shown.at(row);
-        const QStringList cells{line.VL_TERMINAL_VA_ID, line.VL_VA_ID, line.VL_NAVN,
-                                line.VL_ANTALL.toString(locale, 2), line.VL_SONER};
-        for (int column = 0; column < cells.size(); ++column) {
-            auto* item = new QTableWidgetItem(cells.at(column));
-            if (column == 0)
-                item->setData(Qt::UserRole, line.VL_ID);
-            if (column == 3) {
-                item->setData(Qt::UserRole, line.VL_ANTALL.toPlainString());
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            if (column == 4)
-                item->setTextAlignment(Qt::AlignCenter);
-            dbgData->setItem(row, column, item);
-        }
-        if (line.VL_ID == current)
-            dbgData->setCurrentCell(row, 1);
-    }
-    if (dbgData->currentRow() < 0 && !shown.isEmpty())
-        dbgData->setCurrentCell(0, 1);
+    QList<StockCountLines::Line> shown = lines().Lines(edSearch->text());
     HasUnknownVa_Id_ = lines().CountWithoutProduct() > 0;
+    // Lines whose number matched no product come first, in red, until each is corrected or deleted.
+    if (HasUnknownVa_Id_)
+        std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+            return a.VL_VA_ID.trimmed() < b.VL_VA_ID.trimmed();
+        });
+    const QLocale locale;
+    const int decimals = FloatFormatDecimals(MainWindowLink::floatFormat());
+    int currentRow = shown.isEmpty() ? -1 : 0;
+    {
+        const QSignalBlocker filling(dbgData);
+        dbgData->setRowCount(int(shown.size()));
+        for (int row = 0; row < shown.size(); ++row) {
+            const StockCountLines::Line& line = shown.at(row);
+            const bool unknown = line.VL_VA_ID.trimmed().isEmpty();
+            const QStringList cells{line.VL_TERMINAL_VA_ID, line.VL_VA_ID, line.VL_NAVN,
+                                    line.VL_ANTALL.toString(locale, decimals), line.VL_SONER};
+            for (int column = 0; column < cells.size(); ++column) {
+                auto* item = new QTableWidgetItem(cells.at(column));
+                if (column == 0)
+                    item->setData(Qt::UserRole, line.VL_ID);
+                if (column == 3) {
+                    item->setData(Qt::UserRole, line.VL_ANTALL.toPlainString());
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                }
+                if (column == 4)
+                    item->setTextAlignment(Qt::AlignCenter);
+                if (unknown) {
+                    item->setBackground(Qt::red);
+                    item->setForeground(Qt::white);
+                }
+                dbgData->setItem(row, column, item);
+            }
+            if (line.VL_ID == current && (!HasUnknownVa_Id_ || unknown))
+                currentRow = row;
+        }
+        if (currentRow >= 0)
+            dbgData->setCurrentCell(currentRow, 1);
+    }
     btnNyLinje->setEnabled(!HasUnknownVa_Id_);
     edVa_Id->setVisible(!HasUnknownVa_Id_);
     actiReadTerminal->setVisible(!HasUnknownVa_Id_);
@@ -650,6 +669,11 @@ void TfrmVaretelling2::changeLine()
 
 void TfrmVaretelling2::currentLineChanged()
 {
+    // While numbers wait for a product the clerk stays on them; an import moves on by itself.
+    if (HasUnknownVa_Id_ && !AfrmHaandTerminalDlg && dbgData->currentRow() > 0 && !currentVa_Id().isEmpty()) {
+        dbgData->setCurrentCell(0, 1);
+        return;
+    }
     const bool hasCurrent = currentLineId() != 0;
     btnSlettLinje->setEnabled(hasCurrent);
     btnEndreAntall->setEnabled(hasCurrent);

@@ -238,6 +238,27 @@ private Q_SLOTS:
         QCOMPARE(window.pnlMode->palette().color(QPalette::WindowText), colour);
     }
 
+    void numbersWithoutProductComeFirstInRedAndKeepTheCurrentLine()
+    {
+        StockCountWindowRig rig;
+        StockCountLines counted(rig.connection(), QStringLiteral("12"));
+        counted.Register(QStringLiteral("1001"), QStringLiteral("Kaffe"), Quantity::fromUnits(2), QString());
+        counted.Register(QStringLiteral("2002"), QStringLiteral("Te"), Quantity::fromUnits(1), QString());
+        counted.RegisterScan(QString(), QStringLiteral("9999"), QString(), Quantity::fromUnits(3), QString(),
+                             7);
+        TfrmVaretelling2 window(rig.services);
+        window.SetEmployee(QStringLiteral("12"), QStringLiteral("Per Leder"));
+        window.edSearch->setText(QStringLiteral(" ")); // a blank search shows every line
+        QCOMPARE(window.dbgData->rowCount(), 3);
+        QCOMPARE(window.dbgData->item(0, 0)->text(), QStringLiteral("9999"));
+        QCOMPARE(window.dbgData->item(0, 3)->text(), QStringLiteral("3,00"));
+        QCOMPARE(window.dbgData->item(0, 1)->background().color(), QColor(Qt::red));
+        QVERIFY(window.dbgData->item(1, 1)->background().style() == Qt::NoBrush);
+        QCOMPARE(window.dbgData->currentRow(), 0);
+        window.dbgData->setCurrentCell(2, 1);
+        QCOMPARE(window.dbgData->currentRow(), 0);
+        QVERIFY(window.btnEndreLinje->isEnabled());
+    }
     void thePanelsTakeTheStagesColour()
     {
         StockCountWindowRig rig;
