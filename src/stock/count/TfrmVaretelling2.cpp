@@ -293,6 +293,14 @@ void TfrmVaretelling2::PrintReport(bool AllZones)
     } else if (StockTakingZones_) {
         zones = StockCountList::ZonesOf(all);
     }
+    // The list goes by product number, and so does the grid from now on.
+    sortByProduct_ = true;
+    printCountList(all, zones);
+    showLines();
+}
+
+void TfrmVaretelling2::printCountList(const QList<StockCountLines::Line>& all, const QStringList& zones)
+{
     IReceiptPrinter* printer = services_.printer ? services_.printer() : nullptr;
     if (!printer)
         return;
@@ -452,9 +460,12 @@ void TfrmVaretelling2::showLines()
 {
     const qint64 current = currentLineId();
     QList<StockCountLines::Line> shown = lines().Lines(edSearch->text());
+    const bool hadUnknownVa_Id = HasUnknownVa_Id_;
     HasUnknownVa_Id_ = lines().CountWithoutProduct() > 0;
+    if (hadUnknownVa_Id && !HasUnknownVa_Id_)
+        sortByProduct_ = false;
     // Lines whose number matched no product come first, in red, until each is corrected or deleted.
-    if (HasUnknownVa_Id_)
+    if (HasUnknownVa_Id_ || sortByProduct_)
         std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
             return a.VL_VA_ID.trimmed() < b.VL_VA_ID.trimmed();
         });

@@ -104,6 +104,7 @@ private:
     void changeZones();
     void chooseActiveZone();
     void showLines();
+    void printCountList(const QList<StockCountLines::Line>& all, const QStringList& zones);
     qint64 currentLineId() const;
     void currentLineChanged();
     void moveTo(int row);
@@ -120,6 +121,7 @@ private:
     QString An_Navn_;
     QString ActiveZone_;
     bool HasUnknownVa_Id_ = false;
+    bool sortByProduct_ = false;
     bool StockTakingZones_ = false;
     int fStockTakingDefaultQty = 0;
     QLabel* pnlMessage;

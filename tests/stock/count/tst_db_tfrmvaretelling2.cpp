@@ -259,6 +259,21 @@ private Q_SLOTS:
         QCOMPARE(window.dbgData->currentRow(), 0);
         QVERIFY(window.btnEndreLinje->isEnabled());
     }
+    void theGridGoesByProductNumberOnceTheListIsPrinted()
+    {
+        StockCountWindowRig rig;
+        TfrmVaretelling2 window(rig.services);
+        window.SetEmployee(QStringLiteral("12"), QStringLiteral("Per Leder"));
+        window.RegisterNumber(QStringLiteral("3003"));
+        window.RegisterNumber(QStringLiteral("1001"));
+        QCOMPARE(window.dbgData->item(0, 1)->text(), QStringLiteral("3003"));
+        const QString current = currentProduct(window);
+        window.PrintReport(true);
+        QCOMPARE(window.dbgData->item(0, 1)->text(), QStringLiteral("1001"));
+        QCOMPARE(currentProduct(window), current);
+        window.RegisterNumber(QStringLiteral("2002"));
+        QCOMPARE(window.dbgData->item(1, 1)->text(), QStringLiteral("2002"));
+    }
     void thePanelsTakeTheStagesColour()
     {
         StockCountWindowRig rig;
