@@ -247,6 +247,126 @@ private Q_SLOTS:
         QCOMPARE(sign(db::compareWithoutCase(right, left)), -expected);
     }
 
+    void textsKeepTheirNorwegianOrderWithoutCase_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("both empty") << ""
+                                    << "" << 0;
+        QTest::newRow("empty before a letter") << ""
+                                               << "a" << -1;
+        QTest::newRow("empty equals blanks") << ""
+                                             << "  " << 0;
+        QTest::newRow("ASCII in both cases") << "abc"
+                                             << "ABC" << 0;
+        QTest::newRow("trailing blanks") << "abc  "
+                                         << "ABC" << 0;
+        QTest::newRow("last letter differs") << "abc"
+                                             << "abd" << -1;
+        QTest::newRow("upper case after lower") << "ABD"
+                                                << "abc" << 1;
+        QTest::newRow("case folded before the order") << "B"
+                                                      << "a" << 1;
+        QTest::newRow("prefix") << "abc"
+                                << "abcd" << -1;
+        QTest::newRow("scanned code against letters") << "7038010055690"
+                                                      << "ABC123" << -1;
+        QTest::newRow("digit against a letter inside") << "7038010055690"
+                                                       << "7038ABC" << -1;
+        QTest::newRow("digit before a") << "9"
+                                        << "a" << -1;
+        QTest::newRow("digit before Z") << "9"
+                                        << "Z" << -1;
+        QTest::newRow("letter after a prefix of digits") << "1a"
+                                                         << "1" << 1;
+        QTest::newRow("digit decides before a letter") << "12a"
+                                                       << "13" << -1;
+        QTest::newRow("digit before a double a") << "a9"
+                                                 << "aa" << -1;
+        QTest::newRow("mixed, last digit differs") << "ABC123"
+                                                   << "abc124" << -1;
+        QTest::newRow("double a after b") << "aa"
+                                          << "ab" << 1;
+        QTest::newRow("double a in upper case") << "Aa"
+                                                << "AB" << 1;
+        QTest::newRow("double a in mixed case after z") << "aA"
+                                                        << "az" << 1;
+        QTest::newRow("double a after z") << "aa"
+                                          << "z" << 1;
+        QTest::newRow("double a against å") << "aa"
+                                            << "å" << 1;
+        QTest::newRow("a before double a") << "a"
+                                           << "aa" << -1;
+        QTest::newRow("v before w") << "v"
+                                    << "w" << -1;
+        QTest::newRow("w decides over v") << "wa"
+                                          << "vb" << 1;
+        QTest::newRow("hyphen before a letter") << "a-b"
+                                                << "ab" << -1;
+        QTest::newRow("tilde before a letter") << "a~"
+                                               << "ab" << -1;
+        QTest::newRow("tilde before a digit") << "~"
+                                              << "0" << -1;
+        QTest::newRow("underscore before a letter") << "_"
+                                                    << "A" << -1;
+        QTest::newRow("bracket before a letter") << "["
+                                                 << "a" << -1;
+        QTest::newRow("blank inside") << "a b"
+                                      << "ab" << -1;
+        QTest::newRow("control character inside") << QStringLiteral("a\u0001b") << "ab" << -1;
+        QTest::newRow("z before æ") << "z"
+                                    << "æ" << -1;
+        QTest::newRow("æ before ø") << "æ"
+                                    << "ø" << -1;
+        QTest::newRow("ø before å") << "ø"
+                                    << "å" << -1;
+        QTest::newRow("Æ equals æ") << "Æ"
+                                    << "æ" << 0;
+        QTest::newRow("Ø and L in both cases") << "Øl"
+                                               << "øL" << 0;
+        QTest::newRow("Å equals å") << "Å"
+                                    << "å" << 0;
+        QTest::newRow("ä after æ") << "ä"
+                                   << "æ" << 1;
+        QTest::newRow("ö after ø") << "ö"
+                                   << "ø" << 1;
+        QTest::newRow("accent after plain") << "é"
+                                            << "e" << 1;
+        QTest::newRow("accented e before f") << "é"
+                                             << "f" << -1;
+        QTest::newRow("a before æ inside") << "bar"
+                                           << "bær" << -1;
+        QTest::newRow("ø after o") << "ølbrød"
+                                   << "olbrod" << 1;
+        QTest::newRow("sharp s against SS") << "ß"
+                                            << "SS" << 1;
+        QTest::newRow("sharp s inside") << "Straße"
+                                        << "STRASSE" << 1;
+        QTest::newRow("th before thorn") << "th"
+                                         << "þ" << -1;
+        QTest::newRow("mixed equal") << "ABC-æ"
+                                     << "abc-Æ" << 0;
+        QTest::newRow("digits before æ") << "7038"
+                                         << "7038æ" << -1;
+        QTest::newRow("æ after a behind digits") << "7038æ"
+                                                 << "7038a" << 1;
+        QTest::newRow("a before å inside") << "Kaffe"
+                                           << "kåffe" << -1;
+        QTest::newRow("Æ after z") << "Ærlig"
+                                   << "zebra" << 1;
+    }
+
+    void textsKeepTheirNorwegianOrderWithoutCase()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, expected);
+        const auto sign = [](int order) { return order < 0 ? -1 : order > 0 ? 1 : 0; };
+        QCOMPARE(sign(db::compareWithoutCase(left, right)), expected);
+        QCOMPARE(sign(db::compareWithoutCase(right, left)), -expected);
+    }
+
     void computedTextComparesWithoutCaseThroughTheSuffix()
     {
         createNames();
