@@ -12,6 +12,25 @@ namespace {
 
 const QString readerFamily = QStringLiteral("Lumora Test");
 
+// Whether some socket of the machine listens on the port, as the kernel's tables say; asking by connecting
+// would lay a card on the virtual reader.
+bool listening(quint16 port)
+{
+    const QByteArray local = QByteArray::number(port, 16).toUpper().rightJustified(4, '0').prepend(':');
+    for (const QString& table : {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
+        QFile sockets(table);
+        if (!sockets.open(QIODevice::ReadOnly))
+            continue;
+        sockets.readLine();
+        while (!sockets.atEnd()) {
+            const QList<QByteArray> fields = sockets.readLine().simplified().split(' ');
+            if (fields.size() > 3 && fields.at(1).endsWith(local) && fields.at(3) == "0A")
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 PrivatePcscd::PrivatePcscd()
@@ -55,12 +74,13 @@ bool PrivatePcscd::start()
                           run_, conf_, log_});
     daemon_.start();
     // The service says it is ready once the virtual reader waits for its cards; its socket may come a
-    // moment after.
+    // moment after, and the reader's ports after that again.
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && daemon_.state() != QProcess::NotRunning) {
         QFile said(log_);
         if (said.open(QIODevice::ReadOnly) && said.readAll().contains("daemon ready") &&
-            QFileInfo::exists(run_ + QStringLiteral("/pcscd.comm"))) {
+            QFileInfo::exists(run_ + QStringLiteral("/pcscd.comm")) && listening(cardPort(0)) &&
+            listening(cardPort(1))) {
             started_ = true;
             return true;
         }
