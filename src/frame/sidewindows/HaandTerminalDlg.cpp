@@ -1,5 +1,6 @@
 #include "frame/sidewindows/HaandTerminalDlg.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -23,6 +24,19 @@ TfrmHaandTerminalDlg::TfrmHaandTerminalDlg(QWidget* owner)
     layout->addWidget(lblProgress);
     layout->addWidget(pbMain);
     setMinimumWidth(420);
+}
+
+void TfrmHaandTerminalDlg::ShowStep(QLabel* message, TfrmHaandTerminalDlg* progress, const QString& text,
+                                    int percent)
+{
+    if (message)
+        message->setText(text);
+    if (progress) {
+        progress->lblProgress->setText(text);
+        if (percent >= 0)
+            progress->pbMain->setValue(percent);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 #include "moc_HaandTerminalDlg.cpp"

@@ -435,13 +435,7 @@ void TfrmReklamasjon::EndHandheldExchange()
 
 void TfrmReklamasjon::ShowStatus(const QString& text, int percent)
 {
-    pnlMessage->setText(text);
-    if (AfrmHaandTerminalDlg) {
-        AfrmHaandTerminalDlg->lblProgress->setText(text);
-        if (percent >= 0)
-            AfrmHaandTerminalDlg->pbMain->setValue(percent);
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TfrmHaandTerminalDlg::ShowStep(pnlMessage, AfrmHaandTerminalDlg, text, percent);
 }
 
 #include "moc_TfrmReklamasjon.cpp"

@@ -371,12 +371,7 @@ void TfrmStockAdjustment::EndHandheldExchange()
 
 void TfrmStockAdjustment::ShowStatus(const QString& text, int percent)
 {
-    if (AfrmHaandTerminalDlg) {
-        AfrmHaandTerminalDlg->lblProgress->setText(text);
-        if (percent >= 0)
-            AfrmHaandTerminalDlg->pbMain->setValue(percent);
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TfrmHaandTerminalDlg::ShowStep(nullptr, AfrmHaandTerminalDlg, text, percent);
 }
 
 Quantity TfrmStockAdjustment::KeypadQuantity() const

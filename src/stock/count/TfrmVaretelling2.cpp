@@ -600,13 +600,7 @@ void TfrmVaretelling2::endTransfer()
 
 void TfrmVaretelling2::showTransferStatus(const QString& text, int percent)
 {
-    pnlMessage->setText(text);
-    if (AfrmHaandTerminalDlg) {
-        AfrmHaandTerminalDlg->lblProgress->setText(text);
-        if (percent >= 0)
-            AfrmHaandTerminalDlg->pbMain->setValue(percent);
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TfrmHaandTerminalDlg::ShowStep(pnlMessage, AfrmHaandTerminalDlg, text, percent);
 }
 
 void TfrmVaretelling2::readTerminal()

@@ -397,13 +397,7 @@ void TfrmVarebestilling::EndHandheldExchange()
 
 void TfrmVarebestilling::ShowStatus(const QString& text, int percent)
 {
-    pnlMessage->setText(text);
-    if (AfrmHaandTerminalDlg) {
-        AfrmHaandTerminalDlg->lblProgress->setText(text);
-        if (percent >= 0)
-            AfrmHaandTerminalDlg->pbMain->setValue(percent);
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TfrmHaandTerminalDlg::ShowStep(pnlMessage, AfrmHaandTerminalDlg, text, percent);
 }
 
 #include "moc_TfrmVarebestilling.cpp"

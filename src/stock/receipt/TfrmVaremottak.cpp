@@ -477,13 +477,7 @@ void TfrmVaremottak::EndHandheldExchange()
 
 void TfrmVaremottak::ShowStatus(const QString& text, int percent)
 {
-    pnlMessage->setText(text);
-    if (AfrmHaandTerminalDlg) {
-        AfrmHaandTerminalDlg->lblProgress->setText(text);
-        if (percent >= 0)
-            AfrmHaandTerminalDlg->pbMain->setValue(percent);
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TfrmHaandTerminalDlg::ShowStep(pnlMessage, AfrmHaandTerminalDlg, text, percent);
 }
 
 #include "moc_TfrmVaremottak.cpp"

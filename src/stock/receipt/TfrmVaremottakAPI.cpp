@@ -177,13 +177,7 @@ TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* 
         handheld_ = std::make_unique<ApiGoodsReceiptHandheld>(ApiGoodsReceiptHandheld::Services{
             *services_.ini, *services_.handheld, services_.connection, services_.prompter, services_.clock,
             services_.programFolder, [this](const QString& text, int percent) {
-                pnlMessage->setText(text);
-                if (AfrmHaandTerminalDlg) {
-                    AfrmHaandTerminalDlg->lblProgress->setText(text);
-                    if (percent >= 0)
-                        AfrmHaandTerminalDlg->pbMain->setValue(percent);
-                }
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                TfrmHaandTerminalDlg::ShowStep(pnlMessage, AfrmHaandTerminalDlg, text, percent);
             }});
     if (services_.handheldLink) {
         // The link may outlive the window when the main window frees both.
