@@ -105,10 +105,14 @@ private Q_SLOTS:
         loyalty->client().trustedRoots = service_->roots();
         auto shown = std::make_shared<QString>();
         whenModal<TfrmLojaleKunderDlg>([shown](TfrmLojaleKunderDlg* dialog) {
-            // The reply's text, once the page shows it.
+            // The reply's text, once the page shows it. A text asked for while the dialog closes comes back
+            // empty when the page is gone, and must not wipe the one already read.
             QVERIFY(QTest::qWaitFor(
                 [&] {
-                    dialog->Browser()->page()->toPlainText([shown](const QString& text) { *shown = text; });
+                    dialog->Browser()->page()->toPlainText([shown](const QString& text) {
+                        if (!text.isEmpty())
+                            *shown = text;
+                    });
                     QTest::qWait(50);
                     return shown->contains(QStringLiteral("M-17"));
                 },
