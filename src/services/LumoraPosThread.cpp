@@ -9,7 +9,6 @@
 TLumoraPosThread::TLumoraPosThread(TThreadList& AThreadList)
 {
     ID = AThreadList.Add(this);
-    setPriority(QThread::LowPriority);
     // The end of the body reaches the main thread, where this object lives.
     connect(this, &QThread::finished, this, &TLumoraPosThread::threadDone, Qt::QueuedConnection);
 }

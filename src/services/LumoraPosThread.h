@@ -27,6 +27,7 @@ public:
     // Workers that run one job end by themselves.
     void Cancel() override {}
     bool Suspended() const override;
+    bool HasEnded() const override { return isFinished(); }
     void Resume() override;
 
     // Runs on the main thread once the body has returned; the worker is freed right after it.

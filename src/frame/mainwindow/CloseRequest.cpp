@@ -49,10 +49,10 @@ bool CloseRequest::FormCloseQuery()
             return false;
         }
         host_.pauseWithEvents(settlePauseMs);
-        if (!threads_.IsEmpty())
+        if (!threads_.Running().isEmpty())
             host_.clearThreads();
         browser_.CloseBrowser();
-        return threads_.IsEmpty();
+        return threads_.Running().isEmpty();
     } catch (const EAbort&) {
         return true;
     } catch (const std::exception& error) {

@@ -38,6 +38,13 @@ QList<IWorkerThread*> TThreadList::Threads() const
     return threads;
 }
 
+QList<IWorkerThread*> TThreadList::Running() const
+{
+    QList<IWorkerThread*> running = Threads();
+    running.removeIf([](const IWorkerThread* thread) { return thread->HasEnded(); });
+    return running;
+}
+
 void TThreadList::Remove(int id)
 {
     items_.remove_if([id](const TThreadItem& item) { return item.id == id; });

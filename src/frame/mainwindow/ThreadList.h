@@ -23,6 +23,8 @@ public:
     virtual void Cancel() = 0;
     virtual bool Suspended() const = 0;
     virtual void Resume() = 0;
+    // Its work has returned; the handling of its end on the main thread may still be under way.
+    virtual bool HasEnded() const = 0;
     // The new-message checker's thread: its end is written only at the higher log levels.
     virtual bool IsMessageCheck() const { return false; }
 };
@@ -49,6 +51,9 @@ public:
     TThreadItem* First();
     // The threads of the entries, oldest first; an ending thread has left already.
     QList<IWorkerThread*> Threads() const;
+    // The threads whose work has not returned yet, oldest first. An ended thread whose end handler is
+    // still on the stack (it may process events) is no longer one to wait for.
+    QList<IWorkerThread*> Running() const;
     // For a list of a window's own: the entry goes without a word in a log.
     void Remove(int id);
 

@@ -32,15 +32,19 @@ void ThreadShutdown::Clearthreads(IWorkerThread* uploadThread, IWorkerThread* ap
         pause_(cancelPauseMs);
     }
     try {
-        while (!threads_.IsEmpty()) {
-            panelInfo_.Show(QStringLiteral("Avslutter tråder (%1 tråder kjører)").arg(threads_.Count()),
-                            TPanelState::psError);
+        // A stop may arrive while a thread's end handler processes events; that thread has ended and
+        // leaves the list only once this wait returns, so the wait is for the threads still at work.
+        while (!threads_.Running().isEmpty()) {
+            panelInfo_.Show(
+                QStringLiteral("Avslutter tråder (%1 tråder kjører)").arg(threads_.Running().size()),
+                TPanelState::psError);
             pause_(0);
-            if (TThreadItem* first = threads_.First(); first && first->thread) {
-                if (first->thread->IsLongRunning())
-                    first->thread->Cancel();
-                if (first->thread->Suspended())
-                    first->thread->Resume();
+            if (const QList<IWorkerThread*> running = threads_.Running(); !running.isEmpty()) {
+                IWorkerThread* first = running.first();
+                if (first->IsLongRunning())
+                    first->Cancel();
+                if (first->Suspended())
+                    first->Resume();
             }
             pause_(0);
             pause_(waitStepMs);

@@ -9,6 +9,8 @@
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
+#include <stdexcept>
+
 #include <QFile>
 #include <QList>
 #include <QStringList>
@@ -57,11 +59,14 @@ public:
     bool Suspended() const override { return suspended_; }
     void Resume() override { suspended_ = false; }
     bool IsMessageCheck() const override { return messageCheck; }
-    bool canEnd() const { return !suspended_ && (!longRunning_ || cancelled); }
+    bool HasEnded() const override { return ended; }
+    // An ended worker whose end handler is on the stack leaves the list only when the wait returns.
+    bool canEnd() const { return !ended && !suspended_ && (!longRunning_ || cancelled); }
 
     int itemId = 0;
     bool cancelled = false;
     bool messageCheck = false;
+    bool ended = false;
     QStringList errors;
 
 private:
@@ -74,7 +79,7 @@ struct CloseFixture
 {
     CloseFixture()
         : textLog(folder.path())
-        , shutdown(threads, panel, textLog, logger, [this](int) { endThreadsThatCan(); })
+        , shutdown(threads, panel, textLog, logger, [this](int) { pause(); })
         , request(
               screens, threads, browser, prompter, logger, allowParked,
               {[this] { return parked; }, [](int) {}, [this] { shutdown.Clearthreads(nullptr, nullptr); }})
@@ -85,6 +90,13 @@ struct CloseFixture
         workers.push_back(std::make_unique<FakeWorker>(description, longRunning, suspended));
         workers.back()->itemId = threads.Add(workers.back().get());
         return *workers.back();
+    }
+    void pause()
+    {
+        // A wait that never ends fails the test instead of hanging it; the shutdown ends on an error.
+        if (++pauses > maxPauses)
+            throw std::runtime_error("the shutdown waits for ever");
+        endThreadsThatCan();
     }
     void endThreadsThatCan()
     {
@@ -105,6 +117,8 @@ struct CloseFixture
     bool allowParked = false;
     int parked = 0;
     std::vector<std::unique_ptr<FakeWorker>> workers;
+    static constexpr int maxPauses = 100;
+    int pauses = 0;
     ThreadShutdown shutdown;
     CloseRequest request;
 };
@@ -188,6 +202,21 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("  : Tidsavbrudd mot Lumora")));
         QVERIFY(text.contains(QStringLiteral("  : Fullført: PosToLumora thread")));
         QVERIFY(text.contains(QStringLiteral("  : Fullført: Kurs")));
+    }
+
+    void aStopWhileAnEndedThreadIsHandledDoesNotWaitForIt()
+    {
+        // The stop arrives while the message checker's end handler processes events: its thread has ended
+        // and it leaves the list only when the close has returned.
+        CloseFixture f;
+        FakeWorker& checker = f.addWorker(QStringLiteral("Meldinger"), false, false);
+        checker.ended = true;
+        f.addWorker(QStringLiteral("Kurs"), false, true);
+        QVERIFY(f.request.FormCloseQuery());
+        QCOMPARE(f.threads.Count(), 1);
+        QCOMPARE(f.panel.AMessage(), QStringLiteral("Alle tråder er avsluttet"));
+        f.threads.SyncThreadDone(checker, f.textLog);
+        QVERIFY(f.threads.IsEmpty());
     }
 
     void theThreadCountShowsWhileWaiting()

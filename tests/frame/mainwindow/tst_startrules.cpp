@@ -43,6 +43,7 @@ public:
     bool IsLongRunning() const override { return false; }
     void Cancel() override {}
     bool Suspended() const override { return false; }
+    bool HasEnded() const override { return true; }
     void Resume() override {}
     bool IsMessageCheck() const override { return true; }
     int id = 0;

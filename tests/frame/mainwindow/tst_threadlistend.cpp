@@ -19,6 +19,7 @@ public:
     bool IsLongRunning() const override { return false; }
     void Cancel() override {}
     bool Suspended() const override { return false; }
+    bool HasEnded() const override { return true; }
     void Resume() override {}
 
     QStringList errors;
