@@ -89,10 +89,10 @@ void resetPeakResident()
 
 // The rate by the clock on the wall beside the rate by this process's processor time: on PostgreSQL the
 // server's share of the work shows only in the first.
-void setWallRate(benchmark::State& state, int receipts, const QElapsedTimer& wall)
+void setWallRate(benchmark::State& state, int receipts, qint64 wallNanoseconds)
 {
     state.counters["wall receipts/s"] =
-        double(receipts) * double(state.iterations()) / (double(wall.nsecsElapsed()) / 1e9);
+        double(receipts) * double(state.iterations()) / (double(wallNanoseconds) / 1e9);
 }
 
 void ExportOfTheDay(benchmark::State& state)
@@ -101,17 +101,22 @@ void ExportOfTheDay(benchmark::State& state)
     TestDatabase& database = exportDatabase(receipts);
     ManualClock clock(QDateTime(QDate(2025, 3, 5), QTime(23, 0)));
     resetPeakResident();
-    QElapsedTimer wall;
-    wall.start();
+    qint64 wallNanoseconds = 0;
     for (auto _ : state) {
+        QElapsedTimer wall;
+        wall.start();
         SaftExport saftExport(database.connection(), clock, database.folder());
         saftExport.WaitForNextSecond = [&clock] { clock.advanceSecs(1); };
         const QString file = saftExport.CreateSaftFile(SaftPeriod(SaftPeriod::Today, clock.now()));
+        wallNanoseconds += wall.nsecsElapsed();
+        // Removing the file of hundreds of megabytes is the bench's own work, not the export's.
+        state.PauseTiming();
         QFile::remove(file);
+        state.ResumeTiming();
     }
     state.counters["receipts/s"] =
         benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
-    setWallRate(state, receipts, wall);
+    setWallRate(state, receipts, wallNanoseconds);
     state.counters["peak RSS kB"] = peakResidentKilobytes();
 }
 
@@ -132,7 +137,7 @@ void PlainQueryOfTheSameRows(benchmark::State& state)
     }
     state.counters["receipts/s"] =
         benchmark::Counter(double(receipts) * double(state.iterations()), benchmark::Counter::kIsRate);
-    setWallRate(state, receipts, wall);
+    setWallRate(state, receipts, wall.nsecsElapsed());
 }
 
 } // namespace

@@ -9,6 +9,41 @@
 #include <QThread>
 #include <QXmlStreamWriter>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+namespace {
+
+// An export of hundreds of megabytes would otherwise leave all of it to the disk at the commit's sync, the
+// till waiting with nothing else to do: the disk is set writing each few megabytes as they are handed over,
+// so the sync at the end finds little left.
+class EarlyWriteback
+{
+public:
+    explicit EarlyWriteback(QFileDevice& file)
+        : file_(file)
+    {}
+
+    void handedOver()
+    {
+#ifdef Q_OS_LINUX
+        const qint64 written = file_.pos();
+        if (written - started_ < Step || !file_.flush())
+            return;
+        sync_file_range(file_.handle(), started_, written - started_, SYNC_FILE_RANGE_WRITE);
+        started_ = written;
+#endif
+    }
+
+private:
+    static constexpr qint64 Step = 8 * 1024 * 1024;
+    QFileDevice& file_;
+    qint64 started_ = 0;
+};
+
+} // namespace
+
 TSaft::TSaft(const Clock& clock)
     : clock_(clock)
     , document_(QStringLiteral("auditfile"))
@@ -81,7 +116,8 @@ QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const Q
     QString writerText;
     QByteArray pending;
     pending.reserve(2 * HandOverSize);
-    const auto handOver = [&file, &pending, &writerText](qsizetype atLeast) {
+    EarlyWriteback writeback(file);
+    const auto handOver = [&file, &pending, &writerText, &writeback](qsizetype atLeast) {
         if (!writerText.isEmpty()) {
             pending += writerText.toUtf8();
             writerText.resize(0);
@@ -90,6 +126,7 @@ QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const Q
             return;
         file.write(pending);
         pending.resize(0);
+        writeback.handedOver();
     };
     QXmlStreamWriter writer(&writerText);
     writer.setAutoFormatting(true);

@@ -5,6 +5,7 @@
 #include "fiscal/SaftSchema.h"
 #include "fiscal/SaftTextWriter.h"
 #include "frame/db/Connection.h"
+#include "frame/db/RowStream.h"
 #include "frame/Exception.h"
 #include "frame/Money.h"
 #include "frame/Percent.h"
@@ -31,7 +32,7 @@ QByteArrayView debitOrCredit(Money value)
 // Where a batch's columns stand, looked up by name once rather than for every value of every row.
 struct LineColumns
 {
-    explicit LineColumns(const db::Rows& rows)
+    explicit LineColumns(const db::RowStream& rows)
         : nr(rows.columnIndex(QStringLiteral("t_nr")))
         , id(rows.columnIndex(QStringLiteral("OL_ID")))
         , product(rows.columnIndex(QStringLiteral("OL_VA_ID")))
@@ -45,11 +46,13 @@ struct LineColumns
 
 struct ReceiptColumns
 {
-    explicit ReceiptColumns(const db::Rows& rows)
+    explicit ReceiptColumns(const db::RowStream& rows)
         : nr(rows.columnIndex(QStringLiteral("t_nr")))
         , id(rows.columnIndex(QStringLiteral("OR_ID")))
         , status(rows.columnIndex(QStringLiteral("OR_STATUS")))
         , employee(rows.columnIndex(QStringLiteral("EMP_ID")))
+        , created(rows.columnIndex(QStringLiteral("OR_TIDSPUNKT")))
+        , finished(rows.columnIndex(QStringLiteral("OR_TIDSPUNKTFERDIG")))
         , signature(rows.columnIndex(QStringLiteral("OR_DIGITAL_SIGNATUR")))
         , copyPrinted(rows.columnIndex(QStringLiteral("OR_KOPI_UTSKREVET")))
         , chained(rows.columnIndex(QStringLiteral("OSK_OR_ID")))
@@ -59,13 +62,13 @@ struct ReceiptColumns
         , signedExclVat(rows.columnIndex(QStringLiteral("OSK_TOTAL_EKS_MVA")))
         , credit(rows.columnIndex(QStringLiteral("KREDITT")))
     {}
-    int nr, id, status, employee, signature, copyPrinted, chained, signedDate, signedTime, signedInclVat,
-        signedExclVat, credit;
+    int nr, id, status, employee, created, finished, signature, copyPrinted, chained, signedDate, signedTime,
+        signedInclVat, signedExclVat, credit;
 };
 
 struct PaymentColumns
 {
-    explicit PaymentColumns(const db::Rows& rows)
+    explicit PaymentColumns(const db::RowStream& rows)
         : nr(rows.columnIndex(QStringLiteral("t_nr")))
         , amount(rows.columnIndex(QStringLiteral("BT_BELOP")))
         , form(rows.columnIndex(QStringLiteral("BT_BF_ID")))
@@ -74,6 +77,24 @@ struct PaymentColumns
         , reference(rows.columnIndex(QStringLiteral("BBI_TRANID")))
     {}
     int nr, amount, form, currency, rate, reference;
+};
+
+// A batch's rows of one kind, read in step with its receipts: each receipt takes the rows of its number.
+struct RowsInStep
+{
+    RowsInStep(db::Connection& connection, const QString& sql)
+        : rows(connection, sql)
+    {}
+    void run(const QVariantList& range)
+    {
+        rows.run(range);
+        ahead = rows.next();
+    }
+    bool of(int nrColumn, qint64 nr) const { return ahead && rows.integer(nrColumn) == nr; }
+    void step() { ahead = rows.next(); }
+
+    db::RowStream rows;
+    bool ahead = false;
 };
 
 // The shop's id of each product the lines name, looked up once per name as the lines write it (the sale
@@ -86,44 +107,44 @@ public:
     {}
 
     // Null when the shop has no such product: the line is then left out.
-    const QString* idOf(const QVariant& named)
+    const QString* idOf(const db::RowStream& lines, int column)
     {
-        if (named.isNull())
+        if (lines.isNull(column))
             return nullptr;
-        const QString name = named.toString();
-        auto found = ids_.constFind(name);
+        const QByteArrayView named = lines.utf8(column);
+        auto found = ids_.constFind(QByteArray::fromRawData(named.data(), named.size()));
         if (found == ids_.constEnd()) {
-            const db::Rows rows =
-                connection_.queryPrepared(QStringLiteral("SELECT VA_ID FROM VARE WHERE VA_ID = ?"), {name});
-            found = ids_.insert(name, rows.isEmpty() ? std::optional<QString>()
-                                                     : rows.value(0, 0).toString().trimmed());
+            const db::Rows rows = connection_.queryPrepared(
+                QStringLiteral("SELECT VA_ID FROM VARE WHERE VA_ID = ?"), {QString::fromUtf8(named)});
+            found = ids_.insert(named.toByteArray(), rows.isEmpty() ? std::optional<QString>()
+                                                                    : rows.value(0, 0).toString().trimmed());
         }
         return found->has_value() ? &found->value() : nullptr;
     }
 
 private:
     db::Connection& connection_;
-    QHash<QString, std::optional<QString>> ids_;
+    QHash<QByteArray, std::optional<QString>> ids_;
 };
 
-void appendEmployee(SaftTextWriter& out, const db::Rows& receipts, const ReceiptColumns& column, int row)
+void appendEmployee(SaftTextWriter& out, const db::RowStream& receipts, const ReceiptColumns& column)
 {
-    if (const QVariant employee = receipts.value(row, column.employee); !employee.isNull())
-        out.element("empID", employee.toString());
+    if (!receipts.isNull(column.employee))
+        out.utf8Element("empID", receipts.utf8(column.employee));
 }
 
 // Quantity × price less the discount in percent, including VAT; exact to the millionth.
-Money lineAmountInclVat(const db::Rows& lines, const LineColumns& column, int row)
+Money lineAmountInclVat(const db::RowStream& lines, const LineColumns& column, const QVariant& quantityValue)
 {
-    const Money price = Money::fromSqlValue(lines.value(row, column.price));
-    const Quantity quantity = Quantity::fromSqlValue(lines.value(row, column.quantity));
-    const Percent discount = Percent::fromSqlValue(lines.value(row, column.discount));
+    const Money price = Money::fromSqlValue(lines.value(column.price));
+    const Quantity quantity = Quantity::fromSqlValue(quantityValue);
+    const Percent discount = Percent::fromSqlValue(lines.value(column.discount));
     return price.multipliedBy(quantity).multipliedByRatio(HundredPercent - discount.micros(), HundredPercent);
 }
 
-Money lineAmountExclVat(const db::Rows& lines, const LineColumns& column, int row, Money inclVat)
+Money lineAmountExclVat(const db::RowStream& lines, const LineColumns& column, Money inclVat)
 {
-    const Percent rate = Percent::fromSqlValue(lines.value(row, column.rate));
+    const Percent rate = Percent::fromSqlValue(lines.value(column.rate));
     return inclVat.multipliedByRatio(HundredPercent, HundredPercent + rate.micros());
 }
 
@@ -134,27 +155,29 @@ struct LineTotals
 };
 
 // A receipt's lines, each product known to the shop, and what they come to.
-LineTotals appendLines(QByteArray& text, const db::Rows& lines, const LineColumns& column,
-                       LineProducts& products, int& line, qint64 nr)
+LineTotals appendLines(QByteArray& text, RowsInStep& lines, const LineColumns& column, LineProducts& products,
+                       qint64 nr)
 {
     static const QByteArray saleLine = SaftBasicIds::lineType(SaftBasicIds::SaleLine).toUtf8();
     LineTotals totals;
     SaftTextWriter out(text, TransactionDepth + 1);
-    for (; line < lines.size() && lines.value(line, column.nr).toLongLong() == nr; ++line) {
-        const QString* product = products.idOf(lines.value(line, column.product));
+    for (; lines.of(column.nr, nr); lines.step()) {
+        const db::RowStream& line = lines.rows;
+        const QString* product = products.idOf(line, column.product);
         if (!product)
             continue;
-        const Money in = lineAmountInclVat(lines, column, line);
-        const Money ex = lineAmountExclVat(lines, column, line, in);
+        const QVariant quantity = line.value(column.quantity);
+        const Money in = lineAmountInclVat(line, column, quantity);
+        const Money ex = lineAmountExclVat(line, column, in);
         totals.inclVat += in;
         totals.exclVat += ex;
-        const qint64 olId = lines.value(line, column.id).toLongLong();
+        const qint64 olId = line.integer(column.id);
         out.open("ctLine");
         out.number("nr", olId);
         out.number("lineID", olId);
         out.plain("lineType", saleLine);
         out.element("artID", *product);
-        out.amount("qnt", Money::fromSqlValue(lines.value(line, column.quantity)));
+        out.amount("qnt", Money::fromSqlValue(quantity));
         out.amount("lineAmntIn", in);
         out.amount("lineAmntEx", ex);
         out.plain("amntTp", debitOrCredit(in));
@@ -165,70 +188,71 @@ LineTotals appendLines(QByteArray& text, const db::Rows& lines, const LineColumn
 
 // The rounding of the total is the transaction's rounding (the last one given counts), the rest are
 // payments in their own currency.
-std::optional<Money> appendPayments(QByteArray& text, const db::Rows& payments, const PaymentColumns& column,
-                                    int& payment, qint64 nr, const QString& localCurrency)
+std::optional<Money> appendPayments(QByteArray& text, RowsInStep& payments, const PaymentColumns& column,
+                                    qint64 nr, const QString& localCurrency)
 {
     std::optional<Money> rounding;
     SaftTextWriter out(text, TransactionDepth + 1);
-    for (; payment < payments.size() && payments.value(payment, column.nr).toLongLong() == nr; ++payment) {
-        const Money paid = Money::fromSqlValue(payments.value(payment, column.amount));
-        const qint64 form = payments.value(payment, column.form).toLongLong();
+    for (; payments.of(column.nr, nr); payments.step()) {
+        const db::RowStream& payment = payments.rows;
+        const Money paid = Money::fromSqlValue(payment.value(column.amount));
+        const qint64 form = payment.integer(column.form);
         if (form == SaftJournal::RoundingPaymentForm) {
             rounding = paid;
             continue;
         }
         out.open("payment");
         out.element("paymentType", SaftBasicIds::paymentType(form));
-        const QString currency = payments.value(payment, column.currency).toString().trimmed();
+        const QString currency = payment.text(column.currency).trimmed();
         if (currency.isEmpty()) {
             out.amount("paidAmnt", paid);
             out.element("curCode", localCurrency);
         } else {
-            Money rate = Money::fromSqlValue(payments.value(payment, column.rate));
+            Money rate = Money::fromSqlValue(payment.value(column.rate));
             if (rate.isZero())
                 rate = Money::fromUnits(1);
             out.amount("paidAmnt", paid.multipliedByRatio(Money::MicrosPerUnit, rate.micros()));
             out.element("curCode", currency);
             out.element("exchRt", rate.toPlainString(6));
         }
-        if (const QVariant reference = payments.value(payment, column.reference); !reference.isNull())
-            out.element("paymentRefID", reference.toString());
+        if (!payment.isNull(column.reference))
+            out.utf8Element("paymentRefID", payment.utf8(column.reference));
         out.close("payment");
     }
     return rounding;
 }
 
-void appendCashTransaction(QByteArray& text, const db::Rows& receipts, const ReceiptColumns& column, int row,
+void appendCashTransaction(QByteArray& text, const db::RowStream& receipt, const ReceiptColumns& column,
                            const LineTotals& totals, const QByteArray& linesText,
                            const std::optional<Money>& rounding, const QByteArray& paymentsText)
 {
     static const QByteArray cashSale = SaftBasicIds::transactionType(SaftBasicIds::CashSale).toUtf8();
     static const QByteArray creditSale = SaftBasicIds::transactionType(SaftBasicIds::CreditSale).toUtf8();
-    const qint64 orId = receipts.value(row, column.id).toLongLong();
+    const qint64 orId = receipt.integer(column.id);
     SaftTextWriter out(text, TransactionDepth);
     out.open("cashtransaction");
     out.number("nr", orId);
     out.number("transID", orId);
-    out.plain("transType", receipts.value(row, column.credit).toInt() != 0 ? creditSale : cashSale);
+    out.plain("transType", receipt.integer(column.credit) != 0 ? creditSale : cashSale);
 
     // What was signed stands in the file as it was signed, so the chain can be checked from the file; a
     // receipt saved before the chain kept those values falls back to its lines and its own time.
-    if (!receipts.value(row, column.chained).isNull()) {
-        const QString signedIn = receipts.value(row, column.signedInclVat).toString();
-        out.element("transAmntIn", signedIn);
-        out.element("transAmntEx", receipts.value(row, column.signedExclVat).toString());
-        out.plain("amntTp", debitOrCredit(Money::parse(signedIn, QLocale::c())));
-        appendEmployee(out, receipts, column, row);
-        out.element("transDate", receipts.value(row, column.signedDate).toString());
-        out.element("transTime", receipts.value(row, column.signedTime).toString());
+    if (!receipt.isNull(column.chained)) {
+        const QByteArrayView signedIn = receipt.utf8(column.signedInclVat);
+        out.utf8Element("transAmntIn", signedIn);
+        out.utf8Element("transAmntEx", receipt.utf8(column.signedExclVat));
+        out.plain("amntTp", debitOrCredit(Money::parse(QString::fromUtf8(signedIn), QLocale::c())));
+        appendEmployee(out, receipt, column);
+        out.utf8Element("transDate", receipt.utf8(column.signedDate));
+        out.utf8Element("transTime", receipt.utf8(column.signedTime));
     } else {
-        QDateTime time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKTFERDIG"));
+        QDateTime time = receipt.dateTime(column.finished);
         if (!time.isValid())
-            time = receipts.dateTime(row, QStringLiteral("OR_TIDSPUNKT"));
+            time = receipt.dateTime(column.created);
         out.amount("transAmntIn", totals.inclVat);
         out.amount("transAmntEx", totals.exclVat);
         out.plain("amntTp", debitOrCredit(totals.inclVat));
-        appendEmployee(out, receipts, column, row);
+        appendEmployee(out, receipt, column);
         out.element("transDate", time.date().toString(JournalDate));
         out.element("transTime", time.time().toString(JournalTime));
     }
@@ -239,13 +263,13 @@ void appendCashTransaction(QByteArray& text, const db::Rows& receipts, const Rec
         out.close("rounding");
     }
     text += paymentsText;
-    out.element("signature", receipts.value(row, column.signature).toString());
+    out.utf8Element("signature", receipt.utf8(column.signature));
     out.plain("keyVersion", "1");
     out.plain("receiptNum", "1");
-    out.plain("receiptCopyNum", receipts.value(row, column.copyPrinted).isNull() ? "0" : "1");
+    out.plain("receiptCopyNum", receipt.isNull(column.copyPrinted) ? "0" : "1");
     out.plain("receiptProformaNum", "0");
     out.plain("receiptDeliveryNum", "0");
-    out.plain("voidTransaction", receipts.value(row, column.status).toInt() == 1 ? "true" : "false");
+    out.plain("voidTransaction", receipt.integer(column.status) == 1 ? "true" : "false");
     out.plain("trainingID", "false");
     out.close("cashtransaction");
 }
@@ -382,33 +406,34 @@ void SaftJournal::addCashTransactions(QByteArray& text, const std::function<void
         "b "
         "ON b.BT_OR_ID = s.t_or_id JOIN BETALINGFORM f ON f.BF_ID = b.BT_BF_ID WHERE s.t_nr BETWEEN ? AND ? "
         "ORDER BY s.t_nr, b.BT_ID");
-    // The batches' statements are the same every time: kept prepared.
+    // The batches' statements are the same every time: kept prepared, their rows read straight from the
+    // engine, each kind in step with its receipts.
+    db::RowStream receiptRows(connection_, receipts);
+    RowsInStep lineRows(connection_, lines);
+    RowsInStep paymentRows(connection_, payments);
     LineProducts products(connection_);
     QByteArray linesText;
     QByteArray paymentsText;
     for (qint64 first = 1;; first += BatchSize) {
         const QVariantList range{first, first + BatchSize - 1};
-        const db::Rows receiptRows =
-            connection_.queryPrepared(receipts, QVariantList{CreditPaymentForm} + range);
-        if (receiptRows.isEmpty())
+        receiptRows.run(QVariantList{CreditPaymentForm} + range);
+        if (!receiptRows.next())
             return;
-        const db::Rows lineRows = connection_.queryPrepared(lines, range);
-        const db::Rows paymentRows = connection_.queryPrepared(payments, range);
+        lineRows.run(range);
+        paymentRows.run(range);
         const ReceiptColumns receiptColumn(receiptRows);
-        const LineColumns lineColumn(lineRows);
-        const PaymentColumns paymentColumn(paymentRows);
-        int line = 0;
-        int payment = 0;
-        for (int i = 0; i < receiptRows.size(); ++i) {
-            const qint64 nr = receiptRows.value(i, receiptColumn.nr).toLongLong();
+        const LineColumns lineColumn(lineRows.rows);
+        const PaymentColumns paymentColumn(paymentRows.rows);
+        do {
+            const qint64 nr = receiptRows.integer(receiptColumn.nr);
             linesText.resize(0);
-            const LineTotals totals = appendLines(linesText, lineRows, lineColumn, products, line, nr);
+            const LineTotals totals = appendLines(linesText, lineRows, lineColumn, products, nr);
             paymentsText.resize(0);
             const std::optional<Money> rounding =
-                appendPayments(paymentsText, paymentRows, paymentColumn, payment, nr, localCurrency_);
-            appendCashTransaction(text, receiptRows, receiptColumn, i, totals, linesText, rounding,
+                appendPayments(paymentsText, paymentRows, paymentColumn, nr, localCurrency_);
+            appendCashTransaction(text, receiptRows, receiptColumn, totals, linesText, rounding,
                                   paymentsText);
             written();
-        }
+        } while (receiptRows.next());
     }
 }

@@ -91,6 +91,22 @@ void SaftTextWriter::element(QByteArrayView name, QStringView value)
     endTag(name, 0);
 }
 
+void SaftTextWriter::utf8Element(QByteArrayView name, QByteArrayView value)
+{
+    const bool asItStands = std::all_of(value.begin(), value.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '<' && c != '>' && c != '&' && c != '"';
+    });
+    if (!asItStands) {
+        element(name, QString::fromUtf8(value));
+        return;
+    }
+    char* to = startTag(name, 1 + value.size());
+    *to++ = '>';
+    copied(to, value);
+    endTag(name, 0);
+}
+
 void SaftTextWriter::plain(QByteArrayView name, QByteArrayView value)
 {
     char* to = startTag(name, 1 + value.size());

@@ -21,6 +21,8 @@ public:
     void close(QByteArrayView name);
     // An element holding only its text; an empty text still gives both tags.
     void element(QByteArrayView name, QStringView value);
+    // The same for a value that is UTF-8 already, as the database gives it.
+    void utf8Element(QByteArrayView name, QByteArrayView value);
     // An element whose text is known to need no escape: a code or a number written by the caller.
     void plain(QByteArrayView name, QByteArrayView value);
     void number(QByteArrayView name, qint64 value);

@@ -86,6 +86,18 @@ private Q_SLOTS:
         QCOMPARE(registerWith(asText), registerWith(byWriter));
     }
 
+    // A value the database gives as UTF-8 is written as the same value given as text.
+    void utf8ValueIsWrittenAsItsText_data() { textIsTheWritersLayout_data(); }
+    void utf8ValueIsWrittenAsItsText()
+    {
+        QFETCH(QString, value);
+        QByteArray asText;
+        QByteArray asUtf8;
+        SaftTextWriter(asText, 4).element("signature", value);
+        SaftTextWriter(asUtf8, 4).utf8Element("signature", value.toUtf8());
+        QCOMPARE(asUtf8, asText);
+    }
+
     void characterNoDocumentHoldsIsRefused_data()
     {
         QTest::addColumn<QString>("value");
@@ -99,6 +111,7 @@ private Q_SLOTS:
         QByteArray bytes;
         SaftTextWriter out(bytes, 4);
         QVERIFY_THROWS_EXCEPTION(Exception, out.element("signature", value));
+        QVERIFY_THROWS_EXCEPTION(Exception, out.utf8Element("signature", value.toUtf8()));
         SaftElement transaction(TransactionPath);
         transaction.set(QStringLiteral("signature"), value);
         QString text;

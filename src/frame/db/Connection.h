@@ -155,6 +155,9 @@ public:
     QSqlDatabase database() const;
 
 private:
+    // Runs its reads on the engine's own handle, with this connection's start and faults.
+    friend class RowStream;
+
     struct ErrorCollection
     {
         QStringList messages;

@@ -1,0 +1,248 @@
+#include "frame/db/RowStream.h"
+
+#include "frame/db/Connection.h"
+#include "frame/db/PostgresPipeline.h"
+#include "frame/db/SqlDialect.h"
+
+#include <charconv>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+constexpr Oid kStreamBool = 16, kStreamInt8 = 20, kStreamInt2 = 21, kStreamInt4 = 23, kStreamFloat4 = 700,
+              kStreamFloat8 = 701;
+
+qint64 wholeNumberOf(QByteArrayView text)
+{
+    qint64 value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+bool isWholeNumber(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+RowStream::RowStream(Connection& connection, QString sql)
+    : connection_(connection)
+    , sql_(std::move(sql))
+{}
+
+RowStream::~RowStream()
+{
+    if (sqliteStatement_)
+        sqlite3_finalize(sqliteStatement_);
+    if (postgresResult_)
+        PQclear(postgresResult_);
+}
+
+void RowStream::run(const QVariantList& params)
+{
+    connection_.startStatement();
+    if (connection_.engine() == Engine::SQLite)
+        runSqlite(params);
+    else
+        runPostgres(params);
+}
+
+void RowStream::runSqlite(const QVariantList& params)
+{
+    if (!sqliteStatement_) {
+        sqliteHandle_ = static_cast<sqlite3*>(connection_.nativeHandle());
+        const QByteArray text = sql_.toUtf8();
+        if (sqlite3_prepare_v3(sqliteHandle_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                               &sqliteStatement_, nullptr) != SQLITE_OK) {
+            sqliteStatement_ = nullptr;
+            failSqlite();
+        }
+        columns_.clear();
+        for (int i = 0; i < sqlite3_column_count(sqliteStatement_); ++i)
+            columns_.append(QString::fromUtf8(sqlite3_column_name(sqliteStatement_, i)));
+    }
+    sqlite3_reset(sqliteStatement_);
+    sqlite3_clear_bindings(sqliteStatement_);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& param = params.at(i);
+        int bound = SQLITE_OK;
+        if (param.isNull()) {
+            bound = sqlite3_bind_null(sqliteStatement_, i + 1);
+        } else if (isWholeNumber(param)) {
+            bound = sqlite3_bind_int64(sqliteStatement_, i + 1, param.toLongLong());
+        } else {
+            const QByteArray text = param.toString().toUtf8();
+            bound = sqlite3_bind_text(sqliteStatement_, i + 1, text.constData(), int(text.size()),
+                                      SQLITE_TRANSIENT);
+        }
+        if (bound != SQLITE_OK)
+            failSqlite();
+    }
+}
+
+void RowStream::runPostgres(const QVariantList& params)
+{
+    if (postgresText_.isEmpty()) {
+        int count = 0;
+        postgresText_ = PostgresPipeline::numberedPlaceholders(sql_, count);
+    }
+    if (postgresResult_) {
+        PQclear(postgresResult_);
+        postgresResult_ = nullptr;
+    }
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(params.size()));
+    std::vector<const char*> values;
+    for (const QVariant& param : params) {
+        if (param.isNull()) {
+            values.push_back(nullptr);
+            continue;
+        }
+        texts.push_back(isWholeNumber(param) ? QByteArray::number(param.toLongLong())
+                                             : param.toString().toUtf8());
+        values.push_back(texts.back().constData());
+    }
+    auto* handle = static_cast<PGconn*>(connection_.nativeHandle());
+    PGresult* result = PQexecParams(handle, postgresText_.constData(), int(values.size()), nullptr,
+                                    values.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        const QString code = state ? QString::fromLatin1(state) : QString();
+        const QString text =
+            primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(handle)).trimmed();
+        PQclear(result);
+        connection_.failStatement(code, text, sql_);
+    }
+    postgresResult_ = result;
+    postgresRow_ = -1;
+    columns_.clear();
+    for (int i = 0; i < PQnfields(result); ++i)
+        columns_.append(QString::fromUtf8(PQfname(result, i)));
+}
+
+bool RowStream::next()
+{
+    if (postgresResult_)
+        return ++postgresRow_ < PQntuples(postgresResult_);
+    if (!sqliteStatement_)
+        return false;
+    switch (sqlite3_step(sqliteStatement_)) {
+    case SQLITE_ROW:
+        return true;
+    case SQLITE_DONE:
+        // Done with, so the statement holds no read snapshot until it runs again.
+        sqlite3_reset(sqliteStatement_);
+        return false;
+    default:
+        failSqlite();
+    }
+}
+
+void RowStream::failSqlite()
+{
+    const QString code = QString::number(sqlite3_extended_errcode(sqliteHandle_));
+    const QString text = QString::fromUtf8(sqlite3_errmsg(sqliteHandle_));
+    if (sqliteStatement_)
+        sqlite3_reset(sqliteStatement_);
+    connection_.failStatement(code, text, sql_);
+}
+
+int RowStream::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool RowStream::isNull(int column) const
+{
+    if (postgresResult_)
+        return PQgetisnull(postgresResult_, postgresRow_, column);
+    return sqlite3_column_type(sqliteStatement_, column) == SQLITE_NULL;
+}
+
+qint64 RowStream::integer(int column) const
+{
+    if (!postgresResult_)
+        return sqlite3_column_int64(sqliteStatement_, column);
+    if (PQftype(postgresResult_, column) == kStreamBool)
+        return PQgetvalue(postgresResult_, postgresRow_, column)[0] == 't' ? 1 : 0;
+    return wholeNumberOf(utf8(column));
+}
+
+QByteArrayView RowStream::utf8(int column) const
+{
+    if (postgresResult_)
+        return QByteArrayView(PQgetvalue(postgresResult_, postgresRow_, column),
+                              PQgetlength(postgresResult_, postgresRow_, column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(sqliteStatement_, column));
+    return QByteArrayView(text, sqlite3_column_bytes(sqliteStatement_, column));
+}
+
+QVariant RowStream::value(int column) const
+{
+    if (isNull(column))
+        return QVariant(QMetaType::fromType<QString>());
+    if (!postgresResult_) {
+        switch (sqlite3_column_type(sqliteStatement_, column)) {
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(sqliteStatement_, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(sqliteStatement_, column);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(sqliteStatement_, column)),
+                              sqlite3_column_bytes(sqliteStatement_, column));
+        default:
+            return text(column);
+        }
+    }
+    switch (PQftype(postgresResult_, column)) {
+    case kStreamBool:
+        return integer(column) != 0;
+    case kStreamInt2:
+    case kStreamInt4:
+        return int(integer(column));
+    case kStreamInt8: {
+        // As the driver gives them: unsigned unless negative.
+        const qint64 number = integer(column);
+        return number < 0 ? QVariant(number) : QVariant(qulonglong(number));
+    }
+    case kStreamFloat4:
+    case kStreamFloat8: {
+        const QByteArrayView digits = utf8(column);
+        double number = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        return number;
+    }
+    default:
+        return text(column);
+    }
+}
+
+QDateTime RowStream::dateTime(int column) const
+{
+    if (isNull(column))
+        return {};
+    return SqlDialect::parseDateTime(text(column));
+}
+
+} // namespace db

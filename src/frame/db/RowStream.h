@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct pg_result;
+
+namespace db {
+
+class Connection;
+
+// One read statement whose rows are taken a row at a time straight from the engine, each value read where
+// it stands, for the few reads of hundreds of thousands of rows where making a QVariant of every value
+// costs more than the database's own work. Run it again with new values as often as needed; on SQLite it
+// stays prepared. Values bound are whole numbers, texts or null. Several may be open on one connection.
+class RowStream
+{
+public:
+    RowStream(Connection& connection, QString sql);
+    ~RowStream();
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
+
+    // Runs the statement; raises DatabaseError as a query would. The rows follow through next().
+    void run(const QVariantList& params);
+    // The next row; false after the last.
+    bool next();
+
+    // Found without regard to case; -1 when absent. Known once the statement has run.
+    int columnIndex(const QString& name) const;
+
+    bool isNull(int column) const;
+    // A whole number column's value; 0 for null.
+    qint64 integer(int column) const;
+    // The value's text as UTF-8 (a number as the engine writes it); valid until the next row.
+    QByteArrayView utf8(int column) const;
+    QString text(int column) const { return QString::fromUtf8(utf8(column)); }
+    // The value as a query's rows give it: whole and floating numbers as such, PostgreSQL's numeric and
+    // everything else as text.
+    QVariant value(int column) const;
+    QDateTime dateTime(int column) const;
+
+private:
+    void runSqlite(const QVariantList& params);
+    void runPostgres(const QVariantList& params);
+    void finishSqlite();
+    [[noreturn]] void failSqlite();
+
+    Connection& connection_;
+    QString sql_;
+    QStringList columns_;
+    // SQLite: the statement kept prepared on the handle it was made for.
+    sqlite3* sqliteHandle_ = nullptr;
+    sqlite3_stmt* sqliteStatement_ = nullptr;
+    // PostgreSQL: the statement with numbered placeholders, and the rows of its last run.
+    QByteArray postgresText_;
+    pg_result* postgresResult_ = nullptr;
+    int postgresRow_ = -1;
+};
+
+} // namespace db
