@@ -13,10 +13,6 @@ namespace {
 
 const QString sectionPeriodLines = QStringLiteral(" WHERE OR_OP_ID IS NULL AND OR_STATUS=0 AND OL_SLETTET=0");
 const QString sectionReceiptListHead = QStringLiteral("Bong nr.  Ekspeditør        Med oppgjør");
-// Over XZPeriodLines: the lines not deleted, those whose product the shop has, and the receipts' payment.
-const QString sectionLinesKept = QStringLiteral(" WHERE OL_SLETTET=0");
-const QString sectionProductKnown = QStringLiteral(" AND PRODUCT_KNOWN=1");
-const QString sectionNoCreditSale = QStringLiteral(" AND CREDIT_SALE=0");
 
 QString sectionText(const db::Rows& rows, int row, const QString& column)
 {
@@ -35,39 +31,12 @@ XZReportSections::XZReportSections(db::Connection& connection, const IniAccess& 
     , ini_(ini)
     , locale_(locale)
     , periodLines_(connection)
+    , lineFigures_(connection)
 {}
 
 QString XZReportSections::amount(Money value, int width) const
 {
     return XZFormat::amount(value, width, locale_);
-}
-
-// The figures of the sections that each take one set of the period's lines, read in one scan of them: each
-// sum adds the lines of its set in the order its own scan would, and leaves the others out. A line is one
-// row of the period table, so its lines are counted without a DISTINCT.
-const db::Rows& XZReportSections::lineFigures()
-{
-    if (!lineFigures_) {
-        const QString kept = QStringLiteral("OL_SLETTET=0");
-        const QString returned = kept + QStringLiteral(" AND OL_ANTALL<0 AND CREDIT_SALE=0");
-        const QString discounted = kept + QStringLiteral(" AND OL_RABATT <> 0");
-        const QString corrected = QStringLiteral("OL_SLETTET=1 AND OL_KORREKSJON=1");
-        const QString credit = kept + QStringLiteral(" AND CREDIT_SALE=1");
-        const QString giftCard = kept + QStringLiteral(" AND GIFT_CARD=1");
-        lineFigures_ = connection_.query(
-            QStringLiteral(
-                "SELECT SUM(CASE WHEN %1 THEN CASE WHEN OL_ANTALL>=0 THEN 1 ELSE 0 END * LINE_VALUE END) "
-                "TOTAL, SUM(CASE WHEN %1 THEN CASE WHEN OL_ANTALL<0 THEN 1 ELSE 0 END * LINE_VALUE END) "
-                "RETUR, SUM(CASE WHEN %1 THEN LINE_VALUE END) NETTO, COUNT(CASE WHEN %2 THEN 1 END) "
-                "RETURNS_COUNT, SUM(CASE WHEN %2 THEN LINE_VALUE END) RETURNS_SUM, COUNT(CASE WHEN %3 THEN 1 "
-                "END) DISCOUNT_COUNT, SUM(CASE WHEN %3 THEN "
-                "(OL_ANTALL*OL_SALGSPRIS)*((OL_RABATT)/100) END) DISCOUNT_SUM, COUNT(CASE WHEN %4 THEN 1 "
-                "END) CORRECTION_COUNT, SUM(CASE WHEN %4 THEN LINE_VALUE END)*-1 CORRECTION_SUM, "
-                "COUNT(DISTINCT CASE WHEN %5 THEN OR_ID END) CREDIT_COUNT, SUM(CASE WHEN %5 THEN LINE_VALUE "
-                "END) CREDIT_SUM, SUM(CASE WHEN %6 THEN LINE_VALUE END) GIFT_CARD_SUM FROM %7")
-                .arg(kept, returned, discounted, corrected, credit, giftCard, XZPeriodLines::Table));
-    }
-    return *lineFigures_;
 }
 
 void XZReportSections::PrintSalesPerCustomer(PrintJob& job)
@@ -99,19 +68,24 @@ void XZReportSections::PrintSalesPerCustomer(PrintJob& job)
 }
 
 // Each employee's returns are counted once, after the journal's events are grouped, over the period's few
-// receipts with returns.
+// receipts with returns. The journal's events are counted per employee id as stored first, so that the
+// many events are grouped without the case-insensitive comparison, which then joins the few groups to the
+// employees; the employees in the order of their ids.
 void XZReportSections::PrintEmployeeEvents(PrintJob& job)
 {
     const db::Rows rows = connection_.query(
         QStringLiteral("SELECT AN_NAVN, OpenDrawer, LineDiscount, CopyReceipt, Cancelled, (SELECT COUNT(*) "
                        "FROM %1 WHERE AN_ID=OR_AN_ID) ReturnsCount FROM (SELECT AN_ID, MIN(AN_NAVN) AN_NAVN, "
-                       "SUM(CASE WHEN LO_LT_ID=1 THEN 1 ELSE 0 END) OpenDrawer, "
+                       "SUM(OpenDrawer) OpenDrawer, SUM(LineDiscount) LineDiscount, SUM(CopyReceipt) "
+                       "CopyReceipt, SUM(Cancelled) Cancelled FROM ANSATT JOIN (SELECT MIN(LO_AN_ID) "
+                       "LO_AN_ID, SUM(CASE WHEN LO_LT_ID=1 THEN 1 ELSE 0 END) OpenDrawer, "
                        "SUM(CASE WHEN LO_LT_ID=9 THEN 1 ELSE 0 END) LineDiscount, "
                        "SUM(CASE WHEN LO_LT_ID=25 THEN 1 ELSE 0 END) CopyReceipt, "
-                       "SUM(CASE WHEN LO_LT_ID=5 THEN 1 ELSE 0 END) Cancelled "
-                       "FROM ANSATT JOIN LOGG ON (LO_AN_ID=AN_ID) WHERE LO_OP_ID IS NULL GROUP BY AN_ID) "
-                       "EMPLOYEE_EVENTS")
-            .arg(XZPeriodLines::ReturnReceipts));
+                       "SUM(CASE WHEN LO_LT_ID=5 THEN 1 ELSE 0 END) Cancelled FROM LOGG WHERE LO_OP_ID IS "
+                       "NULL GROUP BY %2) JOURNAL_EVENTS ON (AN_ID=JOURNAL_EVENTS.LO_AN_ID) GROUP BY AN_ID) "
+                       "EMPLOYEE_EVENTS "
+                       "ORDER BY AN_ID")
+            .arg(XZPeriodLines::ReturnReceipts, connection_.dialect().storedKey(QStringLiteral("LO_AN_ID"))));
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("INFORMASJON"));
     job.setAlign(TAlignment::taLeftJustify);
@@ -214,14 +188,13 @@ void XZReportSections::PrintGiftCardSpecification(PrintJob& job)
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("SPESIFIKASJON AV GAVEKORT/TILGODELAPPER"));
     for (int i = 0; i < rows.size(); ++i)
-        job.print(
-            XZFormat::left(sectionText(rows, i, "BF_NAVN"), 14) + "  " +
-            XZFormat::left(sectionText(rows, i, "Retning"), 12) + ' ' +
-            XZFormat::right(XZFormat::plain(rows.value(i, "Rekkefolge").toInt() == giftCardsIssued
-                                                ? Money::fromSqlValue(lineFigures().first("GIFT_CARD_SUM"))
-                                                : sectionMoney(rows, i, "Belop"),
-                                            locale_),
-                            10));
+        job.print(XZFormat::left(sectionText(rows, i, "BF_NAVN"), 14) + "  " +
+                  XZFormat::left(sectionText(rows, i, "Retning"), 12) + ' ' +
+                  XZFormat::right(XZFormat::plain(rows.value(i, "Rekkefolge").toInt() == giftCardsIssued
+                                                      ? lineFigures_.totals().giftCardSum
+                                                      : sectionMoney(rows, i, "Belop"),
+                                                  locale_),
+                                  10));
     job.print(XZFormat::repeat('=', 39));
 }
 
@@ -299,14 +272,8 @@ void XZReportSections::PrintCountPerDenomination(PrintJob& job, const QList<Sett
 
 void XZReportSections::PrintVatSpecification(PrintJob& job, SaftElement& report)
 {
-    const db::Rows rows = connection_.query(
-        QStringLiteral(
-            "SELECT Mva.Mva_Id, RATES.OL_MVASATS, SUMINKLMVA, SUMEKSMVA FROM (SELECT OL_MVASATS, "
-            "SUM(LINE_VALUE) SUMINKLMVA, SUM(LINE_VALUE_EX_VAT) SUMEKSMVA FROM %1%2%3 GROUP BY OL_MVASATS) "
-            "RATES LEFT OUTER JOIN ( SELECT MIN(Mva_Id) Mva_Id, Mva_Sats FROM MVAKODE GROUP BY Mva_Sats ) "
-            "Mva ON Mva.Mva_Sats = RATES.OL_MVASATS ORDER BY RATES.OL_MVASATS")
-            .arg(XZPeriodLines::Table, sectionLinesKept, sectionProductKnown));
-    if (rows.isEmpty()) {
+    const QList<XZLineFigures::VatRate>& rates = lineFigures_.vatRates();
+    if (rates.isEmpty()) {
         AddZeroVatLines(report);
         return;
     }
@@ -316,21 +283,17 @@ void XZReportSections::PrintVatSpecification(PrintJob& job, SaftElement& report)
     Money turnover;
     Money vat;
     SaftElement& entries = report.child(QStringLiteral("reportCashSalesVat"));
-    for (int i = 0; i < rows.size(); ++i) {
-        const Money rate = sectionMoney(rows, i, "OL_MVASATS");
-        const Money inclVat = sectionMoney(rows, i, "SUMINKLMVA");
-        const Money vatAmount = inclVat - sectionMoney(rows, i, "SUMEKSMVA");
-        job.print(XZFormat::right(XZFormat::plain(rate, locale_), 8) + "  " +
-                  XZFormat::right(XZFormat::plain(inclVat, locale_), 13) + "  " +
+    for (const XZLineFigures::VatRate& r : rates) {
+        const Money vatAmount = r.inclVat - r.exVat;
+        job.print(XZFormat::right(XZFormat::plain(r.rateValue, locale_), 8) + "  " +
+                  XZFormat::right(XZFormat::plain(r.inclVat, locale_), 13) + "  " +
                   XZFormat::right(XZFormat::plain(vatAmount, locale_), 14));
-        turnover += inclVat.roundedTo(2, RoundingMode::HalfToEven);
+        turnover += r.inclVat.roundedTo(2, RoundingMode::HalfToEven);
         vat += vatAmount.roundedTo(2, RoundingMode::HalfToEven);
         entries.add(QStringLiteral("reportCashSaleVat"))
-            .set(QStringLiteral("vatCode"),
-                 rows.isNull(i, "Mva_Id") ? QString() : sectionText(rows, i, "Mva_Id"))
-            .set(QStringLiteral("vatPerc"), ReceiptSignature::FormatSaftAmount(rate))
-            .set(QStringLiteral("cashSaleAmnt"),
-                 ReceiptSignature::FormatSaftAmount(sectionMoney(rows, i, "SUMEKSMVA")))
+            .set(QStringLiteral("vatCode"), r.vatCode)
+            .set(QStringLiteral("vatPerc"), ReceiptSignature::FormatSaftAmount(r.rateValue))
+            .set(QStringLiteral("cashSaleAmnt"), ReceiptSignature::FormatSaftAmount(r.exVat))
             .set(QStringLiteral("vatAmnt"), ReceiptSignature::FormatSaftAmount(vatAmount));
     }
     job.print(XZFormat::repeat('_', 39));
@@ -355,10 +318,10 @@ void XZReportSections::AddZeroVatLines(SaftElement& report)
 
 void XZReportSections::PrintGrandTotal(PrintJob& job)
 {
-    const db::Rows& rows = lineFigures();
-    totals_.grandTotalSales = Money::fromSqlValue(rows.first("TOTAL"));
-    totals_.grandTotalReturns = Money::fromSqlValue(rows.first("RETUR"));
-    totals_.grandTotalNet = Money::fromSqlValue(rows.first("NETTO"));
+    const XZLineFigures::Totals& figures = lineFigures_.totals();
+    totals_.grandTotalSales = figures.sales;
+    totals_.grandTotalReturns = figures.returns;
+    totals_.grandTotalNet = figures.net;
     job.emptyLine();
     job.setAlign(TAlignment::taLeftJustify);
     XZFormat::emphasised(job, QStringLiteral("GRAND TOTAL"));
@@ -369,11 +332,6 @@ void XZReportSections::PrintGrandTotal(PrintJob& job)
 
 void XZReportSections::PrintSalesPerItemGroup(PrintJob& job)
 {
-    const db::Rows rows = connection_.query(
-        QStringLiteral(
-            "SELECT ITEM_GROUP NAVN, COUNT(DISTINCT OR_ID) ANTALL, SUM(LINE_VALUE) SUMINKLMVA FROM "
-            "%1%2%3%4 GROUP BY ITEM_GROUP ORDER BY ITEM_GROUP")
-            .arg(XZPeriodLines::Table, sectionLinesKept, sectionProductKnown, sectionNoCreditSale));
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("SALG PR. VAREGRUPPE"));
     XZFormat::emphasised(job, QStringLiteral("Varegruppe             Antall     Beløp"));
@@ -382,12 +340,10 @@ void XZReportSections::PrintSalesPerItemGroup(PrintJob& job)
     const auto line = [this](const QString& label, qint64 n, Money value) {
         return XZFormat::left(label, 18) + " : " + amount(Money::fromUnits(n), 8) + "  " + amount(value, 8);
     };
-    for (int i = 0; i < rows.size(); ++i) {
-        const qint64 n = rows.value(i, "ANTALL").toLongLong();
-        const Money value = sectionMoney(rows, i, "SUMINKLMVA");
-        job.print(line(rows.value(i, "NAVN").toString(), n, value));
-        count += n;
-        sum += value;
+    for (const XZLineFigures::Group& group : lineFigures_.itemGroups()) {
+        job.print(line(group.name, group.receipts, group.sum));
+        count += group.receipts;
+        sum += group.sum;
     }
     job.print(XZFormat::repeat('-', 39));
     job.print(line(QStringLiteral("TOTALER"), count, sum));
@@ -406,18 +362,16 @@ void XZReportSections::printCountAndAmount(PrintJob& job, const QString& head, b
 
 void XZReportSections::PrintReturns(PrintJob& job)
 {
-    const db::Rows& rows = lineFigures();
-    totals_.returnsCount = rows.first("RETURNS_COUNT").toLongLong();
-    totals_.returnsTotal = Money::fromSqlValue(rows.first("RETURNS_SUM"));
+    totals_.returnsCount = lineFigures_.totals().returnCount;
+    totals_.returnsTotal = lineFigures_.totals().returnSum;
     printCountAndAmount(job, QStringLiteral("RETURER               Antall     Beløp"), true,
                         totals_.returnsCount, totals_.returnsTotal);
 }
 
 void XZReportSections::PrintDiscounts(PrintJob& job)
 {
-    const db::Rows& rows = lineFigures();
-    totals_.discountCount = rows.first("DISCOUNT_COUNT").toLongLong();
-    totals_.discountTotal = Money::fromSqlValue(rows.first("DISCOUNT_SUM"));
+    totals_.discountCount = lineFigures_.totals().discountCount;
+    totals_.discountTotal = lineFigures_.totals().discountSum;
     printCountAndAmount(job, QStringLiteral("RABATTER              Antall     Beløp"), false,
                         totals_.discountCount, totals_.discountTotal);
 }
@@ -430,9 +384,8 @@ void XZReportSections::PrintTraining(PrintJob& job)
 void XZReportSections::PrintCreditSales(PrintJob& job, SaftElement& report)
 {
     // Deleted lines are left out: they are cancelled by their corrections and would double the figure.
-    const db::Rows& rows = lineFigures();
-    const qint64 count = rows.first("CREDIT_COUNT").toLongLong();
-    const Money sum = Money::fromSqlValue(rows.first("CREDIT_SUM"));
+    const qint64 count = lineFigures_.totals().creditReceipts;
+    const Money sum = lineFigures_.totals().creditSum;
     XZFormat::emphasised(job, QStringLiteral("UTLEVERINGER (KREDITT)Antall     Beløp"));
     job.print(XZFormat::left(QString(), 18) + "  " + amount(Money::fromUnits(count), 8) + "  " +
               amount(sum, 8));
@@ -443,10 +396,7 @@ void XZReportSections::PrintCreditSales(PrintJob& job, SaftElement& report)
 
 void XZReportSections::AddArtGroups(SaftElement& report)
 {
-    const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT ART_GROUP Id, COUNT(DISTINCT OR_ID) AntallBonger, SUM(LINE_VALUE) SumInklMva "
-                       "FROM %1%2%3 GROUP BY ART_GROUP ORDER BY 1")
-            .arg(XZPeriodLines::Table, sectionLinesKept, sectionProductKnown));
+    const QList<XZLineFigures::Group>& rows = lineFigures_.articleGroups();
     SaftElement& groups = report.child(QStringLiteral("reportArtGroups"));
     const auto add = [&groups](const QString& id, const QString& count, const QString& sum) {
         groups.add(QStringLiteral("reportArtGroup"))
@@ -454,9 +404,9 @@ void XZReportSections::AddArtGroups(SaftElement& report)
             .set(QStringLiteral("artGroupNum"), count)
             .set(QStringLiteral("artGroupAmnt"), sum);
     };
-    for (int i = 0; i < rows.size(); ++i)
-        add(sectionText(rows, i, "Id"), rows.value(i, "AntallBonger").toString(),
-            ReceiptSignature::FormatSaftAmount(sectionMoney(rows, i, "SumInklMva")));
+    for (const XZLineFigures::Group& group : rows)
+        add(group.name.trimmed(), QString::number(group.receipts),
+            ReceiptSignature::FormatSaftAmount(group.sum));
     if (rows.isEmpty())
         add(QStringLiteral("-100"), QStringLiteral("0"), QStringLiteral("0.00"));
 }
@@ -464,8 +414,10 @@ void XZReportSections::AddArtGroups(SaftElement& report)
 void XZReportSections::AddPayments(SaftElement& report)
 {
     // The settlement books the second bank tender's payments as the bank terminal's; so does the report.
+    // A payment is one row of the period's payments (BT_ID is its key), so they are counted without a
+    // DISTINCT.
     const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT CASE WHEN BF_ID=10 THEN 2 ELSE BF_ID END BF_ID, COUNT(DISTINCT BT_ID) Antall, "
+        QStringLiteral("SELECT CASE WHEN BF_ID=10 THEN 2 ELSE BF_ID END BF_ID, COUNT(BT_ID) Antall, "
                        "SUM(BT_BELOP) Belop FROM %1 JOIN BETALINGFORM ON (BT_BF_ID=BF_ID) GROUP BY CASE WHEN "
                        "BF_ID=10 THEN 2 ELSE BF_ID END ORDER BY 1")
             .arg(XZPeriodLines::Payments));
@@ -491,13 +443,12 @@ void XZReportSections::AddOpeningChangeFloat(SaftElement& report, Money openingC
 
 void XZReportSections::AddCorrectionLines(SaftElement& report)
 {
-    const db::Rows& rows = lineFigures();
+    const XZLineFigures::Totals& figures = lineFigures_.totals();
     report.child(QStringLiteral("reportCorrLines"))
         .add(QStringLiteral("reportCorrLine"))
         .set(QStringLiteral("corrLineType"), QStringLiteral("Annulert innslått linje"))
-        .set(QStringLiteral("corrLineNum"), rows.first("CORRECTION_COUNT").toLongLong())
-        .set(QStringLiteral("corrLineAmnt"),
-             ReceiptSignature::FormatSaftAmount(Money::fromSqlValue(rows.first("CORRECTION_SUM"))));
+        .set(QStringLiteral("corrLineNum"), figures.correctionCount)
+        .set(QStringLiteral("corrLineAmnt"), ReceiptSignature::FormatSaftAmount(figures.correctionSum));
 }
 
 void XZReportSections::AddOtherCorrections(SaftElement& report)

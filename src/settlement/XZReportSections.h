@@ -3,9 +3,9 @@
 #include "frame/db/Connection.h"
 #include "frame/Money.h"
 #include "settlement/Kasseoppgjor.h"
+#include "settlement/XZLineFigures.h"
 #include "settlement/XZPeriodLines.h"
 
-#include <optional>
 #include <QList>
 #include <QLocale>
 
@@ -71,12 +71,11 @@ private:
     void printCountAndAmount(PrintJob& job, const QString& head, bool emptyLineFirst, qint64 count,
                              Money amount);
     QString amount(Money value, int width) const;
-    const db::Rows& lineFigures();
 
     db::Connection& connection_;
     const IniAccess& ini_;
     QLocale locale_;
     XZSectionTotals totals_;
     XZPeriodLines periodLines_;
-    std::optional<db::Rows> lineFigures_;
+    XZLineFigures lineFigures_;
 };

@@ -378,6 +378,38 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QStringLiteral("BONGER MED RETURVARER (2 stk.)")));
     }
 
+    // A receipt counts once in each group however many of its lines are in it, also when a line names its
+    // product in another case than the product has it.
+    void aReceiptCountsOnceInEachGroup()
+    {
+        const QDateTime morning(reportMoment.date(), QTime(9, 5));
+        addFixtureReceipt(
+            c(), 1, 0, morning,
+            {{"V2", "1", "60", "0", "25"}, {"v2", "2", "10", "0", "25"}, {"V2", "1", "5", "0", "25"}},
+            {{1, "85"}});
+        addFixtureReceipt(c(), 2, 0, morning, {{"V2", "1", "15", "0", "25"}}, {{1, "15"}});
+        bool printed = false;
+        const QDomElement root = eventReportOf(*report()->BuildXZReport(true, printed));
+        const QDomNodeList groups = root.elementsByTagName("n1:reportArtGroup");
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.at(0).firstChildElement("n1:artGroupNum").text(), QStringLiteral("2"));
+        QCOMPARE(groups.at(0).firstChildElement("n1:artGroupAmnt").text(), QStringLiteral("100.00"));
+        QVERIFY(printer_.played.first().contains(QStringLiteral("Mat                :     2,00    100,00")));
+    }
+
+    // The journal's events count for their employee whatever the case of the id they were written with.
+    void journalEventsFindTheirEmployeeWhateverTheCase()
+    {
+        const QDateTime morning(reportMoment.date(), QTime(9, 5));
+        c().exec(
+            "INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT) VALUES (1, 'K1', 1, ?), (2, 'k1', "
+            "1, ?), (3, 'k1', 25, ?)",
+            {morning, morning, morning});
+        bool printed = false;
+        report()->BuildXZReport(true, printed);
+        QVERIFY(printer_.played.first().contains(QStringLiteral("Kari               2   0   0   0   1")));
+    }
+
     void savedReportIsItsFileAndAJournalEvent_data()
     {
         QTest::addColumn<bool>("zReport");

@@ -189,6 +189,44 @@ qint64 RowStream::integer(int column) const
     return wholeNumberOf(utf8(column));
 }
 
+double RowStream::real(int column) const
+{
+    if (!postgresResult_)
+        return sqlite3_column_double(sqliteStatement_, column);
+    if (isNull(column))
+        return 0;
+    const QByteArrayView digits = utf8(column);
+    double number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        connection_.failStatement(QString(),
+                                  QStringLiteral("Ugyldig tall i svaret fra databasen: %1")
+                                      .arg(QString::fromUtf8(digits.data(), digits.size())),
+                                  sql_);
+    return number;
+}
+
+std::optional<qint64> RowStream::integerOrNull(int column) const
+{
+    if (!postgresResult_) {
+        // The cell's value object is read once, so its type and value come from one look.
+        sqlite3_value* cell = sqlite3_column_value(sqliteStatement_, column);
+        return sqlite3_value_type(cell) == SQLITE_NULL ? std::nullopt
+                                                       : std::optional<qint64>(sqlite3_value_int64(cell));
+    }
+    return isNull(column) ? std::nullopt : std::optional<qint64>(integer(column));
+}
+
+std::optional<double> RowStream::realOrNull(int column) const
+{
+    if (!postgresResult_) {
+        sqlite3_value* cell = sqlite3_column_value(sqliteStatement_, column);
+        return sqlite3_value_type(cell) == SQLITE_NULL ? std::nullopt
+                                                       : std::optional<double>(sqlite3_value_double(cell));
+    }
+    return isNull(column) ? std::nullopt : std::optional<double>(real(column));
+}
+
 QByteArrayView RowStream::utf8(int column) const
 {
     if (postgresResult_)

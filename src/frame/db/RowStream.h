@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -39,6 +40,12 @@ public:
     bool isNull(int column) const;
     // A whole number column's value; 0 for null.
     qint64 integer(int column) const;
+    // A number column's value as a double, as the engine computes with it; 0 for null. On PostgreSQL a
+    // cell that is no number raises DatabaseError.
+    double real(int column) const;
+    // Empty for null; one look at the cell instead of two.
+    std::optional<qint64> integerOrNull(int column) const;
+    std::optional<double> realOrNull(int column) const;
     // The value's text as UTF-8 (a number as the engine writes it); valid until the next row.
     QByteArrayView utf8(int column) const;
     QString text(int column) const { return QString::fromUtf8(utf8(column)); }

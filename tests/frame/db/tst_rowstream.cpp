@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <limits>
+#include <optional>
 #include <QDateTime>
 #include <QTest>
 #include <QVariant>
@@ -125,6 +126,33 @@ private Q_SLOTS:
         // Nothing is left open that would stop a write.
         connection().exec(QStringLiteral("DELETE FROM TALL WHERE T_ID = 6"));
         QCOMPARE(connection().query(QStringLiteral("SELECT COUNT(*) FROM TALL")).value(0, 0).toInt(), 5);
+    }
+
+    // The report's reads: numbers as the engine computes with them, and a null apart from a zero.
+    void numbersAndNullsAsTheRowHoldsThem()
+    {
+        connection().exec("CREATE TABLE STREAMED (S_ID bigint NOT NULL, S_NAVN varchar(20), S_ANTALL "
+                          "double precision, S_PRIS numeric(18,4))");
+        connection().exec("INSERT INTO STREAMED (S_ID, S_NAVN, S_ANTALL, S_PRIS) VALUES (1, 'Brød', -1.5, "
+                          "12.3456), (2, NULL, NULL, NULL), (9000000000, 'Øl', 0.1, 0)");
+        RowStream row(connection(),
+                      QStringLiteral("SELECT S_ID, S_NAVN, S_ANTALL, S_PRIS FROM STREAMED ORDER BY S_ID"));
+        row.run({});
+        QVERIFY(row.next());
+        QCOMPARE(row.integer(0), 1);
+        QCOMPARE(row.text(1), QStringLiteral("Brød"));
+        QCOMPARE(row.real(2), -1.5);
+        QCOMPARE(row.realOrNull(3), std::optional<double>(12.3456));
+        QVERIFY(row.next());
+        for (int column = 1; column < 4; ++column)
+            QVERIFY(row.isNull(column));
+        QCOMPARE(row.realOrNull(2), std::nullopt);
+        QCOMPARE(row.integerOrNull(3), std::nullopt);
+        QVERIFY(row.next());
+        QCOMPARE(row.integerOrNull(0), std::optional<qint64>(Q_INT64_C(9000000000)));
+        QCOMPARE(row.real(2), 0.1);
+        QCOMPARE(row.realOrNull(3), std::optional<double>(0.0));
+        QVERIFY(!row.next());
     }
 
     void aRefusedStatementIsRaisedAndTheConnectionGoesOn()
