@@ -20,6 +20,7 @@ public:
     virtual std::optional<qint64> integerOrNull(int column) const = 0;
     virtual std::optional<double> realOrNull(int column) const = 0;
     virtual std::string_view text(int column) const = 0;
+    virtual QVariant value(int column) const = 0;
 };
 
 namespace {
@@ -75,6 +76,22 @@ public:
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
         return bytes ? std::string_view(bytes, size_t(sqlite3_column_bytes(statement_, column)))
                      : std::string_view();
+    }
+
+    QVariant value(int column) const override
+    {
+        switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(statement_, column)));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement_, column);
+        default: {
+            const std::string_view cell = text(column);
+            return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
+        }
+        }
     }
 
 private:
@@ -151,6 +168,14 @@ public:
         return std::string_view(PQgetvalue(row_, 0, column), size_t(PQgetlength(row_, 0, column)));
     }
 
+    QVariant value(int column) const override
+    {
+        if (isNull(column))
+            return {};
+        const std::string_view cell = text(column);
+        return QString::fromUtf8(cell.data(), qsizetype(cell.size()));
+    }
+
 private:
     template <typename Number> Number number(int column) const
     {
@@ -220,6 +245,11 @@ std::optional<double> RowStream::realOrNull(int column) const
 std::string_view RowStream::text(int column) const
 {
     return source_->text(column);
+}
+
+QVariant RowStream::value(int column) const
+{
+    return source_->value(column);
 }
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <QVariant>
 #include <string_view>
 
 namespace db {
@@ -33,6 +34,9 @@ public:
     std::optional<double> realOrNull(int column) const;
     // UTF-8, valid until next().
     std::string_view text(int column) const;
+    // The cell as the SQL driver would give it with high precision: a whole number, a double from SQLite's
+    // REAL, else decimal text; for the few cells whose exact decimal matters.
+    QVariant value(int column) const;
 
     class Source;
 
