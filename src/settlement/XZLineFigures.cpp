@@ -2,7 +2,7 @@
 
 #include "frame/db/Connection.h"
 #include "frame/db/RowStream.h"
-#include "settlement/XZPeriodLines.h"
+#include "settlement/XZPeriodPayments.h"
 
 #include <cmath>
 #include <map>
@@ -117,12 +117,12 @@ const QString productGroupColumns = QStringLiteral(
 class PeriodPass
 {
 public:
-    explicit PeriodPass(db::Connection& connection)
+    PeriodPass(db::Connection& connection, const std::set<qint64>& creditReceipts)
         : connection_(connection)
+        , creditReceipts_(creditReceipts)
     {
         products_.emplace_back(); // a line without a product id
         readProducts();
-        readCreditReceipts();
         readLines();
         resolveProducts();
         for (size_t i = 0; i < deferred_.size();) {
@@ -187,15 +187,7 @@ private:
         }
     }
 
-    void readCreditReceipts()
-    {
-        const db::Rows rows = connection_.query(
-            QStringLiteral("SELECT DISTINCT OR_ID FROM %1 WHERE BT_BF_ID=6").arg(XZPeriodLines::Payments));
-        for (int i = 0; i < rows.size(); ++i)
-            creditReceipts_.insert(rows.value(i, 0).toLongLong());
-    }
-
-    int productOf(const db::RowStream& row, qint64 lineId)
+    int productOf(const db::RowStream& row)
     {
         if (row.isNull(2))
             return 0;
@@ -204,7 +196,7 @@ private:
             return found->second;
         LineProduct missing;
         missing.resolved = false;
-        missing.sampleLine = lineId;
+        missing.sampleLine = row.integer(1);
         const int number = int(products_.size());
         productIndex_.emplace(std::string(id), number);
         products_.push_back(missing);
@@ -234,7 +226,7 @@ private:
             line.receipt = row.integer(0);
             if (!receipt.empty() && receipt.front().receipt != line.receipt)
                 endReceipt();
-            line.product = productOf(row, row.integer(1));
+            line.product = productOf(row);
             waiting = waiting || !products_[size_t(line.product)].resolved;
             const std::optional<double> quantity = row.realOrNull(3);
             const std::optional<double> price = row.realOrNull(4);
@@ -367,7 +359,7 @@ private:
     db::Connection& connection_;
     std::vector<LineProduct> products_;
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> productIndex_;
-    std::unordered_set<qint64> creditReceipts_;
+    const std::set<qint64>& creditReceipts_;
     NameIndex itemGroupNames_;
     NameIndex articleGroupNames_;
     std::vector<PeriodLine> deferred_;
@@ -379,7 +371,8 @@ private:
 
 } // namespace
 
-XZLineFigures::XZLineFigures(db::Connection& connection)
+XZLineFigures::XZLineFigures(db::Connection& connection, const XZPeriodPayments& payments)
 {
-    PeriodPass(connection).giveTo(totals_, itemGroups_, articleGroups_, vatRates_);
+    PeriodPass(connection, payments.receiptsOf(XZPeriodPayments::CreditTender))
+        .giveTo(totals_, itemGroups_, articleGroups_, vatRates_);
 }

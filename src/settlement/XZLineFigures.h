@@ -8,11 +8,11 @@
 namespace db {
 class Connection;
 }
+class XZPeriodPayments;
 
 // The figures of the open period's lines of completed receipts, read in one pass and summed in the till:
 // every line's value to the millionth, added exactly, so no sum depends on the order the engine gives the
-// lines in. A line's value including VAT is quantity × price × (100 − discount) / 100. Reads the period's
-// payments from XZPeriodLines, which must exist.
+// lines in. A line's value including VAT is quantity × price × (100 − discount) / 100.
 class XZLineFigures
 {
 public:
@@ -53,7 +53,8 @@ public:
         QString vatCode;
     };
 
-    explicit XZLineFigures(db::Connection& connection);
+    // The payments tell the receipts with a credit payment.
+    XZLineFigures(db::Connection& connection, const XZPeriodPayments& payments);
 
     const Totals& totals() const { return totals_; }
     // By the name of the product's root group, else of its group, else "UTEN GRUPPE"; only receipts

@@ -5,7 +5,6 @@
 #include "frame/Exception.h"
 
 const QString XZPeriodLines::LineValue = QStringLiteral("(OL_ANTALL*OL_SALGSPRIS)*((100-OL_RABATT)/100)");
-const QString XZPeriodLines::Payments = QStringLiteral("xz_period_payment");
 const QString XZPeriodLines::ReturnReceipts = QStringLiteral("xz_period_return");
 
 XZPeriodLines::XZPeriodLines(db::Connection& connection)
@@ -13,12 +12,6 @@ XZPeriodLines::XZPeriodLines(db::Connection& connection)
 {
     drop();
     const db::SqlDialect& dialect = connection_.dialect();
-    // The report's many payment figures each scan these rows instead of joining the receipts again.
-    connection_.exec(
-        QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT OR_ID, BT_ID, BT_BF_ID, BT_BELOP FROM "
-                       "BETALING JOIN ORDRE ON (BT_OR_ID=OR_ID) WHERE OR_OP_ID IS NULL AND "
-                       "OR_STATUS=0 ORDER BY OR_ID, BT_ID")
-            .arg(Payments));
     // The few receipts with returns, found once for every employee and list: from the lines given a return
     // reason to their receipts, so that the period's many lines are not each looked for among them.
     connection_.exec(
@@ -28,9 +21,8 @@ XZPeriodLines::XZPeriodLines(db::Connection& connection)
                        "OL_ID=RETURNED.OLG_OL_ID AND OR_ID=OL_OR_ID AND OR_OP_ID IS NULL AND OR_STATUS=0 "
                        "AND OL_SLETTET=0")
             .arg(ReturnReceipts));
-    for (const QString& table : {Payments, ReturnReceipts})
-        if (const QString statistics = dialect.temporaryTableStatistics(table); !statistics.isEmpty())
-            connection_.exec(statistics);
+    if (const QString statistics = dialect.temporaryTableStatistics(ReturnReceipts); !statistics.isEmpty())
+        connection_.exec(statistics);
 }
 
 XZPeriodLines::~XZPeriodLines()
@@ -44,6 +36,5 @@ XZPeriodLines::~XZPeriodLines()
 
 void XZPeriodLines::drop()
 {
-    for (const QString& table : {Payments, ReturnReceipts})
-        connection_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    connection_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ReturnReceipts));
 }

@@ -11,7 +11,7 @@
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
 #include "settlement/StoreSummary.h"
-#include "settlement/XZPeriodLines.h"
+#include "settlement/XZPeriodPayments.h"
 #include "settlement/XZReportFormat.h"
 #include "settlement/XZReportSections.h"
 
@@ -77,19 +77,16 @@ struct XZFigures
     qint64 drawerOpenings = 0;
 };
 
-// The period's payments as XZPeriodLines holds them.
-const QString periodPayments =
-    QStringLiteral("SELECT SUM(BT_BELOP) FROM %1 WHERE 1=1").arg(XZPeriodLines::Payments);
-
-XZFigures readFigures(db::Connection& connection, qint64 openSettlement)
+XZFigures readFigures(db::Connection& connection, qint64 openSettlement, const XZPeriodPayments& payments)
 {
     XZFigures f;
     // The rounding row makes a sale's payments add up to its total, so the receipts' total is every payment;
     // leaving tender 100 out here as well would take the rounding off twice.
-    f.turnoverBeforeRounding = sumOf(connection, periodPayments);
-    f.rounding = sumOf(connection, periodPayments + QStringLiteral(" AND BT_BF_ID=100"));
+    constexpr qint64 roundingTender = 100;
+    f.turnoverBeforeRounding = payments.total();
+    f.rounding = payments.of(roundingTender).sum;
     f.turnoverWithoutCredit =
-        sumOf(connection, periodPayments + QStringLiteral(" AND BT_BF_ID NOT IN (100,6)"));
+        f.turnoverBeforeRounding - f.rounding - payments.of(XZPeriodPayments::CreditTender).sum;
     const db::Rows last = connection.query(
         QStringLiteral("SELECT MAX(OP_TIDSPUNKT) T FROM OPPGJOR WHERE OP_ID<>?"), {openSettlement});
     QDateTime since = last.dateTime(0, QStringLiteral("T"));
@@ -104,11 +101,8 @@ XZFigures readFigures(db::Connection& connection, qint64 openSettlement)
               {since});
     f.sales = countOf(connection,
                       QStringLiteral("SELECT COUNT(*) FROM ORDRE WHERE OR_OP_ID IS NULL AND OR_STATUS=0"));
-    f.cashSales =
-        countOf(connection, QStringLiteral("SELECT COUNT(*) FROM ORDRE WHERE OR_OP_ID IS NULL AND "
-                                           "OR_STATUS=0 AND OR_ID NOT IN (SELECT OR_ID FROM %1 WHERE "
-                                           "BT_BF_ID=6)")
-                                .arg(XZPeriodLines::Payments));
+    // Every receipt with a credit payment is a completed receipt of the period.
+    f.cashSales = f.sales - qint64(payments.receiptsOf(XZPeriodPayments::CreditTender).size());
     f.drawerOpenings = countOf(
         connection, QStringLiteral("SELECT COUNT(*) FROM LOGG WHERE LO_OP_ID IS NULL AND LO_LT_ID=1"));
     return f;
@@ -236,7 +230,7 @@ std::unique_ptr<TXZReportResult> XZReport::BuildXZReport(bool ZReport, bool& pri
     const QString registerId = ReceiptSignature::GetCashRegisterId(shop.IN_AVDNR, shop.IN_KASSENR);
     const QLocale& locale = s_.locale;
     XZReportSections sections(c, s_.ini, locale);
-    const XZFigures f = readFigures(c, in.Op_Id);
+    const XZFigures f = readFigures(c, in.Op_Id, sections.payments());
 
     auto result = std::make_unique<TXZReportResult>();
     result->ASaftReport = std::make_shared<TSaft_EventReport>();

@@ -7,7 +7,9 @@
 #include "frame/db/Connection.h"
 #include "settlement/XZReportFormat.h"
 
+#include <map>
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 
@@ -31,7 +33,9 @@ XZReportSections::XZReportSections(db::Connection& connection, const IniAccess& 
     , ini_(ini)
     , locale_(locale)
     , periodLines_(connection)
-    , lineFigures_(connection)
+    , payments_(connection, {XZPeriodPayments::CreditNoteTender, XZPeriodPayments::GiftCardTender,
+                             XZPeriodPayments::CreditTender})
+    , lineFigures_(connection, payments_)
 {}
 
 QString XZReportSections::amount(Money value, int width) const
@@ -70,15 +74,15 @@ void XZReportSections::PrintSalesPerCustomer(PrintJob& job)
 // Each employee's returns are counted once, after the journal's events are grouped, over the period's few
 // receipts with returns. The journal's events are counted per employee id as stored first, so that the
 // many events are grouped without the case-insensitive comparison, which then joins the few groups to the
-// employees; the employees in the order of their ids.
+// employees (each group's id is the one its events share); the employees in the order of their ids.
 void XZReportSections::PrintEmployeeEvents(PrintJob& job)
 {
     const db::Rows rows = connection_.query(
         QStringLiteral("SELECT AN_NAVN, OpenDrawer, LineDiscount, CopyReceipt, Cancelled, (SELECT COUNT(*) "
                        "FROM %1 WHERE AN_ID=OR_AN_ID) ReturnsCount FROM (SELECT AN_ID, MIN(AN_NAVN) AN_NAVN, "
                        "SUM(OpenDrawer) OpenDrawer, SUM(LineDiscount) LineDiscount, SUM(CopyReceipt) "
-                       "CopyReceipt, SUM(Cancelled) Cancelled FROM ANSATT JOIN (SELECT MIN(LO_AN_ID) "
-                       "LO_AN_ID, SUM(CASE WHEN LO_LT_ID=1 THEN 1 ELSE 0 END) OpenDrawer, "
+                       "CopyReceipt, SUM(Cancelled) Cancelled FROM ANSATT JOIN (SELECT LO_AN_ID, "
+                       "SUM(CASE WHEN LO_LT_ID=1 THEN 1 ELSE 0 END) OpenDrawer, "
                        "SUM(CASE WHEN LO_LT_ID=9 THEN 1 ELSE 0 END) LineDiscount, "
                        "SUM(CASE WHEN LO_LT_ID=25 THEN 1 ELSE 0 END) CopyReceipt, "
                        "SUM(CASE WHEN LO_LT_ID=5 THEN 1 ELSE 0 END) Cancelled FROM LOGG WHERE LO_OP_ID IS "
@@ -163,56 +167,58 @@ void XZReportSections::PrintReceiptsWithReturns(PrintJob& job)
 
 void XZReportSections::PrintGiftCardSpecification(PrintJob& job)
 {
-    // Issued before redeemed, credit notes before gift cards: the same order on every engine.
-    const QString payments = QStringLiteral("SELECT %1 Rekkefolge, BF_ID, BF_NAVN, '%2' Retning, (SELECT "
-                                            "COALESCE(SUM(BT_BELOP),0)%3 FROM ") +
-                             XZPeriodLines::Payments +
-                             QStringLiteral(" WHERE BT_BF_ID IN (%4) AND BT_BELOP%5) Belop FROM BETALINGFORM "
-                                            "WHERE BF_ID=%6");
-    // The gift cards sold come from the scan of the period's lines that gives the other line figures.
-    constexpr int giftCardsIssued = 3;
-    const QString sql =
-        payments.arg(QStringLiteral("1"), QStringLiteral("UTSTEDT"), QStringLiteral("*-1"),
-                     QStringLiteral("3"), QStringLiteral("<0"), QStringLiteral("3")) +
-        QStringLiteral(" UNION ALL ") +
-        payments.arg(QStringLiteral("2"), QStringLiteral("INNLØST"), QString(), QStringLiteral("3"),
-                     QStringLiteral(">0"), QStringLiteral("3")) +
-        QStringLiteral(" UNION ALL SELECT %1 Rekkefolge, BF_ID, BF_NAVN, 'UTSTEDT' Retning, NULL Belop FROM "
-                       "BETALINGFORM WHERE BF_ID=4")
-            .arg(giftCardsIssued) +
-        QStringLiteral(" UNION ALL ") +
-        payments.arg(QStringLiteral("4"), QStringLiteral("INNLØST"), QString(), QStringLiteral("4,7"),
-                     QStringLiteral(">0"), QStringLiteral("4")) +
-        QStringLiteral(" ORDER BY 1");
-    const db::Rows rows = connection_.query(sql);
+    // Issued before redeemed, credit notes before gift cards: the same order on every engine. The gift
+    // cards sold come from the period's lines, the rest from its payments.
+    constexpr qint64 creditNote = XZPeriodPayments::CreditNoteTender;
+    constexpr qint64 giftCard = XZPeriodPayments::GiftCardTender, externalGiftCard = 7;
+    const db::Rows tenders = connection_.query(
+        QStringLiteral("SELECT BF_ID, BF_NAVN FROM BETALINGFORM WHERE BF_ID IN (%1,%2) ORDER BY BF_ID")
+            .arg(creditNote)
+            .arg(giftCard));
     job.emptyLine();
     XZFormat::emphasised(job, QStringLiteral("SPESIFIKASJON AV GAVEKORT/TILGODELAPPER"));
-    for (int i = 0; i < rows.size(); ++i)
-        job.print(XZFormat::left(sectionText(rows, i, "BF_NAVN"), 14) + "  " +
-                  XZFormat::left(sectionText(rows, i, "Retning"), 12) + ' ' +
-                  XZFormat::right(XZFormat::plain(rows.value(i, "Rekkefolge").toInt() == giftCardsIssued
-                                                      ? lineFigures_.totals().giftCardSum
-                                                      : sectionMoney(rows, i, "Belop"),
-                                                  locale_),
-                                  10));
+    const auto print = [&](int row, const char* direction, Money value) {
+        job.print(XZFormat::left(sectionText(tenders, row, "BF_NAVN"), 14) + "  " +
+                  XZFormat::left(QString::fromUtf8(direction), 12) + ' ' +
+                  XZFormat::right(XZFormat::plain(value, locale_), 10));
+    };
+    for (int i = 0; i < tenders.size(); ++i) {
+        if (tenders.value(i, "BF_ID").toLongLong() == creditNote) {
+            print(i, "UTSTEDT", -payments_.of(creditNote).paidOut);
+            print(i, "INNLØST", payments_.of(creditNote).paidIn);
+        } else {
+            print(i, "UTSTEDT", lineFigures_.totals().giftCardSum);
+            print(i, "INNLØST", payments_.of(giftCard).paidIn + payments_.of(externalGiftCard).paidIn);
+        }
+    }
     job.print(XZFormat::repeat('=', 39));
 }
 
 void XZReportSections::printReceiptsPaidWith(PrintJob& job, const QString& title, int tender)
 {
-    const db::Rows rows = connection_.query(
-        QStringLiteral(
-            "select distinct p.or_id, an_navn from %1 p join ordre o on o.or_id=p.or_id join ansatt on "
-            "o.or_an_id=an_id where p.bt_bf_id=? order by p.or_id")
-            .arg(XZPeriodLines::Payments),
-        {tender});
     job.emptyLine();
     job.print(title);
     job.print(sectionReceiptListHead);
     job.print(XZFormat::repeat('_', 39));
-    for (int i = 0; i < rows.size(); ++i)
-        job.print(XZFormat::count(rows.value(i, "or_id").toLongLong(), 9) + ' ' +
-                  XZFormat::left(sectionText(rows, i, "an_navn"), 24) + " [ ]");
+    // The receipts with their employee, a few hundred at a time, in receipt order.
+    const std::set<qint64>& receipts = payments_.receiptsOf(tender);
+    constexpr int receiptsAtATime = 500;
+    for (auto next = receipts.begin(); next != receipts.end();) {
+        QVariantList ids;
+        QStringList marks;
+        for (; next != receipts.end() && ids.size() < receiptsAtATime; ++next) {
+            ids.append(*next);
+            marks.append(QStringLiteral("?"));
+        }
+        const db::Rows rows =
+            connection_.query(QStringLiteral("SELECT OR_ID, AN_NAVN FROM ORDRE JOIN ANSATT ON "
+                                             "(OR_AN_ID=AN_ID) WHERE OR_ID IN (%1) ORDER BY OR_ID")
+                                  .arg(marks.join(',')),
+                              ids);
+        for (int i = 0; i < rows.size(); ++i)
+            job.print(XZFormat::count(rows.value(i, "OR_ID").toLongLong(), 9) + ' ' +
+                      XZFormat::left(sectionText(rows, i, "AN_NAVN"), 24) + " [ ]");
+    }
     job.print(XZFormat::repeat('=', 39));
 }
 
@@ -220,14 +226,16 @@ void XZReportSections::PrintReceiptsPaidWithGiftCard(PrintJob& job)
 {
     if (ini_.ReadBool(QStringLiteral("General"), QStringLiteral("PrintZReportOrdersPaidWithGiftVoucher"),
                       true))
-        printReceiptsPaidWith(job, QStringLiteral("BONGER MED MOTTATT GAVEKORT"), 4);
+        printReceiptsPaidWith(job, QStringLiteral("BONGER MED MOTTATT GAVEKORT"),
+                              XZPeriodPayments::GiftCardTender);
 }
 
 void XZReportSections::PrintReceiptsPaidWithCreditSlip(PrintJob& job)
 {
     if (ini_.ReadBool(QStringLiteral("General"), QStringLiteral("PrintZReportOrdersPaidWithCreditSlip"),
                       true))
-        printReceiptsPaidWith(job, QStringLiteral("BONGER MED MOTTATT TILGODELAPP"), 3);
+        printReceiptsPaidWith(job, QStringLiteral("BONGER MED MOTTATT TILGODELAPP"),
+                              XZPeriodPayments::CreditNoteTender);
 }
 
 void XZReportSections::PrintCashWithdrawals(PrintJob& job)
@@ -414,13 +422,19 @@ void XZReportSections::AddArtGroups(SaftElement& report)
 void XZReportSections::AddPayments(SaftElement& report)
 {
     // The settlement books the second bank tender's payments as the bank terminal's; so does the report.
-    // A payment is one row of the period's payments (BT_ID is its key), so they are counted without a
-    // DISTINCT.
-    const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT CASE WHEN BF_ID=10 THEN 2 ELSE BF_ID END BF_ID, COUNT(BT_ID) Antall, "
-                       "SUM(BT_BELOP) Belop FROM %1 JOIN BETALINGFORM ON (BT_BF_ID=BF_ID) GROUP BY CASE WHEN "
-                       "BF_ID=10 THEN 2 ELSE BF_ID END ORDER BY 1")
-            .arg(XZPeriodLines::Payments));
+    // Only tenders the shop has count.
+    const db::Rows known = connection_.query(QStringLiteral("SELECT BF_ID FROM BETALINGFORM"));
+    QSet<qint64> shopTenders;
+    for (int i = 0; i < known.size(); ++i)
+        shopTenders.insert(known.value(i, 0).toLongLong());
+    std::map<qint64, XZPeriodPayments::Tender> booked;
+    for (const auto& [tender, figures] : payments_.tenders()) {
+        if (!shopTenders.contains(tender))
+            continue;
+        XZPeriodPayments::Tender& entry = booked[tender == 10 ? 2 : tender];
+        entry.count += figures.count;
+        entry.sum += figures.sum;
+    }
     SaftElement& payments = report.child(QStringLiteral("reportPayments"));
     const auto add = [&payments](const QString& type, qint64 count, const QString& sum) {
         payments.add(QStringLiteral("reportPayment"))
@@ -428,10 +442,9 @@ void XZReportSections::AddPayments(SaftElement& report)
             .set(QStringLiteral("paymentNum"), count)
             .set(QStringLiteral("paymentAmnt"), sum);
     };
-    for (int i = 0; i < rows.size(); ++i)
-        add(sectionText(rows, i, "BF_ID"), rows.value(i, "Antall").toLongLong(),
-            ReceiptSignature::FormatSaftAmount(sectionMoney(rows, i, "Belop")));
-    if (rows.isEmpty())
+    for (const auto& [tender, figures] : booked)
+        add(QString::number(tender), figures.count, ReceiptSignature::FormatSaftAmount(figures.sum));
+    if (booked.empty())
         add(QStringLiteral("1"), 0, QStringLiteral("0.00"));
 }
 

@@ -5,6 +5,7 @@
 #include "settlement/Kasseoppgjor.h"
 #include "settlement/XZLineFigures.h"
 #include "settlement/XZPeriodLines.h"
+#include "settlement/XZPeriodPayments.h"
 
 #include <QList>
 #include <QLocale>
@@ -64,6 +65,7 @@ public:
     void AddOtherCorrections(SaftElement& report);
 
     const XZSectionTotals& totals() const { return totals_; }
+    const XZPeriodPayments& payments() const { return payments_; }
 
 private:
     void printReceiptList(PrintJob& job, const QString& title, const QString& sql, bool underline);
@@ -77,5 +79,6 @@ private:
     QLocale locale_;
     XZSectionTotals totals_;
     XZPeriodLines periodLines_;
+    XZPeriodPayments payments_;
     XZLineFigures lineFigures_;
 };

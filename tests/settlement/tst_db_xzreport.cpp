@@ -8,6 +8,7 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "settlement/XZReport.h"
+#include "settlement/XZReportFormat.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -395,6 +396,34 @@ private Q_SLOTS:
         QCOMPARE(groups.at(0).firstChildElement("n1:artGroupNum").text(), QStringLiteral("2"));
         QCOMPARE(groups.at(0).firstChildElement("n1:artGroupAmnt").text(), QStringLiteral("100.00"));
         QVERIFY(printer_.played.first().contains(QStringLiteral("Mat                :     2,00    100,00")));
+    }
+
+    // The list of receipts paid with a gift card names every one of them in receipt order, however many
+    // there are; a receipt paid twice with one is named once.
+    void receiptsPaidWithAGiftCardAreListedInOrder()
+    {
+        constexpr int receipts = 1201;
+        c().exec(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                     "INSERT INTO ORDRE (OR_ID, OR_STATUS, OR_AN_ID, OR_TIDSPUNKT) SELECT i, 0, 'K1', ? "
+                     "FROM n")
+                     .arg(receipts),
+                 {QDateTime(reportMoment.date(), QTime(9, 5))});
+        c().exec(
+            "INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID, BT_VU_KURS) SELECT OR_ID * "
+            "10 + 1, OR_ID, CASE WHEN OR_ID % 2 = 1 THEN 4 ELSE 1 END, 10, 'NOK', 1 FROM ORDRE");
+        c().exec(
+            "INSERT INTO BETALING (BT_ID, BT_OR_ID, BT_BF_ID, BT_BELOP, BT_VU_ID, BT_VU_KURS) VALUES (12, "
+            "1, 4, 5, 'NOK', 1)");
+        bool printed = false;
+        report()->BuildXZReport(true, printed);
+        const QStringList lines = printer_.played.first();
+        const qsizetype head = lines.indexOf(QStringLiteral("BONGER MED MOTTATT GAVEKORT"));
+        QVERIFY(head >= 0);
+        for (int receipt = 1; receipt <= receipts; receipt += 2)
+            QCOMPARE(lines.at(head + 3 + receipt / 2),
+                     XZFormat::count(receipt, 9) + QStringLiteral(" Kari                     [ ]"));
+        QCOMPARE(lines.at(head + 4 + receipts / 2), XZFormat::repeat('=', 39));
     }
 
     // The journal's events count for their employee whatever the case of the id they were written with.
