@@ -2,9 +2,10 @@
 // code scanned until the line is on the repainted screen (lookup, line, totals, journal, repaint), p50 and
 // p95 over 1 000 scans in sales of ten lines each, beside a bare prepared SELECT of the product's row and a
 // bare durable commit of one small row on the same database. The repaint (the events the scan left) is
-// also shown on its own, and the main thread's CPU time per scan, which a loaded machine disturbs less. On
-// SQLite it also counts the commits of the scans that wait for the disk. SQLite
-// unless LUMORA_TEST_DB says otherwise.
+// also shown on its own, and the main thread's CPU time per scan, which a loaded machine disturbs less, and
+// what the scan told the line grid per scan: model resets, layout changes, changed-data signals, inserted
+// rows and the grid's repaints. On SQLite it also counts the commits of the scans that wait for the disk.
+// SQLite unless LUMORA_TEST_DB says otherwise.
 #include "../tests/sales/window/SaleWindowRig.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -15,8 +16,12 @@
 #include <ctime>
 #include <sqlite3.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QTableView>
 
 namespace {
 
@@ -113,6 +118,75 @@ private:
     qint64 durable_ = 0;
 };
 
+// Counts what the line grid is told and how often it paints itself.
+class GridCounter final : public QObject
+{
+public:
+    struct Counts
+    {
+        qint64 resets = 0;
+        qint64 layouts = 0;
+        qint64 dataChanges = 0;
+        qint64 inserts = 0;
+        qint64 paints = 0;
+        qint64 paintedRows = 0;
+
+        Counts operator-(const Counts& o) const
+        {
+            return {resets - o.resets,   layouts - o.layouts, dataChanges - o.dataChanges,
+                    inserts - o.inserts, paints - o.paints,   paintedRows - o.paintedRows};
+        }
+        Counts& operator+=(const Counts& o)
+        {
+            resets += o.resets, layouts += o.layouts, dataChanges += o.dataChanges, inserts += o.inserts;
+            paints += o.paints, paintedRows += o.paintedRows;
+            return *this;
+        }
+    };
+
+    explicit GridCounter(QTableView& grid)
+        : grid_(grid)
+    {
+        const QAbstractItemModel* model = grid.model();
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { ++counts_.resets; });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { ++counts_.layouts; });
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { ++counts_.dataChanges; });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { ++counts_.inserts; });
+        grid.viewport()->installEventFilter(this);
+    }
+
+    const Counts& counts() const { return counts_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++counts_.paints;
+            // The rows the painted area spans, as far as there are rows.
+            const QRect painted = static_cast<QPaintEvent*>(event)->rect();
+            const int top = grid_.rowAt(painted.top());
+            const int bottom = grid_.rowAt(painted.bottom());
+            if (top >= 0)
+                counts_.paintedRows += (bottom >= 0 ? bottom : grid_.model()->rowCount() - 1) - top + 1;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView& grid_;
+    Counts counts_;
+};
+
+// One scan until the screen is repainted, on its own so a profiler can collect just the scans
+// (callgrind --toggle-collect=scanAndRepaint*); the nanoseconds until the scan itself returned.
+[[gnu::noinline]] qint64 scanAndRepaint(TfrmOrdre& window, const QString& code, QElapsedTimer& timer)
+{
+    window.codeScanned(code);
+    const qint64 scanned = timer.nsecsElapsed();
+    QCoreApplication::processEvents();
+    return scanned;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,6 +205,13 @@ int main(int argc, char** argv)
     }
     CommitCounter commits(c);
     qint64 durableCommits = 0;
+    auto* grid = rig.window->findChild<QTableView*>(QStringLiteral("grdOrdrelinje"));
+    if (!grid) {
+        std::fprintf(stderr, "the sales window has no line grid\n");
+        return 1;
+    }
+    GridCounter gridCounts(*grid);
+    GridCounter::Counts told;
     QList<qint64> scans;
     QList<qint64> repaints;
     QList<qint64> cpu;
@@ -143,11 +224,10 @@ int main(int argc, char** argv)
             return 1;
         }
         commits.reset();
+        const GridCounter::Counts before = gridCounts.counts();
         const qint64 cpuBefore = threadCpuNanoseconds();
         timer.start();
-        rig.window->codeScanned(code);
-        const qint64 scanned = timer.nsecsElapsed();
-        QCoreApplication::processEvents();
+        const qint64 scanned = scanAndRepaint(*rig.window, code, timer);
         const qint64 elapsed = timer.nsecsElapsed();
         // The first sale warms up.
         if (scan >= kLinesPerSale) {
@@ -155,6 +235,7 @@ int main(int argc, char** argv)
             repaints.append(elapsed - scanned);
             cpu.append(threadCpuNanoseconds() - cpuBefore);
             durableCommits += commits.durable();
+            told += gridCounts.counts() - before;
         }
         if (scan % kLinesPerSale == kLinesPerSale - 1) {
             rig.action("actiPayment")->trigger();
@@ -205,5 +286,12 @@ int main(int argc, char** argv)
                 commit.p95 / 1e3);
     if (commits.counting())
         std::printf("%-44s %10.2f\n", "durable commits per scan", double(durableCommits) / kScans);
+    const auto perScan = [](qint64 count) { return double(count) / kScans; };
+    std::printf("%-44s %10.2f\n", "grid model resets per scan", perScan(told.resets));
+    std::printf("%-44s %10.2f\n", "grid layout changes per scan", perScan(told.layouts));
+    std::printf("%-44s %10.2f\n", "grid changed-data signals per scan", perScan(told.dataChanges));
+    std::printf("%-44s %10.2f\n", "grid rows inserted per scan", perScan(told.inserts));
+    std::printf("%-44s %10.2f\n", "grid repaints per scan", perScan(told.paints));
+    std::printf("%-44s %10.2f\n", "grid rows repainted per scan", perScan(told.paintedRows));
     return 0;
 }

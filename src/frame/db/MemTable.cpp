@@ -329,7 +329,7 @@ void MemTable::append()
     noteChanged(current_);
     eof_ = bof_ = false;
     state_ = State::Insert;
-    notifyTable();
+    notifyAppended(current_);
     if (OnNewRecord) {
         try {
             OnNewRecord(*this);
@@ -642,24 +642,60 @@ void MemTable::removeObserver(MemTableObserver* observer)
     observers_.removeAll(observer);
 }
 
+void MemTable::DisableControls()
+{
+    if (controlsDisabled_++ == 0)
+        held_ = {false, int(rows_.size()), -1, -1};
+}
+
+// A grid told only what changed keeps its layout and repaints just those rows.
 void MemTable::EnableControls()
 {
-    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0)
+    if (controlsDisabled_ <= 0 || --controlsDisabled_ > 0)
+        return;
+    const HeldNotices held = std::exchange(held_, {});
+    if (held.table || rows_.size() < held.rowsBefore) {
         notifyTable();
+        return;
+    }
+    if (held.firstChanged >= 0)
+        for (MemTableObserver* observer : std::as_const(observers_))
+            observer->rowsChanged(held.firstChanged, held.lastChanged);
+    if (rows_.size() > held.rowsBefore)
+        for (MemTableObserver* observer : std::as_const(observers_))
+            observer->rowsAppended(held.rowsBefore, int(rows_.size()) - 1);
 }
 
 void MemTable::notifyTable()
 {
+    if (ControlsDisabled()) {
+        held_.table = true;
+        return;
+    }
+    for (MemTableObserver* observer : std::as_const(observers_))
+        observer->tableChanged();
+}
+
+void MemTable::notifyAppended(int row)
+{
+    // Held: the rows past the count at the disable are the appended ones.
     if (!ControlsDisabled())
         for (MemTableObserver* observer : std::as_const(observers_))
-            observer->tableChanged();
+            observer->rowsAppended(row, row);
 }
 
 void MemTable::notifyRow(int row)
 {
-    if (!ControlsDisabled())
-        for (MemTableObserver* observer : std::as_const(observers_))
-            observer->rowChanged(row);
+    if (ControlsDisabled()) {
+        // Rows past the count at the disable are told as appended.
+        if (row < held_.rowsBefore) {
+            held_.firstChanged = held_.firstChanged < 0 ? row : std::min(held_.firstChanged, row);
+            held_.lastChanged = std::max(held_.lastChanged, row);
+        }
+        return;
+    }
+    for (MemTableObserver* observer : std::as_const(observers_))
+        observer->rowsChanged(row, row);
 }
 
 void MemTable::notifyCurrent()

@@ -53,15 +53,18 @@ struct FieldDef
     QString label;           // the grid's column caption; the name when empty
 };
 
-// Told about changes of an in-memory table, except while its controls are disabled.
+// Told about changes of an in-memory table, except while its controls are disabled; when the last disable
+// is lifted it hears what changed meanwhile, in as few calls as tell it.
 class MemTableObserver
 {
 public:
     virtual ~MemTableObserver() = default;
-    // Rows came, went or were reordered: everything must be read again.
+    // Rows went or were reordered or replaced: everything must be read again.
     virtual void tableChanged() = 0;
-    // One row's values changed.
-    virtual void rowChanged(int row) = 0;
+    // Rows first to last came at the end; the rows before them stayed where they were.
+    virtual void rowsAppended(int first, int last) = 0;
+    // The values of rows first to last may have changed.
+    virtual void rowsChanged(int first, int last) = 0;
     // The cursor moved or the state changed.
     virtual void currentChanged() = 0;
 };
@@ -182,8 +185,9 @@ public:
     // ---- controls ----
     void addObserver(MemTableObserver* observer);
     void removeObserver(MemTableObserver* observer);
-    // Nested; the observers hear one tableChanged when the last disable is lifted.
-    void DisableControls() { ++controlsDisabled_; }
+    // Nested; the observers hear what changed meanwhile when the last disable is lifted: a tableChanged
+    // when rows went or were replaced, otherwise the rows appended and the range of rows changed.
+    void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return controlsDisabled_ > 0; }
 
@@ -216,6 +220,7 @@ private:
     void ensureCalculated(int row) const;
     QVariant converted(const FieldDef& field, const QVariant& value) const;
     void notifyTable();
+    void notifyAppended(int row);
     void notifyRow(int row);
     void notifyCurrent();
     void noteChanged(int row);
@@ -256,6 +261,15 @@ private:
     State state_ = State::Inactive;
     mutable bool calculating_ = false;
     int controlsDisabled_ = 0;
+    // What changed while the controls were disabled, told when they are enabled again.
+    struct HeldNotices
+    {
+        bool table = false;
+        int rowsBefore = 0;
+        int firstChanged = -1;
+        int lastChanged = -1;
+    };
+    HeldNotices held_;
     QList<MemTableObserver*> observers_;
 };
 

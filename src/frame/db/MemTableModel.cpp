@@ -71,10 +71,19 @@ void MemTableModel::tableChanged()
     endResetModel();
 }
 
-void MemTableModel::rowChanged(int row)
+// The table tells of rows at its end once they are there; rows at the end move no index, so both halves of
+// the insertion are told at once.
+void MemTableModel::rowsAppended(int first, int last)
 {
-    if (row >= 0 && row < table_.recordCount())
-        Q_EMIT dataChanged(index(row, 0), index(row, table_.fieldCount() - 1));
+    beginInsertRows({}, first, last);
+    endInsertRows();
+}
+
+void MemTableModel::rowsChanged(int first, int last)
+{
+    last = std::min(last, table_.recordCount() - 1);
+    if (first >= 0 && first <= last)
+        Q_EMIT dataChanged(index(first, 0), index(last, table_.fieldCount() - 1));
 }
 
 void MemTableModel::currentChanged()

@@ -29,7 +29,8 @@ Q_SIGNALS:
 
 private:
     void tableChanged() override;
-    void rowChanged(int row) override;
+    void rowsAppended(int first, int last) override;
+    void rowsChanged(int first, int last) override;
     void currentChanged() override;
 
     MemTable& table_;

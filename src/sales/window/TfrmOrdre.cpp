@@ -10,6 +10,7 @@
 #include "sales/ProductNumberMask.h"
 #include "sales/ReceiptValues.h"
 #include "sales/window/DiscountButtonPanel.h"
+#include "sales/window/ReceiptLineGrid.h"
 #include "sales/window/SaleOffers.h"
 #include "sales/window/SalesLookupPanels.h"
 
@@ -263,7 +264,7 @@ QWidget* TfrmOrdre::buildGrid()
     pnlTop = top;
     auto* layout = new QHBoxLayout(top);
     layout->setContentsMargins(0, 0, 0, 0);
-    grdOrdrelinje = new QTableView(top);
+    grdOrdrelinje = new ReceiptLineGrid(top);
     grdOrdrelinje->setObjectName(QStringLiteral("grdOrdrelinje"));
     db::MemTable& lines = screen_->ordre().memOrdrelinje;
     lines_ = new db::MemTableModel(lines, grdOrdrelinje);
@@ -650,9 +651,12 @@ void TfrmOrdre::selectCurrentLine()
     if (current < 0 || current >= lines_->rowCount())
         return;
     const QItemSelectionModel* selection = grdOrdrelinje->selectionModel();
+    // Kept in view, as when the grid had been read again and the line selected anew.
     if (grdOrdrelinje->currentIndex().row() == current && selection->isRowSelected(current) &&
-        selection->selectedRows().size() == 1)
+        selection->selectedRows().size() == 1) {
+        grdOrdrelinje->scrollTo(grdOrdrelinje->currentIndex());
         return;
+    }
     grdOrdrelinje->selectRow(current);
 }
 

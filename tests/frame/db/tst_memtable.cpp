@@ -40,8 +40,23 @@ struct MemTableCountingObserver final : db::MemTableObserver
 {
     int tables = 0;
     int rows = 0;
-    void tableChanged() override { ++tables; }
-    void rowChanged(int) override { ++rows; }
+    // Each notice as text: "table", "appended 2-4", "changed 0-1".
+    QStringList heard;
+    void tableChanged() override
+    {
+        ++tables;
+        heard.append(QStringLiteral("table"));
+    }
+    void rowsAppended(int first, int last) override
+    {
+        ++rows;
+        heard.append(QStringLiteral("appended %1-%2").arg(first).arg(last));
+    }
+    void rowsChanged(int first, int last) override
+    {
+        ++rows;
+        heard.append(QStringLiteral("changed %1-%2").arg(first).arg(last));
+    }
     void currentChanged() override {}
 };
 
@@ -244,7 +259,59 @@ private Q_SLOTS:
         table.EnableControls();
         QCOMPARE(observer.tables + observer.rows, 0);
         table.EnableControls();
-        QCOMPARE(observer.tables, 1);
+        QCOMPARE(observer.heard, QStringList{QStringLiteral("appended 0-4")});
+        table.removeObserver(&observer);
+    }
+
+    // What a walk over three lines with the controls disabled leaves the observers to hear at its end.
+    void disabledControlsTellWhatChanged_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("nothing") << "" << QStringList{};
+        QTest::newRow("the first line edited") << "edit 0" << QStringList{"changed 0-0"};
+        QTest::newRow("first and last edited") << "edit 2,edit 0" << QStringList{"changed 0-2"};
+        QTest::newRow("a line appended and edited") << "append,edit 3" << QStringList{"appended 3-3"};
+        QTest::newRow("a line edited, two appended")
+            << "edit 1,append,append" << QStringList{"changed 1-1", "appended 3-4"};
+        QTest::newRow("the last line deleted") << "delete 2" << QStringList{"table"};
+        QTest::newRow("one deleted, one appended") << "delete 0,append" << QStringList{"table"};
+        QTest::newRow("an appended line cancelled") << "append,cancel" << QStringList{"table"};
+    }
+    void disabledControlsTellWhatChanged()
+    {
+        QFETCH(QString, walk);
+        QFETCH(QStringList, heard);
+        MemTable table(QStringLiteral("mem"), memTableLineFields());
+        MemTableCountingObserver observer;
+        table.addObserver(&observer);
+        table.open();
+        for (const char* vaId : {"A", "B", "C"})
+            memTableAddLine(table, QString::fromLatin1(vaId), 1, 100);
+        observer = {};
+        table.DisableControls();
+        for (const QString& step : walk.split(u',', Qt::SkipEmptyParts)) {
+            const int row = step.section(u' ', 1).toInt();
+            if (step.startsWith(QLatin1String("edit"))) {
+                table.setRecNo(row);
+                table.edit();
+                table.setValue(QStringLiteral("Antall"), QVariant::fromValue(Quantity::fromUnits(2)));
+                table.post();
+            } else if (step.startsWith(QLatin1String("delete"))) {
+                table.setRecNo(row);
+                table.deleteRecord();
+            } else if (step == QLatin1String("append")) {
+                table.append();
+                table.setValue(QStringLiteral("Va_Id"), QStringLiteral("D"));
+            } else if (step == QLatin1String("cancel")) {
+                table.cancel();
+            }
+        }
+        if (table.editing())
+            table.post();
+        QVERIFY(observer.heard.isEmpty());
+        table.EnableControls();
+        QCOMPARE(observer.heard, heard);
         table.removeObserver(&observer);
     }
 

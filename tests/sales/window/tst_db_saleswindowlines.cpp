@@ -4,8 +4,11 @@
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -27,6 +30,23 @@ void doubleClickLine(SaleWindowRig& rig, int row)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
 }
 
+// What the widget shows on the screen now, whatever part of it was last repainted.
+QImage shownOnScreen(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, QPoint());
+    return top->screen()
+        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The widget drawn whole from what it holds now.
+QImage drawnAfresh(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 // The lines of the sales window as the keypad, the settings and the clerk's touches make and change them.
@@ -44,6 +64,10 @@ private Q_SLOTS:
         upgradeToProgramSchema(*database_);
         database_->connection().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES "
                                      "('8301', 'Skjerf', 100, 25), ('8302', 'Votter', 50, 25)");
+        for (int n = 10; n < 40; ++n)
+            database_->connection().exec(
+                "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES (?, ?, ?, 25)",
+                {QStringLiteral("84%1").arg(n), QStringLiteral("Lue %1").arg(n), n});
     }
     void cleanupTestCase() { database_.reset(); }
 
@@ -93,6 +117,47 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(grid->currentIndex().row(), 0);
         QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(rig.prompter.problems(), QString());
+    }
+
+    // The grid repaints only the lines a scan appended or changed: after every step it must show what it
+    // would draw afresh, with the current line selected and in view, past its own height too.
+    void theGridShowsAfterEveryStepWhatItWouldDrawAfresh_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("lines past the grid's height")
+            << QStringList{"8410", "8411", "8412", "8413", "8414", "8415", "8416", "8417", "8418", "8419",
+                           "8420", "8421", "8422", "8423", "8424", "8425", "8426", "8427", "8428", "8429"};
+        QTest::newRow("the same product again") << QStringList{"8410", "8411", "8411", "8410", "8412"};
+        QTest::newRow("a line deleted, then scans")
+            << QStringList{"8410", "8411", "8412", "delete", "8413", "first", "delete", "8414"};
+        QTest::newRow("an earlier line chosen, then a scan")
+            << QStringList{"8410", "8411", "8412", "first", "8413", "8414"};
+    }
+    void theGridShowsAfterEveryStepWhatItWouldDrawAfresh()
+    {
+        QFETCH(QStringList, steps);
+        SaleWindowRig rig(database_->connection(), database_->folder(), {});
+        QVERIFY(rig.window->open());
+        auto* grid = rig.window->findChild<QTableView*>(QStringLiteral("grdOrdrelinje"));
+        QCoreApplication::processEvents();
+        for (const QString& step : steps) {
+            if (step == QLatin1String("delete"))
+                rig.action("actiDeleteItem")->trigger();
+            else if (step == QLatin1String("first"))
+                rig.screen().selectLine(0);
+            else
+                rig.window->codeScanned(step);
+            QCoreApplication::processEvents();
+            const int current = rig.lines().recNo();
+            QCOMPARE(grid->currentIndex().row(), current);
+            QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+            QVERIFY2(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())),
+                     qPrintable(step));
+            QVERIFY2(shownOnScreen(grid->viewport()) == drawnAfresh(grid->viewport()), qPrintable(step));
+            QWidget* header = grid->horizontalHeader()->viewport();
+            QVERIFY2(shownOnScreen(header) == drawnAfresh(header), qPrintable(step));
+        }
         QCOMPARE(rig.prompter.problems(), QString());
     }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTableView>
+
+// The sales window's line grid. A scan appends a line at the end and changes it and perhaps a few more;
+// the plain table view lays itself out for every row that comes and then repaints every line it shows. This
+// one repaints only the lines appended and changed since it last laid itself out, when nothing else came in
+// between; anything else lays it out and repaints it whole, as before. Its column header repaints only when
+// the selection changes how the captions look, not for every line selected.
+class ReceiptLineGrid final : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit ReceiptLineGrid(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    void doItemsLayout() override;
+    void reset() override;
+
+protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
+private:
+    void rowsAboutToCome();
+    void repaintRows(int first, int last);
+
+    // Only lines at the end came since the last layout: the next one repaints just the lines from firstDue_
+    // to lastDue_ (none: -1).
+    bool appendedOnly_ = false;
+    int firstDue_ = -1;
+    int lastDue_ = -1;
+};
