@@ -5,7 +5,7 @@
 #include "fiscal/SaftSchema.h"
 #include "fiscal/SaftTextWriter.h"
 #include "frame/db/Connection.h"
-#include "frame/db/RowStream.h"
+#include "frame/db/EngineRowCursor.h"
 #include "frame/Exception.h"
 #include "frame/Money.h"
 #include "frame/Percent.h"
@@ -32,7 +32,7 @@ QByteArrayView debitOrCredit(Money value)
 // Where a batch's columns stand, looked up by name once rather than for every value of every row.
 struct LineColumns
 {
-    explicit LineColumns(const db::RowStream& rows)
+    explicit LineColumns(const db::EngineRowCursor& rows)
         : nr(rows.columnIndex(QStringLiteral("t_nr")))
         , id(rows.columnIndex(QStringLiteral("OL_ID")))
         , product(rows.columnIndex(QStringLiteral("OL_VA_ID")))
@@ -46,7 +46,7 @@ struct LineColumns
 
 struct ReceiptColumns
 {
-    explicit ReceiptColumns(const db::RowStream& rows)
+    explicit ReceiptColumns(const db::EngineRowCursor& rows)
         : nr(rows.columnIndex(QStringLiteral("t_nr")))
         , id(rows.columnIndex(QStringLiteral("OR_ID")))
         , status(rows.columnIndex(QStringLiteral("OR_STATUS")))
@@ -68,7 +68,7 @@ struct ReceiptColumns
 
 struct PaymentColumns
 {
-    explicit PaymentColumns(const db::RowStream& rows)
+    explicit PaymentColumns(const db::EngineRowCursor& rows)
         : nr(rows.columnIndex(QStringLiteral("t_nr")))
         , amount(rows.columnIndex(QStringLiteral("BT_BELOP")))
         , form(rows.columnIndex(QStringLiteral("BT_BF_ID")))
@@ -93,7 +93,7 @@ struct RowsInStep
     bool of(int nrColumn, qint64 nr) const { return ahead && rows.integer(nrColumn) == nr; }
     void step() { ahead = rows.next(); }
 
-    db::RowStream rows;
+    db::EngineRowCursor rows;
     bool ahead = false;
 };
 
@@ -107,7 +107,7 @@ public:
     {}
 
     // Null when the shop has no such product: the line is then left out.
-    const QString* idOf(const db::RowStream& lines, int column)
+    const QString* idOf(const db::EngineRowCursor& lines, int column)
     {
         if (lines.isNull(column))
             return nullptr;
@@ -127,14 +127,15 @@ private:
     QHash<QByteArray, std::optional<QString>> ids_;
 };
 
-void appendEmployee(SaftTextWriter& out, const db::RowStream& receipts, const ReceiptColumns& column)
+void appendEmployee(SaftTextWriter& out, const db::EngineRowCursor& receipts, const ReceiptColumns& column)
 {
     if (!receipts.isNull(column.employee))
         out.utf8Element("empID", receipts.utf8(column.employee));
 }
 
 // Quantity × price less the discount in percent, including VAT; exact to the millionth.
-Money lineAmountInclVat(const db::RowStream& lines, const LineColumns& column, const QVariant& quantityValue)
+Money lineAmountInclVat(const db::EngineRowCursor& lines, const LineColumns& column,
+                        const QVariant& quantityValue)
 {
     const Money price = Money::fromSqlValue(lines.value(column.price));
     const Quantity quantity = Quantity::fromSqlValue(quantityValue);
@@ -142,7 +143,7 @@ Money lineAmountInclVat(const db::RowStream& lines, const LineColumns& column, c
     return price.multipliedBy(quantity).multipliedByRatio(HundredPercent - discount.micros(), HundredPercent);
 }
 
-Money lineAmountExclVat(const db::RowStream& lines, const LineColumns& column, Money inclVat)
+Money lineAmountExclVat(const db::EngineRowCursor& lines, const LineColumns& column, Money inclVat)
 {
     const Percent rate = Percent::fromSqlValue(lines.value(column.rate));
     return inclVat.multipliedByRatio(HundredPercent, HundredPercent + rate.micros());
@@ -162,7 +163,7 @@ LineTotals appendLines(QByteArray& text, RowsInStep& lines, const LineColumns& c
     LineTotals totals;
     SaftTextWriter out(text, TransactionDepth + 1);
     for (; lines.of(column.nr, nr); lines.step()) {
-        const db::RowStream& line = lines.rows;
+        const db::EngineRowCursor& line = lines.rows;
         const QString* product = products.idOf(line, column.product);
         if (!product)
             continue;
@@ -194,7 +195,7 @@ std::optional<Money> appendPayments(QByteArray& text, RowsInStep& payments, cons
     std::optional<Money> rounding;
     SaftTextWriter out(text, TransactionDepth + 1);
     for (; payments.of(column.nr, nr); payments.step()) {
-        const db::RowStream& payment = payments.rows;
+        const db::EngineRowCursor& payment = payments.rows;
         const Money paid = Money::fromSqlValue(payment.value(column.amount));
         const qint64 form = payment.integer(column.form);
         if (form == SaftJournal::RoundingPaymentForm) {
@@ -222,7 +223,7 @@ std::optional<Money> appendPayments(QByteArray& text, RowsInStep& payments, cons
     return rounding;
 }
 
-void appendCashTransaction(QByteArray& text, const db::RowStream& receipt, const ReceiptColumns& column,
+void appendCashTransaction(QByteArray& text, const db::EngineRowCursor& receipt, const ReceiptColumns& column,
                            const LineTotals& totals, const QByteArray& linesText,
                            const std::optional<Money>& rounding, const QByteArray& paymentsText)
 {
@@ -408,7 +409,7 @@ void SaftJournal::addCashTransactions(QByteArray& text, const std::function<void
         "ORDER BY s.t_nr, b.BT_ID");
     // The batches' statements are the same every time: kept prepared, their rows read straight from the
     // engine, each kind in step with its receipts.
-    db::RowStream receiptRows(connection_, receipts);
+    db::EngineRowCursor receiptRows(connection_, receipts);
     RowsInStep lineRows(connection_, lines);
     RowsInStep paymentRows(connection_, payments);
     LineProducts products(connection_);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -46,7 +47,12 @@ SaftTextWriter::SaftTextWriter(QByteArray& text, int depth)
 char* SaftTextWriter::startTag(QByteArrayView name, qsizetype extra)
 {
     const qsizetype blanks = std::min(4 * depth_, MostBlanks);
-    char* to = grownBy(text_, 1 + blanks + 1 + TextWriterPrefix.size() + 1 + name.size() + extra);
+    return startTagAt(grownBy(text_, 1 + blanks + 1 + TextWriterPrefix.size() + 1 + name.size() + extra),
+                      name, blanks);
+}
+
+char* SaftTextWriter::startTagAt(char* to, QByteArrayView name, qsizetype blanks)
+{
     *to++ = '\n';
     std::memset(to, ' ', size_t(blanks));
     to += blanks;
@@ -58,7 +64,11 @@ char* SaftTextWriter::startTag(QByteArrayView name, qsizetype extra)
 
 char* SaftTextWriter::endTag(QByteArrayView name, qsizetype extra)
 {
-    char* to = grownBy(text_, 2 + TextWriterPrefix.size() + 1 + name.size() + 1 + extra);
+    return endTagAt(grownBy(text_, 2 + TextWriterPrefix.size() + 1 + name.size() + 1 + extra), name);
+}
+
+char* SaftTextWriter::endTagAt(char* to, QByteArrayView name)
+{
     *to++ = '<';
     *to++ = '/';
     to = copied(to, TextWriterPrefix);
@@ -101,18 +111,18 @@ void SaftTextWriter::utf8Element(QByteArrayView name, QByteArrayView value)
         element(name, QString::fromUtf8(value));
         return;
     }
-    char* to = startTag(name, 1 + value.size());
-    *to++ = '>';
-    copied(to, value);
-    endTag(name, 0);
+    plain(name, value);
 }
 
+// Most of an export's elements: the whole element grows the text once.
 void SaftTextWriter::plain(QByteArrayView name, QByteArrayView value)
 {
-    char* to = startTag(name, 1 + value.size());
+    const qsizetype blanks = std::min(4 * depth_, MostBlanks);
+    const qsizetype tag = TextWriterPrefix.size() + 1 + name.size();
+    char* to = grownBy(text_, 1 + blanks + 1 + tag + 1 + value.size() + 2 + tag + 1);
+    to = startTagAt(to, name, blanks);
     *to++ = '>';
-    copied(to, value);
-    endTag(name, 0);
+    endTagAt(copied(to, value), name);
 }
 
 void SaftTextWriter::number(QByteArrayView name, qint64 value)
@@ -127,7 +137,18 @@ void SaftTextWriter::number(QByteArrayView name, qint64 value)
 
 void SaftTextWriter::amount(QByteArrayView name, Money value)
 {
-    const qint64 cents = value.roundedTo(2).micros() / (Money::MicrosPerUnit / 100);
+    // Rounded half away from zero by whole-number division: millions of amounts are written.
+    constexpr qint64 MicrosPerCent = Money::MicrosPerUnit / 100;
+    const qint64 micros = value.micros();
+    qint64 cents = micros / MicrosPerCent;
+    const qint64 rest = micros % MicrosPerCent;
+    if (micros > std::numeric_limits<qint64>::max() - MicrosPerCent ||
+        micros < std::numeric_limits<qint64>::min() + MicrosPerCent)
+        cents = value.roundedTo(2).micros() / MicrosPerCent; // at the edge of the range, raises as it did
+    else if (2 * rest >= MicrosPerCent)
+        ++cents;
+    else if (2 * rest <= -MicrosPerCent)
+        --cents;
     const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
     char digits[32];
     char* const end = digits + sizeof digits;

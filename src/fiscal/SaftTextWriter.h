@@ -35,6 +35,9 @@ private:
     // A new line, the blanks of the current depth and "<n1:name" (the caller ends the tag).
     char* startTag(QByteArrayView name, qsizetype extra);
     char* endTag(QByteArrayView name, qsizetype extra);
+    // The same into room the caller has made.
+    static char* startTagAt(char* to, QByteArrayView name, qsizetype blanks);
+    static char* endTagAt(char* to, QByteArrayView name);
     void escaped(QStringView value, QByteArrayView name);
 
     QByteArray& text_;

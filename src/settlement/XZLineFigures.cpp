@@ -1,7 +1,7 @@
 #include "settlement/XZLineFigures.h"
 
 #include "frame/db/Connection.h"
-#include "frame/db/RowStream.h"
+#include "frame/db/EngineRowCursor.h"
 #include "settlement/XZPeriodPayments.h"
 
 #include <cmath>
@@ -30,7 +30,7 @@ struct LineProduct
 };
 
 // A cell's UTF-8 bytes, valid until the stream's next row.
-std::string_view cellText(const db::RowStream& row, int column)
+std::string_view cellText(const db::EngineRowCursor& row, int column)
 {
     const QByteArrayView bytes = row.utf8(column);
     return {bytes.data(), size_t(bytes.size())};
@@ -165,16 +165,16 @@ private:
     {
         std::unordered_set<std::string, TextHash, std::equal_to<>> giftCards;
         {
-            db::RowStream row(connection_,
-                              QStringLiteral("SELECT VA_ID FROM VARE JOIN GAVEKORTVARE ON "
-                                             "(GAVEKORTVARE.GAV_VA_ID=VA_ID) WHERE GAV_AKTIV=1"));
+            db::EngineRowCursor row(connection_,
+                                    QStringLiteral("SELECT VA_ID FROM VARE JOIN GAVEKORTVARE ON "
+                                                   "(GAVEKORTVARE.GAV_VA_ID=VA_ID) WHERE GAV_AKTIV=1"));
             row.run({});
             while (row.next())
                 giftCards.emplace(cellText(row, 0));
         }
-        db::RowStream row(connection_,
-                          QStringLiteral("SELECT VA_ID, %1 FROM VARE %2")
-                              .arg(productGroupColumns, productGroupsJoin.arg(QStringLiteral("VARE"))));
+        db::EngineRowCursor row(connection_,
+                                QStringLiteral("SELECT VA_ID, %1 FROM VARE %2")
+                                    .arg(productGroupColumns, productGroupsJoin.arg(QStringLiteral("VARE"))));
         row.run({});
         while (row.next()) {
             LineProduct product;
@@ -187,7 +187,7 @@ private:
         }
     }
 
-    int productOf(const db::RowStream& row)
+    int productOf(const db::EngineRowCursor& row)
     {
         if (row.isNull(2))
             return 0;
@@ -205,7 +205,7 @@ private:
 
     void readLines()
     {
-        db::RowStream row(
+        db::EngineRowCursor row(
             connection_,
             QStringLiteral("SELECT OR_ID, OL_ID, OL_VA_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT, OL_MVASATS, "
                            "OL_SLETTET, OL_KORREKSJON FROM ORDRE JOIN ORDRELINJE ON (OL_OR_ID=OR_ID) WHERE "

@@ -1,14 +1,14 @@
 #include "settlement/XZPeriodPayments.h"
 
-#include "frame/db/RowStream.h"
+#include "frame/db/EngineRowCursor.h"
 
 XZPeriodPayments::XZPeriodPayments(db::Connection& connection, const std::set<qint64>& listedTenders)
 {
     for (const qint64 tender : listedTenders)
         receipts_[tender];
-    db::RowStream row(connection,
-                      QStringLiteral("SELECT OR_ID, BT_BF_ID, BT_BELOP FROM BETALING JOIN ORDRE ON "
-                                     "(BT_OR_ID=OR_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0"));
+    db::EngineRowCursor row(connection,
+                            QStringLiteral("SELECT OR_ID, BT_BF_ID, BT_BELOP FROM BETALING JOIN ORDRE ON "
+                                           "(BT_OR_ID=OR_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0"));
     row.run({});
     while (row.next()) {
         const qint64 tender = row.integer(1);

@@ -155,9 +155,6 @@ public:
     QSqlDatabase database() const;
 
 private:
-    // Runs its reads on the engine's own handle, with this connection's start and faults.
-    friend class RowStream;
-
     struct ErrorCollection
     {
         QStringList messages;
@@ -200,6 +197,9 @@ private:
     QHash<QString, QSqlQuery> prepared_;
     // The statements a group prepared on the PostgreSQL session, by text.
     QHash<QString, QByteArray> sessionStatements_;
+
+    // Runs its reads on the engine's own handle, with this connection's start and faults.
+    friend class EngineRowCursor;
 };
 
 // Joins the transaction the caller has open, or starts one of its own; rolls its own back unless

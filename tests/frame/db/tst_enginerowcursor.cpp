@@ -1,5 +1,5 @@
 #include "frame/db/Connection.h"
-#include "frame/db/RowStream.h"
+#include "frame/db/EngineRowCursor.h"
 #include "frame/db/SqlDialect.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
@@ -11,10 +11,10 @@
 #include <QVariant>
 
 using db::Connection;
-using db::RowStream;
+using db::EngineRowCursor;
 
 // A row read straight from the engine gives what the same query's rows give, so readers may use either.
-class TestRowStream : public QObject
+class TestEngineRowCursor : public QObject
 {
     Q_OBJECT
 
@@ -66,7 +66,7 @@ private Q_SLOTS:
         const QString sql = QStringLiteral("SELECT V_ID, V FROM VERDI WHERE V_ID = ?");
         const QVariant expected = connection().query(sql, {1}).value(0, 1);
 
-        RowStream stream(connection(), sql);
+        EngineRowCursor stream(connection(), sql);
         stream.run({1});
         QVERIFY(stream.next());
         const int column = stream.columnIndex(QStringLiteral("v"));
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, stored);
         storeOne(QStringLiteral("DATETIME"), stored);
         const QString sql = QStringLiteral("SELECT V FROM VERDI");
-        RowStream stream(connection(), sql);
+        EngineRowCursor stream(connection(), sql);
         stream.run({});
         QVERIFY(stream.next());
         QCOMPARE(stream.dateTime(0), connection().query(sql).dateTime(0, QStringLiteral("V")));
@@ -110,8 +110,8 @@ private Q_SLOTS:
         for (int id = 1; id <= 6; ++id)
             connection().exec(QStringLiteral("INSERT INTO TALL (T_ID) VALUES (?)"), {id});
         const QString sql = QStringLiteral("SELECT T_ID FROM TALL WHERE T_ID BETWEEN ? AND ? ORDER BY T_ID");
-        RowStream low(connection(), sql);
-        RowStream high(connection(), sql);
+        EngineRowCursor low(connection(), sql);
+        EngineRowCursor high(connection(), sql);
         for (int first : {1, 4}) {
             low.run({first, first + 1});
             high.run({first + 1, first + 2});
@@ -135,8 +135,9 @@ private Q_SLOTS:
                           "double precision, S_PRIS numeric(18,4))");
         connection().exec("INSERT INTO STREAMED (S_ID, S_NAVN, S_ANTALL, S_PRIS) VALUES (1, 'Brød', -1.5, "
                           "12.3456), (2, NULL, NULL, NULL), (9000000000, 'Øl', 0.1, 0)");
-        RowStream row(connection(),
-                      QStringLiteral("SELECT S_ID, S_NAVN, S_ANTALL, S_PRIS FROM STREAMED ORDER BY S_ID"));
+        EngineRowCursor row(
+            connection(),
+            QStringLiteral("SELECT S_ID, S_NAVN, S_ANTALL, S_PRIS FROM STREAMED ORDER BY S_ID"));
         row.run({});
         QVERIFY(row.next());
         QCOMPARE(row.integer(0), 1);
@@ -157,12 +158,12 @@ private Q_SLOTS:
 
     void aRefusedStatementIsRaisedAndTheConnectionGoesOn()
     {
-        RowStream stream(connection(), QStringLiteral("SELECT X FROM FINNES_IKKE WHERE X = ?"));
+        EngineRowCursor stream(connection(), QStringLiteral("SELECT X FROM FINNES_IKKE WHERE X = ?"));
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, stream.run({1}));
         QVERIFY(!connection().messages().isEmpty());
         QCOMPARE(connection().query(QStringLiteral("SELECT 1 AS EN")).value(0, 0).toInt(), 1);
     }
 };
 
-LUMORA_GUILESS_TEST_MAIN(TestRowStream)
-#include "tst_rowstream.moc"
+LUMORA_GUILESS_TEST_MAIN(TestEngineRowCursor)
+#include "tst_enginerowcursor.moc"

@@ -21,13 +21,13 @@ class Connection;
 // it stands, for the few reads of hundreds of thousands of rows where making a QVariant of every value
 // costs more than the database's own work. Run it again with new values as often as needed; on SQLite it
 // stays prepared. Values bound are whole numbers, texts or null. Several may be open on one connection.
-class RowStream
+class EngineRowCursor
 {
 public:
-    RowStream(Connection& connection, QString sql);
-    ~RowStream();
-    RowStream(const RowStream&) = delete;
-    RowStream& operator=(const RowStream&) = delete;
+    EngineRowCursor(Connection& connection, QString sql);
+    ~EngineRowCursor();
+    EngineRowCursor(const EngineRowCursor&) = delete;
+    EngineRowCursor& operator=(const EngineRowCursor&) = delete;
 
     // Runs the statement; raises DatabaseError as a query would. The rows follow through next().
     void run(const QVariantList& params);

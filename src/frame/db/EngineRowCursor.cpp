@@ -1,4 +1,4 @@
-#include "frame/db/RowStream.h"
+#include "frame/db/EngineRowCursor.h"
 
 #include "frame/db/Connection.h"
 #include "frame/db/PostgresPipeline.h"
@@ -13,8 +13,8 @@ namespace db {
 
 namespace {
 
-constexpr Oid kStreamBool = 16, kStreamInt8 = 20, kStreamInt2 = 21, kStreamInt4 = 23, kStreamFloat4 = 700,
-              kStreamFloat8 = 701;
+constexpr Oid kCursorBool = 16, kCursorInt8 = 20, kCursorInt2 = 21, kCursorInt4 = 23, kCursorFloat4 = 700,
+              kCursorFloat8 = 701;
 
 qint64 wholeNumberOf(QByteArrayView text)
 {
@@ -42,12 +42,12 @@ bool isWholeNumber(const QVariant& value)
 
 } // namespace
 
-RowStream::RowStream(Connection& connection, QString sql)
+EngineRowCursor::EngineRowCursor(Connection& connection, QString sql)
     : connection_(connection)
     , sql_(std::move(sql))
 {}
 
-RowStream::~RowStream()
+EngineRowCursor::~EngineRowCursor()
 {
     if (sqliteStatement_)
         sqlite3_finalize(sqliteStatement_);
@@ -55,7 +55,7 @@ RowStream::~RowStream()
         PQclear(postgresResult_);
 }
 
-void RowStream::run(const QVariantList& params)
+void EngineRowCursor::run(const QVariantList& params)
 {
     connection_.startStatement();
     if (connection_.engine() == Engine::SQLite)
@@ -64,7 +64,7 @@ void RowStream::run(const QVariantList& params)
         runPostgres(params);
 }
 
-void RowStream::runSqlite(const QVariantList& params)
+void EngineRowCursor::runSqlite(const QVariantList& params)
 {
     if (!sqliteStatement_) {
         sqliteHandle_ = static_cast<sqlite3*>(connection_.nativeHandle());
@@ -97,7 +97,7 @@ void RowStream::runSqlite(const QVariantList& params)
     }
 }
 
-void RowStream::runPostgres(const QVariantList& params)
+void EngineRowCursor::runPostgres(const QVariantList& params)
 {
     if (postgresText_.isEmpty()) {
         int count = 0;
@@ -138,7 +138,7 @@ void RowStream::runPostgres(const QVariantList& params)
         columns_.append(QString::fromUtf8(PQfname(result, i)));
 }
 
-bool RowStream::next()
+bool EngineRowCursor::next()
 {
     if (postgresResult_)
         return ++postgresRow_ < PQntuples(postgresResult_);
@@ -156,7 +156,7 @@ bool RowStream::next()
     }
 }
 
-void RowStream::failSqlite()
+void EngineRowCursor::failSqlite()
 {
     const QString code = QString::number(sqlite3_extended_errcode(sqliteHandle_));
     const QString text = QString::fromUtf8(sqlite3_errmsg(sqliteHandle_));
@@ -165,7 +165,7 @@ void RowStream::failSqlite()
     connection_.failStatement(code, text, sql_);
 }
 
-int RowStream::columnIndex(const QString& name) const
+int EngineRowCursor::columnIndex(const QString& name) const
 {
     for (int i = 0; i < columns_.size(); ++i)
         if (columns_.at(i).compare(name, Qt::CaseInsensitive) == 0)
@@ -173,23 +173,23 @@ int RowStream::columnIndex(const QString& name) const
     return -1;
 }
 
-bool RowStream::isNull(int column) const
+bool EngineRowCursor::isNull(int column) const
 {
     if (postgresResult_)
         return PQgetisnull(postgresResult_, postgresRow_, column);
     return sqlite3_column_type(sqliteStatement_, column) == SQLITE_NULL;
 }
 
-qint64 RowStream::integer(int column) const
+qint64 EngineRowCursor::integer(int column) const
 {
     if (!postgresResult_)
         return sqlite3_column_int64(sqliteStatement_, column);
-    if (PQftype(postgresResult_, column) == kStreamBool)
+    if (PQftype(postgresResult_, column) == kCursorBool)
         return PQgetvalue(postgresResult_, postgresRow_, column)[0] == 't' ? 1 : 0;
     return wholeNumberOf(utf8(column));
 }
 
-double RowStream::real(int column) const
+double EngineRowCursor::real(int column) const
 {
     if (!postgresResult_)
         return sqlite3_column_double(sqliteStatement_, column);
@@ -206,7 +206,7 @@ double RowStream::real(int column) const
     return number;
 }
 
-std::optional<qint64> RowStream::integerOrNull(int column) const
+std::optional<qint64> EngineRowCursor::integerOrNull(int column) const
 {
     if (!postgresResult_) {
         // The cell's value object is read once, so its type and value come from one look.
@@ -217,7 +217,7 @@ std::optional<qint64> RowStream::integerOrNull(int column) const
     return isNull(column) ? std::nullopt : std::optional<qint64>(integer(column));
 }
 
-std::optional<double> RowStream::realOrNull(int column) const
+std::optional<double> EngineRowCursor::realOrNull(int column) const
 {
     if (!postgresResult_) {
         sqlite3_value* cell = sqlite3_column_value(sqliteStatement_, column);
@@ -227,7 +227,7 @@ std::optional<double> RowStream::realOrNull(int column) const
     return isNull(column) ? std::nullopt : std::optional<double>(real(column));
 }
 
-QByteArrayView RowStream::utf8(int column) const
+QByteArrayView EngineRowCursor::utf8(int column) const
 {
     if (postgresResult_)
         return QByteArrayView(PQgetvalue(postgresResult_, postgresRow_, column),
@@ -236,7 +236,7 @@ QByteArrayView RowStream::utf8(int column) const
     return QByteArrayView(text, sqlite3_column_bytes(sqliteStatement_, column));
 }
 
-QVariant RowStream::value(int column) const
+QVariant EngineRowCursor::value(int column) const
 {
     if (isNull(column))
         return QVariant(QMetaType::fromType<QString>());
@@ -254,18 +254,18 @@ QVariant RowStream::value(int column) const
         }
     }
     switch (PQftype(postgresResult_, column)) {
-    case kStreamBool:
+    case kCursorBool:
         return integer(column) != 0;
-    case kStreamInt2:
-    case kStreamInt4:
+    case kCursorInt2:
+    case kCursorInt4:
         return int(integer(column));
-    case kStreamInt8: {
+    case kCursorInt8: {
         // As the driver gives them: unsigned unless negative.
         const qint64 number = integer(column);
         return number < 0 ? QVariant(number) : QVariant(qulonglong(number));
     }
-    case kStreamFloat4:
-    case kStreamFloat8: {
+    case kCursorFloat4:
+    case kCursorFloat8: {
         const QByteArrayView digits = utf8(column);
         double number = 0;
         std::from_chars(digits.data(), digits.data() + digits.size(), number);
@@ -276,7 +276,7 @@ QVariant RowStream::value(int column) const
     }
 }
 
-QDateTime RowStream::dateTime(int column) const
+QDateTime EngineRowCursor::dateTime(int column) const
 {
     if (isNull(column))
         return {};
