@@ -440,6 +440,18 @@ QList<StatementOutcome> Connection::runTogether(const QList<GroupedStatement>& s
     return reconnecting([&] { return runGroup(statements); });
 }
 
+QList<StatementOutcome> Connection::runAsOneTransaction(const QList<GroupedStatement>& statements)
+{
+    if (inTransaction_)
+        throw DatabaseError(QStringLiteral("En transaksjon er allerede startet"));
+    if (engine_ == Engine::PostgreSQL)
+        return reconnecting([&] { return runGroup(statements, false); });
+    Transaction transaction(*this);
+    QList<StatementOutcome> outcomes = runTogether(statements);
+    transaction.commit();
+    return outcomes;
+}
+
 int Connection::exec(const QString& sql, const QVariantList& params)
 {
     return reconnecting([&] { return runExec(sql, params); });
@@ -508,6 +520,11 @@ Rows Connection::runPrepared(const QString& sql, const QVariantList& params)
 
 QList<StatementOutcome> Connection::runGroup(const QList<GroupedStatement>& statements)
 {
+    return runGroup(statements, !inTransaction_);
+}
+
+QList<StatementOutcome> Connection::runGroup(const QList<GroupedStatement>& statements, bool eachOnItsOwn)
+{
     if (engine_ == Engine::SQLite)
         return runSqliteGroup(statements);
     QList<GroupedStatement> bound;
@@ -520,7 +537,7 @@ QList<StatementOutcome> Connection::runGroup(const QList<GroupedStatement>& stat
     QList<PostgresPipeline::Outcome> outcomes;
     PostgresPipeline::Failure failure;
     PostgresPipeline pipeline(static_cast<PGconn*>(nativeHandle()), sessionStatements_);
-    if (!pipeline.run(bound, !inTransaction_, outcomes, failure))
+    if (!pipeline.run(bound, eachOnItsOwn, outcomes, failure))
         failStatement(failure.sqlState, failure.text, statements.value(failure.index).sql);
     QList<StatementOutcome> given;
     for (PostgresPipeline::Outcome& outcome : outcomes)

@@ -59,12 +59,10 @@ qint64 NumberSeries::DrawAhead(const QString& series, int count)
         return GetIDs(series, count);
     // One statement on its own: the row is held inside the server only, never across a round trip.
     if (connection_.engine() == Engine::PostgreSQL) {
-        // The three travel together and each stands on its own, so the session waits for the disk again
-        // whatever happens to the draw.
-        const QList<StatementOutcome> outcomes =
-            connection_.runTogether({{QStringLiteral("SET synchronous_commit TO off"), {}},
-                                     drawStatement(connection_, series, count),
-                                     {QStringLiteral("SET synchronous_commit TO on"), {}}});
+        // The setting lasts as long as the draw's own transaction, which the server commits with it.
+        const QList<StatementOutcome> outcomes = connection_.runAsOneTransaction(
+            {{QStringLiteral("SELECT set_config('synchronous_commit', 'off', true)"), {}},
+             drawStatement(connection_, series, count)});
         return drawnNumber(outcomes.at(1).rows, series);
     }
     connection_.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
