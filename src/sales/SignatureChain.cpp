@@ -12,23 +12,19 @@ SignatureChain::SignatureChain(db::Connection& connection, QString cashRegisterI
 SignatureChain::Link SignatureChain::beginAndLockNextLink()
 {
     // The update takes the row lock that PostgreSQL holds to the commit; SQLite's writer already holds the
-    // database. They travel with the transaction's beginning, after the setting that keeps the save's
-    // statements on the plans they were prepared with.
-    QList<db::GroupedStatement> statements;
-    if (const QString keepPlans = connection_.dialect().keepPlansInTransaction(); !keepPlans.isEmpty())
-        statements.append({keepPlans, {}});
-    statements += {
-        {QStringLiteral("INSERT INTO SIGNATURKJEDE_HODE (SKH_KASSE_ID, SKH_POSISJON) "
-                        "SELECT CAST(? AS varchar(50)), 0 WHERE NOT EXISTS "
-                        "(SELECT 1 FROM SIGNATURKJEDE_HODE WHERE SKH_KASSE_ID = ?)"),
-         {cashRegisterId_, cashRegisterId_}},
-        {QStringLiteral("UPDATE SIGNATURKJEDE_HODE SET SKH_POSISJON = SKH_POSISJON WHERE SKH_KASSE_ID = ?"),
-         {cashRegisterId_}},
-        {QStringLiteral("SELECT h.SKH_POSISJON, h.SKH_OR_ID, o.OR_DIGITAL_SIGNATUR FROM SIGNATURKJEDE_HODE h "
-                        "LEFT OUTER JOIN ORDRE o ON o.OR_ID = h.SKH_OR_ID WHERE h.SKH_KASSE_ID = ?"),
-         {cashRegisterId_}}};
-    const QList<db::StatementOutcome> outcomes = connection_.beginTransactionWith(statements);
-    const db::Rows& end = outcomes.last().rows;
+    // database. The three travel with the transaction's beginning.
+    const QList<db::StatementOutcome> outcomes = connection_.beginTransactionWith(
+        {{QStringLiteral("INSERT INTO SIGNATURKJEDE_HODE (SKH_KASSE_ID, SKH_POSISJON) "
+                         "SELECT CAST(? AS varchar(50)), 0 WHERE NOT EXISTS "
+                         "(SELECT 1 FROM SIGNATURKJEDE_HODE WHERE SKH_KASSE_ID = ?)"),
+          {cashRegisterId_, cashRegisterId_}},
+         {QStringLiteral("UPDATE SIGNATURKJEDE_HODE SET SKH_POSISJON = SKH_POSISJON WHERE SKH_KASSE_ID = ?"),
+          {cashRegisterId_}},
+         {QStringLiteral(
+              "SELECT h.SKH_POSISJON, h.SKH_OR_ID, o.OR_DIGITAL_SIGNATUR FROM SIGNATURKJEDE_HODE h "
+              "LEFT OUTER JOIN ORDRE o ON o.OR_ID = h.SKH_OR_ID WHERE h.SKH_KASSE_ID = ?"),
+          {cashRegisterId_}}});
+    const db::Rows& end = outcomes.at(2).rows;
     Link link;
     link.position = end.first(QStringLiteral("SKH_POSISJON")).toLongLong() + 1;
     if (end.first(QStringLiteral("SKH_OR_ID")).isNull()) {

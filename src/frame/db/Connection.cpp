@@ -440,18 +440,6 @@ QList<StatementOutcome> Connection::runTogether(const QList<GroupedStatement>& s
     return reconnecting([&] { return runGroup(statements); });
 }
 
-QList<StatementOutcome> Connection::runAsOneTransaction(const QList<GroupedStatement>& statements)
-{
-    if (inTransaction_)
-        throw DatabaseError(QStringLiteral("En transaksjon er allerede startet"));
-    if (engine_ == Engine::PostgreSQL)
-        return reconnecting([&] { return runGroup(statements, false); });
-    Transaction transaction(*this);
-    QList<StatementOutcome> outcomes = runTogether(statements);
-    transaction.commit();
-    return outcomes;
-}
-
 int Connection::exec(const QString& sql, const QVariantList& params)
 {
     return reconnecting([&] { return runExec(sql, params); });
@@ -520,11 +508,6 @@ Rows Connection::runPrepared(const QString& sql, const QVariantList& params)
 
 QList<StatementOutcome> Connection::runGroup(const QList<GroupedStatement>& statements)
 {
-    return runGroup(statements, !inTransaction_);
-}
-
-QList<StatementOutcome> Connection::runGroup(const QList<GroupedStatement>& statements, bool eachOnItsOwn)
-{
     if (engine_ == Engine::SQLite)
         return runSqliteGroup(statements);
     QList<GroupedStatement> bound;
@@ -537,7 +520,7 @@ QList<StatementOutcome> Connection::runGroup(const QList<GroupedStatement>& stat
     QList<PostgresPipeline::Outcome> outcomes;
     PostgresPipeline::Failure failure;
     PostgresPipeline pipeline(static_cast<PGconn*>(nativeHandle()), sessionStatements_);
-    if (!pipeline.run(bound, eachOnItsOwn, outcomes, failure))
+    if (!pipeline.run(bound, !inTransaction_, outcomes, failure))
         failStatement(failure.sqlState, failure.text, statements.value(failure.index).sql);
     QList<StatementOutcome> given;
     for (PostgresPipeline::Outcome& outcome : outcomes)
@@ -657,15 +640,20 @@ QList<StatementOutcome> Connection::beginTransactionWith(const QList<GroupedStat
     }
     if (inTransaction_)
         throw DatabaseError(QStringLiteral("En transaksjon er allerede startet"));
+    // The transaction's kept statements run on the plan made for any values: the server would otherwise
+    // plan a statement again on every call whose values make that plan look cheaper (a null that empties a
+    // join), and a save's statements are the same save after save.
     const QList<GroupedStatement> group =
-        QList<GroupedStatement>{{dialect().beginTransaction(), {}}} + statements;
+        QList<GroupedStatement>{{dialect().beginTransaction(), {}},
+                                {QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"), {}}} +
+        statements;
     // Nothing has reached a committed state when the link is found broken, so the group may run again on
     // a new one.
     QList<StatementOutcome> outcomes = reconnecting([&] {
         inTransaction_ = true;
         return runGroup(group);
     });
-    outcomes.removeFirst();
+    outcomes.remove(0, 2);
     return outcomes;
 }
 

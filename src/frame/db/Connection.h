@@ -123,10 +123,6 @@ public:
     // first failure is raised once all have run. On PostgreSQL the group travels in one round trip, each
     // statement prepared once on the session; on SQLite each is kept prepared.
     QList<StatementOutcome> runTogether(const QList<GroupedStatement>& statements);
-    // Runs the statements as one short transaction of their own, committed when all have run; the first
-    // that fails rolls it back and is raised. On PostgreSQL the group travels in one round trip and the
-    // server commits it when the last has run. Not inside an open transaction.
-    QList<StatementOutcome> runAsOneTransaction(const QList<GroupedStatement>& statements);
     // Returns the number of rows changed.
     int exec(const QString& sql, const QVariantList& params = {});
     // Runs a text of one or more statements as it stands: no parameters, nothing parsed.
@@ -178,8 +174,6 @@ private:
     Rows runPrepared(const QString& sql, const QVariantList& params);
     QSqlQuery& keptStatement(const QString& sql);
     QList<StatementOutcome> runGroup(const QList<GroupedStatement>& statements);
-    // eachOnItsOwn: every statement outside a transaction is its own, else they share one.
-    QList<StatementOutcome> runGroup(const QList<GroupedStatement>& statements, bool eachOnItsOwn);
     QList<StatementOutcome> runSqliteGroup(const QList<GroupedStatement>& statements);
     void forgetSessionStatements();
     int runExec(const QString& sql, const QVariantList& params);

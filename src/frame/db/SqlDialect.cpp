@@ -87,7 +87,6 @@ public:
     QString shrinkDatabase() const override { return QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"); }
     QString temporaryTableStatistics(const QString&) const override { return {}; }
     QString beginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-    QString keepPlansInTransaction() const override { return {}; }
     QStringList schemaPrerequisites() const override { return {}; }
 
 private:
@@ -202,10 +201,6 @@ public:
         return QStringLiteral("ANALYZE ") + table;
     }
     QString beginTransaction() const override { return QStringLiteral("BEGIN"); }
-    QString keepPlansInTransaction() const override
-    {
-        return QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan");
-    }
     QStringList schemaPrerequisites() const override
     {
         return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")};

@@ -121,10 +121,6 @@ public:
 
     // Statement that starts a writing transaction.
     virtual QString beginTransaction() const = 0;
-    // Statement that lets the open transaction's kept statements run on the one plan made for any values,
-    // or nothing where the engine has no other: PostgreSQL plans a statement again for each call when
-    // the values it was given make that plan look cheaper, as a null that empties a join does.
-    virtual QString keepPlansInTransaction() const = 0;
     // Statements a database needs before the first upgrade step (extensions).
     virtual QStringList schemaPrerequisites() const = 0;
 

@@ -742,39 +742,6 @@ private Q_SLOTS:
         QCOMPARE(countOf(*database_->connect(), QStringLiteral("T")), rowsAfter + 1);
     }
 
-    void aGroupRunAsOneTransactionKeepsAllOrNone_data()
-    {
-        QTest::addColumn<int>("failingAt"); // -1: none fails
-        QTest::addColumn<int>("rowsAfter");
-        QTest::newRow("nothing fails: all are kept") << -1 << 3;
-        QTest::newRow("the first fails") << 0 << 0;
-        QTest::newRow("the last fails: the earlier ones go too") << 2 << 0;
-    }
-    void aGroupRunAsOneTransactionKeepsAllOrNone()
-    {
-        QFETCH(int, failingAt);
-        QFETCH(int, rowsAfter);
-        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int PRIMARY KEY)"));
-        connection().exec(QStringLiteral("INSERT INTO T VALUES (100)"));
-        const QString insert = QStringLiteral("INSERT INTO T VALUES (?)");
-        QList<db::GroupedStatement> group{{insert, {1}}, {insert, {2}}, {insert, {3}}};
-        if (failingAt >= 0)
-            group[failingAt].params = {100};
-        try {
-            QCOMPARE(connection().runAsOneTransaction(group).size(), 3);
-            QCOMPARE(failingAt, -1);
-        } catch (const DatabaseError&) {
-            QVERIFY(failingAt >= 0);
-        }
-        QVERIFY(!connection().inTransaction());
-        // Committed, as another connection sees, or nothing at all.
-        QCOMPARE(countOf(*database_->connect(), QStringLiteral("T")), rowsAfter + 1);
-        // The session serves the next transaction.
-        connection().beginTransactionWith({{insert, {10}}});
-        connection().commitWith({});
-        QCOMPARE(countOf(*database_->connect(), QStringLiteral("T")), rowsAfter + 2);
-    }
-
     void aSessionTheServerEndedServesTheNextTransactionAndLosesTheOpenOne_data()
     {
         QTest::addColumn<bool>("insideTheTransaction");
