@@ -3,7 +3,7 @@
 // of a save, beside one till's, and the CPU time a save costs in the till and in its server process, which
 // a loaded machine does not blur. Afterwards every till's signature chain must be whole and no receipt or
 // journal number used twice. Starts its own private cluster with fsync on. With --waits it also prints
-// what the tills' server sessions waited for in each round.
+// what the tills' server sessions waited for in each round; --tills=1,50 runs only the rounds named.
 #include "fiscal/ReceiptSignature.h"
 #include "sales/SaveFixture.h"
 
@@ -293,7 +293,7 @@ QString checkNumbers(db::Connection& connection, qint64 receipts)
     return {};
 }
 
-int runBench(bool sampleWaits)
+int runBench(bool sampleWaits, const QList<int>& roundsOfTills)
 {
     TestDatabase database;
     upgradeToProgramSchema(database.connection());
@@ -310,7 +310,7 @@ int runBench(bool sampleWaits)
     int firstTill = 1;
     qint64 receipts = 0;
     WaitSampler sampler(database.dataLink());
-    for (const int tills : {1, 10, 50}) {
+    for (const int tills : roundsOfTills) {
         const Round round = runRound(tills, firstTill, udl, keyFile, sampleWaits ? &sampler : nullptr);
         rounds.append(round);
         for (int i = 0; i < tills; ++i)
@@ -357,5 +357,18 @@ int main(int argc, char** argv)
         cluster.waitForFinished(-1);
         return cluster.exitCode();
     }
-    return runBench(args.contains(QLatin1String("--waits")));
+    // --tills=1,50 runs only those rounds, the first of them the one the others are set beside.
+    QList<int> roundsOfTills{1, 10, 50};
+    for (const QString& arg : args)
+        if (arg.startsWith(QLatin1String("--tills="))) {
+            roundsOfTills.clear();
+            for (const QString& count : arg.mid(8).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (count.toInt() > 0)
+                    roundsOfTills.append(count.toInt());
+        }
+    if (roundsOfTills.isEmpty()) {
+        std::fprintf(stderr, "--tills= wants a list of till counts, such as 1,10,50\n");
+        return 2;
+    }
+    return runBench(args.contains(QLatin1String("--waits")), roundsOfTills);
 }

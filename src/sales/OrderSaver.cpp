@@ -224,7 +224,7 @@ void OrderSaver::addLines(ReceiptTables& tables)
     for (int row = 0; row < lines.recordCount(); ++row) {
         const qint64 olId = cell(lines, row, QStringLiteral("Ol_Id")).toLongLong();
         const QVariant discount = cell(lines, row, QStringLiteral("Ol_Rabatt"));
-        batch_.add(
+        batch_.addRow(
             QStringLiteral(
                 "INSERT INTO ordrelinje (OL_ID, OL_OR_ID, OL_VA_ID, OL_ANTALL, OL_RABATT, "
                 "OL_SALGSPRIS, OL_MVASATS, OL_SLETTET, OL_MERSALG, OL_STATUS, OL_KOSTPRIS, "
@@ -245,8 +245,8 @@ void OrderSaver::addLines(ReceiptTables& tables)
         const QString extra = trimmedText(lines, row, QStringLiteral("Ol_EkstraBongLinjer"));
         if (!extra.isEmpty())
             lineText += (lineText.isEmpty() ? QString() : QStringLiteral("\n")) + extra;
-        batch_.add(QStringLiteral("INSERT INTO ordrelinjetekst (OLT_OL_ID,OLT_NAVN) VALUES (?,?)"),
-                   {olId, lineText});
+        batch_.addRow(QStringLiteral("INSERT INTO ordrelinjetekst (OLT_OL_ID,OLT_NAVN) VALUES (?,?)"),
+                      {olId, lineText});
     }
     const MemTable& reasons = tables.memOrdrelinjeGrunn;
     for (int row = 0; row < reasons.recordCount(); ++row) {
@@ -351,7 +351,7 @@ void OrderSaver::GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FA
             continue;
         const qint64 btId = cell(p, row, QStringLiteral("Bt_Id")).toLongLong();
         const qint64 bfId = cell(p, row, QStringLiteral("Bf_Id")).toLongLong();
-        batch_.add(
+        batch_.addRow(
             QStringLiteral("INSERT INTO BETALING (BT_ID,BT_BF_ID,BT_OR_ID,BT_BELOP, BT_VU_ID,BT_VU_KURS, "
                            "BT_INFO1, BT_EKSTERNT_GAVEKORT_NR) VALUES (?,?,?,?,?,?,?,?)"),
             {btId, bfId, orId, QVariant::fromValue(amount), cell(p, row, QStringLiteral("Vu_Id")).toString(),
@@ -367,20 +367,22 @@ void OrderSaver::GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FA
                        QStringLiteral("Du kan ikke benytte samme gavekort/tilgodelapp flere ganger"));
         }
         if (bfId == 19)
-            batch_.add(
+            batch_.addRow(
                 QStringLiteral(
                     "INSERT INTO VIPPSBETALING (VIB_BT_ID, VIB_REFERANSE, VIB_ORDRENUMMER) VALUES (?,?,?)"),
                 {btId, trimmedText(p, row, QStringLiteral("VippsReferanse")),
                  trimmedText(p, row, QStringLiteral("VippsOrdrenummer"))});
         if (bfId == 21)
-            batch_.add(QStringLiteral("INSERT INTO KLARNABETALING (KLB_BT_ID, KLB_ORDRENUMMER) VALUES (?,?)"),
-                       {btId, trimmedText(p, row, QStringLiteral("KlarnaOrdrenummer"))});
+            batch_.addRow(
+                QStringLiteral("INSERT INTO KLARNABETALING (KLB_BT_ID, KLB_ORDRENUMMER) VALUES (?,?)"),
+                {btId, trimmedText(p, row, QStringLiteral("KlarnaOrdrenummer"))});
         if (bfId == 22)
-            batch_.add(QStringLiteral(
-                           "INSERT INTO SWISHBETALING (SWB_BT_ID, SWB_BETALINGSREFERANSE, SWB_ORDRENUMMER) "
-                           "VALUES (?,?,?)"),
-                       {btId, trimmedText(p, row, QStringLiteral("SwishBetalingsreferanse")),
-                        trimmedText(p, row, QStringLiteral("SwishOrdrenummer"))});
+            batch_.addRow(
+                QStringLiteral(
+                    "INSERT INTO SWISHBETALING (SWB_BT_ID, SWB_BETALINGSREFERANSE, SWB_ORDRENUMMER) "
+                    "VALUES (?,?,?)"),
+                {btId, trimmedText(p, row, QStringLiteral("SwishBetalingsreferanse")),
+                 trimmedText(p, row, QStringLiteral("SwishOrdrenummer"))});
         if (bfId == 13 && settings_.enableAutomaticReimbursement) {
             const QString address = trimmedText(p, row, QStringLiteral("UtbetalingAdresse"));
             const QString address2 = trimmedText(p, row, QStringLiteral("UtbetalingAdresse2"));
@@ -391,7 +393,7 @@ void OrderSaver::GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FA
                     (address2.isEmpty() ? QString()
                                         : QStringLiteral("\r") +
                                               cell(p, row, QStringLiteral("UtbetalingAdresse2")).toString());
-            batch_.add(
+            batch_.addRow(
                 QStringLiteral("INSERT INTO UTBETALING (UB_BT_ID, UB_NAVN, UB_KONTO, UB_TELEFON, UB_EPOST, "
                                "UB_ADRESSE) VALUES (?,?,?,?,?,?)"),
                 {btId, textOrNullWhenBlank(p, row, QStringLiteral("UtbetalingNavn")),
@@ -400,7 +402,7 @@ void OrderSaver::GeneratePaymentSaveSQL(ReceiptTables& tables, const QString& FA
                  textOrNullWhenBlank(p, row, QStringLiteral("UtbetalingEpost")), fullAddress});
         }
         if (!cell(p, row, QStringLiteral("BBI_ID")).isNull())
-            batch_.add(
+            batch_.addRow(
                 QStringLiteral(
                     "INSERT INTO BETALINGBANKINFO (BBI_ID,BBI_BT_ID,BBI_KO_ID,BBI_KORTDATA,"
                     "BBI_TIDSSTEMPEL,BBI_LOJALITETSINFO,BBI_AVSTEM_SESJONSNUMMER,BBI_TRANID, BBI_AUTH) "
@@ -440,12 +442,13 @@ SaveOrderBatch OrderSaver::paymentSignatures(ReceiptTables& tables) const
 QList<db::GroupedStatement> OrderSaver::journalEvents(const QString& FAn_Id, qint64 orId,
                                                       qint64 firstId) const
 {
-    const QString insert =
-        QStringLiteral("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_MERKNADER, "
-                       "LO_OR_ID) VALUES (?, ?, ?, %1, ?, ?)")
-            .arg(connection_.dialect().now());
-    return {{insert, {firstId, FAn_Id, ltReceipt, QStringLiteral("Ordre %1").arg(orId), QVariant()}},
-            {insert, {firstId + 1, FAn_Id, ltOrderSaved, QVariant(), orId}}};
+    // Both in one statement, in the order of their numbers.
+    const QString row = QStringLiteral("(?, ?, ?, %1, ?, ?)").arg(connection_.dialect().now());
+    return {{QStringLiteral("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_MERKNADER, "
+                            "LO_OR_ID) VALUES %1, %1")
+                 .arg(row),
+             {firstId, FAn_Id, ltReceipt, QStringLiteral("Ordre %1").arg(orId), QVariant(), firstId + 1,
+              FAn_Id, ltOrderSaved, QVariant(), orId}}};
 }
 
 void OrderSaver::fail(ReceiptTables& tables, qint64 orId, const QString& error, const QString& databaseText,

@@ -6,11 +6,17 @@
 #include "frame/Percent.h"
 #include "frame/Quantity.h"
 
+#include <algorithm>
 #include <QDateTime>
 
 void SaveOrderBatch::add(QString sql, QVariantList params, QString noRowMessage)
 {
     statements_.append({std::move(sql), std::move(params), std::move(noRowMessage)});
+}
+
+void SaveOrderBatch::addRow(QString sql, QVariantList params)
+{
+    statements_.append({std::move(sql), std::move(params), {}, true});
 }
 
 namespace {
@@ -22,6 +28,49 @@ QVariant bound(const QVariant& value)
     if (value.metaType() == QMetaType::fromType<Quantity>())
         return value.value<Quantity>().toSqlValue();
     return value;
+}
+
+QVariantList boundParams(const QVariantList& params)
+{
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& param : params)
+        values.append(bound(param));
+    return values;
+}
+
+// The rows of one table waiting to travel together: their statement's text and each row's values.
+struct TableRows
+{
+    QString sql;
+    QList<QVariantList> rows;
+};
+
+// "INSERT ... VALUES (row)" for as many rows as asked.
+QString insertOfRows(const QString& sql, int rows)
+{
+    static const QLatin1String values(" VALUES ");
+    const qsizetype at = sql.lastIndexOf(values, -1, Qt::CaseInsensitive) + values.size();
+    const QStringView row = QStringView(sql).mid(at);
+    QString text = sql;
+    text.reserve(sql.size() + (row.size() + 2) * (rows - 1));
+    for (int r = 1; r < rows; ++r)
+        text.append(QLatin1String(", ")).append(row);
+    return text;
+}
+
+// Moves the waiting rows into the group, table by table, a statement for each few.
+void appendRows(QList<TableRows>& waiting, QList<db::GroupedStatement>& group)
+{
+    for (const TableRows& table : waiting)
+        for (int first = 0; first < table.rows.size(); first += SaveOrderBatch::kRowsTogether) {
+            const int count = int(qMin<qsizetype>(SaveOrderBatch::kRowsTogether, table.rows.size() - first));
+            QVariantList params;
+            for (int r = first; r < first + count; ++r)
+                params += table.rows[r];
+            group.append({count == 1 ? table.sql : insertOfRows(table.sql, count), params});
+        }
+    waiting.clear();
 }
 
 } // namespace
@@ -43,11 +92,18 @@ void SaveOrderBatch::runGroups(db::Connection& connection, const QList<db::Group
     // The receipt's statements travel together, kept prepared since they are the same text save after save;
     // a group ends at a statement that must change a row, so nothing after it runs when it changes none.
     QList<db::GroupedStatement> group;
+    QList<TableRows> waiting;
     for (const Statement& statement : statements_) {
-        QVariantList params;
-        for (const QVariant& param : statement.params)
-            params.append(bound(param));
-        group.append({statement.sql, params});
+        if (statement.row) {
+            auto table = std::find_if(waiting.begin(), waiting.end(),
+                                      [&statement](const TableRows& t) { return t.sql == statement.sql; });
+            if (table == waiting.end())
+                table = waiting.insert(waiting.end(), TableRows{statement.sql, {}});
+            table->rows.append(boundParams(statement.params));
+            continue;
+        }
+        appendRows(waiting, group);
+        group.append({statement.sql, boundParams(statement.params)});
         if (statement.noRowMessage.isEmpty())
             continue;
         const QList<db::StatementOutcome> outcomes = connection.runTogether(group);
@@ -55,6 +111,7 @@ void SaveOrderBatch::runGroups(db::Connection& connection, const QList<db::Group
         if (outcomes.last().changed == 0)
             throw Exception(statement.noRowMessage);
     }
+    appendRows(waiting, group);
     group += following;
     if (commit)
         connection.commitWith(group);

@@ -201,6 +201,68 @@ private Q_SLOTS:
         QCOMPARE(count(chainEnd), int(orId));
     }
 
+    // Rows of a table travel several to a statement: every line keeps its own values and its own text, and
+    // every payment its amount, whatever the count is beside the statement's size.
+    void everyLineAndPaymentKeepsItsValues_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("payments");
+        const int together = SaveOrderBatch::kRowsTogether;
+        QTest::newRow("one line") << 1 << 1;
+        QTest::newRow("a full statement") << together << 2;
+        QTest::newRow("one past it") << together + 1 << together + 1;
+        QTest::newRow("two full and one") << 2 * together + 1 << 3;
+    }
+    void everyLineAndPaymentKeepsItsValues()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, payments);
+        const qint64 orId = 500 + lines;
+        ReceiptTables t;
+        fillReceipt(t, orId, saveTime, Money::fromUnits(lines), Money::fromUnits(lines), lines, payments);
+        for (int i = 0; i < lines; ++i) {
+            t.memOrdrelinje.setRecNo(i);
+            t.memOrdrelinje.edit();
+            t.memOrdrelinje.setValue("Ol_Antall", QVariant::fromValue(Quantity::fromUnits(i + 1)));
+            t.memOrdrelinje.setValue("Ol_Salgspris", QVariant::fromValue(Money::fromUnits(100 + i)));
+            t.memOrdrelinje.post();
+        }
+        for (int i = 0; i < payments; ++i) {
+            t.memBetalingTransaksjon.setRecNo(i);
+            t.memBetalingTransaksjon.edit();
+            t.memBetalingTransaksjon.setValue("Belop", QVariant::fromValue(Money::fromUnits(i + 1)));
+            t.memBetalingTransaksjon.post();
+        }
+        QVERIFY(saver()->SaveOrder(t, "7", false));
+
+        const db::Rows saved = connection().query(
+            "SELECT l.OL_ID, l.OL_VA_ID, l.OL_ANTALL, l.OL_SALGSPRIS, x.OLT_NAVN FROM ORDRELINJE l JOIN "
+            "ORDRELINJETEKST x ON x.OLT_OL_ID = l.OL_ID WHERE l.OL_OR_ID = ? ORDER BY l.OL_ID",
+            {orId});
+        QCOMPARE(saved.size(), lines);
+        for (int i = 0; i < lines; ++i) {
+            QCOMPARE(saved.value(i, "OL_ID").toLongLong(), orId * 100 + i);
+            QCOMPARE(saved.value(i, "OL_VA_ID").toString(), QStringLiteral("V%1").arg(i));
+            QCOMPARE(saved.value(i, "OL_ANTALL").toDouble(), double(i + 1));
+            QCOMPARE(Money::fromSqlValue(saved.value(i, "OL_SALGSPRIS")), Money::fromUnits(100 + i));
+            QCOMPARE(saved.value(i, "OLT_NAVN").toString(), QStringLiteral("Vare %1").arg(i));
+        }
+        const db::Rows paid = connection().query(
+            "SELECT BT_ID, BT_BELOP FROM BETALING WHERE BT_OR_ID = ? ORDER BY BT_ID", {orId});
+        QCOMPARE(paid.size(), payments);
+        for (int i = 0; i < payments; ++i) {
+            QCOMPARE(paid.value(i, "BT_ID").toLongLong(), orId * 100 + i);
+            QCOMPARE(Money::fromSqlValue(paid.value(i, "BT_BELOP")), Money::fromUnits(i + 1));
+        }
+        // The journal's two events in the order of their numbers.
+        const db::Rows events = connection().query(
+            "SELECT LO_LT_ID FROM LOGG WHERE LO_OR_ID = ? OR LO_MERKNADER = ? ORDER BY LO_ID",
+            {orId, QStringLiteral("Ordre %1").arg(orId)});
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events.value(0, "LO_LT_ID").toInt(), 23);
+        QCOMPARE(events.value(1, "LO_LT_ID").toInt(), 6);
+    }
+
     void chainOfReceiptsSavedOutOfNumberOrderVerifies()
     {
         ReceiptTables t;

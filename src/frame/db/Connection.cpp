@@ -640,15 +640,20 @@ QList<StatementOutcome> Connection::beginTransactionWith(const QList<GroupedStat
     }
     if (inTransaction_)
         throw DatabaseError(QStringLiteral("En transaksjon er allerede startet"));
+    // The transaction's kept statements run on the plan made for any values: the server would otherwise
+    // plan a statement again on every call whose values make that plan look cheaper (a null that empties a
+    // join), and a save's statements are the same save after save.
     const QList<GroupedStatement> group =
-        QList<GroupedStatement>{{dialect().beginTransaction(), {}}} + statements;
+        QList<GroupedStatement>{{dialect().beginTransaction(), {}},
+                                {QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"), {}}} +
+        statements;
     // Nothing has reached a committed state when the link is found broken, so the group may run again on
     // a new one.
     QList<StatementOutcome> outcomes = reconnecting([&] {
         inTransaction_ = true;
         return runGroup(group);
     });
-    outcomes.removeFirst();
+    outcomes.remove(0, 2);
     return outcomes;
 }
 

@@ -28,13 +28,15 @@ qint64 NumberSeries::GetID(const QString& series)
 namespace {
 
 // The stored value is the next free number, so the last one handed out is one below the column's end.
-GroupedStatement drawStatement(const Connection& connection, const QString& series, int count)
+// newRow: the row of a series not there yet, from its name and first free number.
+GroupedStatement drawStatement(const Connection& connection, const QString& series, int count,
+                               const QString& newRow = QStringLiteral("VALUES (?, CAST(? AS INTEGER))"))
 {
-    return {QStringLiteral(
-                "INSERT INTO LEDIGID (LI_ATTRIBUTT, LI_NESTELEDIGEID) VALUES (?, CAST(? AS INTEGER)) "
-                "ON CONFLICT (LI_ATTRIBUTT) DO UPDATE SET LI_NESTELEDIGEID = LEDIGID.LI_NESTELEDIGEID + "
-                "CAST(? AS INTEGER) WHERE LEDIGID.LI_NESTELEDIGEID <= CAST(? AS INTEGER) "
-                "RETURNING LI_NESTELEDIGEID - CAST(? AS INTEGER) AS LI_NesteLedigeID"),
+    return {QStringLiteral("INSERT INTO LEDIGID (LI_ATTRIBUTT, LI_NESTELEDIGEID) %1 ").arg(newRow) +
+                QStringLiteral(
+                    "ON CONFLICT (LI_ATTRIBUTT) DO UPDATE SET LI_NESTELEDIGEID = LEDIGID.LI_NESTELEDIGEID + "
+                    "CAST(? AS INTEGER) WHERE LEDIGID.LI_NESTELEDIGEID <= CAST(? AS INTEGER) "
+                    "RETURNING LI_NESTELEDIGEID - CAST(? AS INTEGER) AS LI_NesteLedigeID"),
             {series, count + 1, count, connection.dialect().intMaximum() - count, count}};
 }
 
@@ -59,13 +61,12 @@ qint64 NumberSeries::DrawAhead(const QString& series, int count)
         return GetIDs(series, count);
     // One statement on its own: the row is held inside the server only, never across a round trip.
     if (connection_.engine() == Engine::PostgreSQL) {
-        // The three travel together and each stands on its own, so the session waits for the disk again
-        // whatever happens to the draw.
-        const QList<StatementOutcome> outcomes =
-            connection_.runTogether({{QStringLiteral("SET synchronous_commit TO off"), {}},
-                                     drawStatement(connection_, series, count),
-                                     {QStringLiteral("SET synchronous_commit TO on"), {}}});
-        return drawnNumber(outcomes.at(1).rows, series);
+        // The setting lasts as long as the statement's own transaction, whose commit it spares the wait.
+        const GroupedStatement draw =
+            drawStatement(connection_, series, count,
+                          QStringLiteral("SELECT ?, CAST(? AS INTEGER) FROM (SELECT set_config("
+                                         "'synchronous_commit', 'off', true)) AS without_waiting"));
+        return drawnNumber(connection_.runTogether({draw}).first().rows, series);
     }
     connection_.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     // The connection's commits wait for the disk again whatever happens to the draw.
