@@ -1,9 +1,9 @@
 #include "frame/actions/CashWithdrawal.h"
 #include "frame/actions/SaleStartRules.h"
 #include "frame/config/IniDocument.h"
-#include "RecordingReceiptPrinter.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
+#include "support/RecordingReceiptPrinter.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDateTime>

@@ -3,10 +3,10 @@
 #include "frame/actions/SaleStartRules.h"
 #include "frame/config/IniDocument.h"
 #include "frame/ui/NumberFormat.h"
-#include "RecordingReceiptPrinter.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
+#include "support/RecordingReceiptPrinter.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDateTime>

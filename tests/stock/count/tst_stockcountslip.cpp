@@ -1,29 +1,8 @@
-#include "frame/actions/ReceiptPrinter.h"
 #include "stock/count/StockCountSlip.h"
 #include "support/main/TestMain.h"
+#include "support/RecordingReceiptPrinter.h"
 
 #include <QTest>
-
-namespace {
-
-// Every line and picture the slip sent, in order; commands in angle brackets.
-class SlipRecorder final : public IReceiptPrinter
-{
-public:
-    void Print(const QString& text) override { output << text; }
-    void PrintAndFeed() override { output << QStringLiteral("<feed>"); }
-    void PrintBitMap(const QString& fileName, int width) override
-    {
-        output << QStringLiteral("<bitmap %1 %2>").arg(fileName).arg(width);
-    }
-    void FlushBuffer() override { output << QStringLiteral("<flush>"); }
-    void CutPaper() override { output << QStringLiteral("<cut>"); }
-    void OpenDrawer(int) override { output << QStringLiteral("<drawer>"); }
-
-    QStringList output;
-};
-
-} // namespace
 
 // The summary slip of a completed count: its heading, its figures in the till's locale, and at its end the
 // signature taken on the pad or the line left for it.
@@ -51,7 +30,7 @@ private Q_SLOTS:
             QStringLiteral("987654321"), QStringLiteral(" 22 33 44 55"), QStringLiteral(" 3")};
         StockCountSlip::Count count{QDateTime(QDate(2026, 3, 5), QTime(10, 15, 30)),
                                     QStringLiteral("Per Leder"), Money::fromDecimal(12345, 2), 7};
-        SlipRecorder printer;
+        RecordingReceiptPrinter printer;
         int signaturesTaken = 0;
         StockCountSlip::Print(printer, shop, count, [&] {
             // The figures are on paper before the pad asks for the signature.
