@@ -3,6 +3,7 @@
 #include "frame/sidewindows/FolderHandheldConnection.h"
 #include "frame/sidewindows/FolderHandheldLink.h"
 #include "reports/FormularUtskrift.h"
+#include "support/FixtureFile.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -15,24 +16,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write the fixture");
-    file.write(bytes);
-}
-
-} // namespace
 
 // The label window's exchange with a handheld played by a folder in its cradle: the scans merged into the
 // list after the whole file was read, the device file deleted only then, the numbered backups, and the
@@ -130,8 +113,8 @@ private Q_SLOTS:
     {
         ini_.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Convert9DigitsToEan13"),
                          QStringLiteral("1"));
-        writeBytes(deviceFile(QStringLiteral("data.txt")),
-                   "1001,2.5\r\n7038010000010,1\r\nuten komma\r\n999,3\r\n1012345678904,1000000\r\n");
+        writeFixtureFile(deviceFile(QStringLiteral("data.txt")),
+                         "1001,2.5\r\n7038010000010,1\r\nuten komma\r\n999,3\r\n1012345678904,1000000\r\n");
         std::unique_ptr<TfrmFormularUtskrift> w = window();
         QVERIFY(w->Execute(QStringLiteral("5")));
         QCOMPARE(w->pnlConnection->text(), QStringLiteral("Koblet til 127.0.0.1"));
@@ -148,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(
             QFile::exists(program_.filePath(QStringLiteral("TerminalBackup/terminaldata_etikett.001.txt"))));
 
-        writeBytes(deviceFile(QStringLiteral("data.txt")), "1001,1\r\n");
+        writeFixtureFile(deviceFile(QStringLiteral("data.txt")), "1001,1\r\n");
         w->btnLesTerminal->click();
         QCOMPARE(linesOf(*w).first(), QStringLiteral("1001|Kaffe|4.5"));
         verifyPrompts();
@@ -169,13 +152,13 @@ private Q_SLOTS:
         QFETCH(QString, existing);
         QFETCH(QString, next);
         QVERIFY(QDir().mkpath(program_.filePath(QStringLiteral("TerminalBackup"))));
-        writeBytes(program_.filePath(QStringLiteral("TerminalBackup/") + existing), "x");
-        writeBytes(deviceFile(QStringLiteral("data.txt")), "1001,1\r\n");
+        writeFixtureFile(program_.filePath(QStringLiteral("TerminalBackup/") + existing), "x");
+        writeFixtureFile(deviceFile(QStringLiteral("data.txt")), "1001,1\r\n");
         std::unique_ptr<TfrmFormularUtskrift> w = window();
         QVERIFY(w->Execute(QStringLiteral("5")));
         w->btnLesTerminal->click();
         verifyPrompts();
-        QCOMPARE(contentsOf(program_.filePath(QStringLiteral("TerminalBackup/") + next)),
+        QCOMPARE(fixtureFileBytes(program_.filePath(QStringLiteral("TerminalBackup/") + next)),
                  QByteArray("1001,1\r\n"));
         closeWithoutAsking(*w);
     }
@@ -183,14 +166,15 @@ private Q_SLOTS:
     // The whole file is read before anything is merged: a bad line leaves the list and the device's file.
     void aFailedReadChangesNothing()
     {
-        writeBytes(deviceFile(QStringLiteral("data.txt")), "1001,1\r\n2001,to\r\n");
+        writeFixtureFile(deviceFile(QStringLiteral("data.txt")), "1001,1\r\n2001,to\r\n");
         std::unique_ptr<TfrmFormularUtskrift> w = window();
         QVERIFY(w->Execute(QStringLiteral("5")));
         w->btnLesTerminal->click();
         verifyPrompts();
         QCOMPARE(w->pnlMessage->text(), QStringLiteral("Klarte ikke å hente data fra terminalen"));
         QVERIFY(w->Lines().isEmpty());
-        QCOMPARE(contentsOf(deviceFile(QStringLiteral("data.txt"))), QByteArray("1001,1\r\n2001,to\r\n"));
+        QCOMPARE(fixtureFileBytes(deviceFile(QStringLiteral("data.txt"))),
+                 QByteArray("1001,1\r\n2001,to\r\n"));
         QVERIFY(w->btnLesTerminal->isEnabled());
 
         connections_->SetReachable(false);
@@ -212,7 +196,7 @@ private Q_SLOTS:
         w->btnOppdaterTerminal->click();
         verifyPrompts();
         QCOMPARE(w->pnlMessage->text(), QStringLiteral("Vareregisteret er kopiert til terminalen..."));
-        QCOMPARE(contentsOf(deviceFile(QStringLiteral("vare.txt"))),
+        QCOMPARE(fixtureFileBytes(deviceFile(QStringLiteral("vare.txt"))),
                  QByteArray("1001           Kaffe                              59.90\r\n"
                             "1012345678904  Bl\xe5"
                             "b\xe6r                        1234567890\r\n"

@@ -4,6 +4,7 @@
 #include "frame/sidewindows/FolderHandheldConnection.h"
 #include "stock/count/StockCountHandheldImport.h"
 #include "stock/count/StockCountLines.h"
+#include "support/FixtureFile.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -16,20 +17,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray countFileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeCountFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write the fixture");
-    file.write(bytes);
-}
 
 // The lines as the count holds them, one text per line, to see that a failed import changed none.
 QStringList countLinesDump(db::Connection& connection)
@@ -107,9 +94,9 @@ private Q_SLOTS:
 
     void theScansMergeIntoTheLinesWithTheImportsZone()
     {
-        writeCountFile(deviceFile(QStringLiteral("data.txt")),
-                       "2002,1\r\n2002,2.5\r\n2002,1000000\r\n9999,1\r\n9999,2\r\n7038010000010,4\r\n");
-        writeCountFile(program_.filePath(QStringLiteral("terminaldata_telling_edited.txt")), "gammelt");
+        writeFixtureFile(deviceFile(QStringLiteral("data.txt")),
+                         "2002,1\r\n2002,2.5\r\n2002,1000000\r\n9999,1\r\n9999,2\r\n7038010000010,4\r\n");
+        writeFixtureFile(program_.filePath(QStringLiteral("terminaldata_telling_edited.txt")), "gammelt");
         prompter_
             .expectMessage(
                 QStringLiteral("Varenr 2002 med antall 1000000 er muligens feil, og vil settes til 0"))
@@ -176,21 +163,21 @@ private Q_SLOTS:
         if (!zonesBefore.isEmpty())
             c().exec("UPDATE VARETELLINGLINJE SET VL_SONER = ?", {zonesBefore});
         connections_->SetReachable(reachable);
-        writeCountFile(deviceFile(QStringLiteral("data.txt")), data);
+        writeFixtureFile(deviceFile(QStringLiteral("data.txt")), data);
         const QStringList before = countLinesDump(c());
         prompter_.expectMessage(message);
         QVERIFY(!import(QStringLiteral("4")).has_value());
         verifyPrompts();
         QCOMPARE(countLinesDump(c()), before);
         QVERIFY(!c().inTransaction());
-        QCOMPARE(countFileBytes(deviceFile(QStringLiteral("data.txt"))), data);
+        QCOMPARE(fixtureFileBytes(deviceFile(QStringLiteral("data.txt"))), data);
         QCOMPARE(status_.constLast(), QStringLiteral("Klarte ikke å hente data fra terminalen"));
     }
 
     // The total that does not add up is rolled back; the device keeps its file to be read again.
     void aTotalThatDoesNotAddUpIsRolledBack()
     {
-        writeCountFile(deviceFile(QStringLiteral("data.txt")), "2002,2\r\n");
+        writeFixtureFile(deviceFile(QStringLiteral("data.txt")), "2002,2\r\n");
         prompter_.expectMessage(
             QStringLiteral("Klarte ikke å hente data fra terminalen. Feil: Antall innlest stemmer "
                            "ikke. Antall før innlesing: 1,00, Antall etter innlesing: 3,11, Antall "
@@ -254,7 +241,7 @@ private Q_SLOTS:
         sender.SendProductFile([this](const QString& text, int) { status_.append(text); });
         verifyPrompts();
         QCOMPARE(status_.constLast(), QStringLiteral("Vareregisteret er kopiert til terminalen..."));
-        QCOMPARE(countFileBytes(deviceFile(QStringLiteral("vare.txt"))),
+        QCOMPARE(fixtureFileBytes(deviceFile(QStringLiteral("vare.txt"))),
                  QByteArray("2002           Melk                               21.50\r\n"
                             "7038010000010  Kaffe fra et sv\xe6rt langt navn      59.90\r\n"
                             "AB1            Kaffe fra et sv\xe6rt langt navn      59.90\r\n"

@@ -5,6 +5,7 @@
 #include "stock/handheld/HandheldLinesTarget.h"
 #include "stock/handheld/TfrmHaandTerminal.h"
 #include "stock/handheld/TfrmHaandTerminalBruk.h"
+#include "support/FixtureFile.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -18,24 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write the fixture");
-    file.write(bytes);
-}
-
-} // namespace
 
 // The handheld data workbench offscreen, on the shop database and a folder playing the handheld in its
 // cradle: a fetch shows the lines with their products and deletes the device file, the saved edit comes back
@@ -98,7 +81,8 @@ private Q_SLOTS:
 
     void fetchShowsTheLinesAndTheSavedEditComesBack()
     {
-        writeFile(deviceFile(QStringLiteral("data.txt")), "7038010000010,2\r\nuten komma\r\n9999,1.5\r\n");
+        writeFixtureFile(deviceFile(QStringLiteral("data.txt")),
+                         "7038010000010,2\r\nuten komma\r\n9999,1.5\r\n");
         prompter_.expectQuestion(QStringLiteral("Skal endringene lagres?"), true);
         QList<HandheldEditedLines::Line> shown;
         QString status;
@@ -127,11 +111,12 @@ private Q_SLOTS:
 
     void failedReadChangesNothing()
     {
-        writeFile(deviceFile(QStringLiteral("data.txt")), "1001,1\r\n1001,to\r\n");
+        writeFixtureFile(deviceFile(QStringLiteral("data.txt")), "1001,1\r\n1001,to\r\n");
         prompter_
             .expectQuestion(QStringLiteral("Vil du hente data og overskrive det du har på skjermen?"), true)
             .expectMessage(QStringLiteral("Varenr 1001 har et ugyldig antall (to) i filen fra terminalen"));
-        const QByteArray savedBefore = bytesOf(program_.filePath(QStringLiteral("terminaldata_edited.txt")));
+        const QByteArray savedBefore =
+            fixtureFileBytes(program_.filePath(QStringLiteral("terminaldata_edited.txt")));
         qsizetype linesAfter = 0;
         QString status;
         QVERIFY(runWorkbench([&](TfrmHaandTerminal& window) {
@@ -142,8 +127,9 @@ private Q_SLOTS:
         verifyPrompts();
         QCOMPARE(status, QStringLiteral("Klarte ikke å hente data fra terminalen"));
         QCOMPARE(linesAfter, 2);
-        QCOMPARE(bytesOf(deviceFile(QStringLiteral("data.txt"))), QByteArray("1001,1\r\n1001,to\r\n"));
-        QCOMPARE(bytesOf(program_.filePath(QStringLiteral("terminaldata_edited.txt"))), savedBefore);
+        QCOMPARE(fixtureFileBytes(deviceFile(QStringLiteral("data.txt"))),
+                 QByteArray("1001,1\r\n1001,to\r\n"));
+        QCOMPARE(fixtureFileBytes(program_.filePath(QStringLiteral("terminaldata_edited.txt"))), savedBefore);
     }
 
     void productFileReachesTheHandheld()
@@ -160,7 +146,7 @@ private Q_SLOTS:
         ini_.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Convert9DigitsToEan13"),
                          QStringLiteral("0"));
         QCOMPARE(status, QStringLiteral("Vareregisteret er kopiert til terminalen..."));
-        QCOMPARE(bytesOf(deviceFile(QStringLiteral("vare.txt"))),
+        QCOMPARE(fixtureFileBytes(deviceFile(QStringLiteral("vare.txt"))),
                  QByteArray("1001           Kaffe                              59.90\r\n"
                             "1012345678904  Bl\xe5"
                             "b\xe6r                        1234567890\r\n"
@@ -172,7 +158,7 @@ private Q_SLOTS:
     void aUseTakesTheLinesWithAProduct()
     {
         QFile::remove(program_.filePath(QStringLiteral("terminaldata_edited.txt")));
-        writeFile(program_.filePath(QStringLiteral("terminaldata.txt")), "1001,2\r\n9999,1\r\n");
+        writeFixtureFile(program_.filePath(QStringLiteral("terminaldata.txt")), "1001,2\r\n9999,1\r\n");
         struct Sale final : IHandheldLinesTarget
         {
             explicit Sale(QStringList& added)

@@ -1,6 +1,7 @@
 #include "frame/Exception.h"
 #include "frame/sidewindows/FolderHandheldConnection.h"
 #include "stock/handheld/HandheldDataFetch.h"
+#include "support/FixtureFile.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
@@ -8,24 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeTo(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write the fixture");
-    file.write(bytes);
-}
-
-} // namespace
 
 // Fetching the handheld's data file from a folder playing the handheld: the device file goes only after the
 // merge, and a read that fails leaves the lines, the last fetched file and the device file as they were.
@@ -56,12 +39,12 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(handheld_.filePath(QStringLiteral("My Documents"))));
         connection_ = std::make_unique<FolderHandheldConnection>(handheld_.path());
         connection_->Connect();
-        writeTo(localFile(), "1,1\r\n");
+        writeFixtureFile(localFile(), "1,1\r\n");
     }
 
     void linesAreMergedBeforeTheDeviceFileGoes()
     {
-        writeTo(deviceFile(), "7038010000010,2\r\n123,1.5\r\n");
+        writeFixtureFile(deviceFile(), "7038010000010,2\r\n123,1.5\r\n");
         QList<HandheldDataReader::Line> merged;
         bool deviceFileThereAtMerge = false;
         const qsizetype count = fetch().Fetch(
@@ -75,20 +58,20 @@ private Q_SLOTS:
         QCOMPARE(merged.at(1).Antall, Quantity::fromDecimal(15, 1));
         QVERIFY(deviceFileThereAtMerge);
         QVERIFY(!QFile::exists(deviceFile()));
-        QCOMPARE(contentsOf(localFile()), QByteArray("7038010000010,2\r\n123,1.5\r\n"));
-        QCOMPARE(contentsOf(localFile() + QStringLiteral(".bak")), contentsOf(localFile()));
-        QCOMPARE(contentsOf(backupFolder() + QStringLiteral("/terminaldata.001.txt")),
-                 contentsOf(localFile()));
+        QCOMPARE(fixtureFileBytes(localFile()), QByteArray("7038010000010,2\r\n123,1.5\r\n"));
+        QCOMPARE(fixtureFileBytes(localFile() + QStringLiteral(".bak")), fixtureFileBytes(localFile()));
+        QCOMPARE(fixtureFileBytes(backupFolder() + QStringLiteral("/terminaldata.001.txt")),
+                 fixtureFileBytes(localFile()));
     }
 
     void failedReadLeavesEverythingAsItWas()
     {
-        writeTo(deviceFile(), "1,1\r\n2,to\r\n");
+        writeFixtureFile(deviceFile(), "1,1\r\n2,to\r\n");
         bool mergedAny = false;
         QVERIFY_THROWS_EXCEPTION(Exception, fetch().Fetch([&](const auto&) { mergedAny = true; }, {}));
         QVERIFY(!mergedAny);
-        QCOMPARE(contentsOf(deviceFile()), QByteArray("1,1\r\n2,to\r\n"));
-        QCOMPARE(contentsOf(localFile()), QByteArray("1,1\r\n"));
+        QCOMPARE(fixtureFileBytes(deviceFile()), QByteArray("1,1\r\n2,to\r\n"));
+        QCOMPARE(fixtureFileBytes(localFile()), QByteArray("1,1\r\n"));
         // The failing file is kept among the backups, where the scans can be found again.
         QVERIFY(QFile::exists(backupFolder() + QStringLiteral("/terminaldata.001.txt")));
     }
@@ -99,12 +82,12 @@ private Q_SLOTS:
         bool mergedAny = false;
         QVERIFY_THROWS_EXCEPTION(Exception, fetch().Fetch([&](const auto&) { mergedAny = true; }, {}));
         QVERIFY(!mergedAny);
-        QCOMPARE(contentsOf(localFile()), QByteArray("1,1\r\n"));
+        QCOMPARE(fixtureFileBytes(localFile()), QByteArray("1,1\r\n"));
     }
 
     void failedMergeKeepsTheDeviceFile()
     {
-        writeTo(deviceFile(), "1,1\r\n");
+        writeFixtureFile(deviceFile(), "1,1\r\n");
         QVERIFY_THROWS_EXCEPTION(
             Exception,
             fetch().Fetch([](const auto&) { throw Exception(QStringLiteral("Linjene ble ikke lagret")); },
