@@ -36,6 +36,15 @@ void memTableAddLine(MemTable& table, const QString& vaId, qint64 antall, qint64
     table.post();
 }
 
+// The calculated field of the test lines: price times quantity.
+void memTableLineSum(MemTable& table)
+{
+    table.setCalcValue(
+        QStringLiteral("Sum"),
+        QVariant::fromValue(
+            table.asMoney(QStringLiteral("Pris")).multipliedBy(table.asQuantity(QStringLiteral("Antall")))));
+}
+
 struct MemTableCountingObserver final : db::MemTableObserver
 {
     int tables = 0;
@@ -156,12 +165,7 @@ private Q_SLOTS:
     void calculatedFieldsFollowTheirSources()
     {
         MemTable table(QStringLiteral("mem"), memTableLineFields());
-        table.OnCalcFields = [](MemTable& t) {
-            t.setCalcValue(
-                QStringLiteral("Sum"),
-                QVariant::fromValue(
-                    t.asMoney(QStringLiteral("Pris")).multipliedBy(t.asQuantity(QStringLiteral("Antall")))));
-        };
+        table.OnCalcFields = memTableLineSum;
         table.open();
         memTableAddLine(table, QStringLiteral("A"), 3, 10000);
         QCOMPARE(table.asMoney(QStringLiteral("Sum")), Money::fromUnits(300));
@@ -176,12 +180,7 @@ private Q_SLOTS:
     void cancelledEditGivesBackTheWholeRow()
     {
         MemTable table(QStringLiteral("mem"), memTableLineFields());
-        table.OnCalcFields = [](MemTable& t) {
-            t.setCalcValue(
-                QStringLiteral("Sum"),
-                QVariant::fromValue(
-                    t.asMoney(QStringLiteral("Pris")).multipliedBy(t.asQuantity(QStringLiteral("Antall")))));
-        };
+        table.OnCalcFields = memTableLineSum;
         table.open();
         memTableAddLine(table, QStringLiteral("A"), 3, 10000);
         memTableAddLine(table, QStringLiteral("B"), 1, 500);
