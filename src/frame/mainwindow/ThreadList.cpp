@@ -24,11 +24,6 @@ TThreadItem* TThreadList::FindById(int id)
     return found == items_.end() ? nullptr : &*found;
 }
 
-TThreadItem* TThreadList::First()
-{
-    return items_.empty() ? nullptr : &items_.front();
-}
-
 QList<IWorkerThread*> TThreadList::Threads() const
 {
     QList<IWorkerThread*> threads;

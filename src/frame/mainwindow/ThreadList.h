@@ -47,8 +47,6 @@ public:
     TThreadItem* FindById(int id);
     int Count() const { return int(items_.size()); }
     bool IsEmpty() const { return items_.empty(); }
-    // The oldest entry; null when the list is empty.
-    TThreadItem* First();
     // The threads of the entries, oldest first; an ending thread has left already.
     QList<IWorkerThread*> Threads() const;
     // The threads whose work has not returned yet, oldest first. An ended thread whose end handler is

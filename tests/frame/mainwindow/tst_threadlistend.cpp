@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(threadClearedForTheCallback);
         QVERIFY(!threads.FindById(worker.itemId));
         QCOMPARE(threads.Count(), 1);
-        QCOMPARE(threads.First()->thread, &other);
+        QCOMPARE(threads.Threads(), QList<IWorkerThread*>{&other});
     }
 
     void aThreadNotInTheListIsStillLogged()

@@ -218,7 +218,7 @@ private Q_SLOTS:
         });
         window.btnMerInfo->click();
         QCOMPARE(threads.list.Count(), 1);
-        QCOMPARE(threads.list.First()->thread->Description(), QStringLiteral("Vareinfo"));
+        QCOMPARE(threads.list.Threads().first()->Description(), QStringLiteral("Vareinfo"));
         QTRY_VERIFY(threads.list.IsEmpty());
         QCOMPARE(listedWhileShown, 1);
         QCOMPARE(vareInfoLogLines(threads.textLog), QStringList{"Fullført: Vareinfo"});
