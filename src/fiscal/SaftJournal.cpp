@@ -388,12 +388,15 @@ void SaftJournal::addEvent(QXmlStreamWriter& writer, const db::Rows& rows, int r
 
 void SaftJournal::addCashTransactions(QByteArray& text, const std::function<void()>& written)
 {
+    // A receipt's credit payments are counted through the payments' index of their receipt: written as an
+    // EXISTS, PostgreSQL hashes every credit payment of the database anew for each batch instead.
     const QString receipts = QStringLiteral(
         "SELECT s.t_nr, o.OR_ID, o.OR_STATUS, a.AN_ID AS EMP_ID, o.OR_TIDSPUNKT, o.OR_TIDSPUNKTFERDIG, "
         "o.OR_DIGITAL_SIGNATUR, o.OR_KOPI_UTSKREVET, k.OSK_OR_ID, k.OSK_DATO, k.OSK_TID, "
         "k.OSK_TOTAL_INKL_MVA, "
-        "k.OSK_TOTAL_EKS_MVA, CASE WHEN EXISTS (SELECT 1 FROM BETALING b WHERE b.BT_OR_ID = o.OR_ID AND "
-        "b.BT_BF_ID = ?) THEN 1 ELSE 0 END AS KREDITT FROM saft_ordre s JOIN ORDRE o ON o.OR_ID = s.t_or_id "
+        "k.OSK_TOTAL_EKS_MVA, CASE WHEN (SELECT COUNT(*) FROM BETALING b WHERE b.BT_OR_ID = o.OR_ID AND "
+        "b.BT_BF_ID = ?) > 0 THEN 1 ELSE 0 END AS KREDITT FROM saft_ordre s JOIN ORDRE o ON o.OR_ID = "
+        "s.t_or_id "
         "LEFT OUTER JOIN ORDRE_SIGNATURKJEDE k ON k.OSK_OR_ID = o.OR_ID LEFT OUTER JOIN ANSATT a ON a.AN_ID "
         "= "
         "o.OR_AN_ID WHERE s.t_nr BETWEEN ? AND ? ORDER BY s.t_nr");

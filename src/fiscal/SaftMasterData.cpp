@@ -42,7 +42,7 @@ const QString& SaftMasterData::lineProductsTable() const
         connection_.exec(
             QStringLiteral("CREATE TEMPORARY TABLE %1 AS SELECT DISTINCT %2 AS k FROM ORDRELINJE l "
                            "JOIN saft_ordre s ON s.t_or_id = l.OL_OR_ID")
-                .arg(table, connection_.dialect().storedKey(QStringLiteral("l.OL_VA_ID"))));
+                .arg(table, connection_.dialect().storedText(QStringLiteral("l.OL_VA_ID"))));
         lineProductsCollected_ = true;
     }
     return table;
@@ -157,8 +157,9 @@ void SaftMasterData::AddEmployees(SaftElement& company) const
 void SaftMasterData::AddArticles(SaftElement& company) const
 {
     const db::Rows rows = connection_.query(
-        QStringLiteral("SELECT VA_ID, VA_NAVN, VA_REG_TIDSPUNKT FROM VARE WHERE VA_ID %1 IN (SELECT k FROM "
-                       "%2) ORDER BY VA_ID")
+        QStringLiteral(
+            "SELECT VA_ID, VA_NAVN, VA_REG_TIDSPUNKT FROM VARE WHERE VA_ID %1 IN (SELECT k %1 FROM "
+            "%2) ORDER BY VA_ID")
             .arg(connection_.dialect().caseInsensitive(), lineProductsTable()));
     if (rows.isEmpty())
         return;
@@ -179,7 +180,7 @@ void SaftMasterData::AddArticleGroupBasics(SaftElement& basics) const
              QStringLiteral("UTEN GRUPPE"));
     const db::Rows rows = connection_.query(
         QStringLiteral("SELECT VGR_ID, VGR_SAFT_CO_ID, VGR_NAVN FROM VAREGRP WHERE VGR_ID IN "
-                       "(SELECT v.VA_VGR_ID FROM VARE v WHERE v.VA_ID %1 IN (SELECT k FROM "
+                       "(SELECT v.VA_VGR_ID FROM VARE v WHERE v.VA_ID %1 IN (SELECT k %1 FROM "
                        "%2)) ORDER BY VGR_ID")
             .arg(connection_.dialect().caseInsensitive(), lineProductsTable()));
     for (int i = 0; i < rows.size(); ++i)

@@ -26,6 +26,7 @@ public:
         return QStringLiteral("%1 COLLATE BINARY = %2 COLLATE BINARY").arg(left, right);
     }
     QString storedKey(const QString& key) const override { return key + QStringLiteral(" COLLATE BINARY"); }
+    QString storedText(const QString& key) const override { return storedKey(key); }
     qint64 intMaximum() const override { return std::numeric_limits<qint64>::max(); }
 
     // In parentheses, so that the expression also serves as a column default.
@@ -124,6 +125,10 @@ public:
         return QStringLiteral("%1 = %2").arg(left, right);
     }
     QString storedKey(const QString& key) const override { return key; }
+    QString storedText(const QString& key) const override
+    {
+        return QStringLiteral("CAST(%1 AS text) COLLATE \"C\"").arg(key);
+    }
     qint64 intMaximum() const override { return std::numeric_limits<qint32>::max(); }
 
     QString now() const override { return QStringLiteral("(LOCALTIMESTAMP(3))"); }

@@ -76,6 +76,10 @@ public:
     virtual QString storedKeysEqual(const QString& left, const QString& right) const = 0;
     // A case-insensitive key as storedKeysEqual() compares it, for a DISTINCT or GROUP BY over many rows.
     virtual QString storedKey(const QString& key) const = 0;
+    // A case-insensitive key's stored text byte for byte, for collecting the distinct keys of very many rows
+    // where even the case-insensitive key's rules would cost every row; what it gives is compared again
+    // with caseInsensitive() on both sides.
+    virtual QString storedText(const QString& key) const = 0;
     // The largest value a plain int column holds: 32 bits on PostgreSQL, SQLite's 64-bit integer.
     virtual qint64 intMaximum() const = 0;
 
