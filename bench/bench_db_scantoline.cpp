@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -177,6 +178,40 @@ private:
     Counts counts_;
 };
 
+// Wall, repaint and CPU times of one kind of scan, and the grid's repaints.
+class ScanKind
+{
+public:
+    void add(qint64 wall, qint64 repaint, qint64 cpu, const GridCounter::Counts& told)
+    {
+        wall_.append(wall);
+        repaint_.append(repaint);
+        cpu_.append(cpu);
+        told_ += told;
+    }
+    void print(const char* title) const
+    {
+        if (wall_.isEmpty())
+            return;
+        const Percentiles wall = percentiles(wall_);
+        const Percentiles repaint = percentiles(repaint_);
+        const Percentiles cpu = percentiles(cpu_);
+        const double count = double(wall_.size());
+        std::printf("%s (%lld scans; per scan %.2f grid repaints, %.2f rows)\n", title,
+                    qlonglong(wall_.size()), double(told_.paints) / count, double(told_.paintedRows) / count);
+        std::printf("%-44s %8.2f ms %7.2f ms\n", "    scan to line", wall.p50 / 1e6, wall.p95 / 1e6);
+        std::printf("%-44s %8.2f ms %7.2f ms\n", "    of which the repaint", repaint.p50 / 1e6,
+                    repaint.p95 / 1e6);
+        std::printf("%-44s %8.2f ms %7.2f ms\n", "    main thread's CPU", cpu.p50 / 1e6, cpu.p95 / 1e6);
+    }
+
+private:
+    QList<qint64> wall_;
+    QList<qint64> repaint_;
+    QList<qint64> cpu_;
+    GridCounter::Counts told_;
+};
+
 // One scan until the screen is repainted, on its own so a profiler can collect just the scans
 // (callgrind --toggle-collect=scanAndRepaint*); the nanoseconds until the scan itself returned.
 [[gnu::noinline]] qint64 scanAndRepaint(TfrmOrdre& window, const QString& code, QElapsedTimer& timer)
@@ -215,6 +250,11 @@ int main(int argc, char** argv)
     QList<qint64> scans;
     QList<qint64> repaints;
     QList<qint64> cpu;
+    // Apart: the first scan of a sale, which starts it, and the scans that scroll the lines, once the receipt
+    // has outgrown the grid.
+    ScanKind first;
+    ScanKind scrolling;
+    ScanKind others;
     QElapsedTimer timer;
     for (int scan = 0; scan < kScans + kLinesPerSale; ++scan) {
         const QString code = scannedProduct(scan);
@@ -225,21 +265,29 @@ int main(int argc, char** argv)
         }
         commits.reset();
         const GridCounter::Counts before = gridCounts.counts();
+        const int scrolledBefore = grid->verticalScrollBar()->value();
         const qint64 cpuBefore = threadCpuNanoseconds();
         timer.start();
         const qint64 scanned = scanAndRepaint(*rig.window, code, timer);
         const qint64 elapsed = timer.nsecsElapsed();
         // The first sale warms up.
         if (scan >= kLinesPerSale) {
+            const qint64 scanCpu = threadCpuNanoseconds() - cpuBefore;
+            const GridCounter::Counts toldNow = gridCounts.counts() - before;
             scans.append(elapsed);
             repaints.append(elapsed - scanned);
-            cpu.append(threadCpuNanoseconds() - cpuBefore);
+            cpu.append(scanCpu);
             durableCommits += commits.durable();
-            told += gridCounts.counts() - before;
+            told += toldNow;
+            ScanKind& kind = scan % kLinesPerSale == 0                              ? first
+                             : grid->verticalScrollBar()->value() != scrolledBefore ? scrolling
+                                                                                    : others;
+            kind.add(elapsed, elapsed - scanned, scanCpu, toldNow);
         }
         if (scan % kLinesPerSale == kLinesPerSale - 1) {
             rig.action("actiPayment")->trigger();
-            QCoreApplication::processEvents();
+            // The till is idle between sales: what the payment left to show is shown before the next scan.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
         }
     }
     const QString problems = rig.prompter.problems();
@@ -280,6 +328,9 @@ int main(int argc, char** argv)
     std::printf("%-44s %8.2f ms %7.2f ms\n", "  of which the repaint", repaint.p50 / 1e6, repaint.p95 / 1e6);
     std::printf("%-44s %8.2f ms %7.2f ms\n", "  main thread's CPU per scan", scanCpu.p50 / 1e6,
                 scanCpu.p95 / 1e6);
+    first.print("  first scans of a sale");
+    scrolling.print("  scans that scroll the lines");
+    others.print("  the other scans");
     std::printf("%-44s %8.1f us %7.1f us\n", "bare prepared select of the product", bare.p50 / 1e3,
                 bare.p95 / 1e3);
     std::printf("%-44s %8.1f us %7.1f us\n", "bare durable commit of one row", commit.p50 / 1e3,

@@ -1,5 +1,7 @@
 #include "sales/window/ReceiptLineGrid.h"
 
+#include "sales/window/BandPaintedScrollBar.h"
+
 #include <algorithm>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -41,6 +43,36 @@ ReceiptLineGrid::ReceiptLineGrid(QWidget* parent)
     : QTableView(parent)
 {
     setHorizontalHeader(new RowSelectionHeader(*horizontalHeader(), this));
+    setVerticalScrollBar(new BandPaintedScrollBar(Qt::Vertical, this));
+    // A resize keeps the lines drawn where they stay; resizeEvent repaints them whole when they move.
+    viewport()->setAttribute(Qt::WA_StaticContents);
+}
+
+// The lines are drawn from the viewport's top left: a new size moves them only through the scroll offsets.
+void ReceiptLineGrid::resizeEvent(QResizeEvent* event)
+{
+    const int scrolledDown = verticalHeader()->offset();
+    const int scrolledAcross = horizontalHeader()->offset();
+    QTableView::resizeEvent(event);
+    if (isRightToLeft() || verticalHeader()->offset() != scrolledDown ||
+        horizontalHeader()->offset() != scrolledAcross)
+        viewport()->update();
+}
+
+// Moves the pixels shown by what the scroll offsets moved since they were taken; false when they have to
+// be drawn whole instead.
+bool ReceiptLineGrid::followOffsets(int scrolledDown, int scrolledAcross)
+{
+    const int dy = scrolledDown - verticalHeader()->offset();
+    if (horizontalHeader()->offset() != scrolledAcross)
+        return false;
+    if (dy == 0)
+        return true;
+    // The line drawn above the first row, with no captions, would have to be drawn again.
+    if (dy > 0 && showGrid() && horizontalHeader()->isHidden())
+        return false;
+    viewport()->scroll(0, dy);
+    return true;
 }
 
 void ReceiptLineGrid::setModel(QAbstractItemModel* model)
@@ -112,7 +144,7 @@ void ReceiptLineGrid::doItemsLayout()
     const int scrolledAcross = horizontalHeader()->offset();
     updateGeometries();
     // A new range of the scroll bar can move the lines on without scrolling them.
-    if (verticalHeader()->offset() != scrolledDown || horizontalHeader()->offset() != scrolledAcross) {
+    if (!followOffsets(scrolledDown, scrolledAcross)) {
         firstDue_ = lastDue_ = -1;
         viewport()->update();
         return;

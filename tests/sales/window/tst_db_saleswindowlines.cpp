@@ -1,3 +1,4 @@
+#include "fiscal/SigningKey.h"
 #include "frame/ui/Tastatur.h"
 #include "SaleWindowRig.h"
 #include "support/main/TestMain.h"
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -68,6 +70,7 @@ private Q_SLOTS:
             database_->connection().exec(
                 "INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_MVASATS) VALUES (?, ?, ?, 25)",
                 {QStringLiteral("84%1").arg(n), QStringLiteral("Lue %1").arg(n), n});
+        SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
     }
     void cleanupTestCase() { database_.reset(); }
 
@@ -124,20 +127,33 @@ private Q_SLOTS:
     // would draw afresh, with the current line selected and in view, past its own height too.
     void theGridShowsAfterEveryStepWhatItWouldDrawAfresh_data()
     {
+        QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("lines past the grid's height")
-            << QStringList{"8410", "8411", "8412", "8413", "8414", "8415", "8416", "8417", "8418", "8419",
-                           "8420", "8421", "8422", "8423", "8424", "8425", "8426", "8427", "8428", "8429"};
-        QTest::newRow("the same product again") << QStringList{"8410", "8411", "8411", "8410", "8412"};
+        const QStringList pastTheGridsHeight{"8410", "8411", "8412", "8413", "8414", "8415", "8416",
+                                             "8417", "8418", "8419", "8420", "8421", "8422", "8423",
+                                             "8424", "8425", "8426", "8427", "8428", "8429"};
+        QTest::newRow("lines past the grid's height") << QByteArray() << pastTheGridsHeight;
+        QTest::newRow("the same product again")
+            << QByteArray() << QStringList{"8410", "8411", "8411", "8410", "8412"};
         QTest::newRow("a line deleted, then scans")
+            << QByteArray()
             << QStringList{"8410", "8411", "8412", "delete", "8413", "first", "delete", "8414"};
         QTest::newRow("an earlier line chosen, then a scan")
-            << QStringList{"8410", "8411", "8412", "first", "8413", "8414"};
+            << QByteArray() << QStringList{"8410", "8411", "8412", "first", "8413", "8414"};
+        // The scroll bar of the paid sale goes only as the next sale's first line comes.
+        QTest::newRow("a sale past the grid's height paid, then the next")
+            << QByteArray("[General]\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n")
+            << QStringList{"8410", "8411", "8412", "8413", "8414", "8415", "8416", "8417",
+                           "8418", "8419", "pay",  "8420", "8421", "8422", "8423", "8424",
+                           "8425", "8426", "8427", "8428", "8429", "pay",  "8430"};
+        QTest::newRow("the grid shorter and taller while scrolled to the last line")
+            << QByteArray() << pastTheGridsHeight + QStringList{"shorter", "8430", "taller", "8431"};
     }
     void theGridShowsAfterEveryStepWhatItWouldDrawAfresh()
     {
+        QFETCH(QByteArray, ini);
         QFETCH(QStringList, steps);
-        SaleWindowRig rig(database_->connection(), database_->folder(), {});
+        SaleWindowRig rig(database_->connection(), database_->folder(), ini);
         QVERIFY(rig.window->open());
         auto* grid = rig.window->findChild<QTableView*>(QStringLiteral("grdOrdrelinje"));
         QCoreApplication::processEvents();
@@ -146,17 +162,36 @@ private Q_SLOTS:
                 rig.action("actiDeleteItem")->trigger();
             else if (step == QLatin1String("first"))
                 rig.screen().selectLine(0);
+            else if (step == QLatin1String("pay"))
+                rig.action("actiPayment")->trigger();
+            else if (step == QLatin1String("shorter"))
+                grid->setMaximumHeight(grid->height() - 10);
+            else if (step == QLatin1String("taller"))
+                grid->setMaximumHeight(QWIDGETSIZE_MAX);
             else
                 rig.window->codeScanned(step);
             QCoreApplication::processEvents();
+            // The window lays itself out again and repaints once those events are through.
+            const bool resized = step == QLatin1String("shorter") || step == QLatin1String("taller");
+            if (resized)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
+            if (step == QLatin1String("pay")) {
+                QCOMPARE(rig.lines().recordCount(), 0);
+                QVERIFY2(shownOnScreen(grid->viewport()) == drawnAfresh(grid->viewport()), qPrintable(step));
+                continue;
+            }
             const int current = rig.lines().recNo();
             QCOMPARE(grid->currentIndex().row(), current);
             QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
-            QVERIFY2(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())),
+            // A new height leaves the scroll position where it was, the current line perhaps out of view.
+            QVERIFY2(resized || grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())),
                      qPrintable(step));
             QVERIFY2(shownOnScreen(grid->viewport()) == drawnAfresh(grid->viewport()), qPrintable(step));
             QWidget* header = grid->horizontalHeader()->viewport();
             QVERIFY2(shownOnScreen(header) == drawnAfresh(header), qPrintable(step));
+            QWidget* scrollBar = grid->verticalScrollBar();
+            if (scrollBar->isVisible())
+                QVERIFY2(shownOnScreen(scrollBar) == drawnAfresh(scrollBar), qPrintable(step));
         }
         QCOMPARE(rig.prompter.problems(), QString());
     }
