@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int ltOrderSaved = 6;
-const QString kJournalSeries = QStringLiteral("LO_ID");
 constexpr int ltReceipt = 23;
+const QString kJournalSeries = QStringLiteral("LO_ID");
 
 using db::MemTable;
 
