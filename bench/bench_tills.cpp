@@ -4,12 +4,16 @@
 // a loaded machine does not blur. Afterwards every till's signature chain must be whole and no receipt or
 // journal number used twice. Starts its own private cluster with fsync on. With --waits it also prints
 // what the tills' server sessions waited for in each round; --tills=1,50 runs only the rounds named.
+// Since the tills and their server share this machine's cores, each round also prints the context switches
+// a save costs the till and its server process, the share of the machine's CPU time left idle while the
+// round ran, and the receipts per second the machine's cores allow at the round's CPU per save.
 #include "fiscal/ReceiptSignature.h"
 #include "sales/SaveFixture.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -47,6 +51,48 @@ qint64 threadCpuMicros()
     return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
+// The times this thread has given up its core, waiting or pushed off.
+qint64 threadContextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// The same for a process of this machine, from the kernel's accounts; 0 when they cannot be read.
+qint64 processContextSwitches(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 switches = 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.contains("ctxt_switches:"))
+            switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    return switches;
+}
+
+// The machine's CPU time so far, all cores together, and the part of it spent idle, in clock ticks.
+struct MachineTicks
+{
+    qint64 all = 0;
+    qint64 idle = 0;
+};
+
+MachineTicks machineTicks()
+{
+    QFile stat(QStringLiteral("/proc/stat"));
+    MachineTicks ticks;
+    if (!stat.open(QIODevice::ReadOnly))
+        return ticks;
+    // "cpu user nice system idle iowait irq softirq steal ..."
+    const QList<QByteArray> fields = stat.readLine().simplified().split(' ');
+    for (int i = 1; i < fields.size() && i <= 8; ++i)
+        ticks.all += fields[i].toLongLong();
+    ticks.idle = fields.value(4).toLongLong() + fields.value(5).toLongLong();
+    return ticks;
+}
+
 // The CPU time a process of this machine has used, from the kernel's accounts; 0 when it cannot be read.
 qint64 processCpuMicros(qint64 pid)
 {
@@ -61,8 +107,9 @@ qint64 processCpuMicros(qint64 pid)
 }
 
 // One till: from the agreed start it draws a receipt number and saves a receipt until the time is up, then
-// prints the number of saves, the CPU time its saves took in the till and in its server process, and each
-// save's time, all in microseconds.
+// prints the number of saves, the CPU time its saves took in the till and in its server process (in
+// microseconds), the context switches they took in the till and in its server process, and each save's
+// time in microseconds.
 int runTill(const QStringList& args)
 {
     const QString udl = args.value(2), keyFile = args.value(3);
@@ -83,7 +130,8 @@ int runTill(const QStringList& args)
     while (QDateTime::currentMSecsSinceEpoch() < startAt)
         QThread::msleep(1);
     const qint64 serverCpuBefore = processCpuMicros(serverPid);
-    qint64 tillCpu = 0;
+    const qint64 serverSwitchesBefore = processContextSwitches(serverPid);
+    qint64 tillCpu = 0, tillSwitches = 0;
     QList<qint64> micros;
     QElapsedTimer run;
     run.start();
@@ -94,15 +142,20 @@ int runTill(const QStringList& args)
         QElapsedTimer save;
         save.start();
         const qint64 cpuBefore = threadCpuMicros();
+        const qint64 switchesBefore = threadContextSwitches();
         if (!saver.SaveOrder(tables, QStringLiteral("7"), false)) {
             std::fprintf(stderr, "till %d: receipt %lld not saved\n", till, static_cast<long long>(orId));
             return 1;
         }
         tillCpu += threadCpuMicros() - cpuBefore;
+        tillSwitches += threadContextSwitches() - switchesBefore;
         micros.append(save.nsecsElapsed() / 1000);
     }
-    std::printf("%lld %lld %lld", static_cast<long long>(micros.size()), static_cast<long long>(tillCpu),
-                static_cast<long long>(processCpuMicros(serverPid) - serverCpuBefore));
+    std::printf("%lld %lld %lld %lld %lld", static_cast<long long>(micros.size()),
+                static_cast<long long>(tillCpu),
+                static_cast<long long>(processCpuMicros(serverPid) - serverCpuBefore),
+                static_cast<long long>(tillSwitches),
+                static_cast<long long>(processContextSwitches(serverPid) - serverSwitchesBefore));
     for (const qint64 m : micros)
         std::printf(" %lld", static_cast<long long>(m));
     std::printf("\n");
@@ -184,6 +237,11 @@ struct Round
     // CPU time per save, in the tills and in their server processes.
     double tillCpuMicros = 0;
     double serverCpuMicros = 0;
+    // Context switches per save, in the tills and in their server processes.
+    double tillSwitches = 0;
+    double serverSwitches = 0;
+    // The share of the machine's CPU time left idle while the tills saved, in percent.
+    double idlePercent = 0;
     QList<qint64> savedPerTill;
 };
 
@@ -211,19 +269,29 @@ Round runRound(int tills, int firstTill, const QString& udl, const QString& keyF
         sampler->start(startAt);
     Round round;
     round.tills = tills;
+    // The machine's idle time over the tills' agreed time, read from this process, which only waits.
+    while (QDateTime::currentMSecsSinceEpoch() < startAt)
+        QThread::msleep(1);
+    const MachineTicks before = machineTicks();
+    QThread::msleep(kSeconds * 1000);
+    const MachineTicks after = machineTicks();
+    if (after.all > before.all)
+        round.idlePercent = 100.0 * double(after.idle - before.idle) / double(after.all - before.all);
     QList<qint64> all;
-    qint64 tillCpu = 0, serverCpu = 0;
+    qint64 tillCpu = 0, serverCpu = 0, tillSwitches = 0, serverSwitches = 0;
     for (QProcess* process : processes) {
         process->waitForFinished(kSeconds * 1000 + 120000);
         const QList<QByteArray> words = process->readAllStandardOutput().trimmed().split(' ');
-        if (process->exitCode() != 0 || words.size() < 3) {
+        if (process->exitCode() != 0 || words.size() < 5) {
             std::fprintf(stderr, "a till failed\n");
             std::exit(1);
         }
         round.savedPerTill.append(words.first().toLongLong());
         tillCpu += words[1].toLongLong();
         serverCpu += words[2].toLongLong();
-        for (int w = 3; w < words.size(); ++w)
+        tillSwitches += words[3].toLongLong();
+        serverSwitches += words[4].toLongLong();
+        for (int w = 5; w < words.size(); ++w)
             all.append(words[w].toLongLong());
         delete process;
     }
@@ -235,6 +303,8 @@ Round runRound(int tills, int firstTill, const QString& udl, const QString& keyF
     round.p95 = percentile(all, 0.95);
     round.tillCpuMicros = all.isEmpty() ? 0 : double(tillCpu) / double(all.size());
     round.serverCpuMicros = all.isEmpty() ? 0 : double(serverCpu) / double(all.size());
+    round.tillSwitches = all.isEmpty() ? 0 : double(tillSwitches) / double(all.size());
+    round.serverSwitches = all.isEmpty() ? 0 : double(serverSwitches) / double(all.size());
     return round;
 }
 
@@ -303,8 +373,10 @@ int runBench(bool sampleWaits, const QList<int>& roundsOfTills)
     const ReceiptSignature::PrivateKey key =
         ReceiptSignature::ReadPrivateKey(SigningKey::GetPrivateKeyText(keyFile));
 
-    std::printf("%-6s %12s %10s %10s %14s %14s %14s\n", "tills", "receipts/s", "p50 ms", "p95 ms",
-                "p95 / 1 till", "till CPU us", "server CPU us");
+    std::printf("%-6s %12s %10s %10s %14s %14s %14s %12s %12s %8s %14s\n", "tills", "receipts/s", "p50 ms",
+                "p95 ms", "p95 / 1 till", "till CPU us", "server CPU us", "till cs", "server cs", "idle %",
+                "cores allow/s");
+    const int cores = QThread::idealThreadCount();
     QList<Round> rounds;
     QStringList faults;
     int firstTill = 1;
@@ -320,8 +392,11 @@ int runBench(bool sampleWaits, const QList<int>& roundsOfTills)
                 faults.append(fault);
         receipts += round.receipts;
         firstTill += tills;
-        std::printf("%-6d %12.1f %10.2f %10.2f %14.2f %14.0f %14.0f\n", tills, round.perSecond, round.p50,
-                    round.p95, round.p95 / rounds.first().p95, round.tillCpuMicros, round.serverCpuMicros);
+        const double cpuPerSave = round.tillCpuMicros + round.serverCpuMicros;
+        std::printf("%-6d %12.1f %10.2f %10.2f %14.2f %14.0f %14.0f %12.1f %12.1f %8.1f %14.0f\n", tills,
+                    round.perSecond, round.p50, round.p95, round.p95 / rounds.first().p95,
+                    round.tillCpuMicros, round.serverCpuMicros, round.tillSwitches, round.serverSwitches,
+                    round.idlePercent, cpuPerSave > 0 ? cores * 1e6 / cpuPerSave : 0.0);
         std::fflush(stdout);
     }
     if (const QString fault = checkNumbers(database.connection(), receipts); !fault.isEmpty())

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int ltOrderSaved = 6;
 constexpr int ltReceipt = 23;
+const QString kJournalSeries = QStringLiteral("LO_ID");
 
 using db::MemTable;
 
@@ -67,6 +68,31 @@ qint64 wholeUnits(const QVariant& quantity)
     return quantity.value<Quantity>().thousandths() / Quantity::ThousandthsPerUnit;
 }
 
+// Draws the save's two journal numbers before its transaction, so the journal's series is not held while
+// the receipt is written, then begins the transaction and locks the till's chain. journalId is the first
+// number as soon as it is known, also when the beginning fails, so the failed save gives them back.
+SignatureChain::Link beginSaveWithJournalNumbers(db::Connection& connection, SignatureChain& chain,
+                                                 qint64& journalId)
+{
+    db::NumberSeries journal(connection);
+    if (connection.engine() != db::Engine::PostgreSQL) {
+        journalId = journal.DrawAhead(kJournalSeries, 2);
+        return chain.beginAndLockNextLink();
+    }
+    // The draw is a short transaction of its own, travelling just ahead of the beginning.
+    QList<db::StatementOutcome> drawn;
+    try {
+        const SignatureChain::Link link =
+            chain.beginAndLockNextLink({journal.drawAheadStatement(kJournalSeries, 2)}, &drawn);
+        journalId = db::NumberSeries::drawnAhead(drawn.value(0).rows, kJournalSeries);
+        return link;
+    } catch (...) {
+        if (journalId == 0 && !drawn.isEmpty() && !drawn.first().rows.isEmpty())
+            journalId = db::NumberSeries::drawnAhead(drawn.first().rows, kJournalSeries);
+        throw;
+    }
+}
+
 } // namespace
 
 OrderSaver::OrderSaver(db::Connection& connection, IReceiptNumberSeries& numbers, Prompter& prompter,
@@ -86,11 +112,9 @@ bool OrderSaver::SaveOrder(ReceiptTables& tables, const QString& FAn_Id, bool Sh
     signatureBatch_.clear();
     qint64 journalId = 0;
     try {
-        // Drawn before the transaction, so the journal's series is not held while the receipt is written.
-        journalId = db::NumberSeries(connection_).DrawAhead(QStringLiteral("LO_ID"), 2);
         SignatureChain chain(connection_, ReceiptSignature::GetCashRegisterId(settings_.departmentNumber,
                                                                               settings_.tillNumber));
-        const SignatureChain::Link link = chain.beginAndLockNextLink();
+        const SignatureChain::Link link = beginSaveWithJournalNumbers(connection_, chain, journalId);
         const QDateTime time = h.asDateTime(QStringLiteral("Or_Tidspunkt"));
         const Money inkl = h.asMoney(QStringLiteral("Or_TotalInklMva"));
         const Money eks = h.asMoney(QStringLiteral("Or_TotalEksMva"));
@@ -464,7 +488,7 @@ void OrderSaver::fail(ReceiptTables& tables, qint64 orId, const QString& error, 
         if (connection_.inTransaction())
             connection_.rollback();
         if (journalId != 0)
-            db::NumberSeries(connection_).GiveBack(QStringLiteral("LO_ID"), journalId, 2);
+            db::NumberSeries(connection_).GiveBack(kJournalSeries, journalId, 2);
     } catch (const std::exception& e) {
         log(QString::fromUtf8(e.what()));
     }

@@ -9,7 +9,8 @@ SignatureChain::SignatureChain(db::Connection& connection, QString cashRegisterI
     , cashRegisterId_(std::move(cashRegisterId))
 {}
 
-SignatureChain::Link SignatureChain::beginAndLockNextLink()
+SignatureChain::Link SignatureChain::beginAndLockNextLink(const QList<db::GroupedStatement>& ahead,
+                                                          QList<db::StatementOutcome>* aheadOutcomes)
 {
     // The update takes the row lock that PostgreSQL holds to the commit; SQLite's writer already holds the
     // database. The three travel with the transaction's beginning.
@@ -23,7 +24,8 @@ SignatureChain::Link SignatureChain::beginAndLockNextLink()
          {QStringLiteral(
               "SELECT h.SKH_POSISJON, h.SKH_OR_ID, o.OR_DIGITAL_SIGNATUR FROM SIGNATURKJEDE_HODE h "
               "LEFT OUTER JOIN ORDRE o ON o.OR_ID = h.SKH_OR_ID WHERE h.SKH_KASSE_ID = ?"),
-          {cashRegisterId_}}});
+          {cashRegisterId_}}},
+        ahead, aheadOutcomes);
     const db::Rows& end = outcomes.at(2).rows;
     Link link;
     link.position = end.first(QStringLiteral("SKH_POSISJON")).toLongLong() + 1;

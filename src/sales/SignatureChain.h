@@ -1,10 +1,9 @@
 #pragma once
 
+#include "frame/db/Connection.h"
+
 #include <QString>
 
-namespace db {
-class Connection;
-}
 class SaveOrderBatch;
 
 // One till's receipt signature chain in the shop database. The chain follows the order in which receipts
@@ -23,8 +22,11 @@ public:
 
     // Begins the save's transaction, locks the till's chain until it ends and gives the next link, in one
     // round trip where the engine allows. Raises, with the transaction left to the caller's rollback, when
-    // the receipt committed last has no signature.
-    Link beginAndLockNextLink();
+    // the receipt committed last has no signature. The statements ahead run before the beginning, each on
+    // its own, in the same round trip where the engine allows; what they gave is in aheadOutcomes even when
+    // the beginning fails.
+    Link beginAndLockNextLink(const QList<db::GroupedStatement>& ahead = {},
+                              QList<db::StatementOutcome>* aheadOutcomes = nullptr);
     // The statements that store the receipt's place and its signed values and move the chain's end to it;
     // they follow the receipt row.
     void addLink(SaveOrderBatch& batch, const Link& link, qint64 orId, const QString& signedDate,

@@ -286,10 +286,15 @@ private Q_SLOTS:
         fillReceipt(t, 401, saveTime, Money::fromUnits(1), Money::fromUnits(1));
         QVERIFY(saver()->SaveOrder(t, "7", false));
         connection().exec("UPDATE ORDRE SET OR_DIGITAL_SIGNATUR = NULL WHERE OR_ID = 401");
+        const QString journalNext =
+            QStringLiteral("SELECT LI_NESTELEDIGEID FROM LEDIGID WHERE LI_ATTRIBUTT = 'LO_ID'");
+        const int journalBefore = count(journalNext);
         fillReceipt(t, 402, saveTime, Money::fromUnits(1), Money::fromUnits(1));
         QVERIFY(!saver()->SaveOrder(t, "7", false));
         QVERIFY(log_.join('\n').contains("Forrige kvittering (401) har ingen signatur"));
         QCOMPARE(count("SELECT COUNT(*) FROM ORDRE WHERE OR_ID = 402"), 0);
+        // The journal's numbers drawn for the save are given back, so the journal has no gap.
+        QCOMPARE(count(journalNext), journalBefore);
     }
 };
 

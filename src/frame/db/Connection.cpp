@@ -510,6 +510,14 @@ QList<StatementOutcome> Connection::runGroup(const QList<GroupedStatement>& stat
 {
     if (engine_ == Engine::SQLite)
         return runSqliteGroup(statements);
+    QList<StatementOutcome> given;
+    runPostgresGroup(statements, given);
+    return given;
+}
+
+void Connection::runPostgresGroup(const QList<GroupedStatement>& statements, QList<StatementOutcome>& given,
+                                  int* failedAt)
+{
     QList<GroupedStatement> bound;
     for (const GroupedStatement& statement : statements) {
         QVariantList params;
@@ -520,12 +528,15 @@ QList<StatementOutcome> Connection::runGroup(const QList<GroupedStatement>& stat
     QList<PostgresPipeline::Outcome> outcomes;
     PostgresPipeline::Failure failure;
     PostgresPipeline pipeline(static_cast<PGconn*>(nativeHandle()), sessionStatements_);
-    if (!pipeline.run(bound, !inTransaction_, outcomes, failure))
-        failStatement(failure.sqlState, failure.text, statements.value(failure.index).sql);
-    QList<StatementOutcome> given;
+    const bool ran = pipeline.run(bound, !inTransaction_, outcomes, failure);
+    given.clear();
     for (PostgresPipeline::Outcome& outcome : outcomes)
         given.append({Rows(std::move(outcome.columns), std::move(outcome.rows)), outcome.changed});
-    return given;
+    if (ran)
+        return;
+    if (failedAt)
+        *failedAt = failure.index;
+    failStatement(failure.sqlState, failure.text, statements.value(failure.index).sql);
 }
 
 QList<StatementOutcome> Connection::runSqliteGroup(const QList<GroupedStatement>& statements)
@@ -632,28 +643,61 @@ void Connection::beginTransaction()
     inTransaction_ = true;
 }
 
-QList<StatementOutcome> Connection::beginTransactionWith(const QList<GroupedStatement>& statements)
+QList<StatementOutcome> Connection::beginTransactionWith(const QList<GroupedStatement>& statements,
+                                                         const QList<GroupedStatement>& ahead,
+                                                         QList<StatementOutcome>* aheadOutcomes)
 {
     if (engine_ != Engine::PostgreSQL) {
+        if (!ahead.isEmpty()) {
+            beginTransaction();
+            QList<StatementOutcome> given;
+            try {
+                given = runTogether(ahead);
+            } catch (...) {
+                rollback();
+                throw;
+            }
+            commit();
+            if (aheadOutcomes)
+                *aheadOutcomes = given;
+        }
         beginTransaction();
         return runTogether(statements);
     }
     if (inTransaction_)
         throw DatabaseError(QStringLiteral("En transaksjon er allerede startet"));
-    // The transaction's kept statements run on the plan made for any values: the server would otherwise
-    // plan a statement again on every call whose values make that plan look cheaper (a null that empties a
-    // join), and a save's statements are the same save after save.
+    const GroupedStatement begin{dialect().beginTransaction(), {}};
+    // The statements ahead are a transaction of their own, ended before the save's begins; the server runs
+    // its commit right after them, with no wait for the till between. The transaction's kept statements run
+    // on the plan made for any values: the server would otherwise plan a statement again on every call
+    // whose values make that plan look cheaper (a null that empties a join), and a save's statements are
+    // the same save after save.
+    const qsizetype aheadEnd = ahead.isEmpty() ? 0 : ahead.size() + 2;
     const QList<GroupedStatement> group =
-        QList<GroupedStatement>{{dialect().beginTransaction(), {}},
+        (ahead.isEmpty() ? QList<GroupedStatement>{}
+                         : QList<GroupedStatement>{begin} + ahead +
+                               QList<GroupedStatement>{{QStringLiteral("COMMIT"), {}}}) +
+        QList<GroupedStatement>{begin,
                                 {QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"), {}}} +
         statements;
-    // Nothing has reached a committed state when the link is found broken, so the group may run again on
-    // a new one.
-    QList<StatementOutcome> outcomes = reconnecting([&] {
-        inTransaction_ = true;
-        return runGroup(group);
-    });
-    outcomes.remove(0, 2);
+    // Nothing of the transaction has reached a committed state when the link is found broken, so the group
+    // may run again on a new one, as the statements ahead would on their own.
+    QList<StatementOutcome> outcomes;
+    int failedAt = -1;
+    try {
+        reconnecting([&] {
+            inTransaction_ = true;
+            runPostgresGroup(group, outcomes, &failedAt);
+        });
+    } catch (const DatabaseError&) {
+        // What the statements ahead gave counts once their commit went through.
+        if (aheadOutcomes && failedAt >= aheadEnd)
+            *aheadOutcomes = outcomes.mid(1, ahead.size());
+        throw;
+    }
+    if (aheadOutcomes)
+        *aheadOutcomes = outcomes.mid(1, ahead.size());
+    outcomes.remove(0, aheadEnd + 2);
     return outcomes;
 }
 

@@ -132,8 +132,12 @@ public:
     void beginTransaction();
     // Begins a writing transaction with the statements as its first, run as runTogether runs them; on
     // PostgreSQL the beginning travels with them. A failed statement leaves the transaction to the
-    // caller's rollback.
-    QList<StatementOutcome> beginTransactionWith(const QList<GroupedStatement>& statements);
+    // caller's rollback. The statements ahead run before the beginning as a short transaction of their own,
+    // on PostgreSQL in the same round trip; what they gave is in aheadOutcomes once they are committed, also
+    // when the transaction's statements then fail, so a caller can undo what they committed.
+    QList<StatementOutcome> beginTransactionWith(const QList<GroupedStatement>& statements,
+                                                 const QList<GroupedStatement>& ahead = {},
+                                                 QList<StatementOutcome>* aheadOutcomes = nullptr);
     // Raises when the database has already given up the transaction (it is then rolled back).
     void commit();
     // Runs the statements as the transaction's last and commits it; on PostgreSQL the commit travels with
@@ -174,6 +178,9 @@ private:
     Rows runPrepared(const QString& sql, const QVariantList& params);
     QSqlQuery& keptStatement(const QString& sql);
     QList<StatementOutcome> runGroup(const QList<GroupedStatement>& statements);
+    // As runGroup on PostgreSQL; given holds what each statement gave up to the failure raised.
+    void runPostgresGroup(const QList<GroupedStatement>& statements, QList<StatementOutcome>& given,
+                          int* failedAt = nullptr);
     QList<StatementOutcome> runSqliteGroup(const QList<GroupedStatement>& statements);
     void forgetSessionStatements();
     int runExec(const QString& sql, const QVariantList& params);

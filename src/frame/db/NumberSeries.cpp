@@ -60,14 +60,8 @@ qint64 NumberSeries::DrawAhead(const QString& series, int count)
     if (connection_.inTransaction())
         return GetIDs(series, count);
     // One statement on its own: the row is held inside the server only, never across a round trip.
-    if (connection_.engine() == Engine::PostgreSQL) {
-        // The setting lasts as long as the statement's own transaction, whose commit it spares the wait.
-        const GroupedStatement draw =
-            drawStatement(connection_, series, count,
-                          QStringLiteral("SELECT ?, CAST(? AS INTEGER) FROM (SELECT set_config("
-                                         "'synchronous_commit', 'off', true)) AS without_waiting"));
-        return drawnNumber(connection_.runTogether({draw}).first().rows, series);
-    }
+    if (connection_.engine() == Engine::PostgreSQL)
+        return drawnAhead(connection_.runTogether({drawAheadStatement(series, count)}).first().rows, series);
     connection_.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     // The connection's commits wait for the disk again whatever happens to the draw.
     struct WaitForTheDiskAgain
@@ -83,6 +77,19 @@ qint64 NumberSeries::DrawAhead(const QString& series, int count)
         }
     } const waitAgain{connection_};
     return GetIDs(series, count);
+}
+
+GroupedStatement NumberSeries::drawAheadStatement(const QString& series, int count) const
+{
+    // The setting lasts as long as the statement's own transaction, whose commit it spares the wait.
+    return drawStatement(connection_, series, count,
+                         QStringLiteral("SELECT ?, CAST(? AS INTEGER) FROM (SELECT set_config("
+                                        "'synchronous_commit', 'off', true)) AS without_waiting"));
+}
+
+qint64 NumberSeries::drawnAhead(const Rows& rows, const QString& series)
+{
+    return drawnNumber(rows, series);
 }
 
 void NumberSeries::GiveBack(const QString& series, qint64 first, int count)

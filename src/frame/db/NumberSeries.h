@@ -1,10 +1,10 @@
 #pragma once
 
+#include "frame/db/Connection.h"
+
 #include <QString>
 
 namespace db {
-
-class Connection;
 
 // The named number series of table LEDIGID: every integer key the till creates comes from one.
 class NumberSeries
@@ -27,6 +27,11 @@ public:
     // later commit writes the log past it: a crash before then loses numbers nobody has used. Numbers whose
     // rows are never written are left unused. Inside an open transaction they are drawn in it.
     qint64 DrawAhead(const QString& series, int count);
+    // DrawAhead's statement on PostgreSQL, for a caller that sends it on its own just ahead of its
+    // transaction's beginning, in the same round trip; drawnAhead gives the first number from its rows and
+    // raises as DrawAhead does at the series' end.
+    GroupedStatement drawAheadStatement(const QString& series, int count) const;
+    static qint64 drawnAhead(const Rows& rows, const QString& series);
     // Gives back the `count` numbers from `first` when no number was drawn after them, so a caller that
     // could not use them leaves no gap where it can.
     void GiveBack(const QString& series, qint64 first, int count);

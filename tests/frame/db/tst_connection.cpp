@@ -742,6 +742,75 @@ private Q_SLOTS:
         QCOMPARE(countOf(*database_->connect(), QStringLiteral("T")), rowsAfter + 1);
     }
 
+    // The statements ahead of a transaction commit before it begins, in the same round trip on PostgreSQL:
+    // their rows are not held by the transaction, and what they gave reaches the caller also when the
+    // transaction's own statements fail.
+    void statementsAheadOfATransactionCommitBeforeIt_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("nothing fails") << QString();
+        QTest::newRow("a statement of the transaction fails") << QStringLiteral("transaction");
+        QTest::newRow("a statement ahead fails") << QStringLiteral("ahead");
+    }
+    void statementsAheadOfATransactionCommitBeforeIt()
+    {
+        QFETCH(QString, failing);
+        connection().execBatch(QStringLiteral("CREATE TABLE A (A_ID int PRIMARY KEY, A_N int)"));
+        connection().execBatch(QStringLiteral("CREATE TABLE T (T_ID int PRIMARY KEY)"));
+        connection().exec(QStringLiteral("INSERT INTO A VALUES (1, 0)"));
+        const QString insertT = QStringLiteral("INSERT INTO T VALUES (?)");
+        const QList<db::GroupedStatement> ahead{
+            {QStringLiteral("INSERT INTO A VALUES (?, 0)"), {failing == QLatin1String("ahead") ? 1 : 2}}};
+        QList<db::GroupedStatement> first{{insertT, {1}}};
+        if (failing == QLatin1String("transaction"))
+            first.append({insertT, {1}});
+        QList<db::StatementOutcome> aheadGave;
+        auto other = database_->connect();
+        try {
+            QCOMPARE(connection().beginTransactionWith(first, ahead, &aheadGave).first().changed, 1);
+            QVERIFY(failing.isEmpty());
+            QVERIFY(connection().inTransaction());
+            QCOMPARE(countOf(*other, QStringLiteral("A")), 2);
+            if (connection().engine() == db::Engine::PostgreSQL) {
+                // Not held by the open transaction: another session changes it without waiting.
+                other->execBatch(QStringLiteral("SET lock_timeout = '5s'"));
+                QCOMPARE(other->exec(QStringLiteral("UPDATE A SET A_N = 1 WHERE A_ID = 2")), 1);
+            }
+            connection().commitWith({});
+        } catch (const DatabaseError&) {
+            QVERIFY(!failing.isEmpty());
+            connection().rollback();
+        }
+        QVERIFY(!connection().inTransaction());
+        QCOMPARE(aheadGave.size(), failing == QLatin1String("ahead") ? 0 : 1);
+        if (!aheadGave.isEmpty())
+            QCOMPARE(aheadGave.first().changed, 1);
+        QCOMPARE(countOf(*other, QStringLiteral("A")), failing == QLatin1String("ahead") ? 1 : 2);
+        QCOMPARE(countOf(*other, QStringLiteral("T")), failing.isEmpty() ? 1 : 0);
+        // The session serves the next transaction.
+        connection().beginTransactionWith({{insertT, {10}}}, {{QStringLiteral("UPDATE A SET A_N = 5"), {}}});
+        connection().commitWith({});
+        QCOMPARE(countOf(*other, QStringLiteral("T")), failing.isEmpty() ? 2 : 1);
+    }
+
+    void aSettingOfTheStatementsAheadEndsBeforeTheTransaction()
+    {
+        if (connection().engine() != db::Engine::PostgreSQL)
+            QSKIP("PostgreSQL only");
+        // The transaction's commit waits for the disk, whatever the statements ahead set for their own.
+        const QString setting = QStringLiteral("SELECT current_setting('synchronous_commit') AS S");
+        QList<db::StatementOutcome> aheadGave;
+        const QList<db::StatementOutcome> gave = connection().beginTransactionWith(
+            {{setting, {}}},
+            {{QStringLiteral("SELECT set_config('synchronous_commit', 'off', true) AS S"), {}},
+             {setting, {}}},
+            &aheadGave);
+        QCOMPARE(aheadGave.size(), 2);
+        QCOMPARE(aheadGave.last().rows.first(QStringLiteral("S")).toString(), QStringLiteral("off"));
+        QCOMPARE(gave.first().rows.first(QStringLiteral("S")).toString(), QStringLiteral("on"));
+        connection().commitWith({});
+    }
+
     void aSessionTheServerEndedServesTheNextTransactionAndLosesTheOpenOne_data()
     {
         QTest::addColumn<bool>("insideTheTransaction");
