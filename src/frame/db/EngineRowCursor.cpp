@@ -131,7 +131,8 @@ void EngineRowCursor::runPostgres(const QVariantList& params)
                                              : param.toString().toUtf8());
         values.push_back(texts.back().constData());
     }
-    auto* handle = static_cast<PGconn*>(connection_.nativeHandle());
+    postgresHandle_ = static_cast<pg_conn*>(connection_.nativeHandle());
+    PGconn* handle = postgresHandle_;
     PGresult* result = nullptr;
     if (delivery_ == Delivery::WholeResult) {
         result = PQexecParams(handle, postgresText_.constData(), int(values.size()), nullptr, values.data(),
@@ -160,12 +161,11 @@ void EngineRowCursor::runPostgres(const QVariantList& params)
 
 void EngineRowCursor::failPostgres(PGresult* result)
 {
-    auto* handle = static_cast<PGconn*>(connection_.nativeHandle());
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QString code = state ? QString::fromLatin1(state) : QString();
     const QString text =
-        primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(handle)).trimmed();
+        primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(postgresHandle_)).trimmed();
     PQclear(result);
     finishSentRows();
     connection_.failStatement(code, text, sql_);
@@ -180,7 +180,7 @@ bool EngineRowCursor::nextSentRow()
     if (!sending_)
         return false;
     PQclear(postgresResult_);
-    postgresResult_ = PQgetResult(static_cast<PGconn*>(connection_.nativeHandle()));
+    postgresResult_ = PQgetResult(postgresHandle_);
     switch (PQresultStatus(postgresResult_)) {
     case PGRES_SINGLE_TUPLE:
         return true;
@@ -200,8 +200,7 @@ void EngineRowCursor::finishSentRows()
     if (!sending_)
         return;
     sending_ = false;
-    auto* handle = static_cast<PGconn*>(connection_.nativeHandle());
-    while (PGresult* rest = PQgetResult(handle))
+    while (PGresult* rest = PQgetResult(postgresHandle_))
         PQclear(rest);
 }
 

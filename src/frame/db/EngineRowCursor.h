@@ -12,6 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct pg_result;
+struct pg_conn;
 
 namespace db {
 
@@ -85,6 +86,8 @@ private:
     // PostgreSQL: the statement with numbered placeholders, and the rows of its last run (as sent: the
     // current row alone, the first one not yet given while the row number is -1).
     QByteArray postgresText_;
+    // The link of the last run, looked up once a run instead of once a row.
+    pg_conn* postgresHandle_ = nullptr;
     pg_result* postgresResult_ = nullptr;
     int postgresRow_ = -1;
     bool sending_ = false;
