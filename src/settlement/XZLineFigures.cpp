@@ -205,11 +205,13 @@ private:
 
     void readLines()
     {
+        // Taken as sent: nothing else runs on the connection until the last line is read.
         db::EngineRowCursor row(
             connection_,
             QStringLiteral("SELECT OR_ID, OL_ID, OL_VA_ID, OL_ANTALL, OL_SALGSPRIS, OL_RABATT, OL_MVASATS, "
                            "OL_SLETTET, OL_KORREKSJON FROM ORDRE JOIN ORDRELINJE ON (OL_OR_ID=OR_ID) WHERE "
-                           "OR_OP_ID IS NULL AND OR_STATUS=0 ORDER BY OR_ID"));
+                           "OR_OP_ID IS NULL AND OR_STATUS=0 ORDER BY OR_ID"),
+            db::EngineRowCursor::Delivery::AsSent);
         row.run({});
         std::vector<PeriodLine> receipt;
         bool waiting = false;

@@ -8,7 +8,8 @@ XZPeriodPayments::XZPeriodPayments(db::Connection& connection, const std::set<qi
         receipts_[tender];
     db::EngineRowCursor row(connection,
                             QStringLiteral("SELECT OR_ID, BT_BF_ID, BT_BELOP FROM BETALING JOIN ORDRE ON "
-                                           "(BT_OR_ID=OR_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0"));
+                                           "(BT_OR_ID=OR_ID) WHERE OR_OP_ID IS NULL AND OR_STATUS=0"),
+                            db::EngineRowCursor::Delivery::AsSent);
     row.run({});
     while (row.next()) {
         const qint64 tender = row.integer(1);

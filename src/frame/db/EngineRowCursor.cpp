@@ -23,6 +23,14 @@ qint64 wholeNumberOf(QByteArrayView text)
     return value;
 }
 
+// What the SQL driver left unread on the link is taken in first, as a query that waits for its whole
+// result does itself.
+void takeInEarlierResults(PGconn* handle)
+{
+    while (PGresult* earlier = PQgetResult(handle))
+        PQclear(earlier);
+}
+
 bool isWholeNumber(const QVariant& value)
 {
     switch (value.metaType().id()) {
@@ -42,21 +50,24 @@ bool isWholeNumber(const QVariant& value)
 
 } // namespace
 
-EngineRowCursor::EngineRowCursor(Connection& connection, QString sql)
+EngineRowCursor::EngineRowCursor(Connection& connection, QString sql, Delivery delivery)
     : connection_(connection)
     , sql_(std::move(sql))
+    , delivery_(delivery)
 {}
 
 EngineRowCursor::~EngineRowCursor()
 {
     if (sqliteStatement_)
         sqlite3_finalize(sqliteStatement_);
+    finishSentRows();
     if (postgresResult_)
         PQclear(postgresResult_);
 }
 
 void EngineRowCursor::run(const QVariantList& params)
 {
+    finishSentRows();
     connection_.startStatement();
     if (connection_.engine() == Engine::SQLite)
         runSqlite(params);
@@ -80,6 +91,7 @@ void EngineRowCursor::runSqlite(const QVariantList& params)
     }
     sqlite3_reset(sqliteStatement_);
     sqlite3_clear_bindings(sqliteStatement_);
+    sqliteRowsLeft_ = true;
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& param = params.at(i);
         int bound = SQLITE_OK;
@@ -119,18 +131,27 @@ void EngineRowCursor::runPostgres(const QVariantList& params)
                                              : param.toString().toUtf8());
         values.push_back(texts.back().constData());
     }
-    auto* handle = static_cast<PGconn*>(connection_.nativeHandle());
-    PGresult* result = PQexecParams(handle, postgresText_.constData(), int(values.size()), nullptr,
-                                    values.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-        const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-        const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        const QString code = state ? QString::fromLatin1(state) : QString();
-        const QString text =
-            primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(handle)).trimmed();
-        PQclear(result);
-        connection_.failStatement(code, text, sql_);
+    postgresHandle_ = static_cast<pg_conn*>(connection_.nativeHandle());
+    PGconn* handle = postgresHandle_;
+    PGresult* result = nullptr;
+    if (delivery_ == Delivery::WholeResult) {
+        result = PQexecParams(handle, postgresText_.constData(), int(values.size()), nullptr, values.data(),
+                              nullptr, nullptr, 0);
+    } else {
+        takeInEarlierResults(handle);
+        if (PQsendQueryParams(handle, postgresText_.constData(), int(values.size()), nullptr, values.data(),
+                              nullptr, nullptr, 0)) {
+            sending_ = true;
+            PQsetSingleRowMode(handle);
+            // The first row, or the end of an empty result, tells the columns; an error comes here too.
+            result = PQgetResult(handle);
+            if (PQresultStatus(result) == PGRES_TUPLES_OK)
+                finishSentRows();
+        }
     }
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE)
+        failPostgres(result);
     postgresResult_ = result;
     postgresRow_ = -1;
     columns_.clear();
@@ -138,18 +159,67 @@ void EngineRowCursor::runPostgres(const QVariantList& params)
         columns_.append(QString::fromUtf8(PQfname(result, i)));
 }
 
+void EngineRowCursor::failPostgres(PGresult* result)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString code = state ? QString::fromLatin1(state) : QString();
+    const QString text =
+        primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(postgresHandle_)).trimmed();
+    PQclear(result);
+    finishSentRows();
+    connection_.failStatement(code, text, sql_);
+}
+
+bool EngineRowCursor::nextSentRow()
+{
+    if (postgresRow_ < 0) {
+        postgresRow_ = 0;
+        return PQntuples(postgresResult_) > 0;
+    }
+    if (!sending_)
+        return false;
+    PQclear(postgresResult_);
+    postgresResult_ = PQgetResult(postgresHandle_);
+    switch (PQresultStatus(postgresResult_)) {
+    case PGRES_SINGLE_TUPLE:
+        return true;
+    case PGRES_TUPLES_OK:
+        finishSentRows();
+        return false;
+    default: {
+        PGresult* failed = postgresResult_;
+        postgresResult_ = nullptr;
+        failPostgres(failed);
+    }
+    }
+}
+
+void EngineRowCursor::finishSentRows()
+{
+    if (!sending_)
+        return;
+    sending_ = false;
+    while (PGresult* rest = PQgetResult(postgresHandle_))
+        PQclear(rest);
+}
+
 bool EngineRowCursor::next()
 {
+    if (postgresResult_ && delivery_ == Delivery::AsSent)
+        return nextSentRow();
     if (postgresResult_)
         return ++postgresRow_ < PQntuples(postgresResult_);
-    if (!sqliteStatement_)
+    if (!sqliteStatement_ || !sqliteRowsLeft_)
         return false;
     switch (sqlite3_step(sqliteStatement_)) {
     case SQLITE_ROW:
         return true;
     case SQLITE_DONE:
-        // Done with, so the statement holds no read snapshot until it runs again.
+        // Done with, so the statement holds no read snapshot until it runs again; stepped again it would
+        // start over.
         sqlite3_reset(sqliteStatement_);
+        sqliteRowsLeft_ = false;
         return false;
     default:
         failSqlite();
@@ -162,6 +232,7 @@ void EngineRowCursor::failSqlite()
     const QString text = QString::fromUtf8(sqlite3_errmsg(sqliteHandle_));
     if (sqliteStatement_)
         sqlite3_reset(sqliteStatement_);
+    sqliteRowsLeft_ = false;
     connection_.failStatement(code, text, sql_);
 }
 

@@ -12,6 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct pg_result;
+struct pg_conn;
 
 namespace db {
 
@@ -20,11 +21,22 @@ class Connection;
 // One read statement whose rows are taken a row at a time straight from the engine, each value read where
 // it stands, for the few reads of hundreds of thousands of rows where making a QVariant of every value
 // costs more than the database's own work. Run it again with new values as often as needed; on SQLite it
-// stays prepared. Values bound are whole numbers, texts or null. Several may be open on one connection.
+// stays prepared. Values bound are whole numbers, texts or null. Several may be open on one connection,
+// unless one of them takes its rows as the server sends them.
 class EngineRowCursor
 {
 public:
-    EngineRowCursor(Connection& connection, QString sql);
+    enum class Delivery
+    {
+        // The run's rows are all at hand once it has run, so other statements may run between its rows.
+        WholeResult,
+        // On PostgreSQL the rows are taken as the server sends them, so the server's work, the transfer and
+        // the reader's work overlap and the result is never held whole. Until its last row is read nothing
+        // else may run on the connection. SQLite steps its rows either way.
+        AsSent,
+    };
+
+    EngineRowCursor(Connection& connection, QString sql, Delivery delivery = Delivery::WholeResult);
     ~EngineRowCursor();
     EngineRowCursor(const EngineRowCursor&) = delete;
     EngineRowCursor& operator=(const EngineRowCursor&) = delete;
@@ -57,19 +69,28 @@ public:
 private:
     void runSqlite(const QVariantList& params);
     void runPostgres(const QVariantList& params);
-    void finishSqlite();
     [[noreturn]] void failSqlite();
+    bool nextSentRow();
+    // Takes in what is left of a run whose rows came as sent, so the connection is free again.
+    void finishSentRows();
+    [[noreturn]] void failPostgres(pg_result* result);
 
     Connection& connection_;
     QString sql_;
+    Delivery delivery_;
     QStringList columns_;
     // SQLite: the statement kept prepared on the handle it was made for.
     sqlite3* sqliteHandle_ = nullptr;
     sqlite3_stmt* sqliteStatement_ = nullptr;
-    // PostgreSQL: the statement with numbered placeholders, and the rows of its last run.
+    bool sqliteRowsLeft_ = false;
+    // PostgreSQL: the statement with numbered placeholders, and the rows of its last run (as sent: the
+    // current row alone, the first one not yet given while the row number is -1).
     QByteArray postgresText_;
+    // The link of the last run, looked up once a run instead of once a row.
+    pg_conn* postgresHandle_ = nullptr;
     pg_result* postgresResult_ = nullptr;
     int postgresRow_ = -1;
+    bool sending_ = false;
 };
 
 } // namespace db

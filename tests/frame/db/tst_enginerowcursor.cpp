@@ -13,6 +13,8 @@
 using db::Connection;
 using db::EngineRowCursor;
 
+Q_DECLARE_METATYPE(db::EngineRowCursor::Delivery)
+
 // A row read straight from the engine gives what the same query's rows give, so readers may use either.
 class TestEngineRowCursor : public QObject
 {
@@ -40,33 +42,43 @@ private Q_SLOTS:
 
     void valueIsTheQuerysValue_data()
     {
+        QTest::addColumn<EngineRowCursor::Delivery>("delivery");
         QTest::addColumn<QString>("typeName");
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("whole number") << "INTEGER" << QVariant(42);
-        QTest::newRow("largest whole number") << "BIGINT" << QVariant(std::numeric_limits<qint64>::max());
-        QTest::newRow("negative whole number") << "INTEGER" << QVariant(-7);
-        QTest::newRow("whole amount") << "MONEY" << QVariant(QStringLiteral("10.00"));
-        QTest::newRow("amount to the fourth decimal") << "MONEY" << QVariant(QStringLiteral("-9.9950"));
-        QTest::newRow("whole float") << "FLOAT" << QVariant(25.0);
-        QTest::newRow("float half") << "FLOAT" << QVariant(12.5);
-        QTest::newRow("float with no exact form") << "FLOAT" << QVariant(0.333);
-        QTest::newRow("text") << "varchar(20)" << QVariant(QStringLiteral("Kaffe 1"));
-        QTest::newRow("text beyond ascii") << "varchar(20)" << QVariant(QStringLiteral("blåbær €"));
-        QTest::newRow("case-insensitive text") << "CITEXT" << QVariant(QStringLiteral("æ&1"));
-        QTest::newRow("empty text") << "varchar(20)" << QVariant(QString(""));
-        QTest::newRow("truth value") << "BIT" << QVariant(1);
-        QTest::newRow("null amount") << "MONEY" << QVariant();
-        QTest::newRow("null text") << "varchar(20)" << QVariant();
+        const QList<std::pair<EngineRowCursor::Delivery, const char*>> deliveries{
+            {EngineRowCursor::Delivery::WholeResult, "whole result"},
+            {EngineRowCursor::Delivery::AsSent, "as sent"}};
+        for (const auto& [delivery, deliveryName] : deliveries) {
+            const auto row = [&, deliveryName = deliveryName](const char* name) -> QTestData& {
+                return QTest::addRow("%s: %s", deliveryName, name) << delivery;
+            };
+            row("whole number") << "INTEGER" << QVariant(42);
+            row("largest whole number") << "BIGINT" << QVariant(std::numeric_limits<qint64>::max());
+            row("negative whole number") << "INTEGER" << QVariant(-7);
+            row("whole amount") << "MONEY" << QVariant(QStringLiteral("10.00"));
+            row("amount to the fourth decimal") << "MONEY" << QVariant(QStringLiteral("-9.9950"));
+            row("whole float") << "FLOAT" << QVariant(25.0);
+            row("float half") << "FLOAT" << QVariant(12.5);
+            row("float with no exact form") << "FLOAT" << QVariant(0.333);
+            row("text") << "varchar(20)" << QVariant(QStringLiteral("Kaffe 1"));
+            row("text beyond ascii") << "varchar(20)" << QVariant(QStringLiteral("blåbær €"));
+            row("case-insensitive text") << "CITEXT" << QVariant(QStringLiteral("æ&1"));
+            row("empty text") << "varchar(20)" << QVariant(QString(""));
+            row("truth value") << "BIT" << QVariant(1);
+            row("null amount") << "MONEY" << QVariant();
+            row("null text") << "varchar(20)" << QVariant();
+        }
     }
     void valueIsTheQuerysValue()
     {
+        QFETCH(EngineRowCursor::Delivery, delivery);
         QFETCH(QString, typeName);
         QFETCH(QVariant, stored);
         storeOne(typeName, stored);
         const QString sql = QStringLiteral("SELECT V_ID, V FROM VERDI WHERE V_ID = ?");
         const QVariant expected = connection().query(sql, {1}).value(0, 1);
 
-        EngineRowCursor stream(connection(), sql);
+        EngineRowCursor stream(connection(), sql, delivery);
         stream.run({1});
         QVERIFY(stream.next());
         const int column = stream.columnIndex(QStringLiteral("v"));
@@ -156,9 +168,87 @@ private Q_SLOTS:
         QVERIFY(!row.next());
     }
 
+    // The report's large reads take their rows as the server sends them; every row comes, in order, and the
+    // connection is free for the next statement however the reading ends.
+    void rowsAsSentComeWholeAndLeaveTheConnectionFree()
+    {
+        connection().exec(QStringLiteral("CREATE TABLE TALL (T_ID INTEGER NOT NULL PRIMARY KEY)"));
+        connection().exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < 2500) INSERT INTO TALL (T_ID) SELECT i FROM n"));
+        const auto count = [&] {
+            return connection().query(QStringLiteral("SELECT COUNT(*) FROM TALL")).value(0, 0).toInt();
+        };
+        EngineRowCursor rows(connection(),
+                             QStringLiteral("SELECT T_ID FROM TALL WHERE T_ID > ? ORDER BY T_ID"),
+                             EngineRowCursor::Delivery::AsSent);
+        rows.run({0});
+        QCOMPARE(rows.columnIndex(QStringLiteral("t_id")), 0);
+        qint64 expected = 0;
+        while (rows.next())
+            QCOMPARE(rows.integer(0), ++expected);
+        QCOMPARE(expected, 2500);
+        QVERIFY(!rows.next());
+        QCOMPARE(count(), 2500);
+
+        // No rows: the columns are known all the same.
+        rows.run({2500});
+        QCOMPARE(rows.columnIndex(QStringLiteral("T_ID")), 0);
+        QVERIFY(!rows.next());
+
+        // Left after a few rows, by running again and by going out of scope.
+        rows.run({0});
+        QVERIFY(rows.next() && rows.next());
+        rows.run({2498});
+        QVERIFY(rows.next());
+        QCOMPARE(rows.integer(0), 2499);
+        {
+            EngineRowCursor left(connection(), QStringLiteral("SELECT T_ID FROM TALL"),
+                                 EngineRowCursor::Delivery::AsSent);
+            left.run({});
+            QVERIFY(left.next());
+        }
+        connection().exec(QStringLiteral("DELETE FROM TALL WHERE T_ID > 2000"));
+        QCOMPARE(count(), 2000);
+    }
+
+    // A statement that fails after its first rows have come is raised, and the connection goes on.
+    void aStatementFailingAmidItsRowsIsRaised_data()
+    {
+        QTest::addColumn<EngineRowCursor::Delivery>("delivery");
+        QTest::newRow("whole result") << EngineRowCursor::Delivery::WholeResult;
+        QTest::newRow("as sent") << EngineRowCursor::Delivery::AsSent;
+    }
+    void aStatementFailingAmidItsRowsIsRaised()
+    {
+        QFETCH(EngineRowCursor::Delivery, delivery);
+        connection().exec(QStringLiteral("CREATE TABLE TALL (T_ID INTEGER NOT NULL PRIMARY KEY)"));
+        connection().exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < 300) INSERT INTO TALL (T_ID) SELECT i FROM n"));
+        // The absolute value of the smallest whole number overflows on both engines.
+        EngineRowCursor rows(
+            connection(),
+            QStringLiteral("SELECT ABS(CASE WHEN T_ID = 200 THEN -9223372036854775807 - 1 ELSE "
+                           "T_ID END) FROM TALL"),
+            delivery);
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, {
+            rows.run({});
+            while (rows.next())
+                ;
+        });
+        QCOMPARE(connection().query(QStringLiteral("SELECT COUNT(*) FROM TALL")).value(0, 0).toInt(), 300);
+    }
+
+    void aRefusedStatementIsRaisedAndTheConnectionGoesOn_data()
+    {
+        aStatementFailingAmidItsRowsIsRaised_data();
+    }
     void aRefusedStatementIsRaisedAndTheConnectionGoesOn()
     {
-        EngineRowCursor stream(connection(), QStringLiteral("SELECT X FROM FINNES_IKKE WHERE X = ?"));
+        QFETCH(EngineRowCursor::Delivery, delivery);
+        EngineRowCursor stream(connection(), QStringLiteral("SELECT X FROM FINNES_IKKE WHERE X = ?"),
+                               delivery);
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, stream.run({1}));
         QVERIFY(!connection().messages().isEmpty());
         QCOMPARE(connection().query(QStringLiteral("SELECT 1 AS EN")).value(0, 0).toInt(), 1);
