@@ -65,6 +65,10 @@ void fillShop(db::Connection& c, int receipts)
     c.exec("INSERT INTO LOGG (LO_ID, LO_AN_ID, LO_LT_ID, LO_TIDSPUNKT, LO_OR_ID) SELECT OR_ID, 'K1', 6, "
            "OR_TIDSPUNKT, OR_ID FROM ORDRE");
     c.commit();
+    // A shop's server has its statistics by the time a period is settled (the autovacuum gathers them as
+    // the receipts come in); the period made here in one go has none until analysed.
+    if (c.engine() == db::Engine::PostgreSQL)
+        c.exec("ANALYZE");
 }
 
 TestDatabase& shop(int receipts)
