@@ -1,26 +1,12 @@
 #include "sales/window/BandPaintedScrollBar.h"
 #include "support/main/TestMain.h"
+#include "support/ShownOnScreen.h"
 
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
-
-namespace {
-
-// What the bar shows on the screen, as the window's backing store holds it.
-QImage barOnScreen(QWidget* bar)
-{
-    QWidget* top = bar->window();
-    const QPoint at = bar->mapTo(top, QPoint());
-    return top->screen()
-        ->grabWindow(top->winId(), at.x(), at.y(), bar->width(), bar->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
-} // namespace
 
 // The banded bar draws every pixel the plain one draws, on the screen and when grabbed.
 class TestBandPaintedScrollBar : public QObject
@@ -61,14 +47,14 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
-        QCOMPARE(barOnScreen(banded), barOnScreen(plain));
+        QCOMPARE(shownOnScreen(banded), shownOnScreen(plain));
         QCOMPARE(banded->grab().toImage(), plain->grab().toImage());
 
         // A repaint of the bar alone, as a new value asks.
         plain->setValue(value == 10 ? 9 : value + 1);
         banded->setValue(plain->value());
         QCoreApplication::processEvents();
-        QCOMPARE(barOnScreen(banded), barOnScreen(plain));
+        QCOMPARE(shownOnScreen(banded), shownOnScreen(plain));
     }
 };
 

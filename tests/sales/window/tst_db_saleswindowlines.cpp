@@ -2,6 +2,7 @@
 #include "frame/ui/Tastatur.h"
 #include "SaleWindowRig.h"
 #include "support/main/TestMain.h"
+#include "support/ShownOnScreen.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 
@@ -30,17 +31,6 @@ void doubleClickLine(SaleWindowRig& rig, int row)
     const QPoint centre = grid->visualRect(cell).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
-}
-
-// What the widget shows on the screen now, whatever part of it was last repainted.
-QImage shownOnScreen(QWidget* widget)
-{
-    QWidget* top = widget->window();
-    const QPoint at = widget->mapTo(top, QPoint());
-    return top->screen()
-        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The widget drawn whole from what it holds now.
