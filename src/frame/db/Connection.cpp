@@ -650,14 +650,7 @@ QList<StatementOutcome> Connection::beginTransactionWith(const QList<GroupedStat
     if (engine_ != Engine::PostgreSQL) {
         if (!ahead.isEmpty()) {
             beginTransaction();
-            QList<StatementOutcome> given;
-            try {
-                given = runTogether(ahead);
-            } catch (...) {
-                rollback();
-                throw;
-            }
-            commit();
+            const QList<StatementOutcome> given = commitWith(ahead);
             if (aheadOutcomes)
                 *aheadOutcomes = given;
         }
