@@ -44,6 +44,7 @@ ReceiptLineGrid::ReceiptLineGrid(QWidget* parent)
 {
     setHorizontalHeader(new RowSelectionHeader(*horizontalHeader(), this));
     setVerticalScrollBar(new BandPaintedScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new BandPaintedScrollBar(Qt::Horizontal, this));
     // A resize keeps the lines drawn where they stay; resizeEvent repaints them whole when they move.
     viewport()->setAttribute(Qt::WA_StaticContents);
 }
