@@ -105,10 +105,11 @@ void BandPaintedScrollBar::paintInBands(QPaintEvent* event)
     engine->setSystemClip(clip);
 }
 
-// A new style, palette, font or window state may paint any look anew.
+// The key holds the palette and the state; a new style or font may paint any look anew.
 void BandPaintedScrollBar::changeEvent(QEvent* event)
 {
-    looks_.clear();
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        looks_.clear();
     QScrollBar::changeEvent(event);
 }
 
