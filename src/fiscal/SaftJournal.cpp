@@ -5,6 +5,7 @@
 #include "fiscal/SaftSchema.h"
 #include "fiscal/SaftTextWriter.h"
 #include "frame/db/Connection.h"
+#include "frame/db/CursorRunsAhead.h"
 #include "frame/db/EngineRowCursor.h"
 #include "frame/Exception.h"
 #include "frame/Money.h"
@@ -85,11 +86,8 @@ struct RowsInStep
     RowsInStep(db::Connection& connection, const QString& sql)
         : rows(connection, sql)
     {}
-    void run(const QVariantList& range)
-    {
-        rows.run(range);
-        ahead = rows.next();
-    }
+    // After the batch's run is received.
+    void start() { ahead = rows.next(); }
     bool of(int nrColumn, qint64 nr) const { return ahead && rows.integer(nrColumn) == nr; }
     void step() { ahead = rows.next(); }
 
@@ -411,20 +409,29 @@ void SaftJournal::addCashTransactions(QByteArray& text, const std::function<void
         "ON b.BT_OR_ID = s.t_or_id JOIN BETALINGFORM f ON f.BF_ID = b.BT_BF_ID WHERE s.t_nr BETWEEN ? AND ? "
         "ORDER BY s.t_nr, b.BT_ID");
     // The batches' statements are the same every time: kept prepared, their rows read straight from the
-    // engine, each kind in step with its receipts.
+    // engine, each kind in step with its receipts. The next batch goes to the server before this one is
+    // written, so the server reads it meanwhile.
     db::EngineRowCursor receiptRows(connection_, receipts);
     RowsInStep lineRows(connection_, lines);
     RowsInStep paymentRows(connection_, payments);
+    db::CursorRunsAhead nextBatch(connection_);
+    const auto sendBatch = [&](qint64 first) {
+        const QVariantList range{first, first + BatchSize - 1};
+        nextBatch.send({{&receiptRows, QVariantList{CreditPaymentForm} + range},
+                        {&lineRows.rows, range},
+                        {&paymentRows.rows, range}});
+    };
     LineProducts products(connection_);
     QByteArray linesText;
     QByteArray paymentsText;
+    sendBatch(1);
     for (qint64 first = 1;; first += BatchSize) {
-        const QVariantList range{first, first + BatchSize - 1};
-        receiptRows.run(QVariantList{CreditPaymentForm} + range);
+        nextBatch.receive();
         if (!receiptRows.next())
             return;
-        lineRows.run(range);
-        paymentRows.run(range);
+        lineRows.start();
+        paymentRows.start();
+        sendBatch(first + BatchSize);
         const ReceiptColumns receiptColumn(receiptRows);
         const LineColumns lineColumn(lineRows.rows);
         const PaymentColumns paymentColumn(paymentRows.rows);

@@ -1,5 +1,6 @@
 #include "frame/db/Connection.h"
 
+#include "frame/db/CursorRunsAhead.h"
 #include "frame/db/DatabaseFault.h"
 #include "frame/db/SqlDialect.h"
 #include "frame/db/SqliteExtensions.h"
@@ -199,6 +200,7 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
+    takeInRunsAhead();
     forgetSessionStatements();
     linkLost_ = false;
     QSqlDatabase db = database();
@@ -321,8 +323,15 @@ void Connection::addMessage(const QString& message, const QString& databaseText)
     collection_.databaseTexts.append(databaseText);
 }
 
+void Connection::takeInRunsAhead()
+{
+    if (runsAhead_)
+        runsAhead_->takeIn();
+}
+
 void Connection::startStatement()
 {
+    takeInRunsAhead();
     collection_ = {};
     if (engine_ == Engine::PostgreSQL && (linkLost_ || postgresLinkBroken())) {
         linkLost_ = true;
@@ -755,6 +764,7 @@ void Connection::rollback()
     inTransaction_ = false;
     if (!isOpen())
         return;
+    takeInRunsAhead();
     const ErrorCollection saved = collection_;
     try {
         // Never through a reconnect: a new session has no transaction to roll back.

@@ -19,6 +19,7 @@ class QSqlError;
 
 namespace db {
 
+class CursorRunsAhead;
 class ErrorReporter;
 
 // A statement the database refused, or a connection that could not be made. message() is what the user
@@ -169,6 +170,8 @@ private:
     void configureSqlite();
     void configurePostgres();
     void startStatement();
+    // Runs sent ahead are taken in before the link carries anything else.
+    void takeInRunsAhead();
     // Rolls back and raises when the server has given the open transaction up after a failed statement.
     void checkTransactionNotGivenUp();
     template <typename Statement> auto reconnecting(Statement&& statement);
@@ -204,9 +207,12 @@ private:
     QHash<QString, QSqlQuery> prepared_;
     // The statements a group prepared on the PostgreSQL session, by text.
     QHash<QString, QByteArray> sessionStatements_;
+    // The runs on their way to be read, if any.
+    CursorRunsAhead* runsAhead_ = nullptr;
 
     // Runs its reads on the engine's own handle, with this connection's start and faults.
     friend class EngineRowCursor;
+    friend class CursorRunsAhead;
 };
 
 // Joins the transaction the caller has open, or starts one of its own; rolls its own back unless

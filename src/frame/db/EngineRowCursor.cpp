@@ -109,38 +109,62 @@ void EngineRowCursor::runSqlite(const QVariantList& params)
     }
 }
 
-void EngineRowCursor::runPostgres(const QVariantList& params)
+EngineRowCursor::PostgresValues EngineRowCursor::postgresValues(const QVariantList& params)
+{
+    PostgresValues values;
+    // Reserved, so the pointers into the texts stay where they are.
+    values.texts.reserve(size_t(params.size()));
+    for (const QVariant& param : params) {
+        if (param.isNull()) {
+            values.pointers.push_back(nullptr);
+            continue;
+        }
+        values.texts.push_back(isWholeNumber(param) ? QByteArray::number(param.toLongLong())
+                                                    : param.toString().toUtf8());
+        values.pointers.push_back(values.texts.back().constData());
+    }
+    return values;
+}
+
+const QByteArray& EngineRowCursor::postgresStatement()
 {
     if (postgresText_.isEmpty()) {
         int count = 0;
         postgresText_ = PostgresPipeline::numberedPlaceholders(sql_, count);
     }
+    return postgresText_;
+}
+
+void EngineRowCursor::takePostgresResult(pg_conn* handle, pg_result* result)
+{
+    postgresHandle_ = handle;
+    if (postgresResult_)
+        PQclear(postgresResult_);
+    postgresResult_ = result;
+    postgresRow_ = -1;
+    columns_.clear();
+    for (int i = 0; result && i < PQnfields(result); ++i)
+        columns_.append(QString::fromUtf8(PQfname(result, i)));
+}
+
+void EngineRowCursor::runPostgres(const QVariantList& params)
+{
+    const QByteArray& statement = postgresStatement();
     if (postgresResult_) {
         PQclear(postgresResult_);
         postgresResult_ = nullptr;
     }
-    std::vector<QByteArray> texts;
-    texts.reserve(size_t(params.size()));
-    std::vector<const char*> values;
-    for (const QVariant& param : params) {
-        if (param.isNull()) {
-            values.push_back(nullptr);
-            continue;
-        }
-        texts.push_back(isWholeNumber(param) ? QByteArray::number(param.toLongLong())
-                                             : param.toString().toUtf8());
-        values.push_back(texts.back().constData());
-    }
+    const PostgresValues values = postgresValues(params);
     postgresHandle_ = static_cast<pg_conn*>(connection_.nativeHandle());
     PGconn* handle = postgresHandle_;
     PGresult* result = nullptr;
     if (delivery_ == Delivery::WholeResult) {
-        result = PQexecParams(handle, postgresText_.constData(), int(values.size()), nullptr, values.data(),
-                              nullptr, nullptr, 0);
+        result = PQexecParams(handle, statement.constData(), int(values.pointers.size()), nullptr,
+                              values.pointers.data(), nullptr, nullptr, 0);
     } else {
         takeInEarlierResults(handle);
-        if (PQsendQueryParams(handle, postgresText_.constData(), int(values.size()), nullptr, values.data(),
-                              nullptr, nullptr, 0)) {
+        if (PQsendQueryParams(handle, statement.constData(), int(values.pointers.size()), nullptr,
+                              values.pointers.data(), nullptr, nullptr, 0)) {
             sending_ = true;
             PQsetSingleRowMode(handle);
             // The first row, or the end of an empty result, tells the columns; an error comes here too.
@@ -152,11 +176,7 @@ void EngineRowCursor::runPostgres(const QVariantList& params)
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE)
         failPostgres(result);
-    postgresResult_ = result;
-    postgresRow_ = -1;
-    columns_.clear();
-    for (int i = 0; i < PQnfields(result); ++i)
-        columns_.append(QString::fromUtf8(PQfname(result, i)));
+    takePostgresResult(handle, result);
 }
 
 void EngineRowCursor::failPostgres(PGresult* result)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,6 +68,18 @@ public:
     QDateTime dateTime(int column) const;
 
 private:
+    // The values as the server reads them: each one's text, null for null.
+    struct PostgresValues
+    {
+        std::vector<QByteArray> texts;
+        std::vector<const char*> pointers;
+    };
+    static PostgresValues postgresValues(const QVariantList& params);
+    // The statement with numbered placeholders, made once.
+    const QByteArray& postgresStatement();
+    // A whole result of a run on the link given; null leaves the cursor without rows.
+    void takePostgresResult(pg_conn* handle, pg_result* result);
+
     void runSqlite(const QVariantList& params);
     void runPostgres(const QVariantList& params);
     [[noreturn]] void failSqlite();
@@ -91,6 +104,9 @@ private:
     pg_result* postgresResult_ = nullptr;
     int postgresRow_ = -1;
     bool sending_ = false;
+
+    // Sends runs of cursors ahead of their reading and hands each its result.
+    friend class CursorRunsAhead;
 };
 
 } // namespace db
