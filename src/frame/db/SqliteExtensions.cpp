@@ -1,11 +1,13 @@
 #include "frame/db/SqliteExtensions.h"
 
 #include <algorithm>
+#include <optional>
 #include <QCollator>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace db {
 
@@ -41,6 +43,30 @@ int collate(void*, int leftBytes, const void* left, int rightBytes, const void* 
 {
     return compareWithoutCase(QStringView(static_cast<const QChar*>(left), leftBytes / int(sizeof(QChar))),
                               QStringView(static_cast<const QChar*>(right), rightBytes / int(sizeof(QChar))));
+}
+
+// The key less trailing blanks when it is digits alone.
+std::optional<std::string_view> digitKey(int bytes, const void* text)
+{
+    std::string_view key(static_cast<const char*>(text), std::size_t(bytes));
+    while (!key.empty() && key.back() == ' ')
+        key.remove_suffix(1);
+    if (!std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return key;
+}
+
+// The database keeps its text as UTF-8. Offered the same rule in UTF-8, SQLite need not turn every key an
+// index search passes into UTF-16 first; bar codes of digits alone compare as they are stored.
+int collateUtf8(void*, int leftBytes, const void* left, int rightBytes, const void* right)
+{
+    const std::optional<std::string_view> leftDigits = digitKey(leftBytes, left);
+    if (leftDigits) {
+        if (const std::optional<std::string_view> rightDigits = digitKey(rightBytes, right))
+            return leftDigits->compare(*rightDigits);
+    }
+    return compareWithoutCase(QString::fromUtf8(static_cast<const char*>(left), leftBytes),
+                              QString::fromUtf8(static_cast<const char*>(right), rightBytes));
 }
 
 void like(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -148,6 +174,8 @@ bool installSqliteTextRules(sqlite3* handle)
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
     bool ok = sqlite3_create_collation_v2(handle, "NORWEGIAN_NOCASE", SQLITE_UTF16, nullptr, &collate,
                                           nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_collation_v2(handle, "NORWEGIAN_NOCASE", SQLITE_UTF8, nullptr, &collateUtf8,
+                                           nullptr) == SQLITE_OK;
     ok = ok && sqlite3_create_function_v2(handle, "like", 2, flags, nullptr, &like, nullptr, nullptr,
                                           nullptr) == SQLITE_OK;
     ok = ok && sqlite3_create_function_v2(handle, "like", 3, flags, nullptr, &like, nullptr, nullptr,
