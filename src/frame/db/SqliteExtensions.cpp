@@ -56,15 +56,25 @@ std::optional<std::string_view> digitKey(int bytes, const void* text)
     return key;
 }
 
+bool startsWithAsciiLetter(int bytes, const void* text)
+{
+    const char first = bytes > 0 ? *static_cast<const char*>(text) : '\0';
+    return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+}
+
 // The database keeps its text as UTF-8. Offered the same rule in UTF-8, SQLite need not turn every key an
-// index search passes into UTF-16 first; bar codes of digits alone compare as they are stored.
+// index search passes into UTF-16 first; bar codes of digits alone compare as they are stored, and before
+// any key that begins with a letter, as an alias often does.
 int collateUtf8(void*, int leftBytes, const void* left, int rightBytes, const void* right)
 {
     const std::optional<std::string_view> leftDigits = digitKey(leftBytes, left);
-    if (leftDigits) {
-        if (const std::optional<std::string_view> rightDigits = digitKey(rightBytes, right))
-            return leftDigits->compare(*rightDigits);
-    }
+    const std::optional<std::string_view> rightDigits = digitKey(rightBytes, right);
+    if (leftDigits && rightDigits)
+        return leftDigits->compare(*rightDigits);
+    if (leftDigits && startsWithAsciiLetter(rightBytes, right))
+        return -1;
+    if (rightDigits && startsWithAsciiLetter(leftBytes, left))
+        return 1;
     return compareWithoutCase(QString::fromUtf8(static_cast<const char*>(left), leftBytes),
                               QString::fromUtf8(static_cast<const char*>(right), rightBytes));
 }
@@ -139,16 +149,29 @@ bool onlyDigits(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+bool startsWithAsciiLetter(QStringView text)
+{
+    const char16_t first = text.isEmpty() ? u'\0' : text.front().unicode();
+    return (first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z');
+}
+
 } // namespace
 
 int compareWithoutCase(QStringView left, QStringView right)
 {
     // Product numbers and bar codes are mostly digits alone, which have no case and which the Norwegian
-    // order sorts as their code points; an index search then compares them without copies or the collator.
+    // order sorts as their code points, and before every letter; an index search then compares them
+    // without copies or the collator.
     const QStringView trimmedLeft = withoutTrailingBlanks(left);
     const QStringView trimmedRight = withoutTrailingBlanks(right);
-    if (onlyDigits(trimmedLeft) && onlyDigits(trimmedRight))
+    const bool leftDigits = onlyDigits(trimmedLeft);
+    const bool rightDigits = onlyDigits(trimmedRight);
+    if (leftDigits && rightDigits)
         return trimmedLeft.compare(trimmedRight);
+    if (leftDigits && startsWithAsciiLetter(trimmedRight))
+        return -1;
+    if (rightDigits && startsWithAsciiLetter(trimmedLeft))
+        return 1;
     const QString a = trimmedLeft.toString().toCaseFolded();
     const QString b = trimmedRight.toString().toCaseFolded();
     if (a == b)

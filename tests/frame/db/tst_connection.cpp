@@ -233,6 +233,18 @@ private Q_SLOTS:
                                                  << "a";
         QTest::newRow("digits against a blank inside") << "12 3"
                                                        << "123";
+        QTest::newRow("code against an alias") << "7038010055690"
+                                               << "A7038010055690";
+        QTest::newRow("code against a lower-case alias") << "12"
+                                                         << "b1";
+        QTest::newRow("code with blanks against a letter") << "123  "
+                                                           << "Z";
+        QTest::newRow("empty against a letter") << ""
+                                                << "a";
+        QTest::newRow("digit against a double a") << "9"
+                                                  << "aa";
+        QTest::newRow("digit against å") << "9"
+                                         << "å";
     }
 
     void digitKeysCompareAsTheNorwegianOrderDoes()
