@@ -6,23 +6,36 @@
 #include "frame/Percent.h"
 #include "frame/Quantity.h"
 
+#include <memory>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // One row of the product lookup. A price view may leave out any column, so every column is optional and
-// found without regard to case.
+// found without regard to case. The rows of one result share where each column is.
 class ProductRecord
 {
 public:
-    bool has(const QString& column) const { return values_.contains(CaseInsensitiveName{column}); }
+    using Columns = QHash<CaseInsensitiveName, int>;
+
+    ProductRecord() = default;
+    ProductRecord(std::shared_ptr<const Columns> columns, QVariantList values)
+        : columns_(std::move(columns))
+        , values_(std::move(values))
+    {}
+    // A later column of the same name stands for an earlier one.
+    static std::shared_ptr<const Columns> columnsOf(const QStringList& names);
+
+    bool has(const QString& column) const { return indexOf(column) >= 0; }
     // Null when the column is absent or empty.
-    QVariant value(const QString& column) const { return values_.value(CaseInsensitiveName{column}); }
-    void set(const QString& column, const QVariant& value)
+    QVariant value(const QString& column) const
     {
-        values_.insert(CaseInsensitiveName{column}, value);
+        const int index = indexOf(column);
+        return index < 0 ? QVariant() : values_.at(index);
     }
+    void set(const QString& column, const QVariant& value);
 
     QString text(const QString& column) const { return value(column).toString(); }
     TNullable<Money> money(const QString& column) const;
@@ -31,7 +44,13 @@ public:
     bool flag(const QString& column) const { return value(column).toInt() != 0; }
 
 private:
-    QHash<CaseInsensitiveName, QVariant> values_;
+    int indexOf(const QString& column) const
+    {
+        return columns_ ? columns_->value(CaseInsensitiveName{column}, -1) : -1;
+    }
+
+    std::shared_ptr<const Columns> columns_;
+    QVariantList values_;
 };
 
 // A row of table Delvare with its component's product data.

@@ -18,12 +18,14 @@ QString key(const QString& text)
 // The lookup by the tables ends with these, which are the catalogue's own and no column of the product.
 constexpr int factColumns = 3;
 
-ProductRecord recordOf(const db::Rows& rows, int row, int columns)
+ProductRecord recordOf(const db::Rows& rows, int row,
+                       const std::shared_ptr<const ProductRecord::Columns>& columns, int count)
 {
-    ProductRecord record;
-    for (int column = 0; column < columns; ++column)
-        record.set(rows.columns().at(column), rows.value(row, column));
-    return record;
+    QVariantList values;
+    values.reserve(count);
+    for (int column = 0; column < count; ++column)
+        values.append(rows.value(row, column));
+    return ProductRecord(columns, std::move(values));
 }
 
 // The product by its number or by an alias, each on its own index; several products come in the order of
@@ -93,6 +95,17 @@ void ShopCatalogue::remember(const LookupFacts& facts)
     facts_.append(facts);
 }
 
+const std::shared_ptr<const ProductRecord::Columns>& ShopCatalogue::columnsOf(const QStringList& names,
+                                                                              int count)
+{
+    const QStringList product = names.mid(0, count);
+    if (!columns_ || product != columnNames_) {
+        columnNames_ = product;
+        columns_ = ProductRecord::columnsOf(product);
+    }
+    return columns_;
+}
+
 QList<ProductRecord> ShopCatalogue::FindProducts(const QString& va_id, const QString& vr_id, qint64 ku_id,
                                                  const QString& an_id)
 {
@@ -100,15 +113,18 @@ QList<ProductRecord> ShopCatalogue::FindProducts(const QString& va_id, const QSt
     if (hasPriceView()) {
         const db::Rows rows = connection_.queryPrepared(
             QStringLiteral("SELECT * FROM vPris WHERE va_id = ? AND ku_id = ?"), {key(va_id), ku_id});
+        const int count = int(rows.columns().size());
+        const std::shared_ptr<const ProductRecord::Columns>& columns = columnsOf(rows.columns(), count);
         for (int row = 0; row < rows.size(); ++row)
-            records.append(recordOf(rows, row, int(rows.columns().size())));
+            records.append(recordOf(rows, row, columns, count));
         return records;
     }
     const db::Rows rows =
         connection_.queryPrepared(productByNumberOrAlias, {key(an_id), ku_id, key(va_id), key(vr_id)});
     const int productColumns = int(rows.columns().size()) - factColumns;
+    const std::shared_ptr<const ProductRecord::Columns>& columns = columnsOf(rows.columns(), productColumns);
     for (int row = 0; row < rows.size(); ++row) {
-        records.append(recordOf(rows, row, productColumns));
+        records.append(recordOf(rows, row, columns, productColumns));
         if (factHolds_ > 0)
             remember({key(rows.value(row, QStringLiteral("VA_ID")).toString()),
                       rows.value(row, productColumns).toInt() != 0,

@@ -54,9 +54,13 @@ private:
     // Only while held; none for a product the lookup did not find.
     const LookupFacts* factsOf(const QString& Va_Id) const;
     void remember(const LookupFacts& facts);
+    // Where the records' columns are, made again only when the result's first count columns change.
+    const std::shared_ptr<const ProductRecord::Columns>& columnsOf(const QStringList& names, int count);
 
     db::Connection& connection_;
     std::optional<bool> hasPriceView_;
     int factHolds_ = 0;
     QList<LookupFacts> facts_;
+    QStringList columnNames_;
+    std::shared_ptr<const ProductRecord::Columns> columns_;
 };

@@ -1,11 +1,13 @@
 #include "frame/db/SqliteExtensions.h"
 
 #include <algorithm>
+#include <optional>
 #include <QCollator>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <sqlite3.h>
+#include <string_view>
 
 namespace db {
 
@@ -41,6 +43,40 @@ int collate(void*, int leftBytes, const void* left, int rightBytes, const void* 
 {
     return compareWithoutCase(QStringView(static_cast<const QChar*>(left), leftBytes / int(sizeof(QChar))),
                               QStringView(static_cast<const QChar*>(right), rightBytes / int(sizeof(QChar))));
+}
+
+// The key less trailing blanks when it is digits alone.
+std::optional<std::string_view> digitKey(int bytes, const void* text)
+{
+    std::string_view key(static_cast<const char*>(text), std::size_t(bytes));
+    while (!key.empty() && key.back() == ' ')
+        key.remove_suffix(1);
+    if (!std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return key;
+}
+
+bool startsWithAsciiLetter(int bytes, const void* text)
+{
+    const char first = bytes > 0 ? *static_cast<const char*>(text) : '\0';
+    return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+}
+
+// The database keeps its text as UTF-8. Offered the same rule in UTF-8, SQLite need not turn every key an
+// index search passes into UTF-16 first; bar codes of digits alone compare as they are stored, and before
+// any key that begins with a letter, as an alias often does.
+int collateUtf8(void*, int leftBytes, const void* left, int rightBytes, const void* right)
+{
+    const std::optional<std::string_view> leftDigits = digitKey(leftBytes, left);
+    const std::optional<std::string_view> rightDigits = digitKey(rightBytes, right);
+    if (leftDigits && rightDigits)
+        return leftDigits->compare(*rightDigits);
+    if (leftDigits && startsWithAsciiLetter(rightBytes, right))
+        return -1;
+    if (rightDigits && startsWithAsciiLetter(leftBytes, left))
+        return 1;
+    return compareWithoutCase(QString::fromUtf8(static_cast<const char*>(left), leftBytes),
+                              QString::fromUtf8(static_cast<const char*>(right), rightBytes));
 }
 
 void like(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -113,16 +149,29 @@ bool onlyDigits(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+bool startsWithAsciiLetter(QStringView text)
+{
+    const char16_t first = text.isEmpty() ? u'\0' : text.front().unicode();
+    return (first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z');
+}
+
 } // namespace
 
 int compareWithoutCase(QStringView left, QStringView right)
 {
     // Product numbers and bar codes are mostly digits alone, which have no case and which the Norwegian
-    // order sorts as their code points; an index search then compares them without copies or the collator.
+    // order sorts as their code points, and before every letter; an index search then compares them
+    // without copies or the collator.
     const QStringView trimmedLeft = withoutTrailingBlanks(left);
     const QStringView trimmedRight = withoutTrailingBlanks(right);
-    if (onlyDigits(trimmedLeft) && onlyDigits(trimmedRight))
+    const bool leftDigits = onlyDigits(trimmedLeft);
+    const bool rightDigits = onlyDigits(trimmedRight);
+    if (leftDigits && rightDigits)
         return trimmedLeft.compare(trimmedRight);
+    if (leftDigits && startsWithAsciiLetter(trimmedRight))
+        return -1;
+    if (rightDigits && startsWithAsciiLetter(trimmedLeft))
+        return 1;
     const QString a = trimmedLeft.toString().toCaseFolded();
     const QString b = trimmedRight.toString().toCaseFolded();
     if (a == b)
@@ -148,6 +197,8 @@ bool installSqliteTextRules(sqlite3* handle)
     const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
     bool ok = sqlite3_create_collation_v2(handle, "NORWEGIAN_NOCASE", SQLITE_UTF16, nullptr, &collate,
                                           nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_collation_v2(handle, "NORWEGIAN_NOCASE", SQLITE_UTF8, nullptr, &collateUtf8,
+                                           nullptr) == SQLITE_OK;
     ok = ok && sqlite3_create_function_v2(handle, "like", 2, flags, nullptr, &like, nullptr, nullptr,
                                           nullptr) == SQLITE_OK;
     ok = ok && sqlite3_create_function_v2(handle, "like", 3, flags, nullptr, &like, nullptr, nullptr,

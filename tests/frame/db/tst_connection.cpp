@@ -233,6 +233,18 @@ private Q_SLOTS:
                                                  << "a";
         QTest::newRow("digits against a blank inside") << "12 3"
                                                        << "123";
+        QTest::newRow("code against an alias") << "7038010055690"
+                                               << "A7038010055690";
+        QTest::newRow("code against a lower-case alias") << "12"
+                                                         << "b1";
+        QTest::newRow("code with blanks against a letter") << "123  "
+                                                           << "Z";
+        QTest::newRow("empty against a letter") << ""
+                                                << "a";
+        QTest::newRow("digit against a double a") << "9"
+                                                  << "aa";
+        QTest::newRow("digit against å") << "9"
+                                         << "å";
     }
 
     void digitKeysCompareAsTheNorwegianOrderDoes()
@@ -387,6 +399,29 @@ private Q_SLOTS:
                 .query(QStringLiteral("SELECT N_ID FROM NAVN WHERE N_NAVN = ?"), {QStringLiteral("zebra   ")})
                 .size(),
             1);
+    }
+
+    void scannedCodesSortAndMatchInTheDatabaseAsTheCollationCompares()
+    {
+        const db::SqlDialect& dialect = connection().dialect();
+        if (dialect.engine() == db::Engine::PostgreSQL)
+            connection().execBatch(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        connection().execBatch(
+            QStringLiteral("CREATE TABLE KODE (K_ID %1 PRIMARY KEY)").arg(dialect.caseInsensitiveTextType()));
+        for (const char* code : {"2", "A1", "7000054321", "123", "12345", "0123", "7000054322"})
+            connection().exec(QStringLiteral("INSERT INTO KODE (K_ID) VALUES (?)"),
+                              {QString::fromLatin1(code)});
+        const db::Rows rows = connection().query(QStringLiteral("SELECT K_ID FROM KODE ORDER BY K_ID"));
+        QStringList order;
+        for (int i = 0; i < rows.size(); ++i)
+            order.append(rows.value(i, 0).toString());
+        QCOMPARE(order, (QStringList{"0123", "123", "12345", "2", "7000054321", "7000054322", "A1"}));
+        if (dialect.engine() != db::Engine::SQLite)
+            return;
+        const db::Rows found = connection().queryPrepared(
+            QStringLiteral("SELECT K_ID FROM KODE WHERE K_ID = ?"), {QStringLiteral("123  ")});
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.value(0, 0).toString(), QStringLiteral("123"));
     }
 
     void sqliteRunsWithTheSafeSettings()

@@ -1,6 +1,7 @@
 #include "frame/config/IniDocument.h"
 #include "sales/GroupSale.h"
 #include "sales/PriceInCurrency.h"
+#include "sales/ProductCatalogue.h"
 #include "sales/ProductSearch.h"
 #include "sales/SpecialButtons.h"
 #include "sales/VareInfo.h"
@@ -28,6 +29,21 @@ class TestLookupRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void productRowsOfOneResultChangeApart()
+    {
+        const auto columns = ProductRecord::columnsOf({QStringLiteral("VA_ID"), QStringLiteral("VA_PRIS")});
+        const ProductRecord first(columns, {QStringLiteral("7001"), 10});
+        ProductRecord second(columns, {QStringLiteral("7002"), 20});
+        second.set(QStringLiteral("Va_Pris"), 25);
+        second.set(QStringLiteral("AnsattPris"), 15);
+        QCOMPARE(first.value(QStringLiteral("va_pris")).toInt(), 10);
+        QVERIFY(!first.has(QStringLiteral("AnsattPris")));
+        QCOMPARE(second.value(QStringLiteral("VA_PRIS")).toInt(), 25);
+        QCOMPARE(second.value(QStringLiteral("ansattpris")).toInt(), 15);
+        QCOMPARE(second.text(QStringLiteral("Va_Id")), QStringLiteral("7002"));
+        QVERIFY(second.value(QStringLiteral("Va_Navn")).isNull());
+    }
+
     void groupLayout_data()
     {
         QTest::addColumn<int>("buttons");
