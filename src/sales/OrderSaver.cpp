@@ -81,16 +81,16 @@ SignatureChain::Link beginSaveWithJournalNumbers(db::Connection& connection, Sig
     }
     // The draw is a short transaction of its own, travelling just ahead of the beginning.
     QList<db::StatementOutcome> drawn;
+    SignatureChain::Link link;
     try {
-        const SignatureChain::Link link =
-            chain.beginAndLockNextLink({journal.drawAheadStatement(kJournalSeries, 2)}, &drawn);
-        journalId = db::NumberSeries::drawnAhead(drawn.value(0).rows, kJournalSeries);
-        return link;
+        link = chain.beginAndLockNextLink({journal.drawAheadStatement(kJournalSeries, 2)}, &drawn);
     } catch (...) {
-        if (journalId == 0 && !drawn.isEmpty() && !drawn.first().rows.isEmpty())
+        if (!drawn.isEmpty() && !drawn.first().rows.isEmpty())
             journalId = db::NumberSeries::drawnAhead(drawn.first().rows, kJournalSeries);
         throw;
     }
+    journalId = db::NumberSeries::drawnAhead(drawn.value(0).rows, kJournalSeries);
+    return link;
 }
 
 } // namespace

@@ -67,8 +67,7 @@ void CursorRunsAhead::send(QList<Run> runs)
     handle_ = static_cast<pg_conn*>(connection_.nativeHandle());
     // What the SQL driver left unread on the link is taken in first, as a query that waits for its whole
     // result does itself: the pipeline starts on an idle link only.
-    while (PGresult* earlier = PQgetResult(handle_))
-        PQclear(earlier);
+    EngineRowCursor::dropResultsOnTheLink(handle_);
     if (PQenterPipelineMode(handle_) != 1)
         return; // the link gives no results, which receive() raises
     onTheWay_ = true;

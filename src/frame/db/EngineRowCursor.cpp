@@ -23,14 +23,6 @@ qint64 wholeNumberOf(QByteArrayView text)
     return value;
 }
 
-// What the SQL driver left unread on the link is taken in first, as a query that waits for its whole
-// result does itself.
-void takeInEarlierResults(PGconn* handle)
-{
-    while (PGresult* earlier = PQgetResult(handle))
-        PQclear(earlier);
-}
-
 bool isWholeNumber(const QVariant& value)
 {
     switch (value.metaType().id()) {
@@ -49,6 +41,12 @@ bool isWholeNumber(const QVariant& value)
 }
 
 } // namespace
+
+void EngineRowCursor::dropResultsOnTheLink(pg_conn* handle)
+{
+    while (PGresult* result = PQgetResult(handle))
+        PQclear(result);
+}
 
 EngineRowCursor::EngineRowCursor(Connection& connection, QString sql, Delivery delivery)
     : connection_(connection)
@@ -162,7 +160,9 @@ void EngineRowCursor::runPostgres(const QVariantList& params)
         result = PQexecParams(handle, statement.constData(), int(values.pointers.size()), nullptr,
                               values.pointers.data(), nullptr, nullptr, 0);
     } else {
-        takeInEarlierResults(handle);
+        // What the SQL driver left unread on the link is taken in first, as a query that waits for its
+        // whole result does itself.
+        dropResultsOnTheLink(handle);
         if (PQsendQueryParams(handle, statement.constData(), int(values.pointers.size()), nullptr,
                               values.pointers.data(), nullptr, nullptr, 0)) {
             sending_ = true;
@@ -220,8 +220,7 @@ void EngineRowCursor::finishSentRows()
     if (!sending_)
         return;
     sending_ = false;
-    while (PGresult* rest = PQgetResult(postgresHandle_))
-        PQclear(rest);
+    dropResultsOnTheLink(postgresHandle_);
 }
 
 bool EngineRowCursor::next()

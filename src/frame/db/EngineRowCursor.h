@@ -75,6 +75,8 @@ private:
         std::vector<const char*> pointers;
     };
     static PostgresValues postgresValues(const QVariantList& params);
+    // Takes in and drops every result still coming on the link, so it is idle.
+    static void dropResultsOnTheLink(pg_conn* handle);
     // The statement with numbered placeholders, made once.
     const QByteArray& postgresStatement();
     // A whole result of a run on the link given; null leaves the cursor without rows.
