@@ -1,38 +1,55 @@
 #include "paymentservice/HttpReplyReader.h"
 
 #include <QList>
+#include <QRegularExpression>
 
 namespace paymentservice {
 
+THttpReplyReader::THttpReplyReader(qint64 maxBodyBytes)
+    : maxBodyBytes_(maxBodyBytes)
+{}
+
 void THttpReplyReader::Add(const QByteArray& bytes)
 {
-    if (complete_ || malformed_)
+    if (stopped())
         return;
     pending_ += bytes;
     if (!headRead_ && !readHead())
         return;
     readBody();
+    // What is held of a body still coming (chunk lines included) never grows past the limit.
+    if (!stopped() && body_.size() + pending_.size() > maxBodyBytes_)
+        tooLarge_ = true;
 }
 
 void THttpReplyReader::Closed()
 {
     closed_ = true;
-    if (headRead_ && !complete_)
+    if (headRead_ && !stopped())
         readBody();
 }
 
 bool THttpReplyReader::readHead()
 {
+    static const QRegularExpression statusPattern(QStringLiteral("^HTTP/1\\.\\d ([1-9]\\d\\d)(?: (.*))?$"));
     for (;;) {
         const qsizetype end = pending_.indexOf("\r\n\r\n");
-        if (end < 0)
+        if (end < 0) {
+            // A head that never ends is refused like a body that never ends.
+            if (pending_.size() > maxBodyBytes_)
+                tooLarge_ = true;
             return false;
+        }
         const QList<QByteArray> lines = pending_.left(end).split('\n');
         pending_.remove(0, end + 4);
-        const QByteArray statusLine = lines.value(0).trimmed();
-        const QString line = QString::fromLatin1(statusLine);
-        status_ = line.section(QLatin1Char(' '), 1, 1).toInt();
-        reason_ = line.section(QLatin1Char(' '), 2);
+        const QRegularExpressionMatch status =
+            statusPattern.match(QString::fromLatin1(lines.value(0).trimmed()));
+        if (!status.hasMatch()) {
+            malformed_ = true;
+            return false;
+        }
+        status_ = status.captured(1).toInt();
+        reason_ = status.captured(2).trimmed();
         headers_.clear();
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
@@ -40,7 +57,7 @@ bool THttpReplyReader::readHead()
                 headers_.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
         }
         // An interim reply (100 Continue) comes before the real one.
-        if (status_ >= 200 || status_ == 0)
+        if (status_ >= 200)
             break;
     }
     headRead_ = true;
@@ -54,9 +71,14 @@ void THttpReplyReader::readBody()
         return;
     }
     if (headers_.contains("content-length")) {
-        const qsizetype length = headers_.value("content-length").toLongLong();
-        if (pending_.size() >= length) {
-            body_ = pending_.left(length);
+        bool ok = false;
+        const qint64 length = headers_.value("content-length").toLongLong(&ok);
+        if (!ok || length < 0) {
+            malformed_ = true;
+        } else if (length > maxBodyBytes_) {
+            tooLarge_ = true;
+        } else if (pending_.size() >= length) {
+            body_ = pending_.left(qsizetype(length));
             complete_ = true;
         }
         return;
@@ -74,17 +96,21 @@ bool THttpReplyReader::readChunks()
         if (lineEnd < 0)
             return false;
         bool ok = false;
-        const qsizetype size = pending_.left(lineEnd).split(';').value(0).trimmed().toLongLong(&ok, 16);
+        const qint64 size = pending_.left(lineEnd).split(';').value(0).trimmed().toLongLong(&ok, 16);
         if (!ok || size < 0) {
             malformed_ = true;
+            return false;
+        }
+        if (body_.size() + size > maxBodyBytes_) {
+            tooLarge_ = true;
             return false;
         }
         if (size == 0)
             return true;
         if (pending_.size() < lineEnd + 2 + size + 2)
             return false;
-        body_ += pending_.mid(lineEnd + 2, size);
-        pending_.remove(0, lineEnd + 2 + size + 2);
+        body_ += pending_.mid(lineEnd + 2, qsizetype(size));
+        pending_.remove(0, lineEnd + 2 + qsizetype(size) + 2);
     }
 }
 

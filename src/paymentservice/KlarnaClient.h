@@ -72,6 +72,8 @@ public:
 
 protected:
     IapiKlarnaCaptureResponseDTO ExecuteApiCall(TpaymentHttpClient& http) override;
+    // Money moves at Klarna: its caller waits longer.
+    int waitMs() const override { return fSettings.MoneyWaitMs; }
 
 private:
     const TNullable<QString> fOrderId;
@@ -88,6 +90,8 @@ public:
 
 protected:
     IapiKlarnaCaptureResponseDTO ExecuteApiCall(TpaymentHttpClient& http) override;
+    // Money moves at Klarna: its caller waits longer.
+    int waitMs() const override { return fSettings.MoneyWaitMs; }
 
 private:
     const IapiKlarnaCaptureWithOrderLinesRequestDTO fRequest;
@@ -102,6 +106,8 @@ public:
 
 protected:
     IapiKlarnaRefundResponseDTO ExecuteApiCall(TpaymentHttpClient& http) override;
+    // Money moves at Klarna: its caller waits longer.
+    int waitMs() const override { return fSettings.MoneyWaitMs; }
 
 private:
     const TNullable<QString> fOrderId;
@@ -118,6 +124,8 @@ public:
 
 protected:
     IapiKlarnaRefundResponseDTO ExecuteApiCall(TpaymentHttpClient& http) override;
+    // Money moves at Klarna: its caller waits longer.
+    int waitMs() const override { return fSettings.MoneyWaitMs; }
 
 private:
     const IapiKlarnaRefundWithOrderLinesRequestDTO fRequest;

@@ -26,10 +26,18 @@ protected:
     const TpaymentClientSettings fSettings;
 };
 
+// Logs why a reply body could not be read and raises the till's own text for it.
+[[noreturn]] void RaiseUnreadableReply(const std::exception& cause);
+
 // A reply body read into its envelope; an empty body is an empty object.
 template <class Reply> Reply ReadReply(const QByteArray& body)
 {
-    return Reply::element_type::Deserialize(ApiJsonParser::parse(body.isEmpty() ? QByteArray("{}") : body));
+    try {
+        return Reply::element_type::Deserialize(
+            ApiJsonParser::parse(body.isEmpty() ? QByteArray("{}") : body));
+    } catch (const std::exception& e) {
+        RaiseUnreadableReply(e);
+    }
 }
 
 // The compact JSON of a request message; nothing without one.

@@ -1,11 +1,11 @@
 #include "paymentservice/PaymentHttpClient.h"
 
-#include "frame/Exception.h"
-
+#include "frame/log/Logger.h"
 #include "paymentservice/HttpReplyReader.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -40,10 +40,20 @@ QByteArray asUtf8(QByteArray body, const QString& contentType)
     return body;
 }
 
+// What one read of the reply takes at most, so that a fast server cannot fill the memory before the size
+// of its body is looked at.
+constexpr qint64 ReadChunkBytes = 256 * 1024;
+
 } // namespace
 
-TpaymentHttpClient::TpaymentHttpClient(const TpaymentClientSettings& settings)
+EPaymentHttpStatus::EPaymentHttpStatus(int status, const QString& reason)
+    : Exception(QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed())
+    , status_(status)
+{}
+
+TpaymentHttpClient::TpaymentHttpClient(const TpaymentClientSettings& settings, int deadlineMs)
     : settings_(settings)
+    , deadlineMs_(deadlineMs)
 {}
 
 void TpaymentHttpClient::CheckScheme(const QString& url)
@@ -96,62 +106,76 @@ QByteArray TpaymentHttpClient::send(Verb verb, const QString& url, const QByteAr
         request += body;
 
     QSslSocket socket;
-    THttpReplyReader reader;
-    QString failure;
-    bool requestSent = false;
+    socket.setReadBufferSize(ReadChunkBytes);
+    THttpReplyReader reader(settings_.MaxReplyBytes);
     QEventLoop loop;
-    QTimer silence;
-    silence.setSingleShot(true);
-    const auto fail = [&](const QString& why) {
-        if (failure.isEmpty() && !reader.Complete())
-            failure = why;
+    bool reached = false;
+    bool done = false;
+    int refusedStatus = 0;
+    QString failure; // for the clerk
+    QString detail;  // the transport's own words, for the log
+    const auto finish = [&](const QString& why, const QString& raw) {
+        if (done)
+            return;
+        done = true;
+        failure = why;
+        detail = raw;
         loop.quit();
     };
-    QObject::connect(&silence, &QTimer::timeout, &loop, [&] {
-        fail(requestSent
-                 ? QStringLiteral("Fikk ikke svar fra api service innen %1 ms").arg(settings_.ReadTimeoutMs)
-                 : QStringLiteral("Fikk ikke kontakt med api service innen %1 ms")
-                       .arg(settings_.ConnectTimeoutMs));
+    const QString unreachable = QStringLiteral("Fikk ikke kontakt med api service (%1)").arg(address.host());
+    const QString lost = QStringLiteral("Forbindelsen til api service ble brutt før svaret kom");
+    // Whether what has arrived settles the exchange.
+    const auto judge = [&] {
+        if (reader.Malformed())
+            finish(QStringLiteral("Svaret fra api service er ikke gyldig HTTP"), QString());
+        else if (reader.TooLarge())
+            finish(QStringLiteral("Svaret fra api service er for stort (mer enn %1 byte)")
+                       .arg(QLocale().toString(settings_.MaxReplyBytes)),
+                   QString());
+        else if (reader.HeadRead() && (reader.Status() < 200 || reader.Status() > 299)) {
+            refusedStatus = reader.Status();
+            finish(EPaymentHttpStatus(refusedStatus, reader.Reason()).message(), QString());
+        } else if (reader.Complete())
+            finish(QString(), QString());
+    };
+    // What the socket still holds when the connection ends; a closed socket holds nothing.
+    const auto ended = [&](const QString& raw) {
+        if (socket.bytesAvailable() > 0)
+            reader.Add(socket.readAll());
+        reader.Closed();
+        judge();
+        finish(reached ? lost : unreachable, raw);
+    };
+
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        if (reached)
+            finish(QStringLiteral("Fikk ikke svar fra api service innen %1 sekunder")
+                       .arg(QLocale().toString(deadlineMs_ / 1000.0)),
+                   QString());
+        else
+            finish(unreachable, QStringLiteral("no connection within %1 ms").arg(deadlineMs_));
     });
-    const auto sendRequest = [&] { socket.write(request); };
-    QObject::connect(&socket, secure ? &QSslSocket::encrypted : &QSslSocket::connected, &loop, sendRequest);
-    QObject::connect(&socket, &QSslSocket::bytesWritten, &loop, [&] {
-        if (!requestSent && socket.bytesToWrite() == 0) {
-            requestSent = true;
-            silence.start(settings_.ReadTimeoutMs);
-        }
+    QObject::connect(&socket, secure ? &QSslSocket::encrypted : &QSslSocket::connected, &loop, [&] {
+        reached = true;
+        socket.write(request);
     });
     QObject::connect(&socket, &QSslSocket::readyRead, &loop, [&] {
-        silence.start(settings_.ReadTimeoutMs);
         reader.Add(socket.readAll());
-        if (reader.Malformed())
-            fail(QStringLiteral("Svaret fra api service er ikke gyldig HTTP"));
-        else if (reader.Complete())
-            loop.quit();
+        judge();
     });
     QObject::connect(&socket, &QSslSocket::sslErrors, &loop, [&](const QList<QSslError>& errors) {
         QStringList texts;
         for (const QSslError& error : errors)
             texts << error.errorString();
-        fail(texts.join(QStringLiteral(", ")));
+        finish(unreachable, texts.join(QStringLiteral(", ")));
     });
-    // What the socket still holds when the connection ends; a closed socket holds nothing.
-    const auto drain = [&] {
-        if (socket.bytesAvailable() > 0)
-            reader.Add(socket.readAll());
-    };
-    QObject::connect(&socket, &QSslSocket::disconnected, &loop, [&] {
-        drain();
-        reader.Closed();
-        fail(QStringLiteral("Forbindelsen til api service ble brutt før svaret kom"));
-    });
-    QObject::connect(&socket, &QSslSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError) {
-        drain();
-        reader.Closed();
-        fail(socket.errorString());
-    });
+    QObject::connect(&socket, &QSslSocket::disconnected, &loop, [&] { ended(QStringLiteral("closed")); });
+    QObject::connect(&socket, &QSslSocket::errorOccurred, &loop,
+                     [&](QAbstractSocket::SocketError) { ended(socket.errorString()); });
 
-    silence.start(settings_.ConnectTimeoutMs);
+    deadline.start(deadlineMs_);
     if (secure) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setProtocol(QSsl::TlsV1_2OrLater);
@@ -161,14 +185,19 @@ QByteArray TpaymentHttpClient::send(Verb verb, const QString& url, const QByteAr
     } else {
         socket.connectToHost(address.host(), quint16(address.port(80)));
     }
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    silence.stop();
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deadline.stop();
     socket.abort();
 
-    if (!reader.Complete())
-        throw Exception(failure.isEmpty() ? QStringLiteral("Ukjent feil") : failure);
-    if (reader.Status() >= 400)
-        throw Exception(QStringLiteral("HTTP %1 %2").arg(reader.Status()).arg(reader.Reason()).trimmed());
+    if (!failure.isEmpty()) {
+        Logger().LogWarning(QStringLiteral("Payment service exchange {Url} failed: {Message} {Detail}"),
+                            {TLogValue(address.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)),
+                             TLogValue(failure), TLogValue(detail)});
+        if (refusedStatus != 0)
+            throw EPaymentHttpStatus(refusedStatus, reader.Reason());
+        throw Exception(failure);
+    }
     return asUtf8(reader.Body(), reader.Header("content-type"));
 }
 

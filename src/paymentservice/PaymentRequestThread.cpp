@@ -43,14 +43,24 @@ QString TapiRequestThread::Error() const
     return fError;
 }
 
+int TapiRequestThread::HttpStatus() const
+{
+    const QMutexLocker lock(&fCompletedLock);
+    return fHttpStatus;
+}
+
 void TapiRequestThread::run()
 {
     QString failure;
+    int httpStatus = 0;
     try {
         if (fSettings.BaseUrl.isEmpty())
             throw Exception(QStringLiteral("Finner ikke url til api service"));
-        TpaymentHttpClient http(fSettings);
+        TpaymentHttpClient http(fSettings, waitMs() + fSettings.GraceMs);
         executeApiCall(http);
+    } catch (const EPaymentHttpStatus& e) {
+        failure = e.message();
+        httpStatus = e.status();
     } catch (const Exception& e) {
         failure = e.message().isEmpty() ? QStringLiteral("Ukjent feil") : e.message();
     } catch (const std::exception& e) {
@@ -64,6 +74,7 @@ void TapiRequestThread::run()
     {
         const QMutexLocker lock(&fCompletedLock);
         fError = failure;
+        fHttpStatus = httpStatus;
         fCompleted.store(true, std::memory_order_release);
         onSuccess = std::exchange(fSuccessCallback, nullptr);
         onError = std::exchange(fErrorCallback, nullptr);

@@ -20,7 +20,8 @@ using TApiErrorCallback = std::function<void(const QString& error)>;
 
 // One payment-service request on a thread of its own, begun by a client and owned by its caller, who
 // waits for it (or hands it callbacks) and then frees it. Freeing waits for the request's end, which the
-// HTTP client's time-outs bound. The reply-typed part is TapiBaseThread<T>.
+// exchange's deadline (its wait and the grace of the settings) bounds, while the events of the calling
+// thread keep flowing. The reply-typed part is TapiBaseThread<T>.
 class TapiRequestThread : public QThread
 {
 public:
@@ -30,12 +31,16 @@ public:
     bool Completed() const { return fCompleted.load(std::memory_order_acquire); }
     // The error text; empty when there is none.
     QString Error() const;
+    // The HTTP status of a reply refused for it (302, 500); 0 when the request failed otherwise or not.
+    int HttpStatus() const;
 
 protected:
     explicit TapiRequestThread(const TpaymentClientSettings& settings);
 
     // The operation's exchange; the reply-typed part keeps the reply. Raises on any failure.
     virtual void executeApiCall(TpaymentHttpClient& http) = 0;
+    // What the caller waits for this operation's answer; the exchange ends by then and the grace.
+    virtual int waitMs() const { return fSettings.WaitMs; }
 
     // Blocks without events; "Timeout waiting for api call to complete" after the time-out.
     void waitForResult(int timeoutMilliseconds);
@@ -57,6 +62,7 @@ private:
 
     std::atomic<bool> fCompleted{false};
     QString fError;
+    int fHttpStatus = 0;
     mutable QMutex fCompletedLock;
     std::function<void()> fSuccessCallback;
     TApiErrorCallback fErrorCallback;

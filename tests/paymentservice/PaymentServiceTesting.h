@@ -10,8 +10,6 @@ inline paymentservice::TpaymentClientSettings PaymentSettingsFor(const QString& 
     settings.BaseUrl = baseUrl;
     settings.Username = QStringLiteral("till");
     settings.Password = QStringLiteral("secret");
-    settings.ConnectTimeoutMs = 3000;
-    settings.ReadTimeoutMs = 1500;
     return settings;
 }
 

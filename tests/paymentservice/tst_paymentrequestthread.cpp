@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 using namespace paymentservice;
 using Behaviour = PaymentServicePeer::Behaviour;
 using Action = PaymentServicePeer::Action;
+using Ending = PaymentServicePeer::Ending;
 
 namespace {
 
@@ -23,9 +25,15 @@ TpaymentClientSettings settingsFor(const QString& baseUrl)
     settings.BaseUrl = baseUrl;
     settings.Username = QStringLiteral("till");
     settings.Password = QStringLiteral("secret");
-    settings.ConnectTimeoutMs = 3000;
-    settings.ReadTimeoutMs = 1500;
+    // Each exchange ends 3 s after it began.
+    settings.WaitMs = 2000;
+    settings.GraceMs = 1000;
     return settings;
+}
+
+QString pastTheDeadline()
+{
+    return QStringLiteral("Fikk ikke svar fra api service innen %1 sekunder").arg(QLocale().toString(3.0));
 }
 
 template <class Thread> QString failureOf(Thread& thread, int timeoutMs = 10000)
@@ -177,14 +185,25 @@ private Q_SLOTS:
         const qsizetype before = tlsPeer_.requests().size();
         auto untrusted =
             TapiVippsClient(settingsFor(tlsPeer_.baseUrl())).BeginDetailsPayment(QStringLiteral("x"));
-        QVERIFY(!failureOf(*untrusted).isEmpty());
+        QCOMPARE(failureOf(*untrusted), QStringLiteral("Fikk ikke kontakt med api service (127.0.0.1)"));
         QCOMPARE(tlsPeer_.requests().size(), before);
 
         trustAuthority(authority_.caCertificateFile());
         auto oldProtocol =
             TapiVippsClient(settingsFor(oldTlsPeer_.baseUrl())).BeginDetailsPayment(QStringLiteral("x"));
-        QVERIFY(!failureOf(*oldProtocol).isEmpty());
+        QCOMPARE(failureOf(*oldProtocol), QStringLiteral("Fikk ikke kontakt med api service (127.0.0.1)"));
         QVERIFY(oldTlsPeer_.requests().isEmpty());
+    }
+
+    void noServiceListening()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        auto thread = TapiVippsClient(settingsFor(QStringLiteral("http://127.0.0.1:%1/").arg(port)))
+                          .BeginDetailsPayment(QStringLiteral("x"));
+        QCOMPARE(failureOf(*thread), QStringLiteral("Fikk ikke kontakt med api service (127.0.0.1)"));
     }
 
     void httpErrorStatusAndUnreadableBody_data()
@@ -193,8 +212,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::newRow("500") << 500 << QByteArray("{}") << "HTTP 500 Internal Server Error";
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "";
-        QTest::newRow("not an object") << 200 << QByteArray("[1]") << "A message must be a JSON object";
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "Svaret fra api service kan ikke leses";
+        QTest::newRow("not an object") << 200 << QByteArray("[1]") << "Svaret fra api service kan ikke leses";
     }
     void httpErrorStatusAndUnreadableBody()
     {
@@ -207,11 +226,153 @@ private Q_SLOTS:
         told.body = body;
         peer_.tell(told);
         auto thread = TapiVippsClient(settingsFor(peer_.baseUrl())).BeginDetailsPayment(QStringLiteral("1"));
-        const QString failure = failureOf(*thread);
-        QVERIFY(!failure.isEmpty());
-        if (!error.isEmpty())
-            QCOMPARE(failure, error);
+        QCOMPARE(failureOf(*thread), error);
         QVERIFY(!thread->ApiResult());
+    }
+
+    // A capture whose reply is spoiled, after the money moved or without it: the exchange ends, by the
+    // till's deadline or limit where the peer would go on, with the till's own text and no reply.
+    void spoiledCaptureReplyEnds_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("play");
+        QTest::addColumn<QByteArray>("statusLine");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<int>("ending");
+        const QString tooLarge = QStringLiteral("Svaret fra api service er for stort (mer enn %1 byte)")
+                                     .arg(QLocale().toString(qint64(8 * 1024 * 1024)));
+        const QString notHttp = QStringLiteral("Svaret fra api service er ikke gyldig HTTP");
+        const QString lost = QStringLiteral("Forbindelsen til api service ble brutt før svaret kom");
+        const int sent = int(Ending::Sent);
+        const int cut = int(Ending::CutByTill);
+        for (const bool play : {true, false}) {
+            const char* const moved = play ? "after capturing" : "without capturing";
+            const auto row = [&](const char* shape, Action action, const QByteArray& statusLine,
+                                 const QString& error, int httpStatus, int ending) {
+                QTest::addRow("%s %s", shape, moved)
+                    << int(action) << play << statusLine << error << httpStatus << ending;
+            };
+            row("not JSON", Action::NotJson, {}, QStringLiteral("Svaret fra api service kan ikke leses"), 0,
+                sent);
+            row("no status number", Action::NotHttp, {}, notHttp, 0, sent);
+            row("HTTP/2", Action::Answer, "HTTP/2 200", notHttp, 0, sent);
+            row("HTTP/1.1 99", Action::Answer, "HTTP/1.1 99 Low", notHttp, 0, sent);
+            row("302 Found", Action::Redirect, {}, QStringLiteral("HTTP 302 Found"), 302, sent);
+            row("500", Action::Answer, "HTTP/1.1 500 Internal Server Error",
+                QStringLiteral("HTTP 500 Internal Server Error"), 500, sent);
+            row("trickle", Action::Trickle, {}, pastTheDeadline(), 0, cut);
+            row("late", Action::Late, {}, pastTheDeadline(), 0, cut);
+            row("hang", Action::Hang, {}, pastTheDeadline(), 0, cut);
+            row("huge", Action::Huge, {}, tooLarge, 0, cut);
+            row("past the limit undeclared", Action::Flood, {}, tooLarge, 0, cut);
+            row("dropped", Action::Drop, {}, lost, 0, int(Ending::Dropped));
+        }
+    }
+    void spoiledCaptureReplyEnds()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, play);
+        QFETCH(QByteArray, statusLine);
+        QFETCH(QString, error);
+        QFETCH(int, httpStatus);
+        QFETCH(int, ending);
+        const QString order = QString::fromLatin1(QTest::currentDataTag());
+        peer_.withPlay(
+            [&](PaymentServicePlay& p) { p.vipps.insert(order, PaymentServicePlay::reservedOrder(12550)); });
+        Behaviour told;
+        told.route = QStringLiteral("vipps/v2/capturepayment");
+        told.action = Action(action);
+        told.play = play;
+        told.statusLine = statusLine;
+        peer_.tell(told);
+        const qsizetype index = peer_.requests().size();
+        auto thread =
+            TapiVippsClient(settingsFor(peer_.baseUrl())).BeginCapturePayment(order, QString(), 12550);
+        QCOMPARE(failureOf(*thread, 60000), error);
+        QVERIFY(!thread->ApiResult());
+        QCOMPARE(thread->HttpStatus(), httpStatus);
+        QCOMPARE(int(peer_.waitForEnding(index)), ending);
+        int captured = -1;
+        peer_.withPlay([&](PaymentServicePlay& p) { captured = p.vipps.value(order).captured; });
+        QCOMPARE(captured, play ? 12550 : 0);
+    }
+
+    // A capture held back moves its money before the service answers anything else.
+    void lateCaptureMovesBeforeTheNextAnswer()
+    {
+        peer_.withPlay(
+            [](PaymentServicePlay& p) { p.vipps.insert("L1", PaymentServicePlay::reservedOrder(12550)); });
+        Behaviour told;
+        told.route = QStringLiteral("vipps/v2/capturepayment");
+        told.action = Action::Late;
+        peer_.tell(told);
+        const qsizetype index = peer_.requests().size();
+        const TapiVippsClient client(settingsFor(peer_.baseUrl()));
+        auto capture = client.BeginCapturePayment(QStringLiteral("L1"), QString(), 12550);
+        QVERIFY(peer_.waitForRequests(index + 1));
+        auto details = client.BeginDetailsPayment(QStringLiteral("L1"));
+        const IapiVippsDetailsResponseDTO reply = details->WaitForResultWithProcessMessages(60000);
+        QCOMPARE(reply->Response->TransactionSummary->CapturedAmount, 12550);
+        QCOMPARE(failureOf(*capture, 60000), pastTheDeadline());
+    }
+
+    // Replies that are whole: an empty body is an empty envelope, and of a reply sent twice the first
+    // counts.
+    void wholeRepliesAreRead_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("statusCode");
+        QTest::newRow("empty body") << int(Action::Empty) << 0;
+        QTest::newRow("sent twice") << int(Action::Twice) << 200;
+    }
+    void wholeRepliesAreRead()
+    {
+        QFETCH(int, action);
+        QFETCH(int, statusCode);
+        const QString order = QString::fromLatin1(QTest::currentDataTag());
+        peer_.withPlay(
+            [&](PaymentServicePlay& p) { p.vipps.insert(order, PaymentServicePlay::reservedOrder(100)); });
+        Behaviour told;
+        told.route = QStringLiteral("vipps/v2/capturepayment");
+        told.action = Action(action);
+        peer_.tell(told);
+        const qsizetype index = peer_.requests().size();
+        auto thread =
+            TapiVippsClient(settingsFor(peer_.baseUrl())).BeginCapturePayment(order, QString(), 100);
+        QCOMPARE(thread->WaitForResultWithProcessMessages(60000)->StatusCode, statusCode);
+        QCOMPARE(thread->HttpStatus(), 0);
+        QCOMPARE(peer_.waitForEnding(index), Ending::Sent);
+    }
+
+    // The limit holds at its byte: a body of exactly the limit is read, one byte more is refused.
+    void replySizeLimit_data()
+    {
+        QTest::addColumn<int>("extra");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the limit") << 0 << false;
+        QTest::newRow("one byte past") << 1 << true;
+    }
+    void replySizeLimit()
+    {
+        QFETCH(int, extra);
+        QFETCH(bool, refused);
+        const QByteArray envelope("{\"statusCode\":200}");
+        TpaymentClientSettings settings = settingsFor(peer_.baseUrl());
+        settings.MaxReplyBytes = 4096;
+        for (const Action action : {Action::Answer, Action::Flood}) {
+            Behaviour told;
+            told.route = QStringLiteral("vipps/v2/detailspayment");
+            told.action = action;
+            told.body = envelope + QByteArray(4096 - envelope.size() + extra, ' ');
+            told.limitBytes = 4096 + extra;
+            peer_.tell(told);
+            auto thread = TapiVippsClient(settings).BeginDetailsPayment(QStringLiteral("1"));
+            QCOMPARE(failureOf(*thread, 60000),
+                     refused ? QStringLiteral("Svaret fra api service er for stort (mer enn %1 byte)")
+                                   .arg(QLocale().toString(qint64(4096)))
+                             : QString());
+        }
     }
 
     void emptyBodyIsAnEmptyReply()
@@ -228,7 +389,7 @@ private Q_SLOTS:
     }
 
     // The wait gives up with "Timeout" while the dialog's events keep flowing; freeing the thread then
-    // waits for the request, which its read time-out ends.
+    // waits for the request, which its deadline ends, and the events flow on meanwhile.
     void waitPastItsTime()
     {
         Behaviour told;
@@ -239,11 +400,18 @@ private Q_SLOTS:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
         ticker.start(20);
-        auto thread = TapiVippsClient(settingsFor(peer_.baseUrl())).BeginDetailsPayment(QStringLiteral("1"));
-        QCOMPARE(failureOf(*thread, 300), QStringLiteral("Timeout"));
-        QVERIFY(ticks > 3);
+        const qsizetype index = peer_.requests().size();
+        // Long enough that freeing starts well before the exchange ends.
+        TpaymentClientSettings settings = settingsFor(peer_.baseUrl());
+        settings.GraceMs = 5000;
+        auto thread = TapiVippsClient(settings).BeginDetailsPayment(QStringLiteral("1"));
+        QVERIFY(peer_.waitForRequests(index + 1));
+        QCOMPARE(failureOf(*thread, 0), QStringLiteral("Timeout"));
         QVERIFY(!thread->Completed());
+        const int ticksBeforeFreeing = ticks;
         thread.reset();
+        QVERIFY(ticks > ticksBeforeFreeing);
+        QCOMPARE(peer_.waitForEnding(index), PaymentServicePeer::Ending::CutByTill);
     }
 
     void blockingWaitPastItsTime()
@@ -259,8 +427,8 @@ private Q_SLOTS:
         } catch (const Exception& e) {
             QCOMPARE(e.message(), QStringLiteral("Timeout waiting for api call to complete"));
         }
-        // The read time-out ends the request.
-        QCOMPARE(failureOf(*thread, 10000).left(8), QStringLiteral("Fikk ikk"));
+        // The deadline ends the request.
+        QCOMPARE(failureOf(*thread, 60000), pastTheDeadline());
     }
 
     void callbackRunsOnceBeforeOrAfterCompletion_data()
@@ -328,7 +496,7 @@ private Q_SLOTS:
         WaitDialogOperator operatorAtTheTill(pressCancel);
         // The request outlasts the operator's patience.
         TpaymentClientSettings settings = settingsFor(peer_.baseUrl());
-        settings.ReadTimeoutMs = 5000;
+        settings.WaitMs = 5000;
         auto thread = TapiVippsClient(settings).BeginDetailsPayment(QStringLiteral("1"));
         QCOMPARE(dialogFailureOf(*thread), failure);
         QCOMPARE(bool(thread->ApiResult()), failure.isEmpty());

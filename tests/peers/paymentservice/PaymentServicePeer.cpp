@@ -271,7 +271,7 @@ private:
                 return;
             if (exchange->streamed >= limit) {
                 exchange->ending = Ending::RanOut;
-                socket->abort();
+                socket->disconnectFromHost();
                 return;
             }
             QByteArray piece =
