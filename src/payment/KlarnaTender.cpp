@@ -6,6 +6,7 @@
 #include "frame/fiscalsetup/SmsSender.h"
 #include "payment/KlarnaCheckoutOrder.h"
 #include "payment/KlarnaV3.h"
+#include "payment/MobilePaymentCalls.h"
 #include "payment/MobileTenderRules.h"
 #include "payment/ScreenDisabled.h"
 #include "sales/Ordre.h"
@@ -48,11 +49,8 @@ TenderResult KlarnaTender::pay(TenderPayment& payment)
         (amount - payment.ToCollectBeforeRound).abs() > Money::fromDecimal(1, 2))
         throw Exception(QStringLiteral("Hele kjøpet må betales med Klarna"));
 
-    const QString section = QStringLiteral("Klarna");
-    paymentservice::TpaymentClientSettings settings;
-    settings.BaseUrl = parts_.ini.ReadString(section, QStringLiteral("URL"), {});
-    settings.Username = parts_.ini.ReadString(section, QStringLiteral("Username"), {});
-    settings.Password = parts_.ini.ReadString(section, QStringLiteral("Password"), {});
+    paymentservice::TpaymentClientSettings settings =
+        MobilePaymentSettings(parts_.ini, QStringLiteral("Klarna"));
     if (parts_.credentials)
         if (const std::optional<PaymentProviderCredentials> provider = parts_.credentials()) {
             settings.Username = provider->Username;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int KlarnaWaitMs = 10000;
-constexpr int KlarnaMoneyWaitMs = 30000;
 constexpr int KlarnaPollPauseMs = 1000;
 
 using SessionStatus = paymentservice::TapiSessionResponseV1DTOStatus;
@@ -19,9 +17,19 @@ int klarnaHundredths(Money amount)
     return int(amount.abs().toScaledInteger(2, RoundingMode::HalfToEven));
 }
 
-[[noreturn]] void raiseKlarnaFailed(const QString& operation, int status)
+// The operation's error with the envelope's status, or the HTTP status (0 when none) of a reply that
+// was not one.
+template <class Reply> QString klarnaFailureOf(const QString& operation, const ServiceAnswer<Reply>& answer)
 {
-    throw Exception(QStringLiteral("En feil oppstod i Klarna %1 (%2)").arg(operation).arg(status));
+    const int status = answer.answered() ? answer.statusCode() : answer.httpStatus;
+    return QStringLiteral("En feil oppstod i Klarna %1 (%2)").arg(operation).arg(status);
+}
+
+// The session operations' error, with the service's error text or why no answer came.
+template <class Reply> QString klarnaSessionFailureOf(const ServiceAnswer<Reply>& answer)
+{
+    return QStringLiteral("En feil oppstod i Klarna GetSession (%1)")
+        .arg(answer.answered() ? answer.reply->Error.GetValueOrDefault() : answer.cause);
 }
 
 bool endsTheWait(SessionStatus status)
@@ -30,16 +38,6 @@ bool endsTheWait(SessionStatus status)
            status == SessionStatus::TapiSessionResponseV1DTOStatus_CANCELLED ||
            status == SessionStatus::TapiSessionResponseV1DTOStatus_DISABLED ||
            status == SessionStatus::TapiSessionResponseV1DTOStatus_ERROR;
-}
-
-// A wait that returned no readable answer: the call may still have done its work at Klarna.
-template <class Thread> auto klarnaWaitFor(Thread& thread, int timeoutMs)
-{
-    try {
-        return thread.WaitForResultWithProcessMessages(timeoutMs);
-    } catch (const Exception&) {
-    }
-    return decltype(thread.ApiResult())();
 }
 
 } // namespace
@@ -51,6 +49,8 @@ TKlarnaV3::TKlarnaV3(const paymentservice::TpaymentClientSettings& settings, IKl
     , dialog_(dialog)
     , sms_(sms)
     , pause_(std::move(pause))
+    , waitMs_(settings.WaitMs)
+    , moneyWaitMs_(settings.MoneyWaitMs)
 {}
 
 QString TKlarnaV3::PhoneNumber() const
@@ -95,25 +95,23 @@ QString TKlarnaV3::Purchase(const TNullable<QString>& AphoneNumber, const TNulla
 
     auto create = fapiKlarnaClient.BeginCreateOrder(ARequest);
     dialog_.SetMode(TDlgMode::modInTransaction);
-    const paymentservice::IapiKlarnaCreateOrderResponseDTO created =
-        create->WaitForResultWithProcessMessages(KlarnaWaitMs);
+    const ServiceAnswer created = AwaitServiceAnswer(*create, waitMs_);
     create.reset();
-    if (created->StatusCode != 200)
-        raiseKlarnaFailed(QStringLiteral("CreateOrder"), created->StatusCode);
-    if (!created->Result)
+    if (!created.succeeded())
+        throw Exception(klarnaFailureOf(QStringLiteral("CreateOrder"), created));
+    if (!created.reply->Result)
         throw Exception(QStringLiteral("Klarna-betaling ble ikke utført"));
-    const TNullable<QString> orderId = created->Result->Order_id;
+    const TNullable<QString> orderId = created.reply->Result->Order_id;
 
     auto open = fapiKlarnaHostedPaymentPageClient.BeginCreateSession(orderId);
-    const paymentservice::IapiKlarnaHPPCreateSessionResponseDTO session =
-        open->WaitForResultWithProcessMessages(KlarnaWaitMs);
+    const ServiceAnswer session = AwaitServiceAnswer(*open, waitMs_);
     open.reset();
-    if (session->StatusCode != 200)
-        raiseKlarnaFailed(QStringLiteral("CreateSession"), session->StatusCode);
-    if (!session->Result)
+    if (!session.succeeded())
+        throw Exception(klarnaFailureOf(QStringLiteral("CreateSession"), session));
+    if (!session.reply->Result)
         throw Exception(QStringLiteral("Klarna-betaling ble ikke utført"));
-    const TNullable<QString> sessionId = session->Result->Session_id;
-    sms_.SendSms(PhoneNumber(), session->Result->Redirect_url.GetValue(), -1, QString());
+    const TNullable<QString> sessionId = session.reply->Result->Session_id;
+    sms_.SendSms(PhoneNumber(), session.reply->Result->Redirect_url.GetValue(), -1, QString());
 
     const SessionStatus ended = awaitSession(sessionId);
     const bool paid = ended == SessionStatus::TapiSessionResponseV1DTOStatus_COMPLETED;
@@ -131,11 +129,12 @@ SessionStatus TKlarnaV3::awaitSession(const TNullable<QString>& sessionId)
     for (;;) {
         try {
             auto poll = fapiKlarnaHostedPaymentPageClient.BeginGetSession(sessionId);
-            const paymentservice::IapiKlarnaHPPGetSessionResponseDTO reply =
-                poll->WaitForResultWithProcessMessages(KlarnaWaitMs);
+            const ServiceAnswer reply = AwaitServiceAnswer(*poll, waitMs_);
             poll.reset();
-            if (reply->StatusCode == 200 && reply->Result) {
-                const SessionStatus status = reply->Result->Status;
+            if (!reply.answered())
+                throw Exception(klarnaSessionFailureOf(reply));
+            if (reply.succeeded() && reply.reply->Result) {
+                const SessionStatus status = reply.reply->Result->Status;
                 dialog_.SetStatus(SessionStatusText(status));
                 QCoreApplication::processEvents();
                 if (endsTheWait(status))
@@ -157,24 +156,22 @@ SessionStatus TKlarnaV3::awaitSession(const TNullable<QString>& sessionId)
 void TKlarnaV3::disableSession(const TNullable<QString>& sessionId)
 {
     auto disable = fapiKlarnaHostedPaymentPageClient.BeginDisableSession(sessionId);
-    const paymentservice::IapiKlarnaHPPDisableSessionResponseDTO reply =
-        disable->WaitForResultWithProcessMessages(KlarnaWaitMs);
-    if (reply->StatusCode != 200)
-        throw Exception(
-            QStringLiteral("En feil oppstod i Klarna GetSession (%1)").arg(reply->Error.GetValueOrDefault()));
+    const ServiceAnswer reply = AwaitServiceAnswer(*disable, waitMs_);
+    if (!reply.succeeded())
+        throw Exception(klarnaSessionFailureOf(reply));
     dialog_.SetStatus(QStringLiteral("Disabled by user"));
 }
 
 void TKlarnaV3::disableQuietly(const TNullable<QString>& sessionId)
 {
     auto disable = fapiKlarnaHostedPaymentPageClient.BeginDisableSession(sessionId);
-    klarnaWaitFor(*disable, KlarnaWaitMs);
+    AwaitServiceAnswer(*disable, waitMs_);
 }
 
 void TKlarnaV3::cancelOrderQuietly(const TNullable<QString>& orderId)
 {
     auto cancel = fapiKlarnaClient.BeginCancelOrder(orderId);
-    klarnaWaitFor(*cancel, KlarnaWaitMs);
+    AwaitServiceAnswer(*cancel, waitMs_);
 }
 
 bool TKlarnaV3::Capture(const TNullable<QString>& orderId, Money AAmount,
@@ -183,20 +180,20 @@ bool TKlarnaV3::Capture(const TNullable<QString>& orderId, Money AAmount,
     const int amount = klarnaHundredths(AAmount);
     auto capture = fapiKlarnaClient.BeginCapturePayment(orderId, amount, AtransactionText, QString());
     dialog_.SetMode(TDlgMode::modInTransaction);
-    const paymentservice::IapiKlarnaCaptureResponseDTO captured = klarnaWaitFor(*capture, KlarnaMoneyWaitMs);
+    const ServiceAnswer captured = AwaitServiceAnswer(*capture, moneyWaitMs_);
     capture.reset();
-    if (!captured) {
-        const std::optional<int> settled = settledAmount(orderId, false);
-        if (settled && *settled >= amount)
-            return true;
-        raiseUnknownState(orderId.GetValueOrDefault());
-    }
-    if (captured->StatusCode != 200) {
-        // The customer will pay another way: the authorisation is released.
+    if (captured.succeeded())
+        return true;
+    const QString failure = klarnaFailureOf(QStringLiteral("CapturePayment"), captured);
+    const std::optional<OrderAmounts> order = orderAmounts(orderId);
+    if (order && amount > 0 && order->captured >= amount)
+        return true;
+    if (order && order->captured == 0) {
+        // Nothing was captured: the customer will pay another way, so the authorisation is released.
         cancelOrderQuietly(orderId);
-        raiseKlarnaFailed(QStringLiteral("CapturePayment"), captured->StatusCode);
+        throw Exception(failure);
     }
-    return true;
+    RaiseUnknownPaymentState(orderId.GetValueOrDefault());
 }
 
 QString TKlarnaV3::Refund(const TNullable<QString>& orderId, Money AAmount,
@@ -206,38 +203,35 @@ QString TKlarnaV3::Refund(const TNullable<QString>& orderId, Money AAmount,
         throw Exception(QStringLiteral("Avbrutt av operatør"));
     const QString typed = dialog_.OrderNumber();
     const int amount = klarnaHundredths(AAmount);
-    // What was refunded before, so that a lost answer can be told from one that did nothing.
-    const std::optional<int> before = settledAmount(typed, true);
+    // What was refunded before, so that a refund without a confirming reply can be told apart.
+    const std::optional<OrderAmounts> before = orderAmounts(typed);
 
     auto refund = fapiKlarnaClient.BeginRefundPayment(typed, amount, AtransactionText, QString());
     dialog_.SetMode(TDlgMode::modInTransaction);
-    const paymentservice::IapiKlarnaRefundResponseDTO refunded = klarnaWaitFor(*refund, KlarnaMoneyWaitMs);
+    const ServiceAnswer refunded = AwaitServiceAnswer(*refund, moneyWaitMs_);
     refund.reset();
-    if (!refunded) {
-        const std::optional<int> after = settledAmount(typed, true);
-        if (before && after && *after - *before >= amount)
+    if (refunded.succeeded())
+        return typed;
+    const QString failure = klarnaFailureOf(QStringLiteral("RefundPayment"), refunded);
+    const std::optional<OrderAmounts> after = orderAmounts(typed);
+    if (before && after) {
+        const int grown = after->refunded - before->refunded;
+        if (grown == amount && amount > 0)
             return typed;
-        raiseUnknownState(typed);
+        if (grown == 0)
+            throw Exception(failure);
     }
-    if (refunded->StatusCode != 200)
-        raiseKlarnaFailed(QStringLiteral("RefundPayment"), refunded->StatusCode);
-    return typed;
+    RaiseUnknownPaymentState(typed);
 }
 
-std::optional<int> TKlarnaV3::settledAmount(const TNullable<QString>& orderId, bool refunded)
+std::optional<TKlarnaV3::OrderAmounts> TKlarnaV3::orderAmounts(const TNullable<QString>& orderId)
 {
     auto query = fapiKlarnaClient.BeginDetailsPayment(orderId);
-    const paymentservice::IapiKlarnaGetOrderResponseDTO reply = klarnaWaitFor(*query, KlarnaWaitMs);
-    if (!reply || reply->StatusCode != 200 || !reply->Result)
+    const ServiceAnswer reply = AwaitServiceAnswer(*query, waitMs_);
+    if (reply.statusCode() == 404)
+        return OrderAmounts{};
+    if (!reply.succeeded() || !reply.reply->Result)
         return std::nullopt;
-    const TNullable<int>& amount = refunded ? reply->Result->Refunded_amount : reply->Result->Captured_amount;
-    return amount.GetValueOrDefault();
-}
-
-void TKlarnaV3::raiseUnknownState(const QString& orderId)
-{
-    throw Exception(
-        QStringLiteral("Betalingens status er ukjent (ordre %1). Kontroller betalingen hos kunden før "
-                       "den tas på nytt.")
-            .arg(orderId));
+    return OrderAmounts{reply.reply->Result->Captured_amount.GetValueOrDefault(),
+                        reply.reply->Result->Refunded_amount.GetValueOrDefault()};
 }

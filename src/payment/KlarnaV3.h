@@ -2,19 +2,22 @@
 
 #include "frame/Money.h"
 #include "frame/Nullable.h"
+#include "payment/MobilePaymentCalls.h"
 #include "paymentservice/KlarnaClient.h"
 #include "paymentservice/KlarnaHostedPaymentPageClient.h"
 
 #include <functional>
+#include <optional>
 
 class IKlarnaDialog;
 class ISmsSender;
 
 // The Klarna tender's adapter. A sale: the customer's phone, a Klarna order from the sale, a hosted payment
 // page whose address goes to the phone by SMS, the page's state followed until the customer is through, then
-// the capture. A refund: the order id typed, then the refund. A capture or refund that gave no readable
-// answer is settled by the order's details, so that money moved is recorded; a session or authorisation
-// left behind by a failure is closed.
+// the capture. A refund: the order id typed, then the refund. A capture or refund not confirmed by its reply
+// is judged by the order's captured and refunded amounts: money moved is recorded, money not moved is
+// reported with the call's error (a capture's authorisation is then released), and details that cannot be
+// had leave the payment's state unknown. A session left behind by a failure is closed.
 class TKlarnaV3
 {
 public:
@@ -44,13 +47,20 @@ private:
     void disableSession(const TNullable<QString>& sessionId);
     void disableQuietly(const TNullable<QString>& sessionId);
     void cancelOrderQuietly(const TNullable<QString>& orderId);
-    // The order's captured or refunded amount as the details give it; none when they cannot be had.
-    std::optional<int> settledAmount(const TNullable<QString>& orderId, bool refunded);
-    [[noreturn]] static void raiseUnknownState(const QString& orderId);
+    struct OrderAmounts
+    {
+        int captured = 0;
+        int refunded = 0;
+    };
+    // What the order's details say was captured and refunded (nothing of an order the service does not
+    // know); none when they cannot be had.
+    std::optional<OrderAmounts> orderAmounts(const TNullable<QString>& orderId);
 
     const paymentservice::TapiKlarnaClient fapiKlarnaClient;
     const paymentservice::TapiKlarnaHostedPaymentPageClient fapiKlarnaHostedPaymentPageClient;
     IKlarnaDialog& dialog_;
     ISmsSender& sms_;
     const std::function<void(int)> pause_;
+    const int waitMs_;
+    const int moneyWaitMs_;
 };

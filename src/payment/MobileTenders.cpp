@@ -3,6 +3,7 @@
 #include "frame/Clock.h"
 #include "frame/config/IniAccess.h"
 #include "frame/Exception.h"
+#include "payment/MobilePaymentCalls.h"
 #include "payment/MobileTenderRules.h"
 #include "payment/ScreenDisabled.h"
 #include "payment/Swish.h"
@@ -13,15 +14,6 @@
 #include <QTimer>
 
 namespace {
-
-paymentservice::TpaymentClientSettings serviceSettings(const IniAccess& ini, const QString& section)
-{
-    paymentservice::TpaymentClientSettings settings;
-    settings.BaseUrl = ini.ReadString(section, QStringLiteral("URL"), {});
-    settings.Username = ini.ReadString(section, QStringLiteral("Username"), {});
-    settings.Password = ini.ReadString(section, QStringLiteral("Password"), {});
-    return settings;
-}
 
 QString customerPhone(Ordre& sale)
 {
@@ -53,7 +45,7 @@ TenderResult VippsTender::pay(TenderPayment& payment)
 {
     ScreenDisabled disabled(parts_.setScreenEnabled);
     const paymentservice::TpaymentClientSettings settings =
-        serviceSettings(parts_.ini, QStringLiteral("Vipps"));
+        MobilePaymentSettings(parts_.ini, QStringLiteral("Vipps"));
     const Money amount = payment.CollectedAmount;
     MobileTenderRules::CheckVippsAmount(amount, payment.ToCollect);
     const std::unique_ptr<IMobilePaymentDialog> dialog = parts_.dialog();
@@ -82,7 +74,7 @@ TenderResult SwishTender::pay(TenderPayment& payment)
 {
     ScreenDisabled disabled(parts_.setScreenEnabled);
     const paymentservice::TpaymentClientSettings settings =
-        serviceSettings(parts_.ini, QStringLiteral("Swish"));
+        MobilePaymentSettings(parts_.ini, QStringLiteral("Swish"));
     const Money amount = payment.CollectedAmount;
     MobileTenderRules::CheckSwishAmount(amount, payment.ToCollectBeforeRound);
     QString currency = payment.row.Bf_Vu_Id.trimmed();

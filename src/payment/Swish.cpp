@@ -7,13 +7,19 @@ using namespace paymentservice;
 
 namespace {
 
-constexpr int SwishWaitMs = 10000;
 constexpr int SwishPollPauseMs = 1000;
 
-[[noreturn]] void raiseSwishFailed(const QString& operation, const TNullable<QString>& error)
+// The operation's error with the service's error text, or why no answer came.
+template <class Reply> QString swishFailureOf(const QString& operation, const ServiceAnswer<Reply>& answer)
 {
-    throw Exception(
-        QStringLiteral("En feil oppstod i Swish %1 (%2)").arg(operation, error.GetValueOrDefault()));
+    return QStringLiteral("En feil oppstod i Swish %1 (%2)")
+        .arg(operation, answer.answered() ? answer.reply->Error.GetValueOrDefault() : answer.cause);
+}
+
+// A status by which the service refused the request, so that nothing was made; a time-out is no swishRefusal.
+bool swishRefusal(int statusCode)
+{
+    return statusCode >= 400 && statusCode <= 499 && statusCode != 408;
 }
 
 } // namespace
@@ -24,6 +30,7 @@ TSwish::TSwish(const TpaymentClientSettings& settings, QString currency, IMobile
     , fCurrency(std::move(currency))
     , dialog_(dialog)
     , pause_(std::move(pause))
+    , waitMs_(settings.WaitMs)
 {}
 
 QString TSwish::PhoneNumber() const
@@ -46,17 +53,16 @@ bool TSwish::Capture(const TNullable<QString>& AphoneNumber, const TNullable<QSt
     auto create = fapiSwishClient.BeginCreatePayment(dialog_.PhoneNumber(), fOrderId, fAmount,
                                                      fTransactionText, fCurrency);
     dialog_.SetMode(TDlgMode::modInTransaction);
-    IapiSwishPaymentResponseDTO created;
-    try {
-        created = create->WaitForResultWithProcessMessages(SwishWaitMs);
-    } catch (const Exception&) {
-        // The request may exist at the service, but without its id the till cannot ask about it.
-        raiseUnknownState();
-    }
+    const ServiceAnswer created = AwaitServiceAnswer(*create, waitMs_);
     create.reset();
-    if (created->StatusCode != 200)
-        raiseSwishFailed(QStringLiteral("BeginCreatePayment"), created->Error);
-    poll(created->Result ? created->Result->Id : TNullable<QString>());
+    const TNullable<QString> id =
+        created.answered() && created.reply->Result ? created.reply->Result->Id : TNullable<QString>();
+    if (id.GetValueOrDefault().isEmpty())
+        raiseCreateFailed(QStringLiteral("BeginCreatePayment"), created);
+    if (created.succeeded())
+        poll(id);
+    else
+        settleAfterError(id, swishFailureOf(QStringLiteral("BeginCreatePayment"), created));
     return true;
 }
 
@@ -68,19 +74,19 @@ void TSwish::poll(const TNullable<QString>& id)
         try {
             auto details = fapiSwishClient.BeginDetailsPayment(id);
             dialog_.SetMode(TDlgMode::modInTransaction);
-            const IapiSwishPaymentResponseDTO reply = details->WaitForResultWithProcessMessages(SwishWaitMs);
-            if (reply->StatusCode != 200)
-                raiseSwishFailed(QStringLiteral("BeginDetailsPayment"), reply->Error);
-            outcome = outcomeOf(reply->Result);
+            const ServiceAnswer reply = AwaitServiceAnswer(*details, waitMs_);
+            details.reset();
+            if (!reply.succeeded())
+                throw Exception(swishFailureOf(QStringLiteral("BeginDetailsPayment"), reply));
+            outcome = outcomeOf(reply.reply->Result);
             if (outcome == Outcome::Open) {
                 pause_(SwishPollPauseMs);
                 if (dialog_.CancelRequested()) {
                     auto cancel = fapiSwishClient.BeginCancelPayment(id);
                     dialog_.SetMode(TDlgMode::modCancelling);
-                    const IapiSwishPaymentResponseDTO cancelled =
-                        cancel->WaitForResultWithProcessMessages(SwishWaitMs);
-                    if (cancelled->StatusCode != 200)
-                        raiseSwishFailed(QStringLiteral("BeginCancelPayment"), cancelled->Error);
+                    const ServiceAnswer cancelled = AwaitServiceAnswer(*cancel, waitMs_);
+                    if (!cancelled.succeeded())
+                        throw Exception(swishFailureOf(QStringLiteral("BeginCancelPayment"), cancelled));
                 }
             }
         } catch (const Exception& e) {
@@ -121,28 +127,27 @@ TSwish::Outcome TSwish::outcomeOf(const IapiPaymentResponseDTO& payment)
 
 void TSwish::settleAfterError(const TNullable<QString>& id, const QString& error)
 {
-    bool cancelled = false;
-    try {
-        auto cancel = fapiSwishClient.BeginCancelPayment(id);
-        dialog_.SetMode(TDlgMode::modCancelling);
-        cancelled = cancel->WaitForResultWithProcessMessages(SwishWaitMs)->StatusCode == 200;
-    } catch (const Exception&) {
-        // Asked about below.
-    }
-    IapiSwishPaymentResponseDTO reply;
-    try {
-        reply = fapiSwishClient.BeginDetailsPayment(id)->WaitForResultWithProcessMessages(SwishWaitMs);
-    } catch (const Exception&) {
-        // Judged below.
-    }
-    if (reply && reply->StatusCode == 200) {
-        if (outcomeOf(reply->Result) == Outcome::Paid)
-            return;
+    auto cancel = fapiSwishClient.BeginCancelPayment(id);
+    dialog_.SetMode(TDlgMode::modCancelling);
+    const bool cancelled = AwaitServiceAnswer(*cancel, waitMs_).succeeded();
+    cancel.reset();
+    auto details = fapiSwishClient.BeginDetailsPayment(id);
+    const ServiceAnswer reply = AwaitServiceAnswer(*details, waitMs_);
+    details.reset();
+    const Outcome outcome = reply.succeeded() ? outcomeOf(reply.reply->Result) : Outcome::Open;
+    if (outcome == Outcome::Paid)
+        return;
+    // Only a request known closed can no longer be approved.
+    if (cancelled || outcome != Outcome::Open)
         throw Exception(error);
-    }
-    // A request cancelled at the service cannot be approved any more.
-    if (cancelled)
-        throw Exception(error);
+    raiseUnknownState();
+}
+
+template <class Reply>
+void TSwish::raiseCreateFailed(const QString& operation, const ServiceAnswer<Reply>& answer) const
+{
+    if (answer.answered() && swishRefusal(answer.statusCode()))
+        throw Exception(swishFailureOf(operation, answer));
     raiseUnknownState();
 }
 
@@ -161,24 +166,18 @@ bool TSwish::Refund(const TNullable<QString>& Reference, const QString& OrderId,
 
     auto create = fapiSwishClient.BeginCreateRefund(reference, fTransactionText, fAmount.abs(), fCurrency);
     dialog_.SetMode(TDlgMode::modInTransaction);
-    IapiSwishRefundResponseDTO refund;
-    try {
-        refund = create->WaitForResultWithProcessMessages(SwishWaitMs);
-    } catch (const Exception&) {
-        raiseUnknownState();
-    }
-    if (refund->StatusCode != 200)
-        raiseSwishFailed(QStringLiteral("BeginRefundPayment"), refund->Error);
+    const ServiceAnswer refund = AwaitServiceAnswer(*create, waitMs_);
+    create.reset();
+    if (!refund.succeeded())
+        raiseCreateFailed(QStringLiteral("BeginRefundPayment"), refund);
     fReceiptText = reference;
-    fReference = refund->Result ? refund->Result->Id.GetValueOrDefault() : QString();
-    fRefundPayerAlias = refund->Result ? refund->Result->PayerAlias.GetValueOrDefault() : QString();
+    fReference = refund.reply->Result ? refund.reply->Result->Id.GetValueOrDefault() : QString();
+    fRefundPayerAlias =
+        refund.reply->Result ? refund.reply->Result->PayerAlias.GetValueOrDefault() : QString();
     return true;
 }
 
 void TSwish::raiseUnknownState() const
 {
-    throw Exception(
-        QStringLiteral("Betalingens status er ukjent (ordre %1). Kontroller betalingen hos kunden før "
-                       "den tas på nytt.")
-            .arg(fOrderId.GetValueOrDefault()));
+    RaiseUnknownPaymentState(fOrderId.GetValueOrDefault());
 }

@@ -2,6 +2,7 @@
 
 #include "frame/Money.h"
 #include "frame/Nullable.h"
+#include "payment/MobilePaymentCalls.h"
 #include "paymentservice/SwishClient.h"
 
 #include <functional>
@@ -17,8 +18,10 @@ enum class TSwishOperation
 
 // The Swish tender's adapter: for a sale it asks for the customer's phone, creates a payment request and
 // polls it until it is paid, refused or cancelled; for a refund it asks for the reference of the payment
-// and creates a refund. An error while polling cancels the request and asks once more, so that a payment
-// approved meanwhile is recorded; a request whose state cannot be learnt is reported as unknown.
+// and creates a refund. Creating a payment or a refund cannot be asked about afterwards: an answer that
+// refuses the request is reported, any other failure leaves the payment's state unknown. A failure once a
+// payment request exists cancels it and asks once more: paid is recorded, a request known closed is
+// reported with the error, any other state is unknown.
 class TSwish
 {
 public:
@@ -50,14 +53,19 @@ private:
     };
     void poll(const TNullable<QString>& id);
     Outcome outcomeOf(const paymentservice::IapiPaymentResponseDTO& payment);
-    // After an error while polling: the request is cancelled and its state asked once more.
+    // After an error once the request exists: it is cancelled and its state asked once more; returns when
+    // it was paid.
     void settleAfterError(const TNullable<QString>& id, const QString& error);
+    // A create call not confirmed: the service's refusal when it is one, else the unknown state.
+    template <class Reply>
+    [[noreturn]] void raiseCreateFailed(const QString& operation, const ServiceAnswer<Reply>& answer) const;
     [[noreturn]] void raiseUnknownState() const;
 
     const paymentservice::TapiSwishClient fapiSwishClient;
     const QString fCurrency;
     IMobilePaymentDialog& dialog_;
     const std::function<void(int)> pause_;
+    const int waitMs_;
     TSwishOperation fSwishOperation = TSwishOperation::swOpUnAssigned;
     Money fAmount;
     TNullable<QString> fOrderId;

@@ -7,7 +7,6 @@ using namespace paymentservice;
 
 namespace {
 
-constexpr int VippsWaitMs = 10000;
 constexpr int VippsPollPauseMs = 1000;
 
 using Operation = TapiVippsDetailsResponseTransactionLogHistoryOperationEnum;
@@ -22,9 +21,11 @@ template <class Reply> QString errorText(const Reply& reply)
     return texts.join(QStringLiteral(", "));
 }
 
-[[noreturn]] void raiseVippsFailed(const QString& operation, const QString& text)
+// The operation's error, with the service's error list, or why no answer came.
+template <class Reply> QString vippsFailureOf(const QString& operation, const ServiceAnswer<Reply>& answer)
 {
-    throw Exception(QStringLiteral("En feil oppstod i Vipps %1 (%2)").arg(operation, text));
+    return QStringLiteral("En feil oppstod i Vipps %1 (%2)")
+        .arg(operation, answer.answered() ? errorText(answer.reply) : answer.cause);
 }
 
 // The first successful entry of that operation in the order's log, or none.
@@ -41,15 +42,19 @@ IapiVippsDetailsResponseTransactionLogHistory entryOf(const IapiVippsDetailsResp
     return nullptr;
 }
 
-// A wait that returned no readable answer: the call may still have done its work at the service.
-template <class Thread> auto waitFor(Thread& thread, QString* failure)
+// The order's amounts as the details give them; none when they are not a readable answer.
+IapiVippsDetailsResponseTransactionSummary
+vippsSummaryOf(const ServiceAnswer<IapiVippsDetailsResponseDTO>& details)
 {
-    try {
-        return thread.WaitForResultWithProcessMessages(VippsWaitMs);
-    } catch (const Exception& e) {
-        *failure = e.message();
-    }
-    return decltype(thread.ApiResult())();
+    if (!details.succeeded() || !details.reply->Response)
+        return nullptr;
+    return details.reply->Response->TransactionSummary;
+}
+
+// The service does not know the order: nothing was done with it.
+bool vippsOrderUnknown(const ServiceAnswer<IapiVippsDetailsResponseDTO>& details)
+{
+    return details.statusCode() == 404;
 }
 
 } // namespace
@@ -59,6 +64,7 @@ TVippsV2::TVippsV2(const TpaymentClientSettings& settings, IMobilePaymentDialog&
     : fapiVippsClient(settings)
     , dialog_(dialog)
     , pause_(std::move(pause))
+    , waitMs_(settings.WaitMs)
 {}
 
 QString TVippsV2::PhoneNumber() const
@@ -85,17 +91,15 @@ bool TVippsV2::Capture(const TNullable<QString>& AphoneNumber, const TNullable<Q
     auto initiate =
         fapiVippsClient.BeginInitiatePayment(PhoneNumber(), fOrderId, hundredths(), fTransactionText);
     dialog_.SetMode(TDlgMode::modInTransaction);
-    QString failure;
-    const IapiVippsInitiatePaymentResponseDTO initiated = waitFor(*initiate, &failure);
+    const ServiceAnswer initiated = AwaitServiceAnswer(*initiate, waitMs_);
     initiate.reset();
-    if (!initiated)
-        recoverSale(failure);
-    if (initiated->StatusCode != 200)
-        raiseVippsFailed(QStringLiteral("BeginInitiatePayment"), errorText(initiated));
+    // What the details show stands for the reply: a capture already made is recorded, not made again.
+    if (!initiated.succeeded() &&
+        recoverSale(vippsFailureOf(QStringLiteral("BeginInitiatePayment"), initiated)))
+        return true;
 
     awaitReservation();
-    capture();
-    return true;
+    return capture();
 }
 
 void TVippsV2::awaitReservation()
@@ -103,16 +107,17 @@ void TVippsV2::awaitReservation()
     dialog_.SetMode(TDlgMode::modInTransaction);
     for (;;) {
         try {
-            const IapiVippsDetailsResponseDTO reply = details(fOrderId);
-            if (reply->StatusCode != 200)
-                raiseVippsFailed(QStringLiteral("BeginDetailsPayment"), errorText(reply));
-            if (entryOf(reply, Operation::TapiVippsDetailsResponseTransactionLogHistoryOperationEnum_Cancel))
+            const Details reply = details(fOrderId);
+            if (!reply.succeeded())
+                throw Exception(vippsFailureOf(QStringLiteral("BeginDetailsPayment"), reply));
+            if (entryOf(reply.reply,
+                        Operation::TapiVippsDetailsResponseTransactionLogHistoryOperationEnum_Cancel))
                 break;
-            const bool covered =
-                reply->Response && reply->Response->TransactionSummary &&
-                reply->Response->TransactionSummary->RemainingAmountToCapture >= hundredths();
+            const IapiVippsDetailsResponseTransactionSummary summary = vippsSummaryOf(reply);
+            const bool covered = summary && summary->RemainingAmountToCapture >= hundredths();
             if (covered &&
-                entryOf(reply, Operation::TapiVippsDetailsResponseTransactionLogHistoryOperationEnum_Reserve))
+                entryOf(reply.reply,
+                        Operation::TapiVippsDetailsResponseTransactionLogHistoryOperationEnum_Reserve))
                 return;
             pause_(VippsPollPauseMs);
         } catch (const Exception&) {
@@ -123,53 +128,46 @@ void TVippsV2::awaitReservation()
         if (dialog_.CancelRequested()) {
             auto cancel = fapiVippsClient.BeginCancelPayment(fOrderId, QStringLiteral("Avbrutt"));
             dialog_.SetMode(TDlgMode::modCancelling);
-            const IapiVippsCancelResponseDTO cancelled =
-                cancel->WaitForResultWithProcessMessages(VippsWaitMs);
-            if (cancelled->StatusCode != 200)
-                raiseVippsFailed(QStringLiteral("BeginCancelPayment"), errorText(cancelled));
+            const ServiceAnswer cancelled = AwaitServiceAnswer(*cancel, waitMs_);
+            if (!cancelled.succeeded())
+                throw Exception(vippsFailureOf(QStringLiteral("BeginCancelPayment"), cancelled));
             throw Exception(QStringLiteral("Avbrutt av operatør"));
         }
     }
     throw Exception(QStringLiteral("Kjøp avbrutt av kunde"));
 }
 
-void TVippsV2::capture()
+bool TVippsV2::capture()
 {
     auto thread = fapiVippsClient.BeginCapturePayment(fOrderId, fTransactionText, hundredths());
     dialog_.SetMode(TDlgMode::modInTransaction);
-    QString failure;
-    const IapiVippsCaptureResponseDTO captured = waitFor(*thread, &failure);
+    const ServiceAnswer captured = AwaitServiceAnswer(*thread, waitMs_);
     thread.reset();
-    if (!captured) {
-        recoverSale(failure);
-        return;
-    }
-    if (captured->StatusCode != 200)
-        raiseVippsFailed(QStringLiteral("BeginCapturePayment"), errorText(captured));
-    const QString transactionId = captured->Response && captured->Response->TransactionInfo
-                                      ? captured->Response->TransactionInfo->TransactionId.GetValueOrDefault()
-                                      : QString();
+    if (!captured.succeeded())
+        return recoverSale(vippsFailureOf(QStringLiteral("BeginCapturePayment"), captured));
+    const QString transactionId =
+        captured.reply->Response && captured.reply->Response->TransactionInfo
+            ? captured.reply->Response->TransactionInfo->TransactionId.GetValueOrDefault()
+            : QString();
     fReceiptText = transactionId;
     fReference = transactionId;
+    return true;
 }
 
-void TVippsV2::recoverSale(const QString& failure)
+bool TVippsV2::recoverSale(const QString& failure)
 {
-    IapiVippsDetailsResponseDTO reply;
-    try {
-        reply = details(fOrderId);
-    } catch (const Exception&) {
-        raiseUnknownState();
-    }
-    if (reply->StatusCode == 404)
+    const Details reply = details(fOrderId);
+    if (vippsOrderUnknown(reply))
         throw Exception(failure);
-    if (reply->StatusCode != 200)
+    const IapiVippsDetailsResponseTransactionSummary summary = vippsSummaryOf(reply);
+    if (!summary)
         raiseUnknownState();
-    if (const auto captured =
-            entryOf(reply, Operation::TapiVippsDetailsResponseTransactionLogHistoryOperationEnum_Capture)) {
-        fReceiptText = captured->TransactionId.GetValueOrDefault();
+    if (summary->CapturedAmount > 0 && summary->CapturedAmount >= hundredths()) {
+        const auto entry = entryOf(
+            reply.reply, Operation::TapiVippsDetailsResponseTransactionLogHistoryOperationEnum_Capture);
+        fReceiptText = entry ? entry->TransactionId.GetValueOrDefault() : QString();
         fReference = fReceiptText;
-        return;
+        return true;
     }
     cancelQuietly();
     throw Exception(failure);
@@ -187,66 +185,68 @@ bool TVippsV2::Refund(const TNullable<QString>& /*AphoneNumber*/, const TNullabl
         return false;
     const QString reference = dialog_.OrderNumber().trimmed();
     const int amount = hundredths();
+    // What was refunded before, so that a refund without a confirming reply can be told apart.
+    const std::optional<int> refundedBefore = refundedAmount(reference);
 
     auto thread = fapiVippsClient.BeginRefundPayment(reference, fTransactionText, amount);
     dialog_.SetMode(TDlgMode::modInTransaction);
-    QString failure;
-    const IapiVippsRefundResponseDTO refunded = waitFor(*thread, &failure);
+    const ServiceAnswer refunded = AwaitServiceAnswer(*thread, waitMs_);
     thread.reset();
-    if (!refunded)
-        return recoverRefund(reference, amount, failure);
-    if (refunded->StatusCode == 404)
-        throw Exception(
-            QStringLiteral("En feil oppstod i Vipps BeginRefundPayment. Transaksjonen ble ikke funnet"));
-    if (refunded->StatusCode != 200)
-        raiseVippsFailed(QStringLiteral("BeginRefundPayment"), errorText(refunded));
-    fReceiptText = fOrderId.GetValueOrDefault();
-    fReference = refunded->Response ? refunded->Response->OrderId.GetValueOrDefault() : QString();
-    return true;
-}
-
-bool TVippsV2::recoverRefund(const QString& orderId, int amount, const QString& failure)
-{
-    IapiVippsDetailsResponseDTO reply;
-    try {
-        reply = details(orderId);
-    } catch (const Exception&) {
-        raiseUnknownState();
+    if (refunded.succeeded()) {
+        fReceiptText = fOrderId.GetValueOrDefault();
+        fReference =
+            refunded.reply->Response ? refunded.reply->Response->OrderId.GetValueOrDefault() : QString();
+        return true;
     }
-    if (reply->StatusCode == 404)
-        throw Exception(failure);
-    if (reply->StatusCode != 200)
-        raiseUnknownState();
-    const auto refunded =
-        entryOf(reply, Operation::TapiVippsDetailsResponseTransactionLogHistoryOperationEnum_Refund);
-    if (!refunded || refunded->Amount != amount)
-        throw Exception(failure);
-    fReceiptText = fOrderId.GetValueOrDefault();
-    fReference = reply->Response->OrderId.GetValueOrDefault(orderId);
+    const QString failure =
+        refunded.statusCode() == 404
+            ? QStringLiteral("En feil oppstod i Vipps BeginRefundPayment. Transaksjonen ble ikke funnet")
+            : vippsFailureOf(QStringLiteral("BeginRefundPayment"), refunded);
+    recoverRefund(reference, amount, refundedBefore, failure);
     return true;
 }
 
-IapiVippsDetailsResponseDTO TVippsV2::details(const TNullable<QString>& orderId)
+void TVippsV2::recoverRefund(const QString& orderId, int amount, std::optional<int> refundedBefore,
+                             const QString& failure)
+{
+    const Details reply = details(orderId);
+    if (vippsOrderUnknown(reply))
+        throw Exception(failure);
+    const IapiVippsDetailsResponseTransactionSummary summary = vippsSummaryOf(reply);
+    if (!summary || !refundedBefore)
+        raiseUnknownState();
+    const int grown = summary->RefundedAmount - *refundedBefore;
+    if (grown == 0)
+        throw Exception(failure);
+    if (grown != amount)
+        raiseUnknownState();
+    fReceiptText = fOrderId.GetValueOrDefault();
+    fReference = reply.reply->Response->OrderId.GetValueOrDefault(orderId);
+}
+
+TVippsV2::Details TVippsV2::details(const TNullable<QString>& orderId)
 {
     auto thread = fapiVippsClient.BeginDetailsPayment(orderId);
     dialog_.SetMode(TDlgMode::modInTransaction);
-    return thread->WaitForResultWithProcessMessages(VippsWaitMs);
+    return AwaitServiceAnswer(*thread, waitMs_);
+}
+
+std::optional<int> TVippsV2::refundedAmount(const QString& orderId)
+{
+    const IapiVippsDetailsResponseTransactionSummary summary = vippsSummaryOf(details(orderId));
+    if (!summary)
+        return std::nullopt;
+    return summary->RefundedAmount;
 }
 
 void TVippsV2::cancelQuietly()
 {
-    try {
-        auto cancel = fapiVippsClient.BeginCancelPayment(fOrderId, QStringLiteral("Avbrutt"));
-        cancel->WaitForResultWithProcessMessages(VippsWaitMs);
-    } catch (const Exception&) {
-        // The error that led here is the one the operator sees.
-    }
+    // The error that led here is the one the operator sees.
+    auto cancel = fapiVippsClient.BeginCancelPayment(fOrderId, QStringLiteral("Avbrutt"));
+    AwaitServiceAnswer(*cancel, waitMs_);
 }
 
 void TVippsV2::raiseUnknownState() const
 {
-    throw Exception(
-        QStringLiteral("Betalingens status er ukjent (ordre %1). Kontroller betalingen hos kunden før "
-                       "den tas på nytt.")
-            .arg(fOrderId.GetValueOrDefault()));
+    RaiseUnknownPaymentState(fOrderId.GetValueOrDefault());
 }

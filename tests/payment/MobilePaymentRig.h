@@ -61,8 +61,10 @@ inline paymentservice::TpaymentClientSettings MobilePaymentSettingsFor(const Pay
     settings.BaseUrl = peer.baseUrl();
     settings.Username = QStringLiteral("till");
     settings.Password = QStringLiteral("secret");
-    settings.ConnectTimeoutMs = 3000;
-    settings.ReadTimeoutMs = 1500;
+    // A request the stand-in holds ends soon; an answer given is far within these.
+    settings.WaitMs = 3000;
+    settings.GraceMs = 500;
+    settings.MoneyWaitMs = 3000;
     return settings;
 }
 

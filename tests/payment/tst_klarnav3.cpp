@@ -138,7 +138,8 @@ private Q_SLOTS:
             QVERIFY(dialog_->statuses.contains(QStringLiteral("Venter på oppdatert betalingsstatus")));
         QCOMPARE(targets("klarna/v3/capture").size(), paid ? 1 : 0);
         if (states.contains(260)) {
-            QVERIFY2(failure.contains(QStringLiteral("status")), qPrintable(failure));
+            QCOMPARE(failure,
+                     QStringLiteral("En feil oppstod i Klarna GetSession (Svaret fra api service kan ikke leses)"));
             QCOMPARE(targets("klarnahostedpaymentpage/v1/disablesession").size(), 1);
         } else if (!paid) {
             QCOMPARE(failure, QStringLiteral("Klarna-betaling ble ikke utført"));
@@ -157,41 +158,59 @@ private Q_SLOTS:
         QVERIFY(targets("klarna/v3/capture").isEmpty());
     }
 
-    void captureReplyLost_data()
+    // A capture not confirmed by its reply is judged by the order's captured amount: recorded once when
+    // captured; not captured, the order cancelled and the call's error told with the status (0 without one).
+    void captureNotConfirmed_data()
     {
         QTest::addColumn<bool>("moved");
-        QTest::newRow("after the capture went through") << true;
-        QTest::newRow("before it did") << false;
+        QTest::addColumn<QByteArray>("body"); // the reply told; empty: the connection dropped
+        QTest::addColumn<QString>("failure");
+        const QByteArray gatewayTimeout = R"({"statusCode":504,"error":"Gateway Timeout"})";
+        QTest::newRow("dropped after capturing") << true << QByteArray() << QString();
+        QTest::newRow("504 after capturing") << true << gatewayTimeout << QString();
+        QTest::newRow("dropped before capturing")
+            << false << QByteArray() << QStringLiteral("En feil oppstod i Klarna CapturePayment (0)");
+        QTest::newRow("504 without capturing")
+            << false << gatewayTimeout << QStringLiteral("En feil oppstod i Klarna CapturePayment (504)");
+        QTest::newRow("400 without capturing")
+            << false << QByteArray(R"({"statusCode":400,"error":"Avvist"})")
+            << QStringLiteral("En feil oppstod i Klarna CapturePayment (400)");
     }
-    void captureReplyLost()
+    void captureNotConfirmed()
     {
         QFETCH(bool, moved);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, failure);
+        Behaviour told;
+        told.route = QStringLiteral("klarna/v3/capture");
+        told.play = moved;
+        told.body = body;
+        if (body.isEmpty())
+            told.action = Action::Drop;
+        peer_->tell(told);
+        QCOMPARE(failureOfPurchase(), failure);
+        QCOMPARE(targets("klarna/v3/capture").size(), 1);
+        QCOMPARE(targets("klarna/v3/getorder").size(), 1);
+        peer_->withPlay([moved](PaymentServicePlay& play) {
+            QCOMPARE(play.klarna.orders.value(KlarnaOrderId).captured, moved ? 49900 : 0);
+            QCOMPARE(play.klarna.orders.value(KlarnaOrderId).cancelled, !moved);
+        });
+    }
+
+    void captureStateUnknownWithoutTheOrdersDetails()
+    {
         Behaviour lost;
         lost.route = QStringLiteral("klarna/v3/capture");
         lost.action = Action::Drop;
-        lost.play = moved;
         peer_->tell(lost);
-        const QString failure = failureOfPurchase();
-        QCOMPARE(targets("klarna/v3/getorder").size(), 1);
-        if (moved) {
-            QCOMPARE(failure, QString());
-            return;
-        }
-        QCOMPARE(failure, QStringLiteral("Betalingens status er ukjent (ordre %1). Kontroller betalingen hos "
-                                         "kunden før den tas på nytt.")
-                              .arg(KlarnaOrderId));
-    }
-
-    void captureRefusedReleasesTheAuthorisation()
-    {
-        Behaviour refused;
-        refused.route = QStringLiteral("klarna/v3/capture");
-        refused.play = false;
-        refused.body = R"({"statusCode":400,"error":"Avvist"})";
-        peer_->tell(refused);
-        QCOMPARE(failureOfPurchase(), QStringLiteral("En feil oppstod i Klarna CapturePayment (400)"));
-        peer_->withPlay(
-            [](PaymentServicePlay& play) { QVERIFY(play.klarna.orders.value(KlarnaOrderId).cancelled); });
+        Behaviour silent;
+        silent.route = QStringLiteral("klarna/v3/getorder");
+        silent.action = Action::Drop;
+        peer_->tell(silent);
+        QCOMPARE(failureOfPurchase(), QStringLiteral("Betalingens status er ukjent (ordre %1). Kontroller "
+                                                     "betalingen hos kunden før den tas på nytt.")
+                                          .arg(KlarnaOrderId));
+        QVERIFY(targets("klarna/v3/cancelorder").isEmpty());
     }
 
     void createOrderRefused()
@@ -228,16 +247,45 @@ private Q_SLOTS:
             [](PaymentServicePlay& play) { QCOMPARE(play.klarna.orders.value("ab-12").refunded, 49900); });
     }
 
-    void refundReplyLostAfterTheMoneyMoved()
+    void refundNotConfirmed_data()
     {
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QByteArray>("body"); // the reply told; empty: the connection dropped
+        QTest::addColumn<QString>("failure");
+        const QByteArray failed = R"({"statusCode":500,"error":"x"})";
+        QTest::newRow("dropped after refunding") << true << QByteArray() << QString();
+        QTest::newRow("500 after refunding") << true << failed << QString();
+        QTest::newRow("dropped before refunding")
+            << false << QByteArray() << QStringLiteral("En feil oppstod i Klarna RefundPayment (0)");
+        QTest::newRow("500 without refunding")
+            << false << failed << QStringLiteral("En feil oppstod i Klarna RefundPayment (500)");
+    }
+    void refundNotConfirmed()
+    {
+        QFETCH(bool, moved);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, failure);
         peer_->withPlay(
             [](PaymentServicePlay& play) { play.klarna.addCapturedOrder(QStringLiteral("ab-12"), 49900); });
-        Behaviour lost;
-        lost.route = QStringLiteral("klarna/v3/refund");
-        lost.action = Action::Drop;
-        peer_->tell(lost);
-        QCOMPARE(klarna_->Refund(QStringLiteral("ab-12"), Money::fromUnits(-100), QString()),
-                 QStringLiteral("ab-12"));
+        Behaviour told;
+        told.route = QStringLiteral("klarna/v3/refund");
+        told.play = moved;
+        told.body = body;
+        if (body.isEmpty())
+            told.action = Action::Drop;
+        peer_->tell(told);
+        QString seen;
+        try {
+            QCOMPARE(klarna_->Refund(QStringLiteral("ab-12"), Money::fromUnits(-100), QString()),
+                     QStringLiteral("ab-12"));
+        } catch (const Exception& e) {
+            seen = e.message();
+        }
+        QCOMPARE(seen, failure);
+        QCOMPARE(targets("klarna/v3/refund").size(), 1);
+        peer_->withPlay([moved](PaymentServicePlay& play) {
+            QCOMPARE(play.klarna.orders.value(QStringLiteral("ab-12")).refunded, moved ? 10000 : 0);
+        });
     }
 
     void refundDialogCancelled()

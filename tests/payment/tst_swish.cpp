@@ -116,15 +116,57 @@ private Q_SLOTS:
         QCOMPARE(swish_->Reference().size(), 32);
     }
 
-    void createPaymentReplyLost()
+    // Without the request's id the till cannot ask: only a refusal is told as the call's error.
+    void createPaymentNotConfirmed_data()
     {
-        Behaviour lost;
-        lost.route = QStringLiteral("swish/createpayment");
-        lost.action = Action::Drop;
-        peer_->tell(lost);
-        QCOMPARE(failureOfCapture(), swishUnknownState(SwishOrderId));
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<QByteArray>("body"); // the reply told; empty: the connection dropped
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("dropped") << true << QByteArray() << false;
+        QTest::newRow("500 after making it")
+            << true << QByteArray(R"({"statusCode":500,"error":"x"})") << false;
+        QTest::newRow("408") << false << QByteArray(R"({"statusCode":408,"error":"x"})") << false;
+        QTest::newRow("{}") << true << QByteArray("{}") << false;
+        QTest::newRow("422 without making it")
+            << false << QByteArray(R"({"statusCode":422,"error":"x"})") << true;
+        QTest::newRow("400") << false << QByteArray(R"({"statusCode":400,"error":"x"})") << true;
+        QTest::newRow("499") << false << QByteArray(R"({"statusCode":499,"error":"x"})") << true;
+    }
+    void createPaymentNotConfirmed()
+    {
+        QFETCH(bool, made);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        Behaviour told;
+        told.route = QStringLiteral("swish/createpayment");
+        told.play = made;
+        told.body = body;
+        if (body.isEmpty())
+            told.action = Action::Drop;
+        peer_->tell(told);
+        QCOMPARE(failureOfCapture(), refused
+                                         ? QStringLiteral("En feil oppstod i Swish BeginCreatePayment (x)")
+                                         : swishUnknownState(SwishOrderId));
         QVERIFY(swish_->Reference().isEmpty());
         QVERIFY(targets("swish/detailspayment").isEmpty());
+        QCOMPARE(targets("swish/createpayment").size(), 1);
+    }
+
+    // A polling error whose cancel the service refuses leaves a request that may still be approved.
+    void pollingErrorWithTheCancelRefused()
+    {
+        peer_->withPlay([](PaymentServicePlay& play) { play.swishPaidAfterPolls = 0; });
+        Behaviour failing;
+        failing.route = QStringLiteral("swish/detailspayment");
+        failing.body = R"({"statusCode":500,"error":"x"})";
+        peer_->tell(failing);
+        Behaviour refused;
+        refused.route = QStringLiteral("swish/cancelpayment");
+        refused.play = false;
+        refused.body = R"({"statusCode":400,"error":"y"})";
+        peer_->tell(refused);
+        QCOMPARE(failureOfCapture(), swishUnknownState(SwishOrderId));
+        QCOMPARE(targets("swish/detailspayment").size(), 2);
     }
 
     void refundByTheReversedPaymentsReference()
@@ -166,6 +208,25 @@ private Q_SLOTS:
         } catch (const Exception& e) {
             QCOMPARE(e.message(), swishUnknownState(SwishOrderId));
         }
+    }
+
+    void refundFailedAfterRefunding()
+    {
+        QVERIFY(
+            swish_->Capture(QStringLiteral("0701234567"), SwishOrderId, Money::fromUnits(100), QString()));
+        const QString paid = swish_->Reference();
+        Behaviour failed;
+        failed.route = QStringLiteral("swish/createrefund");
+        failed.body = R"({"statusCode":500,"error":"x"})";
+        peer_->tell(failed);
+        dialog_->typed = QString();
+        try {
+            swish_->Refund(paid, QStringLiteral("00012030004568"), Money::fromUnits(-100), QString());
+            QFAIL("no error");
+        } catch (const Exception& e) {
+            QCOMPARE(e.message(), swishUnknownState(QStringLiteral("00012030004568")));
+        }
+        QCOMPARE(targets("swish/createrefund").size(), 1);
     }
 
 private:

@@ -108,8 +108,9 @@ private Q_SLOTS:
         QTest::newRow("no error list")
             << 200 << QByteArray(R"({"statusCode":500})")
             << QStringLiteral("En feil oppstod i Vipps BeginDetailsPayment (Ukjent feil)");
-        QTest::newRow("HTTP error") << 500 << QByteArray("{}")
-                                    << QStringLiteral("HTTP 500 Internal Server Error");
+        QTest::newRow("HTTP error")
+            << 500 << QByteArray("{}")
+            << QStringLiteral("En feil oppstod i Vipps BeginDetailsPayment (HTTP 500 Internal Server Error)");
     }
     void errorInTheReservationLoopCancelsFirst()
     {
@@ -127,34 +128,67 @@ private Q_SLOTS:
         peer_->withPlay([](PaymentServicePlay& play) { QVERIFY(play.vipps.value(VippsOrderId).cancelled); });
     }
 
-    void captureReplyLostAfterTheMoneyMoved()
+    // A capture not confirmed by its reply is judged by the order's details: captured once and recorded, or
+    // not captured, the reservation cancelled and the call's error told.
+    void captureNotConfirmed_data()
     {
-        Behaviour lost;
-        lost.route = QStringLiteral("vipps/v2/capturepayment");
-        lost.action = Action::Drop;
-        peer_->tell(lost);
-        QVERIFY(vipps_->Capture(QString(), VippsOrderId, Money::fromUnits(100), QString()));
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QByteArray>("body"); // the reply told; empty: the connection dropped
+        QTest::addColumn<QString>("failure");
+        const QByteArray failed = R"({"statusCode":504,"error":[{"errorMessage":"gateway timeout"}]})";
+        QTest::newRow("dropped after capturing") << true << QByteArray() << QString();
+        QTest::newRow("error envelope after capturing") << true << failed << QString();
+        QTest::newRow("{} after capturing") << true << QByteArray("{}") << QString();
+        QTest::newRow("dropped before capturing") << false << QByteArray()
+                                                  << "En feil oppstod i Vipps BeginCapturePayment "
+                                                     "(Forbindelsen til api service ble brutt før svaret "
+                                                     "kom)";
+        QTest::newRow("error envelope, nothing captured")
+            << false << failed << "En feil oppstod i Vipps BeginCapturePayment (gateway timeout)";
+        QTest::newRow("{}, nothing captured")
+            << false << QByteArray("{}") << "En feil oppstod i Vipps BeginCapturePayment (Ukjent feil)";
+    }
+    void captureNotConfirmed()
+    {
+        QFETCH(bool, moved);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, failure);
+        Behaviour told;
+        told.route = QStringLiteral("vipps/v2/capturepayment");
+        told.play = moved;
+        told.body = body;
+        if (body.isEmpty())
+            told.action = Action::Drop;
+        peer_->tell(told);
+        QCOMPARE(failureOfCapture(), failure);
         PaymentServicePlay::VippsOrder order;
         peer_->withPlay([&order](PaymentServicePlay& play) { order = play.vipps.value(VippsOrderId); });
-        QCOMPARE(order.captured, 10000);
-        QCOMPARE(vipps_->Reference(), order.transactionId);
-        QCOMPARE(vipps_->ReceiptText(), order.transactionId);
-        QVERIFY(targets("vipps/v2/cancelpayment").isEmpty());
+        QCOMPARE(order.captured, moved ? 10000 : 0);
+        QCOMPARE(targets("vipps/v2/capturepayment").size(), 1);
+        QCOMPARE(vipps_->Reference(), moved ? order.transactionId : QString());
+        QCOMPARE(vipps_->ReceiptText(), vipps_->Reference());
+        QCOMPARE(targets("vipps/v2/cancelpayment").size(), moved ? 0 : 1);
+        QCOMPARE(order.cancelled, !moved);
     }
 
-    void captureLostBeforeTheMoneyMovedLeavesNoReservation()
+    // The details after a lost initiate reply already show the capture: it is recorded and not made again.
+    void initiateLostWithTheCaptureShown()
     {
+        peer_->withPlay([](PaymentServicePlay& play) {
+            PaymentServicePlay::VippsOrder order = PaymentServicePlay::reservedOrder(10000);
+            order.captured = 10000;
+            order.transactionId = QStringLiteral("5004567140");
+            play.vipps.insert(VippsOrderId, order);
+        });
         Behaviour lost;
-        lost.route = QStringLiteral("vipps/v2/capturepayment");
+        lost.route = QStringLiteral("vipps/v2/initiatepayment");
         lost.action = Action::Drop;
         lost.play = false;
         peer_->tell(lost);
-        QVERIFY(!failureOfCapture().isEmpty());
-        peer_->withPlay([](PaymentServicePlay& play) {
-            QCOMPARE(play.vipps.value(VippsOrderId).captured, 0);
-            QVERIFY(play.vipps.value(VippsOrderId).cancelled);
-        });
-        QVERIFY(vipps_->Reference().isEmpty());
+        QCOMPARE(failureOfCapture(), QString());
+        QCOMPARE(vipps_->Reference(), QStringLiteral("5004567140"));
+        QVERIFY(targets("vipps/v2/capturepayment").isEmpty());
+        QVERIFY(targets("vipps/v2/cancelpayment").isEmpty());
     }
 
     void lostReplyAndNoAnswerToTheQuery()
@@ -206,18 +240,41 @@ private Q_SLOTS:
         }
     }
 
-    void refundReplyLostAfterTheMoneyMoved()
+    // The second of two refunds of 50 on a sale of 100, its reply dropped: judged by the order's refunded
+    // amount before and after it, not by the first refund.
+    void secondRefundReplyLost_data()
     {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("refunded") << true;
+        QTest::newRow("not refunded") << false;
+    }
+    void secondRefundReplyLost()
+    {
+        QFETCH(bool, moved);
         QVERIFY(vipps_->Capture(QString(), VippsOrderId, Money::fromUnits(100), QString()));
+        dialog_->typed = VippsOrderId;
+        QVERIFY(vipps_->Refund(QString(), QStringLiteral("R1"), Money::fromUnits(-50), QString()));
         Behaviour lost;
         lost.route = QStringLiteral("vipps/v2/refundpayment");
         lost.action = Action::Drop;
+        lost.play = moved;
         peer_->tell(lost);
-        dialog_->typed = VippsOrderId;
-        QVERIFY(vipps_->Refund(QString(), QStringLiteral("R1"), Money::fromUnits(-100), QString()));
-        QCOMPARE(vipps_->Reference(), VippsOrderId);
-        peer_->withPlay(
-            [](PaymentServicePlay& play) { QCOMPARE(play.vipps.value(VippsOrderId).refunded, 10000); });
+        QString failure;
+        try {
+            QVERIFY(vipps_->Refund(QString(), QStringLiteral("R2"), Money::fromUnits(-50), QString()));
+        } catch (const Exception& e) {
+            failure = e.message();
+        }
+        QCOMPARE(failure, moved
+                              ? QString()
+                              : QStringLiteral("En feil oppstod i Vipps BeginRefundPayment (Forbindelsen til "
+                                               "api service ble brutt før svaret kom)"));
+        QCOMPARE(targets("vipps/v2/refundpayment").size(), 2);
+        peer_->withPlay([moved](PaymentServicePlay& play) {
+            QCOMPARE(play.vipps.value(VippsOrderId).refunded, moved ? 10000 : 5000);
+        });
+        if (moved)
+            QCOMPARE(vipps_->ReceiptText(), QStringLiteral("R2"));
     }
 
 private:
