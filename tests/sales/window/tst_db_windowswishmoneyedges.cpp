@@ -1,4 +1,5 @@
 #include "fiscal/SigningKey.h"
+#include "frame/ui/TastaturFull.h"
 #include "MobileMoneyEdges.h"
 #include "payment/BetalingWindow.h"
 #include "payment/MobilePaymentDlg.h"
@@ -6,6 +7,7 @@
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
 #include "support/main/TestMain.h"
+#include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
 #include "support/WhenModal.h"
@@ -75,6 +77,8 @@ class TestDbWindowSwishMoneyEdges : public QObject
 private:
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<PaymentServicePeer> peer_;
+    // The reference is typed on the dialog's full keyboard.
+    SeededKeyboardLayouts layouts_;
 
     db::Connection& connection() { return database_->connection(); }
     qint64 lastReceipt()
@@ -121,6 +125,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        TfraTastaturFull::setDefaultServices(nullptr, &layouts_);
         database_ = std::make_unique<TestDatabase>();
         upgradeToProgramSchema(*database_);
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
@@ -136,7 +141,11 @@ private Q_SLOTS:
         peer_ = std::make_unique<PaymentServicePeer>();
         QVERIFY(peer_->start(QStringLiteral("till"), QStringLiteral("secret")));
     }
-    void cleanupTestCase() { database_.reset(); }
+    void cleanupTestCase()
+    {
+        TfraTastaturFull::setDefaultServices(nullptr, nullptr);
+        database_.reset();
+    }
 
     void moneyEdges_data()
     {
