@@ -5,6 +5,13 @@
 
 namespace paymentservice {
 
+namespace {
+
+// Far above any head a service sends; a longer one is refused as a body past its limit is.
+constexpr qsizetype MaxHeadBytes = 64 * 1024;
+
+} // namespace
+
 THttpReplyReader::THttpReplyReader(qint64 maxBodyBytes)
     : maxBodyBytes_(maxBodyBytes)
 {}
@@ -33,15 +40,17 @@ bool THttpReplyReader::readHead()
 {
     static const QRegularExpression statusPattern(QStringLiteral("^HTTP/1\\.\\d ([1-9]\\d\\d)(?: (.*))?$"));
     for (;;) {
-        const qsizetype end = pending_.indexOf("\r\n\r\n");
+        const qsizetype end = pending_.indexOf("\r\n\r\n", headScanned_);
         if (end < 0) {
-            // A head that never ends is refused like a body that never ends.
-            if (pending_.size() > maxBodyBytes_)
+            // A head arriving a byte at a time is not searched from its start each time.
+            headScanned_ = qMax<qsizetype>(0, pending_.size() - 3);
+            if (pending_.size() > MaxHeadBytes)
                 tooLarge_ = true;
             return false;
         }
         const QList<QByteArray> lines = pending_.left(end).split('\n');
         pending_.remove(0, end + 4);
+        headScanned_ = 0;
         const QRegularExpressionMatch status =
             statusPattern.match(QString::fromLatin1(lines.value(0).trimmed()));
         if (!status.hasMatch()) {

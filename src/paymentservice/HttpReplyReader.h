@@ -8,7 +8,8 @@ namespace paymentservice {
 
 // Reads one HTTP/1.x reply as its bytes arrive: the status line, the headers, and a body sized by
 // Content-Length, sent in chunks, or running to the end of the connection. A body longer than the limit
-// is refused as soon as it is declared or has arrived, so that nothing near its size is ever held.
+// is refused as soon as it is declared or has arrived, and so is a head past 64 KiB, so that nothing near
+// their size is ever held.
 class THttpReplyReader
 {
 public:
@@ -39,6 +40,7 @@ private:
 
     const qint64 maxBodyBytes_;
     QByteArray pending_;
+    qsizetype headScanned_ = 0; // of pending_, where no head ends
     bool headRead_ = false;
     bool complete_ = false;
     bool closed_ = false;

@@ -162,6 +162,60 @@ private Q_SLOTS:
         QCOMPARE(peer_.requests().size(), before);
     }
 
+    // An exchange whose caller waits longer, the capture and the refund, may run longer before it is cut.
+    void exchangeEndsByItsOwnWait_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<double>("deadlineSeconds");
+        QTest::newRow("capture") << 2 << "klarna/v3/capture" << 3.0;
+        QTest::newRow("capture with order lines") << 4 << "klarna/v3/capturewithorderlines" << 3.0;
+        QTest::newRow("refund") << 5 << "klarna/v3/refund" << 3.0;
+        QTest::newRow("refund with order lines") << 6 << "klarna/v3/refundwithorderlines" << 3.0;
+        QTest::newRow("cancel order") << 7 << "klarna/v3/cancelorder" << 2.0;
+        QTest::newRow("order details") << 9 << "klarna/v3/getorder" << 2.0;
+    }
+    void exchangeEndsByItsOwnWait()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, route);
+        QFETCH(double, deadlineSeconds);
+        PaymentServicePeer::Behaviour told;
+        told.route = route;
+        told.action = PaymentServicePeer::Action::Hang;
+        peer_.tell(told);
+        TpaymentClientSettings settings = PaymentSettingsFor(peer_.baseUrl());
+        settings.WaitMs = 1000;
+        settings.MoneyWaitMs = 2000;
+        settings.GraceMs = 1000;
+        const TapiKlarnaClient orders(settings);
+        const TNullable<QString> order(QStringLiteral("ab-12"));
+        std::unique_ptr<TapiRequestThread> thread;
+        switch (operation) {
+        case 2:
+            thread = orders.BeginCapturePayment(order, 49900, QString(), QString());
+            break;
+        case 4:
+            thread = orders.BeginCapturePaymentWithOrderLines(nullptr);
+            break;
+        case 5:
+            thread = orders.BeginRefundPayment(order, 49900, QString(), QString());
+            break;
+        case 6:
+            thread = orders.BeginRefundPaymentWithOrderLines(nullptr);
+            break;
+        case 7:
+            thread = orders.BeginCancelOrder(order);
+            break;
+        case 9:
+            thread = orders.BeginDetailsPayment(order);
+            break;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(thread->Completed(), 60000);
+        QCOMPARE(thread->Error(), QStringLiteral("Fikk ikke svar fra api service innen %1 sekunder")
+                                      .arg(QLocale().toString(deadlineSeconds)));
+    }
+
 private:
     PaymentServicePeer peer_;
 };

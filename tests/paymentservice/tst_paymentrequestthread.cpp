@@ -206,6 +206,17 @@ private Q_SLOTS:
         QCOMPARE(failureOf(*thread), QStringLiteral("Fikk ikke kontakt med api service (127.0.0.1)"));
     }
 
+    // A server that takes the connection but never opens TLS is not reached; the deadline ends it.
+    void tlsNeverOpened()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        auto thread =
+            TapiVippsClient(settingsFor(QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort())))
+                .BeginDetailsPayment(QStringLiteral("x"));
+        QCOMPARE(failureOf(*thread, 60000), QStringLiteral("Fikk ikke kontakt med api service (127.0.0.1)"));
+    }
+
     void httpErrorStatusAndUnreadableBody_data()
     {
         QTest::addColumn<int>("status");

@@ -250,6 +250,10 @@ private:
     {
         auto* timer = new QTimer(socket);
         QObject::connect(timer, &QTimer::timeout, socket, [socket, exchange, bytes, timer] {
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
             if (exchange->streamed < bytes.size())
                 socket->write(bytes.mid(exchange->streamed++, 1));
             if (exchange->streamed == bytes.size()) {
