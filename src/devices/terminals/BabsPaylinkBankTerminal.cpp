@@ -155,9 +155,8 @@ void TBabsPaylinkBankTerminal::resultNotTaken(const QString& resultCode) const
     bool isNumber = false;
     const bool approved = resultCode.trimmed().toInt(&isNumber) == 0 && isNumber;
     const QString amount = Money::fromDecimal(operationAmount_, 2).toString(QLocale(), 2);
-    services_.log(
-        QStringLiteral("Resultat fra betalingsterminalen som ikke ble tatt med: resultat \"%1\", kr %2")
-            .arg(resultCode, amount));
+    services_.log(QStringLiteral("Resultat fra betalingsterminalen ikke tatt med: resultat \"%1\", kr %2")
+                      .arg(resultCode, amount));
     // The payment screen has taken the refusal already; the money the terminal took must reach the clerk.
     if (approved && !waiting_ && !bTransactionOK)
         services_.prompter->showMessage(

@@ -228,8 +228,9 @@ void LocalModeTerminal::resultAfterWait(const LocalModeReport& report) const
     }
     // The payment screen has already taken the result of this operation as it stood when the wait
     // ended; the money the terminal took now must reach the clerk, not that result.
-    logResult(QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt, ikke tatt med"),
-              report);
+    logResult(
+        QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt, ikke tatt med"),
+        report);
     show(QStringLiteral("Betalingsterminalen godkjente kr %1 etter at ventetiden var slutt. Beløpet er ikke "
                         "registrert i kassen: registrer betalingen eller tilbakefør beløpet.")
              .arg(Money::fromDecimal(operationAmount_, 2).toString(QLocale(), 2)));

@@ -160,11 +160,10 @@ void SteriaPayTerminal::returnNotTaken()
 {
     const bool approved = port_.result() == approvedResult;
     const QString amount = Money::fromDecimal(requestAmount_, 2).toString(QLocale(), 2);
-    services_.log(
-        QStringLiteral("Resultat fra betalingsterminalen som ikke ble tatt med: resultat %1, kr %2, "
-                       "kortutsteder %3, kort %4")
-            .arg(QString::number(port_.result()), amount, QString::number(port_.issuer()),
-                 CardNumberMask::mask(splitDelimited(port_.localModeData()).value(0))));
+    services_.log(QStringLiteral("Resultat fra betalingsterminalen ikke tatt med: resultat %1, kr %2, "
+                                 "kortutsteder %3, kort %4")
+                      .arg(QString::number(port_.result()), amount, QString::number(port_.issuer()),
+                           CardNumberMask::mask(splitDelimited(port_.localModeData()).value(0))));
     // Its slip joins no later payment: the text is left as the request's own result made it.
     if (approved && !waiting_ && !bTransactionOK)
         show(QStringLiteral(

@@ -236,9 +236,10 @@ void TVerifoneBankTerminal::successAfterWait(const QStringList& args)
 {
     const VerifoneTransaction card = VerifonePort::transactionOf(args);
     const QString amount = Money::fromDecimal(std::abs(operationAmount_), 4).toString(QLocale(), 2);
-    services_.log(QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt, ikke tatt med: "
-                                 "kr %1, kortutsteder %2, kort %3, transaksjon %4")
-                      .arg(amount, card.issuerName, card.cardData, card.transactionId));
+    services_.log(
+        QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt, ikke tatt med: "
+                       "kr %1, kortutsteder %2, kort %3, transaksjon %4")
+            .arg(amount, card.issuerName, card.cardData, card.transactionId));
     // A repeat of the approval the operation has is only logged; its slip joins no later payment.
     if (outcome_ != TerminalOutcome::Approved)
         show(QStringLiteral(

@@ -2,6 +2,7 @@
 #include "BaxiTerminalRig.h"
 #include "devices/terminals/BankterminalTransaction.h"
 #include "DotNetTerminalRig.h"
+#include "fiscal/SigningKey.h"
 #include "frame/Prompter.h"
 #include "PointTerminalRig.h"
 #include "SaleWindowRig.h"
@@ -484,11 +485,14 @@ struct CardPressView final : IBetalingView
     TfrmBetaling& rules;
     QString amount;
     int presses;
+    // Runs once the card was pressed, before completion.
+    std::function<void()> afterPresses;
     std::optional<bool> closedWith;
-    CardPressView(TfrmBetaling& r, QString a, int p)
+    CardPressView(TfrmBetaling& r, QString a, int p, std::function<void()> after = {})
         : rules(r)
         , amount(std::move(a))
         , presses(p)
+        , afterPresses(std::move(after))
     {}
     bool ShowModal() override
     {
@@ -499,6 +503,8 @@ struct CardPressView final : IBetalingView
                     rules.runShown([&] { rules.TenderButtonClick(item.id); });
                     break;
                 }
+        if (afterPresses)
+            afterPresses();
         if (rules.FullyPaid() && !closedWith)
             rules.runShown([&] { rules.PaymentComplete(); });
         return closedWith.value_or(false);
@@ -579,7 +585,7 @@ private:
                                  .arg(saved + open);
         QCOMPARE(terminal.charged(), charged);
         QCOMPARE(saved + open, recorded);
-        QCOMPARE(till.prompter.seen(), seen);
+        QCOMPARE(till.prompter.seen().join(QStringLiteral(" | ")), seen.join(QStringLiteral(" | ")));
         QCOMPARE(till.prompter.problems(), QString());
     }
 
@@ -628,6 +634,7 @@ private Q_SLOTS:
         database_ = std::make_unique<TestDatabase>();
         upgradeToProgramSchema(*database_);
         db::Connection& c = database_->connection();
+        SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                "('8001', 'Kaffekvern', 125.5, 125.5, 25)");
         c.exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
@@ -753,18 +760,23 @@ private Q_SLOTS:
         RelayPrompter relay;
         SteriaPayEdge terminal{TBankTerminalType(family)};
         QVERIFY(terminal.open(c, relay));
-        SaleWindowRig till(c, database_->folder(), sameOrderInstanceIni, {}, {}, nullptr, {}, nullptr,
-                           terminal.terminals());
+        SaleWindowRig till(c, database_->folder(),
+                           "[General]\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n", {}, {}, nullptr, {},
+                           nullptr, terminal.terminals());
         relay.to = &till.prompter;
+        // The receipt texts of the sale's payments as the payment screen wrote them.
         QStringList paymentTexts;
-        till.onPrint = [&till, &paymentTexts] {
-            db::MemTable& payments = till.screen().ordre().tables.memBetalingTransaksjon;
-            for (int row = 0; row < payments.recordCount(); ++row)
-                paymentTexts << payments.valueAt(row, payments.fieldIndex(QStringLiteral("KvitteringTekst")))
-                                    .toString();
-        };
-        till.paymentView = [](TfrmBetaling& rules) {
-            return std::make_unique<CardPressView>(rules, QStringLiteral("125,50"), 1);
+        till.paymentView = [&till, &paymentTexts](TfrmBetaling& rules) {
+            return std::make_unique<CardPressView>(
+                rules, QStringLiteral("125,50"), 1, [&till, &paymentTexts] {
+                    paymentTexts.clear();
+                    db::MemTable& payments = till.screen().ordre().tables.memBetalingTransaksjon;
+                    for (int row = 0; row < payments.recordCount(); ++row)
+                        paymentTexts << payments
+                                            .valueAt(row,
+                                                     payments.fieldIndex(QStringLiteral("KvitteringTekst")))
+                                            .toString();
+                });
         };
         QVERIFY(till.window->open());
 
@@ -784,7 +796,6 @@ private Q_SLOTS:
             till.action("actiPayment")->trigger();
             QCOMPARE(till.printed.size(), 1);
         }
-        paymentTexts.clear();
         const qsizetype printedBefore = till.printed.size();
         terminal.slip = QStringLiteral("KVITTERING 2\n");
         terminal.script(Operation::Purchase, Fault::None);
