@@ -190,7 +190,8 @@ void TVerifoneBankTerminal::controlEvent(const QString& name, const QStringList&
         HandleVerifoneTransactionFailure(args);
     } else if (name == QLatin1String("OnTimeout")) {
         show(QStringLiteral("Bank terminal timeout"));
-        fTransactionResult.reset();
+        if (TerminalActive())
+            fTransactionResult.reset();
         closeWith(mrAbort);
     } else if (name == QLatin1String("OnError")) {
         show(QStringLiteral("Bank Terminal Error, ") + args.value(0));
@@ -251,6 +252,9 @@ void TVerifoneBankTerminal::successAfterWait(const QStringList& args)
 void TVerifoneBankTerminal::HandleVerifoneTransactionFailure(const QStringList& args)
 {
     show(QStringLiteral("Bank terminal failed, ") + args.value(0));
+    // A failure after the wait ended changes no result.
+    if (!TerminalActive())
+        return;
     fPrintText += args.value(1);
     fTransactionResult.reset();
     closeWith(mrAbort);
