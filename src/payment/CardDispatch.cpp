@@ -20,6 +20,9 @@ using db::FieldType;
 
 namespace {
 const QString notPerformed = QStringLiteral("Betaling med betalingsterminal ble ikke utført");
+const QString unknownState =
+    QStringLiteral("Betalingens status er ukjent (kr %1). Kontroller betalingsterminalen "
+                   "og dens siste kvittering før betalingen tas på nytt.");
 const int unknownPointIssuer = 50;
 } // namespace
 
@@ -92,11 +95,14 @@ void CardDispatch::RegisterTerminalTender(CardPaymentItem& item)
     if (terminals_.BankTerminalType == bttBaxi && terminals_.fBaxiBankterminal)
         terminals_.fBaxiBankterminal->SetUseManualCardData(item.ManualCardDataInput);
 
-    const bool approved = withScreenDisabled([&] { return sendToTerminal(item); });
+    clearReceiptText();
+    const std::optional<bool> sent = withScreenDisabled([&] { return sendToTerminal(item); });
+    const bool approved = sent.value_or(false);
     if (TPointBankTerminal* point = terminals_.fPointBankTerminal;
         point && !item.CollectedAmount.isNegative())
         savePointBankInfo(*point);
     item.ReceiptText += receiptText();
+    clearReceiptText();
     item.MessageToUser.clear();
     // A driver that keeps the signature reminder off the screen (the Vardun chain) puts it on the row.
     if (const TBaxiDotNetBankTerminal* dotNet = terminals_.dotNetDriver();
@@ -106,6 +112,8 @@ void CardDispatch::RegisterTerminalTender(CardPaymentItem& item)
     item.BackupProcedure = nets && nets->LastOutcome() == TerminalOutcome::BackupProcedure;
     if (item.BackupProcedure)
         item.MessageToUser = QStringLiteral("Reserveløsning");
+    if (!approved && !item.BackupProcedure && sent && lastOutcome() == TerminalOutcome::Unknown)
+        throw Exception(unknownState.arg(amount.abs().toString(locale_, 2)));
     if (!approved && !item.BackupProcedure)
         throw Exception(notPerformed);
     try {
@@ -116,40 +124,36 @@ void CardDispatch::RegisterTerminalTender(CardPaymentItem& item)
     }
 }
 
-bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
+std::optional<bool> CardDispatch::sendToTerminal(const CardPaymentItem& item)
 {
     const bool refund = item.CollectedAmount.isNegative();
     switch (terminals_.BankTerminalType) {
     case bttBaxi:
         if (!terminals_.fBaxiBankterminal)
-            return false;
+            return std::nullopt;
         return terminals_.fBaxiBankterminal->SendBaxi(
             refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0, QString());
     case bttBaxiDotNet:
     case bttBaxiDotNet_1_13:
         if (!terminals_.dotNetDriver())
-            return false;
+            return std::nullopt;
         return terminals_.dotNetDriver()->SendBaxiDotNet(
             refund ? 3 : 1, cardTerminalOre(item.CollectedCurrencyAmount), 0, QString());
     case bttSteriaPAY:
     case bttPayPoint:
         if (!terminals_.steriaPayDriver())
-            return false;
+            return std::nullopt;
         return terminals_.steriaPayDriver()->transaction(
             refund ? 49 : 48, cardTerminalOre(item.CollectedCurrencyAmount.abs()), 0, 48,
             QStringLiteral("0000"), 0, QStringLiteral("000000"));
     case bttPoint:
         if (!terminals_.fPointBankTerminal)
-            return false;
-        // Each payment starts with an empty text, as on the other families, so that one sale's receipt
-        // never carries the last one's.
-        terminals_.fPointBankTerminal->setStrPrintText(QString());
-        terminals_.fPointBankTerminal->setStrPrintPos(0);
+            return std::nullopt;
         return terminals_.fPointBankTerminal->SendPoint(
             refund ? 1 : 0, cardTerminalOre(item.CollectedCurrencyAmount), 0, item.Or_Id);
     case bttVerifone:
         if (!terminals_.fVerifoneBankTerminal)
-            return false;
+            return std::nullopt;
         if (refund)
             return terminals_.fVerifoneBankTerminal->Refund(verifoneAmount(item.CollectedAmount.abs()));
         return terminals_.fVerifoneBankTerminal->Purchase(verifoneAmount(item.CollectedAmount), 0);
@@ -157,11 +161,11 @@ bool CardDispatch::sendToTerminal(const CardPaymentItem& item)
     case bttNone:
     case bttAutoDetect:
         // The payment screen sends these families no purchase and no refund.
-        return false;
+        return std::nullopt;
     case bttBabsPaylink:
         // The family takes purchases only.
         if (refund || !terminals_.fBabsPaylinkBankterminal)
-            return false;
+            return std::nullopt;
         return terminals_.fBabsPaylinkBankterminal->SendBabs(
             double(cardTerminalOre(item.CollectedCurrencyAmount)), 0, 0);
     default:
@@ -202,6 +206,48 @@ QString CardDispatch::receiptText() const
     if (terminals_.fVerifoneBankTerminal)
         text = terminals_.fVerifoneBankTerminal->PrintText();
     return text;
+}
+
+void CardDispatch::clearReceiptText()
+{
+    if (terminals_.BankTerminal)
+        terminals_.BankTerminal->setStrPrintText(QString());
+    if (TPointBankTerminal* point = terminals_.fPointBankTerminal) {
+        point->setStrPrintText(QString());
+        point->setStrPrintPos(0);
+    }
+    if (terminals_.fBabsPaylinkBankterminal)
+        terminals_.fBabsPaylinkBankterminal->setStrPrintText(QString());
+    if (SteriaPayTerminal* steriaPay = terminals_.steriaPayDriver())
+        steriaPay->setStrPrintText(QString());
+    if (LocalModeTerminal* nets = terminals_.netsDriver())
+        nets->setStrPrintText(QString());
+    // Each Verifone operation starts with an empty text of its own.
+}
+
+TerminalOutcome CardDispatch::lastOutcome() const
+{
+    switch (terminals_.BankTerminalType) {
+    case bttBaxi:
+    case bttBaxiDotNet:
+    case bttBaxiDotNet_1_13:
+        return terminals_.netsDriver() ? terminals_.netsDriver()->LastOutcome() : TerminalOutcome::None;
+    case bttSteriaPAY:
+    case bttPayPoint:
+        return terminals_.steriaPayDriver() ? terminals_.steriaPayDriver()->LastOutcome()
+                                            : TerminalOutcome::None;
+    case bttPoint:
+        return terminals_.fPointBankTerminal ? terminals_.fPointBankTerminal->LastOutcome()
+                                             : TerminalOutcome::None;
+    case bttVerifone:
+        return terminals_.fVerifoneBankTerminal ? terminals_.fVerifoneBankTerminal->LastOutcome()
+                                                : TerminalOutcome::None;
+    case bttBabsPaylink:
+        return terminals_.fBabsPaylinkBankterminal ? terminals_.fBabsPaylinkBankterminal->LastOutcome()
+                                                   : TerminalOutcome::None;
+    default:
+        return TerminalOutcome::None;
+    }
 }
 
 void CardDispatch::recordCardData(const CardPaymentItem& item)

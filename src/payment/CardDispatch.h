@@ -1,9 +1,11 @@
 #pragma once
 
+#include "devices/terminals/TerminalOutcome.h"
 #include "payment/CardPaymentItem.h"
 #include "payment/CardTerminals.h"
 
 #include <functional>
+#include <optional>
 #include <QList>
 #include <QLocale>
 
@@ -44,12 +46,17 @@ public:
     void Saldo();
 
 private:
-    bool sendToTerminal(const CardPaymentItem& item);
+    // The terminal's answer: true only for an approval; none when no terminal was asked.
+    std::optional<bool> sendToTerminal(const CardPaymentItem& item);
     void recordCardData(const CardPaymentItem& item);
     void savePointBankInfo(TPointBankTerminal& point);
     void appendBankInfo(const CardPaymentItem& item, int issuerId, const QString& cardData,
                         const QString& timeStamp, const QString& tranId, const QString& auth);
     QString receiptText() const;
+    // Each payment starts with, and leaves, an empty terminal text, so that a receipt carries only its
+    // own slip.
+    void clearReceiptText();
+    TerminalOutcome lastOutcome() const;
     template <typename Call> auto withScreenDisabled(Call call);
 
     CardTerminals terminals_;

@@ -40,6 +40,8 @@ TerminalStoredValue::TerminalStoredValue(std::function<bool(int ore)> load, std:
 
 bool TerminalStoredValue::LoadStoredValue(Money amount)
 {
+    // The slip taken afterwards is this load's only.
+    clear_();
     return load_(cardTerminalOre(amount.abs()));
 }
 

@@ -39,8 +39,8 @@ private Q_SLOTS:
     void paymentScreenWritesTheCardRow();
     void paymentScreenWritesTheDotNetCardRow();
     void anApprovalAfterTheWindowClosedIsShownAndChangesNoPayment();
-    void aMalformedResultWritesNoPaymentRow_data();
-    void aMalformedResultWritesNoPaymentRow();
+    void aResultWithoutANumberIsUnknownAndWritesNoPaymentRow_data();
+    void aResultWithoutANumberIsUnknownAndWritesNoPaymentRow();
     void aFailingPaymentSeriesStopsBeforeTheTerminal();
 };
 
@@ -523,7 +523,7 @@ void TestCardTender::anApprovalAfterTheWindowClosedIsShownAndChangesNoPayment()
     QCOMPARE(f.sale.prompter.problems(), QString());
 }
 
-void TestCardTender::aMalformedResultWritesNoPaymentRow_data()
+void TestCardTender::aResultWithoutANumberIsUnknownAndWritesNoPaymentRow_data()
 {
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("no fields") << QStringList();
@@ -531,7 +531,7 @@ void TestCardTender::aMalformedResultWritesNoPaymentRow_data()
     QTest::newRow("no numbers") << QStringList{QStringLiteral("x"), QStringLiteral("y")};
 }
 
-void TestCardTender::aMalformedResultWritesNoPaymentRow()
+void TestCardTender::aResultWithoutANumberIsUnknownAndWritesNoPaymentRow()
 {
     QFETCH(QStringList, fields);
     PaymentFixture f;
@@ -543,11 +543,12 @@ void TestCardTender::aMalformedResultWritesNoPaymentRow()
                  CardSim::prop(QStringLiteral("CardData"), QStringLiteral("4925000012345678")),
                  CardSim::event(QStringLiteral("LocalMode"), fields)}});
     makeCardScreen(f, rig, 24990);
-    f.sale.prompter.expectMessage(QStringLiteral("Transaction rejected: ???"));
     QString refusal;
     f.view.script = [&] { refusal = f.press(2, "249,90"); };
     QVERIFY(!f.screen->Execute(*f.ordre, {}, kr(24990)));
-    QCOMPARE(refusal, QStringLiteral("Betaling med betalingsterminal ble ikke utført"));
+    QCOMPARE(refusal,
+             QStringLiteral("Betalingens status er ukjent (kr 249,90). Kontroller betalingsterminalen og "
+                            "dens siste kvittering før betalingen tas på nytt."));
     QCOMPARE(f.ordre->tables.memBetalingTransaksjon.recordCount(), 0);
     QCOMPARE(f.sale.prompter.problems(), QString());
 }

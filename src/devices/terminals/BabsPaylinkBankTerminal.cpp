@@ -71,6 +71,8 @@ bool TBabsPaylinkBankTerminal::SendBabs(double Total, double Vat, double Cash)
 {
     bTransactionOK = false;
     receiptsDone_ = false;
+    resultCounted_ = false;
+    outcome_ = TerminalOutcome::None;
     reportAfterWait_.clear();
     FstrPrintText.clear();
     Receipt.clear();
@@ -80,6 +82,8 @@ bool TBabsPaylinkBankTerminal::SendBabs(double Total, double Vat, double Cash)
     waiting_ = true;
     BankterminalTransaction_->exec();
     waiting_ = false;
+    if (outcome_ == TerminalOutcome::None)
+        outcome_ = bTransactionOK ? TerminalOutcome::Approved : TerminalOutcome::Declined;
     if (bTransactionOK)
         awaitMerchantReceipt();
     if (!reportAfterWait_.isEmpty())
@@ -115,38 +119,52 @@ void TBabsPaylinkBankTerminal::controlEvent(const QString& name, const QStringLi
         resultDataEvent(args.value(0).toInt(), args.value(1).toInt(), args.value(3));
     else if (name == QLatin1String("terminalDspEvent"))
         terminalDspEvent(args.value(0));
-    else if (name == QLatin1String("ConnectionLost") && waiting_) {
-        bTransactionOK = false;
+    else if (name == QLatin1String("ConnectionLost") && waiting_ && !resultCounted_) {
         reportAfterWait_ = QStringLiteral("Forbindelsen med betalingsterminalen ble brutt");
+        // The terminal may have finished the transaction after the till last heard of it.
+        outcome_ = TerminalOutcome::Unknown;
         BankterminalTransaction_->closeWith(mrCancel);
     }
 }
 
 void TBabsPaylinkBankTerminal::txnResultEvent(int txnType, const QString& resultCode)
 {
+    if (!waiting_ || resultCounted_) {
+        resultNotTaken(resultCode);
+        return;
+    }
+    resultCounted_ = true;
     bool isNumber = false;
-    const bool approved = resultCode.trimmed().toInt(&isNumber) == 0 && isNumber;
-    if (approved && !waiting_) {
-        lateApproval();
+    const int code = resultCode.trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        // Not a refusal: the terminal may have taken the money.
+        services_.log(QStringLiteral("Resultat fra betalingsterminalen som ikke kan leses: \"%1\", kr %2")
+                          .arg(resultCode, Money::fromDecimal(operationAmount_, 2).toString(QLocale(), 2)));
+        outcome_ = TerminalOutcome::Unknown;
+        BankterminalTransaction_->closeWith(mrCancel);
         return;
     }
     if (txnType == purchaseType || txnType == purchaseType2)
         api_.customerReceipt();
-    bTransactionOK = approved;
+    bTransactionOK = code == 0;
     BankterminalTransaction_->closeWith(bTransactionOK ? mrOk : mrCancel);
 }
 
-void TBabsPaylinkBankTerminal::lateApproval() const
+void TBabsPaylinkBankTerminal::resultNotTaken(const QString& resultCode) const
 {
-    // The payment screen has taken the refusal already; the money the terminal took must reach the clerk.
+    bool isNumber = false;
+    const bool approved = resultCode.trimmed().toInt(&isNumber) == 0 && isNumber;
     const QString amount = Money::fromDecimal(operationAmount_, 2).toString(QLocale(), 2);
-    services_.log(QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt: kr %1")
-                      .arg(amount));
-    services_.prompter->showMessage(
-        QStringLiteral("Betalingsterminalen godkjente kr %1 etter at ventetiden var slutt. Beløpet er ikke "
-                       "registrert i kassen: registrer betalingen eller tilbakefør beløpet.")
-            .arg(amount),
-        TMsgDlgType::mtConfirmation);
+    services_.log(QStringLiteral("Resultat fra betalingsterminalen ikke tatt med: resultat \"%1\", kr %2")
+                      .arg(resultCode, amount));
+    // The payment screen has taken the refusal already; the money the terminal took must reach the clerk.
+    if (approved && !waiting_ && !bTransactionOK)
+        services_.prompter->showMessage(
+            QStringLiteral(
+                "Betalingsterminalen godkjente kr %1 etter at ventetiden var slutt. Beløpet er ikke "
+                "registrert i kassen: registrer betalingen eller tilbakefør beløpet.")
+                .arg(amount),
+            TMsgDlgType::mtConfirmation);
 }
 
 void TBabsPaylinkBankTerminal::resultDataEvent(int resultType, int item, const QString& value)

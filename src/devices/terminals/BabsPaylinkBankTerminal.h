@@ -5,6 +5,7 @@
 #include "devices/DeviceServices.h"
 #include "devices/terminals/BabsPort.h"
 #include "devices/terminals/TerminalControl.h"
+#include "devices/terminals/TerminalOutcome.h"
 
 #include <memory>
 #include <QObject>
@@ -36,6 +37,7 @@ public:
     // The window's cancel: stops the running transaction.
     int Cancel();
 
+    TerminalOutcome LastOutcome() const { return outcome_; }
     QString strPrintText() const { return FstrPrintText; }
     void setStrPrintText(const QString& text) { FstrPrintText = text; }
     const QStringList& DisplayTextList() const { return DisplayTextList_; }
@@ -50,8 +52,9 @@ public:
 
 private:
     void txnResultEvent(int txnType, const QString& resultCode);
-    // An approval after the wait ended: shown and logged, the refusal already taken left as it is.
-    void lateApproval() const;
+    // A result after the wait or a second one of the transaction: it changes no result; an approval of a
+    // transaction that ended unapproved is shown, anything else only logged.
+    void resultNotTaken(const QString& resultCode) const;
     void resultDataEvent(int resultType, int item, const QString& value);
     void terminalDspEvent(const QString& row1);
     void awaitMerchantReceipt();
@@ -69,6 +72,8 @@ private:
     bool bTransactionOK = false;
     bool waiting_ = false;
     bool receiptsDone_ = false;
+    bool resultCounted_ = false; // the transaction's one result has come
+    TerminalOutcome outcome_ = TerminalOutcome::None;
     int operationAmount_ = 0; // øre
     QString reportAfterWait_;
     int closePauseMs_ = 500;

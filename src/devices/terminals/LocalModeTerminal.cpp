@@ -98,13 +98,16 @@ bool LocalModeTerminal::runOperation(int transIndex, int Amount, int Cash, const
 
     // A fast terminal answers before the window would show.
     waiting_ = true;
+    resultCounted_ = false;
     QEventLoop settle;
     QTimer::singleShot(settlePauseMs_, &settle, &QEventLoop::quit);
     settle.exec();
-    if (bShowTransactionDlg && controlIsOpen())
+    if (bShowTransactionDlg && controlIsOpen()) {
         BankterminalTransaction_->exec();
-    else if (bShowTransactionDlg)
+    } else if (bShowTransactionDlg) {
         reportAfterWait(lostText);
+        outcome_ = TerminalOutcome::Unknown;
+    }
     waiting_ = false;
 
     if (outcome_ == TerminalOutcome::None)
@@ -150,8 +153,13 @@ void LocalModeTerminal::connectionLost()
 {
     if (!waiting_)
         return;
+    // A result that came before the line went stands.
+    if (resultCounted_)
+        return;
     bShowTransactionDlg = false;
     reportAfterWait(lostText);
+    // The terminal may have finished the operation after the till last heard of it.
+    outcome_ = TerminalOutcome::Unknown;
     closeWindow(mrCancel);
 }
 
@@ -172,10 +180,27 @@ void LocalModeTerminal::applyManualCardData(const ManualCardEntry& entry)
 
 void LocalModeTerminal::OnLocalMode(const LocalModeReport& report)
 {
-    if (report.result == 0 && !waiting_) {
-        lateApproval(report);
+    // Outside an operation the terminal reports that it is ready (result 1); any other result there is
+    // late and changes nothing.
+    if (!waiting_ && report.result == 0) {
+        resultAfterWait(report);
         return;
     }
+    if (!waiting_ && report.result != 1) {
+        logResult(QStringLiteral("Resultat etter at ventetiden var slutt, ikke tatt med"), report);
+        return;
+    }
+    if (waiting_ && resultCounted_) {
+        // One result per request counts.
+        logResult(QStringLiteral("Nytt resultat for samme transaksjon, ikke tatt med"), report);
+        return;
+    }
+    if (waiting_ && report.result == unknownResult) {
+        unreadableResult(report);
+        return;
+    }
+    if (waiting_)
+        resultCounted_ = true;
     if (!localModeResult(report))
         return;
     IssuerID_ = report.issuerId;
@@ -184,18 +209,41 @@ void LocalModeTerminal::OnLocalMode(const LocalModeReport& report)
     resultTaken(report);
 }
 
-void LocalModeTerminal::lateApproval(const LocalModeReport& report) const
+void LocalModeTerminal::logResult(const QString& what, const LocalModeReport& report) const
 {
+    services_.log(QStringLiteral("%1: resultat %2, kr %3, kortutsteder %4, kort %5, tidspunkt %6")
+                      .arg(what, QString::number(report.result),
+                           Money::fromDecimal(operationAmount_, 2).toString(QLocale(), 2),
+                           QString::number(report.issuerId), CardNumberMask::mask(report.cardData),
+                           report.timeStamp));
+}
+
+void LocalModeTerminal::resultAfterWait(const LocalModeReport& report) const
+{
+    if (bTransactionOK) {
+        // The approval the payment already has, repeated.
+        logResult(QStringLiteral("Godkjenning gjentatt etter at ventetiden var slutt, ikke tatt med"),
+                  report);
+        return;
+    }
     // The payment screen has already taken the result of this operation as it stood when the wait
     // ended; the money the terminal took now must reach the clerk, not that result.
-    const QString amount = Money::fromDecimal(operationAmount_, 2).toString(QLocale(), 2);
-    services_.log(QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt: kr %1, "
-                                 "kortutsteder %2, kort %3, tidspunkt %4")
-                      .arg(amount, QString::number(report.issuerId), CardNumberMask::mask(report.cardData),
-                           report.timeStamp));
+    logResult(
+        QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt, ikke tatt med"),
+        report);
     show(QStringLiteral("Betalingsterminalen godkjente kr %1 etter at ventetiden var slutt. Beløpet er ikke "
                         "registrert i kassen: registrer betalingen eller tilbakefør beløpet.")
-             .arg(amount));
+             .arg(Money::fromDecimal(operationAmount_, 2).toString(QLocale(), 2)));
+}
+
+void LocalModeTerminal::unreadableResult(const LocalModeReport& report)
+{
+    resultCounted_ = true;
+    bShowTransactionDlg = false;
+    bTransactionOK = false;
+    outcome_ = TerminalOutcome::Unknown;
+    logResult(QStringLiteral("Resultat fra betalingsterminalen som ikke kan leses"), report);
+    closeWindow(mrCancel);
 }
 
 void LocalModeTerminal::signatureRequired(const LocalModeReport& report)

@@ -142,8 +142,12 @@ protected:
 
 private:
     bool localModeResult(const LocalModeReport& report);
-    // An approval after the wait ended: shown and logged, the result already taken left as it is.
-    void lateApproval(const LocalModeReport& report) const;
+    // A result after the wait ended: an approval of an operation that ended unapproved is shown and
+    // logged, anything else only logged; the result already taken is left as it is.
+    void resultAfterWait(const LocalModeReport& report) const;
+    // A result the till cannot read: the terminal may have taken the money.
+    void unreadableResult(const LocalModeReport& report);
+    void logResult(const QString& what, const LocalModeReport& report) const;
     void writeDisplayList() const;
 
     std::unique_ptr<TerminalControl> control_;
@@ -157,8 +161,9 @@ private:
     QString AccountNumber_;
     QString TimeStamp_;
     QString reportAfterWait_;
-    bool waiting_ = false;    // between the accepted call and its result
-    int operationAmount_ = 0; // øre of the last operation
+    bool waiting_ = false;       // between the accepted call and its result
+    bool resultCounted_ = false; // the operation's one result has come
+    int operationAmount_ = 0;    // øre of the last operation
     int resultPauseMs_ = 1000;
     int settlePauseMs_ = 200;
     ManualCardDataRequest manualCardDataRequest_;

@@ -23,6 +23,7 @@ const int issuerAdministration = 40;
 const int pointParameterReportCode = 26;
 const int pointTerminalReportCode = 1;
 const int displayWidth = 21;
+const int timedOutWithoutReceipt = 3;
 
 QString wideText(const char16_t* text, int maximum = -1)
 {
@@ -262,8 +263,11 @@ int TPointBankTerminal::libraryCall(int transIndex, int Amount, int Cash)
 bool TPointBankTerminal::SendPoint(int transIndex, int Amount, int Cash, qint64 Or_Id)
 {
     fCurrentOr_Id = Or_Id;
-    if (!connectionHolds())
+    outcome_ = TerminalOutcome::None;
+    if (!connectionHolds()) {
+        outcome_ = TerminalOutcome::Declined;
         return false;
+    }
     IssuerID_ = 0;
     fCurrentAmount = Money::fromDecimal(Amount, 2);
     fCurrentCash = Money::fromDecimal(Cash, 2);
@@ -286,13 +290,25 @@ bool TPointBankTerminal::SendPoint(int transIndex, int Amount, int Cash, qint64 
         if (code >= 23 && code <= 26)
             show(QStringLiteral("Husk signatur fra kunde. Legg kvitteringsdel i kassen."));
         services_.log(QStringLiteral("Point transaksjon: Kort: %1. Melding: %2").arg(AccountNumber_, text));
-        if (code == 3)
-            library_->flxLastReceipt();
+    }
+    const bool unknown = transIndex != 99 && code == timedOutWithoutReceipt;
+    if (unknown) {
+        // The terminal may have taken the money; its last receipt tells, so it is kept in the text log
+        // and not on any payment.
+        const qsizetype before = FstrPrintText.size();
+        library_->flxLastReceipt();
+        services_.log(QStringLiteral("Point siste kvittering etter tidsavbrudd: %1")
+                          .arg(CardNumberMask::maskNumbersIn(FstrPrintText.mid(before))));
+        FstrPrintText.truncate(before);
     }
     if (code == 0 && transIndex >= 0 && transIndex <= 3 && IssuerID_ == 0)
         readIssuer();
-    if (!succeeded)
+    // The payment screen tells the clerk of an unknown outcome.
+    if (!succeeded && !unknown)
         show(text);
+    outcome_ = succeeded ? TerminalOutcome::Approved
+               : unknown ? TerminalOutcome::Unknown
+                         : TerminalOutcome::Declined;
     return succeeded;
 }
 

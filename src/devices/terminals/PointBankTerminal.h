@@ -3,6 +3,7 @@
 #include "devices/BankTerminalDriver.h"
 #include "devices/DeviceServices.h"
 #include "devices/terminals/FlexLibrary.h"
+#include "devices/terminals/TerminalOutcome.h"
 #include "frame/Money.h"
 
 #include <functional>
@@ -42,6 +43,8 @@ public:
     // The text of a SendPoint result, before its code is added.
     static QString ResultText(int transIndex, int code);
 
+    // Unknown after the terminal's time-out without a receipt (result 3).
+    TerminalOutcome LastOutcome() const { return outcome_; }
     QString strPrintText() const { return FstrPrintText; }
     void setStrPrintText(const QString& text) { FstrPrintText = text; }
     int strPrintPos() const { return fstrPrintPos; }
@@ -80,6 +83,7 @@ private:
     Money fCurrentAmount;
     Money fCurrentCash;
     int fstrPrintPos = 0;
+    TerminalOutcome outcome_ = TerminalOutcome::None;
     int IssuerID_ = 0;
     QString AccountNumber_;
     std::function<bool()> unattended_;

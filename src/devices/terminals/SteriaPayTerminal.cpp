@@ -4,6 +4,7 @@
 #include "devices/terminals/CardNumberMask.h"
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
+#include "frame/Money.h"
 #include "frame/Prompter.h"
 
 #include <QDateTime>
@@ -100,6 +101,7 @@ bool SteriaPayTerminal::transaction(int transIndex, int Amount, int PurchaseAmou
                                     const QString& operatorId, int amountVat, const QString& baxNumber)
 {
     bTransactionOK = false;
+    requestAmount_ = Amount;
     return request(
         port_.startTransaction(transIndex, Amount, PurchaseAmount, Mode, operatorId, amountVat, baxNumber));
 }
@@ -107,12 +109,14 @@ bool SteriaPayTerminal::transaction(int transIndex, int Amount, int PurchaseAmou
 int SteriaPayTerminal::administration(int AdminCode)
 {
     bTransactionOK = false;
+    requestAmount_ = 0;
     return request(port_.startAdmin(AdminCode)) ? 0 : -1;
 }
 
 bool SteriaPayTerminal::TestCom()
 {
     bTransactionOK = false;
+    requestAmount_ = 0;
     const int code = port_.startTestCom();
     if (code != 0)
         return false;
@@ -121,12 +125,16 @@ bool SteriaPayTerminal::TestCom()
 
 bool SteriaPayTerminal::request(int code)
 {
+    outcome_ = TerminalOutcome::None;
     if (code != 0)
         throw Exception(GetErrorMessage(code));
     reportAfterWait_.clear();
+    returnCounted_ = false;
     waiting_ = true;
     BankterminalTransaction_->exec();
     waiting_ = false;
+    if (outcome_ == TerminalOutcome::None)
+        outcome_ = bTransactionOK ? TerminalOutcome::Approved : TerminalOutcome::Declined;
     if (!reportAfterWait_.isEmpty())
         show(reportAfterWait_);
     return bTransactionOK;
@@ -134,18 +142,39 @@ bool SteriaPayTerminal::request(int code)
 
 void SteriaPayTerminal::controlEvent(const QString& name, const QStringList&)
 {
-    if (port_.isReturnEvent(name)) {
+    if (port_.isReturnEvent(name) && (!waiting_ || returnCounted_)) {
+        returnNotTaken();
+    } else if (port_.isReturnEvent(name)) {
         HandleReturn();
     } else if (port_.isStatusEvent(name)) {
         HandleStatus();
-    } else if (name == QLatin1String("ConnectionLost") && waiting_) {
+    } else if (name == QLatin1String("ConnectionLost") && waiting_ && !returnCounted_) {
         reportAfterWait_ = QStringLiteral("Forbindelsen med betalingsterminalen ble brutt");
+        // The terminal may have finished the request after the till last heard of it.
+        outcome_ = TerminalOutcome::Unknown;
         BankterminalTransaction_->closeWith(mrCancel);
     }
 }
 
+void SteriaPayTerminal::returnNotTaken()
+{
+    const bool approved = port_.result() == approvedResult;
+    const QString amount = Money::fromDecimal(requestAmount_, 2).toString(QLocale(), 2);
+    services_.log(QStringLiteral("Resultat fra betalingsterminalen ikke tatt med: resultat %1, kr %2, "
+                                 "kortutsteder %3, kort %4")
+                      .arg(QString::number(port_.result()), amount, QString::number(port_.issuer()),
+                           CardNumberMask::mask(splitDelimited(port_.localModeData()).value(0))));
+    // Its slip joins no later payment: the text is left as the request's own result made it.
+    if (approved && !waiting_ && !bTransactionOK)
+        show(QStringLiteral(
+                 "Betalingsterminalen godkjente kr %1 etter at ventetiden var slutt. Beløpet er ikke "
+                 "registrert i kassen: registrer betalingen eller tilbakefør beløpet.")
+                 .arg(amount));
+}
+
 void SteriaPayTerminal::HandleReturn()
 {
+    returnCounted_ = true;
     const QString signature = port_.printSignature();
     FstrPrintText += port_.printNormal() + signature;
     IssuerID_ = port_.issuer();

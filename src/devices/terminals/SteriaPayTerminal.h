@@ -4,6 +4,7 @@
 #include "devices/DeviceServices.h"
 #include "devices/terminals/SteriaPayPort.h"
 #include "devices/terminals/TerminalControl.h"
+#include "devices/terminals/TerminalOutcome.h"
 #include "frame/Functions.h"
 
 #include <functional>
@@ -47,6 +48,7 @@ public:
     QString TimeStamp() const { return TimeStamp_; }
     QString TranId() const { return TranId_; }
     QString Auth() const { return Auth_; }
+    TerminalOutcome LastOutcome() const { return outcome_; }
 
     // The pause before the window closes on a result, and the pauses as the component closes.
     void setResultPause(int milliseconds) { resultPauseMs_ = milliseconds; }
@@ -72,6 +74,9 @@ protected:
 private:
     bool request(int code);
     void HandleReturn();
+    // A return event after the wait, or a second one of the same request: it changes no result; an
+    // approval of a request that ended unapproved is shown, anything else only logged.
+    void returnNotTaken();
     void HandleStatus();
     void takeLocalModeData(const QString& data);
     void writeCardDataFile(const QStringList& items) const;
@@ -87,6 +92,9 @@ private:
     QString FstrPrintText;
     bool bTransactionOK = false;
     bool waiting_ = false;
+    bool returnCounted_ = false; // the request's one return event has come
+    TerminalOutcome outcome_ = TerminalOutcome::None;
+    int requestAmount_ = 0; // øre
     QString reportAfterWait_;
     int IssuerID_ = 0;
     QString AccountNumber_;

@@ -1,6 +1,7 @@
 #include "devices/terminals/TerminalControl.h"
 
 #include "devices/terminals/TerminalLine.h"
+#include "frame/log/Logger.h"
 
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -15,6 +16,9 @@ TerminalControl::TerminalControl(QString host, quint16 port, QObject* parent)
             readLines();
     });
     connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+        // The till dropped the line itself after a call without an answer; no operation ended.
+        if (reopening_)
+            return;
         properties_.insert(QStringLiteral("Active"), QStringLiteral("0"));
         // Whoever waits for the terminal's result hears that none will come.
         pending_.append({QStringLiteral("event"), QStringLiteral("ConnectionLost")});
@@ -45,6 +49,8 @@ std::optional<int> TerminalControl::answer(const QString& method, const QStringL
         return std::nullopt;
     inCall_ = true;
     reply_.reset();
+    method_ = method;
+    socket_.write(TerminalLine::encode({QStringLiteral("seq"), QString::number(++callNumber_)}));
     socket_.write(TerminalLine::encode(QStringList{QStringLiteral("call"), method} + args));
     socket_.flush();
     const QDeadlineTimer deadline(callTimeout_);
@@ -54,6 +60,16 @@ std::optional<int> TerminalControl::answer(const QString& method, const QStringL
         readLines();
     }
     inCall_ = false;
+    if (!reply_ && socket_.state() == QAbstractSocket::ConnectedState) {
+        Logger().LogWarning(
+            QStringLiteral("The terminal gateway did not answer {Method} in time; the line is "
+                           "opened again"),
+            {TLogValue(method)});
+        // What is still to come on this line belongs to the call given up, not to the next one.
+        reopening_ = true;
+        socket_.abort();
+        reopening_ = false;
+    }
     if (!pending_.isEmpty())
         QTimer::singleShot(0, this, &TerminalControl::deliverPending);
     if (socket_.bytesAvailable() > 0)
@@ -97,8 +113,8 @@ void TerminalControl::readLines()
 void TerminalControl::handle(const QStringList& fields)
 {
     const QString& kind = fields.value(0);
-    if (kind == QLatin1String("ret") && inCall_) {
-        reply_ = fields.value(1);
+    if (kind == QLatin1String("ret")) {
+        takeResult(fields);
     } else if (kind == QLatin1String("prop") && fields.size() >= 3 && pending_.isEmpty()) {
         properties_.insert(fields[1], fields[2]);
     } else if ((kind == QLatin1String("prop") && fields.size() >= 3) ||
@@ -108,6 +124,20 @@ void TerminalControl::handle(const QStringList& fields)
         if (!inCall_)
             deliverPending();
     }
+}
+
+void TerminalControl::takeResult(const QStringList& fields)
+{
+    const bool numbered = fields.size() >= 3;
+    if (inCall_ && (!numbered || fields[2] == QString::number(callNumber_))) {
+        reply_ = fields.value(1);
+        return;
+    }
+    Logger().LogWarning(QStringLiteral("A terminal result of another call was dropped: result {Result}, call "
+                                       "{Number}, call under way {Current} {Method}"),
+                        {TLogValue(fields.value(1)), TLogValue(numbered ? fields[2] : QStringLiteral("-")),
+                         TLogValue(inCall_ ? QString::number(callNumber_) : QStringLiteral("-")),
+                         TLogValue(method_)});
 }
 
 void TerminalControl::deliverPending()

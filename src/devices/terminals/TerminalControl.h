@@ -19,7 +19,10 @@ public:
 // Our own stand-in for a terminal vendor's control: its methods, properties and events carried over a
 // TCP line to the terminal's gateway. A method waits for its integer result; properties are the values
 // the gateway last pushed; events reach the sink on the main thread, never inside a method call. A lost
-// line is the event "ConnectionLost".
+// line is the event "ConnectionLost". Each call is announced by its number ("seq", n) and a gateway that
+// knows numbers echoes it after the result ("ret", result, n): a result of another call is logged and
+// dropped. A result without a number is taken as the call's; so that a late one of a call given up
+// cannot reach the next call, the line is opened again after a call without an answer.
 class TerminalControl : public QObject
 {
     Q_OBJECT
@@ -56,7 +59,12 @@ private:
     QHash<QString, QString> properties_;
     QList<QStringList> pending_;
     TerminalControlEvents* sink_ = nullptr;
+    void takeResult(const QStringList& fields);
+
     bool inCall_ = false;
+    bool reopening_ = false;
+    quint64 callNumber_ = 0;
+    QString method_;               // of the call under way
     std::optional<QString> reply_; // the result text of the call under way
     int callTimeout_ = 30000;
 };

@@ -24,7 +24,12 @@ std::unique_ptr<TerminalControl> gatewayControl(const THardware& owner)
                              : QStringLiteral("127.0.0.1");
     bool isNumber = false;
     const uint port = config.value(QStringLiteral("GatewayPort")).toUInt(&isNumber);
-    return std::make_unique<TerminalControl>(host, quint16(isNumber && port <= 65535 ? port : 2050));
+    auto control = std::make_unique<TerminalControl>(host, quint16(isNumber && port <= 65535 ? port : 2050));
+    // How long a call may wait for the gateway's answer; a test rig shortens it.
+    const int timeout = config.value(QStringLiteral("GatewayCallTimeoutMs")).toInt(&isNumber);
+    if (isNumber && timeout > 0)
+        control->setCallTimeout(timeout);
+    return control;
 }
 } // namespace
 

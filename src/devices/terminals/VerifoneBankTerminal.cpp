@@ -8,6 +8,7 @@
 #include "frame/Money.h"
 #include "frame/Prompter.h"
 
+#include <cstdlib>
 #include <QLabel>
 #include <QLocale>
 
@@ -51,19 +52,25 @@ int TVerifoneBankTerminal::IssuerIdOf(const QString& issuerName) const
     return unknownIssuer;
 }
 
-void TVerifoneBankTerminal::BeginTerminalOperation()
+void TVerifoneBankTerminal::BeginTerminalOperation(qint64 amount)
 {
     if (TerminalActive())
         throw Exception(
             QStringLiteral("Cannot start new bank terminal transaction. Transaction already running"));
     fTransactionResult.reset();
+    outcome_ = TerminalOutcome::None;
+    operationAmount_ = amount;
     fIsConnecting = false;
     fPrintText.clear();
 }
 
 bool TVerifoneBankTerminal::awaitResult()
 {
-    return BankterminalTransaction_->exec() == mrOk;
+    const bool ok = BankterminalTransaction_->exec() == mrOk;
+    // Closed by hand: no result came.
+    if (outcome_ == TerminalOutcome::None)
+        outcome_ = TerminalOutcome::Declined;
+    return ok;
 }
 
 bool TVerifoneBankTerminal::Connect(const QString& department, const QString& ecrNumber)
@@ -83,7 +90,7 @@ bool TVerifoneBankTerminal::Connect(const QString& department, const QString& ec
 
 bool TVerifoneBankTerminal::Purchase(qint64 amount, qint64 cashback)
 {
-    BeginTerminalOperation();
+    BeginTerminalOperation(amount);
     if (amount > 0) {
         if (cashback > 0)
             VerifoneClient.PurchaseWithCashback(amount, cashback);
@@ -97,14 +104,14 @@ bool TVerifoneBankTerminal::Purchase(qint64 amount, qint64 cashback)
 
 bool TVerifoneBankTerminal::Refund(qint64 amount)
 {
-    BeginTerminalOperation();
+    BeginTerminalOperation(amount);
     VerifoneClient.Refund(amount);
     return awaitResult();
 }
 
 bool TVerifoneBankTerminal::ReverseLastTransaction(qint64 amount)
 {
-    BeginTerminalOperation();
+    BeginTerminalOperation(amount);
     VerifoneClient.ReverseLastTransaction(amount);
     return awaitResult();
 }
@@ -148,8 +155,11 @@ void TVerifoneBankTerminal::CancelCurrentTransaction()
 void TVerifoneBankTerminal::closeWith(int modalResult)
 {
     // An event after the wait ended changes no result.
-    if (TerminalActive())
-        BankterminalTransaction_->closeWith(modalResult);
+    if (!TerminalActive())
+        return;
+    if (outcome_ == TerminalOutcome::None)
+        outcome_ = modalResult == mrOk ? TerminalOutcome::Approved : TerminalOutcome::Declined;
+    BankterminalTransaction_->closeWith(modalResult);
 }
 
 void TVerifoneBankTerminal::show(const QString& text) const
@@ -172,13 +182,16 @@ void TVerifoneBankTerminal::controlEvent(const QString& name, const QStringList&
     } else if (name == QLatin1String("OnLoginFailure")) {
         show(QStringLiteral("Kunne ikke koble til banktemrinal, ") + args.value(0));
         closeWith(mrAbort);
+    } else if (name == QLatin1String("OnTransactionSuccess") && !TerminalActive()) {
+        successAfterWait(args);
     } else if (name == QLatin1String("OnTransactionSuccess")) {
         HandleVerifoneTransactionSuccess(args);
     } else if (name == QLatin1String("OnTransactionFailure")) {
         HandleVerifoneTransactionFailure(args);
     } else if (name == QLatin1String("OnTimeout")) {
         show(QStringLiteral("Bank terminal timeout"));
-        fTransactionResult.reset();
+        if (TerminalActive())
+            fTransactionResult.reset();
         closeWith(mrAbort);
     } else if (name == QLatin1String("OnError")) {
         show(QStringLiteral("Bank Terminal Error, ") + args.value(0));
@@ -206,6 +219,9 @@ void TVerifoneBankTerminal::controlEvent(const QString& name, const QStringList&
     } else if (name == QLatin1String("ConnectionLost")) {
         show(QStringLiteral("Bank Terminal Error, ") +
              QStringLiteral("Forbindelsen til bankterminalen ble brutt"));
+        // The terminal may have finished the operation after the till last heard of it.
+        if (TerminalActive())
+            outcome_ = TerminalOutcome::Unknown;
         closeWith(mrAbort);
     }
 }
@@ -217,9 +233,28 @@ void TVerifoneBankTerminal::HandleVerifoneTransactionSuccess(const QStringList& 
     closeWith(mrOk);
 }
 
+void TVerifoneBankTerminal::successAfterWait(const QStringList& args)
+{
+    const VerifoneTransaction card = VerifonePort::transactionOf(args);
+    const QString amount = Money::fromDecimal(std::abs(operationAmount_), 4).toString(QLocale(), 2);
+    services_.log(
+        QStringLiteral("Godkjenning fra betalingsterminalen etter at ventetiden var slutt, ikke tatt med: "
+                       "kr %1, kortutsteder %2, kort %3, transaksjon %4")
+            .arg(amount, card.issuerName, card.cardData, card.transactionId));
+    // A repeat of the approval the operation has is only logged; its slip joins no later payment.
+    if (outcome_ != TerminalOutcome::Approved)
+        show(QStringLiteral(
+                 "Betalingsterminalen godkjente kr %1 etter at ventetiden var slutt. Beløpet er ikke "
+                 "registrert i kassen: registrer betalingen eller tilbakefør beløpet.")
+                 .arg(amount));
+}
+
 void TVerifoneBankTerminal::HandleVerifoneTransactionFailure(const QStringList& args)
 {
     show(QStringLiteral("Bank terminal failed, ") + args.value(0));
+    // A failure after the wait ended changes no result.
+    if (!TerminalActive())
+        return;
     fPrintText += args.value(1);
     fTransactionResult.reset();
     closeWith(mrAbort);

@@ -4,6 +4,7 @@
 #include "devices/ConfigSection.h"
 #include "devices/DeviceServices.h"
 #include "devices/terminals/TerminalControl.h"
+#include "devices/terminals/TerminalOutcome.h"
 #include "devices/terminals/VerifonePort.h"
 
 #include <functional>
@@ -44,6 +45,8 @@ public:
     QString PrintText() const { return fPrintText; }
     // The card and transaction of the last approved purchase or refund.
     const std::optional<VerifoneTransaction>& LastTransaction() const { return fTransactionResult; }
+    // Unknown when the line went before the terminal's result; else as the wait window closed.
+    TerminalOutcome LastOutcome() const { return outcome_; }
     TfrmBankterminalTransaction& BankterminalTransaction() { return *BankterminalTransaction_; }
     // The till's card issuer of the name the terminal reported; 99, written to the text log, when the shop
     // does not know the name.
@@ -56,8 +59,11 @@ public:
     void controlEvent(const QString& name, const QStringList& args) override;
 
 private:
-    void BeginTerminalOperation();
+    // amount: of a purchase or refund in ten-thousandths, for the clerk's texts; 0 for other operations.
+    void BeginTerminalOperation(qint64 amount = 0);
     bool awaitResult();
+    // A transaction success after the wait ended changes no result.
+    void successAfterWait(const QStringList& args);
     void closeWith(int modalResult);
     void show(const QString& text) const;
     bool unattended() const { return unattended_ && unattended_(); }
@@ -80,6 +86,8 @@ private:
     QString fPrintText;
     bool fIsConnecting = false;
     std::optional<VerifoneTransaction> fTransactionResult;
+    TerminalOutcome outcome_ = TerminalOutcome::None;
+    qint64 operationAmount_ = 0;
     QString fPassword;
     std::function<bool()> unattended_;
 };

@@ -11,12 +11,12 @@
 // script is reached on the handle the driver opened.
 struct PointRig
 {
-    explicit PointRig(db::Connection* shop = nullptr)
+    explicit PointRig(db::Connection* shop = nullptr, TextLog* textLog = nullptr)
     {
         DeviceServices services;
         services.prompter = &prompter;
         services.shopDatabase = shop;
-        services.textLog = nullptr;
+        services.textLog = textLog;
         driver = std::make_unique<TPointBankTerminal>(
             services, std::make_unique<FlexLibrary>(QStringLiteral(LUMORA_FLEXDRIVER_PATH)), [](int) {});
         handle = dlopen(LUMORA_FLEXDRIVER_PATH, RTLD_NOW | RTLD_NOLOAD);

@@ -81,8 +81,8 @@ private Q_SLOTS:
     void sessionNumberOfAnAdministration_data();
     void sessionNumberOfAnAdministration();
     void lateResultAfterACancel();
-    void aMalformedResultIsADecline_data();
-    void aMalformedResultIsADecline();
+    void aResultWithoutANumberIsUnknown_data();
+    void aResultWithoutANumberIsUnknown();
     void anApprovalAfterTheWaitIsShownAndLeavesTheResult();
     void lostTerminalEndsTheWait_data();
     void lostTerminalEndsTheWait();
@@ -283,7 +283,7 @@ void TestBaxiTerminal::lateResultAfterACancel()
     QCOMPARE(rig.prompter.problems(), QString());
 }
 
-void TestBaxiTerminal::aMalformedResultIsADecline_data()
+void TestBaxiTerminal::aResultWithoutANumberIsUnknown_data()
 {
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("no fields") << QStringList();
@@ -291,7 +291,7 @@ void TestBaxiTerminal::aMalformedResultIsADecline_data()
     QTest::newRow("no numbers") << QStringList{QStringLiteral("x"), QStringLiteral("y")};
 }
 
-void TestBaxiTerminal::aMalformedResultIsADecline()
+void TestBaxiTerminal::aResultWithoutANumberIsUnknown()
 {
     QFETCH(QStringList, fields);
     BaxiRig rig;
@@ -302,9 +302,8 @@ void TestBaxiTerminal::aMalformedResultIsADecline()
                  Sim::event(QStringLiteral("DisplayText")),
                  Sim::prop(QStringLiteral("CardData"), QStringLiteral("4925000012345678")),
                  Sim::event(QStringLiteral("LocalMode"), fields)}});
-    rig.prompter.expectMessage(QStringLiteral("Transaction rejected: ???"));
     QVERIFY(!rig.driver->SendBaxi(1, 10000, 0, QString()));
-    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
+    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Unknown);
     QCOMPARE(rig.driver->AccountNumber(), QString());
     QCOMPARE(rig.prompter.problems(), QString());
 }
@@ -370,7 +369,7 @@ void TestBaxiTerminal::lostTerminalEndsTheWait()
     else
         whenShown(rig.driver->BankterminalTransaction(), [&rig] { rig.sim.dropClient(); });
     QVERIFY(!rig.driver->SendBaxi(1, 100, 0, QString()));
-    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
+    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Unknown);
     QCOMPARE(rig.prompter.problems(), QString());
 }
 

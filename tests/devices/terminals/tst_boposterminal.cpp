@@ -60,8 +60,8 @@ private Q_SLOTS:
     void codesWithoutACallAreRejected_data();
     void codesWithoutACallAreRejected();
     void failureIsShownAfterTheWait();
-    void aMalformedResultIsADecline_data();
-    void aMalformedResultIsADecline();
+    void aResultWithoutANumberIsUnknown_data();
+    void aResultWithoutANumberIsUnknown();
     void backupProcedureReturnsFalse_data();
     void backupProcedureReturnsFalse();
     void balanceIsReadOnTheTerminal();
@@ -151,7 +151,7 @@ void TestBoposTerminal::failureIsShownAfterTheWait()
     QCOMPARE(rig.prompter.problems(), QString());
 }
 
-void TestBoposTerminal::aMalformedResultIsADecline_data()
+void TestBoposTerminal::aResultWithoutANumberIsUnknown_data()
 {
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("no fields") << QStringList();
@@ -159,7 +159,7 @@ void TestBoposTerminal::aMalformedResultIsADecline_data()
     QTest::newRow("no numbers") << QStringList{QStringLiteral("x"), QStringLiteral("y")};
 }
 
-void TestBoposTerminal::aMalformedResultIsADecline()
+void TestBoposTerminal::aResultWithoutANumberIsUnknown()
 {
     QFETCH(QStringList, fields);
     BoposRig rig;
@@ -168,9 +168,8 @@ void TestBoposTerminal::aMalformedResultIsADecline()
                 {BoposSim::prop(QStringLiteral("DisplayText"), QStringLiteral("???")),
                  BoposSim::event(QStringLiteral("DisplayText")),
                  BoposSim::event(QStringLiteral("LocalMode"), fields)}});
-    rig.prompter.expectMessage(QStringLiteral("Transaksjon feilet: ???"));
     QVERIFY(!rig.driver->SendBopos(1, 10000, 0, QString()));
-    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
+    QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Unknown);
     QCOMPARE(rig.prompter.problems(), QString());
 }
 

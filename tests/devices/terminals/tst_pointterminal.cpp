@@ -1,9 +1,12 @@
 #include "devices/terminals/BankterminalFunksjoner.h"
 #include "devices/terminals/BankterminalTransaction.h"
 #include "frame/Exception.h"
+#include "frame/log/TextLog.h"
 #include "PointRig.h"
 #include "support/main/TestMain.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestPointTerminal : public QObject
@@ -63,16 +66,22 @@ private Q_SLOTS:
         QCOMPARE(rig.prompter.problems(), QString());
     }
 
-    void aTimeoutWithoutReceiptFetchesTheLastReceipt()
+    void aTimeoutWithoutReceiptIsUnknownAndItsLastReceiptLogged()
     {
-        PointRig rig;
+        QTemporaryDir folder;
+        TextLog textLog(folder.path());
+        PointRig rig(nullptr, &textLog);
         rig.on("card", 3);
-        rig.on("lastreceipt", 0, u"SISTE KVITTERING\n");
-        rig.prompter.expectMessage(QStringLiteral(
-            "timeout, no receipt, need to run flxLastReceipt before next transaction (feilkode 3)"));
+        rig.on("lastreceipt", 0, u"SISTE KVITTERING 4925000012345678\n");
         QVERIFY(!rig.driver->SendPoint(0, 10000, 0, 1));
+        QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Unknown);
         QCOMPARE(rig.count("lastreceipt"), 1);
-        QCOMPARE(rig.driver->strPrintText(), QStringLiteral("SISTE KVITTERING\n"));
+        // The receipt belongs to no payment.
+        QCOMPARE(rig.driver->strPrintText(), QString());
+        QFile log(textLog.LogFilename());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(QStringLiteral("SISTE KVITTERING 492500******5678")), qPrintable(logged));
         QCOMPARE(rig.prompter.problems(), QString());
     }
 

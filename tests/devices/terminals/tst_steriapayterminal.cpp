@@ -2,6 +2,7 @@
 #include "devices/terminals/PaypointBankTerminal.h"
 #include "devices/terminals/SteriaPayBankTerminal.h"
 #include "frame/log/Logger.h"
+#include "frame/log/TextLog.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -27,6 +28,7 @@ struct SteriaPayRig
         DeviceServices services;
         services.prompter = &prompter;
         services.clock = &clock;
+        services.textLog = &textLog;
         auto line = std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port());
         if (payPoint)
             driver = std::make_unique<TPaypointBankTerminal>(services, std::move(line),
@@ -67,7 +69,15 @@ struct SteriaPayRig
     Sim sim;
     ScriptedPrompter prompter;
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15))};
+    QTemporaryDir logFolder;
+    TextLog textLog{logFolder.path()};
     std::unique_ptr<SteriaPayTerminal> driver;
+
+    QString logged() const
+    {
+        QFile file(textLog.LogFilename());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 };
 } // namespace
 
@@ -94,6 +104,8 @@ private Q_SLOTS:
     void lineTest();
     void returnsAddUpUntilCleared();
     void cancelInBankMode();
+    void aReturnNotOfTheWaitChangesNothing_data();
+    void aReturnNotOfTheWaitChangesNothing();
     void errorTexts_data();
     void errorTexts();
 };
@@ -306,6 +318,44 @@ void TestSteriaPayTerminal::cancelInBankMode()
     whenShown(window, [&window] { window.CancelBtn->click(); });
     QVERIFY(!rig.purchase(100));
     QCOMPARE(rig.sim.callsOf(QStringLiteral("cancelRequest")).size(), 1);
+    QCOMPARE(rig.prompter.problems(), QString());
+}
+
+void TestSteriaPayTerminal::aReturnNotOfTheWaitChangesNothing_data()
+{
+    QTest::addColumn<bool>("approvedFirst");
+    QTest::newRow("an approval after the window was closed by hand") << false;
+    QTest::newRow("an approval repeated after the wait") << true;
+}
+
+// One return event per request counts: a later one is logged, adds no slip and changes no result; only an
+// approval of a request that ended unapproved reaches the clerk.
+void TestSteriaPayTerminal::aReturnNotOfTheWaitChangesNothing()
+{
+    QFETCH(bool, approvedFirst);
+    SteriaPayRig rig(true);
+    TfrmBankterminalTransaction& window = rig.driver->BankterminalTransaction();
+    if (approvedFirst) {
+        rig.sim.on(QStringLiteral("startTransaction"), rig.returns(32));
+    } else {
+        rig.sim.on(QStringLiteral("startTransaction"), {0, {}});
+        rig.prompter.expectQuestion(QStringLiteral("Vil du virkelig lukke dette vinduet manuelt?"), true);
+        whenShown(window, [&window] { QTest::keyClick(&window, Qt::Key_F4, Qt::ControlModifier); });
+    }
+    QCOMPARE(rig.purchase(12550), approvedFirst);
+    const QString text = rig.driver->strPrintText();
+    if (!approvedFirst)
+        rig.prompter.expectMessage(QStringLiteral(
+            "Betalingsterminalen godkjente kr 125,50 etter at ventetiden var slutt. Beløpet er "
+            "ikke registrert i kassen: registrer betalingen eller tilbakefør beløpet."));
+    rig.sim.push({Sim::prop(QStringLiteral("printNormal"), QStringLiteral("SEN KVITTERING\n")),
+                  Sim::prop(QStringLiteral("result"), QStringLiteral("32")),
+                  Sim::prop(QStringLiteral("issuerId"), QStringLiteral("9")), Sim::event(rig.returnEvent())});
+    QTRY_VERIFY_WITH_TIMEOUT(rig.logged().contains(QStringLiteral("ikke tatt med")), 120000);
+    QCOMPARE(rig.driver->strPrintText(), text);
+    QCOMPARE(rig.driver->IssuerID(), approvedFirst ? 4 : 0);
+    QCOMPARE(rig.driver->LastOutcome(),
+             approvedFirst ? TerminalOutcome::Approved : TerminalOutcome::Declined);
     QCOMPARE(rig.prompter.problems(), QString());
 }
 

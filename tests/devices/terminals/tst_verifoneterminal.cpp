@@ -162,6 +162,48 @@ private Q_SLOTS:
             result = rig.driver->Reconciliation(0);
         QCOMPARE(result, ok);
         QVERIFY(!rig.driver->LastTransaction());
+        // Only a lost line leaves the terminal's result unknown.
+        QCOMPARE(rig.driver->LastOutcome(), event == QLatin1String("-") ? TerminalOutcome::Unknown
+                                            : ok                        ? TerminalOutcome::Approved
+                                                                        : TerminalOutcome::Declined);
+        QCOMPARE(rig.prompter.problems(), QString());
+    }
+
+    // An approval after the terminal's own time-out ended the wait is shown, with the amount, and changes
+    // no result; a repeat of an approval the operation has is not.
+    void anApprovalAfterTheWaitChangesNoResult_data()
+    {
+        QTest::addColumn<bool>("approvedFirst");
+        QTest::newRow("after a time-out") << false;
+        QTest::newRow("a repeat") << true;
+    }
+    void anApprovalAfterTheWaitChangesNoResult()
+    {
+        QFETCH(bool, approvedFirst);
+        VerifoneRig rig;
+        rig.sim.on(QStringLiteral("Purchase"),
+                   {1, {approvedFirst ? approval() : Sim::event(QStringLiteral("OnTimeout"))}});
+        if (!approvedFirst)
+            rig.prompter.expectMessage(QStringLiteral("Bank terminal timeout"));
+        QCOMPARE(rig.driver->Purchase(1255000, 0), approvedFirst);
+        const QString text = rig.driver->PrintText();
+        const bool hadTransaction = rig.driver->LastTransaction().has_value();
+        const QString late =
+            QStringLiteral("Betalingsterminalen godkjente kr 125,50 etter at ventetiden var slutt. "
+                           "Beløpet er ikke registrert i kassen: registrer betalingen eller "
+                           "tilbakefør beløpet.");
+        if (!approvedFirst)
+            rig.prompter.expectMessage(late);
+        // The repeat is followed by a message the test waits for, so it has been handled by then.
+        rig.sim.push({approval(QStringLiteral("SEN KVITTERING\n")),
+                      Sim::event(QStringLiteral("OnError"), {QStringLiteral("SLUTT")})});
+        rig.prompter.expectMessage(QStringLiteral("Bank Terminal Error, SLUTT"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.prompter.seen().contains(QStringLiteral("Bank Terminal Error, SLUTT")),
+                                 120000);
+        QCOMPARE(rig.driver->PrintText(), text);
+        QCOMPARE(rig.driver->LastTransaction().has_value(), hadTransaction);
+        QCOMPARE(rig.driver->LastOutcome(),
+                 approvedFirst ? TerminalOutcome::Approved : TerminalOutcome::Declined);
         QCOMPARE(rig.prompter.problems(), QString());
     }
 

@@ -20,6 +20,7 @@ using CancelCallback = int (*)();
 std::map<std::string, Reaction> reactions;
 std::map<std::string, int> counts;
 int lastCard[4] = {};
+long long charged = 0;
 AccountCallback account = nullptr;
 PrintCallback print = nullptr;
 DisplayCallback display = nullptr;
@@ -47,6 +48,7 @@ void flexsimReset()
 {
     reactions.clear();
     counts.clear();
+    charged = 0;
 }
 
 void flexsimOn(const char* call, int result, const char16_t* receipt, const char16_t* accountNumber)
@@ -58,6 +60,11 @@ int flexsimCount(const char* call)
 {
     const auto found = counts.find(call);
     return found == counts.end() ? 0 : found->second;
+}
+
+long long flexsimCharged()
+{
+    return charged;
 }
 
 void flexsimLastCard(int* fourValues)
@@ -108,7 +115,11 @@ int flxNorCardTransaction(int type, int amount, int currency, int, int, int purc
         display(u"SETT INN KORT", u"");
     if (cancel && cancel() == 1)
         return 20;
-    return play("card");
+    const int result = play("card");
+    const bool moved = result == 0 || result == 3 || (result >= 23 && result <= 26);
+    if (moved && (type == 0 || type == 1))
+        charged += type == 0 ? amount : -amount;
+    return result;
 }
 
 int flxLastReceipt()

@@ -12,9 +12,13 @@ void flexsimOn(const char* call, int result, const char16_t* receipt, const char
 int flexsimCount(const char* call);
 // The last card transaction: type, amount, currency and purchase amount.
 void flexsimLastCard(int* fourValues);
+// The money the terminal took (øre, refunds negative): a purchase or refund it approved, or timed out on
+// after taking it (result 3).
+long long flexsimCharged();
 }
 
 using FlexsimReset = void (*)();
 using FlexsimOn = void (*)(const char*, int, const char16_t*, const char16_t*);
 using FlexsimCount = int (*)(const char*);
 using FlexsimLastCard = void (*)(int*);
+using FlexsimCharged = long long (*)();

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 class SimulatorServer : public QObject
 {
@@ -51,17 +52,31 @@ private:
     {
         while (socket->canReadLine()) {
             const QStringList line = TerminalLine::decode(socket->readLine());
+            if (line.value(0) == QLatin1String("seq")) {
+                callNumber_ = line.value(1);
+                continue;
+            }
             owner_.record(line);
             if (line.value(0) != QLatin1String("call"))
                 continue;
             const TerminalSimulator::Reaction reaction = owner_.reactionTo(line.value(1));
+            QStringList result{QStringLiteral("ret"), QString::number(reaction.result)};
+            if (owner_.echoesCallNumbers() && !callNumber_.isEmpty())
+                result.append(callNumber_);
+            callNumber_.clear();
+            // The answer of the call before, held until now.
+            if (!heldResult_.isEmpty())
+                send(std::exchange(heldResult_, {}));
             for (const TerminalSimulator::Step& step : reaction.steps) {
                 // Values a method sets at once are there when it returns.
                 if (step.delayMs != 0 || step.line.value(0) != QLatin1String("prop"))
                     break;
                 send(step.line);
             }
-            send({QStringLiteral("ret"), QString::number(reaction.result)});
+            if (reaction.resultDuringNextCall)
+                heldResult_ = result;
+            else
+                send(result);
             QList<TerminalSimulator::Step> rest = reaction.steps;
             while (!rest.isEmpty() && rest.first().delayMs == 0 &&
                    rest.first().line.value(0) == QLatin1String("prop"))
@@ -72,13 +87,20 @@ private:
 
     void send(const QStringList& line)
     {
-        if (client_)
+        if (line.value(0) == QLatin1String("charge"))
+            owner_.recordCharge(line.value(1).toLongLong());
+        else if (line.value(0) == QLatin1String("drop") && client_)
+            // What was sent before still reaches the till.
+            client_->disconnectFromHost();
+        else if (client_)
             client_->write(TerminalLine::encode(line));
     }
 
     TerminalSimulator& owner_;
     QTcpServer* server_ = new QTcpServer(this);
     QPointer<QTcpSocket> client_;
+    QString callNumber_;     // announced for the next call
+    QStringList heldResult_; // a result sent during the next call
 };
 
 TerminalSimulator::Step TerminalSimulator::prop(const QString& name, const QString& value, int delayMs)
@@ -89,6 +111,16 @@ TerminalSimulator::Step TerminalSimulator::prop(const QString& name, const QStri
 TerminalSimulator::Step TerminalSimulator::event(const QString& name, const QStringList& args, int delayMs)
 {
     return {QStringList{QStringLiteral("event"), name} + args, delayMs};
+}
+
+TerminalSimulator::Step TerminalSimulator::charge(qint64 ore, int delayMs)
+{
+    return {{QStringLiteral("charge"), QString::number(ore)}, delayMs};
+}
+
+TerminalSimulator::Step TerminalSimulator::drop(int delayMs)
+{
+    return {{QStringLiteral("drop")}, delayMs};
 }
 
 TerminalSimulator::TerminalSimulator()
@@ -114,6 +146,44 @@ void TerminalSimulator::on(const QString& method, Reaction reaction)
 {
     QMutexLocker lock(&mutex_);
     reactions_.insert(method, std::move(reaction));
+}
+
+void TerminalSimulator::once(const QString& method, Reaction reaction)
+{
+    QMutexLocker lock(&mutex_);
+    once_[method].append(std::move(reaction));
+}
+
+void TerminalSimulator::setEchoCallNumbers(bool echo)
+{
+    QMutexLocker lock(&mutex_);
+    echoCallNumbers_ = echo;
+}
+
+bool TerminalSimulator::echoesCallNumbers() const
+{
+    QMutexLocker lock(&mutex_);
+    return echoCallNumbers_;
+}
+
+QList<qint64> TerminalSimulator::charges() const
+{
+    QMutexLocker lock(&mutex_);
+    return charges_;
+}
+
+qint64 TerminalSimulator::charged() const
+{
+    qint64 sum = 0;
+    for (const qint64 ore : charges())
+        sum += ore;
+    return sum;
+}
+
+void TerminalSimulator::recordCharge(qint64 ore)
+{
+    QMutexLocker lock(&mutex_);
+    charges_.append(ore);
 }
 
 void TerminalSimulator::push(const QList<Step>& steps)
@@ -149,9 +219,11 @@ QList<QStringList> TerminalSimulator::writes() const
     return writes_;
 }
 
-TerminalSimulator::Reaction TerminalSimulator::reactionTo(const QString& method) const
+TerminalSimulator::Reaction TerminalSimulator::reactionTo(const QString& method)
 {
     QMutexLocker lock(&mutex_);
+    if (QList<Reaction>& next = once_[method]; !next.isEmpty())
+        return next.takeFirst();
     return reactions_.value(method, Reaction{0, {}});
 }
 

@@ -4,6 +4,7 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/BabsPaylinkBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
+#include "frame/log/TextLog.h"
 #include "TerminalSimulator.h"
 
 #include <memory>
@@ -14,6 +15,10 @@ struct BabsTerminalRig
 {
     TerminalSimulator sim;
     DeviceRig devices;
+    // The drivers' text log, in the devices' folder.
+    TextLog textLog{devices.folder()};
+    // Where the drivers' messages and questions go; none: the devices' own prompter.
+    Prompter* clerk = nullptr;
     std::unique_ptr<THardware> hardware;
     CardTerminals terminals;
 
@@ -36,6 +41,15 @@ struct BabsTerminalRig
                {1, {receiptEnd(2, QStringLiteral("BABS BRUKERSTED"), 200)}});
     }
 
+    DeviceServices services()
+    {
+        DeviceServices services = devices.services();
+        services.textLog = &textLog;
+        if (clerk)
+            services.prompter = clerk;
+        return services;
+    }
+
     bool open()
     {
         devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
@@ -43,7 +57,7 @@ struct BabsTerminalRig
         devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("TerminalType"),
                        QString::number(bttBabsPaylink));
         devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("Port"), QString::number(sim.port()));
-        hardware = devices.hardware();
+        hardware = std::make_unique<THardware>(devices.iniFileName(), services());
         hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
         terminals = CardTerminalsOf(hardware.get());
         if (!terminals.fBabsPaylinkBankterminal)

@@ -4,6 +4,7 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
+#include "frame/log/TextLog.h"
 #include "TerminalSimulator.h"
 
 #include <memory>
@@ -26,6 +27,10 @@ struct BaxiTerminalRig
 {
     TerminalSimulator sim;
     DeviceRig devices;
+    // The drivers' text log, in the devices' folder.
+    TextLog textLog{devices.folder()};
+    // Where the drivers' messages and questions go; none: the devices' own prompter.
+    Prompter* clerk = nullptr;
     std::unique_ptr<THardware> hardware;
     CardTerminals terminals;
 
@@ -39,6 +44,15 @@ struct BaxiTerminalRig
         sim.on(QStringLiteral("Purchase"), baxiPrintedReaction(QStringLiteral("NETS KVITTERING\n")));
     }
 
+    DeviceServices services()
+    {
+        DeviceServices services = devices.services();
+        services.textLog = &textLog;
+        if (clerk)
+            services.prompter = clerk;
+        return services;
+    }
+
     bool open()
     {
         devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
@@ -47,7 +61,7 @@ struct BaxiTerminalRig
                        QString::number(bttBaxi));
         devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
                        QString::number(sim.port()));
-        hardware = devices.hardware();
+        hardware = std::make_unique<THardware>(devices.iniFileName(), services());
         hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
         terminals = CardTerminalsOf(hardware.get());
         if (!terminals.fBaxiBankterminal)

@@ -4,6 +4,7 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
+#include "frame/log/TextLog.h"
 #include "TerminalSimulator.h"
 
 #include <memory>
@@ -15,6 +16,10 @@ struct DotNetTerminalRig
 {
     TerminalSimulator sim;
     DeviceRig devices;
+    // The drivers' text log, in the devices' folder.
+    TextLog textLog{devices.folder()};
+    // Where the drivers' messages and questions go; none: the devices' own prompter.
+    Prompter* clerk = nullptr;
     std::unique_ptr<THardware> hardware;
     CardTerminals terminals;
 
@@ -37,6 +42,15 @@ struct DotNetTerminalRig
               localMode(0)}});
     }
 
+    DeviceServices services()
+    {
+        DeviceServices services = devices.services();
+        services.textLog = &textLog;
+        if (clerk)
+            services.prompter = clerk;
+        return services;
+    }
+
     bool open(TBankTerminalType family)
     {
         devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
@@ -45,7 +59,7 @@ struct DotNetTerminalRig
                        QString::number(family));
         devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
                        QString::number(sim.port()));
-        hardware = devices.hardware();
+        hardware = std::make_unique<THardware>(devices.iniFileName(), services());
         hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
         terminals = CardTerminalsOf(hardware.get());
         TBaxiDotNetBankTerminal* driver = terminals.dotNetDriver();

@@ -5,6 +5,7 @@
 #include "devices/terminals/PointBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "FlexDriverSimulator.h"
+#include "frame/log/TextLog.h"
 
 #include <dlfcn.h>
 #include <memory>
@@ -14,6 +15,10 @@
 struct PointTerminalRig
 {
     DeviceRig devices;
+    // The drivers' text log, in the devices' folder.
+    TextLog textLog{devices.folder()};
+    // Where the drivers' messages and questions go; none: the devices' own prompter.
+    Prompter* clerk = nullptr;
     std::unique_ptr<THardware> hardware;
     CardTerminals terminals;
     void* handle = nullptr;
@@ -25,6 +30,15 @@ struct PointTerminalRig
             dlclose(handle);
     }
 
+    DeviceServices services()
+    {
+        DeviceServices services = devices.services();
+        services.textLog = &textLog;
+        if (clerk)
+            services.prompter = clerk;
+        return services;
+    }
+
     bool open(db::Connection& shop)
     {
         devices.setIni(QStringLiteral("General"), QStringLiteral("BankTerminalIsActive"),
@@ -33,7 +47,7 @@ struct PointTerminalRig
                        QString::number(bttPoint));
         devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("PointLibrary"),
                        QStringLiteral(LUMORA_FLEXDRIVER_PATH));
-        DeviceServices services = devices.services();
+        DeviceServices services = this->services();
         services.shopDatabase = &shop;
         hardware = std::make_unique<THardware>(devices.iniFileName(), services);
         hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));

@@ -4,6 +4,7 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/SteriaPayTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
+#include "frame/log/TextLog.h"
 #include "TerminalSimulator.h"
 
 #include <memory>
@@ -14,8 +15,21 @@ struct SteriaPayTerminalRig
 {
     TerminalSimulator sim;
     DeviceRig devices;
+    // The drivers' text log, in the devices' folder.
+    TextLog textLog{devices.folder()};
+    // Where the drivers' messages and questions go; none: the devices' own prompter.
+    Prompter* clerk = nullptr;
     std::unique_ptr<THardware> hardware;
     CardTerminals terminals;
+
+    DeviceServices services()
+    {
+        DeviceServices services = devices.services();
+        services.textLog = &textLog;
+        if (clerk)
+            services.prompter = clerk;
+        return services;
+    }
 
     bool open(TBankTerminalType family)
     {
@@ -38,7 +52,7 @@ struct SteriaPayTerminalRig
                        QString::number(family));
         devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
                        QString::number(sim.port()));
-        hardware = devices.hardware();
+        hardware = std::make_unique<THardware>(devices.iniFileName(), services());
         hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
         terminals = CardTerminalsOf(hardware.get());
         SteriaPayTerminal* driver = terminals.steriaPayDriver();

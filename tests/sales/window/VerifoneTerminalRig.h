@@ -4,6 +4,7 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "devices/terminals/VerifoneBankTerminal.h"
+#include "frame/log/TextLog.h"
 #include "TerminalSimulator.h"
 
 #include <memory>
@@ -14,8 +15,21 @@ struct VerifoneTerminalRig
 {
     TerminalSimulator sim;
     DeviceRig devices;
+    // The drivers' text log, in the devices' folder.
+    TextLog textLog{devices.folder()};
+    // Where the drivers' messages and questions go; none: the devices' own prompter.
+    Prompter* clerk = nullptr;
     std::unique_ptr<THardware> hardware;
     CardTerminals terminals;
+
+    DeviceServices services()
+    {
+        DeviceServices services = devices.services();
+        services.textLog = &textLog;
+        if (clerk)
+            services.prompter = clerk;
+        return services;
+    }
 
     bool open(db::Connection& shop)
     {
@@ -36,7 +50,7 @@ struct VerifoneTerminalRig
                        QString::number(bttVerifone));
         devices.setIni(QStringLiteral("BankTerminal"), QStringLiteral("GatewayPort"),
                        QString::number(sim.port()));
-        DeviceServices services = devices.services();
+        DeviceServices services = this->services();
         services.shopDatabase = &shop;
         hardware = std::make_unique<THardware>(devices.iniFileName(), services);
         hardware->CreateBankTerminal(terminalDriverFactory(QStringLiteral("LumoraPos")));
