@@ -113,7 +113,7 @@ OutgoingOperations::State OutgoingOperations::Attempt(const QString& operation, 
         return record.Status;
     if (record.Status == State::Unanswered || record.Status == State::SentNotFound) {
         const bool inFlight =
-            record.LastAttempt.isValid() && record.LastAttempt.addSecs(InFlightSeconds) > clock_.now();
+            record.LastAttempt.isValid() && record.LastAttempt.addSecs(peer.InFlightSeconds) > clock_.now();
         if (inFlight && !clerkResends)
             return record.Status;
         if (peer.Ask) {

@@ -156,6 +156,7 @@ private Q_SLOTS:
         QVERIFY(backOffice_.peer().reset());
         QVERIFY(backOffice_.peer().keepOrders());
         database_.connection().exec(QStringLiteral("DELETE FROM Ordre"));
+        database_.connection().exec(QStringLiteral("DELETE FROM LUMORA_OPERASJON"));
         log_ = std::make_shared<RecordingLog>();
         logger_.ClearSinks();
         logger_.AddSink(log_);
