@@ -90,6 +90,8 @@ public:
 
     // The clerk's word that the peer has it after all.
     void MarkConfirmed(const QString& operation, const QString& reference);
+    // The clerk's word to send it again as it stands: the next attempt sends it without asking.
+    void SendAgain(const QString& operation, const QString& reference);
     void SetData(const QString& operation, const QString& reference, const QString& data);
 
     // The records that wait for someone: refused, or sent and unconfirmed since before unansweredBefore;

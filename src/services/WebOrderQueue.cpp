@@ -53,6 +53,13 @@ void TWebOrderQueue::Failed(int orderId)
                   params);
 }
 
+void TWebOrderQueue::Retry(int orderId)
+{
+    FSession.exec(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = ?")
+                      .arg(Table(), column("FORSOKT_SIST"), column("OR_ID")),
+                  {orderId});
+}
+
 db::Rows TWebOrderQueue::Failing()
 {
     return FSession.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %3 IS NOT NULL ORDER BY %2, %1")

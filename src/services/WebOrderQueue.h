@@ -26,6 +26,8 @@ public:
     db::Rows Due();
     void Succeeded(int orderId);
     void Failed(int orderId);
+    // Due again at once.
+    void Retry(int orderId);
     // The rows that have failed at least once: the order id, when it was queued and when last tried.
     db::Rows Failing();
 
