@@ -171,6 +171,7 @@ bool BackOffice::parseReply(const QJsonObject& json, QString* route, Reply* repl
     if (json.contains(QStringLiteral("contentType")))
         reply->contentType = json.value(QStringLiteral("contentType")).toString().toUtf8();
     reply->delayMs = json.value(QStringLiteral("delayMs")).toInt(0);
+    reply->times = json.value(QStringLiteral("times")).toInt(0);
     return true;
 }
 
@@ -243,6 +244,8 @@ void BackOffice::handleService(const QHttpServerRequest& request, QHttpServerRes
     // The booking is made; its answer is held until the client gives up.
     if (keep)
         reply.action = Reply::Action::Hang;
+    if (replies_.contains(toldRoute) && replies_[toldRoute].times > 0 && --replies_[toldRoute].times == 0)
+        replies_.remove(toldRoute);
     QPointer<QTcpSocket> socket = responder.socket();
     switch (reply.action) {
     case Reply::Action::Drop:

@@ -47,6 +47,8 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json; charset=utf-8";
         int delayMs = 0;
+        // Told for this many requests of the route, then forgotten; 0: for good.
+        int times = 0;
     };
 
     BackOffice(QString fixturesDir, QString user, QString password);
