@@ -158,6 +158,7 @@ private Q_SLOTS:
         QVERIFY(backOffice_.peer().keepOrders());
         database_.connection().exec(QStringLiteral("DELETE FROM Ordre"));
         database_.connection().exec(QStringLiteral("DELETE FROM LUMORA_OPERASJON"));
+        database_.connection().exec(QStringLiteral("DELETE FROM GAVEKORT"));
         log_ = std::make_shared<RecordingLog>();
         logger_.ClearSinks();
         logger_.AddSink(log_);
@@ -330,8 +331,19 @@ private Q_SLOTS:
             QJsonObject{{"route", "ShopOrder/Create"}, {"status", 400}, {"body", R"({"message":"nei"})"}}));
         for (int id : {42, 43, 44})
             addReceipt(database_.connection(), readyReceipt(id));
-        QCOMPARE(runPass(), QString());
+        database_.connection().exec(
+            QStringLiteral("INSERT INTO GAVEKORT (GA_ID, GA_AVDNR, GA_KASSENR, GA_AN_ID, GA_OL_ID, GA_BELOP) "
+                           "VALUES ('G9', '12', '3', '1042', 4, 100)"));
+        SteppedWorkerClock clock;
+        const std::optional<QStringList> errors = runThreadForOnePass(clock, backOffice_.api());
+        QVERIFY(errors);
+        QCOMPARE(*errors, QStringList());
         QCOMPARE(stampedIds(database_.connection()), (QList<int>{42, 44}));
+        // The kinds behind the receipts went on in the same pass.
+        QVERIFY(!database_.connection()
+                     .query(QStringLiteral("SELECT GA_SYNKTIDSPUNKT FROM GAVEKORT WHERE GA_ID = 'G9'"))
+                     .value(0, 0)
+                     .isNull());
         const QList<OutgoingOperations::Record> waiting =
             OutgoingOperations(database_.connection()).Waiting(QDateTime::currentDateTime());
         QCOMPARE(waiting.size(), 1);
