@@ -28,7 +28,8 @@ public:
     // answer at all, or a body that comes slowly or without end:
     //   Trickle: the body with its length, one byte every delayMs;
     //   Stream: the body without a length, ended by closing the connection;
-    //   Endless: the body without a length, again and again for as long as the client reads.
+    //   Endless: the body without a length, again and again for as long as the client reads;
+    //   Keep: the request is taken as if nothing were told (a booking is made) and its answer never comes.
     struct Reply
     {
         enum class Action
@@ -38,13 +39,16 @@ public:
             Hang,
             Trickle,
             Stream,
-            Endless
+            Endless,
+            Keep
         };
         Action action = Action::Answer;
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json; charset=utf-8";
         int delayMs = 0;
+        // Told for this many requests of the route, then forgotten; 0: for good.
+        int times = 0;
     };
 
     BackOffice(QString fixturesDir, QString user, QString password);
@@ -74,7 +78,8 @@ private:
     void trickle(QHttpServerResponder&& responder, const Reply& reply);
     void stream(QHttpServerResponder&& responder, const Reply& reply);
     // The order book's answer to the route, when it has one.
-    bool answerFromOrders(const QString& operation, const QByteArray& body, Reply* reply);
+    // evenWhenTold: also for a route told to keep its booking.
+    bool answerFromOrders(const QString& operation, const QByteArray& body, Reply* reply, bool evenWhenTold);
 
     const QString fixturesDir_;
     const QByteArray expectedAuthorization_;
