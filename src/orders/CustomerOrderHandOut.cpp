@@ -179,6 +179,10 @@ void CustomerOrderHandOut::SetQuantity(int row, Quantity quantity)
     HandOutLine& line = lines_[row];
     if (line.Ol_Bestilt < quantity + line.Ol_Levert)
         throw Exception(QStringLiteral("Det skal ikke leveres ut så mange av denne varen på denne ordren"));
+    // A negative quantity takes goods back; never more than this order delivered of the line.
+    if ((quantity + line.Ol_Levert).isNegative())
+        throw Exception(QStringLiteral(
+            "Det kan ikke tas tilbake flere enn det som er levert ut av denne varen på denne ordren"));
     line.Ol_UtlevertNaa = quantity;
     SumDeliveredAmounts();
 }

@@ -91,7 +91,7 @@ public:
     // line's row. Told and -1 when the product is unknown or not on the order; raises when that line is full.
     int ScanProduct(const QString& text);
     // "Endre antall" on a line: the quantity handed out now; raises when more than ordered would be
-    // delivered.
+    // delivered, or more taken back than was delivered.
     void SetQuantity(int row, Quantity quantity);
 
     // "OK": checked, asked, signed, booked, printed and the invoice offered; true once the hand-out is done,

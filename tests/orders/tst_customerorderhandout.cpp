@@ -292,29 +292,37 @@ private Q_SLOTS:
         QVERIFY2(prompter_.problems().isEmpty(), qPrintable(prompter_.problems()));
     }
 
-    // "Endre antall": up to what is left to deliver, and a negative quantity taken back as delivered less.
+    // "Endre antall" on the jacket line (2 ordered, 1 delivered): up to what is left to deliver, and a
+    // negative quantity taken back as delivered less, never more than was delivered.
     void aQuantityIsSetWithinWhatIsLeft_data()
     {
         QTest::addColumn<int>("quantity");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("what is left") << 1 << true;
-        QTest::newRow("one more than left") << 2 << false;
-        QTest::newRow("zero") << 0 << true;
-        QTest::newRow("one taken back") << -1 << true;
+        QTest::addColumn<QString>("refusal");
+        const QString tooMany =
+            QStringLiteral("Det skal ikke leveres ut så mange av denne varen på denne ordren");
+        const QString tooFew = QStringLiteral(
+            "Det kan ikke tas tilbake flere enn det som er levert ut av denne varen på denne ordren");
+        QTest::newRow("what is left") << 1 << QString();
+        QTest::newRow("one more than left") << 2 << tooMany;
+        QTest::newRow("zero") << 0 << QString();
+        QTest::newRow("all that was delivered taken back") << -1 << QString();
+        QTest::newRow("one more taken back than delivered") << -2 << tooFew;
+        QTest::newRow("far more taken back") << -5 << tooFew;
     }
     void aQuantityIsSetWithinWhatIsLeft()
     {
         QFETCH(int, quantity);
-        QFETCH(bool, taken);
+        QFETCH(QString, refusal);
         auto handOut = handOutOf(handOutOrder(threeLines(), {0.0}), false);
+        handOut->SetQuantity(0, Quantity::fromUnits(1));
         try {
             handOut->SetQuantity(0, Quantity::fromUnits(quantity));
-            QVERIFY(taken);
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
             QCOMPARE(handOut->lines().at(0).Ol_UtlevertNaa, Quantity::fromUnits(quantity));
         } catch (const Exception& error) {
-            QVERIFY(!taken);
-            QCOMPARE(error.message(),
-                     QStringLiteral("Det skal ikke leveres ut så mange av denne varen på denne ordren"));
+            QCOMPARE(error.message(), refusal);
+            // A refused quantity leaves the one set before.
+            QCOMPARE(handOut->lines().at(0).Ol_UtlevertNaa, Quantity::fromUnits(1));
         }
     }
 

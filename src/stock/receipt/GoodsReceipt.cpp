@@ -556,10 +556,11 @@ void GoodsReceipt::PrintPickLists()
         if (tables_.ReceivedAt(row).isPositive())
             received[tables_.Va_IdAt(row)] += tables_.ReceivedAt(row);
     const QList<WaitingCustomerOrder> orders = s_.waitingCustomerOrders(received);
-    // Printed, as far as the printer took them: the approval does not offer them again.
-    CustomerOrderPickListsPrinted = true;
+    bool printed = true;
     for (const PrintJob& job : GoodsReceiptSlips(slipHead()).PickLists(orders))
-        s_.print(job);
+        printed = s_.print(job) && printed;
+    // Only lists that reached the printer keep the approval from offering them again.
+    CustomerOrderPickListsPrinted = printed;
 }
 
 void GoodsReceipt::book()

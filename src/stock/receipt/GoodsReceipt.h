@@ -34,8 +34,8 @@ struct GoodsReceiptServices
     // The back office's database; none when Lumora.UDL is missing.
     BackOfficeDatabase::ConnectionFactory backOffice;
     IHandheldConnectionFactory& handheld;
-    // Plays a slip on the receipt printer.
-    std::function<void(const PrintJob& job)> print;
+    // Plays a slip on the receipt printer; false when it did not all reach the printer.
+    std::function<bool(const PrintJob& job)> print;
     // The program folder, for the handheld files and the slip templates' "Report" folder.
     QString programFolder;
     QLocale locale = QLocale();

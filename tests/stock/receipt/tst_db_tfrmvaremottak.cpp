@@ -437,6 +437,34 @@ private Q_SLOTS:
         QVERIFY(jobText(rig.printed.first()).contains(QLatin1String("INGEN KUNDEORDRE I DETTE MOTTAKET")));
     }
 
+    // Pick lists that did not reach the printer are offered again by the approval; once printed, they are
+    // not.
+    void pickListsThePrinterDidNotTakeAreOfferedAgain()
+    {
+        GoodsReceiptRig rig;
+        rig.waitingCustomerOrders = [](const QMap<QString, Quantity>&) {
+            return QList<WaitingCustomerOrder>();
+        };
+        TfrmVaremottak& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 1);
+        window.sBtnKassertVare->click();
+        rig.printerTakes = false;
+        window.btnCustomerOrders->click();
+        const QString pickListsAgain = QStringLiteral(
+            "Vil du skrive ut plukklister for kundeordre som venter på varer i dette mottaket?");
+        const QString approve = QStringLiteral("Jeg bekrefter at jeg har kontrollert avvik, og godkjenner "
+                                               "kassering av varer (kan ikke omgjøres)?");
+        rig.prompter.expectQuestion(pickListsAgain, false);
+        rig.prompter.expectQuestion(approve, false);
+        window.btnAccept->click();
+        rig.printerTakes = true;
+        window.btnCustomerOrders->click();
+        QCOMPARE(rig.printed.size(), 1);
+        rig.prompter.expectQuestion(approve, false);
+        window.btnAccept->click();
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+    }
+
     void aReceiptAgainstANewOrderAsksItsReferenceWhenBooked()
     {
         GoodsReceiptRig rig;
