@@ -76,6 +76,36 @@ CREATE TABLE IF NOT EXISTS ORDRE_LUMORA_TILBUD (
 )
 GO
 
+-- The bookings the till owes a peer (back office, its database, the tax-free component): one row each, written
+-- with the local change and kept for good. LOP_STATUS: 0 to send, 1 sent and unanswered, 2 confirmed,
+-- 3 refused (LOP_SVAR holds the peer's text), 4 answered but not yet found by the peer's query.
+CREATE TABLE IF NOT EXISTS LUMORA_OPERASJON (
+    LOP_TYPE varchar(60) NOT NULL,
+    LOP_REFERANSE varchar(100) NOT NULL,
+    LOP_STATUS smallint NOT NULL DEFAULT 0,
+    LOP_FORSOK INTEGER NOT NULL DEFAULT 0,
+    LOP_LAGT_TIL ${DATETIME} NOT NULL,
+    LOP_FORSOKT_SIST ${DATETIME},
+    LOP_SVAR varchar(1000),
+    LOP_DATA varchar(1000),
+    LOP_BEKREFTET ${DATETIME},
+    CONSTRAINT PK_LUMORA_OPERASJON PRIMARY KEY (LOP_TYPE, LOP_REFERANSE)
+)
+GO
+CREATE INDEX IF NOT EXISTS IX_LUMORA_OPERASJON_STATUS ON LUMORA_OPERASJON (LOP_STATUS)
+GO
+-- Payments on back-office orders written before their state moved to LUMORA_OPERASJON: one begun but not
+-- confirmed is asked about before it is sent again.
+INSERT INTO LUMORA_OPERASJON (LOP_TYPE, LOP_REFERANSE, LOP_STATUS, LOP_FORSOK, LOP_LAGT_TIL, LOP_FORSOKT_SIST,
+    LOP_SVAR, LOP_BEKREFTET)
+SELECT 'ProductOrder/AddPosPayment', CAST(OLB_OR_ID AS varchar(20)) || '/' || CAST(OLB_LUMORA_OR_ID AS varchar(20)),
+    CASE WHEN OLB_BEKREFTET IS NOT NULL THEN 2 WHEN OLB_FORSOK = 0 THEN 0 ELSE 1 END, OLB_FORSOK, OLB_LAGT_TIL,
+    OLB_FORSOKT_SIST, OLB_FEIL, OLB_BEKREFTET
+FROM ORDRE_LUMORA_BETALING
+WHERE NOT EXISTS (SELECT 1 FROM LUMORA_OPERASJON WHERE LOP_TYPE = 'ProductOrder/AddPosPayment' AND
+    LOP_REFERANSE = CAST(OLB_OR_ID AS varchar(20)) || '/' || CAST(OLB_LUMORA_OR_ID AS varchar(20)))
+GO
+
 -- Stored value paid for on a sale but not loaded on its card (a gift card or purse top-up that failed).
 CREATE TABLE IF NOT EXISTS IKKE_LADET_VERDI (
     ILV_ID INTEGER NOT NULL,
