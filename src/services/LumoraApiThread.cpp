@@ -148,9 +148,7 @@ void TLumoraApiThread::RegisterOrderPayments()
         db::Connection session(POSConnectionString);
         OrderPaymentRegistrations registrations(session, FLogger,
                                                 QueueClock ? *QueueClock : SystemClock::instance());
-        registrations.SendPending([this](const OrderPaymentRegistration& registration) {
-            return SendOrderPaymentRegistration(FApi.ProductOrder(), registration, RequestWaitMs);
-        });
+        registrations.SendPending(BackOfficeOrderPayments(FApi.ProductOrder(), RequestWaitMs));
     } catch (const std::exception& error) {
         if (FTextLog)
             FTextLog->AddToLogFile(

@@ -14,7 +14,7 @@ template <class Call> auto waitFor(const Call& call, int waitMs)
                                         : call->WaitForResult(waitMs);
 }
 
-void makeOfferAnOrder(const TapiProductOrderClient& client, int productOrderId, int waitMs)
+IapiProductOrderDto readOrder(const TapiProductOrderClient& client, int productOrderId, int waitMs)
 {
     auto query = std::make_shared<TapiProductOrderQueryRequest>();
     query->ProductOrderId = productOrderId;
@@ -24,7 +24,12 @@ void makeOfferAnOrder(const TapiProductOrderClient& client, int productOrderId, 
     const IapiProductOrderQueryResponse reply = waitFor(client.BeginQuery(query), waitMs);
     if (!reply || !reply->Orders || reply->Orders->size() != 1 || !reply->Orders->first())
         throw Exception(QStringLiteral("Ordre %1 ble ikke funnet i Lumora").arg(productOrderId));
-    const IapiProductOrderDto order = reply->Orders->first();
+    return reply->Orders->first();
+}
+
+void makeOfferAnOrder(const TapiProductOrderClient& client, int productOrderId, int waitMs)
+{
+    const IapiProductOrderDto order = readOrder(client, productOrderId, waitMs);
     const bool offer = ProductOrderStatus::IsOffer(order->StatusId);
     SetOfferStatus(order, false);
     if (offer)
@@ -46,4 +51,27 @@ bool SendOrderPaymentRegistration(const TapiProductOrderClient& client,
         request->Notes = registration.Notes;
     const IapiProductOrderPosPaymentResponse reply = waitFor(client.BeginAddPosPayment(request), waitMs);
     return reply && reply->ProductOrderId == registration.ProductOrderId;
+}
+
+int OrderPaymentsOfAmount(const TapiProductOrderClient& client, const OrderPaymentRegistration& registration,
+                          int waitMs)
+{
+    const IapiProductOrderDto order = readOrder(client, registration.ProductOrderId, waitMs);
+    int found = 0;
+    if (order->Payments)
+        for (const IapiProductOrderPaymentDto& payment : *order->Payments)
+            if (payment && payment->Status != TapiProductOrderPaymentStatus::Void &&
+                payment->Amount == registration.Amount)
+                ++found;
+    return found;
+}
+
+OrderPaymentRegistrations::Peer BackOfficeOrderPayments(const TapiProductOrderClient& client, int waitMs)
+{
+    return {[&client, waitMs](const OrderPaymentRegistration& registration) {
+                return OrderPaymentsOfAmount(client, registration, waitMs);
+            },
+            [&client, waitMs](const OrderPaymentRegistration& registration) {
+                return SendOrderPaymentRegistration(client, registration, waitMs);
+            }};
 }

@@ -3,6 +3,9 @@
 #include "frame/db/Connection.h"
 #include "frame/db/SqlDialect.h"
 #include "frame/log/Logger.h"
+#include "services/OutgoingOperations.h"
+
+const QString OrderPaymentRegistrations::Operation = QStringLiteral("ProductOrder/AddPosPayment");
 
 OrderPaymentRegistrations::OrderPaymentRegistrations(db::Connection& shop, TLogger& logger,
                                                      const Clock& clock)
@@ -10,6 +13,11 @@ OrderPaymentRegistrations::OrderPaymentRegistrations(db::Connection& shop, TLogg
     , logger_(logger)
     , clock_(clock)
 {}
+
+QString OrderPaymentRegistrations::Reference(qint64 Or_Id, int ProductOrderId)
+{
+    return QStringLiteral("%1/%2").arg(Or_Id).arg(ProductOrderId);
+}
 
 QString OrderPaymentRegistrations::InsertSql()
 {
@@ -35,32 +43,58 @@ QVariantList OrderPaymentRegistrations::InsertOfferValues(const OrderPaymentRegi
     return {registration.Or_Id, registration.ProductOrderId};
 }
 
-bool OrderPaymentRegistrations::claim(qint64 Or_Id, int ProductOrderId, int attempts)
+db::GroupedStatement OrderPaymentRegistrations::RecordStatement(const OrderPaymentRegistration& registration,
+                                                                const QDateTime& at)
 {
-    return shop_.exec(QStringLiteral("UPDATE ORDRE_LUMORA_BETALING SET OLB_FORSOK = OLB_FORSOK + 1, "
-                                     "OLB_FORSOKT_SIST = ?, OLB_FEIL = NULL WHERE OLB_OR_ID = ? AND "
-                                     "OLB_LUMORA_OR_ID = ? AND OLB_BEKREFTET IS NULL AND OLB_FORSOK = ?"),
-                      {clock_.now(), Or_Id, ProductOrderId, attempts}) == 1;
+    return OutgoingOperations::AddStatement(Operation,
+                                            Reference(registration.Or_Id, registration.ProductOrderId), at);
 }
 
-int OrderPaymentRegistrations::SendPending(const Send& send, qint64 Or_Id)
+void OrderPaymentRegistrations::attempt(const Peer& peer, const OrderPaymentRegistration& registration)
 {
-    const QDateTime lostBefore = clock_.now().addSecs(-LostAttemptSeconds);
-    QString sql =
-        QStringLiteral(
-            "SELECT OLB_OR_ID, OLB_LUMORA_OR_ID, OLB_BELOP, OLB_NOTAT, OLB_FORSOK, OLB_FEIL, "
-            "(SELECT COUNT(*) FROM ORDRE_LUMORA_TILBUD WHERE OLT_OR_ID = OLB_OR_ID AND "
-            "OLT_LUMORA_OR_ID = OLB_LUMORA_OR_ID) AS OLB_TILBUD FROM ORDRE_LUMORA_BETALING WHERE "
-            "OLB_BEKREFTET IS NULL AND (OLB_FORSOK = 0 OR OLB_FEIL IS NOT NULL OR OLB_FORSOKT_SIST < "
-            "%1)")
-            .arg(shop_.dialect().dateTimeParameter());
-    QVariantList params{lostBefore};
+    OutgoingOperations records(shop_, clock_);
+    const QString reference = Reference(registration.Or_Id, registration.ProductOrderId);
+    records.Add(Operation, reference);
+    // What the order held before the first attempt, so that a payment found later is known to be this one.
+    const OutgoingOperations::Record record = *records.Find(Operation, reference);
+    if (record.Status == OutgoingOperations::State::ToSend && record.Attempts == 0 && record.Data.isEmpty())
+        records.SetData(Operation, reference, QString::number(peer.PaymentsOfAmount(registration)));
+    OutgoingOperations::Peer backOffice;
+    backOffice.Ask = [&](const OutgoingOperations::Record& sent) {
+        // A payment begun before its record kept what the order held counts every one found as this one.
+        return peer.PaymentsOfAmount(registration) > sent.Data.toInt();
+    };
+    backOffice.Send = [&](const OutgoingOperations::Record&) {
+        return peer.Send(registration) ? OutgoingOperations::State::Confirmed
+                                       : OutgoingOperations::State::Unanswered;
+    };
+    const OutgoingOperations::State state = records.Attempt(Operation, reference, backOffice);
+    if (state == OutgoingOperations::State::Refused)
+        logger_.LogWarning(
+            QStringLiteral("Payment on order {ProductOrderId} of receipt {OrderId} was refused by "
+                           "Lumora: {Message}"),
+            {registration.ProductOrderId, registration.Or_Id, records.Find(Operation, reference)->Answer});
+}
+
+int OrderPaymentRegistrations::SendPending(const Peer& peer, qint64 Or_Id)
+{
+    const QString unconfirmed = QStringLiteral(
+        "FROM ORDRE_LUMORA_BETALING LEFT JOIN LUMORA_OPERASJON ON LOP_TYPE = ? AND LOP_REFERANSE = "
+        "CAST(OLB_OR_ID AS varchar(20)) || '/' || CAST(OLB_LUMORA_OR_ID AS varchar(20)) WHERE "
+        "(LOP_STATUS IS NULL OR LOP_STATUS <> 2)");
+    QString filter;
+    QVariantList params{Operation};
     if (Or_Id != -1) {
-        sql += QStringLiteral(" AND OLB_OR_ID = ?");
+        filter = QStringLiteral(" AND OLB_OR_ID = ?");
         params << Or_Id;
     }
-    const db::Rows due =
-        shop_.query(sql + QStringLiteral(" ORDER BY OLB_LAGT_TIL, OLB_OR_ID, OLB_LUMORA_OR_ID"), params);
+    const db::Rows due = shop_.query(
+        QStringLiteral(
+            "SELECT OLB_OR_ID, OLB_LUMORA_OR_ID, OLB_BELOP, OLB_NOTAT, (SELECT COUNT(*) FROM "
+            "ORDRE_LUMORA_TILBUD WHERE OLT_OR_ID = OLB_OR_ID AND OLT_LUMORA_OR_ID = OLB_LUMORA_OR_ID) "
+            "AS OLB_TILBUD ") +
+            unconfirmed + filter + QStringLiteral(" ORDER BY OLB_LAGT_TIL, OLB_OR_ID, OLB_LUMORA_OR_ID"),
+        params);
     for (int r = 0; r < due.size(); ++r) {
         OrderPaymentRegistration registration;
         registration.Or_Id = due.value(r, QStringLiteral("OLB_OR_ID")).toLongLong();
@@ -68,37 +102,15 @@ int OrderPaymentRegistrations::SendPending(const Send& send, qint64 Or_Id)
         registration.Amount = Money::fromSqlValue(due.value(r, QStringLiteral("OLB_BELOP")));
         registration.Notes = due.value(r, QStringLiteral("OLB_NOTAT")).toString();
         registration.ClearsOffer = due.value(r, QStringLiteral("OLB_TILBUD")).toInt() > 0;
-        const int attempts = due.value(r, QStringLiteral("OLB_FORSOK")).toInt();
-        if (!claim(registration.Or_Id, registration.ProductOrderId, attempts))
-            continue;
-        if (attempts > 0 && due.value(r, QStringLiteral("OLB_FEIL")).isNull())
-            logger_.LogWarning(
-                QStringLiteral("Payment on order {ProductOrderId} of receipt {OrderId} sent again: "
-                               "the outcome of the last attempt was not recorded"),
-                {registration.ProductOrderId, registration.Or_Id});
-        QString error;
+        // What it raised stands in its record; the others go on.
         try {
-            if (send(registration)) {
-                shop_.exec(
-                    QStringLiteral("UPDATE ORDRE_LUMORA_BETALING SET OLB_BEKREFTET = ? WHERE OLB_OR_ID = ? "
-                                   "AND OLB_LUMORA_OR_ID = ?"),
-                    {clock_.now(), registration.Or_Id, registration.ProductOrderId});
-                continue;
-            }
-            error = QStringLiteral("Betalingen ble ikke bekreftet");
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
+            attempt(peer, registration);
+        } catch (const std::exception& error) {
+            logger_.LogError(error,
+                             QStringLiteral("Payment on order {ProductOrderId} of receipt {OrderId} not "
+                                            "registered in Lumora"),
+                             {registration.ProductOrderId, registration.Or_Id});
         }
-        shop_.exec(QStringLiteral("UPDATE ORDRE_LUMORA_BETALING SET OLB_FEIL = ? WHERE OLB_OR_ID = ? AND "
-                                  "OLB_LUMORA_OR_ID = ?"),
-                   {error.isEmpty() ? QStringLiteral("Ukjent feil") : error.left(1000), registration.Or_Id,
-                    registration.ProductOrderId});
     }
-    QString left = QStringLiteral("SELECT COUNT(*) FROM ORDRE_LUMORA_BETALING WHERE OLB_BEKREFTET IS NULL");
-    QVariantList leftParams;
-    if (Or_Id != -1) {
-        left += QStringLiteral(" AND OLB_OR_ID = ?");
-        leftParams << Or_Id;
-    }
-    return shop_.query(left, leftParams).value(0, 0).toInt();
+    return shop_.query(QStringLiteral("SELECT COUNT(*) ") + unconfirmed + filter, params).value(0, 0).toInt();
 }

@@ -170,7 +170,7 @@ QList<OutgoingOperations::Record> OutgoingOperations::Waiting(const QDateTime& u
 bool OutgoingOperations::IsUnanswered(const QString& operation, const QString& reference) const
 {
     const std::optional<Record> record = Find(operation, reference);
-    return record && record->Status != State::Confirmed;
+    return record && (record->Status == State::Unanswered || record->Status == State::SentNotFound);
 }
 
 bool OutgoingOperations::IsRefusal(const std::exception& error)

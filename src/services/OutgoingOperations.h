@@ -89,8 +89,7 @@ public:
     // The records that wait for someone: refused, or sent and unconfirmed since before unansweredBefore;
     // oldest first.
     QList<Record> Waiting(const QDateTime& unansweredBefore) const;
-    // Whether a record of the operation, other than confirmed, exists for the reference: the booking may
-    // be on its way.
+    // Whether the booking was sent and its outcome is not known: the peer may have it.
     bool IsUnanswered(const QString& operation, const QString& reference) const;
 
     // The peer's no, told apart from a time-out or a lost reply.

@@ -488,10 +488,12 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
         db::Connection& c = till.database.connection();
         const int receipt = c.query("SELECT MAX(OR_ID) FROM ORDRE").value(0, 0).toInt();
-        QTRY_COMPARE(c.query("SELECT COUNT(*) FROM ORDRE_LUMORA_BETALING WHERE OLB_BEKREFTET IS NOT NULL")
-                         .value(0, 0)
-                         .toInt(),
-                     2);
+        QTRY_COMPARE(
+            c.query("SELECT COUNT(*) FROM LUMORA_OPERASJON WHERE LOP_TYPE = 'ProductOrder/AddPosPayment' AND "
+                    "LOP_STATUS = 2")
+                .value(0, 0)
+                .toInt(),
+            2);
         QCOMPARE(registeredPayments(backOffice_, receipt),
                  (QStringList{"801 receipt 200", "802 receipt 200"}));
         // Handed out with the sale: the back office is told each was picked up, and each is queued to close.
@@ -690,9 +692,9 @@ private Q_SLOTS:
                                   20000);
         QCOMPARE(backOffice_.productOrders().first().toObject().value("statusId").toInt(), 0);
         QTRY_COMPARE(
-            c.query("SELECT COUNT(*) FROM ORDRE_LUMORA_BETALING WHERE OLB_OR_ID = ? AND OLB_BEKREFTET "
-                    "IS NOT NULL",
-                    {paid})
+            c.query("SELECT COUNT(*) FROM LUMORA_OPERASJON WHERE LOP_TYPE = 'ProductOrder/AddPosPayment' AND "
+                    "LOP_REFERANSE = ? AND LOP_STATUS = 2",
+                    {QStringLiteral("%1/60001").arg(paid)})
                 .value(0, 0)
                 .toInt(),
             1);

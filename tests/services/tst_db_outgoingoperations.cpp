@@ -345,6 +345,8 @@ private Q_SLOTS:
             QCOMPARE(waiting.first().Reference, QStringLiteral("1234/801"));
             QCOMPARE(waiting.first().Answer, QStringLiteral("Fikk ikke svar fra Lumora innen 30 sekunder"));
         }
+        QVERIFY(records.IsUnanswered(payment, QStringLiteral("1234/801")));
+        QVERIFY(!records.IsUnanswered(payment, QStringLiteral("1235/802")));
         records.MarkConfirmed(payment, QStringLiteral("1234/801"));
         QVERIFY(records.Waiting(clock.now()).isEmpty());
         QVERIFY(!records.IsUnanswered(payment, QStringLiteral("1234/801")));

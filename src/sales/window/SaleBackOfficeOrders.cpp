@@ -123,6 +123,8 @@ void SaleBackOfficeOrders::AddRegistrationsToSave(SaveOrderBatch& batch, qint64 
                                                     payment.clearsOffer};
         batch.add(OrderPaymentRegistrations::InsertSql(),
                   OrderPaymentRegistrations::InsertValues(registration, at));
+        const db::GroupedStatement record = OrderPaymentRegistrations::RecordStatement(registration, at);
+        batch.add(record.sql, record.params);
         if (registration.ClearsOffer)
             batch.add(OrderPaymentRegistrations::InsertOfferSql(),
                       OrderPaymentRegistrations::InsertOfferValues(registration));
@@ -138,9 +140,5 @@ void SaleBackOfficeOrders::SendRegistrations(qint64 Or_Id)
         return;
     const TapiProductOrderClient client(*apiSettings_);
     OrderPaymentRegistrations(connection_, Logger())
-        .SendPending(
-            [&client](const OrderPaymentRegistration& registration) {
-                return SendOrderPaymentRegistration(client, registration, ApiOrderService::WaitMs);
-            },
-            Or_Id);
+        .SendPending(BackOfficeOrderPayments(client, ApiOrderService::WaitMs), Or_Id);
 }

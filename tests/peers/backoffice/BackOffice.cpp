@@ -71,9 +71,11 @@ void BackOffice::addOrders(const QJsonArray& orders)
         orders_.append(order);
 }
 
-bool BackOffice::answerFromOrders(const QString& operation, const QByteArray& body, Reply* reply)
+bool BackOffice::answerFromOrders(const QString& operation, const QByteArray& body, Reply* reply,
+                                  bool evenWhenTold)
 {
-    if (!keepOrders_ || replies_.contains(operation) || replies_.contains(QStringLiteral("*")))
+    if (!keepOrders_ ||
+        (!evenWhenTold && (replies_.contains(operation) || replies_.contains(QStringLiteral("*")))))
         return false;
     const QJsonObject request = QJsonDocument::fromJson(body).object();
     if (operation == QLatin1String("ShopOrder/Create")) {
@@ -157,6 +159,8 @@ bool BackOffice::parseReply(const QJsonObject& json, QString* route, Reply* repl
         reply->action = Reply::Action::Stream;
     else if (action == QLatin1String("endless"))
         reply->action = Reply::Action::Endless;
+    else if (action == QLatin1String("keep"))
+        reply->action = Reply::Action::Keep;
     else if (action != QLatin1String("answer"))
         return false;
     reply->status = json.value(QStringLiteral("status")).toInt(200);
@@ -227,12 +231,18 @@ void BackOffice::handleService(const QHttpServerRequest& request, QHttpServerRes
         return;
     }
     const QString route = request.url().path().mid(1);
+    const QString operation = route.section(QLatin1Char('/'), 0, 1);
     Reply reply;
-    const bool told = replies_.contains(route) || replies_.contains(route.section(QLatin1Char('/'), 0, 1));
+    const QString toldRoute = replies_.contains(route) ? route : operation;
+    const bool keep = replies_.contains(toldRoute) && replies_.value(toldRoute).action == Reply::Action::Keep;
+    const bool told = replies_.contains(toldRoute) && !keep;
     const bool fromBook = !told && productOrders_.isHeld() &&
                           productOrders_.answer(route, QUrlQuery(request.url()), request.body(), &reply.body);
-    if (!fromBook && !answerFromOrders(route, request.body(), &reply))
+    if (!fromBook && !answerFromOrders(route, request.body(), &reply, keep))
         reply = replyFor(route);
+    // The booking is made; its answer is held until the client gives up.
+    if (keep)
+        reply.action = Reply::Action::Hang;
     QPointer<QTcpSocket> socket = responder.socket();
     switch (reply.action) {
     case Reply::Action::Drop:
@@ -255,6 +265,7 @@ void BackOffice::handleService(const QHttpServerRequest& request, QHttpServerRes
         stream(std::move(responder), reply);
         return;
     case Reply::Action::Answer:
+    case Reply::Action::Keep:
         break;
     }
     if (reply.delayMs <= 0) {

@@ -28,7 +28,8 @@ public:
     // answer at all, or a body that comes slowly or without end:
     //   Trickle: the body with its length, one byte every delayMs;
     //   Stream: the body without a length, ended by closing the connection;
-    //   Endless: the body without a length, again and again for as long as the client reads.
+    //   Endless: the body without a length, again and again for as long as the client reads;
+    //   Keep: the request is taken as if nothing were told (a booking is made) and its answer never comes.
     struct Reply
     {
         enum class Action
@@ -38,7 +39,8 @@ public:
             Hang,
             Trickle,
             Stream,
-            Endless
+            Endless,
+            Keep
         };
         Action action = Action::Answer;
         int status = 200;
@@ -74,7 +76,8 @@ private:
     void trickle(QHttpServerResponder&& responder, const Reply& reply);
     void stream(QHttpServerResponder&& responder, const Reply& reply);
     // The order book's answer to the route, when it has one.
-    bool answerFromOrders(const QString& operation, const QByteArray& body, Reply* reply);
+    // evenWhenTold: also for a route told to keep its booking.
+    bool answerFromOrders(const QString& operation, const QByteArray& body, Reply* reply, bool evenWhenTold);
 
     const QString fixturesDir_;
     const QByteArray expectedAuthorization_;

@@ -40,7 +40,8 @@ public:
     QJsonArray requests();
     // {"route": "Status/GetStatus" or "*", "status": 200, "body": "...", "contentType": "...",
     //  "bodyEncoding": "latin1" (UTF-8 otherwise), "delayMs": 0,
-    //  "action": "answer" | "drop" | "hang" | "trickle" | "stream" | "endless"}.
+    //  "action": "answer" | "drop" | "hang" | "trickle" | "stream" | "endless" | "keep"}; "keep" takes the
+    //  request as if nothing were told (the booking is made) and holds its answer for good.
     bool setReply(const QJsonObject& reply);
     // The body bytes that "stream" and "endless" replies have handed to their connections since the reset;
     // -1 when the control port does not answer.
