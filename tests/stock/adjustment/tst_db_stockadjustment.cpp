@@ -1,3 +1,7 @@
+#include "frame/db/NumberSeries.h"
+#include "frame/db/ScriptRunner.h"
+#include "frame/db/ScriptSource.h"
+#include "frame/log/Logger.h"
 #include "frame/ui/OppgiTekst.h"
 #include "stock/receipt/BookingOnce.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
@@ -329,6 +333,56 @@ private Q_SLOTS:
         BookingOnce::log(QStringLiteral("Lumora.UDL/") + kind.procedure,
                          killed ? QStringLiteral("killed-after-booking") : QStringLiteral("procedure-error"),
                          rig.bookings(), local);
+    }
+
+    // A document left with the former mark of a booking under way (status 3) is open again after the shop
+    // database's defaults script ran, its booking waiting: "Godkjenn" asks before it sends it again.
+    void aDocumentMarkedAsBeingBookedIsAskedAboutAfterTheUpgrade_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::newRow("transfer") << Document::Transfer;
+        QTest::newRow("consumption") << Document::Consumption;
+        QTest::newRow("discrepancy") << Document::Discrepancy;
+    }
+    void aDocumentMarkedAsBeingBookedIsAskedAboutAfterTheUpgrade()
+    {
+        QFETCH(Document, document);
+        StockAdjustmentRig rig(document);
+        db::Connection& shop = rig.shop.connection();
+        const StockAdjustmentKind& kind = rig.kind();
+        {
+            TfrmStockAdjustment& window = rig.open();
+            rig.scan(QStringLiteral("1001"), 2);
+            if (window.btnAvdeling)
+                window.btnAvdeling->click();
+            saveAndClose(window);
+            QTRY_VERIFY(!rig.window);
+        }
+        shop.exec(QStringLiteral("UPDATE %1 SET %2 = 3").arg(kind.shopTable, kind.headerColumn("STATUS")));
+        {
+            TLogger logger;
+            db::ResourceScriptSource scripts;
+            db::NumberSeries series(shop);
+            db::ScriptRunner(shop, scripts, logger, [&series](const QString& name) {
+                return series.GetID(name);
+            }).ExecuteScriptResource(QStringLiteral("check_db"));
+        }
+        QCOMPARE(rig.storedStatuses(), QString::number(kind.savedStatus));
+        const QList<OutgoingOperations::Record> waiting =
+            OutgoingOperations(shop).Waiting(rig.clock.now().addYears(1));
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.first().Operation, QStringLiteral("Lumora.UDL/") + kind.procedure);
+
+        TfrmStockAdjustment& window = rig.open();
+        QVERIFY(rig.tables().LineCount() > 0);
+        rig.prompter.expectQuestion(approveQuestion(document), true);
+        rig.prompter.expectQuestion(
+            QStringLiteral("Dokumentet er kanskje allerede registrert. Vil du sende likevel?"), false);
+        window.btnAccept->click();
+        QVERIFY(rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.bookings(), 0);
+        QCOMPARE(rig.storedStatuses(), QString::number(kind.savedStatus));
     }
 
     void aRemarkWithAnApostropheIsSavedAndBookedUnchanged()
