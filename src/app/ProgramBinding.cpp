@@ -31,6 +31,7 @@
 #include "sales/window/ProgramCustomerSearch.h"
 #include "sales/window/ProgramLoyalty.h"
 #include "sales/window/SalesWindowHost.h"
+#include "services/BookingsWaiting.h"
 #include "services/PingReachabilityFactory.h"
 #include "services/WorkerThreads.h"
 
@@ -107,6 +108,7 @@ TillHardware& BindProgram(MainWindowParts& parts, const ProgramServices& service
     });
     BindMessaging(parts, *workers);
     parts.workerThreads = std::move(workers);
+    parts.waitingBookings = [](db::Connection& shop) { return std::make_unique<TBookingsWaiting>(shop); };
     parts.reachability = std::make_unique<TPingReachabilityFactory>(services.prompter);
     SettlementProgramServices settlement{services.iniFileName, services.prompter, services.logger,
                                          services.clock, services.terminalWait};

@@ -4,6 +4,7 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "services/RowValue.h"
+#include "services/SentValues.h"
 
 using namespace rowvalue;
 
@@ -65,7 +66,15 @@ void TCreditSlipUpload::send(const db::Rows& notes, int row)
             {id, confirmed});
         return;
     }
-    FSession.exec(QStringLiteral("UPDATE TILGODELAPP SET TG_SYNKTIDSPUNKT = %1 WHERE TG_ID = ?")
-                      .arg(FSession.dialect().now()),
-                  {id});
+    // A redemption while the request was out clears no stamp yet: the note then waits for the next pass.
+    const TSentValues sent = TSentValues(notes, row)
+                                 .Number(QStringLiteral("TG_BELOP"))
+                                 .Text(QStringLiteral("TG_BET_AVDNR"))
+                                 .Text(QStringLiteral("TG_BET_KASSENR"))
+                                 .Text(QStringLiteral("TG_BET_AN_ID"))
+                                 .Integer(QStringLiteral("TG_BT_ID"));
+    FSession.exec(QStringLiteral("UPDATE TILGODELAPP SET TG_SYNKTIDSPUNKT = %1 WHERE TG_ID = ? AND "
+                                 "TG_SYNKTIDSPUNKT IS NULL%2")
+                      .arg(FSession.dialect().now(), sent.Condition()),
+                  QVariantList{id} + sent.Values());
 }

@@ -4,6 +4,7 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "services/RowValue.h"
+#include "services/SentValues.h"
 
 using namespace rowvalue;
 
@@ -67,7 +68,15 @@ void TGiftCardUpload::send(const db::Rows& cards, int row)
             {id, confirmed});
         return;
     }
-    FSession.exec(QStringLiteral("UPDATE GAVEKORT SET GA_SYNKTIDSPUNKT = %1 WHERE GA_ID = ?")
-                      .arg(FSession.dialect().now()),
-                  {id});
+    // A redemption while the request was out clears no stamp yet: the card then waits for the next pass.
+    const TSentValues sent = TSentValues(cards, row)
+                                 .Number(QStringLiteral("GA_BELOP"))
+                                 .Text(QStringLiteral("GA_BET_AVDNR"))
+                                 .Text(QStringLiteral("GA_BET_KASSENR"))
+                                 .Text(QStringLiteral("GA_BET_AN_ID"))
+                                 .Integer(QStringLiteral("GA_BT_ID"));
+    FSession.exec(QStringLiteral("UPDATE GAVEKORT SET GA_SYNKTIDSPUNKT = %1 WHERE GA_ID = ? AND "
+                                 "GA_SYNKTIDSPUNKT IS NULL%2")
+                      .arg(FSession.dialect().now(), sent.Condition()),
+                  QVariantList{id} + sent.Values());
 }

@@ -2,6 +2,7 @@
 
 #include "backoffice/client/ApiWrapper.h"
 #include "frame/Exception.h"
+#include "services/OutgoingOperations.h"
 #include "services/RowValue.h"
 
 using namespace rowvalue;
@@ -13,6 +14,8 @@ constexpr int everyClosedStampMode = 1;
 constexpr int payrollRunMode = 0;
 
 } // namespace
+
+const QString THoursUpload::Operation = QStringLiteral("ShopHours/Create");
 
 THoursUpload::THoursUpload(db::Connection& session, const TapiWrapper& api, const IApiFacade& availability,
                            TUploadSettings settings, TNullable<int> timeimporttype)
@@ -68,10 +71,22 @@ void THoursUpload::UploadHours()
     const QVariant stampAtStart = readyStamp();
     const db::Rows hours = selection();
     bool allMarked = true;
+    OutgoingOperations records(FSession, *FSettings.RecordClock);
     for (int row = 0; row < hours.size(); ++row) {
         const int id = integer(hours, row, QStringLiteral("TI_ID"));
-        if (HoursExist(id) || SendHours(hours, row))
-            MarkHoursSent(id);
+        const int status = integer(hours, row, QStringLiteral("TI_STATUS"));
+        // The record, sent before the request leaves, claims the stamp: the time registration refuses to
+        // change it until the outcome is known.
+        OutgoingOperations::Peer backOffice;
+        backOffice.Ask = [this, id](const OutgoingOperations::Record&) { return HoursExist(id); };
+        backOffice.Send = [&](const OutgoingOperations::Record&) {
+            return HoursExist(id) || SendHours(hours, row) ? OutgoingOperations::State::Confirmed
+                                                           : OutgoingOperations::State::Unanswered;
+        };
+        backOffice.InFlightSeconds = 0;
+        if (records.Attempt(Operation, QString::number(id), backOffice) ==
+            OutgoingOperations::State::Confirmed)
+            MarkHoursSent(id, status);
         else
             allMarked = false;
         if (FSettings.Cancelled())
@@ -138,18 +153,22 @@ bool THoursUpload::SendHours(const db::Rows& hours, int row)
         return bool(
             FApi.ShopHours().BeginCreate(message(hours, row))->WaitForResult(FSettings.RequestWaitMs));
     } catch (const std::exception& error) {
-        throw Exception(QStringLiteral("PosToLumora: Feil ved lagring av stempling nr. %1: %2")
-                            .arg(id)
-                            .arg(QString::fromUtf8(error.what())));
+        const QString text = QStringLiteral("PosToLumora: Feil ved lagring av stempling nr. %1: %2")
+                                 .arg(id)
+                                 .arg(OutgoingOperations::ErrorText(error));
+        if (OutgoingOperations::IsRefusal(error))
+            throw OutgoingOperations::Refusal(text);
+        throw Exception(text);
     }
 }
 
-void THoursUpload::MarkHoursSent(int hoursId)
+void THoursUpload::MarkHoursSent(int hoursId, int sentStatus)
 {
     FSession.exec(
-        QStringLiteral("UPDATE Timer SET TI_STATUS = TI_STATUS + %1 WHERE TI_ID = ? AND TI_STATUS < %1")
+        QStringLiteral("UPDATE Timer SET TI_STATUS = TI_STATUS + %1 WHERE TI_ID = ? AND TI_STATUS = ? AND "
+                       "TI_STATUS < %1")
             .arg(uploadedMark),
-        {hoursId});
+        {hoursId, sentStatus});
 }
 
 void THoursUpload::ClearHoursReadyStamp(const QVariant& readyStamp)

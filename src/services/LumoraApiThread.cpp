@@ -99,7 +99,7 @@ void TLumoraApiThread::workQueue(TWebOrderQueue::Kind kind,
     int orderId = 0;
     try {
         db::Connection session(POSConnectionString);
-        TWebOrderQueue queue(session, kind, FLogger, QueueClock);
+        TWebOrderQueue queue(session, kind, QueueClock);
         const db::Rows due = queue.Due();
         for (int row = 0; row < due.size() && !IsCancelled(); ++row) {
             orderId = due.value(row, 0).toInt();

@@ -4,9 +4,9 @@
 
 #include <QDateTime>
 
-// The receipts one upload pass takes: at most 50, lowest number first, of the last 365 days, not yet
-// uploaded and not stock counts, that are marked ready or lie in an earlier clock hour than the present
-// time. The present time is the database's own clock.
+// The receipts one upload pass takes: at most 50, lowest number first (those the back office refused last),
+// of the last 365 days, not yet uploaded and not stock counts, that are marked ready or lie in an earlier
+// clock hour than the present time. The present time is the database's own clock.
 class TOrderSelection
 {
 public:

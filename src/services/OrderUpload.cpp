@@ -3,9 +3,12 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "frame/log/Logger.h"
 #include "services/OrderSelection.h"
+#include "services/OutgoingOperations.h"
 #include "services/ShopOrderMessage.h"
 
 #include <QElapsedTimer>
+
+const QString TOrderUpload::Operation = QStringLiteral("ShopOrder/Create");
 
 TOrderUpload::TOrderUpload(db::Connection& session, const TapiWrapper& api, const IApiFacade& availability,
                            TLogger& logger, Settings settings)
@@ -25,26 +28,54 @@ int TOrderUpload::departmentId() const
 void TOrderUpload::UploadOrders()
 {
     const db::Rows orders = TOrderSelection::Open(FSession);
+    OutgoingOperations records(FSession, *FSettings.RecordClock);
     for (int row = 0; row < orders.size(); ++row) {
         const int orderId = orders.value(row, QStringLiteral("OR_ID")).toInt();
-        if (OrderExists(orderId)) {
+        const QString reference = QString::number(orderId);
+        const std::optional<OutgoingOperations::Record> record = records.Find(Operation, reference);
+        const bool sentBefore = record && (record->Status == OutgoingOperations::State::Unanswered ||
+                                           record->Status == OutgoingOperations::State::SentNotFound ||
+                                           record->Status == OutgoingOperations::State::Confirmed);
+        if (!sentBefore && OrderExists(orderId)) {
             FLogger.LogWarning(QStringLiteral("Order {OrderId} was already in Lumora. Updating it as sent"),
                                {orderId});
+            records.Add(Operation, reference);
+            records.MarkConfirmed(Operation, reference);
             MarkOrderSent(orderId);
         } else {
-            const bool sent = SendOrder(orders, row);
-            if (OrderExists(orderId))
+            OutgoingOperations::Peer backOffice;
+            backOffice.Ask = [this, orderId](const OutgoingOperations::Record&) {
+                return OrderExists(orderId);
+            };
+            backOffice.Send = [&](const OutgoingOperations::Record&) { return sendAndAsk(orders, row); };
+            // Only this worker sends receipts.
+            backOffice.InFlightSeconds = 0;
+            const OutgoingOperations::State state = records.Attempt(Operation, reference, backOffice);
+            if (state == OutgoingOperations::State::Confirmed)
                 MarkOrderSent(orderId);
-            else if (sent)
-                FLogger.LogError(
-                    QStringLiteral("Order {OrderId} was reported as sent, but was not found in Lumora"),
-                    {orderId});
-            else
-                FLogger.LogError(QStringLiteral("Order {OrderId} could not be sent to Lumora"), {orderId});
+            else if (state == OutgoingOperations::State::Refused)
+                FLogger.LogError(QStringLiteral("Order {OrderId} was refused by Lumora: {Message}"),
+                                 {orderId, records.Find(Operation, reference)->Answer});
         }
         if (FSettings.Cancelled())
             return;
     }
+}
+
+OutgoingOperations::State TOrderUpload::sendAndAsk(const db::Rows& orders, int row)
+{
+    const int orderId = orders.value(row, QStringLiteral("OR_ID")).toInt();
+    const bool sent = SendOrder(orders, row);
+    if (OrderExists(orderId))
+        return OutgoingOperations::State::Confirmed;
+    // Answered with its number: there, though not found yet; it is only asked about from now on.
+    if (sent) {
+        FLogger.LogError(QStringLiteral("Order {OrderId} was reported as sent, but was not found in Lumora"),
+                         {orderId});
+        return OutgoingOperations::State::SentNotFound;
+    }
+    FLogger.LogError(QStringLiteral("Order {OrderId} could not be sent to Lumora"), {orderId});
+    return OutgoingOperations::State::Unanswered;
 }
 
 bool TOrderUpload::OrderExists(int orderId)
@@ -90,10 +121,13 @@ bool TOrderUpload::SendOrder(const db::Rows& orders, int row)
                          QStringLiteral("An error occured while sending Order {OrderId} to Lumora, after "
                                         "{MilliSeconds} ms"),
                          {orderId, stopwatch.elapsed()});
-        const auto* known = dynamic_cast<const Exception*>(&error);
-        throw Exception(QStringLiteral("PosToLumora: Feil ved sending av bong nr. %1: %2")
-                            .arg(orderId)
-                            .arg(known ? known->message() : QString::fromUtf8(error.what())));
+        const QString text = QStringLiteral("PosToLumora: Feil ved sending av bong nr. %1: %2")
+                                 .arg(orderId)
+                                 .arg(OutgoingOperations::ErrorText(error));
+        // The back office's no stays a no: the receipt is set aside and the pass goes on.
+        if (OutgoingOperations::IsRefusal(error))
+            throw OutgoingOperations::Refusal(text);
+        throw Exception(text);
     }
 }
 

@@ -91,6 +91,14 @@ void OutgoingOperations::MarkConfirmed(const QString& operation, const QString& 
         finish(*record, State::Confirmed, record->Answer);
 }
 
+void OutgoingOperations::SendAgain(const QString& operation, const QString& reference)
+{
+    shop_.exec(
+        QStringLiteral("UPDATE LUMORA_OPERASJON SET LOP_STATUS = 0 WHERE LOP_TYPE = ? AND LOP_REFERANSE = ? "
+                       "AND LOP_STATUS IN (1, 3, 4)"),
+        {operation, reference});
+}
+
 void OutgoingOperations::SetData(const QString& operation, const QString& reference, const QString& data)
 {
     shop_.exec(QStringLiteral("UPDATE LUMORA_OPERASJON SET LOP_DATA = ? WHERE LOP_TYPE = ? AND "
@@ -113,7 +121,7 @@ OutgoingOperations::State OutgoingOperations::Attempt(const QString& operation, 
         return record.Status;
     if (record.Status == State::Unanswered || record.Status == State::SentNotFound) {
         const bool inFlight =
-            record.LastAttempt.isValid() && record.LastAttempt.addSecs(InFlightSeconds) > clock_.now();
+            record.LastAttempt.isValid() && record.LastAttempt.addSecs(peer.InFlightSeconds) > clock_.now();
         if (inFlight && !clerkResends)
             return record.Status;
         if (peer.Ask) {

@@ -50,6 +50,9 @@ public:
         using Exception::Exception;
     };
 
+    // An attempt whose outcome is not recorded may still be waited for by its sender this long.
+    static constexpr int InFlightSeconds = 300;
+
     // How one kind reaches its peer.
     struct Peer
     {
@@ -59,6 +62,9 @@ public:
         // Sends it: Confirmed, SentNotFound (answered, not confirmed) or Unanswered (no usable answer).
         // Raises Refusal for the peer's no; anything else it raises leaves the record unanswered.
         std::function<State(const Record&)> Send;
+        // How long an unanswered attempt may still be waited for by another sender; 0 where one worker alone
+        // sends the kind, so that nothing of it can be under way when it looks.
+        int InFlightSeconds = OutgoingOperations::InFlightSeconds;
     };
 
     explicit OutgoingOperations(db::Connection& shop, const Clock& clock = SystemClock::instance());
@@ -74,8 +80,8 @@ public:
     // One attempt of the record (written "to send" first when missing), outside any transaction:
     //  - confirmed: nothing;
     //  - unanswered: asked about (confirmed when there); "not there" sends it again. Without a question it
-    //    is sent again only when clerkResends. An attempt younger than InFlightSeconds is left to its sender
-    //    unless clerkResends;
+    //    is sent again only when clerkResends. An attempt younger than the peer's InFlightSeconds is left to
+    //    its sender unless clerkResends;
     //  - sent, not found: only asked about;
     //  - to send, refused: sent.
     // The state it is left in; what Ask or Send raised other than a refusal is recorded and raised again.
@@ -84,6 +90,8 @@ public:
 
     // The clerk's word that the peer has it after all.
     void MarkConfirmed(const QString& operation, const QString& reference);
+    // The clerk's word to send it again as it stands: the next attempt sends it without asking.
+    void SendAgain(const QString& operation, const QString& reference);
     void SetData(const QString& operation, const QString& reference, const QString& data);
 
     // The records that wait for someone: refused, or sent and unconfirmed since before unansweredBefore;
@@ -95,9 +103,6 @@ public:
     // The peer's no, told apart from a time-out or a lost reply.
     static bool IsRefusal(const std::exception& error);
     static QString ErrorText(const std::exception& error);
-
-    // An attempt whose outcome is not recorded may still be waited for by its sender this long.
-    static constexpr int InFlightSeconds = 300;
 
 private:
     bool claim(const Record& record);

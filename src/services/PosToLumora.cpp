@@ -48,8 +48,10 @@ void TPosToLumoraThread::RunPass()
         // The connection is the worker's own and lives for one pass on its thread.
         db::Connection session(POSConnectionString);
         UpdateTimeimporttype();
-        const TUploadSettings settings{CashPointId, RequestWaitMs, [this] { return IsCancelled(); }};
-        // A failing row raises and holds back every kind behind it until it is accepted.
+        const TUploadSettings settings{CashPointId, RequestWaitMs, [this] { return IsCancelled(); },
+                                       RecordClock};
+        // A failing row raises and holds back every kind behind it until it is accepted; a receipt the back
+        // office refused is set aside instead.
         TOrderUpload(session, FApi, FAvailability, FLogger, settings).UploadOrders();
         TReconciliationUpload(session, FApi, FAvailability, FLogger, settings).UploadReconciliations();
         TGiftCardUpload(session, FApi, FLogger, settings).UploadGiftCards();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/Clock.h"
 #include "frame/db/DataLink.h"
 #include "frame/Nullable.h"
 #include "services/LumoraPosThread.h"
@@ -36,6 +37,8 @@ public:
     QString DepartmentNumber;
     // How long each back-office request is waited for.
     int RequestWaitMs = 30000;
+    // The time the records of what was sent are kept by.
+    const Clock* RecordClock = &SystemClock::instance();
 
     // The shop's time-import mode at the back office, learned once per run; read after the thread has ended.
     TNullable<int> Timeimporttype() const { return FTimeimporttype; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/Clock.h"
+
 #include <functional>
 #include <QString>
 
@@ -12,6 +14,9 @@ struct TUploadSettings
     int RequestWaitMs = 30000;
     // Asked after each row; true ends the kind with the row in hand finished.
     std::function<bool()> IsCancelled;
+
+    // The time the records of what was sent are kept by.
+    const Clock* RecordClock = &SystemClock::instance();
 
     bool Cancelled() const { return IsCancelled && IsCancelled(); }
 };

@@ -1,11 +1,8 @@
 #include "services/WebOrderQueue.h"
 
-#include "frame/log/Logger.h"
-
-TWebOrderQueue::TWebOrderQueue(db::Connection& session, Kind kind, TLogger& logger, const Clock* presentTime)
+TWebOrderQueue::TWebOrderQueue(db::Connection& session, Kind kind, const Clock* presentTime)
     : FSession(session)
     , FKind(kind)
-    , FLogger(logger)
     , FPresentTime(presentTime)
 {}
 
@@ -47,25 +44,24 @@ void TWebOrderQueue::Succeeded(int orderId)
 
 void TWebOrderQueue::Failed(int orderId)
 {
-    const db::SqlDialect& d = FSession.dialect();
-    // Judged on the attempts before this one: a row is given up once a failure came two days after queueing.
-    const QString expired =
-        QStringLiteral("%1 >= %2")
-            .arg(column("FORSOKT_SIST"), d.addDays(d.startOfDay(column("LAGT_TIL")), QStringLiteral("2")));
-    db::Transaction transaction(FSession);
-    const db::Rows dropped = FSession.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1").arg(column("OR_ID"), Table(), expired));
-    FSession.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Table(), expired));
+    // Kept however long it fails: the back office never learns of it by itself.
     QVariantList params;
     const QString present = now(params);
     params.append(orderId);
     FSession.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = ?")
                       .arg(Table(), column("FORSOKT_SIST"), present, column("OR_ID")),
                   params);
-    transaction.commit();
-    // The back office never learns of these by itself.
-    for (int r = 0; r < dropped.size(); ++r)
-        FLogger.LogWarning(
-            QStringLiteral("Web order {OrderId} dropped from {Queue} after two days without success"),
-            {dropped.value(r, 0).toInt(), Table()});
+}
+
+void TWebOrderQueue::Retry(int orderId)
+{
+    FSession.exec(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %3 = ?")
+                      .arg(Table(), column("FORSOKT_SIST"), column("OR_ID")),
+                  {orderId});
+}
+
+db::Rows TWebOrderQueue::Failing()
+{
+    return FSession.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %3 IS NOT NULL ORDER BY %2, %1")
+                              .arg(column("OR_ID"), column("LAGT_TIL"), column("FORSOKT_SIST"), Table()));
 }

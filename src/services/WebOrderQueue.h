@@ -5,13 +5,10 @@
 
 #include <QString>
 
-class TLogger;
-
 // One of the two queues of web orders whose deletion or cancellation in the back office failed during a
 // sale: which rows are due, and what a success or a failure does to them. A row is due until its first
-// attempt and then again once a clock hour has begun since its last failed attempt; a row whose last failure
-// came two or more calendar days after it was queued is dropped, with a warning, at the next failure of the
-// queue.
+// attempt and then again once a clock hour has begun since its last failed attempt; it stays until it
+// succeeds, however long that takes.
 class TWebOrderQueue
 {
 public:
@@ -22,13 +19,17 @@ public:
     };
 
     // presentTime: the time the rules go by; none: the database server's own clock.
-    TWebOrderQueue(db::Connection& session, Kind kind, TLogger& logger, const Clock* presentTime = nullptr);
+    TWebOrderQueue(db::Connection& session, Kind kind, const Clock* presentTime = nullptr);
 
     QString Table() const;
     // The due rows, lowest order id first: the order id and, for cancellations, the comment and history type.
     db::Rows Due();
     void Succeeded(int orderId);
     void Failed(int orderId);
+    // Due again at once.
+    void Retry(int orderId);
+    // The rows that have failed at least once: the order id, when it was queued and when last tried.
+    db::Rows Failing();
 
 private:
     QString column(const char* name) const;
@@ -37,6 +38,5 @@ private:
 
     db::Connection& FSession;
     const Kind FKind;
-    TLogger& FLogger;
     const Clock* FPresentTime;
 };

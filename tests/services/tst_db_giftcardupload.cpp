@@ -10,6 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -145,6 +148,36 @@ private Q_SLOTS:
         QCOMPARE(stampedCards(c), QStringList{"G2"});
     }
 
+    // Redeemed while its upload was out: the stamp confirms only what was sent, so the redemption goes up
+    // next pass.
+    void aCardRedeemedDuringItsUploadGoesUpAgain()
+    {
+        db::Connection& c = database_.connection();
+        addCard(c, QStringLiteral("G1"), QStringLiteral("100"));
+        QVERIFY(backOffice_.peer().setReply(QJsonObject{{"route", "PosGiftcard/SaveFromPos"},
+                                                        {"body", R"({"id":"G1","amount":100})"},
+                                                        {"delayMs", 10000}}));
+        QString raised = QStringLiteral("running");
+        std::unique_ptr<QThread> upload(
+            QThread::create([&] { raised = uploadOnWorker(SystemClock::instance(), 60000); }));
+        upload->start();
+        QVERIFY(QTest::qWaitFor([&] { return sentCards().size() == 1; }, 60000));
+        c.exec(QStringLiteral(
+            "UPDATE GAVEKORT SET GA_BET_AVDNR = '14', GA_BET_KASSENR = '2', GA_BET_AN_ID = '7', "
+            "GA_BT_ID = 901, GA_SYNKTIDSPUNKT = NULL WHERE GA_ID = 'G1'"));
+        QVERIFY(QTest::qWaitFor([&] { return upload->isFinished(); }, 120000));
+        QCOMPARE(raised, QString());
+        QCOMPARE(stampedCards(c), QStringList());
+
+        QVERIFY(backOffice_.peer().reset());
+        QVERIFY(backOffice_.peer().keepOrders());
+        QCOMPARE(uploadOnWorker(), QString());
+        QCOMPARE(sentCards().size(), 1);
+        QCOMPARE(sentCards().first().toObject().value(QStringLiteral("paymentDepartmentId")).toString(),
+                 QStringLiteral("14"));
+        QCOMPARE(stampedCards(c), QStringList{"G1"});
+    }
+
     void aRefusedCardEndsThePass()
     {
         addCard(database_.connection(), QStringLiteral("G1"), QStringLiteral("100"));
@@ -159,12 +192,12 @@ private Q_SLOTS:
     }
 
 private:
-    QString uploadOnWorker(const Clock& clock = SystemClock::instance())
+    QString uploadOnWorker(const Clock& clock = SystemClock::instance(), int waitMs = 10000)
     {
         return runOnWorker([&] {
             db::Connection session(database_.dataLink());
-            TGiftCardUpload(session, backOffice_.api(), logger_, {UploadBackOffice::cashPointId(), 10000, {}},
-                            clock)
+            TGiftCardUpload(session, backOffice_.api(), logger_,
+                            {UploadBackOffice::cashPointId(), waitMs, {}}, clock)
                 .UploadGiftCards();
         });
     }

@@ -1,5 +1,6 @@
 #include "UploadRig.h"
 
+#include "frame/Exception.h"
 #include "frame/routines/TimerWriter.h"
 #include "services/HoursUpload.h"
 #include "support/main/TestMain.h"
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -79,6 +81,7 @@ private Q_SLOTS:
         db::Connection& c = database_.connection();
         c.exec(QStringLiteral("DELETE FROM TIMERPRKODE"));
         c.exec(QStringLiteral("DELETE FROM TIMER"));
+        c.exec(QStringLiteral("DELETE FROM LUMORA_OPERASJON"));
         setReadyStamp(payrollStamp);
     }
 
@@ -123,6 +126,50 @@ private Q_SLOTS:
         QCOMPARE(uploadOnWorker(mode.isNull() ? TNullable<int>() : TNullable<int>(mode.toInt())), QString());
         QCOMPARE(backOffice_.routes().count(QStringLiteral("ShopHours/Create")), sent ? 1 : 0);
         QCOMPARE(statuses(c), QList<int>{sent ? status + 16 : status});
+    }
+
+    // While its upload waits for the back office, a stamp is refused for change, and its mark confirms only
+    // the status that was sent.
+    void aStampIsClaimedByItsUploadUntilTheAnswer()
+    {
+        db::Connection& c = database_.connection();
+        addStamps(c, 1, 1);
+        QVERIFY(backOffice_.peer().setReply(
+            QJsonObject{{"route", "ShopHours/Create"},
+                        {"body", R"({"id":1,"timeIn":"2026-01-01T08:00:00.000","methodIn":0})"},
+                        {"delayMs", 10000}}));
+        QString raised = QStringLiteral("running");
+        std::unique_ptr<QThread> upload(QThread::create([&] { raised = uploadOnWorker(1, 60000); }));
+        upload->start();
+        QVERIFY(QTest::qWaitFor([&] { return createdBodies().size() == 1; }, 60000));
+        QString refusal;
+        try {
+            routines::TimerWriter(c).update(QList<int>{1}, {{QStringLiteral("TI_STATUS"), 4}});
+        } catch (const Exception& error) {
+            refusal = error.message();
+        }
+        QCOMPARE(refusal, QStringLiteral("Denne er oppdatert, og kan ikke forandres"));
+        QVERIFY(QTest::qWaitFor([&] { return upload->isFinished(); }, 120000));
+        QCOMPARE(raised, QString());
+        QCOMPARE(statuses(c), QList<int>{17});
+    }
+
+    void aStampChangedBehindItsUploadIsNotMarked()
+    {
+        db::Connection& c = database_.connection();
+        addStamps(c, 1, 1);
+        QVERIFY(backOffice_.peer().setReply(
+            QJsonObject{{"route", "ShopHours/Create"},
+                        {"body", R"({"id":1,"timeIn":"2026-01-01T08:00:00.000","methodIn":0})"},
+                        {"delayMs", 10000}}));
+        QString raised = QStringLiteral("running");
+        std::unique_ptr<QThread> upload(QThread::create([&] { raised = uploadOnWorker(1, 60000); }));
+        upload->start();
+        QVERIFY(QTest::qWaitFor([&] { return createdBodies().size() == 1; }, 60000));
+        c.exec(QStringLiteral("UPDATE TIMER SET TI_STATUS = 4 WHERE TI_ID = 1"));
+        QVERIFY(QTest::qWaitFor([&] { return upload->isFinished(); }, 120000));
+        QCOMPARE(raised, QString());
+        QCOMPARE(statuses(c), QList<int>{4});
     }
 
     void aStampTheBackOfficeHoldsIsMarkedWithoutSending()
@@ -231,12 +278,12 @@ private:
                                     {stamp.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : stamp});
     }
 
-    QString uploadOnWorker(TNullable<int> mode)
+    QString uploadOnWorker(TNullable<int> mode, int waitMs = 10000)
     {
         return runOnWorker([&] {
             db::Connection session(database_.dataLink());
             THoursUpload(session, backOffice_.api(), backOffice_.api(),
-                         {UploadBackOffice::cashPointId(), 10000, {}}, mode)
+                         {UploadBackOffice::cashPointId(), waitMs, {}}, mode)
                 .UploadHours();
         });
     }

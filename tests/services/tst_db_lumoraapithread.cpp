@@ -98,36 +98,34 @@ private Q_SLOTS:
         QFETCH(bool, due);
         queueDeletion(database_.connection(), 7, monday(10), lastTried);
         const ManualClock clock(now);
-        TWebOrderQueue queue(database_.connection(), TWebOrderQueue::Kind::Deletions, logger_, &clock);
+        TWebOrderQueue queue(database_.connection(), TWebOrderQueue::Kind::Deletions, &clock);
         QCOMPARE(dueIds(queue), due ? QList<int>{7} : QList<int>());
     }
 
-    // Queued Monday 10:00 and failing every hour: the failure on Wednesday is the last one it gets.
-    void aRowFailingForTwoDaysIsDroppedWithAWarning()
+    // Queued Monday 10:00 and failing every hour for three days: kept, and listed as failing.
+    void aRowFailingForDaysIsKept()
     {
         db::Connection& c = database_.connection();
         queueDeletion(c, 7, monday(10));
+        queueDeletion(c, 8, monday(11));
         ManualClock clock(monday(10));
-        TWebOrderQueue queue(c, TWebOrderQueue::Kind::Deletions, logger_, &clock);
-        const auto failAt = [&](const QDateTime& at) {
+        TWebOrderQueue queue(c, TWebOrderQueue::Kind::Deletions, &clock);
+        int attempts = 0;
+        for (QDateTime at = monday(10); at <= monday(10).addDays(3); at = at.addSecs(3600)) {
             clock.set(at);
-            if (dueIds(queue).contains(7))
+            if (dueIds(queue).contains(7)) {
                 queue.Failed(7);
-        };
-        for (QDateTime at = monday(10); at < QDateTime(QDate(2026, 3, 4), QTime(0, 0)); at = at.addSecs(3600))
-            failAt(at);
+                ++attempts;
+            }
+        }
+        QCOMPARE(attempts, 73);
         QCOMPARE(queued(c, QStringLiteral("ORDRE_LUMORA_SLETTES"), QStringLiteral("OAS_OR_ID")),
-                 QList<int>{7});
-        failAt(QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
-        QCOMPARE(queued(c, QStringLiteral("ORDRE_LUMORA_SLETTES"), QStringLiteral("OAS_OR_ID")),
-                 QList<int>{7});
+                 (QList<int>{7, 8}));
+        const db::Rows failing = queue.Failing();
+        QCOMPARE(failing.size(), 1);
+        QCOMPARE(failing.value(0, 0).toInt(), 7);
+        QCOMPARE(failing.dateTime(0, QStringLiteral("OAS_LAGT_TIL")), monday(10));
         QCOMPARE(log_->lines(QStringLiteral("WRN")), QStringList());
-        failAt(QDateTime(QDate(2026, 3, 4), QTime(1, 0)));
-        QCOMPARE(queued(c, QStringLiteral("ORDRE_LUMORA_SLETTES"), QStringLiteral("OAS_OR_ID")),
-                 QList<int>());
-        QCOMPARE(
-            log_->lines(QStringLiteral("WRN")),
-            QStringList{R"(Web order 7 dropped from "ORDRE_LUMORA_SLETTES" after two days without success)"});
     }
 
     // One cycle against the stand-in back office: the poll reaches the main thread, and the queued orders

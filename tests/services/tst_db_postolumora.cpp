@@ -9,6 +9,7 @@
 #include "frame/mainwindow/ThreadShutdown.h"
 #include "services/OrderSelection.h"
 #include "services/OrderUpload.h"
+#include "services/OutgoingOperations.h"
 #include "services/PosToLumora.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
@@ -156,6 +157,7 @@ private Q_SLOTS:
         QVERIFY(backOffice_.peer().reset());
         QVERIFY(backOffice_.peer().keepOrders());
         database_.connection().exec(QStringLiteral("DELETE FROM Ordre"));
+        database_.connection().exec(QStringLiteral("DELETE FROM LUMORA_OPERASJON"));
         log_ = std::make_shared<RecordingLog>();
         logger_.ClearSinks();
         logger_.AddSink(log_);
@@ -301,6 +303,51 @@ private Q_SLOTS:
         QCOMPARE(log_->lines(QStringLiteral("ERR")),
                  (QStringList{"Order 31 was not sent to Lumora", "Order 31 could not be sent to Lumora",
                               "Order 32 was not sent to Lumora", "Order 32 could not be sent to Lumora"}));
+    }
+
+    // Created, answered with its number, never found by the query: only asked about from then on.
+    void aReceiptAnsweredButNeverFoundIsCreatedOnce()
+    {
+        QVERIFY(backOffice_.peer().setReply(
+            QJsonObject{{"route", "ShopOrder/Query"}, {"status", 200}, {"body", R"({"shopOrders":[]})"}}));
+        for (int id : {42, 43})
+            addReceipt(database_.connection(), readyReceipt(id));
+        for (int pass = 0; pass < 3; ++pass)
+            QCOMPARE(runPass(), QString());
+        QCOMPARE(idsOf(backOffice_.peer().orders()), (QList<int>{42, 43}));
+        QCOMPARE(backOffice_.routes().count(QStringLiteral("ShopOrder/Create")), 2);
+        QCOMPARE(stampedIds(database_.connection()), QList<int>());
+        QCOMPARE(OutgoingOperations(database_.connection()).Find(TOrderUpload::Operation, "43")->Status,
+                 OutgoingOperations::State::SentNotFound);
+    }
+
+    // The back office's no to one receipt: the others of the pass go on, and it waits behind them, listed
+    // with the back office's text.
+    void aRefusedReceiptHoldsBackNothingElse()
+    {
+        QVERIFY(backOffice_.peer().keepOrders({heldOrder(42), heldOrder(44), heldOrder(45)}));
+        QVERIFY(backOffice_.peer().setReply(
+            QJsonObject{{"route", "ShopOrder/Create"}, {"status", 400}, {"body", R"({"message":"nei"})"}}));
+        for (int id : {42, 43, 44})
+            addReceipt(database_.connection(), readyReceipt(id));
+        QCOMPARE(runPass(), QString());
+        QCOMPARE(stampedIds(database_.connection()), (QList<int>{42, 44}));
+        const QList<OutgoingOperations::Record> waiting =
+            OutgoingOperations(database_.connection()).Waiting(QDateTime::currentDateTime());
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.first().Reference, QStringLiteral("43"));
+        QCOMPARE(waiting.first().Answer,
+                 QStringLiteral("PosToLumora: Feil ved sending av bong nr. 43: HTTP 400 Bad Request"));
+        QCOMPARE(
+            log_->lines(QStringLiteral("ERR")).last(),
+            QStringLiteral("Order 43 was refused by Lumora: \"PosToLumora: Feil ved sending av bong nr. 43: "
+                           "HTTP 400 Bad Request\""));
+        // Tried again, after the receipts that came since.
+        addReceipt(database_.connection(), readyReceipt(45));
+        const db::Rows next = TOrderSelection::Open(database_.connection());
+        QCOMPARE(next.size(), 2);
+        QCOMPARE(next.value(0, QStringLiteral("OR_ID")).toInt(), 45);
+        QCOMPARE(next.value(1, QStringLiteral("OR_ID")).toInt(), 43);
     }
 
     void aCreateAnsweredWithAnErrorEndsThePass()

@@ -74,7 +74,7 @@ private Q_SLOTS:
         db::Connection& c = database_.connection();
         for (const char* table : {"KASSEUTTAK", "VAREBESTILLINGLINJE", "VAREBESTILLING", "VAREMOTTAKLINJE",
                                   "VAREMOTTAK", "VEDLEGG", "OPPGJORSIGNATUR", "EKSTRAANSATTOPPGJOR", "Logg",
-                                  "OppgjorLinje", "OppgjorBetaling", "Ordre", "Oppgjor"})
+                                  "OppgjorLinje", "OppgjorBetaling", "Ordre", "Oppgjor", "LUMORA_OPERASJON"})
             c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         log_ = std::make_shared<RecordingLog>();
         logger_.ClearSinks();

@@ -48,6 +48,7 @@
 #include "frame/mainwindow/LabelTemplates.h"
 #include "frame/mainwindow/LoginWindows.h"
 #include "frame/mainwindow/LumoraApplication.h"
+#include "frame/mainwindow/LumoraWaitingIndicator.h"
 #include "frame/mainwindow/MainLoginServices.h"
 #include "frame/mainwindow/MainWindowActions.h"
 #include "frame/mainwindow/MainWindowGeometry.h"
@@ -923,6 +924,18 @@ void TfrmMain::scheduleBackups()
 void TfrmMain::startLongRunningThreads()
 {
     TdmMainForm& dm = dataModule();
+    if (parts_.waitingBookings && !waitingIndicator_) {
+        waitingIndicator_ = new LumoraWaitingIndicator(
+            parts_.waitingBookings(dm.adoMain()),
+            [this] {
+                if (!fraCurrentUser->IsLoggedIn())
+                    fraCurrentUser->actiLogin->trigger();
+                return fraCurrentUser->IsLoggedIn();
+            },
+            sbMain);
+        sbMain->addPermanentWidget(waitingIndicator_);
+        waitingIndicator_->Refresh();
+    }
     if (!dm.Api())
         return;
     const db::DataLink link = dm.adoMain().dataLink();

@@ -42,6 +42,7 @@ class UnParkAction;
 class WindowActivationTrace;
 class Background;
 class ISignaturePad;
+class LumoraWaitingIndicator;
 class MainStatusBar;
 class SagioStatus;
 class SideWindowLife;
@@ -381,6 +382,8 @@ private:
     QLabel* lblInventoryControl = nullptr;
     QWidget* pnlRight = nullptr;
     MainStatusBar* sbMain = nullptr;
+    // The status bar's "Lumora: %d venter", once the database is open.
+    LumoraWaitingIndicator* waitingIndicator_ = nullptr;
     Background* background_ = nullptr;
 
     QString programVersion_;

@@ -14,6 +14,7 @@
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/mainwindow/SalesScreens.h"
 #include "frame/mainwindow/Settlement.h"
+#include "frame/mainwindow/WaitingBookings.h"
 #include "frame/mainwindow/WorkerThreads.h"
 #include "frame/PowerControl.h"
 #include "frame/salesentry/CustomerOrderChooser.h"
@@ -61,6 +62,8 @@ struct MainWindowParts
         salesWindows;
     std::unique_ptr<ISettlement> settlement = std::make_unique<NoSettlement>();
     std::unique_ptr<IWorkerThreads> workerThreads = std::make_unique<NoWorkerThreads>();
+    // The bookings that wait for the back office, shown in the status bar; none when null.
+    WaitingBookingsFactory waitingBookings;
     // None: NoBrowserEngine.
     std::unique_ptr<IBrowserEngine> browserEngine;
     std::unique_ptr<IProgramLauncher> launcher = std::make_unique<ProcessLauncher>();

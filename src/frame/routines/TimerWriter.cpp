@@ -70,9 +70,26 @@ void TimerWriter::remove(int id)
         return;
     if (stored->TI_STATUS >= TimerRules::LockedStatus)
         throw db::DatabaseError(QStringLiteral("Denne er oppdatert, og kan ikke forandres"));
+    refuseWhileUploading(id);
     connection_.exec(QStringLiteral("DELETE FROM TIMERPRKODE WHERE TPK_TI_ID = ?"), {id});
     connection_.exec(QStringLiteral("DELETE FROM TIMER WHERE TI_ID = ?"), {id});
     transaction.commit();
+}
+
+void TimerWriter::refuseWhileUploading(int id)
+{
+    // The upload's record of a stamp it has sent ("ShopHours/Create", sent or answered and not yet
+    // confirmed) claims it: the back office may hold the stamp as it was sent. A database the upload never
+    // wrote to has no such table.
+    if (connection_.query(connection_.dialect().tableExistsQuery(), {QStringLiteral("LUMORA_OPERASJON")})
+            .isEmpty())
+        return;
+    if (!connection_
+             .query(QStringLiteral("SELECT 1 FROM LUMORA_OPERASJON WHERE LOP_TYPE = 'ShopHours/Create' AND "
+                                   "LOP_REFERANSE = ? AND LOP_STATUS IN (1, 4)"),
+                    {QString::number(id)})
+             .isEmpty())
+        throw db::DatabaseError(QStringLiteral("Denne er oppdatert, og kan ikke forandres"));
 }
 
 std::optional<TimerRow> TimerWriter::find(int id)
@@ -96,6 +113,9 @@ void TimerWriter::write(const QList<TimerChange>& requested)
 
     appliedCodes_.clear();
     db::Transaction transaction(connection_);
+    for (const TimerChange& change : changes)
+        if (change.before && *change.before != change.after)
+            refuseWhileUploading(change.before->TI_ID);
     TimerRules::check(changes, othersOf(changes), clock_.now());
     for (const TimerChange& change : changes)
         store(change);

@@ -35,14 +35,17 @@ public:
     // Sets the columns (by name, without regard to case) of the stamps with these ids.
     int update(const QList<int>& ids, const QVariantMap& columns);
 
-    // Deletes the stamp with its hours per time code; an uploaded one raises "Denne er oppdatert, og kan
-    // ikke forandres" and stays.
+    // Deletes the stamp with its hours per time code; an uploaded one, or one whose upload waits for its
+    // answer, raises "Denne er oppdatert, og kan ikke forandres" and stays. A change of one whose upload
+    // waits raises the same.
     void remove(int id);
 
     std::optional<TimerRow> find(int id);
 
 private:
     void write(const QList<TimerChange>& changes);
+    // Raises "Denne er oppdatert, og kan ikke forandres" while the upload waits for the stamp's answer.
+    void refuseWhileUploading(int id);
     QList<TimerRow> storedOf(const QString& employee);
     QList<TimerRow> othersOf(const QList<TimerChange>& changes);
     void store(const TimerChange& change);
