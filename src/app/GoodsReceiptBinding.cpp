@@ -2,13 +2,14 @@
 
 #include "app/EmployeeWindowDialogs.h"
 #include "app/PurchaseOrderWindows.h"
+#include "app/StockSlipPrinter.h"
 
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/model/StatusMessages.h"
 
-#include "documents/PrintJob.h"
 #include "frame/actionhandlers/GoodsReceiptWindows.h"
 #include "frame/data/BackOfficeDatabase.h"
+#include "frame/Exception.h"
 #include "frame/mainwindow/Main.h"
 #include "frame/mainwindow/MainWindowParts.h"
 #include "frame/ProgramFolder.h"
@@ -54,7 +55,7 @@ public:
                                      c.settingsRow,
                                      BackOfficeDatabase::Within(bookingSeconds),
                                      handheld,
-                                     printOn(receiptPrinter_),
+                                     StockSlipPrinter(receiptPrinter_, c.prompter),
                                      ProgramFolder::path()};
         receipt.waitingCustomerOrders = waitingCustomerOrders(c);
         VaremottakWindowServices services{std::move(receipt), EmployeeWindowDialogs::loginWindow(c.login),
@@ -75,7 +76,7 @@ public:
             c.prompter,
             c.clock,
             c.settingsRow,
-            printOn(receiptPrinter_),
+            StockSlipPrinter(receiptPrinter_, c.prompter),
             ProgramFolder::path(),
             EmployeeWindowDialogs::loginWindow(c.login),
             EmployeeWindowDialogs::productSearch(c),
@@ -142,7 +143,7 @@ public:
             c.prompter,
             c.clock,
             c.settingsRow,
-            printOn(receiptPrinter_),
+            StockSlipPrinter(receiptPrinter_, c.prompter),
             EmployeeWindowDialogs::loginWindow(c.login),
             c.ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("ProductDeliveryLevel"), 1)};
         TfrmPaafyllingsordreListe list(std::move(services), c.mainWindow);
@@ -150,14 +151,6 @@ public:
     }
 
 private:
-    static std::function<void(const PrintJob& job)> printOn(const std::function<TReceiptPrinter*()>& printer)
-    {
-        return [printer](const PrintJob& job) {
-            if (TReceiptPrinter* device = printer ? printer() : nullptr)
-                job.playOn(*device);
-        };
-    }
-
     // Through the back office's API, when it holds the shop's settings and they do not send the customer
     // orders through the internet department.
     static std::function<QList<WaitingCustomerOrder>(const QMap<QString, Quantity>&)>
@@ -174,8 +167,10 @@ private:
                 wrapper->ProductOrder()
                     .BeginQuery(WaitingCustomerOrders::Request(wrapper->PosInternalCustomerId()))
                     ->WaitForResultWithDialog();
-            return WaitingCustomerOrders::Kept(answer ? answer->Orders.value_or(QList<IapiProductOrderDto>())
-                                                      : QList<IapiProductOrderDto>(),
+            // No reply says nothing of the orders: no pick list may claim there are none.
+            if (!answer)
+                throw Exception(QStringLiteral("Klarte ikke å hente kundeordre fra Lumora"));
+            return WaitingCustomerOrders::Kept(answer->Orders.value_or(QList<IapiProductOrderDto>()),
                                                received);
         };
     }

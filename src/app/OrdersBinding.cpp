@@ -296,6 +296,7 @@ private:
         parts.signatureFile = ProgramFolder::filePath(QStringLiteral("signature_delivery.jpg"));
         parts.slips = slips;
         parts.printSlip = print;
+        parts.shop = &dataModule->adoMain();
         TfrmKundeOrdreUtleveringDlg dialog(std::move(parts), over);
         if (over)
             dialog.setGeometry(over->geometry());

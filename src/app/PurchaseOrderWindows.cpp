@@ -1,11 +1,11 @@
 #include "app/PurchaseOrderWindows.h"
 
 #include "app/EmployeeWindowDialogs.h"
+#include "app/StockSlipPrinter.h"
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/client/CustomerClient.h"
 #include "backoffice/client/GoodsReceiptClient.h"
 #include "backoffice/client/ProductOrderClient.h"
-#include "documents/PrintJob.h"
 #include "frame/data/BackOfficeDatabase.h"
 #include "frame/mainwindow/SalesScreenContext.h"
 #include "frame/ProgramFolder.h"
@@ -53,10 +53,7 @@ IEmployeeWindow* CreatePurchaseOrderWindow(const SalesScreenContext& c,
                                 c.clock,
                                 c.settingsRow,
                                 BackOfficeDatabase::Within(sendSeconds),
-                                [receiptPrinter](const PrintJob& job) {
-                                    if (TReceiptPrinter* device = receiptPrinter ? receiptPrinter() : nullptr)
-                                        job.playOn(*device);
-                                },
+                                StockSlipPrinter(receiptPrinter, c.prompter),
                                 ProgramFolder::path()};
     if (TapiWrapper* api = configuredApi(c))
         order.createThroughApi = [api](const IapiCreateCustomReplenishmentOrderRequest& request) {

@@ -1,7 +1,7 @@
 #include "app/StockAdjustmentWindows.h"
 
 #include "app/EmployeeWindowDialogs.h"
-#include "documents/PrintJob.h"
+#include "app/StockSlipPrinter.h"
 #include "frame/data/BackOfficeDatabase.h"
 #include "frame/Exception.h"
 #include "frame/mainwindow/SalesScreenContext.h"
@@ -27,11 +27,7 @@ IEmployeeWindow* CreateStockAdjustmentWindow(const StockAdjustmentKind& kind, co
                                        c.clock,
                                        c.settingsRow,
                                        BackOfficeDatabase::Within(adjustmentBookingSeconds),
-                                       [receiptPrinter](const PrintJob& job) {
-                                           if (TReceiptPrinter* device =
-                                                   receiptPrinter ? receiptPrinter() : nullptr)
-                                               job.playOn(*device);
-                                       },
+                                       StockSlipPrinter(receiptPrinter, c.prompter),
                                        ProgramFolder::path()};
     adjustment.log = c.textLog;
     adjustment.handheld = c.handheldConnections;

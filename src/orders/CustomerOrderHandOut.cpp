@@ -7,7 +7,9 @@
 #include "orders/Faktura.h"
 #include "orders/LumoraApiClickAndCollect.h"
 #include "sales/DecodeEAN13.h"
+#include "services/OutgoingOperations.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -179,6 +181,10 @@ void CustomerOrderHandOut::SetQuantity(int row, Quantity quantity)
     HandOutLine& line = lines_[row];
     if (line.Ol_Bestilt < quantity + line.Ol_Levert)
         throw Exception(QStringLiteral("Det skal ikke leveres ut så mange av denne varen på denne ordren"));
+    // A negative quantity takes goods back; never more than this order delivered of the line.
+    if ((quantity + line.Ol_Levert).isNegative())
+        throw Exception(QStringLiteral(
+            "Det kan ikke tas tilbake flere enn det som er levert ut av denne varen på denne ordren"));
     line.Ol_UtlevertNaa = quantity;
     SumDeliveredAmounts();
 }
@@ -212,7 +218,52 @@ void CustomerOrderHandOut::CaptureSignature()
     DigitallySigned_ = true;
 }
 
-void CustomerOrderHandOut::RegisterDelivery(const QString& An_Id) const
+void CustomerOrderHandOut::RegisterDelivery(const QString& An_Id)
+{
+    const QString operation = QStringLiteral("ProductOrderDelivery/AddDelivery");
+    const bool retry = !deliveryReference_.isEmpty();
+    if (!retry)
+        deliveryReference_ = QStringLiteral("%1/%2")
+                                 .arg(order_.head.Or_Id)
+                                 .arg(parts_.clock.now().toString(QStringLiteral("yyyyMMddHHmmsszzz")));
+    OutgoingOperations records(*parts_.shop, parts_.clock);
+    OutgoingOperations::Peer peer;
+    bool askFailed = false;
+    peer.Ask = [this, &askFailed](const OutgoingOperations::Record&) {
+        askFailed = true;
+        const bool there = deliveryRegistered();
+        askFailed = false;
+        return there;
+    };
+    peer.Send = [this, &An_Id](const OutgoingOperations::Record&) {
+        sendDelivery(An_Id);
+        return OutgoingOperations::State::Confirmed;
+    };
+    const QString unanswered = QStringLiteral(
+        "Fikk ikke svar fra Lumora på utleveringen. Trykk OK for å sjekke om den er registrert.");
+    OutgoingOperations::State state = OutgoingOperations::State::Unanswered;
+    try {
+        // The clerk's "OK" again: no earlier wait is still running.
+        state = records.Attempt(operation, deliveryReference_, peer, retry);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception& error) {
+        const std::optional<OutgoingOperations::Record> record = records.Find(operation, deliveryReference_);
+        if (askFailed || !record || record->Status != OutgoingOperations::State::Unanswered)
+            throw;
+        throw Exception(unanswered);
+    }
+    if (state == OutgoingOperations::State::Refused)
+        throw Exception(records.Find(operation, deliveryReference_)->Answer);
+    if (state != OutgoingOperations::State::Confirmed)
+        throw Exception(unanswered);
+    // What the back office holds is what the slip shows.
+    for (HandOutLine& line : lines_)
+        line.Ol_UtlevertNaa = sent_.value(line.Ol_Id);
+    SumDeliveredAmounts();
+}
+
+void CustomerOrderHandOut::sendDelivery(const QString& An_Id)
 {
     auto request = std::make_shared<TapiAddDeliveryRequest>();
     request->ProductOrderId = order_.head.Or_Id;
@@ -226,6 +277,7 @@ void CustomerOrderHandOut::RegisterDelivery(const QString& An_Id) const
         request->SignatureJpg = signature.readAll();
     }
     QList<IapiAddDeliveryRequestLine> lines;
+    sent_.clear();
     for (const HandOutLine& line : lines_) {
         if (line.Ol_UtlevertNaa.isZero())
             continue;
@@ -233,17 +285,45 @@ void CustomerOrderHandOut::RegisterDelivery(const QString& An_Id) const
         entry->ProductOrderLineId = line.Ol_Id;
         entry->DeliveredQuantity = line.Ol_UtlevertNaa.toDouble();
         lines.append(entry);
+        sent_.insert(line.Ol_Id, line.Ol_UtlevertNaa);
     }
     request->Lines = lines;
     const IapiAddDeliveryResponse reply =
-        parts_.deliveries.BeginAddDelivery(request)->WaitForResultWithProcessMessages(30000);
+        parts_.deliveries.BeginAddDelivery(request)->WaitForResultWithProcessMessages(parts_.deliveryWaitMs);
     // A delivery the back office did not take is not handed out: nothing is printed.
     const QString refusal = reply ? handOutText(reply->ErrorMessage).trimmed() : QString();
     if (!refusal.isEmpty())
-        throw Exception(refusal);
+        throw OutgoingOperations::Refusal(refusal);
     if (!reply || !reply->Success)
-        throw Exception(
+        throw OutgoingOperations::Refusal(
             QStringLiteral("Lumora tok ikke imot utleveringen av ordre %1").arg(order_.head.Or_Id));
+}
+
+bool CustomerOrderHandOut::deliveryRegistered() const
+{
+    const IapiProductOrderDto order =
+        LumoraApiClickAndCollect::GetProductOrder(parts_.productOrders, order_.head.Or_Id);
+    qsizetype there = 0;
+    qsizetype before = 0;
+    for (const IapiProductOrderLineDto& line : order->OrderLines.value_or(QList<IapiProductOrderLineDto>())) {
+        if (!line || !sent_.contains(line->Id))
+            continue;
+        const auto loaded = std::find_if(lines_.begin(), lines_.end(),
+                                         [&line](const HandOutLine& own) { return own.Ol_Id == line->Id; });
+        const Quantity delivered = Quantity::fromDoubleRounded(line->DeliverCount.GetValueOrDefault());
+        if (loaded == lines_.end())
+            continue;
+        if (delivered == loaded->Ol_Levert + sent_.value(line->Id))
+            ++there;
+        else if (delivered == loaded->Ol_Levert)
+            ++before;
+    }
+    if (there == sent_.size())
+        return true;
+    if (before == sent_.size())
+        return false;
+    throw Exception(QStringLiteral("Klarte ikke å se om utleveringen av ordre %1 er registrert i Lumora")
+                        .arg(order_.head.Or_Id));
 }
 
 void CustomerOrderHandOut::PrintHandOutSlip(const QString& An_Navn) const
@@ -292,7 +372,9 @@ bool CustomerOrderHandOut::HandOut(const QString& An_Id, const QString& An_Navn)
     if (!parts_.prompter.confirm(QStringLiteral("Utlevere"),
                                  QStringLiteral("Vil du fullføre utlevering av varene?")))
         return false;
-    CaptureSignature();
+    // A hand-out sent before whose answer did not come keeps the signature given for it.
+    if (deliveryReference_.isEmpty())
+        CaptureSignature();
     RegisterDelivery(An_Id);
     PrintHandOutSlip(An_Navn);
     if ((parts_.EnableCreateInvoice || parts_.EnablePrintInvoice) && IsOrderFullyDelivered() &&

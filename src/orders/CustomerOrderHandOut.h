@@ -7,10 +7,14 @@
 
 #include <functional>
 #include <QLocale>
+#include <QMap>
 
 class Clock;
 class PrintJob;
 class Prompter;
+namespace db {
+class Connection;
+}
 
 // One line of a customer order being handed out: what was ordered, delivered before and handed out now.
 struct HandOutLine
@@ -68,6 +72,10 @@ struct CustomerOrderHandOutParts
     QString signatureFile = {};
     OrderSlipParts slips = {};
     std::function<void(const PrintJob& job)> printSlip = {};
+    // The shop database, which keeps the record of the delivery's booking.
+    db::Connection* shop = nullptr;
+    // How long the delivery's answer is waited for.
+    int deliveryWaitMs = 30000;
 };
 
 // The hand-out of a customer order's items, in one or more parts: the products scanned or the quantities
@@ -91,7 +99,7 @@ public:
     // line's row. Told and -1 when the product is unknown or not on the order; raises when that line is full.
     int ScanProduct(const QString& text);
     // "Endre antall" on a line: the quantity handed out now; raises when more than ordered would be
-    // delivered.
+    // delivered, or more taken back than was delivered.
     void SetQuantity(int row, Quantity quantity);
 
     // "OK": checked, asked, signed, booked, printed and the invoice offered; true once the hand-out is done,
@@ -103,7 +111,13 @@ private:
     void SumDeliveredAmounts();
     void CheckBeforeHandOut() const;
     void CaptureSignature();
-    void RegisterDelivery(const QString& An_Id) const;
+    // Books the delivery once: after an answer that did not come, the back office's order is asked whether
+    // it holds the delivery before it is sent again.
+    void RegisterDelivery(const QString& An_Id);
+    void sendDelivery(const QString& An_Id);
+    // Whether the order's lines hold what was sent on top of what they held before; raises when they show
+    // neither.
+    bool deliveryRegistered() const;
     void PrintHandOutSlip(const QString& An_Navn) const;
     bool IsOrderFullyDelivered() const;
     void InvoiceAfterHandOut() const;
@@ -114,4 +128,7 @@ private:
     bool loaded_ = false;
     QString fSignatureFileName;
     bool DigitallySigned_ = false;
+    // The record of this hand-out's booking, named at its first attempt; the quantities last sent by line.
+    QString deliveryReference_;
+    QMap<int, Quantity> sent_;
 };

@@ -14,12 +14,15 @@
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
 #include "support/main/TestMain.h"
+#include "support/TestEnvironment.h"
 #include "support/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +132,74 @@ private Q_SLOTS:
         QCOMPARE(
             till.database.connection().query("SELECT VM_STATUS FROM VAREMOTTAK").first("VM_STATUS").toInt(),
             2);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // The till has no receipt printer: the slip asked for after the approval is told not printed.
+    void aSlipWithoutAReceiptPrinterIsToldNotPrinted()
+    {
+        GoodsReceiptTill till;
+        till.pressGoodsReceipt();
+        TfrmVaremottak* receipt = GoodsReceiptTill::openReceipt();
+        QVERIFY(receipt);
+        receipt->fraTastatur->SetQty(2);
+        receipt->edVa_Id->setText(QStringLiteral("1001"));
+        QTest::keyClick(receipt->edVa_Id, Qt::Key_Return);
+        receipt->sBtnKassertVare->click();
+        till.prompter.expectQuestion(
+            QStringLiteral("Jeg bekrefter at jeg har kontrollert avvik, og godkjenner "
+                           "kassering av varer (kan ikke omgjøres)?"),
+            true);
+        till.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over kassering av varer?"),
+                                     true);
+        till.prompter.expectMessage(
+            QStringLiteral("Kvitteringsskriver er ikke tilgjengelig. Utskriften ble ikke skrevet ut."));
+        receipt->btnAccept->click();
+        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
+        QCOMPARE(till.backOffice.bookings(), 1);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // The shop's customer orders go through the till; the back office answers their query with nothing:
+    // "Kundeordre" ends with the error and prints nothing (no slip saying there are none).
+    void aCustomerOrderQueryWithoutReplyPrintsNothing()
+    {
+        QFile status(TestEnvironment::sourceDir() +
+                     QStringLiteral("/tests/fixtures/backoffice/Status/GetStatus.json"));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        QJsonObject answer = QJsonDocument::fromJson(status.readAll()).object();
+        QJsonObject settings = answer.value("settings").toObject();
+        settings.insert("posCustomerOrderViaInternetDepartment", false);
+        answer.insert("settings", settings);
+        QVERIFY(api_.setReply(QJsonObject{{"route", "Status/GetStatus"},
+                                          {"body", QString::fromUtf8(QJsonDocument(answer).toJson())}}));
+        QVERIFY(api_.setReply(QJsonObject{{"route", "ProductOrder/Query"}, {"body", ""}}));
+        GoodsReceiptTill till(&api_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        whenModal<TfrmVaremottakMetodeVelger>([](TfrmVaremottakMetodeVelger* chooser) {
+            whenModal<TfrmLogin>([](TfrmLogin* login) {
+                auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
+                number->clear();
+                QTest::keyClicks(number, QStringLiteral("12"));
+                QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+            });
+            chooser->btnVaremottak->click();
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiVaremottak"))->trigger();
+        TfrmVaremottak* receipt = GoodsReceiptTill::openReceipt();
+        QVERIFY(receipt);
+        receipt->fraTastatur->SetQty(2);
+        receipt->edVa_Id->setText(QStringLiteral("1001"));
+        QTest::keyClick(receipt->edVa_Id, Qt::Key_Return);
+        QVERIFY(receipt->btnCustomerOrders->isEnabled());
+        till.prompter.expectMessage(QStringLiteral("Klarte ikke å hente kundeordre fra Lumora"));
+        receipt->btnCustomerOrders->click();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnCloseDoNotSave->click(); });
+        till.prompter.expectQuestion(
+            QStringLiteral("Du vil miste endringene som er lagt inn. Avbryte likevel?"), true);
+        receipt->close();
+        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

@@ -6,6 +6,10 @@
 #include "frame/config/IniFile.h"
 #include "frame/config/Registry.h"
 #include "frame/db/Connection.h"
+#include "frame/db/NumberSeries.h"
+#include "frame/db/ScriptRunner.h"
+#include "frame/db/ScriptSource.h"
+#include "frame/log/Logger.h"
 #include "frame/login/Login.h"
 #include "frame/mainwindow/DisabledPowerControl.h"
 #include "frame/mainwindow/Main.h"
@@ -585,6 +589,56 @@ private Q_SLOTS:
         QTRY_VERIFY(!PurchaseOrderTill::openOrder());
         QCOMPARE(till.status(), 2);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+    }
+
+    // An order marked as maybe sent before that mark moved to the shop's record of bookings asks after the
+    // shop database's defaults script ran; "Nei" sends nothing.
+    void anOrderMarkedMaybeSentBeforeTheUpgradeIsAskedAbout()
+    {
+        QVERIFY(api_.setReply(QJsonObject{{"route", createRoute}, {"body", R"({"validationEvents": []})"}}));
+        PurchaseOrderTill till(&api_);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        TfrmVarebestilling* order = till.pressPurchaseOrder();
+        QVERIFY(order);
+        PurchaseOrderTill::scan(*order, QStringLiteral("1001"), 2);
+        whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnSave->click(); });
+        order->close();
+        QTRY_VERIFY(!PurchaseOrderTill::openOrder());
+        db::Connection& shop = till.database.connection();
+        shop.exec(QStringLiteral("UPDATE VAREBESTILLING SET VB_KANSKJE_SENDT = 1, VB_REFERANSE = 'Uke 14'"));
+        {
+            TLogger logger;
+            db::ResourceScriptSource scripts;
+            db::NumberSeries series(shop);
+            db::ScriptRunner(shop, scripts, logger, [&series](const QString& name) {
+                return series.GetID(name);
+            }).ExecuteScriptResource(QStringLiteral("check_db"));
+        }
+        const int sent = int(api_.requests().size());
+
+        order = till.pressPurchaseOrder();
+        QVERIFY(order);
+        till.prompter.expectQuestion(
+            QStringLiteral("Vil du godkjenne og registrere varebestillingen (kan ikke omgjøres)?"), true);
+        till.prompter.expectQuestion(
+            QStringLiteral("Denne bestillingen er kanskje allerede registrert. Vil du sende likevel?"),
+            false);
+        order->btnAccept->click();
+        QCOMPARE(PurchaseOrderTill::openOrder(), order);
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        int created = 0;
+        for (int i = sent; i < int(api_.requests().size()); ++i)
+            created += api_.requests()
+                           .at(i)
+                           .toObject()
+                           .value(QStringLiteral("path"))
+                           .toString()
+                           .endsWith(createRoute);
+        QCOMPARE(created, 0);
+        whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnSave->click(); });
+        order->close();
+        QTRY_VERIFY(!PurchaseOrderTill::openOrder());
+        QCOMPARE(till.status(), 0);
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <QList>
 #include <QString>
@@ -9,7 +10,7 @@
 
 // A back-office procedure that answers rows, standing in on SQLite as a table-valued module: "SELECT * FROM
 // Name(?, ?)" passes the arguments as hidden columns and gets the rows the body gives. The body may run on
-// any thread that opened a connection.
+// any thread that opened a connection, and raises the procedure's error by throwing it.
 class SqliteProcedure
 {
 public:
@@ -119,8 +120,16 @@ private:
         cursor->arguments.clear();
         for (int i = 0; i < count; ++i)
             cursor->arguments.append(valueOf(values[i]));
-        cursor->rows = table->procedure->body_(table->db, cursor->arguments);
         cursor->row = 0;
+        try {
+            cursor->rows = table->procedure->body_(table->db, cursor->arguments);
+        } catch (const std::exception& error) {
+            // The procedure's own error, as the server raises it.
+            sqlite3_free(base->pVtab->zErrMsg);
+            base->pVtab->zErrMsg = sqlite3_mprintf("%s", error.what());
+            cursor->rows.clear();
+            return SQLITE_ERROR;
+        }
         return SQLITE_OK;
     }
     static int next(sqlite3_vtab_cursor* base)

@@ -14,6 +14,7 @@
 #include "stock/adjustment/StockAdjustmentStore.h"
 #include "stock/purchase/ComponentExpansion.h"
 #include "stock/receipt/GoodsReceiptProducts.h"
+#include "stock/receipt/StockDocumentBooking.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -298,10 +299,6 @@ bool StockAdjustment::Approve()
         return false;
     const auto done = qScopeGuard([this] { notify(); });
     const StockAdjustmentKind& kind = Kind();
-    if (booked_)
-        throw Exception(
-            QStringLiteral("Dette dokumentet er allerede registrert i Lumora og kan ikke godkjennes "
-                           "på nytt"));
     if (kind.document == StockAdjustmentKind::Document::Transfer && tables_.DepartmentCustomerId() == 0)
         throw Exception(
             QStringLiteral("Du må velge hvilken avdeling varene skal sendes til. Trykk på knappen "
@@ -311,24 +308,16 @@ bool StockAdjustment::Approve()
     if (!UpdateLumora) {
         save(kind.approvedStatus);
     } else {
-        db::Rows result;
-        try {
-            result = book();
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& error) {
-            if (kind.document != StockAdjustmentKind::Document::Discrepancy)
-                throw Exception(QStringLiteral("%1 kunne ikke registreres i Lumora: %2")
-                                    .arg(kind.bookedWord, errorText(error)));
-            showBookingFailure(errorText(error));
+        save(kind.savedStatus);
+        const std::optional<db::Rows> result = book();
+        if (!result)
             return false;
-        }
         booked_ = true;
         if (!markApproved() && kind.document == StockAdjustmentKind::Document::Discrepancy)
             return false;
-        if (kind.document == StockAdjustmentKind::Document::Transfer &&
+        if (kind.document == StockAdjustmentKind::Document::Transfer && !result->isEmpty() &&
             s_.ini.ReadBool(adjustmentSection, QStringLiteral("InternalTransferDisplayResult"), true))
-            dialogs_.ShowBookingResult(result);
+            dialogs_.ShowBookingResult(*result);
     }
     const bool confirmPrint =
         kind.document != StockAdjustmentKind::Document::Transfer ||
@@ -342,41 +331,61 @@ bool StockAdjustment::Approve()
     return true;
 }
 
-db::Rows StockAdjustment::book()
+std::optional<db::Rows> StockAdjustment::book()
 {
     const StockAdjustmentKind& kind = Kind();
-    StockAdjustmentStore store(s_.connection, tables_);
+    const bool discrepancy = kind.document == StockAdjustmentKind::Document::Discrepancy;
+    StockDocumentBooking record(s_.connection, s_.clock, kind.procedure, tables_.Id());
+    const bool resend = record.MaybeBooked();
+    if (resend && !s_.prompter.confirm(
+                      kind.approveCaption,
+                      QStringLiteral("Dokumentet er kanskje allerede registrert. Vil du sende likevel?")))
+        return std::nullopt;
     const std::unique_ptr<db::Connection> session = s_.backOffice ? s_.backOffice() : nullptr;
     if (!session) {
-        save(kind.savedStatus);
         s_.prompter.showMessage(missingBackOffice, TMsgDlgType::mtError);
-        if (kind.document == StockAdjustmentKind::Document::Discrepancy)
-            throw Exception(missingBackOffice);
+        if (discrepancy) {
+            showBookingFailure(missingBackOffice);
+            return std::nullopt;
+        }
         // Saved as it was: the window closes without asking.
         DoNotAskOnClose = true;
         if (closeRequested)
             closeRequested();
         throw EAbort();
     }
-    // Saved with the mark of a booking under way, in one transaction: should the confirmation not be stored
-    // afterwards, the document is never loaded and booked again.
-    save(StockAdjustmentStore::BookingStatus);
     StockAdjustmentBooking::Header header;
     header.AVDNR = s_.settingsRow(QStringLiteral("IN_AVDNR")).trimmed();
     header.KASSENR = s_.settingsRow(QStringLiteral("IN_KASSENR")).trimmed();
-    header.AN_ID = kind.document == StockAdjustmentKind::Document::Discrepancy
-                       ? tables_.header.asString(kind.headerColumn(QStringLiteral("AN_ID"))).trimmed()
-                       : An_Id_;
+    header.AN_ID =
+        discrepancy ? tables_.header.asString(kind.headerColumn(QStringLiteral("AN_ID"))).trimmed() : An_Id_;
     header.TIDSPUNKT = tables_.Time().date();
+    // The booking sends the status the document had before it.
+    tables_.SetHeader(kind.headerColumn(QStringLiteral("STATUS")), kind.savedStatus);
+    db::Rows result;
+    OutgoingOperations::State state = OutgoingOperations::State::Unanswered;
     try {
-        // The booking sends the status the document had before it.
-        tables_.SetHeader(kind.headerColumn(QStringLiteral("STATUS")), kind.savedStatus);
-        return StockAdjustmentBooking::Book(*session, tables_, header);
-    } catch (...) {
-        // Not booked: the document can be approved again.
-        store.SetStatus(tables_.Id(), kind.savedStatus);
+        state = record.Book(
+            *session, [&] { result = StockAdjustmentBooking::Book(*session, tables_, header); }, resend);
+    } catch (const EAbort&) {
         throw;
+    } catch (const std::exception& error) {
+        bookingFailed(errorText(error));
+        return std::nullopt;
     }
+    if (state != OutgoingOperations::State::Confirmed) {
+        bookingFailed(record.Answer());
+        return std::nullopt;
+    }
+    return result;
+}
+
+void StockAdjustment::bookingFailed(const QString& text)
+{
+    if (Kind().document != StockAdjustmentKind::Document::Discrepancy)
+        throw Exception(
+            QStringLiteral("%1 kunne ikke registreres i Lumora: %2").arg(Kind().bookedWord, text));
+    showBookingFailure(text);
 }
 
 bool StockAdjustment::markApproved()

@@ -95,8 +95,12 @@ private:
     std::optional<Quantity> quantityFor();
     void expandComponents(const QString& Va_Id, Quantity quantity);
     void save(int status);
-    // Books the saved document; the transfer's result. Raises EAbort when Lumora.UDL is missing.
-    db::Rows book();
+    // Books the saved document once; the transfer's result (none when an earlier booking was confirmed).
+    // Nothing when it was not booked (the clerk has been told); raises EAbort when Lumora.UDL is missing
+    // and the window closes.
+    std::optional<db::Rows> book();
+    // Told as the kind tells a booking that did not go through.
+    void bookingFailed(const QString& text);
     bool markApproved();
     void showBookingFailure(const QString& text);
     void edited();
@@ -112,6 +116,6 @@ private:
     bool IsEdited = false;
     bool DelvareFlag = false;
     bool DoNotAskOnClose = false;
-    // The back office booked this document: it is never booked again.
+    // The back office booked this document: the close dialog cannot drop it.
     bool booked_ = false;
 };

@@ -12,9 +12,6 @@ class Connection;
 class StockAdjustmentStore
 {
 public:
-    // Sent to the back office, its confirmation not stored yet: never loaded, never booked again.
-    static constexpr int BookingStatus = 3;
-
     StockAdjustmentStore(db::Connection& connection, const StockAdjustmentTables& tables)
         : connection_(connection)
         , tables_(tables)

@@ -6,6 +6,7 @@
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
 #include "frame/Prompter.h"
+#include "services/OutgoingOperations.h"
 #include "stock/handheld/HandheldDocumentExchange.h"
 #include "stock/purchase/ComponentExpansion.h"
 #include "stock/purchase/PurchaseOrderBooking.h"
@@ -13,6 +14,7 @@
 #include "stock/purchase/PurchaseOrderSlip.h"
 #include "stock/purchase/PurchaseOrderStore.h"
 #include "stock/receipt/GoodsReceiptProducts.h"
+#include "stock/receipt/StockDocumentBooking.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -409,23 +411,44 @@ void PurchaseOrder::sendThroughApi()
         line->Quantity = tables_.QuantityAt(row).toDouble();
         request->Lines->append(line);
     }
-    PurchaseOrderStore store(s_.connection);
-    const qint64 id = tables_.Id();
-    if (store.MaybeSent(id) &&
+    // Recorded with the order until the back office has answered, so a later approval asks first.
+    const QString operation = QStringLiteral("ProductOrder/CreateCustomReplenishmentOrder");
+    const QString reference = QString::number(tables_.Id());
+    OutgoingOperations records(s_.connection, s_.clock);
+    const std::optional<OutgoingOperations::Record> before = records.Find(operation, reference);
+    const bool resend = before && (before->Status == OutgoingOperations::State::Unanswered ||
+                                   before->Status == OutgoingOperations::State::SentNotFound);
+    if (resend &&
         !s_.prompter.confirm(
             QStringLiteral("Sende bestilling på nytt"),
             QStringLiteral("Denne bestillingen er kanskje allerede registrert. Vil du sende likevel?")))
         throw EAbort();
-    // Kept with the order until the back office has answered, so a later approval asks first.
-    store.SetMaybeSent(id, true);
-    const IapiCreateCustomReplenishmentOrderResponse reply = s_.createThroughApi(request);
-    store.SetMaybeSent(id, false);
-    if (!reply || !reply->ValidationEvents)
-        throw Exception(QStringLiteral("Eg feil oppstod når varebestillingen skulle registreres i Lumora"));
-    if (!reply->ValidationEvents->isEmpty()) {
-        dialogs_.ShowRejectedLines(*reply->ValidationEvents);
+    QList<IapiCreateCustomReplenishmentOrderValidationEvent> rejected;
+    OutgoingOperations::Peer peer;
+    peer.Send = [this, &request, &rejected](const OutgoingOperations::Record&) {
+        const IapiCreateCustomReplenishmentOrderResponse reply = s_.createThroughApi(request);
+        if (!reply || !reply->ValidationEvents)
+            throw OutgoingOperations::Refusal(
+                QStringLiteral("Eg feil oppstod når varebestillingen skulle registreres i Lumora"));
+        // Lines the back office would not take: it created nothing.
+        if (!reply->ValidationEvents->isEmpty()) {
+            rejected = *reply->ValidationEvents;
+            QStringList texts;
+            for (const IapiCreateCustomReplenishmentOrderValidationEvent& event : rejected)
+                if (event)
+                    texts << QStringLiteral("%1 %2").arg(event->ProductItemId.GetValueOrDefault(),
+                                                         event->Message.GetValueOrDefault());
+            throw OutgoingOperations::Refusal(texts.join(QStringLiteral("; ")).trimmed());
+        }
+        return OutgoingOperations::State::Confirmed;
+    };
+    if (records.Attempt(operation, reference, peer, resend) == OutgoingOperations::State::Confirmed)
+        return;
+    if (!rejected.isEmpty()) {
+        dialogs_.ShowRejectedLines(rejected);
         throw EAbort();
     }
+    throw Exception(records.Find(operation, reference)->Answer);
 }
 
 void PurchaseOrder::sendThroughDatabase()
@@ -449,15 +472,32 @@ void PurchaseOrder::sendThroughDatabase()
     const QString reference = tables_.Reference().trimmed();
     header.VB_REFERANSE = reference.isEmpty() ? QVariant() : QVariant(reference);
     header.VB_KU_ID = tables_.CustomerId() > 0 ? QVariant(tables_.CustomerId()) : QVariant();
+    StockDocumentBooking record(s_.connection, s_.clock, QStringLiteral("LumoraPOSVareBestilling"),
+                                header.VB_ID);
+    const bool resend = record.MaybeBooked();
+    if (resend &&
+        !s_.prompter.confirm(
+            QStringLiteral("Sende bestilling på nytt"),
+            QStringLiteral("Denne bestillingen er kanskje allerede registrert. Vil du sende likevel?")))
+        throw EAbort();
+    OutgoingOperations::State state = OutgoingOperations::State::Unanswered;
     try {
-        Created_Lumora_Or_Id =
-            PurchaseOrderBooking::Book(*session, header, PurchaseOrderBooking::LineRows(tables_));
+        state = record.Book(
+            *session,
+            [&] {
+                Created_Lumora_Or_Id =
+                    PurchaseOrderBooking::Book(*session, header, PurchaseOrderBooking::LineRows(tables_));
+            },
+            resend);
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception& error) {
         throw Exception(
             QStringLiteral("Varebestillingen kunne ikke registreres i Lumora: %1").arg(messageOf(error)));
     }
+    if (state != OutgoingOperations::State::Confirmed)
+        throw Exception(
+            QStringLiteral("Varebestillingen kunne ikke registreres i Lumora: %1").arg(record.Answer()));
 }
 
 void PurchaseOrder::markPassedOn()

@@ -151,17 +151,3 @@ void PurchaseOrderStore::SetStatus(qint64 VB_ID, int status)
     connection_.exec(QStringLiteral("UPDATE VAREBESTILLING SET VB_STATUS = ? WHERE VB_ID = ?"),
                      {status, VB_ID});
 }
-
-bool PurchaseOrderStore::MaybeSent(qint64 VB_ID)
-{
-    return connection_
-               .query(QStringLiteral("SELECT VB_KANSKJE_SENDT FROM VAREBESTILLING WHERE VB_ID = ?"), {VB_ID})
-               .first(QStringLiteral("VB_KANSKJE_SENDT"))
-               .toInt() != 0;
-}
-
-void PurchaseOrderStore::SetMaybeSent(qint64 VB_ID, bool maybe)
-{
-    connection_.exec(QStringLiteral("UPDATE VAREBESTILLING SET VB_KANSKJE_SENDT = ? WHERE VB_ID = ?"),
-                     {maybe ? 1 : 0, VB_ID});
-}

@@ -23,9 +23,6 @@ public:
     void Save(PurchaseOrderTables& tables, const QString& holderAn_Id, int status);
     void Delete(qint64 VB_ID);
     void SetStatus(qint64 VB_ID, int status);
-    // The order's send was left before the back office answered, so it may be registered there already.
-    bool MaybeSent(qint64 VB_ID);
-    void SetMaybeSent(qint64 VB_ID, bool maybe);
 
 private:
     db::Connection& connection_;

@@ -16,6 +16,7 @@
 #include "stock/receipt/GoodsReceiptStore.h"
 #include "stock/receipt/HandheldDataFile.h"
 #include "stock/receipt/HandheldProductFile.h"
+#include "stock/receipt/StockDocumentBooking.h"
 #include "stock/receipt/TerminalBackup.h"
 
 #include <algorithm>
@@ -484,29 +485,14 @@ bool GoodsReceipt::Approve()
     GoodsReceiptStore store(s_.connection);
     const qint64 id = tables_.memVaremottak.asInteger(QStringLiteral("VM_ID"));
     const int status = manualReference_ ? 1 : 2;
-    if (!manualReference_) {
-        try {
-            book();
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& error) {
-            const QString text = dynamic_cast<const Exception*>(&error)
-                                     ? static_cast<const Exception&>(error).message()
-                                     : QString::fromUtf8(error.what());
-            s_.prompter.showMessage(
-                QStringLiteral(
-                    "Klarte ikke oppdatere ordre og lage feilmeldingsordre. Prøv igjen senere. Feil: %1")
-                    .arg(text),
-                TMsgDlgType::mtError);
-            return false;
-        }
-    }
-    // Booked: the shop's row says so before anything else can fail, so the goods are never booked twice.
+    const Booking booking = manualReference_ ? Booking::NotNeeded : book(id);
+    if (booking == Booking::NotBooked)
+        return false;
     store.SetApproved(id, tables_.Reference(), status, An_Id_);
     tables_.memVaremottak.edit();
     tables_.memVaremottak.setValue(QStringLiteral("VM_STATUS"), status);
     tables_.memVaremottak.post();
-    if (!manualReference_)
+    if (booking == Booking::BookedNow)
         printBackOrders();
     if (s_.prompter.confirm(QStringLiteral("Utskrift"),
                             QStringLiteral("Vil du skrive ut en oversikt over %1?").arg(word)))
@@ -556,13 +542,59 @@ void GoodsReceipt::PrintPickLists()
         if (tables_.ReceivedAt(row).isPositive())
             received[tables_.Va_IdAt(row)] += tables_.ReceivedAt(row);
     const QList<WaitingCustomerOrder> orders = s_.waitingCustomerOrders(received);
-    // Printed, as far as the printer took them: the approval does not offer them again.
-    CustomerOrderPickListsPrinted = true;
+    bool printed = true;
     for (const PrintJob& job : GoodsReceiptSlips(slipHead()).PickLists(orders))
-        s_.print(job);
+        printed = s_.print(job) && printed;
+    // Only lists that reached the printer keep the approval from offering them again.
+    CustomerOrderPickListsPrinted = printed;
 }
 
-void GoodsReceipt::book()
+GoodsReceipt::Booking GoodsReceipt::book(qint64 VM_ID)
+{
+    StockDocumentBooking record(s_.connection, s_.clock, QStringLiteral("LumoraPOSVaremottak"), VM_ID);
+    const bool resend = record.MaybeBooked();
+    if (resend && !s_.prompter.confirm(
+                      QStringLiteral("Sende varemottak på nytt"),
+                      QStringLiteral("Varemottaket er kanskje allerede registrert. Vil du sende likevel?")))
+        return Booking::NotBooked;
+    bool sent = false;
+    OutgoingOperations::State state = OutgoingOperations::State::Unanswered;
+    try {
+        const GoodsReceiptBooking::Header header = bookingHeader();
+        // A new session for each booking; it stays open for the back-order rows the booking leaves.
+        session_.reset();
+        session_ = backOffice_ ? backOffice_() : nullptr;
+        if (!session_)
+            throw Exception(QStringLiteral("Filen Lumora.UDL mangler. Denne funksjonen kan ikke benyttes"));
+        state = record.Book(
+            *session_,
+            [this, &header, &sent] {
+                sent = true;
+                GoodsReceiptBooking::Book(*session_, header, GoodsReceiptBooking::LineRows(tables_));
+            },
+            resend);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        showBookingFailure(OutgoingOperations::ErrorText(error));
+        return Booking::NotBooked;
+    }
+    if (state != OutgoingOperations::State::Confirmed) {
+        showBookingFailure(record.Answer());
+        return Booking::NotBooked;
+    }
+    return sent ? Booking::BookedNow : Booking::BookedBefore;
+}
+
+void GoodsReceipt::showBookingFailure(const QString& text)
+{
+    s_.prompter.showMessage(
+        QStringLiteral("Klarte ikke oppdatere ordre og lage feilmeldingsordre. Prøv igjen senere. Feil: %1")
+            .arg(text),
+        TMsgDlgType::mtError);
+}
+
+GoodsReceiptBooking::Header GoodsReceipt::bookingHeader()
 {
     const GoodsReceiptBooking::BookedReference reference =
         GoodsReceiptBooking::ReferenceOf(tables_.Reference(), [this] {
@@ -571,11 +603,6 @@ void GoodsReceipt::book()
                          QString())
                 .value_or(QString());
         });
-    // A new session for each booking; it stays open for the back-order rows the booking leaves.
-    session_.reset();
-    session_ = backOffice_ ? backOffice_() : nullptr;
-    if (!session_)
-        throw Exception(QStringLiteral("Filen Lumora.UDL mangler. Denne funksjonen kan ikke benyttes"));
     GoodsReceiptBooking::Header header;
     header.VM_ID = tables_.memVaremottak.asInteger(QStringLiteral("VM_ID"));
     header.VM_AVDELINGSNUMMER = s_.settingsRow(QStringLiteral("IN_AVDNR")).trimmed();
@@ -596,7 +623,7 @@ void GoodsReceipt::book()
         s_.ini.ReadBool(generalSection, QStringLiteral("ProductDeliveryUpdateLumoraOrder"), false);
     header.VM_SETT_EFFEKTUERT =
         s_.ini.ReadBool(generalSection, QStringLiteral("ProductDeliverySetEffectuatedStatus"), false);
-    GoodsReceiptBooking::Book(*session_, header, GoodsReceiptBooking::LineRows(tables_));
+    return header;
 }
 
 void GoodsReceipt::printBackOrders()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/data/BackOfficeDatabase.h"
+#include "stock/receipt/GoodsReceiptBooking.h"
 #include "stock/receipt/GoodsReceiptSlips.h"
 #include "stock/receipt/GoodsReceiptTables.h"
 #include "stock/receipt/PackingSlip.h"
@@ -34,8 +35,8 @@ struct GoodsReceiptServices
     // The back office's database; none when Lumora.UDL is missing.
     BackOfficeDatabase::ConnectionFactory backOffice;
     IHandheldConnectionFactory& handheld;
-    // Plays a slip on the receipt printer.
-    std::function<void(const PrintJob& job)> print;
+    // Plays a slip on the receipt printer; false when it did not all reach the printer.
+    std::function<bool(const PrintJob& job)> print;
     // The program folder, for the handheld files and the slip templates' "Report" folder.
     QString programFolder;
     QLocale locale = QLocale();
@@ -117,7 +118,16 @@ private:
     std::optional<Quantity> quantityFor();
     GoodsReceiptSlipHead slipHead() const;
     void lineChanged();
-    void book();
+    enum class Booking
+    {
+        NotNeeded,    // a manual reference is not booked
+        NotBooked,    // refused, unanswered or not sent again: the clerk has been told
+        BookedNow,    // its session holds the back orders the booking left
+        BookedBefore, // an earlier booking was confirmed, its receipt not approved yet
+    };
+    Booking book(qint64 VM_ID);
+    GoodsReceiptBooking::Header bookingHeader();
+    void showBookingFailure(const QString& text);
     void printBackOrders();
     void mergeSlip(const PackingSlip& slip);
     QString file(const QString& name) const;

@@ -43,7 +43,7 @@ const QStringList shownApiLineColumns{QStringLiteral("VML_VA_ID"), QStringLitera
 TfrmVaremottakAPI::TfrmVaremottakAPI(ApiGoodsReceiptServices services, QWidget* parent)
     : TfrmGeneric(parent)
     , services_(std::move(services))
-    , posting_(services_.api, services_.prompter, services_.waitMs)
+    , posting_(services_.api, services_.connection, services_.clock, services_.prompter, services_.waitMs)
 {
     setObjectName(QStringLiteral("frmVaremottakAPI"));
     setWindowTitle(QStringLiteral("Varemottak"));

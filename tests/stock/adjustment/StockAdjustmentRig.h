@@ -211,6 +211,14 @@ struct StockAdjustmentRig
         }
         return backOffice.bookedDiscrepancies().size();
     }
+    // Updates of a document to its approved status go through again.
+    void acceptApprovedStatus()
+    {
+        db::Connection& c = shop.connection();
+        c.execBatch(c.engine() == db::Engine::PostgreSQL
+                        ? QStringLiteral("DROP TRIGGER refuse_status ON %1;").arg(kind().shopTable)
+                        : QStringLiteral("DROP TRIGGER refuse_status;"));
+    }
     // Makes every update of a document to its approved status fail, as a lost connection would.
     void refuseApprovedStatus()
     {

@@ -1,4 +1,9 @@
+#include "frame/db/NumberSeries.h"
+#include "frame/db/ScriptRunner.h"
+#include "frame/db/ScriptSource.h"
+#include "frame/log/Logger.h"
 #include "frame/ui/OppgiTekst.h"
+#include "stock/receipt/BookingOnce.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "StockAdjustmentRig.h"
 #include "support/main/TestMain.h"
@@ -160,44 +165,54 @@ private Q_SLOTS:
         QCOMPARE(rig.tables().LineCount(), 0);
     }
 
-    void aStatusThatCannotBeStoredAfterTheBookingNeverBooksAgain_data()
+    // Booked, its approved status not stored: the document is approved again without a second booking.
+    void aStatusThatCannotBeStoredIsStoredAgainWithoutBookingAgain_data()
     {
         QTest::addColumn<Document>("document");
         QTest::newRow("transfer") << Document::Transfer;
         QTest::newRow("consumption") << Document::Consumption;
         QTest::newRow("discrepancy") << Document::Discrepancy;
     }
-    void aStatusThatCannotBeStoredAfterTheBookingNeverBooksAgain()
+    void aStatusThatCannotBeStoredIsStoredAgainWithoutBookingAgain()
     {
         QFETCH(Document, document);
         StockAdjustmentRig rig(document);
-        TfrmStockAdjustment& window = rig.open();
-        rig.scan(QStringLiteral("1001"), 2);
-        if (window.btnAvdeling)
-            window.btnAvdeling->click();
-        rig.refuseApprovedStatus();
-        rig.prompter.expectQuestion(approveQuestion(document), true);
-        rig.prompter.expectMessageStartingWith(
-            QStringLiteral("Dokumentet er registrert i Lumora, men status kunne ikke lagres: "));
-        if (document == Document::Discrepancy) {
-            window.btnAccept->click();
-            QVERIFY(rig.window);
-            rig.prompter.expectMessage(QStringLiteral(
-                "Dette dokumentet er allerede registrert i Lumora og kan ikke godkjennes på nytt"));
-            window.btnAccept->click();
-            window.close();
-        } else {
-            rig.prompter.expectQuestion(rig.kind().printQuestion, false);
-            window.btnAccept->click();
+        int lines = 0;
+        {
+            TfrmStockAdjustment& window = rig.open();
+            rig.scan(QStringLiteral("1001"), 2);
+            if (window.btnAvdeling)
+                window.btnAvdeling->click();
+            lines = rig.tables().LineCount();
+            rig.refuseApprovedStatus();
+            rig.prompter.expectQuestion(approveQuestion(document), true);
+            rig.prompter.expectMessageStartingWith(
+                QStringLiteral("Dokumentet er registrert i Lumora, men status kunne ikke lagres: "));
+            if (document == Document::Discrepancy) {
+                window.btnAccept->click();
+                QVERIFY(rig.window);
+                // Booked: closing does not offer to drop it.
+                window.close();
+            } else {
+                rig.prompter.expectQuestion(rig.kind().printQuestion, false);
+                window.btnAccept->click();
+            }
+            QTRY_VERIFY(!rig.window);
         }
-        QTRY_VERIFY(!rig.window);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QVERIFY(!rig.logged.isEmpty());
         QCOMPARE(rig.bookings(), 1);
-        // Booked, its confirmation lost: never taken up, so never booked twice.
-        QCOMPARE(rig.storedStatuses(), QString("3"));
-        rig.open();
-        QCOMPARE(rig.tables().LineCount(), 0);
+        QCOMPARE(rig.storedStatuses(), QString::number(rig.kind().savedStatus));
+        rig.acceptApprovedStatus();
+        TfrmStockAdjustment& window = rig.open();
+        QCOMPARE(rig.tables().LineCount(), lines);
+        rig.prompter.expectQuestion(approveQuestion(document), true);
+        rig.prompter.expectQuestion(rig.kind().printQuestion, false);
+        window.btnAccept->click();
+        QTRY_VERIFY(!rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.bookings(), 1);
+        QCOMPARE(rig.storedStatuses(), QString::number(rig.kind().approvedStatus));
     }
 
     void aRefusedBookingKeepsTheDocumentToBeApprovedAgain_data()
@@ -221,14 +236,14 @@ private Q_SLOTS:
         StockAdjustmentRig rig(document);
         TfrmStockAdjustment& window = rig.open();
         rig.scan(QStringLiteral("1001"), 2);
-        rig.backOffice.refuseStockAdjustments(QStringLiteral("Lumora er stengt"));
+        rig.backOffice.refuseBookings(QStringLiteral("Lumora er stengt"));
         rig.prompter.expectQuestion(approveQuestion(document), true);
         rig.prompter.expectMessageStartingWith(failure);
         window.btnAccept->click();
         QVERIFY(rig.window);
         QCOMPARE(rig.storedStatuses(), QString::number(rig.kind().savedStatus));
         QCOMPARE(rig.bookings(), 0);
-        rig.backOffice.refuseStockAdjustments(QString());
+        rig.backOffice.refuseBookings(QString());
         rig.prompter.expectQuestion(approveQuestion(document), true);
         rig.prompter.expectQuestion(rig.kind().printQuestion, false);
         window.btnAccept->click();
@@ -236,6 +251,138 @@ private Q_SLOTS:
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QCOMPARE(rig.bookings(), 1);
         QCOMPARE(rig.storedStatuses(), status);
+    }
+
+    // Each document is booked once. Its confirmation lost (the till killed after the back office booked it):
+    // the document is saved to be approved, its booking listed as waiting, and "Godkjenn" asks before it
+    // sends it again; "Nei" books nothing. Refused by the procedure: nothing was booked, and approving again
+    // books it once.
+    void aDocumentIsBookedOnce_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::addColumn<bool>("killed");
+        for (const auto& [name, document] : {std::pair{"transfer", Document::Transfer},
+                                             {"consumption", Document::Consumption},
+                                             {"discrepancy", Document::Discrepancy}}) {
+            QTest::addRow("%s killed after booking", name) << document << true;
+            QTest::addRow("%s procedure error", name) << document << false;
+        }
+    }
+    void aDocumentIsBookedOnce()
+    {
+        QFETCH(Document, document);
+        QFETCH(bool, killed);
+        StockAdjustmentRig rig(document);
+        db::Connection& shop = rig.shop.connection();
+        const StockAdjustmentKind& kind = rig.kind();
+        const QString failed =
+            document == Document::Discrepancy
+                ? QStringLiteral(
+                      "Klarte ikke oppdatere ordre og lage beholdningsavvik. Prøv igjen senere. Feil: ")
+                : kind.bookedWord + QStringLiteral(" kunne ikke registreres i Lumora: ");
+        {
+            TfrmStockAdjustment& window = rig.open();
+            rig.scan(QStringLiteral("1001"), 2);
+            if (window.btnAvdeling)
+                window.btnAvdeling->click();
+            if (killed)
+                BookingOnce::loseConfirmations(shop);
+            else
+                rig.backOffice.refuseBookings(QStringLiteral("Lumora er stengt"));
+            rig.prompter.expectQuestion(approveQuestion(document), true);
+            rig.prompter.expectMessageStartingWith(failed);
+            window.btnAccept->click();
+            QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+            delete rig.window.data();
+        }
+        if (killed)
+            BookingOnce::keepConfirmations(shop);
+        else
+            rig.backOffice.refuseBookings(QString());
+        QCOMPARE(rig.bookings(), killed ? 1 : 0);
+        QCOMPARE(rig.storedStatuses(), QString::number(kind.savedStatus));
+        const qint64 id = shop.query(QStringLiteral("SELECT %1 AS ID FROM %2")
+                                         .arg(kind.headerColumn(QStringLiteral("ID")), kind.shopTable))
+                              .first("ID")
+                              .toLongLong();
+        const QList<OutgoingOperations::Record> waiting =
+            OutgoingOperations(shop).Waiting(rig.clock.now().addSecs(1));
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.first().Operation, QStringLiteral("Lumora.UDL/") + kind.procedure);
+        QCOMPARE(waiting.first().Reference, QString::number(id));
+
+        TfrmStockAdjustment& window = rig.open();
+        QVERIFY(rig.tables().LineCount() > 0);
+        rig.prompter.expectQuestion(approveQuestion(document), true);
+        if (killed) {
+            rig.prompter.expectQuestion(
+                QStringLiteral("Dokumentet er kanskje allerede registrert. Vil du sende likevel?"), false);
+            window.btnAccept->click();
+            QVERIFY(rig.window);
+            QCOMPARE(rig.storedStatuses(), QString::number(kind.savedStatus));
+        } else {
+            rig.prompter.expectQuestion(kind.printQuestion, false);
+            window.btnAccept->click();
+            QTRY_VERIFY(!rig.window);
+            QCOMPARE(rig.storedStatuses(), QString::number(kind.approvedStatus));
+        }
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.bookings(), 1);
+        const QString local = BookingOnce::localState(shop, kind.procedure, id);
+        QCOMPARE(local, killed ? QString("unanswered") : QString("confirmed"));
+        BookingOnce::log(QStringLiteral("Lumora.UDL/") + kind.procedure,
+                         killed ? QStringLiteral("killed-after-booking") : QStringLiteral("procedure-error"),
+                         rig.bookings(), local);
+    }
+
+    // A document left with the former mark of a booking under way (status 3) is open again after the shop
+    // database's defaults script ran, its booking waiting: "Godkjenn" asks before it sends it again.
+    void aDocumentMarkedAsBeingBookedIsAskedAboutAfterTheUpgrade_data()
+    {
+        QTest::addColumn<Document>("document");
+        QTest::newRow("transfer") << Document::Transfer;
+        QTest::newRow("consumption") << Document::Consumption;
+        QTest::newRow("discrepancy") << Document::Discrepancy;
+    }
+    void aDocumentMarkedAsBeingBookedIsAskedAboutAfterTheUpgrade()
+    {
+        QFETCH(Document, document);
+        StockAdjustmentRig rig(document);
+        db::Connection& shop = rig.shop.connection();
+        const StockAdjustmentKind& kind = rig.kind();
+        {
+            TfrmStockAdjustment& window = rig.open();
+            rig.scan(QStringLiteral("1001"), 2);
+            if (window.btnAvdeling)
+                window.btnAvdeling->click();
+            saveAndClose(window);
+            QTRY_VERIFY(!rig.window);
+        }
+        shop.exec(QStringLiteral("UPDATE %1 SET %2 = 3").arg(kind.shopTable, kind.headerColumn("STATUS")));
+        {
+            TLogger logger;
+            db::ResourceScriptSource scripts;
+            db::NumberSeries series(shop);
+            db::ScriptRunner(shop, scripts, logger, [&series](const QString& name) {
+                return series.GetID(name);
+            }).ExecuteScriptResource(QStringLiteral("check_db"));
+        }
+        QCOMPARE(rig.storedStatuses(), QString::number(kind.savedStatus));
+        const QList<OutgoingOperations::Record> waiting =
+            OutgoingOperations(shop).Waiting(rig.clock.now().addYears(1));
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.first().Operation, QStringLiteral("Lumora.UDL/") + kind.procedure);
+
+        TfrmStockAdjustment& window = rig.open();
+        QVERIFY(rig.tables().LineCount() > 0);
+        rig.prompter.expectQuestion(approveQuestion(document), true);
+        rig.prompter.expectQuestion(
+            QStringLiteral("Dokumentet er kanskje allerede registrert. Vil du sende likevel?"), false);
+        window.btnAccept->click();
+        QVERIFY(rig.window);
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.bookings(), 0);
+        QCOMPARE(rig.storedStatuses(), QString::number(kind.savedStatus));
     }
 
     void aRemarkWithAnApostropheIsSavedAndBookedUnchanged()

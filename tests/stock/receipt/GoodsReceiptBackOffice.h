@@ -9,6 +9,7 @@
 #include <mutex>
 #include <QMap>
 #include <sqlite3.h>
+#include <stdexcept>
 
 // The back office's database for the goods receipt, standing in on the engine under test: the orders on
 // their way to department 12 (ordre, ordrelinje, kunde, internkunde, poststed, vare, innstillinger, the
@@ -208,9 +209,9 @@ public:
     {
         return connection().query("SELECT * FROM BOOKED_BEHOLDNINGSAVVIKLINJE ORDER BY CALL_NO, BHAL_ID");
     }
-    // LumoraPOSInternforbruk and LumoraPOSBeholdningsavvik fail with the reason until told again with an
-    // empty one.
-    void refuseStockAdjustments(const QString& reason)
+    // LumoraPOSVaremottak, LumoraPOSInternflytting, LumoraPOSInternforbruk and LumoraPOSBeholdningsavvik
+    // fail with the reason, booking nothing, until told again with an empty one.
+    void refuseBookings(const QString& reason)
     {
         connection().exec("DELETE FROM REFUSED_LAGERJUSTERING");
         if (!reason.isEmpty())
@@ -278,6 +279,9 @@ $$ LANGUAGE sql;
 CREATE FUNCTION LumoraPOSVaremottak() RETURNS void AS $$
 DECLARE n int;
 BEGIN
+  IF EXISTS (SELECT 1 FROM REFUSED_LAGERJUSTERING) THEN
+    RAISE EXCEPTION '%', (SELECT REASON FROM REFUSED_LAGERJUSTERING LIMIT 1);
+  END IF;
   SELECT COALESCE(MAX(CALL_NO), 0) + 1 INTO n FROM BOOKED_VAREMOTTAK;
   INSERT INTO BOOKED_VAREMOTTAK SELECT n, h.* FROM "#VAREMOTTAK" h;
   INSERT INTO BOOKED_VAREMOTTAKLINJE SELECT n, l.* FROM "#VAREMOTTAKLINJE" l;
@@ -306,6 +310,9 @@ CREATE FUNCTION LumoraPOSInternflytting() RETURNS TABLE (OL_ID int, TIL_AVDELING
 AS $$
 DECLARE n int;
 BEGIN
+  IF EXISTS (SELECT 1 FROM REFUSED_LAGERJUSTERING) THEN
+    RAISE EXCEPTION '%', (SELECT REASON FROM REFUSED_LAGERJUSTERING LIMIT 1);
+  END IF;
   SELECT COALESCE(MAX(CALL_NO), 0) + 1 INTO n FROM BOOKED_INTERNFLYTTING;
   INSERT INTO BOOKED_INTERNFLYTTING SELECT n, t.* FROM "#INTERNFLYTTING" t;
   RETURN QUERY SELECT t.IFL_ID, (SELECT i.ik_avdelingsnummer FROM internkunde i WHERE i.ik_ku_id = t.IF_IK_KU_ID)::text,
@@ -448,9 +455,25 @@ $$ LANGUAGE sql;
             sqlite3_result_null(context);
         sqlite3_finalize(statement);
     }
+    // The reason the bookings are refused for; empty when they are not.
+    static QString refusal(sqlite3* handle)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT REASON FROM REFUSED_LAGERJUSTERING LIMIT 1", -1, &statement,
+                           nullptr);
+        QString reason;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            reason = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        return reason;
+    }
     static void book(sqlite3_context* context, int, sqlite3_value**)
     {
         sqlite3* handle = sqlite3_context_db_handle(context);
+        if (const QString reason = refusal(handle); !reason.isEmpty()) {
+            sqlite3_result_error(context, reason.toUtf8().constData(), -1);
+            return;
+        }
         char* error = nullptr;
         const int done = sqlite3_exec(
             handle,
@@ -524,15 +547,10 @@ $$ LANGUAGE sql;
     static void bookStockAdjustment(sqlite3_context* context, const char* statements)
     {
         sqlite3* handle = sqlite3_context_db_handle(context);
-        sqlite3_stmt* refusal = nullptr;
-        sqlite3_prepare_v2(handle, "SELECT REASON FROM REFUSED_LAGERJUSTERING LIMIT 1", -1, &refusal,
-                           nullptr);
-        if (sqlite3_step(refusal) == SQLITE_ROW) {
-            sqlite3_result_error(context, reinterpret_cast<const char*>(sqlite3_column_text(refusal, 0)), -1);
-            sqlite3_finalize(refusal);
+        if (const QString reason = refusal(handle); !reason.isEmpty()) {
+            sqlite3_result_error(context, reason.toUtf8().constData(), -1);
             return;
         }
-        sqlite3_finalize(refusal);
         char* error = nullptr;
         if (sqlite3_exec(handle, statements, nullptr, nullptr, &error) != SQLITE_OK) {
             sqlite3_result_error(context, error ? error : "booking", -1);
@@ -557,6 +575,8 @@ $$ LANGUAGE sql;
     }
     static QList<QVariantList> bookTransfer(sqlite3* handle)
     {
+        if (const QString reason = refusal(handle); !reason.isEmpty())
+            throw std::runtime_error(reason.toStdString());
         sqlite3_exec(handle,
                      "INSERT INTO BOOKED_INTERNFLYTTING SELECT (SELECT COALESCE(MAX(CALL_NO), 0) + 1 FROM "
                      "BOOKED_INTERNFLYTTING), t.* FROM temp.\"#INTERNFLYTTING\" t;",

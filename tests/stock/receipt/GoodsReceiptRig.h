@@ -35,6 +35,8 @@ struct GoodsReceiptRig
     FolderHandheldConnections handheld{folder.filePath(QStringLiteral("terminal"))};
     TfrmActiveSync link;
     QList<PrintJob> printed;
+    // False: the receipt printer takes no slip.
+    bool printerTakes = true;
     QPair<QString, QString> employee{QStringLiteral("7"), QStringLiteral("Kari")};
     QString chosenProduct;
     // The customer orders the back office's API gives; none: the shop has no API.
@@ -86,7 +88,11 @@ struct GoodsReceiptRig
             },
             withBackOffice ? backOffice.connections() : BackOfficeDatabase::ConnectionFactory(),
             handheld,
-            [this](const PrintJob& job) { printed.append(job); },
+            [this](const PrintJob& job) {
+                if (printerTakes)
+                    printed.append(job);
+                return printerTakes;
+            },
             programFolder()};
         if (waitingCustomerOrders)
             receipt.waitingCustomerOrders = [this](const QMap<QString, Quantity>& received) {

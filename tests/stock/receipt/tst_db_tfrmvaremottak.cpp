@@ -1,6 +1,7 @@
 #include "frame/sidewindows/HaandTerminalDlg.h"
 #include "frame/ui/VelgTekst.h"
 #include "GoodsReceiptRig.h"
+#include "stock/receipt/BookingOnce.h"
 #include "stock/receipt/TfrmOrdreSokFraLumora.h"
 #include "stock/receipt/TfrmVaremottakAvvik.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
@@ -254,6 +255,75 @@ private Q_SLOTS:
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
+    // The booking is made once. Its confirmation lost (the till killed after the back office booked it):
+    // the receipt is open again, its booking listed as waiting, and "Godkjenn" asks before it sends it again;
+    // "Nei" books nothing. Refused by the procedure: nothing was booked, and approving again books it once.
+    void aGoodsReceiptIsBookedOnce_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("killed after booking") << true;
+        QTest::newRow("procedure error") << false;
+    }
+    void aGoodsReceiptIsBookedOnce()
+    {
+        QFETCH(bool, killed);
+        GoodsReceiptRig rig;
+        db::Connection& shop = rig.shop.connection();
+        const QString approve = QStringLiteral("Jeg bekrefter at jeg har kontrollert avvik, og godkjenner "
+                                               "kassering av varer (kan ikke omgjøres)?");
+        const QString failed = QStringLiteral(
+            "Klarte ikke oppdatere ordre og lage feilmeldingsordre. Prøv igjen senere. Feil: ");
+        {
+            TfrmVaremottak& window = rig.open();
+            rig.scan(QStringLiteral("1001"), 2);
+            window.sBtnKassertVare->click();
+            if (killed)
+                BookingOnce::loseConfirmations(shop);
+            else
+                rig.backOffice.refuseBookings(QStringLiteral("Lumora er stengt"));
+            rig.prompter.expectQuestion(approve, true);
+            rig.prompter.expectMessageStartingWith(failed);
+            window.btnAccept->click();
+            QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+            delete rig.window.data();
+        }
+        if (killed)
+            BookingOnce::keepConfirmations(shop);
+        else
+            rig.backOffice.refuseBookings(QString());
+        const qint64 id = shop.query("SELECT VM_ID FROM VAREMOTTAK").first("VM_ID").toLongLong();
+        QCOMPARE(rig.backOffice.bookings(), killed ? 1 : 0);
+        const QList<OutgoingOperations::Record> waiting =
+            OutgoingOperations(shop).Waiting(rig.clock.now().addSecs(1));
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.first().Operation, QString("Lumora.UDL/LumoraPOSVaremottak"));
+        QCOMPARE(waiting.first().Reference, QString::number(id));
+
+        TfrmVaremottak& window = rig.open();
+        QCOMPARE(rig.tables().LineCount(), 1);
+        rig.prompter.expectQuestion(approve, true);
+        if (killed) {
+            rig.prompter.expectQuestion(
+                QStringLiteral("Varemottaket er kanskje allerede registrert. Vil du sende likevel?"), false);
+            window.btnAccept->click();
+            QVERIFY(rig.window);
+            QCOMPARE(shop.query("SELECT VM_STATUS FROM VAREMOTTAK").first("VM_STATUS").toInt(), 0);
+        } else {
+            rig.prompter.expectQuestion(
+                QStringLiteral("Vil du skrive ut en oversikt over kassering av varer?"), false);
+            window.btnAccept->click();
+            QTRY_VERIFY(!rig.window);
+            QCOMPARE(shop.query("SELECT VM_STATUS FROM VAREMOTTAK").first("VM_STATUS").toInt(), 2);
+        }
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
+        QCOMPARE(rig.backOffice.bookings(), 1);
+        const QString local = BookingOnce::localState(shop, QStringLiteral("LumoraPOSVaremottak"), id);
+        QCOMPARE(local, killed ? QString("unanswered") : QString("confirmed"));
+        BookingOnce::log(QStringLiteral("Lumora.UDL/LumoraPOSVaremottak"),
+                         killed ? QStringLiteral("killed-after-booking") : QStringLiteral("procedure-error"),
+                         rig.backOffice.bookings(), local);
+    }
+
     void anApprovedReceiptFromTheListIsForReadingOnly()
     {
         GoodsReceiptRig rig;
@@ -435,6 +505,34 @@ private Q_SLOTS:
         window.btnCustomerOrders->click();
         QCOMPARE(rig.printed.size(), 1);
         QVERIFY(jobText(rig.printed.first()).contains(QLatin1String("INGEN KUNDEORDRE I DETTE MOTTAKET")));
+    }
+
+    // Pick lists that did not reach the printer are offered again by the approval; once printed, they are
+    // not.
+    void pickListsThePrinterDidNotTakeAreOfferedAgain()
+    {
+        GoodsReceiptRig rig;
+        rig.waitingCustomerOrders = [](const QMap<QString, Quantity>&) {
+            return QList<WaitingCustomerOrder>();
+        };
+        TfrmVaremottak& window = rig.open();
+        rig.scan(QStringLiteral("1001"), 1);
+        window.sBtnKassertVare->click();
+        rig.printerTakes = false;
+        window.btnCustomerOrders->click();
+        const QString pickListsAgain = QStringLiteral(
+            "Vil du skrive ut plukklister for kundeordre som venter på varer i dette mottaket?");
+        const QString approve = QStringLiteral("Jeg bekrefter at jeg har kontrollert avvik, og godkjenner "
+                                               "kassering av varer (kan ikke omgjøres)?");
+        rig.prompter.expectQuestion(pickListsAgain, false);
+        rig.prompter.expectQuestion(approve, false);
+        window.btnAccept->click();
+        rig.printerTakes = true;
+        window.btnCustomerOrders->click();
+        QCOMPARE(rig.printed.size(), 1);
+        rig.prompter.expectQuestion(approve, false);
+        window.btnAccept->click();
+        QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
     void aReceiptAgainstANewOrderAsksItsReferenceWhenBooked()

@@ -2,10 +2,13 @@
 #include "frame/Exception.h"
 #include "orders/CustomerOrderHandOut.h"
 #include "peers/backoffice/BackOfficePeer.h"
+#include "services/OutgoingOperations.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/UpgradedSchema.h"
 
 #include <QFile>
 #include <QImage>
@@ -76,7 +79,7 @@ QList<HandOutOrderLine> threeLines()
 
 // The hand-out of a customer order against the stand-in back office: what is counted by scan and by hand,
 // what the balance allows, and what the delivery carries to the back office and onto the slip.
-class TestCustomerOrderHandOut : public QObject
+class TestDbCustomerOrderHandOut : public QObject
 {
     Q_OBJECT
 
@@ -88,6 +91,10 @@ private:
     ScriptedPrompter prompter_;
     QTemporaryDir folder_;
     QList<PrintJob> printed_;
+    // The shop database, where the deliveries' bookings are recorded.
+    std::unique_ptr<TestDatabase> shop_;
+    // How long the hand-out waits for the delivery's answer.
+    int deliveryWaitMs_ = 30000;
     // What the pad gives: the file written, or nothing when the customer did not sign.
     bool signs_ = true;
     int captures_ = 0;
@@ -116,6 +123,8 @@ private:
         };
         parts.signatureFile = signatureFile();
         parts.printSlip = [this](const PrintJob& job) { printed_.append(job); };
+        parts.shop = &shop_->connection();
+        parts.deliveryWaitMs = deliveryWaitMs_;
         auto handOut = std::make_unique<CustomerOrderHandOut>(std::move(parts));
         handOut->LoadOrder(801);
         return handOut;
@@ -152,6 +161,9 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(peer_.reset());
+        deliveryWaitMs_ = 30000;
+        shop_ = std::make_unique<TestDatabase>();
+        upgradeToProgramSchema(*shop_);
         prompter_ = ScriptedPrompter();
         printed_.clear();
         signs_ = true;
@@ -228,6 +240,57 @@ private Q_SLOTS:
         QCOMPARE(handOut->lines().at(1).Ol_UtlevertNaa, Quantity::fromUnits(1));
     }
 
+    // The back office keeps the delivery and its answer never comes: "OK" again asks the order, finds the
+    // delivery there and sends nothing; the slip is printed once.
+    void aDeliveryKeptWithoutAnswerIsNotSentAgain()
+    {
+        QList<HandOutOrderLine> lines = threeLines();
+        // The answer held for good: the hand-out's own wait ends it.
+        deliveryWaitMs_ = 2000;
+        auto handOut = handOutOf(handOutOrder(lines, {500.0}), false);
+        handOut->ScanProduct(QStringLiteral("4002"));
+        QVERIFY(
+            peer_.setReply(QJsonObject{{"route", "ProductOrderDelivery/AddDelivery"}, {"action", "keep"}}));
+        const QString unanswered = QStringLiteral(
+            "Fikk ikke svar fra Lumora på utleveringen. Trykk OK for å sjekke om den er registrert.");
+        prompter_.expectQuestion(QStringLiteral("Vil du fullføre utlevering av varene?"), true);
+        try {
+            handOut->HandOut(QStringLiteral("7"), QStringLiteral("Kari"));
+            QFAIL("the hand-out went through");
+        } catch (const Exception& error) {
+            QCOMPARE(error.message(), unanswered);
+        }
+        QVERIFY(printed_.isEmpty());
+        QCOMPARE(deliveriesSent().size(), 1);
+        const QList<OutgoingOperations::Record> waiting =
+            OutgoingOperations(shop_->connection()).Waiting(clock_.now().addSecs(1));
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.first().Status, OutgoingOperations::State::Unanswered);
+        // The back office registered it (its book starts again, holding the order so).
+        lines[1].delivered = 1;
+        QVERIFY(peer_.reset());
+        QVERIFY(peer_.holdProductOrders(QJsonArray{handOutOrder(lines, {500.0})}));
+        QVERIFY(
+            peer_.setReply(QJsonObject{{"route", "ProductOrderDelivery/AddDelivery"}, {"action", "keep"}}));
+        prompter_.expectQuestion(QStringLiteral("Vil du fullføre utlevering av varene?"), true);
+        try {
+            QVERIFY(handOut->HandOut(QStringLiteral("7"), QStringLiteral("Kari")));
+        } catch (const Exception& error) {
+            QFAIL(qPrintable(error.message()));
+        }
+        QVERIFY2(prompter_.problems().isEmpty(), qPrintable(prompter_.problems()));
+        QCOMPARE(deliveriesSent().size(), 0);
+        QCOMPARE(printed_.size(), 1);
+        QVERIFY(printed_.first().lines().join('\n').contains(QLatin1String("Paraply")));
+        const std::optional<OutgoingOperations::Record> record =
+            OutgoingOperations(shop_->connection())
+                .Find(QStringLiteral("ProductOrderDelivery/AddDelivery"), waiting.first().Reference);
+        QCOMPARE(record->Status, OutgoingOperations::State::Confirmed);
+        qInfo().noquote() << QStringLiteral("ONCE ProductOrderDelivery/AddDelivery kept-unanswered remote=%1 "
+                                            "local=confirmed")
+                                 .arg(1 + deliveriesSent().size());
+    }
+
     // The balance against the payments: below half a unit either way counts as paid; a balance owed is
     // refused with the amount missing as the customer's figure to pay.
     void theBalanceDecidesTheHandOut_data()
@@ -292,29 +355,37 @@ private Q_SLOTS:
         QVERIFY2(prompter_.problems().isEmpty(), qPrintable(prompter_.problems()));
     }
 
-    // "Endre antall": up to what is left to deliver, and a negative quantity taken back as delivered less.
+    // "Endre antall" on the jacket line (2 ordered, 1 delivered): up to what is left to deliver, and a
+    // negative quantity taken back as delivered less, never more than was delivered.
     void aQuantityIsSetWithinWhatIsLeft_data()
     {
         QTest::addColumn<int>("quantity");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("what is left") << 1 << true;
-        QTest::newRow("one more than left") << 2 << false;
-        QTest::newRow("zero") << 0 << true;
-        QTest::newRow("one taken back") << -1 << true;
+        QTest::addColumn<QString>("refusal");
+        const QString tooMany =
+            QStringLiteral("Det skal ikke leveres ut så mange av denne varen på denne ordren");
+        const QString tooFew = QStringLiteral(
+            "Det kan ikke tas tilbake flere enn det som er levert ut av denne varen på denne ordren");
+        QTest::newRow("what is left") << 1 << QString();
+        QTest::newRow("one more than left") << 2 << tooMany;
+        QTest::newRow("zero") << 0 << QString();
+        QTest::newRow("all that was delivered taken back") << -1 << QString();
+        QTest::newRow("one more taken back than delivered") << -2 << tooFew;
+        QTest::newRow("far more taken back") << -5 << tooFew;
     }
     void aQuantityIsSetWithinWhatIsLeft()
     {
         QFETCH(int, quantity);
-        QFETCH(bool, taken);
+        QFETCH(QString, refusal);
         auto handOut = handOutOf(handOutOrder(threeLines(), {0.0}), false);
+        handOut->SetQuantity(0, Quantity::fromUnits(1));
         try {
             handOut->SetQuantity(0, Quantity::fromUnits(quantity));
-            QVERIFY(taken);
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
             QCOMPARE(handOut->lines().at(0).Ol_UtlevertNaa, Quantity::fromUnits(quantity));
         } catch (const Exception& error) {
-            QVERIFY(!taken);
-            QCOMPARE(error.message(),
-                     QStringLiteral("Det skal ikke leveres ut så mange av denne varen på denne ordren"));
+            QCOMPARE(error.message(), refusal);
+            // A refused quantity leaves the one set before.
+            QCOMPARE(handOut->lines().at(0).Ol_UtlevertNaa, Quantity::fromUnits(1));
         }
     }
 
@@ -364,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-LUMORA_TEST_MAIN(TestCustomerOrderHandOut)
-#include "tst_customerorderhandout.moc"
+LUMORA_TEST_MAIN(TestDbCustomerOrderHandOut)
+#include "tst_db_customerorderhandout.moc"
