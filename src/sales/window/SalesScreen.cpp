@@ -6,6 +6,7 @@
 #include "documents/ChangeProductDaysChoice.h"
 #include "fiscal/Certification.h"
 #include "frame/actionhandlers/Unavailable.h"
+#include "frame/config/GiftCardDeposit.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/AmountDiscountRules.h"
 #include "frame/data/ApiFacade.h"
@@ -271,7 +272,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                  HandleTaxFree(ManualMode);
          }
                               : std::function<void(bool)>(),
-         parts_.formPrinter});
+         parts_.formPrinter, [this] { return giftCardsLoadAtTerminal(); }});
     paymentScreen_->onScreen = [this,
                                 tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
         if (tenderScreen)
@@ -500,8 +501,13 @@ void SalesScreen::ResetDisplayAndTerminalBackup()
 
 void SalesScreen::ElectronicGiftCardDeposit(const QString&)
 {
-    if (giftCardDeposit_)
+    if (giftCardsLoadAtTerminal())
         giftCardDeposit_->DepositElectronicGiftCards();
+}
+
+bool SalesScreen::giftCardsLoadAtTerminal() const
+{
+    return giftCardDeposit_ && GiftCardDeposit::AtTerminal(parts_.ini, parts_.cardTerminals.BankTerminalType);
 }
 
 void SalesScreen::sendBookings()
@@ -622,9 +628,7 @@ void SalesScreen::execute(const QString& action)
 {
     if (!actions_.contains(action) || !actions_[action].enabled || !actions_[action].visible)
         return;
-    runShown([&] {
-        if (!actionKeepsReceipt(action))
-            lock_->CheckCanChange();
+    press(action, [&] {
         if (action == QLatin1String("actiPayment"))
             flow_->actiPaymentExecute();
         else if (action == QLatin1String("actiDirectPayment1") ||
@@ -706,6 +710,20 @@ void SalesScreen::execute(const QString& action)
         } else
             throw Exception(UnavailableFunctionText());
     });
+}
+
+void SalesScreen::press(const QString& control, const std::function<void()>& work)
+{
+    runShown([&] {
+        passGate(control);
+        work();
+    });
+}
+
+void SalesScreen::passGate(const QString& control) const
+{
+    if (!actionKeepsReceipt(control))
+        lock_->CheckCanChange();
 }
 
 bool SalesScreen::actionKeepsReceipt(const QString& action)
@@ -874,13 +892,13 @@ void SalesScreen::actiLogoffExecute()
 
 void SalesScreen::sBtnReturnClick(bool down)
 {
-    runShown([&] { returnButton_->sBtnReturnClick(down); });
+    press(QStringLiteral("sBtnReturn"), [&] { returnButton_->sBtnReturnClick(down); });
 }
 
 void SalesScreen::dbgOrdrelinjeDblClick(int row)
 {
     selectLine(row);
-    runShown([&] { lineEditing_->ChangeItemName(); });
+    press(QStringLiteral("dbgOrdrelinjeDblClick"), [&] { lineEditing_->ChangeItemName(); });
 }
 
 void SalesScreen::FormClose()
@@ -981,8 +999,7 @@ void SalesScreen::codeEntered(const QString& code)
 
 void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
 {
-    runShown([&] {
-        lock_->CheckCanChange();
+    press(QStringLiteral("SellGroupItem"), [&] {
         ordre_->An_Id = clerk_.An_Id;
         GroupSaleServices services{*ordre_, catalogue_, *discounts_, *this, *this};
         services.typedText = typedText;
@@ -999,8 +1016,7 @@ void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
 
 void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
 {
-    runShown([&] {
-        lock_->CheckCanChange();
+    press(QStringLiteral("FindPluItem"), [&] {
         ordre_->An_Id = clerk_.An_Id;
         find_->SpecialButtons = specialButtons;
         find_->Find(Va_Id, AskPrice);
@@ -1015,7 +1031,7 @@ TopUpReaders SalesScreen::topUpReaders() const
 
 void SalesScreen::lookUp(const QString& code)
 {
-    lock_->CheckCanChange();
+    passGate(QStringLiteral("edVa_Id"));
     ordre_->An_Id = clerk_.An_Id;
     find_->SpecialButtons = specialButtons;
     find_->Find(code);
@@ -1062,8 +1078,10 @@ void SalesScreen::refuseKeyboardClose()
 
 void SalesScreen::cbDiscountClick(bool checked)
 {
-    ordre_->LevelDiscountBoxChecked = checked;
-    runShown([&] { ordre_->RunLevelDiscount(); });
+    press(QStringLiteral("cbDiscount"), [&] {
+        ordre_->LevelDiscountBoxChecked = checked;
+        ordre_->RunLevelDiscount();
+    });
     FocusProductField();
 }
 
@@ -1387,7 +1405,7 @@ void SalesScreen::AppendLineFromOrder(const ReceiptHeadValues& values)
 
 void SalesScreen::AddHandheldLine(const QString& Va_Id, Quantity Antall)
 {
-    lock_->CheckCanChange();
+    passGate(QStringLiteral("AddHandheldLine"));
     ordre_->An_Id = clerk_.An_Id;
     db::MemTable& lines = ordre_->memOrdrelinje;
     // The batch mark lasts for this line only, so the clerk's own lines are questioned as ever.
@@ -1429,7 +1447,7 @@ void SalesScreen::bbtnSagioClick(int reader)
 {
     if (!sagioButtons_ || !sagioButtons_->enabled)
         return;
-    runShown([&] { sagioButtons_->bbtnSagio2Click(reader); });
+    press(QStringLiteral("bbtnSagio"), [&] { sagioButtons_->bbtnSagio2Click(reader); });
     refresh();
     FocusProductField();
 }
@@ -1649,8 +1667,7 @@ bool SalesScreen::CouponButtonEnabled() const
 
 void SalesScreen::bbtnMedlemClick()
 {
-    runShown([&] {
-        lock_->CheckCanChange();
+    press(QStringLiteral("bbtnMedlem"), [&] {
         SetScreenEnabled(false);
         const auto enableAgain = qScopeGuard([this] { SetScreenEnabled(true); });
         offers_->members().bbtnMedlemClick();
@@ -1660,10 +1677,7 @@ void SalesScreen::bbtnMedlemClick()
 
 void SalesScreen::btnKupongerClick()
 {
-    runShown([&] {
-        lock_->CheckCanChange();
-        offers_->members().btnKupongerClick();
-    });
+    press(QStringLiteral("btnKuponger"), [&] { offers_->members().btnKupongerClick(); });
     FocusProductField();
 }
 
@@ -1715,7 +1729,7 @@ void SalesScreen::PricePerCurrencyOfReceipt()
     const SalesActionRow& row = actions_[QStringLiteral("actiPricePerCurrency")];
     if (!row.enabled || !row.visible)
         return;
-    runShown([&] {
+    press(QStringLiteral("actiPricePerCurrency"), [&] {
         lineEditing_->PricePerCurrency(CurrencyButton::Receipt,
                                        window_ ? window_->ProductFieldText() : QString());
     });
@@ -1778,8 +1792,7 @@ void SalesScreen::btnDiscount1Click(int tag, bool twoForOne)
     // The buttons stand and fall with "Rabatt".
     if (!actions_[QStringLiteral("actiLineDiscount")].enabled)
         return;
-    runShown([&] {
-        lock_->CheckCanChange();
+    press(QStringLiteral("btnDiscount"), [&] {
         if (twoForOne)
             discounts_->TwoForOneButton();
         else
