@@ -605,6 +605,8 @@ bool TfrmKasseoppgjor::ApproveSettlement(const QString& settlementType)
         // Built, not yet printed or written: paper and files follow the commit, so the transaction never
         // waits on a printer or a clerk, and a settlement that is not committed leaves neither.
         XZReportResult = s_.report.BuildZReport();
+        if (!XZReportResult)
+            throw EAbort();
         writeSettlement(settlementType);
         transaction.commit();
     } catch (...) {
@@ -726,8 +728,6 @@ void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
     TLogg journal(c, s_.logger);
     for (const QString& event : fPendingCountEvents)
         journal.CashCountChange(fAn_Id, event);
-    if (!XZReportResult)
-        throw EAbort();
     s_.report.SaveXZReport(*XZReportResult, fAn_Id);
     const QVariantList id{FOp_Id};
     c.exec(QStringLiteral("UPDATE ORDRE SET OR_OP_ID = ? WHERE OR_OP_ID IS NULL AND OR_STATUS <> 2"), id);
