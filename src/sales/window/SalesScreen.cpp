@@ -113,7 +113,10 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     , tenders_(parts_.connection)
     , saver_(parts_.connection, *this, parts_.prompter, parts_.saveSettings)
     , parked_(parts_.connection)
-    , scans_([this](const QString& code) { runShown([&] { lookUp(code); }); })
+    , scans_([this](const QString& code) {
+        if (hasReceipt())
+            runShown([&] { lookUp(code); });
+    })
 {
     LookupSettings lookup = LookupSettings::read(parts_.ini);
     lookup.ForbidSaleAndReturnOnOneReceipt =
@@ -349,6 +352,8 @@ template <typename Action> void SalesScreen::runShown(Action&& action)
     try {
         action();
     } catch (const EAbort&) {
+    } catch (const EProgramFault& e) {
+        Logger().LogError(QStringLiteral("{Error}"), {TLogValue(e.message())});
     } catch (const Exception& e) {
         parts_.prompter.showMessage(e.message(), TMsgDlgType::mtWarning);
     }
@@ -503,6 +508,11 @@ void SalesScreen::ElectronicGiftCardDeposit(const QString&)
 {
     if (giftCardsLoadAtTerminal())
         giftCardDeposit_->DepositElectronicGiftCards();
+}
+
+bool SalesScreen::hasReceipt() const
+{
+    return !ordre_->memOrdre.isEmpty();
 }
 
 bool SalesScreen::giftCardsLoadAtTerminal() const
@@ -714,6 +724,10 @@ void SalesScreen::execute(const QString& action)
 
 void SalesScreen::press(const QString& control, const std::function<void()>& work)
 {
+    // A screen whose next receipt could not start was closed with its reason: what still reaches it does
+    // nothing.
+    if (!hasReceipt())
+        return;
     runShown([&] {
         passGate(control);
         work();

@@ -204,6 +204,8 @@ public:
     // that could change it is refused with the lock's text. Otherwise runs the press's work, its refusal
     // shown.
     void press(const QString& control, const std::function<void()>& work);
+    // False once the screen's next receipt could not start; the screen then takes no more presses or codes.
+    bool hasReceipt() const;
     // A code from the product field's Enter or the scanner.
     void codeEntered(const QString& code);
 
