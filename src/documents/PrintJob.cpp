@@ -3,11 +3,12 @@
 #include "devices/Hardware.h"
 
 #include "frame/Exception.h"
+#include "frame/log/Logger.h"
+#include "frame/WholeFile.h"
 #include "frame/Windows1252.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 void PrintJob::setAlign(TAlignment align)
@@ -53,12 +54,14 @@ void PrintJob::save(const QString& fileName) const
     if (!QDir().mkpath(folder))
         throw Exception(QStringLiteral("Kan ikke opprette PrintJob fil. Katalogen %1 finnes ikke")
                             .arg(QDir::toNativeSeparators(folder)));
-    // Written beside and renamed into place, so a copy never reprints a file cut short.
-    QSaveFile file(fileName);
-    const QByteArray text = fileText();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    // Whole or absent, so a copy never reprints a file cut short.
+    WholeFile::Failure failure;
+    if (!WholeFile::write(fileName, fileText(), &failure)) {
+        Logger().LogError(QStringLiteral("PrintJob {FileName}: {Error}"),
+                          {TLogValue(fileName), TLogValue(failure.detail)});
         throw Exception(
-            QStringLiteral("Kan ikke skrive PrintJob filen %1 (%2)").arg(fileName, file.errorString()));
+            QStringLiteral("Kan ikke skrive PrintJob filen %1 (%2)").arg(fileName, failure.reason));
+    }
 }
 
 bool PrintJob::playOn(TReceiptPrinter& printer) const

@@ -3,6 +3,7 @@
 #include "fiscal/SaftSchema.h"
 #include "frame/Clock.h"
 #include "frame/Exception.h"
+#include "frame/WholeFile.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -147,8 +148,10 @@ QString TSaft::SaveToFile(const QString& folder, const QDate& startDate, const Q
     writer.writeEndElement(); // auditfile
     writer.writeEndDocument();
     handOver(0);
-    if (writer.hasError() || !file.commit())
-        throw Exception(
-            QStringLiteral("Kan ikke skrive SAF-T filen %1: %2").arg(fileName, file.errorString()));
+    WholeFile::Failure failure;
+    if (writer.hasError())
+        failure.reason = QStringLiteral("filen kan ikke skrives");
+    if (writer.hasError() || !WholeFile::commit(file, &failure))
+        throw Exception(QStringLiteral("Kan ikke skrive SAF-T filen %1: %2").arg(fileName, failure.reason));
     return fileName;
 }

@@ -3,9 +3,9 @@
 #include "fiscal/SaftSchema.h"
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
+#include "frame/WholeFile.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 TSaft_EventReport::TSaft_EventReport()
@@ -27,9 +27,9 @@ QByteArray TSaft_EventReport::text() const
 
 void TSaft_EventReport::SaveToFile(const QString& AFileName) const
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text()) < 0 || !file.commit())
-        throw Exception(QStringLiteral("Kan ikke lagre %1: %2").arg(AFileName, file.errorString()));
+    WholeFile::Failure failure;
+    if (!WholeFile::write(AFileName, text(), &failure))
+        throw Exception(QStringLiteral("Kan ikke lagre %1: %2").arg(AFileName, failure.reason));
 }
 
 void TSaft_EventReport::Store(db::Connection& connection, qint64 xzrId) const

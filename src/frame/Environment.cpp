@@ -1,4 +1,5 @@
 #include "frame/Environment.h"
+#include "frame/WholeFile.h"
 
 #include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
@@ -467,8 +468,8 @@ bool extractEntry(zip_t* archive, const ZipEntry& entry, QString& error)
     }
     if (const auto permissions = unixPermissions(archive, entry.index))
         target.setPermissions(*permissions);
-    if (!target.commit()) {
-        error = QStringLiteral("%1: %2").arg(entry.target, target.errorString());
+    if (WholeFile::Failure failure; !WholeFile::commit(target, &failure)) {
+        error = QStringLiteral("%1: %2").arg(entry.target, failure.reason);
         return false;
     }
     return true;

@@ -27,6 +27,14 @@ public:
     using Exception::Exception;
 };
 
+// A fault of the program rather than of anything the clerk did, such as a row asked of a dataset that has
+// none: its text is for the log, not for the clerk.
+class EProgramFault : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 // The silent abort: ends a step whose failure has already been shown; nothing shows it again.
 class EAbort : public Exception
 {

@@ -1,19 +1,19 @@
 #include "frame/PrivateFile.h"
 
+#include "frame/WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace PrivateFile {
 
 bool write(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
     // The save file takes the mode of the file it replaces; a private file starts private.
-    if (file.open(QIODevice::WriteOnly) && file.setPermissions(permissions) &&
-        file.write(bytes) == bytes.size() && file.commit())
+    WholeFile::Failure failure;
+    if (WholeFile::write(path, bytes, &failure, permissions))
         return true;
     if (error)
-        *error = file.errorString();
+        *error = failure.reason;
     return false;
 }
 

@@ -653,10 +653,13 @@ void TfrmBetaling::PaymentComplete()
             view_->ShowProgress(QStringLiteral("Fullfører salg og betaling"));
     } catch (const EAbort&) {
         btnClearEnabled = clearWasEnabled;
+        updateCompleteButton();
         services_.surroundings.SetMifareWindowEnabled(true);
         throw;
     } catch (const std::exception& e) {
         btnClearEnabled = clearWasEnabled;
+        // A completion that failed leaves the sale as paid as it was: the clerk presses again.
+        updateCompleteButton();
         services_.surroundings.SetMifareWindowEnabled(true);
         Logger().LogError(e, QStringLiteral("PaymentComplete {Order Id}"),
                           {TLogValue(sale().memOrdre.asInteger(QStringLiteral("Or_Id")))});

@@ -1,9 +1,9 @@
 #include "reports/FormTemplate.h"
 
 #include "frame/Exception.h"
+#include "frame/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -248,8 +248,6 @@ QString FormTemplate::text() const
 
 void FormTemplate::write(const QString& fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text().toUtf8()) < 0 || !file.commit())
-        throw Exception(
-            QStringLiteral("Formularet %1 kan ikke lagres: %2").arg(fileName, file.errorString()));
+    if (WholeFile::Failure failure; !WholeFile::write(fileName, text().toUtf8(), &failure))
+        throw Exception(QStringLiteral("Formularet %1 kan ikke lagres: %2").arg(fileName, failure.reason));
 }

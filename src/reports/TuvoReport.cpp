@@ -2,9 +2,9 @@
 
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
+#include "frame/WholeFile.h"
 
 #include <QDate>
-#include <QSaveFile>
 
 namespace {
 
@@ -95,11 +95,9 @@ QStringList TTuvoReport::Lines() const
 void TTuvoReport::CreateFile() const
 {
     const QStringList lines = Lines();
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Kan ikke lage filen %1: %2").arg(FileName, file.errorString()));
+    QByteArray text;
     for (const QString& line : lines)
-        file.write(line.toLatin1() + "\r\n");
-    if (!file.commit())
-        throw Exception(QStringLiteral("Kan ikke skrive filen %1: %2").arg(FileName, file.errorString()));
+        text += line.toLatin1() + "\r\n";
+    if (WholeFile::Failure failure; !WholeFile::write(FileName, text, &failure))
+        throw Exception(QStringLiteral("Kan ikke skrive filen %1: %2").arg(FileName, failure.reason));
 }

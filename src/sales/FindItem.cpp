@@ -176,6 +176,9 @@ void FindItem::lookUp(QString code, bool askPrice, qint64 returnReason)
             throw Exception(QStringLiteral("Du kan ikke selge mer enn %1 gavekort pr. linje").arg(1));
         if (returning)
             throw Exception(QStringLiteral("Du kan ikke returnere gavekort"));
+        // A card without a price of its own would be issued worth nothing: its value is asked.
+        if (!row.money(QStringLiteral("Va_Pris")).GetValueOrDefault().isPositive())
+            askPrice = true;
     }
     if (returning) {
         if (sameProduct(code, sale.IN_SMARTKORT_VA_ID))

@@ -1,6 +1,7 @@
 #include "settlement/Kasseoppgjor.h"
 
 #include "backoffice/client/CashHandlingClient.h"
+#include "frame/config/GiftCardDeposit.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/Logg.h"
 #include "frame/data/Lookups.h"
@@ -13,6 +14,7 @@
 #include "frame/Prompter.h"
 #include "frame/Quantity.h"
 #include "frame/routines/CreateInstantMessage.h"
+#include "frame/WholeFile.h"
 #include "frame/Windows1252.h"
 #include "settlement/TerminalTotals.h"
 
@@ -247,8 +249,8 @@ void TfrmKasseoppgjor::loadSettlement()
         if (SettlementTender* t = tender(bf))
             t->OB_BELOP += withdrawals;
     SettlementTender* bank = tender(2);
-    if (bank && s_.ini.ReadBool(QStringLiteral("Bankterminal"),
-                                QStringLiteral("EnableElectronicGiftCardDeposit"), false)) {
+    // Gift cards came off the terminal's takings only where the terminal loaded them.
+    if (bank && GiftCardDeposit::AtTerminal(s_.ini, s_.terminal ? s_.terminal->family() : bttNone)) {
         const db::Rows lines = c.query(
             QStringLiteral(
                 "SELECT l.OL_ANTALL, l.OL_SALGSPRIS, l.OL_RABATT FROM ORDRELINJE l JOIN ORDRE o ON o.OR_ID = "
@@ -600,18 +602,49 @@ bool TfrmKasseoppgjor::ApproveSettlement(const QString& settlementType)
         // The Z report is built after its number is drawn: another writer on the database waits for this
         // transaction and draws the next number, so no two Z reports share one.
         FOp_Id = db::NumberSeries(s_.connection).GetID(QStringLiteral("OP_ID"));
-        RunZReport();
+        // Built, not yet printed or written: paper and files follow the commit, so the transaction never
+        // waits on a printer or a clerk, and a settlement that is not committed leaves neither.
+        XZReportResult = s_.report.BuildZReport();
+        if (!XZReportResult)
+            throw EAbort();
         writeSettlement(settlementType);
         transaction.commit();
     } catch (...) {
         // Rolled back: the number the settlement took is free again.
         FOp_Id = -1;
+        fSalesFile.reset();
         throw;
     }
     fPendingCountEvents.clear();
     s_.logger.LogInformation(QStringLiteral("Reconciliation completed"));
+    issueZReport();
+    WriteSalesFile();
     handOverAfterCommit();
     return true;
+}
+
+void TfrmKasseoppgjor::issueZReport()
+{
+    try {
+        bool again = false;
+        while (s_.report.IssueXZReport(*XZReportResult, again) && !fAutoMode &&
+               !s_.prompter.confirm(QStringLiteral("Utskrift"), QStringLiteral("Er utskriften i orden ?"),
+                                    mrYes))
+            again = true;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        tellAfterCommit(e.message());
+    }
+}
+
+void TfrmKasseoppgjor::tellAfterCommit(const QString& text)
+{
+    s_.logger.LogError(QStringLiteral("Reconciliation {Op_Id}: {Error}"),
+                       {TLogValue(FOp_Id), TLogValue(text)});
+    if (s_.textLog)
+        s_.textLog(text);
+    if (!fAutoMode)
+        s_.prompter.showMessage(text);
 }
 
 void TfrmKasseoppgjor::handOverAfterCommit()
@@ -648,19 +681,6 @@ void TfrmKasseoppgjor::handOverAfterCommit()
             s_.prompter.showMessage(QStringLiteral("Feil under rapportering av kontanter til NOKAS. "
                                                    "Kontantinnkast må rapporteres til NOKAS manuelt."));
     }
-}
-
-void TfrmKasseoppgjor::RunZReport()
-{
-    for (;;) {
-        bool printed = false;
-        XZReportResult = s_.report.BuildXZReport(true, printed);
-        if (!printed || fAutoMode ||
-            s_.prompter.confirm(QStringLiteral("Utskrift"), QStringLiteral("Er utskriften i orden ?"), mrYes))
-            break;
-    }
-    if (!XZReportResult)
-        throw EAbort();
 }
 
 void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
@@ -704,7 +724,7 @@ void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
                 "INSERT INTO OPPGJORBETALING (OB_OP_ID, OB_BF_ID, OB_BELOP, OB_OPPTALT) VALUES (?, ?, ?, ?)"),
             {FOp_Id, t.BF_ID, t.OB_BELOP.toSqlValue(), t.OB_OPPTALT.toSqlValue()});
     if (s_.ini.ReadBool(QStringLiteral("General"), QStringLiteral("SaveSalesToFile"), false))
-        WriteSalesFile();
+        fSalesFile = salesFileText();
     TLogg journal(c, s_.logger);
     for (const QString& event : fPendingCountEvents)
         journal.CashCountChange(fAn_Id, event);
@@ -719,6 +739,13 @@ void TfrmKasseoppgjor::writeSettlement(const QString& settlementType)
     c.exec(QStringLiteral("UPDATE VAREBESTILLING SET VB_OP_ID = ? WHERE VB_OP_ID IS NULL"), id);
     c.exec(QStringLiteral("UPDATE REKLAMASJON SET REK_OP_ID = ? WHERE REK_OP_ID IS NULL"), id);
     SaveAttachments(true);
+    // The Z report's print file is stored as it will be written after the commit.
+    if (!XZReportResult->TextFileName.isEmpty())
+        c.exec(QStringLiteral(
+                   "INSERT INTO VEDLEGG (VLG_ID, VLG_OP_ID, VLG_FILNAVN, VLG_INNHOLD) VALUES (?, ?, ?, ?)"),
+               {db::NumberSeries(c).GetID(QStringLiteral("VLG_ID")), FOp_Id, XZReportResult->TextFileName,
+                Windows1252::decode(XZReportResult->Job.fileText())
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))});
     c.exec(QStringLiteral("UPDATE VEDLEGG SET VLG_OP_ID = ? WHERE VLG_OP_ID IS NULL"), id);
     c.exec(QStringLiteral(
         "UPDATE MELDING SET ME_LEST = 1, ME_UTLOPSTIDSPUNKT = NULL WHERE ME_VISNINGSVALG = 99 AND "
@@ -780,7 +807,7 @@ void TfrmKasseoppgjor::sendCashHandlingReport(qint64 Op_Id, const QString& bagNu
     RequireCashHandlingAccepted(request->WaitForResult(30000));
 }
 
-void TfrmKasseoppgjor::WriteSalesFile()
+QByteArray TfrmKasseoppgjor::salesFileText()
 {
     const db::Rows lines = s_.connection.query(
         QStringLiteral(
@@ -809,10 +836,17 @@ void TfrmKasseoppgjor::WriteSalesFile()
     for (auto it = products.cbegin(); it != products.cend(); ++it)
         text += it.key() + '\t' + it->name + '\t' + it->quantity.toString(c) + '\t' +
                 it->turnover.toString(c) + QStringLiteral("\r\n");
-    QFile file(QDir(s_.programFolder).filePath(QStringLiteral("Salg_%1.txt").arg(FOp_Id)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(QStringLiteral("Kan ikke skrive filen %1").arg(file.fileName()));
-    file.write(text.toLocal8Bit());
+    return text.toLocal8Bit();
+}
+
+void TfrmKasseoppgjor::WriteSalesFile()
+{
+    const std::optional<QByteArray> text = std::exchange(fSalesFile, std::nullopt);
+    if (!text)
+        return;
+    const QString name = QDir(s_.programFolder).filePath(QStringLiteral("Salg_%1.txt").arg(FOp_Id));
+    if (!WholeFile::write(name, *text))
+        tellAfterCommit(QStringLiteral("Kan ikke skrive filen %1").arg(name));
 }
 
 void TfrmKasseoppgjor::Cancel()

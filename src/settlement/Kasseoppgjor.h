@@ -236,14 +236,19 @@ private:
     void LoadVekslepengerIB();
     void LogCashCountChanges();
     void compareBankAmounts();
-    // The Z report of the settlement whose number is drawn, run again while the clerk finds the print
-    // wanting.
-    void RunZReport();
+    // After the commit: the Z report's files and paper, printed again while the clerk finds the print
+    // wanting. A file or printer that fails is told; the settlement stands.
+    void issueZReport();
     // The settlement's rows, its report's record and the stamps of the period, on the open transaction.
     void writeSettlement(const QString& settlementType);
     void SaveAttachments(bool Approved);
     void sendCashHandlingReport(qint64 Op_Id, const QString& bagNumber);
+    // The sales file's text, of the period as it stands before it is stamped.
+    QByteArray salesFileText();
+    // Writes the sales file the approval made once the settlement is committed.
     void WriteSalesFile();
+    // Tells a failure after the commit: shown to the clerk of a manual run, in the text log always.
+    void tellAfterCommit(const QString& text);
     void handOverAfterCommit();
     SettlementCurrency* currency(const QString& code);
 
@@ -277,6 +282,7 @@ private:
     QString fBankFileName;
     bool fOppgiBankManueltVisible = false;
     QStringList fAttachmentsToSave;
+    std::optional<QByteArray> fSalesFile; // the sales file of an approval, until its commit
     std::unique_ptr<TXZReportResult> XZReportResult;
     // Counts as of the last visit of the result page, per currency: cash, then change float.
     QMap<QString, std::pair<Money, Money>> fLastLoggedCounts;

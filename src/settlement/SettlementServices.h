@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/PrintJob.h"
 #include "frame/Functions.h"
 #include "frame/Money.h"
 
@@ -15,9 +16,12 @@ class TSaft_EventReport;
 // The result of one X or Z report run.
 struct TXZReportResult
 {
-    QString AFileName; // the saved event-report file
+    QString AFileName; // the event-report file
     bool IsZReport = false;
     std::shared_ptr<TSaft_EventReport> ASaftReport; // the run's event report
+    QString TextFileName;                           // the printed text's file
+    PrintJob Job;                                   // the printed report
+    bool AutoMode = false;                          // built by the automatic settlement
 };
 
 // The X and Z report.
@@ -25,8 +29,16 @@ class IXZReport
 {
 public:
     virtual ~IXZReport() = default;
-    // Runs and prints the report; printed tells whether it went to paper.
+    // Runs the report whole: builds it, writes its files and prints it; printed tells whether it went to
+    // paper.
     virtual std::unique_ptr<TXZReportResult> BuildXZReport(bool ZReport, bool& printed) = 0;
+    // Builds the Z report of the settlement whose number is drawn: its text and event report, nothing
+    // written or printed yet, so that a settlement that is not committed leaves no paper and no file.
+    virtual std::unique_ptr<TXZReportResult> BuildZReport() = 0;
+    // Writes the report's files and prints it where the settings say; again prints it once more. True when
+    // it went to paper. The paper comes out also when a file cannot be written; that failure is raised
+    // after it.
+    virtual bool IssueXZReport(const TXZReportResult& result, bool again) = 0;
     // Stores the report's record and its journal event on the main connection (inside the caller's
     // transaction when one is open).
     virtual void SaveXZReport(const TXZReportResult& result, const QString& An_Id) = 0;

@@ -17,6 +17,11 @@ public:
     {
         return report->BuildXZReport(ZReport, printed);
     }
+    std::unique_ptr<TXZReportResult> BuildZReport() override { return report->BuildZReport(); }
+    bool IssueXZReport(const TXZReportResult& result, bool again) override
+    {
+        return report->IssueXZReport(result, again);
+    }
     void SaveXZReport(const TXZReportResult& result, const QString& An_Id) override
     {
         report->SaveXZReport(result, An_Id);

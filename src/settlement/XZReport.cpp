@@ -197,7 +197,6 @@ XZReportInputs XZReportInputsFrom(TfrmKasseoppgjor& settlement, db::Connection& 
     in.aqryOppgjor = settlement.denominations();
     in.VekslepengerIB = settlement.GetVekslepengerIB(settlement.LocalCurrencyCode());
     in.SalesExclGiftCards = settlement.GetSalesExclGiftCards();
-    in.AddAttachment = [&settlement](const QString& file) { settlement.AddAttachment(file); };
     return in;
 }
 
@@ -205,14 +204,14 @@ XZReport::XZReport(XZReportServices services)
     : s_(std::move(services))
 {}
 
-bool XZReport::decidePrinting(bool ZReport, const XZReportInputs& in)
+bool XZReport::decidePrinting(bool ZReport, bool AutoMode)
 {
     if (!ZReport)
         return true;
     switch (s_.ini.ReadInteger(QStringLiteral("General"), QStringLiteral("PrintZReportMode"), 0)) {
     case 1:
-        return in.AutoMode || s_.prompter.confirm(QStringLiteral("Utskrift av oppgjør"),
-                                                  QStringLiteral("Vil du skrive ut oppgjøret?"));
+        return AutoMode || s_.prompter.confirm(QStringLiteral("Utskrift av oppgjør"),
+                                               QStringLiteral("Vil du skrive ut oppgjøret?"));
     case 2:
         return false;
     default:
@@ -221,6 +220,18 @@ bool XZReport::decidePrinting(bool ZReport, const XZReportInputs& in)
 }
 
 std::unique_ptr<TXZReportResult> XZReport::BuildXZReport(bool ZReport, bool& printed)
+{
+    std::unique_ptr<TXZReportResult> result = build(ZReport);
+    printed = IssueXZReport(*result, false);
+    return result;
+}
+
+std::unique_ptr<TXZReportResult> XZReport::BuildZReport()
+{
+    return build(true);
+}
+
+std::unique_ptr<TXZReportResult> XZReport::build(bool ZReport)
 {
     const QDateTime now = s_.clock.now();
     const XZReportInputs in = s_.inputs(ZReport);
@@ -250,9 +261,6 @@ std::unique_ptr<TXZReportResult> XZReport::BuildXZReport(bool ZReport, bool& pri
              ReceiptSignature::FormatSaftAmount(f.turnoverBeforeRounding));
     sections.AddArtGroups(report);
     sections.AddPayments(report);
-
-    const bool toPaper = decidePrinting(ZReport, in);
-    printed = toPaper;
 
     PrintJob job;
     job.print(shop.IN_NAVN.trimmed());
@@ -496,45 +504,45 @@ std::unique_ptr<TXZReportResult> XZReport::BuildXZReport(bool ZReport, bool& pri
     job.flushBuffer();
     job.cutPaper();
 
-    if (toPaper && s_.printer)
-        s_.printer->Play(job);
-
     const QString folder =
         QDir(s_.programFolder).filePath(ZReport ? QStringLiteral("Z") : QStringLiteral("X"));
-    if (!QFileInfo(folder).isDir())
-        throw Exception(
-            QStringLiteral("Kan ikke opprette PrintJob fil. Katalogen %1 finnes ikke").arg(folder));
     const QString base = QDir(folder).filePath(ZReport ? QString::number(in.Op_Id)
                                                        : now.toString(QStringLiteral("yyyy-MM-dd hhmmss")));
-    job.save(base + QStringLiteral(".txt"));
-    result->ASaftReport->SaveToFile(base + QStringLiteral(".xml"));
+    result->TextFileName = base + QStringLiteral(".txt");
     result->AFileName = base + QStringLiteral(".xml");
     result->IsZReport = ZReport;
-    if (ZReport && in.AddAttachment) {
-        try {
-            in.AddAttachment(base + QStringLiteral(".txt"));
-        } catch (const Exception&) {
-            // The attachment is a convenience; the report stands without it.
-        }
-    }
+    result->Job = std::move(job);
+    result->AutoMode = in.AutoMode;
     return result;
 }
 
-qint64 XZReport::InsertXZRapport(const QString& fileName)
+bool XZReport::IssueXZReport(const TXZReportResult& result, bool again)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Kan ikke lese %1: %2").arg(fileName, file.errorString()));
-    const QString text = QString::fromUtf8(file.readAll());
-    const qint64 id = db::NumberSeries(s_.connection).GetID(QStringLiteral("XZR_ID"));
-    s_.connection.exec(QStringLiteral("INSERT INTO XZRAPPORT (XZR_ID, XZR_RAPPORT) VALUES (?, ?)"),
-                       {id, text});
-    return id;
+    std::exception_ptr fileFault;
+    if (!again) {
+        try {
+            const QString folder = QFileInfo(result.TextFileName).absolutePath();
+            if (!QFileInfo(folder).isDir())
+                throw Exception(
+                    QStringLiteral("Kan ikke opprette PrintJob fil. Katalogen %1 finnes ikke").arg(folder));
+            result.Job.save(result.TextFileName);
+            result.ASaftReport->SaveToFile(result.AFileName);
+        } catch (const Exception&) {
+            fileFault = std::current_exception();
+        }
+    }
+    const bool toPaper = again || decidePrinting(result.IsZReport, result.AutoMode);
+    if (toPaper && s_.printer)
+        s_.printer->Play(result.Job);
+    if (fileFault)
+        std::rethrow_exception(fileFault);
+    return toPaper;
 }
 
 void XZReport::SaveXZReport(const TXZReportResult& result, const QString& An_Id)
 {
-    const qint64 id = InsertXZRapport(result.AFileName);
+    const qint64 id = db::NumberSeries(s_.connection).GetID(QStringLiteral("XZR_ID"));
+    result.ASaftReport->Store(s_.connection, id);
     TLogg journal(s_.connection, s_.logger);
     if (result.IsZReport)
         journal.ZReport(An_Id, id, QString());

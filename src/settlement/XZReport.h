@@ -42,7 +42,6 @@ struct XZReportInputs
     QList<SettlementDenomination> aqryOppgjor;
     Money VekslepengerIB; // opening change float of the shop currency
     Money SalesExclGiftCards;
-    std::function<void(const QString&)> AddAttachment;
 };
 
 // The fields of the settlement dialog that only the dialog holds.
@@ -82,14 +81,15 @@ public:
     explicit XZReport(XZReportServices services);
 
     std::unique_ptr<TXZReportResult> BuildXZReport(bool ZReport, bool& printed) override;
+    std::unique_ptr<TXZReportResult> BuildZReport() override;
+    bool IssueXZReport(const TXZReportResult& result, bool again) override;
     void SaveXZReport(const TXZReportResult& result, const QString& An_Id) override;
-    // The new XZRAPPORT id.
-    qint64 InsertXZRapport(const QString& fileName);
     // Stamps the unstamped reconciliation rows of the period's payments with the terminal's session.
     void StampReconciliationSessionNumber(const QString& NumberAssigned);
 
 private:
-    bool decidePrinting(bool ZReport, const XZReportInputs& in);
+    std::unique_ptr<TXZReportResult> build(bool ZReport);
+    bool decidePrinting(bool ZReport, bool AutoMode);
 
     XZReportServices s_;
 };

@@ -18,11 +18,14 @@
 #include "frame/config/Registry.h"
 #include "frame/data/MainDataModule.h"
 #include "frame/db/Connection.h"
+#include "frame/db/NumberSeries.h"
+#include "frame/Exception.h"
 #include "frame/fiscalsetup/SignaturePad.h"
 #include "frame/log/Logger.h"
 #include "frame/log/LogSink.h"
 #include "frame/login/Identity.h"
 #include "frame/mainwindow/Main.h"
+#include "frame/Money.h"
 #include "frame/ProgramFolder.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "PtyDevice.h"
@@ -55,6 +58,27 @@
 #include <QTest>
 
 namespace {
+
+// Forwards to the script, running the test's hook as each question opens.
+struct HookedPrompter final : Prompter
+{
+    explicit HookedPrompter(ScriptedPrompter& to)
+        : script(to)
+    {}
+    ScriptedPrompter& script;
+    std::function<void(const QString& text)> onQuestion;
+    bool showMessage(const QString& text, TMsgDlgType type) override
+    {
+        return script.showMessage(text, type);
+    }
+    bool confirm(const QString& caption, const QString& text, TModalResult timeoutResult, TMsgDlgType type,
+                 bool* timedOut) override
+    {
+        if (onQuestion)
+            onQuestion(text);
+        return script.confirm(caption, text, timeoutResult, type, timedOut);
+    }
+};
 
 // The till program's main window on a demo shop, with its receipt printer on a pseudo-terminal and the real
 // settlement bound in as the program binds it.
@@ -121,13 +145,13 @@ struct DemoTill
     void start()
     {
         MainWindowParts parts;
-        parts.prompter = &prompter;
+        parts.prompter = &asking;
         parts.logger = &logger;
         parts.clock = &clock;
         parts.terminate = [] {};
         parts.pauseWithEvents = [](int) {};
         DeviceServices devices;
-        devices.prompter = &prompter;
+        devices.prompter = &asking;
         devices.clock = &clock;
         auto till = std::make_unique<TillHardware>(iniFileName(), devices);
         if (baxiTerminal)
@@ -138,15 +162,14 @@ struct DemoTill
             parts.fiscalRules = std::make_unique<CountryFiscalRules>();
         if (padPrompts)
             parts.signaturePad = [this] { return std::make_unique<AlwaysSignedPad>(*padPrompts); };
-        SettlementProgramServices settlement{iniFileName(), prompter, logger, clock,
-                                             [this](int milliseconds) {
+        SettlementProgramServices settlement{iniFileName(), asking, logger, clock, [this](int milliseconds) {
                                                  if (onTerminalWait)
                                                      onTerminalWait(milliseconds);
                                              }};
-        BindSettlementReportButtons(settlement, std::make_shared<ProgramReports>(iniFileName(), prompter));
+        BindSettlementReportButtons(settlement, std::make_shared<ProgramReports>(iniFileName(), asking));
         BindTillSettlement(parts, settlement);
         window = std::make_unique<TfrmMain>(std::move(parts));
-        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), prompter, window->Log(),
+        dataModule = std::make_unique<TdmMainForm>(window->Configuration(), asking, window->Log(),
                                                    database.folder(), [] {});
         window->SetDataModule(dataModule.get());
         if (swedish)
@@ -191,6 +214,24 @@ struct DemoTill
         database.connection().exec(broken ? "ALTER TABLE REKLAMASJON RENAME TO REKLAMASJON_BORTE"
                                           : "ALTER TABLE REKLAMASJON_BORTE RENAME TO REKLAMASJON");
     }
+    // The settlement row is refused: the number the next settlement draws is taken by another row.
+    void takeTheNextSettlementNumber(bool taken)
+    {
+        db::Connection& c = database.connection();
+        if (!taken) {
+            c.exec("DELETE FROM OPPGJOR WHERE OP_TYPE = 'OPPTATT'");
+            return;
+        }
+        const qint64 next = db::NumberSeries(c).GetID(QStringLiteral("OP_ID")) + 1;
+        c.exec("INSERT INTO OPPGJOR (OP_ID, OP_AN_ID, OP_STATUS, OP_TYPE) VALUES (?, '1', 0, 'OPPTATT')",
+               {next});
+    }
+    // The Z reports that reached the paper and the folder.
+    int zReportsPrinted() { return int(printer.Received().count("Z-RAPPORT")); }
+    int zFiles() const
+    {
+        return int(QDir(QDir(database.folder()).filePath("Z")).entryList(QDir::Files).size());
+    }
     // The Z events of every journal row in an audit file.
     int zEventsInTheAuditFile()
     {
@@ -217,6 +258,7 @@ struct DemoTill
     TestDatabase database;
     PtyDevice printer;
     ScriptedPrompter prompter;
+    HookedPrompter asking{prompter};
     TLogger logger;
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(18, 0))};
     std::unique_ptr<TfrmMain> window;
@@ -302,23 +344,122 @@ private Q_SLOTS:
         QTRY_VERIFY(till.printer.Received().contains(QStringLiteral("Rapport nr  : %1").arg(id).toLatin1()));
     }
 
-    void aZThatFailedWithItsApprovalIsNotKeptWhenTheSettlementIsCancelled()
+    // The settlement is committed before its Z report is printed: another till writes while the clerk
+    // looks at the paper, and "Nei" prints the same report again.
+    void theZIsPrintedAndCheckedAfterItsSettlementIsCommitted()
     {
         DemoTill till;
         till.start();
         till.addReceipt(1, 2, "100");
         till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
-        const auto approveOnce = [&till] {
+        till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
+        till.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+        till.prompter.expectQuestion("Bankterminalen er ikke avstemt. Vil du likevel fortsette ?", true);
+        till.prompter.expectQuestion("Vil du skrive ut oppgjøret?", true);
+        till.prompter.expectQuestion("Er utskriften i orden ?", false);
+        till.prompter.expectQuestion("Er utskriften i orden ?", true);
+        db::DataLink link = till.database.dataLink();
+        // A writer held up by the settlement gives up soon instead of waiting for the clerk.
+        link.setValue(QStringLiteral("Command Timeout"), QStringLiteral("2"));
+        db::Connection other(link);
+        QStringList meanwhile;
+        till.asking.onQuestion = [&](const QString& text) {
+            if (text != QLatin1String("Er utskriften i orden ?"))
+                return;
+            try {
+                other.exec("UPDATE ORDRE SET OR_KLAR_FOR_LUMORA = 1 WHERE OR_ID = 1");
+                meanwhile.append(other.query("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'")
+                                     .value(0, 0)
+                                     .toString());
+            } catch (const Exception& e) {
+                meanwhile.append(e.message());
+            }
+        };
+        ModalDriver::onNextModal([](QWidget* dialog) {
+            for (const char* field : {"meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText("4711");
+            ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::click(dialog, "btnOppgjor");
+            ModalDriver::click(dialog, "OKBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        QCOMPARE(meanwhile, (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 1);
+        const qint64 id = till.count("SELECT OP_ID FROM OPPGJOR");
+        QCOMPARE(till.count("SELECT COUNT(*) FROM XZRAPPORT"), 1);
+        QCOMPARE(till.zFiles(), 2); // the text and the event report
+        const QByteArray number = QStringLiteral("Rapport nr  : %1").arg(id).toLatin1();
+        QTRY_COMPARE(int(till.printer.Received().count(number)), 2);
+        QCOMPARE(till.zReportsPrinted(), 2);
+    }
+
+    // The shipped ini deposits gift cards on a BAXI terminal that is off: a card sold for cash was issued
+    // on paper, and nothing of it comes off the bank terminal's takings.
+    void aGiftCardSoldWithoutATerminalLeavesTheBankTakingsAlone()
+    {
+        DemoTill till;
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.addReceipt(2, 1, "100");
+        till.database.connection().exec("INSERT INTO ORDRELINJE (OL_ID, OL_OR_ID, OL_VA_ID, OL_ANTALL, "
+                                        "OL_SALGSPRIS, OL_RABATT, OL_SLETTET) "
+                                        "VALUES (2, 2, '9000', 1, 100, 0, 0)");
+        till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
+        till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
+        till.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
+        till.prompter.expectQuestion("Bankterminalen er ikke avstemt. Vil du likevel fortsette ?", true);
+        till.prompter.expectQuestion("Vil du skrive ut oppgjøret?", true);
+        till.prompter.expectQuestion("Er utskriften i orden ?", true);
+        ModalDriver::onNextModal([](QWidget* dialog) {
+            for (const char* field : {"meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
+                dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText("4711");
+            ModalDriver::click(dialog, "btnOpptalt");
+            ModalDriver::click(dialog, "btnOppgjor");
+            ModalDriver::click(dialog, "OKBtn");
+        });
+        till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
+        QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
+        const db::Rows bank =
+            till.database.connection().query("SELECT OB_BELOP FROM OPPGJORBETALING WHERE OB_BF_ID = 2");
+        QCOMPARE(bank.size(), 1);
+        QCOMPARE(Money::fromSqlValue(bank.value(0, "OB_BELOP")), Money::fromUnits(100));
+    }
+
+    void aZThatFailedWithItsApprovalIsNotKeptWhenTheSettlementIsCancelled_data()
+    {
+        QTest::addColumn<bool>("settlementRow");
+        QTest::newRow("stamping refused") << false;
+        QTest::newRow("settlement row refused") << true;
+    }
+    void aZThatFailedWithItsApprovalIsNotKeptWhenTheSettlementIsCancelled()
+    {
+        QFETCH(bool, settlementRow);
+        DemoTill till;
+        till.start();
+        till.addReceipt(1, 2, "100");
+        till.logIn(QStringLiteral("1"), QStringLiteral("Kari Nordmann"));
+        const auto accept = [&till] {
             till.prompter.expectMessage("Til orientering, så er du ikke stemplet inn");
             till.prompter.expectQuestion("Vil du akseptere oppgjøret ?", true);
             till.prompter.expectQuestion("Bankterminalen er ikke avstemt. Vil du likevel fortsette ?", true);
+        };
+        const auto approveOnce = [&till, &accept] {
+            accept();
             till.prompter.expectQuestion("Vil du skrive ut oppgjøret?", true);
             till.prompter.expectQuestion("Er utskriften i orden ?", true);
         };
-        approveOnce();
-        till.prompter.expectMessageStartingWith(QString()); // the engine's own words for the lost table
+        const auto breakApproval = [&till, settlementRow](bool broken) {
+            if (settlementRow)
+                till.takeTheNextSettlementNumber(broken);
+            else
+                till.breakTheStamping(broken);
+        };
+        // A settlement that is not committed prints nothing and asks nothing about its paper.
+        accept();
+        till.prompter.expectMessageStartingWith(QString()); // the engine's own words for the refusal
         till.prompter.expectQuestion("Vil du AVBRYTE oppgjøret ?", true);
-        till.breakTheStamping(true);
+        breakApproval(true);
         const auto count = [](QWidget* dialog) {
             for (const char* field : {"meNattsafeInnkastnummer", "meNattsafeInnkastnummer2"})
                 dialog->findChild<QLineEdit*>(QString::fromLatin1(field))->setText("4711");
@@ -332,10 +473,12 @@ private Q_SLOTS:
         });
         till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
-        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR"), 0);
+        QCOMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 0);
         QVERIFY(till.everyZBelongsToItsSettlement());
+        QCOMPARE(till.zFiles(), 0);
+        QCOMPARE(till.zReportsPrinted(), 0);
 
-        till.breakTheStamping(false);
+        breakApproval(false);
         approveOnce();
         ModalDriver::onNextModal(count);
         till.window->findChild<QAction*>(QStringLiteral("actiKasseoppgjor"))->trigger();

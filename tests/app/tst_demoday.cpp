@@ -2,9 +2,11 @@
 #include "frame/config/IniFile.h"
 #include "frame/db/Connection.h"
 #include "frame/db/DataLink.h"
+#include "frame/db/NumberSeries.h"
 #include "frame/ProgramFolder.h"
 #include "support/main/TestMain.h"
 #include "support/SaftFileChecks.h"
+#include "support/UpgradedSchema.h"
 
 #include <memory>
 #include <QDir>
@@ -266,6 +268,30 @@ private Q_SLOTS:
         QCOMPARE(runDemoShopTool(folder_.path(), output), 0);
         QVERIFY2(!output.contains(QStringLiteral("demo day of trade made")), qPrintable(output));
         QVERIFY(counts() == before);
+    }
+
+    // A shop whose receipt numbers run out after the fifth sale: the sixth finds no receipt to sell on, and
+    // the day stops there with what the till said, not with what a screen without a receipt would say next.
+    void aDayWhoseReceiptNumbersRunOutStopsAtTheSaleWithoutAReceipt()
+    {
+        QTemporaryDir shop;
+        QVERIFY(shop.isValid());
+        ProgramFolder::setPath(shop.path());
+        {
+            const QString link = db::DataLink::findFile(shop.path(), QStringLiteral("LumoraPOS.UDL"));
+            db::DataLink::sqlite(QStringLiteral("LumoraPOS.db")).write(link);
+            db::Connection connection(db::DataLink::read(link), nullptr, db::Connection::Missing::Create);
+            upgradeToProgramSchema(connection);
+            const qint64 last = connection.dialect().intMaximum();
+            db::NumberSeries series(connection);
+            series.SetNumberSeries(QStringLiteral("OR_ID"), last - 5);
+        }
+        ProgramFolder::setPath(folder_.path());
+        QString output;
+        QCOMPARE(runDemoShopTool(shop.path(), output), 1);
+        QVERIFY2(output.contains(QStringLiteral("Demodagen stoppet ved salg 6: ")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("er brukt opp")), qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("Cannot perform")), qPrintable(output));
     }
 };
 

@@ -38,6 +38,22 @@ PaymentSettings betalingSettings()
     return s;
 }
 
+// The shop's number series, refusing the next draw of one series as a database that stopped answering does.
+struct RefusingNumbers final : IReceiptNumberSeries
+{
+    IReceiptNumberSeries& to;
+    QString refused;
+    explicit RefusingNumbers(IReceiptNumberSeries& numbers)
+        : to(numbers)
+    {}
+    qint64 GetID(const QString& series) override
+    {
+        if (!refused.isEmpty() && series == std::exchange(refused, QString()))
+            throw Exception(QStringLiteral("Databaseserveren svarer ikke. Prøv igjen om litt."));
+        return to.GetID(series);
+    }
+};
+
 } // namespace
 
 class TestBetaling : public QObject
@@ -64,6 +80,35 @@ private Q_SLOTS:
         QCOMPARE(f.payments(), expected);
         QCOMPARE(f.surroundings.display, QStringList({"TOTALT", "KR. 99,50"}));
         QCOMPARE(f.ordre->memOrdre.asInteger("Or_Id"), qint64(4567));
+        QVERIFY(f.sale.prompter.problems().isEmpty());
+    }
+
+    void aCompletionWhoseNumberIsRefusedCanBePressedAgain()
+    {
+        PaymentFixture f;
+        betalingShop(f.tenders);
+        f.total(9960);
+        RefusingNumbers numbers(f.sale.numbers);
+        BetalingServices services{f.tenders,  f.tenders,      numbers,         f.surroundings,
+                                  f.info,     f.payoutDialog, f.sale.prompter, f.sale.clock,
+                                  f.handlers, f.cardBalance};
+        f.screen = std::make_unique<TfrmBetaling>(services, betalingSettings(),
+                                                  QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+        f.screen->setView(&f.view);
+        f.view.script = [&] {
+            QCOMPARE(f.press(1, "99,50"), QString());
+            // The rounding's row cannot get its number.
+            numbers.refused = QStringLiteral("BT_ID");
+            QVERIFY_THROWS_EXCEPTION(Exception, f.screen->PaymentComplete());
+            QVERIFY(!f.screen->PaymentCompleted);
+            QVERIFY(f.screen->btnCompleteEnabled);
+            QVERIFY(f.screen->lblCompletePaymentInformationVisible);
+            QVERIFY(!f.view.closedWith);
+            f.screen->PaymentComplete();
+        };
+        QVERIFY(f.screen->Execute(*f.ordre, {}, kr(9960)));
+        const QList<QPair<qint64, Money>> expected{{1, kr(9950)}, {100, kr(10)}};
+        QCOMPARE(f.payments(), expected);
         QVERIFY(f.sale.prompter.problems().isEmpty());
     }
 

@@ -28,6 +28,12 @@ struct SettlementFakeReport final : IXZReport
         result->IsZReport = ZReport;
         return result;
     }
+    std::unique_ptr<TXZReportResult> BuildZReport() override
+    {
+        bool printed = false;
+        return BuildXZReport(true, printed);
+    }
+    bool IssueXZReport(const TXZReportResult&, bool) override { return false; }
     void SaveXZReport(const TXZReportResult&, const QString&) override { ++saved; }
 };
 

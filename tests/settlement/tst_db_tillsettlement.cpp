@@ -43,6 +43,11 @@ struct ForwardedReport final : IXZReport
     {
         return to_.BuildXZReport(ZReport, printed);
     }
+    std::unique_ptr<TXZReportResult> BuildZReport() override { return to_.BuildZReport(); }
+    bool IssueXZReport(const TXZReportResult& result, bool again) override
+    {
+        return to_.IssueXZReport(result, again);
+    }
     void SaveXZReport(const TXZReportResult& result, const QString& An_Id) override
     {
         to_.SaveXZReport(result, An_Id);

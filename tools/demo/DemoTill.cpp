@@ -206,8 +206,16 @@ void DemoTill::handOver(const QString& An_Id, const QString& An_Navn)
     login_->clerk.An_Navn = An_Navn;
 }
 
+// The screen closes, its reason shown, when its next receipt cannot start; the day stops there.
+void DemoTill::requireReceipt() const
+{
+    if (!screen_->hasReceipt())
+        throw Exception(QStringLiteral("Salgsbildet har ingen bong"));
+}
+
 void DemoTill::scan(const QStringList& codes, bool returning)
 {
+    requireReceipt();
     for (const QString& code : codes) {
         screen_->returnDown = returning;
         screen_->codeEntered(code);
@@ -217,6 +225,7 @@ void DemoTill::scan(const QStringList& codes, bool returning)
 
 qint64 DemoTill::pay(const QList<DemoPress>& presses)
 {
+    requireReceipt();
     presses_ = presses;
     paidReceipt_ = 0;
     screen_->execute(QStringLiteral("actiPayment"));
@@ -229,5 +238,6 @@ qint64 DemoTill::pay(const QList<DemoPress>& presses)
 
 void DemoTill::cancel()
 {
+    requireReceipt();
     screen_->execute(QStringLiteral("actiAbortOrder"));
 }

@@ -54,6 +54,7 @@ public:
     SalesScreen& screen() { return *screen_; }
 
 private:
+    void requireReceipt() const;
     class Login;
     class Dialogs;
     class PaymentView;

@@ -1,4 +1,5 @@
 #include "frame/data/BinaryObjects.h"
+#include "frame/WholeFile.h"
 
 #include "frame/config/IniDocument.h"
 #include "frame/data/ShopDataLink.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -28,9 +28,9 @@ QByteArray readFile(const QString& fileName)
 
 void writeFile(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
-        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(fileName, file.errorString()));
+    WholeFile::Failure failure;
+    if (!WholeFile::write(fileName, bytes, &failure))
+        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(fileName, failure.reason));
 }
 
 bool holdsSecret(const QString& key)

@@ -1,4 +1,5 @@
 #include "frame/db/BackupJob.h"
+#include "frame/WholeFile.h"
 
 #include "frame/config/IniAccess.h"
 #include "frame/db/Connection.h"
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QThread>
 
 namespace db {
@@ -123,10 +123,10 @@ void BackupJobStore::save(const BackupJob& job)
     if (!replaced)
         stored.append(toJson(job));
     const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("jobs"), stored}}).toJson();
-    QSaveFile file(file_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Klarte ikke å lagre sikkerhetskopijobben i %1: %2")
-                            .arg(file_, file.errorString()));
+    WholeFile::Failure failure;
+    if (!WholeFile::write(file_, bytes, &failure))
+        throw Exception(
+            QStringLiteral("Klarte ikke å lagre sikkerhetskopijobben i %1: %2").arg(file_, failure.reason));
 }
 
 BackupJob CreateJobSchedule(int job, const IniAccess& ini, Connection& connection, BackupJobStore& store,

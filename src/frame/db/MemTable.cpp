@@ -179,14 +179,16 @@ int MemTable::requireField(const QString& fieldName) const
 void MemTable::requireActive() const
 {
     if (!active())
-        throw Exception(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name_));
+        throw EProgramFault(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name_));
 }
 
 void MemTable::requireCurrent() const
 {
     requireActive();
     if (current_ < 0)
-        throw Exception(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name_));
+        throw EProgramFault(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(name_));
 }
 
 void MemTable::open()

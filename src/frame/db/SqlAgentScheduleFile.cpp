@@ -1,4 +1,5 @@
 #include "frame/db/SqlAgentScheduleFile.h"
+#include "frame/WholeFile.h"
 
 #include "frame/Environment.h"
 #include "frame/Exception.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 
 namespace db {
@@ -83,11 +83,10 @@ bool SetSQLAgentBackupFolder(const QString& folder, Prompter& prompter, ServiceC
         }
     }
     if (changed) {
-        QSaveFile out(path);
-        const QByteArray bytes = document.toByteArray(2);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        WholeFile::Failure failure;
+        if (!WholeFile::write(path, document.toByteArray(2), &failure))
             throw Exception(QStringLiteral("Klarte ikke å lagre %1: %2")
-                                .arg(QDir::toNativeSeparators(path), out.errorString()));
+                                .arg(QDir::toNativeSeparators(path), failure.reason));
     }
     if (stopped && services.status(kAgentService) == ServiceStatus::Stopped) {
         services.start(kAgentService);

@@ -1,9 +1,8 @@
 #include "frame/mainwindow/StoredUpgradeSignature.h"
+#include "frame/WholeFile.h"
 
 #include "frame/db/Connection.h"
 #include "frame/Exception.h"
-
-#include <QSaveFile>
 
 namespace StoredUpgradeSignature {
 
@@ -20,10 +19,9 @@ bool SaveToDisk(db::Connection& connection, const QString& signatureFile)
         {Kind()});
     if (rows.isEmpty())
         return false;
-    QSaveFile file(signatureFile);
-    const QByteArray signature = rows.value(0, QStringLiteral("BO_OBJECT")).toByteArray();
-    if (!file.open(QIODevice::WriteOnly) || file.write(signature) != signature.size() || !file.commit())
-        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(signatureFile, file.errorString()));
+    WholeFile::Failure failure;
+    if (!WholeFile::write(signatureFile, rows.value(0, QStringLiteral("BO_OBJECT")).toByteArray(), &failure))
+        throw Exception(QStringLiteral("Kan ikke lagre filen %1: %2").arg(signatureFile, failure.reason));
     connection.exec(QStringLiteral("DELETE FROM BINARYOBJECT WHERE BO_TYPE = ?"), {Kind()});
     return true;
 }

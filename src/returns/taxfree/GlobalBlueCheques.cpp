@@ -8,6 +8,7 @@
 #include "frame/Exception.h"
 #include "frame/ProgramFolder.h"
 #include "frame/Prompter.h"
+#include "frame/WholeFile.h"
 #include "returns/taxfree/GlobalBlueDocument.h"
 #include "returns/taxfree/GlobalBluePrint.h"
 #include "returns/taxfree/GlobalBlueReply.h"
@@ -17,7 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -232,10 +232,10 @@ void GlobalBlueCheques::PrintTaxFreeDocument()
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     GlobalBluePrint::TranslatePrintTags(lines);
-    QSaveFile copy(ProgramFolder::filePath(QStringLiteral("GlobalBluePrint.txt")));
-    const QByteArray text = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(text) != text.size() || !copy.commit())
-        throw Exception(QStringLiteral("Kan ikke skrive GlobalBluePrint.txt (%1)").arg(copy.errorString()));
+    WholeFile::Failure failure;
+    if (!WholeFile::write(ProgramFolder::filePath(QStringLiteral("GlobalBluePrint.txt")),
+                          (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &failure))
+        throw Exception(QStringLiteral("Kan ikke skrive GlobalBluePrint.txt (%1)").arg(failure.reason));
     if (s_.play)
         s_.play(GlobalBluePrint::PrintJobOf(lines));
 }

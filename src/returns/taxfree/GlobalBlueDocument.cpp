@@ -1,8 +1,7 @@
 #include "returns/taxfree/GlobalBlueDocument.h"
 
 #include "frame/Exception.h"
-
-#include <QSaveFile>
+#include "frame/WholeFile.h"
 
 QString GlobalBlueDateTime(const QDateTime& moment)
 {
@@ -118,10 +117,10 @@ void TGlobalBlueDocument::ReprintRequest()
 
 void TGlobalBlueDocument::SaveToFile(const QString& fileName) const
 {
-    QSaveFile file(fileName);
-    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + document_.toByteArray(2);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw Exception(QStringLiteral("Kan ikke skrive %1 (%2)").arg(fileName, file.errorString()));
+    WholeFile::Failure failure;
+    if (!WholeFile::write(fileName, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + document_.toByteArray(2),
+                          &failure))
+        throw Exception(QStringLiteral("Kan ikke skrive %1 (%2)").arg(fileName, failure.reason));
 }
 
 QString TGlobalBlueDocument::XmlText() const

@@ -7,13 +7,13 @@
 #include "frame/Exception.h"
 #include "frame/Money.h"
 #include "frame/ProgramFolder.h"
+#include "frame/WholeFile.h"
 #include "returns/taxfree/FtpsUpload.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -152,10 +152,8 @@ QString TaxFreeReceiptFiles::CreateXMLFile()
                         5),
                  padded(QString::number(sequence), 8));
     const QString path = QDir(OutFolder()).filePath(name);
-    QSaveFile temporary(path + temporarySuffix);
-    if (!temporary.open(QIODevice::WriteOnly) || temporary.write(xml) != xml.size() || !temporary.commit())
-        throw Exception(
-            QStringLiteral("Kan ikke skrive Taxfree-filen %1 (%2)").arg(path, temporary.errorString()));
+    if (WholeFile::Failure failure; !WholeFile::write(path + temporarySuffix, xml, &failure))
+        throw Exception(QStringLiteral("Kan ikke skrive Taxfree-filen %1 (%2)").arg(path, failure.reason));
     if (!ids.isEmpty()) {
         db::Transaction stamp(s_.connection);
         s_.connection.exec(

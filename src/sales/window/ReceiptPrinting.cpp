@@ -126,10 +126,9 @@ public:
     void AddGiftCardsToSave(SaveOrderBatch& batch) override
     {
         issuedCards_.clear();
-        // With the terminal's electronic deposit the cards are loaded at the terminal instead.
+        // Cards loaded on the bank terminal are not issued on paper as well.
         if (!setup_.connection || !setup_.numbers || !sellsGiftCards() ||
-            setup_.ini.ReadBool(QStringLiteral("BankTerminal"),
-                                QStringLiteral("EnableElectronicGiftCardDeposit"), false))
+            (setup_.giftCardsLoadAtTerminal && setup_.giftCardsLoadAtTerminal()))
             return;
         TGavekort::Settings settings;
         settings.IN_AVDNR = setup_.shop.IN_AVDNR.trimmed();

@@ -93,6 +93,8 @@ struct ReceiptPrintingSetup
     std::function<void(bool ManualMode)> taxFree = {};
     // Prints the A4 receipt and pick list through the form templates; none: only noted in the text log.
     IFormPrinter* formPrinter = nullptr;
+    // The sale's gift cards are loaded on the bank terminal, so no paper card is issued; none: never.
+    std::function<bool()> giftCardsLoadAtTerminal = {};
 };
 
 std::unique_ptr<ISaleReceiptPrinting> MakeReceiptPrinting(ReceiptTables& tables, ReceiptPrintingSetup setup);

@@ -6,6 +6,7 @@
 #include "documents/ChangeProductDaysChoice.h"
 #include "fiscal/Certification.h"
 #include "frame/actionhandlers/Unavailable.h"
+#include "frame/config/GiftCardDeposit.h"
 #include "frame/config/IniAccess.h"
 #include "frame/data/AmountDiscountRules.h"
 #include "frame/data/ApiFacade.h"
@@ -112,7 +113,10 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
     , tenders_(parts_.connection)
     , saver_(parts_.connection, *this, parts_.prompter, parts_.saveSettings)
     , parked_(parts_.connection)
-    , scans_([this](const QString& code) { runShown([&] { lookUp(code); }); })
+    , scans_([this](const QString& code) {
+        if (hasReceipt())
+            runShown([&] { lookUp(code); });
+    })
 {
     LookupSettings lookup = LookupSettings::read(parts_.ini);
     lookup.ForbidSaleAndReturnOnOneReceipt =
@@ -271,7 +275,7 @@ SalesScreen::SalesScreen(SalesScreenParts parts)
                  HandleTaxFree(ManualMode);
          }
                               : std::function<void(bool)>(),
-         parts_.formPrinter});
+         parts_.formPrinter, [this] { return giftCardsLoadAtTerminal(); }});
     paymentScreen_->onScreen = [this,
                                 tenderScreen = std::move(paymentScreen_->onScreen)](TfrmBetaling* screen) {
         if (tenderScreen)
@@ -348,6 +352,8 @@ template <typename Action> void SalesScreen::runShown(Action&& action)
     try {
         action();
     } catch (const EAbort&) {
+    } catch (const EProgramFault& e) {
+        Logger().LogError(QStringLiteral("{Error}"), {TLogValue(e.message())});
     } catch (const Exception& e) {
         parts_.prompter.showMessage(e.message(), TMsgDlgType::mtWarning);
     }
@@ -500,8 +506,18 @@ void SalesScreen::ResetDisplayAndTerminalBackup()
 
 void SalesScreen::ElectronicGiftCardDeposit(const QString&)
 {
-    if (giftCardDeposit_)
+    if (giftCardsLoadAtTerminal())
         giftCardDeposit_->DepositElectronicGiftCards();
+}
+
+bool SalesScreen::hasReceipt() const
+{
+    return !ordre_->memOrdre.isEmpty();
+}
+
+bool SalesScreen::giftCardsLoadAtTerminal() const
+{
+    return giftCardDeposit_ && GiftCardDeposit::AtTerminal(parts_.ini, parts_.cardTerminals.BankTerminalType);
 }
 
 void SalesScreen::sendBookings()
@@ -622,9 +638,7 @@ void SalesScreen::execute(const QString& action)
 {
     if (!actions_.contains(action) || !actions_[action].enabled || !actions_[action].visible)
         return;
-    runShown([&] {
-        if (!actionKeepsReceipt(action))
-            lock_->CheckCanChange();
+    press(action, [&] {
         if (action == QLatin1String("actiPayment"))
             flow_->actiPaymentExecute();
         else if (action == QLatin1String("actiDirectPayment1") ||
@@ -706,6 +720,24 @@ void SalesScreen::execute(const QString& action)
         } else
             throw Exception(UnavailableFunctionText());
     });
+}
+
+void SalesScreen::press(const QString& control, const std::function<void()>& work)
+{
+    // A screen whose next receipt could not start was closed with its reason: what still reaches it does
+    // nothing.
+    if (!hasReceipt())
+        return;
+    runShown([&] {
+        passGate(control);
+        work();
+    });
+}
+
+void SalesScreen::passGate(const QString& control) const
+{
+    if (!actionKeepsReceipt(control))
+        lock_->CheckCanChange();
 }
 
 bool SalesScreen::actionKeepsReceipt(const QString& action)
@@ -874,13 +906,13 @@ void SalesScreen::actiLogoffExecute()
 
 void SalesScreen::sBtnReturnClick(bool down)
 {
-    runShown([&] { returnButton_->sBtnReturnClick(down); });
+    press(QStringLiteral("sBtnReturn"), [&] { returnButton_->sBtnReturnClick(down); });
 }
 
 void SalesScreen::dbgOrdrelinjeDblClick(int row)
 {
     selectLine(row);
-    runShown([&] { lineEditing_->ChangeItemName(); });
+    press(QStringLiteral("dbgOrdrelinjeDblClick"), [&] { lineEditing_->ChangeItemName(); });
 }
 
 void SalesScreen::FormClose()
@@ -981,8 +1013,7 @@ void SalesScreen::codeEntered(const QString& code)
 
 void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
 {
-    runShown([&] {
-        lock_->CheckCanChange();
+    press(QStringLiteral("SellGroupItem"), [&] {
         ordre_->An_Id = clerk_.An_Id;
         GroupSaleServices services{*ordre_, catalogue_, *discounts_, *this, *this};
         services.typedText = typedText;
@@ -999,8 +1030,7 @@ void SalesScreen::SellGroupItem(const GroupItem& item, const QString& typedText)
 
 void SalesScreen::FindPluItem(const QString& Va_Id, bool AskPrice)
 {
-    runShown([&] {
-        lock_->CheckCanChange();
+    press(QStringLiteral("FindPluItem"), [&] {
         ordre_->An_Id = clerk_.An_Id;
         find_->SpecialButtons = specialButtons;
         find_->Find(Va_Id, AskPrice);
@@ -1015,7 +1045,7 @@ TopUpReaders SalesScreen::topUpReaders() const
 
 void SalesScreen::lookUp(const QString& code)
 {
-    lock_->CheckCanChange();
+    passGate(QStringLiteral("edVa_Id"));
     ordre_->An_Id = clerk_.An_Id;
     find_->SpecialButtons = specialButtons;
     find_->Find(code);
@@ -1062,8 +1092,10 @@ void SalesScreen::refuseKeyboardClose()
 
 void SalesScreen::cbDiscountClick(bool checked)
 {
-    ordre_->LevelDiscountBoxChecked = checked;
-    runShown([&] { ordre_->RunLevelDiscount(); });
+    press(QStringLiteral("cbDiscount"), [&] {
+        ordre_->LevelDiscountBoxChecked = checked;
+        ordre_->RunLevelDiscount();
+    });
     FocusProductField();
 }
 
@@ -1387,7 +1419,7 @@ void SalesScreen::AppendLineFromOrder(const ReceiptHeadValues& values)
 
 void SalesScreen::AddHandheldLine(const QString& Va_Id, Quantity Antall)
 {
-    lock_->CheckCanChange();
+    passGate(QStringLiteral("AddHandheldLine"));
     ordre_->An_Id = clerk_.An_Id;
     db::MemTable& lines = ordre_->memOrdrelinje;
     // The batch mark lasts for this line only, so the clerk's own lines are questioned as ever.
@@ -1429,7 +1461,7 @@ void SalesScreen::bbtnSagioClick(int reader)
 {
     if (!sagioButtons_ || !sagioButtons_->enabled)
         return;
-    runShown([&] { sagioButtons_->bbtnSagio2Click(reader); });
+    press(QStringLiteral("bbtnSagio"), [&] { sagioButtons_->bbtnSagio2Click(reader); });
     refresh();
     FocusProductField();
 }
@@ -1649,8 +1681,7 @@ bool SalesScreen::CouponButtonEnabled() const
 
 void SalesScreen::bbtnMedlemClick()
 {
-    runShown([&] {
-        lock_->CheckCanChange();
+    press(QStringLiteral("bbtnMedlem"), [&] {
         SetScreenEnabled(false);
         const auto enableAgain = qScopeGuard([this] { SetScreenEnabled(true); });
         offers_->members().bbtnMedlemClick();
@@ -1660,10 +1691,7 @@ void SalesScreen::bbtnMedlemClick()
 
 void SalesScreen::btnKupongerClick()
 {
-    runShown([&] {
-        lock_->CheckCanChange();
-        offers_->members().btnKupongerClick();
-    });
+    press(QStringLiteral("btnKuponger"), [&] { offers_->members().btnKupongerClick(); });
     FocusProductField();
 }
 
@@ -1715,7 +1743,7 @@ void SalesScreen::PricePerCurrencyOfReceipt()
     const SalesActionRow& row = actions_[QStringLiteral("actiPricePerCurrency")];
     if (!row.enabled || !row.visible)
         return;
-    runShown([&] {
+    press(QStringLiteral("actiPricePerCurrency"), [&] {
         lineEditing_->PricePerCurrency(CurrencyButton::Receipt,
                                        window_ ? window_->ProductFieldText() : QString());
     });
@@ -1778,8 +1806,7 @@ void SalesScreen::btnDiscount1Click(int tag, bool twoForOne)
     // The buttons stand and fall with "Rabatt".
     if (!actions_[QStringLiteral("actiLineDiscount")].enabled)
         return;
-    runShown([&] {
-        lock_->CheckCanChange();
+    press(QStringLiteral("btnDiscount"), [&] {
         if (twoForOne)
             discounts_->TwoForOneButton();
         else

@@ -200,6 +200,12 @@ public:
 
     // Runs an action of the table; its refusal is shown, a silent abort is not.
     void execute(const QString& action);
+    // The one gate every control of the window passes: while a paid receipt waits for its save, a press
+    // that could change it is refused with the lock's text. Otherwise runs the press's work, its refusal
+    // shown.
+    void press(const QString& control, const std::function<void()>& work);
+    // False once the screen's next receipt could not start; the screen then takes no more presses or codes.
+    bool hasReceipt() const;
     // A code from the product field's Enter or the scanner.
     void codeEntered(const QString& code);
 
@@ -346,6 +352,10 @@ private:
     bool reopenPaidReceipt();
     // Closing the screen on a paid receipt that is not saved: true when it is kept for the next sale.
     bool leavePaidReceipt();
+    // Sold gift cards are loaded on the bank terminal instead of issued on paper.
+    bool giftCardsLoadAtTerminal() const;
+    // Raises the lock's refusal unless the control leaves a paid receipt waiting for its save alone.
+    void passGate(const QString& control) const;
     static bool actionKeepsReceipt(const QString& action);
     void lookUp(const QString& code);
     // The card readers a top-up line may be loaded through.

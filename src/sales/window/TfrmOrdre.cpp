@@ -698,6 +698,8 @@ void TfrmOrdre::Refresh()
     if (takeAwayButton_)
         takeAwayButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     sBtnReturn->setChecked(screen_->returnDown);
+    // A press the receipt refused leaves the box as the receipt has it.
+    cbDiscount->setChecked(screen_->ordre().LevelDiscountBoxChecked);
     QPalette returnPalette = sBtnReturn->palette();
     returnPalette.setColor(QPalette::ButtonText, screen_->returnDown ? Qt::red : Qt::black);
     sBtnReturn->setPalette(returnPalette);

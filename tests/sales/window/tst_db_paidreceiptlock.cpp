@@ -29,13 +29,18 @@
 
 #include <algorithm>
 #include <functional>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -135,7 +140,7 @@ struct SeparateSeriesRules
 struct LockTill
 {
     db::Connection& connection;
-    IniDocument ini = IniDocument::fromBytes("[General]\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n");
+    IniDocument ini;
     ScriptedPrompter prompter;
     ScriptedSalesDialogs dialogs;
     ScriptedSaleLogin login;
@@ -148,17 +153,22 @@ struct LockTill
     std::unique_ptr<WidgetTenderWindows> tenderWindows;
     QPointer<TfrmOrdre> window;
 
+    // The screen asks through other instead of the scripted prompter when one is given.
     LockTill(db::Connection& c, const QString& folder, CardTerminals terminals = {},
-             SaleFiscalRules* fiscal = nullptr)
+             SaleFiscalRules* fiscal = nullptr, Prompter* other = nullptr,
+             const QByteArray& iniText = "[General]\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\n",
+             const std::function<void(SalesScreenParts&)>& adjust = {})
         : connection(c)
+        , ini(IniDocument::fromBytes(iniText))
     {
+        Prompter& asking = other ? *other : prompter;
         ProgramFolder::setPath(folder);
         switchOnTerminalOf(ini, terminals);
         login.employee = clerkWith("7", "Kari", 100);
         login.lastLogout = clock.now();
         SalesScreenParts parts{connection,
                                ini,
-                               prompter,
+                               asking,
                                dialogs,
                                login,
                                clock,
@@ -187,9 +197,11 @@ struct LockTill
                                fiscal};
         parts.links.textLog = [this](const QString& line) { textLog.append(line); };
         tenderWindows =
-            std::make_unique<WidgetTenderWindows>(connection, ini, prompter, clock, nullptr, nullptr,
+            std::make_unique<WidgetTenderWindows>(connection, ini, asking, clock, nullptr, nullptr,
                                                   QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
         parts.tenderWindows = tenderWindows->windows();
+        if (adjust)
+            adjust(parts);
         window = new TfrmOrdre(std::make_unique<SalesScreen>(std::move(parts)));
         window->show();
     }
@@ -234,6 +246,46 @@ struct SavedReceipt
     }
 };
 
+// Takes every message and declines every question, each kept for the test to judge.
+struct SweepPrompter final : Prompter
+{
+    QStringList messages;
+    QStringList questions;
+    bool showMessage(const QString& text, TMsgDlgType) override
+    {
+        messages.append(text);
+        return true;
+    }
+    bool confirm(const QString&, const QString& text, TModalResult, TMsgDlgType, bool*) override
+    {
+        questions.append(text);
+        return false;
+    }
+};
+
+// What the receipt holds: its head, its lines and its payments.
+QString receiptDump(SalesScreen& screen)
+{
+    Ordre& ordre = screen.ordre();
+    return ordre.memOrdre.textDump() + ordre.memOrdrelinje.textDump() +
+           ordre.tables.memBetalingTransaksjon.textDump();
+}
+
+// The sales screen with its functions on: every button of its panels stands for a function the shop uses.
+const QByteArray everyFunctionOn =
+    "[General]\r\nUseSameOrderInstance=1\r\nAutoNewOrder=1\r\nSelectCustomerEnabled=1\r\nEnableDiscountCard="
+    "1\r\n"
+    "EnableDefaultPaymentMethod=1\r\nAskForAdditionalOrderInfo=1\r\nEnableNewCostPrice=1\r\nEnableSubtotal="
+    "1\r\n"
+    "EnableDiscountButtons=1\r\nEnableShowOrder=2\r\nEnableLoadLumoraOrder=1\r\n[Niu]\r\nEnabled=1\r\n";
+
+// The sum of the receipt's saved lines after their discounts.
+Money savedTotal(db::Connection& c, qint64 orId)
+{
+    return Money::fromSqlValue(
+        c.query("SELECT SumInklMva FROM VORDRESUM WHERE vOs_Or_Id = ?", {orId}).value(0, "SumInklMva"));
+}
+
 // Sales saved as paid that carry no payment.
 qint64 paidSalesWithoutPayments(db::Connection& c)
 {
@@ -263,7 +315,7 @@ private Q_SLOTS:
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         c().exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
                  "('7001', 'Kaffe', 100, 100, 15), ('7002', 'Te', 50, 50, 15), "
-                 "('7003', 'Kakao', 200, 200, 25)");
+                 "('7003', 'Kakao', 200, 200, 25), ('7004', 'Genser', 199, 199, 25)");
         c().exec("INSERT INTO ANSATT (AN_ID, AN_NAVN, AN_MAKS_RABATT) VALUES ('7', 'Kari', 15)");
         activateTender(c(), 2, QStringLiteral("BANKKORT"));
         activateTender(c(), 4, QStringLiteral("GAVEKORT"));
@@ -327,6 +379,100 @@ private Q_SLOTS:
         QCOMPARE(SavedReceipt::of(c(), next).payments,
                  (QList<std::pair<qint64, Money>>{{1, Money::fromUnits(50)}}));
         QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void noControlOfTheWindowChangesAPaidReceiptWaitingForItsSave()
+    {
+        c().exec("INSERT INTO RABATTREGEL (RR_ID, RR_FRABELOP, RR_TILBELOP, RR_RABATT, RR_AKTIV) VALUES "
+                 "(1, 150, 99999, 10, 1)");
+        const auto levelsGo = qScopeGuard([this] { c().exec("DELETE FROM RABATTREGEL"); });
+        LockBaxiTerminal terminal;
+        QVERIFY(terminal.open());
+        SweepPrompter asked;
+        LockTill till(c(), database_->folder(), terminal.terminals, nullptr, &asked, everyFunctionOn,
+                      [](SalesScreenParts& parts) {
+                          parts.facts.copyPrintVisible = true;
+                          parts.facts.secondReceiptPrinter = true;
+                          parts.facts.multipleVatRates = true;
+                          parts.printCopy = [] {};
+                      });
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7004"));
+        QCOMPARE(till.head().asMoney(QStringLiteral("Or_TotalInklMva")), Money::fromDecimal(17910, 2));
+        till.openings.append([](TfrmBetaling& rules) {
+            pressTender(rules, 2, QStringLiteral("179,10"));
+            completeSale(rules);
+        });
+        std::optional<SaveBlocker> blocked(std::in_place, c());
+        till.action("actiPayment")->trigger();
+        QCOMPARE(asked.messages.size(), 1);
+        QVERIFY(asked.messages.first().startsWith(saveFailed));
+        asked.messages.clear();
+        const qint64 paid = till.orId();
+        const QString before = receiptDump(till.screen());
+
+        // A window that opened is closed again and named.
+        QStringList opened;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened.append(QString::fromLatin1(modal->metaObject()->className()));
+                modal->close();
+            }
+        });
+        closer.start(50);
+        const QString locked = ReceiptLock::PaidAndUnsavedText();
+        const auto judge = [&](const QString& control) {
+            QVERIFY2(till.window, qPrintable(control));
+            QVERIFY2(receiptDump(till.screen()) == before, qPrintable(control));
+            for (const QString& message : std::as_const(asked.messages))
+                QVERIFY2(message == locked, qPrintable(control + ": " + message));
+            QVERIFY2(asked.questions.isEmpty(), qPrintable(control + ": " + asked.questions.join('|')));
+            QVERIFY2(opened.isEmpty(), qPrintable(control + ": " + opened.join('|')));
+            asked.messages.clear();
+        };
+        // The presses that are the save itself come last.
+        const auto saves = [](const QAction* action) {
+            return action && (action->objectName() == QLatin1String("actiPayment") ||
+                              action->objectName().startsWith(QLatin1String("actiDirectPayment")));
+        };
+        int pressed = 0;
+        for (QAction* action : till.window->findChildren<QAction*>()) {
+            if (saves(action))
+                continue;
+            action->trigger();
+            judge(action->objectName());
+            ++pressed;
+        }
+        for (QAbstractButton* button : till.window->findChildren<QAbstractButton*>()) {
+            if (auto* tool = qobject_cast<QToolButton*>(button); tool && saves(tool->defaultAction()))
+                continue;
+            if (!till.window || !button->isEnabled())
+                continue;
+            button->click();
+            judge(button->objectName());
+            ++pressed;
+        }
+        for (QAbstractItemView* grid : till.window->findChildren<QAbstractItemView*>()) {
+            if (!grid->model() || grid->model()->rowCount() == 0)
+                continue;
+            const QPoint cell = grid->visualRect(grid->model()->index(0, 0)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+            judge(grid->objectName());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+            judge(grid->objectName());
+            ++pressed;
+        }
+        QVERIFY(pressed > 40);
+        closer.stop();
+
+        blocked.reset();
+        till.action("actiPayment")->trigger();
+        QCOMPARE(asked.messages, QStringList());
+        QCOMPARE(till.opened, 1);
+        QCOMPARE(SavedReceipt::of(c(), paid).payments,
+                 (QList<std::pair<qint64, Money>>{{2, Money::fromDecimal(17910, 2)}}));
+        QCOMPARE(savedTotal(c(), paid), Money::fromDecimal(17910, 2));
     }
 
     void everyWayOutOfAnUnsavedPaidReceiptIsRefused_data()

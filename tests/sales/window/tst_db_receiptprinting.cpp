@@ -23,6 +23,7 @@
 #include "ScriptedSalesDialogs.h"
 #include "services/SyncThread.h"
 #include "SteriaPayTerminalRig.h"
+#include "support/FileSizeLimit.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -123,6 +124,27 @@ public:
     QStringList prints;
 };
 
+// Forwards to the script, running the test's hook as each message shows.
+struct HookedPrompter final : Prompter
+{
+    explicit HookedPrompter(ScriptedPrompter& to)
+        : script(to)
+    {}
+    ScriptedPrompter& script;
+    std::function<void(const QString& text)> onMessage;
+    bool showMessage(const QString& text, TMsgDlgType type) override
+    {
+        if (onMessage)
+            onMessage(text);
+        return script.showMessage(text, type);
+    }
+    bool confirm(const QString& caption, const QString& text, TModalResult timeoutResult, TMsgDlgType type,
+                 bool* timedOut) override
+    {
+        return script.confirm(caption, text, timeoutResult, type, timedOut);
+    }
+};
+
 // A till of department 12, till 3, with the clerk Kari logged in and every document it prints kept: the
 // receipt printer's jobs, the A4 packing slips as their texts and the text log.
 struct PrintingTill
@@ -130,6 +152,7 @@ struct PrintingTill
     db::Connection& connection;
     IniDocument ini = IniDocument::fromBytes("[General]\r\n");
     ScriptedPrompter prompter;
+    HookedPrompter asking{prompter};
     ScriptedSalesDialogs dialogs;
     ScriptedSaleLogin login;
     ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
@@ -138,6 +161,8 @@ struct PrintingTill
     QList<QStringList> packingSlips;
     QStringList textLog;
     bool printerFails = false;
+    // Runs as each document reaches the printer.
+    std::function<void()> onPrint;
     std::unique_ptr<WidgetTenderWindows> tenderWindows;
     QPointer<TfrmOrdre> window;
 
@@ -162,7 +187,7 @@ struct PrintingTill
         const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
         SalesScreenParts parts{connection,
                                ini,
-                               prompter,
+                               asking,
                                dialogs,
                                login,
                                clock,
@@ -179,6 +204,8 @@ struct PrintingTill
                                    return std::make_unique<PressesView>(rules, presses);
                                },
                                [this](const PrintJob& job) {
+                                   if (onPrint)
+                                       onPrint();
                                    if (printerFails)
                                        throw Exception(QStringLiteral("Skriveren svarer ikke"));
                                    printed.append(job.lines().join('\n'));
@@ -191,7 +218,7 @@ struct PrintingTill
                                nullptr,
                                nullptr,
                                links};
-        tenderWindows = std::make_unique<WidgetTenderWindows>(connection, ini, prompter, clock, nullptr,
+        tenderWindows = std::make_unique<WidgetTenderWindows>(connection, ini, asking, clock, nullptr,
                                                               nullptr, norwegian);
         parts.tenderWindows = tenderWindows->windows();
         parts.startHostSync = std::move(hostSync);
@@ -759,6 +786,67 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
     }
 
+    // The shipped ini's terminal section: BAXI with electronic gift-card deposit, the terminal off.
+    void aGiftCardPaidForIsIssuedUnlessTheTerminalLoadsIt_data()
+    {
+        QTest::addColumn<bool>("baxi");
+        QTest::newRow("no terminal") << false;
+        QTest::newRow("BAXI") << true;
+    }
+    void aGiftCardPaidForIsIssuedUnlessTheTerminalLoadsIt()
+    {
+        QFETCH(bool, baxi);
+        db::Connection& c = database_->connection();
+        ApprovingTerminal terminal;
+        terminal.sim.on(QStringLiteral("Deposit"), baxiPrintedReaction(QStringLiteral("NETS INNSKUDD\n")));
+        if (baxi)
+            QVERIFY(terminal.open());
+        PrintingTill till(c, database_->folder(), {{1, {}}},
+                          {QStringLiteral("BankTerminal/TerminalType=6"),
+                           QStringLiteral("BankTerminal/EnableElectronicGiftCardDeposit=1"),
+                           QStringLiteral("BankTerminalIsActive=0")},
+                          baxi ? terminal.terminals : CardTerminals{});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7009"));
+        if (baxi)
+            till.prompter.expectMessage(
+                QStringLiteral("Sett inn gavekort 1 av 1 som skal lades med kr. 100,00"));
+
+        till.action("actiPayment")->trigger();
+
+        QCOMPARE(c.query("SELECT COUNT(*) FROM GAVEKORT g JOIN ORDRELINJE l ON l.OL_ID = g.GA_OL_ID "
+                         "WHERE l.OL_OR_ID = ?",
+                         {lastReceipt()})
+                     .value(0, 0)
+                     .toInt(),
+                 baxi ? 0 : 1);
+        QCOMPARE(till.documents().contains(QStringLiteral("gift card")), !baxi);
+        QCOMPARE(baxi ? terminal.sim.callsOf(QStringLiteral("Deposit")).size() : 0, baxi ? 1 : 0);
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
+    void aGiftCardWithoutAPriceAsksItsValue()
+    {
+        db::Connection& c = database_->connection();
+        c.exec("UPDATE VARE SET VA_PRIS = 0 WHERE VA_ID = '7009'");
+        const auto priced =
+            qScopeGuard([&c] { c.exec("UPDATE VARE SET VA_PRIS = 100 WHERE VA_ID = '7009'"); });
+        PrintingTill till(c, database_->folder(), {{1, {}}});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7009"));
+        QCOMPARE(till.dialogs.opened, QStringList{QStringLiteral("Oppgi pris for plu 7009")});
+        // Cancelled: no card.
+        QCOMPARE(till.lines().recordCount(), 0);
+
+        NewPriceAnswer value;
+        value.NewPrice = Money::fromUnits(250);
+        till.dialogs.prices.enqueue(value);
+        till.type(QStringLiteral("7009"));
+        QCOMPARE(till.lines().recordCount(), 1);
+        QCOMPARE(till.lines().asMoney(QStringLiteral("Ol_Salgspris")), Money::fromUnits(250));
+        QCOMPARE(till.prompter.problems(), QString());
+    }
+
     // The sale's end asks the back office, through its database, to fetch the gift card just sold.
     void aGiftCardSoldAsksTheBackOfficeToFetchTheNewCards()
     {
@@ -864,6 +952,43 @@ private Q_SLOTS:
         QVERIFY2(till.prompter.seen().first().endsWith(
                      QStringLiteral("Receipt/%1 finnes ikke").arg(receipts.at(0) / 255)),
                  qPrintable(till.prompter.seen().join('\n')));
+    }
+
+    // The disk takes the sale but not its print file: the receipt is saved once and printed, the clerk is
+    // told, and no empty print file is left for a copy.
+    void aPrintFileTheDiskRefusesIsToldAndNotLeftEmpty()
+    {
+        db::Connection& c = database_->connection();
+        const qint64 before = lastReceipt();
+        PrintingTill till(c, database_->folder(), {{1, {}}});
+        QVERIFY(till.window->open());
+        till.type(QStringLiteral("7001"));
+        std::optional<FileSizeLimit> full;
+        // The disk fills once the sale is committed, and has room again once the clerk is told.
+        till.onPrint = [&full] {
+            if (!full)
+                full.emplace(64);
+        };
+        till.asking.onMessage = [&full](const QString&) {
+            if (full)
+                full->lift();
+        };
+        till.prompter.expectMessageStartingWith(QStringLiteral("Kan ikke skrive PrintJob filen "));
+
+        till.action("actiPayment")->trigger();
+
+        const qint64 orId = lastReceipt();
+        QVERIFY(orId > before);
+        QCOMPARE(c.query("SELECT COUNT(*) FROM ORDRE WHERE OR_ID = ?", {orId}).value(0, 0).toInt(), 1);
+        QCOMPARE(till.documents(), QStringList{QStringLiteral("receipt")});
+        const QString printFile = Functions::GetReceiptFileName(orId);
+        QVERIFY(!QFile::exists(printFile));
+        QVERIFY(
+            QDir(QFileInfo(printFile).path()).entryList(QDir::Files).filter(QString::number(orId)).isEmpty());
+        QVERIFY2(till.prompter.seen().first().startsWith(
+                     QStringLiteral("Kan ikke skrive PrintJob filen %1 (").arg(printFile)),
+                 qPrintable(till.prompter.seen().join('\n')));
+        QCOMPARE(till.prompter.problems(), QString());
     }
 
     void aGiftCardThatCannotBeStoredLeavesTheWholeSaleUnsaved()
