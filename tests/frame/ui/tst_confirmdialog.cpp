@@ -2,6 +2,7 @@
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/MainWindowLink.h"
 #include "frame/ui/WidgetPrompter.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -54,7 +55,7 @@ private Q_SLOTS:
             }
             openAtDeadline = window->isVisible();
             clock.set(start.addSecs(601));
-            QTRY_VERIFY(!window->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), HangGuardMs);
         });
 
         TfrmConfirmDialog dialog;
@@ -93,7 +94,7 @@ private Q_SLOTS:
             letTick();
             firstLine = countdownText(window);
             clock.advanceSecs(601);
-            QTRY_VERIFY(!window->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), HangGuardMs);
         });
 
         bool timedOut = false;
@@ -216,7 +217,7 @@ private Q_SLOTS:
     {
         ModalDriver::onNextModal([&](QWidget* window) {
             clock.advanceSecs(601);
-            QTRY_VERIFY(!window->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), HangGuardMs);
         });
         WidgetPrompter prompter;
         bool timedOut = false;
