@@ -25,7 +25,16 @@ class TestConfirmDialog : public QObject
         return window->findChild<QLabel*>(QStringLiteral("lblAutoTimeoutMsg"))->text();
     }
 
-    // Lets the dialog's countdown tick a few times at the clock's present time.
+    // Waits until the countdown, ticking at the clock's present time, shows the text; what it showed is
+    // checked afterwards.
+    static void waitForCountdown(QWidget* window, const QString& text)
+    {
+        if (!QTest::qWaitFor([&] { return countdownText(window) == text; }, HangGuardMs))
+            qWarning("the countdown still shows \"%s\"", qPrintable(countdownText(window)));
+    }
+
+    // Lets the dialog's countdown tick a few times at the clock's present time, for a check that nothing
+    // happens then.
     static void letTick() { QTest::qWait(30); }
 
 private Q_SLOTS:
@@ -45,12 +54,18 @@ private Q_SLOTS:
     void automaticYesCountsDownAndAnswersAfterTenMinutes()
     {
         const QDateTime start = clock.now();
+        const QList<QPair<int, QString>> steps{{0, QStringLiteral("Svarer automatisk Ja om 600 sekunder")},
+                                               {1, QStringLiteral("Svarer automatisk Ja om 599 sekunder")},
+                                               {2, QStringLiteral("Svarer automatisk Ja om 598 sekunder")},
+                                               {300, QStringLiteral("Svarer automatisk Ja om 300 sekunder")},
+                                               {599, QStringLiteral("Svarer automatisk Ja om 1 sekunder")},
+                                               {600, QStringLiteral("Svarer automatisk Ja om 0 sekunder")}};
         QStringList seen;
         bool openAtDeadline = false;
         ModalDriver::onNextModal([&](QWidget* window) {
-            for (int second : {0, 1, 2, 300, 599, 600}) {
+            for (const auto& [second, text] : steps) {
                 clock.set(start.addSecs(second));
-                letTick();
+                waitForCountdown(window, text);
                 seen << countdownText(window);
             }
             openAtDeadline = window->isVisible();
@@ -66,12 +81,10 @@ private Q_SLOTS:
         QVERIFY(result);
         QVERIFY(dialog.DidTimeOut());
         QVERIFY(openAtDeadline);
-        QCOMPARE(seen, QStringList({QStringLiteral("Svarer automatisk Ja om 600 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 599 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 598 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 300 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 1 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 0 sekunder")}));
+        QStringList expected;
+        for (const auto& step : steps)
+            expected << step.second;
+        QCOMPARE(seen, expected);
     }
 
     void automaticAnswer_data()
@@ -91,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QString, countdown);
         QString firstLine;
         ModalDriver::onNextModal([&](QWidget* window) {
-            letTick();
+            waitForCountdown(window, countdown);
             firstLine = countdownText(window);
             clock.advanceSecs(601);
             QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), HangGuardMs);
