@@ -12,6 +12,7 @@
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
+#include "support/HangGuard.h"
 #include "support/TestEnvironment.h"
 #include "support/WhenModal.h"
 
@@ -86,7 +87,7 @@ struct BackOfficeStockTill : ProgramMainWindowRig
     QByteArray printed()
     {
         const QByteArray cut = hardware->ReceiptPrinter()->GetCutPaperCommandString();
-        if (!QTest::qWaitFor([this, &cut] { return printerLine.Received().contains(cut); }, 5000))
+        if (!QTest::qWaitFor([this, &cut] { return printerLine.Received().contains(cut); }, HangGuardMs))
             return {};
         return printerLine.Received();
     }

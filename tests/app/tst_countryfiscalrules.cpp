@@ -3,6 +3,7 @@
 #include "frame/actions/SaleStartRules.h"
 #include "frame/Exception.h"
 #include "peers/backoffice/BackOfficePeer.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QFile>
@@ -168,7 +169,7 @@ private Q_SLOTS:
     void theControlUnitIsAskedWithTheTrimmedIdentity()
     {
         TapiWrapper api(backOffice());
-        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), HangGuardMs);
         CountryFiscalRules fiscal;
         fiscal.SetApi(&api);
         fiscal.SetUp(shopIn(QStringLiteral("SE"), QStringLiteral("SEK")));
@@ -186,7 +187,7 @@ private Q_SLOTS:
     void anUnavailableControlUnitRefusesAndKeepsTheIds()
     {
         TapiWrapper api(backOffice());
-        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), HangGuardMs);
         CountryFiscalRules fiscal;
         fiscal.SetApi(&api);
         fiscal.SetUp(shopIn(QStringLiteral("SE"), QStringLiteral("SEK")));

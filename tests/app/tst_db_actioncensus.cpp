@@ -26,6 +26,7 @@
 #include "settlement/KasseoppgjorWindow.h"
 #include "stock/receipt/TfrmVaremottak.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestEnvironment.h"
 
@@ -723,7 +724,7 @@ private Q_SLOTS:
         QVERIFY(backOffice.setReply(
             QJsonObject{{"route", "Supplier/Query"}, {"body", QString::fromUtf8(suppliers.readAll())}}));
         GoodsReceiptMethodTill till(backOffice.baseUrl());
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         insideModal<TfrmVaremottakMetodeVelger>([&control](TfrmVaremottakMetodeVelger* chooser) {
             chooser->findChild<QPushButton*>(control)->click();
         });

@@ -6,6 +6,7 @@
 #include "frame/db/Connection.h"
 #include "frame/mainwindow/Main.h"
 #include "ProgramMainWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QAction>
@@ -28,7 +29,8 @@ QVariant evaluate(QWebEnginePage* page, const QString& script)
         result = value;
         done = true;
     });
-    return QTest::qWaitFor([&] { return done; }, 20000) ? result : QVariant(QStringLiteral("no answer"));
+    return QTest::qWaitFor([&] { return done; }, HangGuardMs) ? result
+                                                              : QVariant(QStringLiteral("no answer"));
 }
 
 TChromeBrowserFrm* shownChromeWindow()
@@ -95,11 +97,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('till') ? "
                                                  "document.getElementById('till').textContent : ''")
                                       .toString(),
-                                  QStringLiteral("12/3"), 20000);
+                                  QStringLiteral("12/3"), HangGuardMs);
         QCOMPARE(evaluate(page, "typeof myextension.sendresulttobrowser").toString(),
                  QStringLiteral("function"));
         evaluate(page, "myextension.sendresulttobrowser('4711'); 0;");
-        QTRY_COMPARE_WITH_TIMEOUT(paid, QList<qint64>{4711}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(paid, QList<qint64>{4711}, HangGuardMs);
         QVERIFY(!chrome->isVisible());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }

@@ -19,6 +19,7 @@
 #include "returns/ReturMetodeDlg.h"
 #include "sales/window/TfrmOrdre.h"
 #include "stock/receipt/GoodsReceiptBackOffice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -195,14 +196,14 @@ private Q_SLOTS:
         till.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over Reklamasjonen?"),
                                      true);
         complaint->btnAccept->click();
-        QTRY_VERIFY(!ComplaintTill::openComplaint());
+        QTRY_VERIFY_WITH_TIMEOUT(!ComplaintTill::openComplaint(), HangGuardMs);
         QCOMPARE(till.database.connection()
                      .query("SELECT REK_STATUS FROM REKLAMASJON")
                      .first("REK_STATUS")
                      .toInt(),
                  2);
         QCOMPARE(till.backOffice.bookedComplaintLines().value(0, "REKL_TYPE").toInt(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().count("R E K L A M A S J O N") == 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().count("R E K L A M A S J O N") == 2, HangGuardMs);
         QVERIFY(till.printer.Received().contains("VARER SOM SKAL REPARERES:"));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -223,7 +224,8 @@ private Q_SLOTS:
         till.window->findChild<QAction*>(QStringLiteral("actiReklamasjon"))->trigger();
         TfrmReklamasjon* complaint = ComplaintTill::openComplaint();
         QVERIFY(complaint);
-        QTRY_COMPARE(complaint->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(complaint->pnlConnection->text(), QString("Koblet til 127.0.0.1"),
+                                  HangGuardMs);
         QVERIFY(complaint->btnReadTerminal->isEnabled());
         till.prompter.expectMessage(
             QStringLiteral("Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett "
@@ -281,7 +283,7 @@ private Q_SLOTS:
             payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"))->setText(total);
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             QTest::mouseClick(complete, Qt::LeftButton);
         });
         sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
@@ -302,9 +304,9 @@ private Q_SLOTS:
                      .toInt(),
                  1);
         QCOMPARE(till.backOffice.bookedComplaintLines().value(0, "REKL_OL_ID").toLongLong(), saleLine);
-        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("R E K L A M A S J O N"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("R E K L A M A S J O N"), HangGuardMs);
         QVERIFY(till.printer.Received().contains("VARER SOM SKAL KASTES:"));
-        QTRY_VERIFY(ComplaintTill::complaints().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ComplaintTill::complaints().isEmpty(), HangGuardMs);
     }
 
     // Cancelling the complaint's reason gives the return line up: the sale drops it and no complaint stays.
@@ -339,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(ComplaintTill::complaints().size(), 1);
         sale->findChild<QAction*>(QStringLiteral("actiAbortOrder"))->trigger();
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
-        QTRY_VERIFY(ComplaintTill::complaints().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(ComplaintTill::complaints().isEmpty(), HangGuardMs);
         QCOMPARE(till.database.connection().query("SELECT COUNT(*) AS N FROM REKLAMASJON").first("N").toInt(),
                  0);
     }

@@ -8,6 +8,7 @@
 #include "frame/ProgramFolder.h"
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ private Q_SLOTS:
     {
         CurrencyTill till;
         QTRY_VERIFY_WITH_TIMEOUT(
-            till.printer.Received().contains("========================================="), 20000);
+            till.printer.Received().contains("========================================="), HangGuardMs);
         QCOMPARE(till.rate("EUR"), QStringLiteral("11.4567"));
         QCOMPARE(till.rate("SEK"), QStringLiteral("101.2500"));
         const QByteArray received = till.printer.Received();

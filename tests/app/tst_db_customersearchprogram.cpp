@@ -11,6 +11,7 @@
 #include "sales/window/ProgramCustomerSearch.h"
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -87,7 +88,7 @@ struct CustomerSearchTill : ProgramMainWindowRig
             shownCaption = search->windowTitle();
             search->meSearchString->setText(QStringLiteral("Ola"));
             QTest::mouseClick(search->OKBtn, Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(search->OKBtn->text(), QString("OK"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(search->OKBtn->text(), QString("OK"), HangGuardMs);
             QTest::mouseClick(search->OKBtn, Qt::LeftButton);
         });
     }

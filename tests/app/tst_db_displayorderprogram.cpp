@@ -15,6 +15,7 @@
 #include "ProgramMainWindowRig.h"
 #include "stock/purchase/TfrmVisningsordre.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -212,7 +213,7 @@ private Q_SLOTS:
         QFETCH(QString, sent);
         QVERIFY(api_.setReply(QJsonObject{{"route", displayQueryRoute}, {"body", R"({"orders": []})"}}));
         DisplayOrderTill till(api_, minimum);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         TfrmVisningsordre* display = till.pressDisplayProducts();
         QVERIFY(display);
         const QJsonObject query = displayRequestBodies(api_, displayQueryRoute).value(0);
@@ -259,7 +260,7 @@ private Q_SLOTS:
         QVERIFY(api_.setReply(
             QJsonObject{{"route", displayQueryRoute}, {"body", displayOrderWithALineOfFive()}}));
         DisplayOrderTill till(api_, minimum);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         TfrmVisningsordre* display = till.pressDisplayProducts();
         QVERIFY(display);
         // The back office's line that belongs to another line is not the shop's.

@@ -2,6 +2,7 @@
 #include "frame/ui/Tastatur.h"
 #include "stock/receipt/TfrmVaremottakAPI.h"
 #include "stock/receipt/TfrmVaremottakAPIStart.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ private Q_SLOTS:
         tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
              QStringLiteral("goodsreceipt/GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.prompter.expectMessage(QStringLiteral("Dette varemottaket har kundebestillinger"));
         bool okEnabled = false;
         startWith(0, QStringLiteral("PS-2001"), &okEnabled);
@@ -108,7 +109,7 @@ private Q_SLOTS:
         till.prompter.expectQuestion(approveQuestion, true);
         till.prompter.expectMessage(QStringLiteral("Varemottaket er registrert"));
         receipt->btnAccept->click();
-        QTRY_VERIFY(!openApiReceipt());
+        QTRY_VERIFY_WITH_TIMEOUT(!openApiReceipt(), HangGuardMs);
         const QList<QJsonObject> posted = bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt"));
         QCOMPARE(posted.size(), 1);
         const QJsonArray lines = posted.first().value(QStringLiteral("lines")).toArray();
@@ -142,7 +143,7 @@ private Q_SLOTS:
         tell(QStringLiteral("GoodsReceipt/PostGoodsReceipt"),
              QStringLiteral("goodsreceipt/GoodsReceipt/PostGoodsReceipt-Refused"));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         bool listRoute = false;
         whenModal<TfrmVaremottakAPIStart>([&listRoute](TfrmVaremottakAPIStart* start) {
             start->lcLeverandor->setCurrentIndex(1);
@@ -170,7 +171,7 @@ private Q_SLOTS:
         till.prompter.expectQuestion(approveQuestion, true);
         till.prompter.expectMessage(QStringLiteral("Varemottaket er registrert"));
         receipt->btnAccept->click();
-        QTRY_VERIFY(!openApiReceipt());
+        QTRY_VERIFY_WITH_TIMEOUT(!openApiReceipt(), HangGuardMs);
         const QList<QJsonObject> posted = bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt"));
         QCOMPARE(posted.size(), 2);
         const QJsonObject line = posted.last().value(QStringLiteral("lines")).toArray().first().toObject();
@@ -184,7 +185,7 @@ private Q_SLOTS:
     void withoutADeliveryNothingCanBeApproved()
     {
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         whenModal<TfrmVaremottakAPIStart>([](TfrmVaremottakAPIStart* start) { start->btnCancel->click(); });
         till.chooseMethod(QStringLiteral("btnVaremottakNy"));
         TfrmVaremottakAPI* receipt = openApiReceipt();
@@ -202,7 +203,7 @@ private Q_SLOTS:
              QStringLiteral("goodsreceipt/GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
         QVERIFY(api_.setReply(QJsonObject{{"route", "GoodsReceipt/PostGoodsReceipt"}, {"action", "drop"}}));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.prompter.expectMessage(QStringLiteral("Dette varemottaket har kundebestillinger"));
         startWith(0, QStringLiteral("PS-2001"));
         till.chooseMethod(QStringLiteral("btnVaremottakNy"));
@@ -229,7 +230,7 @@ private Q_SLOTS:
             QStringLiteral("Varemottaket er kanskje allerede registrert. Vil du sende likevel?"), true);
         till.prompter.expectMessage(QStringLiteral("Varemottaket er registrert"));
         receipt->btnAccept->click();
-        QTRY_VERIFY(!openApiReceipt());
+        QTRY_VERIFY_WITH_TIMEOUT(!openApiReceipt(), HangGuardMs);
         QCOMPARE(bodiesOf(api_, QStringLiteral("GoodsReceipt/PostGoodsReceipt")).size(), dropped + 1);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -246,13 +247,14 @@ private Q_SLOTS:
         data.write("1001,2\r\n999,3\r\n");
         data.close();
         BackOfficeStockTill till(api_, device.path());
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.prompter.expectMessage(QStringLiteral("Dette varemottaket har kundebestillinger"));
         startWith(0, QStringLiteral("PS-2001"));
         till.chooseMethod(QStringLiteral("btnVaremottakNy"));
         TfrmVaremottakAPI* receipt = openApiReceipt();
         QVERIFY(receipt);
-        QTRY_COMPARE(receipt->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(receipt->pnlConnection->text(), QString("Koblet til 127.0.0.1"),
+                                  HangGuardMs);
         till.prompter.expectMessage(QStringLiteral(
             "Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett linje\" "
             "for å korrigere. Må gjøres før du kan registrere flere varer."));
@@ -289,7 +291,7 @@ private Q_SLOTS:
         tell(QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates"),
              QStringLiteral("goodsreceipt/GoodsReceipt/QueryGoodsReceiptCandidates-DespatchAdvice"));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.prompter.expectMessage(QStringLiteral("Dette varemottaket har kundebestillinger"));
         startWith(0, QStringLiteral("PS-2001"));
         till.chooseMethod(QStringLiteral("btnVaremottakNy"));

@@ -13,6 +13,7 @@
 #include "stock/receipt/TfrmVaremottak.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestEnvironment.h"
 #include "support/WhenModal.h"
@@ -125,7 +126,7 @@ private Q_SLOTS:
         till.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over kassering av varer?"),
                                      false);
         receipt->btnAccept->click();
-        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
+        QTRY_VERIFY_WITH_TIMEOUT(!GoodsReceiptTill::openReceipt(), HangGuardMs);
         QCOMPARE(till.backOffice.bookings(), 1);
         QCOMPARE(till.backOffice.bookedHeader().value(0, "VM_REFERANSE").toString(), QString("KV"));
         QCOMPARE(till.backOffice.bookedHeader().value(0, "VM_IKA_ID").toString().trimmed(), QString("12"));
@@ -216,7 +217,8 @@ private Q_SLOTS:
         till.pressGoodsReceipt();
         TfrmVaremottak* receipt = GoodsReceiptTill::openReceipt();
         QVERIFY(receipt);
-        QTRY_COMPARE(receipt->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(receipt->pnlConnection->text(), QString("Koblet til 127.0.0.1"),
+                                  HangGuardMs);
         QVERIFY(receipt->btnReadTerminal->isEnabled());
         QVERIFY(receipt->btnSendToTerminal->isEnabled());
         receipt->btnReadTerminal->click();
@@ -230,7 +232,7 @@ private Q_SLOTS:
         till.prompter.expectQuestion(
             QStringLiteral("Du vil miste endringene som er lagt inn. Avbryte likevel?"), true);
         receipt->close();
-        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
+        QTRY_VERIFY_WITH_TIMEOUT(!GoodsReceiptTill::openReceipt(), HangGuardMs);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
@@ -244,14 +246,14 @@ private Q_SLOTS:
         QCOMPARE(GoodsReceiptTill::openReceipt(), first);
         whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnCloseDoNotSave->click(); });
         first->close();
-        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
+        QTRY_VERIFY_WITH_TIMEOUT(!GoodsReceiptTill::openReceipt(), HangGuardMs);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 
     void withTheApiTheChooserAsksAndCancelDoesNothing()
     {
         GoodsReceiptTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         QString title;
         whenModal<TfrmVaremottakMetodeVelger>([&title](TfrmVaremottakMetodeVelger* chooser) {
             title = chooser->windowTitle();
@@ -266,7 +268,7 @@ private Q_SLOTS:
     void theChoosersClassicReceiptOpens()
     {
         GoodsReceiptTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         whenModal<TfrmVaremottakMetodeVelger>([](TfrmVaremottakMetodeVelger* chooser) {
             whenModal<TfrmLogin>([](TfrmLogin* login) {
                 auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));

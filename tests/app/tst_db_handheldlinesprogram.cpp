@@ -18,6 +18,7 @@
 #include "stock/handheld/TfrmHaandTerminal.h"
 #include "stock/handheld/TfrmHaandTerminalBruk.h"
 #include "stock/purchase/TfrmVarebestilling.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -209,7 +210,7 @@ private Q_SLOTS:
         till.window->findChild<QAction*>(QStringLiteral("actiEtiketter"))->trigger();
         auto* labels = HandheldUseTill::openWindow<TfrmFormularUtskrift>();
         QVERIFY(labels);
-        QTRY_VERIFY(labels->btnLesTerminal->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(labels->btnLesTerminal->isEnabled(), HangGuardMs);
         labels->btnLesTerminal->click();
         till.verifyPrompts();
         QCOMPARE(labels->pnlMessage->text(), QStringLiteral("Data hentet fra terminalen (2 linjer)"));

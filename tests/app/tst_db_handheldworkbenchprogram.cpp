@@ -6,6 +6,7 @@
 #include "frame/mainwindow/Main.h"
 #include "ProgramMainWindowRig.h"
 #include "stock/handheld/TfrmHaandTerminal.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -64,7 +65,7 @@ private Q_SLOTS:
             QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
         });
         whenModal<TfrmHaandTerminal>([&](TfrmHaandTerminal* workbench) {
-            QTRY_VERIFY(workbench->btnLesTerminal->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(workbench->btnLesTerminal->isEnabled(), HangGuardMs);
             workbench->btnLesTerminal->click();
             shown = workbench->Lines();
             status = workbench->StatusText();

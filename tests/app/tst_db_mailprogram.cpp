@@ -9,6 +9,7 @@
 #include "MailPeer.h"
 #include "messaging/MailMain.h"
 #include "ProgramMainWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -78,14 +79,14 @@ private Q_SLOTS:
         int fetched = -1;
         bool fetchEnded = false;
         whenModal<TfrmMailMain>([&](TfrmMailMain* mailbox) {
-            fetchEnded = QTest::qWaitFor([mailbox] { return !mailbox->FetchRunning(); }, 30000);
+            fetchEnded = QTest::qWaitFor([mailbox] { return !mailbox->FetchRunning(); }, HangGuardMs);
             fetched = int(mailbox->Messages().size());
             QTest::mouseClick(mailbox->btnTilbake, Qt::LeftButton);
         });
         till.window->findChild<QAction*>(QStringLiteral("actiMail"))->trigger();
         QVERIFY(fetchEnded);
         QCOMPARE(fetched, 1);
-        QVERIFY(QTest::qWaitFor([&] { return till.peer.delivered().size() == 1; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return till.peer.delivered().size() == 1; }, HangGuardMs));
         QVERIFY(till.peer.delivered().first().contains("Content-Type: text/plain; charset=UTF-8"));
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -94,7 +95,7 @@ private Q_SLOTS:
                            .first(QStringLiteral("ME_TYPE"))
                            .toInt() == 1;
             },
-            30000));
+            HangGuardMs));
         QCOMPARE(till.peer.maildropCount(), 0);
         QCOMPARE(till.prompter.problems(), QString());
         const db::Rows rows = till.database.connection().query(
@@ -123,7 +124,7 @@ private Q_SLOTS:
         till.start();
         auto* panel = till.window->findChild<TfraInstantMessageDisplay*>();
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitFor([&] { return panel->Items().size() == 2; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return panel->Items().size() == 2; }, HangGuardMs));
         QCOMPARE(till.prompter.problems(), QString());
         QCOMPARE(panel->PanelCaption(), QStringLiteral("Meldinger (2)"));
         QCOMPARE(panel->Items().front()->Title(), QStringLiteral("Kassene oppdateres"));

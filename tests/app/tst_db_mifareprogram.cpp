@@ -13,6 +13,7 @@
 #include "PrivatePcscd.h"
 #include "ProgramMainWindowRig.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 #include "VirtualCard.h"
@@ -146,11 +147,11 @@ private Q_SLOTS:
         QCOMPARE(head.asInteger("Or_Ku_Id"), 1);
         VirtualCard card(kariCardAnswer);
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(head.asString("Or_MifareKort"), QString::fromLatin1(kariCard));
+        QTRY_COMPARE_WITH_TIMEOUT(head.asString("Or_MifareKort"), QString::fromLatin1(kariCard), HangGuardMs);
         QCOMPARE(head.asInteger("Or_Ku_Id"), 4711);
         QCOMPARE(head.asMoney("Or_MifareSaldo"), Money::fromUnits(200));
         card.takeOff();
-        QTRY_VERIFY(head.isNull("Or_MifareKort"));
+        QTRY_VERIFY_WITH_TIMEOUT(head.isNull("Or_MifareKort"), HangGuardMs);
         QCOMPARE(head.asInteger("Or_Ku_Id"), 1);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -166,7 +167,7 @@ private Q_SLOTS:
         whenModal<TfrmKundeSok>([](TfrmKundeSok* search) {
             search->meSearchString->setText(QStringLiteral("Per"));
             QTest::mouseClick(search->OKBtn, Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(search->OKBtn->text(), QString("OK"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(search->OKBtn->text(), QString("OK"), HangGuardMs);
             QTest::mouseClick(search->OKBtn, Qt::LeftButton);
         });
         sale->findChild<QAction*>(QStringLiteral("actiSelectCustomer"))->trigger();
@@ -176,9 +177,9 @@ private Q_SLOTS:
         QCOMPARE(head.asInteger("Or_Ku_Id"), 4800);
         VirtualCard card(kariCardAnswer);
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(head.asInteger("Or_Ku_Id"), 4711);
+        QTRY_COMPARE_WITH_TIMEOUT(head.asInteger("Or_Ku_Id"), 4711, HangGuardMs);
         card.takeOff();
-        QTRY_VERIFY(head.isNull("Or_MifareKort"));
+        QTRY_VERIFY_WITH_TIMEOUT(head.isNull("Or_MifareKort"), HangGuardMs);
         QCOMPARE(head.asInteger("Or_Ku_Id"), 4800);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -192,13 +193,13 @@ private Q_SLOTS:
         db::MemTable& head = headOf(*sale);
         VirtualCard card(kariCardAnswer);
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(head.asInteger("Or_Ku_Id"), 4711);
+        QTRY_COMPARE_WITH_TIMEOUT(head.asInteger("Or_Ku_Id"), 4711, HangGuardMs);
         service_->stop();
-        QTRY_VERIFY(head.isNull("Or_MifareKort"));
+        QTRY_VERIFY_WITH_TIMEOUT(head.isNull("Or_MifareKort"), HangGuardMs);
         QCOMPARE(head.asInteger("Or_Ku_Id"), 1);
         QVERIFY2(service_->start(), "the private smart-card service did not start again");
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(head.asString("Or_MifareKort"), QString::fromLatin1(kariCard));
+        QTRY_COMPARE_WITH_TIMEOUT(head.asString("Or_MifareKort"), QString::fromLatin1(kariCard), HangGuardMs);
         QCOMPARE(head.asInteger("Or_Ku_Id"), 4711);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -210,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(sale);
         VirtualCard card(kariCardAnswer);
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(headOf(*sale).asInteger("Or_Ku_Id"), 4711);
+        QTRY_COMPARE_WITH_TIMEOUT(headOf(*sale).asInteger("Or_Ku_Id"), 4711, HangGuardMs);
         whenModal<TfrmBetalingWindow>([](TfrmBetalingWindow* payment) {
             whenModal<TfrmMifareKort>([](TfrmMifareKort* account) {
                 QVERIFY(account->OkButton()->isEnabled());
@@ -223,7 +224,7 @@ private Q_SLOTS:
             QVERIFY2(tender, "the Mifare account is not offered");
             QTest::mouseClick(tender, Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             // The display of the paid sale closes with "OK".
             const auto afterPayment = [](TfrmBetalingWindow* window) {
                 return window->findChild<QPushButton*>(QStringLiteral("BackBtn"))->text() ==
@@ -237,7 +238,7 @@ private Q_SLOTS:
         });
         till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
         sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
-        QTRY_VERIFY(!sale);
+        QTRY_VERIFY_WITH_TIMEOUT(!sale, HangGuardMs);
         db::Connection& c = till.database.connection();
         const db::Rows paid = c.query("SELECT BT_BELOP FROM BETALING WHERE BT_BF_ID = 15 AND "
                                       "BT_OR_ID = (SELECT MAX(OR_ID) FROM ORDRE)");
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(sale);
         VirtualCard kari(kariCardAnswer);
         QVERIFY(kari.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(headOf(*sale).asInteger("Or_Ku_Id"), 4711);
+        QTRY_COMPARE_WITH_TIMEOUT(headOf(*sale).asInteger("Or_Ku_Id"), 4711, HangGuardMs);
         QString amountAfterNewCard;
         whenModal<TfrmBetalingWindow>([&](TfrmBetalingWindow* payment) {
             auto* amount = payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount"));
@@ -272,14 +273,14 @@ private Q_SLOTS:
             amount->clear();
             QTest::keyClicks(amount, QStringLiteral("10"));
             kari.takeOff();
-            QTRY_VERIFY(headOf(*sale).isNull("Or_MifareKort"));
+            QTRY_VERIFY_WITH_TIMEOUT(headOf(*sale).isNull("Or_MifareKort"), HangGuardMs);
             VirtualCard ola(olaCardAnswer);
             QVERIFY(ola.layOn(service_->cardPort(0)));
-            QTRY_COMPARE(headOf(*sale).asInteger("Or_Ku_Id"), 4712);
+            QTRY_COMPARE_WITH_TIMEOUT(headOf(*sale).asInteger("Or_Ku_Id"), 4712, HangGuardMs);
             amountAfterNewCard = amount->text();
             QTest::mouseClick(cash, Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             const auto afterPayment = [](TfrmBetalingWindow* window) {
                 return window->findChild<QPushButton*>(QStringLiteral("BackBtn"))->text() ==
                        QLatin1String("OK");
@@ -292,8 +293,9 @@ private Q_SLOTS:
         });
         till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
         sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
-        QTRY_VERIFY2(!sale,
-                     qPrintable(till.prompter.problems() + QStringLiteral(" / ") + amountAfterNewCard));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !sale, qPrintable(till.prompter.problems() + QStringLiteral(" / ") + amountAfterNewCard),
+            HangGuardMs);
         // What is left, 75,50, rounded for cash.
         QCOMPARE(amountAfterNewCard, QStringLiteral("76,00"));
         db::Connection& c = till.database.connection();

@@ -15,6 +15,7 @@
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -236,7 +237,9 @@ private Q_SLOTS:
                               Qt::LeftButton);
         });
         sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
-        QTRY_COMPARE(till.count("SELECT COUNT(*) FROM ORDRE WHERE OR_STATUS = 0 AND OR_RA_ID = 'M-17'"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            till.count("SELECT COUNT(*) FROM ORDRE WHERE OR_STATUS = 0 AND OR_RA_ID = 'M-17'"), 1,
+            HangGuardMs);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         const QString redeemed = "/redeem/K-1?medlem=M-17&avd=" + avd;
         QCOMPARE(oculosPaths(till.redeem), (QStringList{redeemed, redeemed}));
@@ -248,7 +251,8 @@ private Q_SLOTS:
         // The night's settlement waits for no sales window.
         delete sale.data();
         till.settleAtNight();
-        QTRY_COMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 1,
+                                  HangGuardMs);
         QCOMPARE(oculosPaths(till.redeem), (QStringList{redeemed, redeemed, redeemed}));
         QCOMPARE(till.count("SELECT COUNT(*) FROM KUPONG WHERE KUP_MERKET_BRUKT IS NOT NULL"), 1);
     }

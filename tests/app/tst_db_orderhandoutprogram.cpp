@@ -15,6 +15,7 @@
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
 #include "sales/dialogs/EndreAntall.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestEnvironment.h"
 #include "support/WhenModal.h"
@@ -202,7 +203,7 @@ private Q_SLOTS:
     void aSignedHandOutIsBookedAndPrinted()
     {
         HandOutTill till(peer_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         answerDelivery({{"success", true}});
         TfrmLumoraOrdreAPI* list = till.customerOrders();
         QVERIFY(list);
@@ -237,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromBase64(sent.first().value("signatureJpg").toString().toLatin1()), picture);
         QCOMPARE(sent.first().value("departmentEmployeeId").toString(), QStringLiteral("12"));
         QCOMPARE(sent.first().value("lines").toArray().size(), 2);
-        QTRY_VERIFY(till.printer.Received().contains("** Signert digitalt **"));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("** Signert digitalt **"), HangGuardMs);
         QVERIFY(till.printer.Received().contains("UTLEVERING, ORDRENR. 801"));
         QVERIFY(!till.printer.Received().contains("Caps"));
     }
@@ -247,7 +248,7 @@ private Q_SLOTS:
     void aRefusalKeepsTheDialogOpen()
     {
         HandOutTill till(peer_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         answerDelivery({{"success", false}, {"errorMessage", "Ordren er låst for endring"}});
         TfrmLumoraOrdreAPI* list = till.customerOrders();
         QVERIFY(list);

@@ -21,6 +21,7 @@
 #include "sales/window/TfrmOrdre.h"
 #include "services/OrderSelection.h"
 #include "services/ShopOrderMessage.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestEnvironment.h"
@@ -192,10 +193,10 @@ private Q_SLOTS:
         QVERIFY(backOffice_.holdProductOrders({}));
         DeliveryTill till(backOffice_);
         db::Connection& c = till.database.connection();
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         whenModal<TfrmKundebestillingDlg>([](TfrmKundebestillingDlg* chooser) { chooser->btnNy->click(); });
         till.window->findChild<QAction*>(QStringLiteral("actiLumoraInternetOrderPayment"))->trigger();
-        QTRY_VERIFY(till.openSale());
+        QTRY_VERIFY_WITH_TIMEOUT(till.openSale(), HangGuardMs);
         QPointer<TfrmOrdre> sale = till.openSale();
         Ordre& receipt = sale->screen().ordre();
         auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
@@ -208,7 +209,7 @@ private Q_SLOTS:
         whenModal<TfrmKundeSok>([](TfrmKundeSok* search) {
             search->meSearchString->setText(QStringLiteral("Kari"));
             QTest::mouseClick(search->OKBtn, Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(search->OKBtn->text(), QString("OK"), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(search->OKBtn->text(), QString("OK"), HangGuardMs);
             QTest::mouseClick(search->OKBtn, Qt::LeftButton);
         });
         whenModal<TfrmLeveringApiDlg>([&](TfrmLeveringApiDlg* wizard) {
@@ -257,7 +258,7 @@ private Q_SLOTS:
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnClear")), Qt::LeftButton);
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             QTest::mouseClick(complete, Qt::LeftButton);
         });
         sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
@@ -319,7 +320,7 @@ private Q_SLOTS:
             QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
         });
         till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
-        QTRY_VERIFY(till.openSale());
+        QTRY_VERIFY_WITH_TIMEOUT(till.openSale(), HangGuardMs);
         QPointer<TfrmOrdre> sale = till.openSale();
         Ordre& receipt = sale->screen().ordre();
 
@@ -374,7 +375,7 @@ private Q_SLOTS:
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnClear")), Qt::LeftButton);
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             QTest::mouseClick(complete, Qt::LeftButton);
         });
         sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();

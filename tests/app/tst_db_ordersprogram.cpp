@@ -24,6 +24,7 @@
 #include "sales/window/SaveBlocker.h"
 #include "sales/window/TfrmOrdre.h"
 #include "services/WorkerThreads.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestEnvironment.h"
@@ -194,7 +195,7 @@ struct OrdersTill : ProgramMainWindowRig
             QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")), amount);
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             QTest::mouseClick(complete, Qt::LeftButton);
         });
         sale.findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
@@ -349,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(backOffice_.setReply(
             QJsonObject{{"route", "ProductOrderHistory/Query"}, {"body", fixtureText("History.json")}}));
         OrdersTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.pressOrders();
         QCOMPARE(till.prompter.problems(), QString());
         const QList<TfrmLumoraOrdreAPI*> lists = till.openLists();
@@ -386,7 +387,7 @@ private Q_SLOTS:
         QVERIFY(backOffice_.setReply(
             QJsonObject{{"route", "ProductOrderHistory/Query"}, {"body", fixtureText("History.json")}}));
         OrdersTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.pressOrders();
         QCOMPARE(till.openLists().size(), 1);
         TfrmLumoraOrdreAPI* list = till.openLists().first();
@@ -401,7 +402,7 @@ private Q_SLOTS:
         OrdersTill::press(*list, "btnBetaling");
         QCOMPARE(till.prompter.problems(), QString());
         QCOMPARE(proposed, QStringLiteral("1,00"));
-        QTRY_VERIFY(till.openLists().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(till.openLists().isEmpty(), HangGuardMs);
         TfrmOrdre* sale = till.openSale();
         QVERIFY(sale);
         Ordre& receipt = sale->screen().ordre();
@@ -427,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(backOffice_.setReply(QJsonObject{{"route", "ProductOrderHistory/Query"},
                                                  {"body", QStringLiteral("{\"history\":[]}")}}));
         OrdersTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.pressOrders();
         TfrmLumoraOrdreAPI* list = till.openLists().first();
         OrdersTill::check(*list, {0, 1});
@@ -436,7 +437,7 @@ private Q_SLOTS:
             QStringLiteral("Du har valgt mer enn èn ordre (2 stk). Vil du fortsette?"), true);
         OrdersTill::press(*list, "btnUtlevering");
         QCOMPARE(till.prompter.problems(), QString());
-        QTRY_VERIFY(till.openLists().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(till.openLists().isEmpty(), HangGuardMs);
         TfrmOrdre* sale = till.openSale();
         QVERIFY(sale);
         Ordre& receipt = sale->screen().ordre();
@@ -471,14 +472,14 @@ private Q_SLOTS:
         QVERIFY(backOffice_.setReply(QJsonObject{{"route", "ProductOrderHistory/Query"},
                                                  {"body", QStringLiteral("{\"history\":[]}")}}));
         OrdersTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.pressOrders();
         TfrmLumoraOrdreAPI* list = till.openLists().first();
         OrdersTill::check(*list, {0, 1});
         till.prompter.expectQuestion(
             QStringLiteral("Du har valgt mer enn èn ordre (2 stk). Vil du fortsette?"), true);
         OrdersTill::press(*list, "btnUtlevering");
-        QTRY_VERIFY(till.openLists().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(till.openLists().isEmpty(), HangGuardMs);
         QPointer<TfrmOrdre> sale = till.openSale();
         QVERIFY(sale);
         QCOMPARE(sale->screen().ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")),
@@ -488,12 +489,12 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
         db::Connection& c = till.database.connection();
         const int receipt = c.query("SELECT MAX(OR_ID) FROM ORDRE").value(0, 0).toInt();
-        QTRY_COMPARE(
+        QTRY_COMPARE_WITH_TIMEOUT(
             c.query("SELECT COUNT(*) FROM LUMORA_OPERASJON WHERE LOP_TYPE = 'ProductOrder/AddPosPayment' AND "
                     "LOP_STATUS = 2")
                 .value(0, 0)
                 .toInt(),
-            2);
+            2, HangGuardMs);
         QCOMPARE(registeredPayments(backOffice_, receipt),
                  (QStringList{"801 receipt 200", "802 receipt 200"}));
         // Handed out with the sale: the back office is told each was picked up, and each is queued to close.
@@ -520,14 +521,14 @@ private Q_SLOTS:
         QVERIFY(backOffice_.setReply(QJsonObject{{"route", "ProductOrderHistory/Query"},
                                                  {"body", QStringLiteral("{\"history\":[]}")}}));
         OrdersTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.pressOrders();
         TfrmLumoraOrdreAPI* list = till.openLists().first();
         OrdersTill::check(*list, {0, 1});
         till.prompter.expectQuestion(
             QStringLiteral("Du har valgt mer enn èn ordre (2 stk). Vil du fortsette?"), true);
         OrdersTill::press(*list, "btnUtlevering");
-        QTRY_VERIFY(till.openLists().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(till.openLists().isEmpty(), HangGuardMs);
         QPointer<TfrmOrdre> sale = till.openSale();
         QVERIFY(sale);
         db::Connection& c = till.database.connection();
@@ -552,7 +553,7 @@ private Q_SLOTS:
         till.prompter.expectMessageStartingWith(
             QStringLiteral("Bong %1 ble betalt, men er ikke lagret.").arg(paid));
         till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
-        QTRY_VERIFY(till.openSale());
+        QTRY_VERIFY_WITH_TIMEOUT(till.openSale(), HangGuardMs);
         sale = till.openSale();
         QCOMPARE(sale->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id")), paid);
         sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
@@ -561,8 +562,8 @@ private Q_SLOTS:
         QCOMPARE(
             c.query("SELECT OLB_LUMORA_OR_ID FROM ORDRE_LUMORA_BETALING WHERE OLB_OR_ID = ?", {paid}).size(),
             2);
-        QTRY_COMPARE(registeredPayments(backOffice_, int(paid)),
-                     (QStringList{"801 receipt 200", "802 receipt 200"}));
+        QTRY_COMPARE_WITH_TIMEOUT(registeredPayments(backOffice_, int(paid)),
+                                  (QStringList{"801 receipt 200", "802 receipt 200"}), HangGuardMs);
     }
 
     // Message 8C01 from a back-office page: one question, the wait closes on the first poll that finds the
@@ -578,19 +579,19 @@ private Q_SLOTS:
             {"body", QString::fromUtf8(QJsonDocument(QJsonObject{{"customers", QJsonArray{customer}}})
                                            .toJson(QJsonDocument::Compact))}}));
         OrdersTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.prompter.expectQuestion(QStringLiteral("Ønsker du å registrere ny betaling på ordre 4711"),
                                      true);
         bool waited = false;
         whenModal<TfrmShopInShopPrepareDlg>([&waited](TfrmShopInShopPrepareDlg* wait) {
             waited = wait->windowTitle() == QLatin1String("Betaling av kundeordre");
-            QTRY_VERIFY_WITH_TIMEOUT(!wait->isVisible(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!wait->isVisible(), HangGuardMs);
         });
         ShopInShopOrderReceiver::Post(till.window.get(), 4711);
-        QTRY_VERIFY2_WITH_TIMEOUT(till.openSale(), qPrintable(till.prompter.problems()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(till.openSale(), qPrintable(till.prompter.problems()), HangGuardMs);
         QVERIFY(waited);
         QPointer<TfrmOrdre> sale = till.openSale();
-        QTRY_COMPARE(sale->screen().ordre().memOrdrelinje.recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sale->screen().ordre().memOrdrelinje.recordCount(), 1, HangGuardMs);
         QCOMPARE(sale->screen().ordre().memOrdre.asMoney(QStringLiteral("Or_TotalInklMva")),
                  Money::fromUnits(200));
         till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
@@ -598,7 +599,8 @@ private Q_SLOTS:
         QCOMPARE(till.prompter.problems(), QString());
         const int receipt =
             till.database.connection().query("SELECT MAX(OR_ID) FROM ORDRE").value(0, 0).toInt();
-        QTRY_COMPARE(registeredPayments(backOffice_, receipt), QStringList{"4711 receipt 200"});
+        QTRY_COMPARE_WITH_TIMEOUT(registeredPayments(backOffice_, receipt), QStringList{"4711 receipt 200"},
+                                  HangGuardMs);
     }
 
     // "Kundebest." and "Ny kundebestilling": the sale becomes a new back-office order, an offer named after
@@ -623,11 +625,11 @@ private Q_SLOTS:
         db::Connection& c = till.database.connection();
         c.exec("UPDATE INNSTILLINGER SET IN_VU_ID = NULL");
         c.exec("INSERT INTO KUNDE (KU_ID, KU_NAVN) VALUES (1042, 'OLA NORDMANN')");
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         whenModal<TfrmKundebestillingDlg>([](TfrmKundebestillingDlg* chooser) { chooser->btnNy->click(); });
         till.window->findChild<QAction*>(QStringLiteral("actiLumoraInternetOrderPayment"))->trigger();
         QCOMPARE(till.prompter.problems(), QString());
-        QTRY_VERIFY(till.openSale());
+        QTRY_VERIFY_WITH_TIMEOUT(till.openSale(), HangGuardMs);
         QPointer<TfrmOrdre> sale = till.openSale();
         Ordre& receipt = sale->screen().ordre();
         QVERIFY(receipt.LumoraInternetOrderPaymentMode);
@@ -656,7 +658,7 @@ private Q_SLOTS:
             QTest::keyClicks(payment->findChild<QLineEdit*>(QStringLiteral("edCurrentAmount")), given);
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             if (downAtCompletion)
                 QVERIFY(backOffice_.refuse());
             QTest::mouseClick(complete, Qt::LeftButton);
@@ -689,15 +691,15 @@ private Q_SLOTS:
             QVERIFY(backOffice_.accept());
         }
         QTRY_COMPARE_WITH_TIMEOUT(registeredPayments(backOffice_, paid), QStringList{"60001 receipt 100"},
-                                  20000);
+                                  HangGuardMs);
         QCOMPARE(backOffice_.productOrders().first().toObject().value("statusId").toInt(), 0);
-        QTRY_COMPARE(
+        QTRY_COMPARE_WITH_TIMEOUT(
             c.query("SELECT COUNT(*) FROM LUMORA_OPERASJON WHERE LOP_TYPE = 'ProductOrder/AddPosPayment' AND "
                     "LOP_REFERANSE = ? AND LOP_STATUS = 2",
                     {QStringLiteral("%1/60001").arg(paid)})
                 .value(0, 0)
                 .toInt(),
-            1);
+            1, HangGuardMs);
         // The worker passes every second; a confirmed payment is never sent again.
         QTest::qWait(2500);
         QCOMPARE(registeredPayments(backOffice_, paid), QStringList{"60001 receipt 100"});
@@ -720,7 +722,7 @@ private Q_SLOTS:
         QVERIFY(backOffice_.setReply(
             QJsonObject{{"route", "ProductOrderHistory/Query"}, {"body", fixtureText("History.json")}}));
         OrdersTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.pressOrders();
         TfrmLumoraOrdreAPI* list = till.openLists().first();
         OrdersTill::check(*list, {0});
@@ -771,7 +773,7 @@ private Q_SLOTS:
         QVERIFY(changes.first().toObject().value("Change").toString().contains(
             QStringLiteral("Ny:       4002            Paraply                     1,00      100,00")));
 
-        QTRY_VERIFY(till.openLists().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(till.openLists().isEmpty(), HangGuardMs);
         TfrmOrdre* sale = till.openSale();
         QVERIFY(sale);
         Ordre& receipt = sale->screen().ordre();
@@ -803,7 +805,7 @@ private Q_SLOTS:
         QVERIFY(backOffice_.setReply(
             QJsonObject{{"route", "ProductOrderHistory/Query"}, {"body", fixtureText("History.json")}}));
         OrdersTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.pressOrders();
         TfrmLumoraOrdreAPI* list = till.openLists().first();
         OrdersTill::check(*list, {0});
@@ -841,7 +843,7 @@ private Q_SLOTS:
             QJsonObject{{"route", "ProductOrder/Query"}, {"body", ordersOfOneCustomer(801)}}));
         QStringList pages;
         OrdersTill till(backOffice_, withPages ? std::make_unique<PageKeepingEngine>(pages) : nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         till.pressOrders();
         TfrmLumoraOrdreAPI* list = till.openLists().first();
         OrdersTill::check(*list, {0});

@@ -13,6 +13,7 @@
 #include "ProgramMainWindowRig.h"
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/WhenModal.h"
@@ -162,7 +163,7 @@ private Q_SLOTS:
         bool active = false;
         whenModal<TfrmBetalLumoraOrdre>([&](TfrmBetalLumoraOrdre* window) {
             // Focus moves only within the active window.
-            active = QTest::qWaitForWindowActive(window);
+            active = QTest::qWaitForWindowActive(window, HangGuardMs);
             window->edSok->setFocus();
             keyboard << window->fraTastaturFull->isVisible();
             payOnAccount << window->btnBetalTilKonto->isVisible();
@@ -235,7 +236,7 @@ private Q_SLOTS:
                              QStringLiteral("200"));
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             QTest::mouseClick(complete, Qt::LeftButton);
         });
         till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);

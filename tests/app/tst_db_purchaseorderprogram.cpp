@@ -25,6 +25,7 @@
 #include "stock/purchase/TfrmVarebestillingOversikt.h"
 #include "stock/receipt/GoodsReceiptBackOffice.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -286,7 +287,7 @@ private Q_SLOTS:
         PurchaseOrderTill::scan(*order, QStringLiteral("5000"), 4);
         QCOMPARE(order->Order().Tables().LineCount(), 3);
         till.approve(*order, QStringLiteral("Uke 10"), [&till] { till.expectPrintQuestion(true); });
-        QTRY_VERIFY(!PurchaseOrderTill::openOrder());
+        QTRY_VERIFY_WITH_TIMEOUT(!PurchaseOrderTill::openOrder(), HangGuardMs);
         QCOMPARE(till.status(), 2);
         const db::Rows stored =
             till.database.connection().query("SELECT VBL_ID FROM VAREBESTILLINGLINJE ORDER BY VBL_ID");
@@ -295,7 +296,8 @@ private Q_SLOTS:
         for (int row = 0; row < booked.size(); ++row)
             QCOMPARE(booked.value(row, "VBL_ID").toLongLong(), stored.value(row, "VBL_ID").toLongLong());
         QCOMPARE(Quantity::fromSqlValue(booked.value(2, "VBL_ANTALL")), Quantity::fromUnits(12));
-        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("V A R E   B E S T I L L I N G"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("V A R E   B E S T I L L I N G"),
+                                 HangGuardMs);
         QVERIFY(till.printer.Received().contains("Ordre nr.:  70001"));
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -315,7 +317,7 @@ private Q_SLOTS:
         PurchaseOrderTill till(nullptr, device.path());
         TfrmVarebestilling* order = till.pressPurchaseOrder();
         QVERIFY(order);
-        QTRY_COMPARE(order->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(order->pnlConnection->text(), QString("Koblet til 127.0.0.1"), HangGuardMs);
         QVERIFY(order->btnReadTerminal->isEnabled());
         till.prompter.expectMessage(
             QStringLiteral("Du har varer med ukjent varenummer. Bruk knappene \"Endre linje\" eller \"Slett "
@@ -368,7 +370,8 @@ private Q_SLOTS:
             PurchaseOrderTill till(nullptr, terminal, AutoUpdateProducts);
             TfrmVarebestilling* order = till.pressPurchaseOrder();
             QVERIFY(order);
-            QTRY_COMPARE(order->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+            QTRY_COMPARE_WITH_TIMEOUT(order->pnlConnection->text(), QString("Koblet til 127.0.0.1"),
+                                      HangGuardMs);
             QVERIFY(!QFile::exists(products));
             QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         }
@@ -381,7 +384,7 @@ private Q_SLOTS:
             till.prompter.expectQuestion(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?"),
                                          true);
         QVERIFY(QDir(terminal).mkpath(QStringLiteral("BACKUP/STRAVIK")));
-        QTRY_COMPARE(order->pnlConnection->text(), QString("Koblet til 127.0.0.1"));
+        QTRY_COMPARE_WITH_TIMEOUT(order->pnlConnection->text(), QString("Koblet til 127.0.0.1"), HangGuardMs);
         QCOMPARE(QFile::exists(products), sent);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -390,13 +393,13 @@ private Q_SLOTS:
     {
         QVERIFY(api_.setReply(QJsonObject{{"route", createRoute}, {"body", R"({"validationEvents": []})"}}));
         PurchaseOrderTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         TfrmVarebestilling* order = till.pressPurchaseOrder();
         QVERIFY(order);
         PurchaseOrderTill::scan(*order, QStringLiteral("1001"), 2);
         till.approve(*order, QStringLiteral("Uke 11"), [&till] { till.expectPrintQuestion(false); });
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
-        QTRY_VERIFY(!PurchaseOrderTill::openOrder());
+        QTRY_VERIFY_WITH_TIMEOUT(!PurchaseOrderTill::openOrder(), HangGuardMs);
         QCOMPARE(till.status(), 2);
         const QJsonObject sent = lastRequest(api_, createRoute);
         QCOMPARE(jsonField(sent, "CashierUserId").toString(), QString("POS"));
@@ -413,7 +416,7 @@ private Q_SLOTS:
     {
         QVERIFY(api_.setReply(QJsonObject{{"route", createRoute}, {"body", twoRejectedLines()}}));
         PurchaseOrderTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         TfrmVarebestilling* order = till.pressPurchaseOrder();
         QVERIFY(order);
         PurchaseOrderTill::scan(*order, QStringLiteral("1001"), 2);
@@ -444,7 +447,7 @@ private Q_SLOTS:
                                                                  {fixtureLine(501, "1001", "Kaffe 500 g", 6,
                                                                               2, 100, 25)})}}})}}));
         PurchaseOrderTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         TfrmVarebestilling* order = till.pressPurchaseOrder();
         QVERIFY(order);
         QVERIFY(order->btnOrderList->isEnabled());
@@ -507,7 +510,7 @@ private Q_SLOTS:
         }
         QVERIFY(api_.setReply(QJsonObject{{"route", "Customer/Query"}, {"body", compact(found)}}));
         PurchaseOrderTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         QString shown;
         whenModal<TfrmVarebestillingOversikt>([&shown](TfrmVarebestillingOversikt* overview) {
             QStringList orders;
@@ -556,7 +559,7 @@ private Q_SLOTS:
     {
         QVERIFY(api_.setReply(QJsonObject{{"route", createRoute}, {"action", "hang"}}));
         PurchaseOrderTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         TfrmVarebestilling* order = till.pressPurchaseOrder();
         QVERIFY(order);
         PurchaseOrderTill::scan(*order, QStringLiteral("1001"), 2);
@@ -573,7 +576,7 @@ private Q_SLOTS:
         QCOMPARE(PurchaseOrderTill::openOrder(), order);
         whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnSave->click(); });
         order->close();
-        QTRY_VERIFY(!PurchaseOrderTill::openOrder());
+        QTRY_VERIFY_WITH_TIMEOUT(!PurchaseOrderTill::openOrder(), HangGuardMs);
         QCOMPARE(till.status(), 0);
 
         QVERIFY(api_.setReply(QJsonObject{{"route", createRoute}, {"body", R"({"validationEvents": []})"}}));
@@ -586,7 +589,7 @@ private Q_SLOTS:
             QStringLiteral("Denne bestillingen er kanskje allerede registrert. Vil du sende likevel?"), true);
         till.expectPrintQuestion(false);
         order->btnAccept->click();
-        QTRY_VERIFY(!PurchaseOrderTill::openOrder());
+        QTRY_VERIFY_WITH_TIMEOUT(!PurchaseOrderTill::openOrder(), HangGuardMs);
         QCOMPARE(till.status(), 2);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }

@@ -15,6 +15,7 @@
 #include "ProgramMainWindowRig.h"
 #include "reports/CustomPreview.h"
 #include "sales/quotes/Tilbud.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -112,7 +113,7 @@ private Q_SLOTS:
             whenModal<TfrmKundeSok>([](TfrmKundeSok* search) {
                 search->meSearchString->setText(QStringLiteral("Ola"));
                 QTest::mouseClick(search->OKBtn, Qt::LeftButton);
-                QTRY_COMPARE_WITH_TIMEOUT(search->OKBtn->text(), QString("OK"), 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(search->OKBtn->text(), QString("OK"), HangGuardMs);
                 QTest::mouseClick(search->OKBtn, Qt::LeftButton);
             });
             editor->btnVelgKunde->click();

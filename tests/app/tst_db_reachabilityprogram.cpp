@@ -2,6 +2,7 @@
 #include "frame/sidewindows/MainStatusBar.h"
 #include "ProgramMainWindowRig.h"
 #include "services/PingReachabilityFactory.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QTest>
@@ -47,7 +48,7 @@ private Q_SLOTS:
                 statusBar->PanelDoubleClicked(x + 2);
                 return till.prompter.seen().contains(expected);
             }(),
-            10000);
+            HangGuardMs);
         till.close();
     }
 };

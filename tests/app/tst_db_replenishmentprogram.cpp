@@ -6,6 +6,7 @@
 #include "stock/replenishment/TfrmPaafyllingsordreMottattDlg.h"
 #include "stock/replenishment/TfrmPaafyllingsordreMottattUtenAntallDlg.h"
 #include "stock/replenishment/TfrmPaafyllingsOrdreUtskriftDlg.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QJsonArray>
@@ -68,7 +69,7 @@ private Q_SLOTS:
         tell(QStringLiteral("Replenishment/GetReplenishmentOrders"),
              QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrders-States"));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         QStringList states;
         inTheList(till, [&states](TfrmPaafyllingsordreListe* list) {
             for (int row = 0; row < list->Orders().size(); ++row)
@@ -94,7 +95,7 @@ private Q_SLOTS:
         tell(QStringLiteral("Replenishment/GetReplenishmentOrders"),
              QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrders-InTransit"));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         using Dialog = TfrmPaafyllingsordreMottattUtenAntallDlg;
         for (int order : {7003, 7001, 7002})
             whenModalWhere<Dialog>(
@@ -135,7 +136,7 @@ private Q_SLOTS:
         tell(QStringLiteral("Replenishment/GetOrderDiscrepancies"),
              QStringLiteral("goodsreceipt/Replenishment/GetOrderDiscrepancies-Counted"));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         QString label;
         whenModal<TfrmPaafyllingsordreMottattDlg>([&label](TfrmPaafyllingsordreMottattDlg* dialog) {
             label = dialog->lblUserInfo->text();
@@ -164,7 +165,7 @@ private Q_SLOTS:
         tell(QStringLiteral("Replenishment/GetReplenishmentOrderDetail"),
              QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrderDetail-InTransit"));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         QStringList warnings;
         whenModal<TfrmPaafyllingsOrdreKolliMottakEndreAntallDlg>(
             [&warnings](TfrmPaafyllingsOrdreKolliMottakEndreAntallDlg* dialog) {
@@ -232,7 +233,7 @@ private Q_SLOTS:
         tell(QStringLiteral("Replenishment/UpdateOrderReceivedParcel"),
              QStringLiteral("goodsreceipt/Replenishment/UpdateOrderReceivedParcel-Refused"));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         bool stayedOpen = false;
         whenModal<TfrmPaafyllingsOrdreKolliMottakDlg>(
             [&stayedOpen](TfrmPaafyllingsOrdreKolliMottakDlg* dialog) {
@@ -261,7 +262,7 @@ private Q_SLOTS:
         tell(QStringLiteral("Replenishment/GetReplenishmentOrders"),
              QStringLiteral("goodsreceipt/Replenishment/GetReplenishmentOrders-InTransit"));
         BackOfficeStockTill till(api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         inTheList(till, [](TfrmPaafyllingsordreListe* list) {
             list->rbReceived->click();
             whenModal<TfrmPaafyllingsOrdreUtskriftDlg>(

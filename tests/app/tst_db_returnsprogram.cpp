@@ -17,6 +17,7 @@
 #include "returns/ReturFraKvitteringDlg.h"
 #include "returns/ReturMetodeDlg.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestEnvironment.h"
 #include "support/WhenModal.h"
@@ -167,7 +168,7 @@ private Q_SLOTS:
     {
         QVERIFY(backOffice_.keepOrders({receipt1234()}));
         ReturnsTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         QPointer<TfrmOrdre> sale = till.openSale();
         QVERIFY(sale);
         bool receiptOffered = false;
@@ -175,7 +176,7 @@ private Q_SLOTS:
             receiptOffered = method->btnFromReceipt->isEnabled();
             whenModal<TfrmReturFraKvitteringDlg>([&](TfrmReturFraKvitteringDlg* receipt) {
                 receipt->meKvitteringsnr->setText(QStringLiteral("0012350012343"));
-                QTRY_VERIFY_WITH_TIMEOUT(receipt->OKBtn->isEnabled(), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(receipt->OKBtn->isEnabled(), HangGuardMs);
                 receipt->dbgResults->topLevelItem(0)->child(0)->setCheckState(9, Qt::Checked);
                 QTest::mouseClick(receipt->OKBtn, Qt::LeftButton);
             });
@@ -205,7 +206,7 @@ private Q_SLOTS:
                 ->setText(QStringLiteral("-360,00"));
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             QTest::mouseClick(complete, Qt::LeftButton);
         });
         sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
@@ -237,7 +238,7 @@ private Q_SLOTS:
         // The return sale's receipt is printed at the payment.
         QTRY_VERIFY_WITH_TIMEOUT(
             till.printer.Received().contains(QStringLiteral("Returkvittering nr. %1").arg(orId).toLatin1()),
-            20000);
+            HangGuardMs);
         QVERIFY(till.printer.Received().contains("Genser"));
     }
 
@@ -260,7 +261,7 @@ private Q_SLOTS:
         order.insert("orderLines", QJsonArray{line});
         QVERIFY(backOffice_.holdProductOrders({order}));
         ReturnsTill till(backOffice_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         whenModal<TfrmLogin>([](TfrmLogin* login) {
             auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
             number->clear();

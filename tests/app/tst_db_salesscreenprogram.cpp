@@ -11,6 +11,7 @@
 #include "ProgramMainWindowRig.h"
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WhenModal.h"
@@ -147,7 +148,7 @@ private Q_SLOTS:
 
         QVERIFY(!till.employee->IsLoggedIn());
         QVERIFY(!till.window->LastLogoutTime().isValid());
-        QTRY_VERIFY(!sale);
+        QTRY_VERIFY_WITH_TIMEOUT(!sale, HangGuardMs);
         // "ANSATT LOGGER UT" for the clerk of the closed sale.
         const db::Rows logouts = till.database.connection().query(
             QStringLiteral("SELECT LO_AN_ID FROM LOGG WHERE LO_LT_ID = ?"), {int(ltEmployeeLogout) + 1});
@@ -176,7 +177,7 @@ private Q_SLOTS:
                              QStringLiteral("100"));
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender1")), Qt::LeftButton);
             auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
-            QTRY_VERIFY(complete->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
             // The display after the payment, not the payment screen still closing around the save.
             const auto afterPayment = [](TfrmBetalingWindow* window) {
                 return window->findChild<QPushButton*>(QStringLiteral("BackBtn"))->text() ==
@@ -194,7 +195,7 @@ private Q_SLOTS:
         till.prompter.expectQuestion(QStringLiteral("Skal transaksjonen fullføres ?"), true);
         sale->findChild<QAction*>(QStringLiteral("actiPayment"))->trigger();
         QVERIFY(scanned);
-        QTRY_VERIFY(!sale);
+        QTRY_VERIFY_WITH_TIMEOUT(!sale, HangGuardMs);
 
         const int saved = till.database.connection()
                               .query(QStringLiteral("SELECT MAX(OR_ID) AS ID FROM ORDRE"))
@@ -223,7 +224,7 @@ private Q_SLOTS:
         });
         till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
         QVERIFY(asked);
-        QTRY_COMPARE(SalesScreenTill::openSales(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(SalesScreenTill::openSales(), 0, HangGuardMs);
         QCOMPARE(till.journalledWithoutClerk(), 0);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QVERIFY(till.window->close());
@@ -254,7 +255,7 @@ private Q_SLOTS:
         });
         sale->findChild<QAction*>(QStringLiteral("actiAbortOrder"))->trigger();
         QVERIFY(asked);
-        QTRY_VERIFY(!sale);
+        QTRY_VERIFY_WITH_TIMEOUT(!sale, HangGuardMs);
         QCOMPARE(till.journalledWithoutClerk(), 0);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QVERIFY(till.window->close());
@@ -278,7 +279,7 @@ private Q_SLOTS:
             sale->findChild<QAction*>(QStringLiteral("actiNewOrder"))->trigger();
         else
             till.window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
-        QTRY_COMPARE(SalesScreenTill::openSales(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(SalesScreenTill::openSales(), 0, HangGuardMs);
         // The reason once, not a message for every step that found no receipt.
         QCOMPARE(till.prompter.seen().size(), 1);
         QVERIFY(till.window->close());

@@ -13,6 +13,7 @@
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -84,7 +85,7 @@ struct ScannerTill : ProgramMainWindowRig
         window->findChild<QAction*>(QStringLiteral("actiEkspedere"))->trigger();
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* sale = qobject_cast<TfrmOrdre*>(top); sale && sale->isVisible())
-                return QTest::qWaitForWindowActive(sale) ? sale : nullptr;
+                return QTest::qWaitForWindowActive(sale, HangGuardMs) ? sale : nullptr;
         return nullptr;
     }
 
@@ -122,12 +123,12 @@ private Q_SLOTS:
         QVERIFY2(sale, qPrintable(till.prompter.seen().join('|')));
         auto* target = sale->findChild<QWidget*>(focused);
         target->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, HangGuardMs);
 
         till.scanner.Send(label);
 
         db::MemTable& lines = sale->screen().ordre().memOrdrelinje;
-        QTRY_COMPARE(lines.recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(lines.recordCount(), 1, HangGuardMs);
         QCOMPARE(lines.asString(QStringLiteral("Ol_Va_Id")).trimmed(), product);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QString scanned;
         whenModal<TfrmRabattKort>([&till, &scanned](TfrmRabattKort* dialog) {
             till.scanner.Send("2000000000017\r");
-            QTRY_VERIFY(dialog->OKBtn->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->OKBtn->isEnabled(), HangGuardMs);
             scanned = dialog->meRa_Id->text();
             QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
         });
@@ -154,11 +155,11 @@ private Q_SLOTS:
 
         auto* field = sale->findChild<QLineEdit*>(QStringLiteral("edVa_Id"));
         sale->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(sale));
+        QVERIFY(QTest::qWaitForWindowActive(sale, HangGuardMs));
         field->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, HangGuardMs);
         till.scanner.Send("7038010000041\r");
-        QTRY_COMPARE(sale->screen().ordre().memOrdrelinje.recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sale->screen().ordre().memOrdrelinje.recordCount(), 1, HangGuardMs);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 };

@@ -16,6 +16,7 @@
 #include "stock/adjustment/TfrmInternflyttingResultat.h"
 #include "stock/adjustment/TfrmInternforbruk.h"
 #include "stock/receipt/GoodsReceiptBackOffice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -162,7 +163,7 @@ private Q_SLOTS:
             QStringLiteral("Vil du godkjenne og registrere internflyttingen (kan ikke omgjøres) ?"), true);
         // The till's ini prints a transfer without asking.
         transfer->btnAccept->click();
-        QTRY_VERIFY(!StockAdjustmentTill::openWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!StockAdjustmentTill::openWindow(), HangGuardMs);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QCOMPARE(grouped, QString("Til avdeling: 1/3"));
         QCOMPARE(till.status("INTERNFLYTTING", "IF_STATUS"), 1);
@@ -170,7 +171,8 @@ private Q_SLOTS:
         QCOMPARE(booked.size(), 3);
         QCOMPARE(booked.value(0, "IF_IK_KU_ID").toInt(), 900001);
         QCOMPARE(booked.value(0, "IF_AN_ID").toString(), QString("12"));
-        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().count("I N T E R N F L Y T T I N G") == 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().count("I N T E R N F L Y T T I N G") == 2,
+                                 HangGuardMs);
     }
 
     void aConsumptionIsBookedAndItsSlipTotalsTheUnits()
@@ -185,12 +187,12 @@ private Q_SLOTS:
         till.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over Internforbruket?"),
                                      true);
         consumption->btnAccept->click();
-        QTRY_VERIFY(!StockAdjustmentTill::openWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!StockAdjustmentTill::openWindow(), HangGuardMs);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QCOMPARE(till.status("INTERNFORBRUK", "IFO_STATUS"), 1);
         QCOMPARE(till.backOffice.bookedConsumptions().size(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("Totalt: 3,50 enheter. 2 varelinjer"),
-                                 20000);
+                                 HangGuardMs);
         QVERIFY(till.printer.Received().contains("I N T E R N F O R B R U K"));
     }
 
@@ -205,13 +207,13 @@ private Q_SLOTS:
         till.prompter.expectQuestion(
             QStringLiteral("Vil du skrive ut en oversikt over beholdningskorrigeringen?"), true);
         discrepancy->btnAccept->click();
-        QTRY_VERIFY(!StockAdjustmentTill::openWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!StockAdjustmentTill::openWindow(), HangGuardMs);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         QCOMPARE(till.status("BEHOLDNINGSAVVIK", "BHA_STATUS"), 2);
         const db::Rows lines = till.backOffice.bookedDiscrepancyLines();
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.value(0, "BHAL_FAKTISK_BEHOLDNING").toDouble(), 5.0);
-        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("Totalt: 2 varelinjer"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("Totalt: 2 varelinjer"), HangGuardMs);
         QVERIFY(till.printer.Received().contains("BEHOLDNINGSAVVIK"));
     }
 
@@ -246,7 +248,8 @@ private Q_SLOTS:
             QVERIFY(!adjustment->btnReadTerminal->isEnabled());
             QVERIFY(QDir(terminal).mkpath(QStringLiteral("BACKUP/STRAVIK")));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(adjustment->pnlConnection->text(), QString("Koblet til 127.0.0.1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(adjustment->pnlConnection->text(), QString("Koblet til 127.0.0.1"),
+                                  HangGuardMs);
         QVERIFY(adjustment->btnReadTerminal->isEnabled());
         QVERIFY(adjustment->btnUpdateTerminal->isEnabled());
         QCOMPARE(QFile::exists(products), sent);

@@ -9,6 +9,7 @@
 #include "stock/count/TfrmSone.h"
 #include "stock/count/TfrmVaretelling.h"
 #include "stock/count/TfrmVaretelling2.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -73,7 +74,7 @@ private:
         });
         whenModal<TfrmVaretelling>([steps](TfrmVaretelling* count) {
             whenModal<TfrmVaretelling2>([steps](TfrmVaretelling2* lines) {
-                QTRY_VERIFY(lines->actiReadTerminal->isEnabled());
+                QTRY_VERIFY_WITH_TIMEOUT(lines->actiReadTerminal->isEnabled(), HangGuardMs);
                 steps(lines);
                 lines->btnTilbake->click();
             });
@@ -210,7 +211,7 @@ private Q_SLOTS:
                 search->edSok->setText(QStringLiteral("Melk"));
                 search->SearchNow();
                 QTest::keyClick(search->edSok, Qt::Key_Down);
-                QTRY_VERIFY(search->OKBtn->isEnabled());
+                QTRY_VERIFY_WITH_TIMEOUT(search->OKBtn->isEnabled(), HangGuardMs);
                 search->OKBtn->click();
             });
             lines->btnEndreLinje->click();

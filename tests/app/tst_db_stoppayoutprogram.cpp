@@ -10,6 +10,7 @@
 #include "payment/StoppUtbetalingDlg.h"
 #include "ProgramMainWindowRig.h"
 #include "sales/window/SalesWindowHost.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
@@ -121,7 +122,7 @@ private Q_SLOTS:
             [&](TfrmBetalingWindow* payment) {
                 auto* complete = payment->findChild<QPushButton*>(QStringLiteral("btnComplete"));
                 // The payout paid back on its own tender, pressed by the screen.
-                QTRY_VERIFY(complete->isEnabled());
+                QTRY_VERIFY_WITH_TIMEOUT(complete->isEnabled(), HangGuardMs);
                 reversed = true;
                 QTest::mouseClick(complete, Qt::LeftButton);
             },
@@ -141,7 +142,9 @@ private Q_SLOTS:
         StopPayoutTill till;
         till.stopReceipt(
             [](TfrmBetalingWindow* payment) {
-                QTRY_VERIFY(payment->findChild<QPushButton*>(QStringLiteral("btnComplete"))->isEnabled());
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    payment->findChild<QPushButton*>(QStringLiteral("btnComplete"))->isEnabled(),
+                    HangGuardMs);
                 QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("BackBtn")),
                                   Qt::LeftButton);
             },

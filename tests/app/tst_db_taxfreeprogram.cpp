@@ -18,6 +18,7 @@
 #include "returns/taxfree/TfrmTaxFreeDlg.h"
 #include "returns/taxfree/TfrmTaxFreeGlobalBlueDlg.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -225,7 +226,7 @@ private Q_SLOTS:
             });
         QTRY_VERIFY2_WITH_TIMEOUT(till.prompter.problems().isEmpty() &&
                                       till.count("SELECT COUNT(*) FROM TAXFREE") == 1,
-                                  qPrintable(till.prompter.problems()), 10000);
+                                  qPrintable(till.prompter.problems()), HangGuardMs);
         const QByteArray form = till.printed();
         const QString golden = qEnvironmentVariable("LUMORA_SOURCE_DIR") +
                                QStringLiteral("/tests/returns/taxfree/fixtures/TaxFreeForm1000.bin");
@@ -286,7 +287,9 @@ private Q_SLOTS:
         {
             ModalWatch<TfrmTaxFreeGlobalBlueDlg> watch;
             till.sellForCash<TfrmTaxFreeGlobalBlueDlg>(QStringLiteral("TF315"), QStringLiteral("315,00"), {});
-            QTRY_VERIFY(till.prompter.problems().isEmpty() && till.count("SELECT COUNT(*) FROM ORDRE") > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(till.prompter.problems().isEmpty() &&
+                                         till.count("SELECT COUNT(*) FROM ORDRE") > 0,
+                                     HangGuardMs);
             QTest::qWait(200);
             QVERIFY(!watch.seen);
         }
@@ -298,7 +301,7 @@ private Q_SLOTS:
                 QTest::mouseClick(dialog->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
             });
         QTRY_COMPARE_WITH_TIMEOUT(
-            till.count("SELECT COUNT(*) FROM TAXFREEGLOBALBLUE WHERE TFGB_DOCID = 'GB-1'"), 1, 10000);
+            till.count("SELECT COUNT(*) FROM TAXFREEGLOBALBLUE WHERE TFGB_DOCID = 'GB-1'"), 1, HangGuardMs);
         QCOMPARE(component.calls.size(), 1);
         QCOMPARE(component.calls[0].first, QStringLiteral("IssueCheque"));
         QVERIFY(component.calls[0].second.contains(QStringLiteral("<GrossAmount>315,01</GrossAmount>")));
@@ -406,8 +409,9 @@ private Q_SLOTS:
         sale->findChild<QAction*>(QStringLiteral("actiTaxFree"))->trigger();
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
         if (logged)
-            QTRY_VERIFY(
-                till.textLog().contains(QStringLiteral("TaxFree feil (%1)").arg(shown.first().arg(table))));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                till.textLog().contains(QStringLiteral("TaxFree feil (%1)").arg(shown.first().arg(table))),
+                HangGuardMs);
         if (fault == "database")
             till.database.connection().exec("ALTER TABLE TAXFREEITEM_BORTE RENAME TO TAXFREEITEM");
         QCOMPARE(till.count("SELECT COUNT(*) FROM TAXFREE"), 0);
@@ -424,7 +428,8 @@ private Q_SLOTS:
         till.addForm(1);
         // The server's certificate is not trusted yet: the file waits in TaxFree/Out.
         till.settleAtNight();
-        QTRY_COMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 1,
+                                  HangGuardMs);
         const QDir out(ProgramFolder::filePath(QStringLiteral("TaxFree/Out")));
         QCOMPARE(out.entryList(QDir::Files).size(), 1);
         QCOMPARE(till.count("SELECT COUNT(*) FROM TAXFREE WHERE TF_SENT IS NULL"), 0);
@@ -437,7 +442,8 @@ private Q_SLOTS:
         till.addForm(2);
         till.clock.set(till.clock.now().addDays(1));
         till.settleAtNight();
-        QTRY_COMPARE(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(till.count("SELECT COUNT(*) FROM OPPGJOR WHERE OP_TYPE = 'NORMAL'"), 2,
+                                  HangGuardMs);
         QCOMPARE(server.uploadedNames().size(), 2);
         QVERIFY(out.entryList(QDir::Files).isEmpty());
         QCOMPARE(QDir(ProgramFolder::filePath(QStringLiteral("TaxFree/Sent"))).entryList(QDir::Files).size(),

@@ -28,6 +28,7 @@
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/SaveBlocker.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
@@ -319,7 +320,7 @@ private Q_SLOTS:
         QFETCH(bool, reasonChosen);
         DeviceTill till;
         till.start();
-        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains(QByteArray::fromHex("1b40")), HangGuardMs);
         till.printer.ClearReceived();
 
         logInAsPer();
@@ -332,7 +333,7 @@ private Q_SLOTS:
 
         const QByteArray kick = QByteArray::fromHex("1b7030 3131");
         if (reasonChosen)
-            QTRY_VERIFY(till.printer.Received().contains(kick));
+            QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains(kick), HangGuardMs);
         QCoreApplication::processEvents();
         QCOMPARE(till.printer.Received().contains(kick), reasonChosen);
         const db::Rows journal = till.drawerJournal();
@@ -346,7 +347,7 @@ private Q_SLOTS:
     {
         DeviceTill till;
         till.start();
-        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains(QByteArray::fromHex("1b40")), HangGuardMs);
         till.printer.Close();
 
         logInAsPer();
@@ -378,8 +379,8 @@ private Q_SLOTS:
               Sim::event(QStringLiteral("PrinterText")),
               Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("0"), QStringLiteral("3")})}});
         till.start();
-        QTRY_VERIFY(till.baxi()->Initiated());
-        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        QTRY_VERIFY_WITH_TIMEOUT(till.baxi()->Initiated(), HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains(QByteArray::fromHex("1b40")), HangGuardMs);
         db::Connection& c = till.database.connection();
 
         // The printer goes while the customer pays, and the database refuses the receipt.
@@ -393,7 +394,8 @@ private Q_SLOTS:
             amount->clear();
             QTest::keyClicks(amount, QStringLiteral("100,00"));
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnTender2")), Qt::LeftButton);
-            QTRY_VERIFY(payment->findChild<QPushButton*>(QStringLiteral("btnComplete"))->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                payment->findChild<QPushButton*>(QStringLiteral("btnComplete"))->isEnabled(), HangGuardMs);
             QTest::mouseClick(payment->findChild<QPushButton*>(QStringLiteral("btnComplete")),
                               Qt::LeftButton);
         });
@@ -426,7 +428,7 @@ private Q_SLOTS:
         printer.LinkAs(QDir(till.database.folder()).filePath(QStringLiteral("com0")));
         printer.AnswerOn(QByteArray::fromHex("1d7232"), QByteArray(1, 1));
         till.start();
-        QTRY_VERIFY(printer.Received().contains(QByteArray::fromHex("1b40")));
+        QTRY_VERIFY_WITH_TIMEOUT(printer.Received().contains(QByteArray::fromHex("1b40")), HangGuardMs);
         till.prompter.expectMessageStartingWith(
             QStringLiteral("Bong %1 ble betalt, men er ikke lagret.").arg(paid));
         till.press(QStringLiteral("actiEkspedere"));
@@ -443,8 +445,9 @@ private Q_SLOTS:
         QCOMPARE(c.query("SELECT OR_ID FROM ORDRE WHERE OR_ID = ?", {paid}).size(), 1);
         QCOMPARE(c.query("SELECT BT_BELOP FROM BETALING WHERE BT_OR_ID = ?", {paid}).size(), 1);
         QCOMPARE(till.terminal.callsOf(QStringLiteral("Purchase")).size(), 1);
-        QTRY_VERIFY(
-            printer.Received().contains(QStringLiteral("Salgskvittering nr. %1").arg(paid).toLatin1()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            printer.Received().contains(QStringLiteral("Salgskvittering nr. %1").arg(paid).toLatin1()),
+            HangGuardMs);
         QVERIFY(PaidReceiptKeeper(ProgramFolder::filePath(QStringLiteral("Log"))).Waiting().isEmpty());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -456,7 +459,7 @@ private Q_SLOTS:
             QStringLiteral("Balance"),
             {1, {Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
         till.start();
-        QTRY_VERIFY(till.baxi()->Initiated());
+        QTRY_VERIFY_WITH_TIMEOUT(till.baxi()->Initiated(), HangGuardMs);
 
         till.prompter.expectMessage(QStringLiteral("Be kunden om å lese saldo på terminalen."));
         till.press(QStringLiteral("actiBalance"));
@@ -486,7 +489,7 @@ private Q_SLOTS:
         till.start();
         auto* dotNet = dynamic_cast<TBaxiDotNetBankTerminal*>(till.hardware->Devices()->BankTerminal());
         QVERIFY(dotNet);
-        QTRY_VERIFY(dotNet->Initiated());
+        QTRY_VERIFY_WITH_TIMEOUT(dotNet->Initiated(), HangGuardMs);
 
         till.prompter.expectMessage(QStringLiteral("Be kunden om å lese saldo på terminalen."));
         till.press(QStringLiteral("actiBalance"));
@@ -648,8 +651,8 @@ private Q_SLOTS:
         QFETCH(bool, reconciled);
         DeviceTill till;
         till.start();
-        QTRY_VERIFY(till.baxi()->Initiated());
-        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        QTRY_VERIFY_WITH_TIMEOUT(till.baxi()->Initiated(), HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains(QByteArray::fromHex("1b40")), HangGuardMs);
         if (reconciled) {
             putBankFile(QStringLiteral("16122026213000.txt"), "AVSTEMMING 16.12\r\n", 600);
             putBankFile(QStringLiteral("17122026070000.txt"), "AVSTEMMING 17.12\r\nTOTALT 1 234,00\r\n", 60);
@@ -666,8 +669,8 @@ private Q_SLOTS:
         });
 
         if (reconciled) {
-            QTRY_VERIFY2(till.printer.Received().contains("TOTALT 1 234,00"),
-                         till.printer.Received().constData());
+            QTRY_VERIFY2_WITH_TIMEOUT(till.printer.Received().contains("TOTALT 1 234,00"),
+                                      till.printer.Received().constData(), HangGuardMs);
             QVERIFY(till.printer.Received().contains("AVSTEMMING 17.12"));
             QVERIFY(!till.printer.Received().contains("AVSTEMMING 16.12"));
         } else {
@@ -687,8 +690,8 @@ private Q_SLOTS:
               Sim::event(QStringLiteral("PrinterText")),
               Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("1"), QStringLiteral("0")})}});
         till.start();
-        QTRY_VERIFY(till.baxi()->Initiated());
-        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        QTRY_VERIFY_WITH_TIMEOUT(till.baxi()->Initiated(), HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains(QByteArray::fromHex("1b40")), HangGuardMs);
         till.printer.ClearReceived();
 
         till.useFunctions(
@@ -696,7 +699,7 @@ private Q_SLOTS:
 
         QCOMPARE(till.terminal.callsOf(QStringLiteral("Administration")),
                  (QList<QStringList>{{QStringLiteral("Administration"), QStringLiteral("12598")}}));
-        QTRY_VERIFY(till.printer.Received().contains("SUM 500,00"));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("SUM 500,00"), HangGuardMs);
         QVERIFY(till.baxi()->strPrintText().isEmpty());
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -794,7 +797,7 @@ private Q_SLOTS:
               Sim::prop(QStringLiteral("printNormal"), QStringLiteral("PARAMETERE TERMINAL 7\n")),
               Sim::event(QStringLiteral("OnSteriaReturn"))}});
         till.start();
-        QTRY_VERIFY(till.printer.Received().contains(QByteArray::fromHex("1b40")));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains(QByteArray::fromHex("1b40")), HangGuardMs);
         till.printer.ClearReceived();
 
         till.useFunctions([](TfrmBankterminalFunksjoner* window) {
@@ -803,7 +806,7 @@ private Q_SLOTS:
 
         QCOMPARE(till.terminal.callsOf(QStringLiteral("startAdmin")),
                  (QList<QStringList>{{QStringLiteral("startAdmin"), QStringLiteral("14386")}}));
-        QTRY_VERIFY(till.printer.Received().contains("PARAMETERE TERMINAL 7"));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("PARAMETERE TERMINAL 7"), HangGuardMs);
         const QStringList kept = QDir(ProgramFolder::filePath(QStringLiteral("Bank")))
                                      .entryList({QStringLiteral("ParameterReport*.txt")}, QDir::Files);
         QCOMPARE(kept.size(), 1);

@@ -30,6 +30,7 @@
 #include "peers/backoffice/BackOfficePeer.h"
 #include "PtyDevice.h"
 #include "support/AlwaysSignedPad.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -341,7 +342,9 @@ private Q_SLOTS:
         QVERIFY(zText.readAll().contains("Nattsafe innkastnr: 4711"));
         QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("Z/%1.xml").arg(id))));
         QCOMPARE(till.count("SELECT COUNT(*) FROM LOGG WHERE LO_LT_ID = 22 AND LO_XZR_ID IS NOT NULL"), 1);
-        QTRY_VERIFY(till.printer.Received().contains(QStringLiteral("Rapport nr  : %1").arg(id).toLatin1()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            till.printer.Received().contains(QStringLiteral("Rapport nr  : %1").arg(id).toLatin1()),
+            HangGuardMs);
     }
 
     // The settlement is committed before its Z report is printed: another till writes while the clerk
@@ -621,7 +624,7 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringLiteral("TfrmPrintCopy"));
         QCOMPARE(listed, 1);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
-        QTRY_VERIFY(till.printer.Received().contains("*Kaffe 500 g     59,90"));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("*Kaffe 500 g     59,90"), HangGuardMs);
         QCOMPARE(till.count("SELECT COUNT(*) FROM ORDRE WHERE OR_KOPI_UTSKREVET IS NOT NULL"), 1);
     }
 
@@ -642,7 +645,7 @@ private Q_SLOTS:
         DemoTill till;
         till.inSwedenWith(backOffice);
         till.start();
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         QVERIFY(till.addPrintedReceipt());
         if (!reply.isEmpty()) {
             // The clerk gives up on the unit.
@@ -659,9 +662,10 @@ private Q_SLOTS:
         const db::Rows marked = till.database.connection().query(
             "SELECT OR_KOPI_UTSKREVET, OR_SE_TAX_CONTROL_CODE_KOPI FROM ORDRE WHERE OR_ID = 510");
         if (reply.isEmpty()) {
-            QTRY_VERIFY(till.printer.Received().contains("*Kaffe 500 g     59,90") &&
-                        till.printer.Received().contains("ABCD1234") &&
-                        till.printer.Received().contains("UNIT1"));
+            QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("*Kaffe 500 g     59,90") &&
+                                         till.printer.Received().contains("ABCD1234") &&
+                                         till.printer.Received().contains("UNIT1"),
+                                     HangGuardMs);
             QCOMPARE(marked.first("OR_SE_TAX_CONTROL_CODE_KOPI").toString(), QStringLiteral("ABCD1234"));
         } else {
             QVERIFY(!till.printer.Received().contains("Kaffe 500 g"));
@@ -716,7 +720,7 @@ private Q_SLOTS:
         };
         till.start();
         QVERIFY(till.baxiDriver());
-        QTRY_VERIFY(till.baxiDriver()->Initiated());
+        QTRY_VERIFY_WITH_TIMEOUT(till.baxiDriver()->Initiated(), HangGuardMs);
         till.addReceipt(1, 2, "100");
         till.database.connection().exec("INSERT INTO BETALINGBANKINFO (BBI_ID, BBI_BT_ID) VALUES (1, 1)");
         till.clock.advanceSecs(5 * 3600 + 3); // 23:00:03
@@ -761,8 +765,9 @@ private Q_SLOTS:
                      .trimmed(),
                  QStringLiteral("41"));
         QVERIFY(till.baxiDriver()->strPrintText().isEmpty());
-        QTRY_VERIFY(till.printer.Received().contains("X-RAPPORT") &&
-                    till.printer.Received().contains("AVSTEMMING"));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("X-RAPPORT") &&
+                                     till.printer.Received().contains("AVSTEMMING"),
+                                 HangGuardMs);
     }
 
     void theAutomaticRunReconcilesTheBoposTerminalWithOneCommand()
@@ -819,7 +824,7 @@ private Q_SLOTS:
                      .trimmed(),
                  QStringLiteral("41"));
         QVERIFY(bopos->strPrintText().isEmpty());
-        QTRY_VERIFY(till.printer.Received().contains("BBS AVSTEMMING"));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("BBS AVSTEMMING"), HangGuardMs);
     }
 
     void theAutomaticRunReconcilesTheVerifoneTerminalOnItsZReport()
@@ -865,7 +870,7 @@ private Q_SLOTS:
                                                 {settlement.first("OP_ID")})
                                          .first("OB_OPPTALT")),
                  Money::fromUnits(100));
-        QTRY_VERIFY(till.printer.Received().contains("VERIFONE AVSTEMT"));
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().contains("VERIFONE AVSTEMT"), HangGuardMs);
     }
 
     void theAutomaticRunOnPointLogsAnEndOfDayThatFails()

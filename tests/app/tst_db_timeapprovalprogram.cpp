@@ -10,6 +10,7 @@
 #include "frame/ui/VelgAnsatt.h"
 #include "ProgramMainWindowRig.h"
 #include "reports/ReportPrinters.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 #include "timeclock/TfrmAnsatt.h"
@@ -565,7 +566,7 @@ private Q_SLOTS:
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"),
                         {QStringLiteral("-layout"), till.pdfFile(), QStringLiteral("-")});
-        QVERIFY(pdftotext.waitForFinished(30000));
+        QVERIFY(pdftotext.waitForFinished(HangGuardMs));
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
         int from = 0;
         for (const QString& expected :

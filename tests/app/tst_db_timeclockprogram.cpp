@@ -4,6 +4,7 @@
 #include "frame/login/Login.h"
 #include "frame/mainwindow/Main.h"
 #include "ProgramMainWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/UpgradedSchema.h"
@@ -356,11 +357,11 @@ private Q_SLOTS:
         till.timeClock([&](TfrmTimereg* screen) {
             clickTimeClockButton(screen, QStringLiteral("btnInn"));
             auto* label = screen->findChild<QLabel*>(QStringLiteral("lblNedtelling"));
-            QTRY_VERIFY(!label->text().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!label->text().isEmpty(), HangGuardMs);
             countdown = label->text();
             QVERIFY(screen->isVisible());
             till.clock.advanceSecs(11);
-            QTRY_VERIFY(!screen->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!screen->isVisible(), HangGuardMs);
             QCOMPARE(screen->result(), int(QDialog::Accepted));
         });
         QCOMPARE(countdown, QStringLiteral("Bekrefter automatisk om 10 sekunder"));

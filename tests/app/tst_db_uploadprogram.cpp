@@ -5,6 +5,7 @@
 #include "frame/sidewindows/MainStatusBar.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "services/WorkerThreads.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QJsonArray>
@@ -92,7 +93,7 @@ private Q_SLOTS:
         till.addReadyReceipt(1);
         till.start(backOffice_, true);
         QCOMPARE(till.window->ThreadList().Count(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(till.stamped(1), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.stamped(1), HangGuardMs);
         QCOMPARE(backOffice_.orders().size(), 1);
         QVERIFY(till.window->close());
         QVERIFY(till.window->ThreadList().IsEmpty());
@@ -108,7 +109,7 @@ private Q_SLOTS:
         auto* statusBar = till.window->findChild<MainStatusBar*>(QStringLiteral("sbMain"));
         QVERIFY(statusBar);
         QTRY_COMPARE_WITH_TIMEOUT(statusBar->PanelText(MainStatusBar::ClickAndCollectPanel),
-                                  QStringLiteral("758 Klikk&Hent, siste 04.03 13:45"), 20000);
+                                  QStringLiteral("758 Klikk&Hent, siste 04.03 13:45"), HangGuardMs);
         QVERIFY(till.window->close());
         QVERIFY(till.window->ThreadList().IsEmpty());
     }
@@ -120,7 +121,7 @@ private Q_SLOTS:
         UploadTill till;
         till.addReadyReceipt(1);
         till.start(backOffice_, true);
-        QTRY_VERIFY_WITH_TIMEOUT(asked(QStringLiteral("/ShopOrder/Create")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(asked(QStringLiteral("/ShopOrder/Create")), HangGuardMs);
         QVERIFY(till.window->close());
         QVERIFY(till.window->ThreadList().IsEmpty());
         QCOMPARE(till.window->APanelInfo().AMessage(), QStringLiteral("Alle tråder er avsluttet"));
@@ -135,7 +136,7 @@ private Q_SLOTS:
         {
             UploadTill till;
             till.start(backOffice_, true, false, 1);
-            QTRY_VERIFY_WITH_TIMEOUT(asked(poll), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(asked(poll), HangGuardMs);
         }
         QVERIFY(backOffice_.reset());
         // Two poll cycles of the worker, had it outlived the window.

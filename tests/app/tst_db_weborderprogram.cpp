@@ -14,6 +14,7 @@
 #include "ProgramMainWindowRig.h"
 #include "PtyDevice.h"
 #include "stock/receipt/GoodsReceiptBackOffice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/WhenModal.h"
@@ -204,7 +205,8 @@ private Q_SLOTS:
             .expectMessage(QStringLiteral("Utlevering er avbrutt"));
         WebOrderTill::press(*form, "btnUtlevering");
         QVERIFY(backOffice.deliveredWebOrders().isEmpty());
-        QTRY_VERIFY(till.printer.Received().count("UTLEVERING, ORDRENR. 1234") == 4);
+        QTRY_VERIFY_WITH_TIMEOUT(till.printer.Received().count("UTLEVERING, ORDRENR. 1234") == 4,
+                                 HangGuardMs);
         const QByteArray slips = till.printer.Received();
         QCOMPARE(slips.count("VARENE ER MOTTATT:"), 1);
         QCOMPARE(slips.count("KUNDENS SIGNATUR"), 1);
@@ -240,7 +242,7 @@ private Q_SLOTS:
             elsewhere = finder->lblAnnenAvd->isVisible() && !finder->btnKlargjor->isEnabled();
             // The countdown looks it up by itself once the typing stops.
             finder->edKolliNr->setText(QStringLiteral("KOL-3700-0000-0004"));
-            QTRY_VERIFY(finder->found().has_value());
+            QTRY_VERIFY_WITH_TIMEOUT(finder->found().has_value(), HangGuardMs);
             QCOMPARE(finder->lblOrdre->text(), QStringLiteral("4104"));
             finder->btnKlargjor->click();
         });

@@ -7,6 +7,7 @@
 #include "devices/terminals/VerifoneBankTerminal.h"
 #include "FlexDriverSimulator.h"
 #include "frame/log/Logger.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
@@ -93,7 +94,7 @@ private Q_SLOTS:
         driver.setResultPause(0);
         driver.setDisplayListFolder(folder.path());
         driver.OpenTerminal();
-        QTRY_VERIFY(driver.Initiated());
+        QTRY_VERIFY_WITH_TIMEOUT(driver.Initiated(), HangGuardMs);
 
         int waits = 0;
         const auto terminal = DriverSettlementTerminal::over(&driver, [&](int) {
@@ -153,7 +154,7 @@ private Q_SLOTS:
             driver = std::make_unique<TBaxiDotNetBankTerminal>(services, std::move(line));
         driver->setResultPause(0);
         driver->OpenTerminal();
-        QTRY_VERIFY(driver->Initiated());
+        QTRY_VERIFY_WITH_TIMEOUT(driver->Initiated(), HangGuardMs);
 
         auto sink = std::make_shared<LineSink>();
         Logger().AddSink(sink);

@@ -1,4 +1,5 @@
 #include "BackOfficeFixture.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/client/ApiWrapper.h"
@@ -142,7 +143,7 @@ private Q_SLOTS:
         settings.TillNumber = QStringLiteral("3");
         settings.ApiPassword = BackOfficeFixture::password();
         api_ = std::make_unique<TapiWrapper>(settings);
-        QTRY_COMPARE(api_->RunningChecks(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(api_->RunningChecks(), 0, HangGuardMs);
         QVERIFY(api_->Available());
     }
     void cleanupTestCase() { api_.reset(); }

@@ -1,4 +1,5 @@
 #include "BackOfficeFixture.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/client/ApiAddressHelper.h"
@@ -87,7 +88,7 @@ private Q_SLOTS:
         settings.TillNumber = QStringLiteral("3");
         settings.ApiPassword = BackOfficeFixture::password();
         api_ = std::make_unique<TapiWrapper>(settings);
-        QTRY_COMPARE(api_->RunningChecks(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(api_->RunningChecks(), 0, HangGuardMs);
     }
     void cleanupTestCase() { api_.reset(); }
     void init() { QVERIFY(backOffice_.peer().reset()); }
@@ -179,7 +180,7 @@ private Q_SLOTS:
         std::unique_ptr<QThread> worker(
             QThread::create([&] { found = FindDepartmentById(QStringLiteral("12"), *api_, LookupWaitMs); }));
         worker->start();
-        QTRY_VERIFY(worker->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), HangGuardMs);
         QVERIFY(found);
         QCOMPARE(found->CustomerId, 3);
     }

@@ -1,4 +1,5 @@
 #include "BackOfficeFixture.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/client/StatusClient.h"
@@ -161,7 +162,7 @@ private Q_SLOTS:
             done = true;
         }));
         waiter->start();
-        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(done, HangGuardMs);
         waiter->wait();
         QCOMPARE(error, QStringLiteral("Timeout"));
         QCOMPARE(fixture_.logLines(), QStringList{QStringLiteral("Canceling API Request, Timeout")});
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.peer().setReply(told("hang")));
         auto request = beginStatus();
         bool timerFired = false;
-        QTimer::singleShot(50, this, [&] { timerFired = true; });
+        QTimer::singleShot(0, this, [&] { timerFired = true; });
         try {
             request->WaitForResultWithProcessMessages(300);
             QFAIL("no time-out");
@@ -228,7 +229,7 @@ private Q_SLOTS:
         const auto record = std::make_shared<CallbackRecord>();
         recordCallbacks(*request, record);
         QCOMPARE(record->successes, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(record->successes, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(record->successes, 1, HangGuardMs);
         QTest::qWait(300);
         QCOMPARE(record->successes, 1);
         QCOMPARE(record->errors, 0);
@@ -241,7 +242,7 @@ private Q_SLOTS:
         auto request = beginStatus();
         const auto record = std::make_shared<CallbackRecord>();
         recordCallbacks(*request, record);
-        QTRY_COMPARE_WITH_TIMEOUT(record->errors, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(record->errors, 1, HangGuardMs);
         QTest::qWait(200);
         QCOMPARE(record->errors, 1);
         QCOMPARE(record->successes, 0);
@@ -255,7 +256,7 @@ private Q_SLOTS:
         const auto record = std::make_shared<CallbackRecord>();
         std::unique_ptr<QThread> registrar(QThread::create([&] { recordCallbacks(*request, record); }));
         registrar->start();
-        QTRY_COMPARE_WITH_TIMEOUT(record->successes, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(record->successes, 1, HangGuardMs);
         registrar->wait();
         QVERIFY(record->onMainThread);
     }
@@ -266,7 +267,7 @@ private Q_SLOTS:
         auto request = beginStatus();
         const auto record = std::make_shared<CallbackRecord>();
         recordCallbacks(*request, record);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture_.peer().requests().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture_.peer().requests().size(), 1, HangGuardMs);
         QPointer<QThread> alive(request.get());
         QElapsedTimer elapsed;
         elapsed.start();
@@ -298,8 +299,8 @@ private Q_SLOTS:
                 called = true;
                 request.reset();
             });
-        QTRY_VERIFY_WITH_TIMEOUT(called, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!alive, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(called, HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, HangGuardMs);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "BackOfficeFixture.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include "backoffice/client/ApiWaitDialog.h"
@@ -167,12 +168,19 @@ private Q_SLOTS:
             QTest::mouseClick(&other, Qt::LeftButton);
             QTest::keyClick(&other, Qt::Key_Space);
         });
-        QTimer::singleShot(3400, Qt::PreciseTimer, &dialog, [&] {
-            visibleAfterDelay = dialog.isVisible() && dialog.HasBeenVisible();
+        // The window shows once its own delay has passed, and Escape does not end the wait then.
+        QTimer shown;
+        connect(&shown, &QTimer::timeout, &dialog, [&] {
+            if (!dialog.isVisible() || !dialog.HasBeenVisible())
+                return;
+            shown.stop();
+            visibleAfterDelay = true;
             visibleSize = dialog.size();
             QTest::keyClick(&dialog, Qt::Key_Escape);
+            QTimer::singleShot(0, &dialog, [&] { dialog.CloseWith(mrOk); });
         });
-        QTimer::singleShot(3600, Qt::PreciseTimer, &dialog, [&] { dialog.CloseWith(mrOk); });
+        shown.start(10);
+        QTimer::singleShot(HangGuardMs, &dialog, [&] { dialog.CloseWith(mrCancel); });
         QCOMPARE(dialog.Execute(), int(mrOk));
         QCOMPARE(otherClicks, 0);
         QVERIFY(visibleAfterDelay);

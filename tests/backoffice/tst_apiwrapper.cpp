@@ -1,6 +1,7 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "backoffice/client/ApiWrapperFactory.h"
 #include "BackOfficeFixture.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QDir>
@@ -63,8 +64,8 @@ private:
     std::unique_ptr<TapiWrapper> availableWrapper()
     {
         auto wrapper = std::make_unique<TapiWrapper>(settings());
-        const bool ready =
-            QTest::qWaitFor([&] { return wrapper->Available() && wrapper->RunningChecks() == 0; }, 10000);
+        const bool ready = QTest::qWaitFor(
+            [&] { return wrapper->Available() && wrapper->RunningChecks() == 0; }, HangGuardMs);
         return ready ? std::move(wrapper) : nullptr;
     }
 
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(statusRequests(), 0);
         QVERIFY(!wrapper.Available());
         wrapper.StartCheckAvailable();
-        QTRY_COMPARE_WITH_TIMEOUT(wrapper.RunningChecks(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(wrapper.RunningChecks(), 0, HangGuardMs);
         QCOMPARE(statusRequests(), 1);
         QCOMPARE(fixture_.peer()
                      .requests()
@@ -155,7 +156,7 @@ private Q_SLOTS:
         const IapiLumoraSettingsDto before = wrapper->LumoraSettings();
         QVERIFY(fixture_.peer().setReply(answer));
         wrapper->StartCheckAvailable();
-        QTRY_VERIFY_WITH_TIMEOUT(!wrapper->Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!wrapper->Available(), HangGuardMs);
         QCOMPARE(wrapper->PosInternalCustomerId(), TNullable<int>(5012));
         QCOMPARE(wrapper->LumoraSettings(), keepsSettings ? before : IapiLumoraSettingsDto());
         QVERIFY(before);
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(wrapper);
         QVERIFY(fixture_.peer().setReply(statusReply(R"({"isAvailable":true,"isPosAuthenticated":true})")));
         wrapper->StartCheckAvailable();
-        QTRY_VERIFY_WITH_TIMEOUT(!wrapper->PosInternalCustomerId().HasValue(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!wrapper->PosInternalCustomerId().HasValue(), HangGuardMs);
         QVERIFY(wrapper->Available());
         QVERIFY(!wrapper->LumoraSettings());
         // An answer without settings leaves the last ones known.
@@ -181,7 +182,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i)
             wrapper.StartCheckAvailable();
         QCOMPARE(wrapper.RunningChecks(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(wrapper.RunningChecks(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(wrapper.RunningChecks(), 0, HangGuardMs);
         QCOMPARE(statusRequests(), 2);
     }
 
@@ -199,7 +200,7 @@ private Q_SLOTS:
         // The request's own thread and the one its connection runs on.
         QVERIFY2(threadCount() <= threadsBefore + 2,
                  qPrintable(QString::number(threadCount() - threadsBefore)));
-        QTRY_COMPARE_WITH_TIMEOUT(wrapper.RunningChecks(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(wrapper.RunningChecks(), 0, HangGuardMs);
         QCOMPARE(statusRequests(), 2);
         QVERIFY(!wrapper.Available());
     }
@@ -212,10 +213,10 @@ private Q_SLOTS:
             {"delayMs", 1000},
             {"body", R"({"isAvailable":true,"isPosAuthenticated":true,"posInternalCustomerId":7})"}}));
         TapiWrapper wrapper(settings());
-        QTRY_COMPARE_WITH_TIMEOUT(statusRequests(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(statusRequests(), 1, HangGuardMs);
         QVERIFY(fixture_.peer().setReply(statusReply(R"({"isAvailable":false})")));
         wrapper.StartCheckAvailable();
-        QTRY_VERIFY_WITH_TIMEOUT(wrapper.RunningChecks() == 0 && statusRequests() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(wrapper.RunningChecks() == 0 && statusRequests() == 2, HangGuardMs);
         QVERIFY(!wrapper.Available());
         QCOMPARE(wrapper.PosInternalCustomerId(), TNullable<int>(7));
     }
@@ -227,9 +228,9 @@ private Q_SLOTS:
         QVERIFY(fixture_.peer().setReply(statusReply(R"({"isAvailable":false})")));
         std::unique_ptr<QThread> uploader(QThread::create([&] { wrapper->StartCheckAvailable(); }));
         uploader->start();
-        QTRY_VERIFY_WITH_TIMEOUT(!wrapper->Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!wrapper->Available(), HangGuardMs);
         uploader->wait();
-        QTRY_COMPARE_WITH_TIMEOUT(wrapper->RunningChecks(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(wrapper->RunningChecks(), 0, HangGuardMs);
     }
 
     void destroyingTheFacadeWhileChecksRun()
@@ -238,7 +239,7 @@ private Q_SLOTS:
         auto wrapper = std::make_unique<TapiWrapper>(settings());
         wrapper->StartCheckAvailable();
         wrapper->StartCheckAvailable();
-        QTRY_COMPARE_WITH_TIMEOUT(statusRequests(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(statusRequests(), 1, HangGuardMs);
         QElapsedTimer elapsed;
         elapsed.start();
         wrapper.reset();
@@ -278,7 +279,7 @@ private Q_SLOTS:
                                                                       BackOfficeFixture::password(),
                                                                       {}});
         QVERIFY(facade);
-        QTRY_VERIFY_WITH_TIMEOUT(facade->Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(facade->Available(), HangGuardMs);
     }
 
     void factoryWritesCancelledRequestsWhereItIsTold()

@@ -5,6 +5,7 @@
 #include "frame/log/Logger.h"
 #include "frame/ui/TastaturFull.h"
 #include "peers/backoffice/TestCertificateAuthority.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 
@@ -65,7 +66,7 @@ QVariant evaluate(QWebEnginePage* page, const QString& script)
         result = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 20000))
+    if (!QTest::qWaitFor([&] { return done; }, HangGuardMs))
         return QStringLiteral("no answer");
     return result;
 }
@@ -95,7 +96,7 @@ QString toldText()
                 }
             return !text.isEmpty();
         },
-        20000);
+        HangGuardMs);
     return text;
 }
 
@@ -215,9 +216,9 @@ private Q_SLOTS:
                                 " function add(n) { root.innerHTML = '<span id=\"orderNo\" data-orderno=\"'"
                                 " + n + '\"></span>'; } %1 })();")
                      .arg(chain));
-        QTRY_COMPARE_WITH_TIMEOUT(handedOver_.size(), expected.size(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(handedOver_.size(), expected.size(), HangGuardMs);
         QCOMPARE(handedOver_, expected);
-        QTRY_VERIFY(!hidden.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!hidden.isEmpty(), HangGuardMs);
         QVERIFY(!window_->isVisible());
     }
 
@@ -225,7 +226,7 @@ private Q_SLOTS:
     {
         loaded(pageAddress(allowedPort_,
                            QStringLiteral("<script>myextension.sendresulttobrowser('4711');</script>")));
-        QTRY_COMPARE_WITH_TIMEOUT(handedOver_, QList<qint64>{4711}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(handedOver_, QList<qint64>{4711}, HangGuardMs);
     }
 
     void onlyTheTillsOwnOriginsGetTheBridge()
@@ -249,7 +250,7 @@ private Q_SLOTS:
                            .arg(pageAddress(
                                allowedPort_,
                                QStringLiteral("<script>myextension.sendresulttobrowser('4711');</script>"))));
-        QTRY_COMPARE_WITH_TIMEOUT(handedOver_, QList<qint64>{4711}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(handedOver_, QList<qint64>{4711}, HangGuardMs);
     }
 
     void leavingClosesPopupsAndHides()
@@ -259,11 +260,11 @@ private Q_SLOTS:
         evaluate(
             page,
             QStringLiteral("window.open('%1'); 0;").arg(pageAddress(allowedPort_, QStringLiteral("popup"))));
-        QTRY_COMPARE_WITH_TIMEOUT(window_->PopupCount(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->PopupCount(), 1, HangGuardMs);
         window_->findChild<QPushButton*>(QStringLiteral("btnTilbake"))->click();
         QCOMPARE(window_->PopupCount(), 0);
         QVERIFY(!window_->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(page->url(), QUrl(QStringLiteral("about:blank")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->url(), QUrl(QStringLiteral("about:blank")), HangGuardMs);
     }
 
     // Execute before the browser exists loads once it does; a later Execute wins; "Startside" goes to the
@@ -276,11 +277,11 @@ private Q_SLOTS:
         QVERIFY(window_->Browser());
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(window_->Browser()->page(), "document.body ? document.body.textContent : ''").toString(),
-            QStringLiteral("second"), 20000);
+            QStringLiteral("second"), HangGuardMs);
         window_->findChild<QPushButton*>(QStringLiteral("btnStartside"))->click();
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(window_->Browser()->page(), "document.body ? document.body.textContent : ''").toString(),
-            QStringLiteral("start"), 20000);
+            QStringLiteral("start"), HangGuardMs);
     }
 
     void failedLoadShowsTheAddressAsText()
@@ -291,7 +292,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, "document.body ? document.body.textContent : ''")
                                      .toString()
                                      .startsWith("Failed to load URL http://127.0.0.1:1/"),
-                                 20000);
+                                 HangGuardMs);
         QCOMPARE(evaluate(page, "document.querySelector('b') === null").toBool(), true);
         QVERIFY(evaluate(page, "document.body.textContent").toString().contains(QStringLiteral("<b>x</b>")));
     }
@@ -352,11 +353,11 @@ private Q_SLOTS:
         QVERIFY(page);
         page->runJavaScript(
             QStringLiteral("window.open('%1'); 0;").arg(pageAddress(allowedPort_, QStringLiteral("popup"))));
-        QTRY_COMPARE_WITH_TIMEOUT(window_->PopupCount(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->PopupCount(), 1, HangGuardMs);
         QWebEngineView* popup = window_->Popups().first();
         QTRY_VERIFY_WITH_TIMEOUT(
             evaluate(popup->page(), "document.body ? document.body.textContent : ''").toString() == "popup",
-            20000);
+            HangGuardMs);
         const QStringList entries = contextMenuOf(popup);
         QCOMPARE(entries.count(QStringLiteral("Show DevTools")), 1);
         QVERIFY(!entries.contains(QStringLiteral("Take snapshot...")));
@@ -385,7 +386,7 @@ private Q_SLOTS:
             QFile file(folder.filePath(QStringLiteral("page.mhtml")));
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(mhtml().contains("saved"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(mhtml().contains("saved"), HangGuardMs);
         QVERIFY(mhtml().contains("MIME-Version"));
         QFile png(folder.filePath(QStringLiteral("page.png")));
         QVERIFY(png.open(QIODevice::ReadOnly));
@@ -422,7 +423,7 @@ private Q_SLOTS:
         configuration.setCaCertificates(QSslCertificate::fromPath(authority.caCertificateFile()));
         request.setSslConfiguration(configuration);
         std::unique_ptr<QNetworkReply> reply(trusting.get(request));
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), HangGuardMs);
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QVERIFY(reply->readAll().contains("served"));
 
@@ -436,7 +437,7 @@ private Q_SLOTS:
         window_->Execute(QString(), address);
         QVERIFY(window_->Browser());
         QSignalSpy finished(window_->Browser()->page(), &QWebEnginePage::loadFinished);
-        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), HangGuardMs);
         QVERIFY(logged->texts().filter(QStringLiteral("Certificate error code:")).size() >= 1);
         QCOMPARE(evaluate(window_->Browser()->page(), "document.getElementById('served') === null").toBool(),
                  true);
@@ -454,9 +455,9 @@ private Q_SLOTS:
         QVERIFY(loaded(pageAddress(allowedPort_, QStringLiteral("before"))));
         window_->Navigate(QStringLiteral("http://127.0.0.1:%1/file").arg(downloadPort_));
         const QString saved = QDir(documents).filePath(QStringLiteral("escape.txt"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), HangGuardMs);
         QTRY_COMPARE_WITH_TIMEOUT(window_->findChild<QLabel*>(QStringLiteral("PageStatus"))->text(),
-                                  saved + QStringLiteral(" completed"), 20000);
+                                  saved + QStringLiteral(" completed"), HangGuardMs);
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("contents"));
@@ -475,10 +476,10 @@ private Q_SLOTS:
         auto* statusBar = window_->findChild<QWidget*>(QStringLiteral("StatusBar1"));
         QVERIFY(addressBar->isHidden());
         QTest::mouseClick(focusTarget(window_->Browser()), Qt::LeftButton, {}, QPoint(20, 20));
-        QTRY_VERIFY_WITH_TIMEOUT(window_->isFullScreen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window_->isFullScreen(), HangGuardMs);
         QVERIFY(statusBar->isHidden());
         evaluate(window_->Browser()->page(), "document.exitFullscreen(); 0;");
-        QTRY_VERIFY_WITH_TIMEOUT(!window_->isFullScreen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->isFullScreen(), HangGuardMs);
         QVERIFY(!addressBar->isHidden());
         QVERIFY(!statusBar->isHidden());
     }
@@ -500,7 +501,7 @@ private Q_SLOTS:
         window_->show();
         auto* splitter = window_->findChild<QSplitter*>(QStringLiteral("Splitter1"));
         QCOMPARE(splitter->widget(splitter->count() - 1)->objectName(), QStringLiteral("pnlButtons"));
-        QTRY_COMPARE(splitter->sizes().last() > 0, visible);
+        QTRY_COMPARE_WITH_TIMEOUT(splitter->sizes().last() > 0, visible, HangGuardMs);
     }
 
     // "Tastatur" shows the keyboards; their keys go to the page's focused field as keystrokes.
@@ -516,16 +517,17 @@ private Q_SLOTS:
         window_->findChild<QPushButton*>(QStringLiteral("btnTastatur"))->click();
         QVERIFY(!panel->isHidden());
         window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window_.get(), HangGuardMs));
         window_->Browser()->setFocus();
         evaluate(page, "document.getElementById('field').focus(); 0;");
-        QTRY_VERIFY(QApplication::focusWidget() &&
-                    window_->Browser()->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() &&
+                                     window_->Browser()->isAncestorOf(QApplication::focusWidget()),
+                                 HangGuardMs);
         auto* keypad = window_->findChild<QWidget*>(QStringLiteral("fraTastatur1"));
         QTest::mouseClick(keypad->findChild<QPushButton*>(QStringLiteral("btn4")), Qt::LeftButton);
         QTest::mouseClick(keypad->findChild<QPushButton*>(QStringLiteral("btn7")), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('field').value").toString(),
-                                  QStringLiteral("47"), 20000);
+                                  QStringLiteral("47"), HangGuardMs);
         QVERIFY(keypad->findChild<QPushButton*>(QStringLiteral("btnAntall"))->isHidden());
         window_->findChild<QPushButton*>(QStringLiteral("btnTastatur"))->click();
         QVERIFY(panel->isHidden());
@@ -567,9 +569,9 @@ private Q_SLOTS:
         evaluate(page, "window.changed = 0; document.getElementById('files').onchange = function() {"
                        " window.changed = 1; }; 0;");
         QTest::mouseClick(focusTarget(window_->Browser()), Qt::LeftButton, {}, QPoint(20, 20));
-        QTRY_COMPARE_WITH_TIMEOUT(asked, mode, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(asked, mode, HangGuardMs);
         QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('files').files.length").toInt(),
-                                  chosen, 20000);
+                                  chosen, HangGuardMs);
         if (chosen > 0)
             QCOMPARE(evaluate(page, "document.getElementById('files').files[0].name").toString(),
                      QStringLiteral("file0.txt"));
@@ -586,7 +588,7 @@ private Q_SLOTS:
         QVERIFY(
             triggerContextEntry(window_->Browser(), QStringLiteral("Copy HTML frame names to clipboard")));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), QStringLiteral("kunde\nordre"),
-                                  20000);
+                                  HangGuardMs);
         QVERIFY(triggerContextEntry(window_->Browser(), QStringLiteral("Get navigation entries")));
         const QStringList entries{QUrl(first).toString(), QUrl(framed).toString()};
         QCOMPARE(toldText(), entries.join(QLatin1Char('\n')));
@@ -613,9 +615,9 @@ private Q_SLOTS:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
         developerEntry(QStringLiteral("Download image..."))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("saved.png"))), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("saved.png"))), HangGuardMs);
         QTRY_COMPARE_WITH_TIMEOUT(QImage(folder.filePath(QStringLiteral("saved.png"))).size(), QSize(3, 2),
-                                  20000);
+                                  HangGuardMs);
         developerEntry(QStringLiteral("Resolve host..."))->trigger();
         const QString resolved = toldText();
         QVERIFY2(resolved.startsWith(QStringLiteral("Resolved IPs : ")) && resolved.contains("127.0.0.1"),
@@ -644,7 +646,7 @@ private Q_SLOTS:
         developerEntry(entry)->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(
             evaluate(window_->Browser()->page(), "document.body ? document.body.textContent : ''").toString(),
-            QStringLiteral("lokal side æøå"), 20000);
+            QStringLiteral("lokal side æøå"), HangGuardMs);
     }
 
     void memoryInfoTellsMebibytesAndTheLoad()
@@ -665,12 +667,12 @@ private Q_SLOTS:
         evaluate(
             page,
             QStringLiteral("window.open('%1'); 0;").arg(pageAddress(allowedPort_, QStringLiteral("popup"))));
-        QTRY_COMPARE_WITH_TIMEOUT(window_->PopupCount(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window_->PopupCount(), 1, HangGuardMs);
         QPointer<QWebEngineView> popup = window_->Popups().first();
         QSignalSpy closed(window_.get(), &TChromeBrowserFrm::closed);
         QVERIFY(!window_->close());
         QVERIFY(!window_->isVisible());
-        QVERIFY(closed.wait(20000));
+        QVERIFY(closed.wait(HangGuardMs));
         QVERIFY(!window_->Browser());
         QVERIFY(!popup);
     }
@@ -695,7 +697,7 @@ private:
     {
         QSignalSpy asked(view, &QWidget::customContextMenuRequested);
         QTest::mouseClick(focusTarget(view), Qt::RightButton, {}, QPoint(20, 20));
-        if (!asked.wait(20000) && asked.isEmpty())
+        if (!asked.wait(HangGuardMs) && asked.isEmpty())
             return false;
         QAction* chosen = nullptr;
         [[maybe_unused]] const bool shown = QTest::qWaitFor(
@@ -707,7 +709,7 @@ private:
                                 chosen = action;
                 return chosen != nullptr;
             },
-            20000);
+            HangGuardMs);
         if (!chosen)
             return false;
         chosen->trigger();
@@ -733,7 +735,7 @@ private:
         QWidget* target = view->focusProxy() ? view->focusProxy() : view;
         QSignalSpy asked(view, &QWidget::customContextMenuRequested);
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(20, 20));
-        if (!asked.wait(20000) && asked.isEmpty())
+        if (!asked.wait(HangGuardMs) && asked.isEmpty())
             return {QStringLiteral("no menu")};
         QMenu* menu = nullptr;
         const bool shown = QTest::qWaitFor(
@@ -743,7 +745,7 @@ private:
                         menu = shown;
                 return menu != nullptr;
             },
-            20000);
+            HangGuardMs);
         if (!shown || !menu)
             return {QStringLiteral("no menu")};
         QStringList entries;
@@ -760,7 +762,8 @@ private:
             return nullptr;
         QWebEnginePage* page = window_->Browser()->page();
         QSignalSpy finished(page, &QWebEnginePage::loadFinished);
-        if (!QTest::qWaitFor([&] { return page->url() == QUrl(address) && !finished.isEmpty(); }, 20000))
+        if (!QTest::qWaitFor([&] { return page->url() == QUrl(address) && !finished.isEmpty(); },
+                             HangGuardMs))
             return nullptr;
         // The observer is started on the load's end, before the test's own scripts.
         return page;

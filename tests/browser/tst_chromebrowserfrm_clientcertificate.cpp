@@ -2,6 +2,7 @@
 #include "browser/ChromeBrowserFrm.h"
 #include "frame/log/Logger.h"
 #include "peers/backoffice/TestCertificateAuthority.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 
@@ -35,7 +36,7 @@ QString nssTool(const QString& tool, const QStringList& arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(tool, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!process.waitForFinished(HangGuardMs) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return tool + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll()) +
                process.errorString();
@@ -133,7 +134,7 @@ QString pageText(QWebEnginePage* page)
                             text = value.toString();
                             done = true;
                         });
-    [[maybe_unused]] const bool answered = QTest::qWaitFor([&] { return done; }, 20000);
+    [[maybe_unused]] const bool answered = QTest::qWaitFor([&] { return done; }, HangGuardMs);
     return text;
 }
 
@@ -208,7 +209,7 @@ private Q_SLOTS:
         window.Execute(QString(), server.address());
         QVERIFY(window.Browser());
         QSignalSpy finished(window.Browser()->page(), &QWebEnginePage::loadFinished);
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(HangGuardMs));
         QCOMPARE(offered, QStringList{line});
         QCOMPARE(pageText(window.Browser()->page()), served);
         QCOMPARE(server.seen(), seen);

@@ -1,4 +1,5 @@
 #include "browser/WebBrowser.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 
@@ -28,7 +29,7 @@ QString bodyText(QWebEngineView* view)
                                     text = value.toString();
                                     done = true;
                                 });
-    return QTest::qWaitFor([&] { return done; }, 20000) ? text : QStringLiteral("no answer");
+    return QTest::qWaitFor([&] { return done; }, HangGuardMs) ? text : QStringLiteral("no answer");
 }
 
 // A picture higher than wide, as a JPEG.
@@ -92,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(file.endsWith(QStringLiteral(".htm")));
         QVERIFY(QFile::exists(file));
         QTRY_VERIFY_WITH_TIMEOUT(bodyText(window.Browser()).contains(QStringLiteral("Ingen startside")),
-                                 20000);
+                                 HangGuardMs);
         window.reject();
         QVERIFY(!QFile::exists(file));
     }
@@ -104,11 +105,11 @@ private Q_SLOTS:
         TfrmWebBrowser window(options);
         window.Open(page(QStringLiteral("target")));
         QVERIFY(window.TempFileName().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("target"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("target"), HangGuardMs);
         window.Browser()->setUrl(QUrl(page(QStringLiteral("elsewhere"))));
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("elsewhere"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("elsewhere"), HangGuardMs);
         window.findChild<QPushButton*>(QStringLiteral("btnStartside"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("target"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("target"), HangGuardMs);
     }
 
     void theResultTellsHowTheWindowWasLeft_data()
@@ -141,7 +142,7 @@ private Q_SLOTS:
         const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port_);
         window.Open(base + QStringLiteral("redirecter.asp?kasseinfo=true&url=page?kasseinfo=true"));
         const QUrl rewritten(base + QStringLiteral("page?kasseinfo=true?dummy=0"));
-        QTRY_VERIFY_WITH_TIMEOUT(loads.size() == 2 && window.Browser()->url() == rewritten, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(loads.size() == 2 && window.Browser()->url() == rewritten, HangGuardMs);
         bodyText(window.Browser());
         QCOMPARE(window.Browser()->url(), rewritten);
         QCOMPARE(loads.size(), 2);
@@ -163,13 +164,13 @@ private Q_SLOTS:
         };
         const QString first = QStringLiteral("http://127.0.0.1:%1/session?body=first").arg(port_);
         window.Open(first);
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("first"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("first"), HangGuardMs);
         window.Browser()->setUrl(
             QUrl(QStringLiteral("http://127.0.0.1:%1/page?printpage=1&body=printed&printfile="
                                 "http://127.0.0.1:%1/tall.jpg")
                      .arg(port_)));
-        QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 2, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(window.Browser()->url(), QUrl(first), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(printed.size(), 2, HangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Browser()->url(), QUrl(first), HangGuardMs);
         const QByteArray picture = fileContents(printed.first());
         QVERIFY(picture.contains("/Subtype /Image"));
         QVERIFY(picture.contains("/Width 20"));
@@ -191,21 +192,20 @@ private Q_SLOTS:
             return std::make_unique<QPrinter>();
         };
         window.Open(page(QStringLiteral("first")));
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("first"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("first"), HangGuardMs);
         QString told;
-        ModalDriver::onNextModal(
-            [&told](QWidget* shown) {
-                if (auto* text = shown->findChild<QLabel*>(QStringLiteral("lblMessage")))
-                    told = text->text();
-                shown->close();
-            },
-            20000);
+        ModalDriver::onNextModal([&told](QWidget* shown) {
+            if (auto* text = shown->findChild<QLabel*>(QStringLiteral("lblMessage")))
+                told = text->text();
+            shown->close();
+        });
         window.Browser()->setUrl(
             QUrl(QStringLiteral("http://127.0.0.1:%1/page?body=x&printfile=http://127.0.0.1:%1/broken.jpg")
                      .arg(port_)));
         QTRY_COMPARE_WITH_TIMEOUT(
-            told, QStringLiteral("Klarer ikke å skrive ut dokumentet: bildet er ikke et JPEG-bilde"), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("first"), 20000);
+            told, QStringLiteral("Klarer ikke å skrive ut dokumentet: bildet er ikke et JPEG-bilde"),
+            HangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("first"), HangGuardMs);
         QCOMPARE(printers, 0);
     }
 
@@ -226,11 +226,11 @@ private Q_SLOTS:
         options.startUrl = QStringLiteral("http://127.0.0.1:%1/default.asp").arg(port_);
         TfrmWebBrowser window(options);
         window.Open(QString());
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("site"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("site"), HangGuardMs);
         window.Browser()->setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port_) + shown));
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("x"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), QStringLiteral("x"), HangGuardMs);
         window.findChild<QPushButton*>(QStringLiteral("btnBack"))->click();
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), expected, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(window.Browser()), expected, HangGuardMs);
     }
 
     void theCaptionTellsTheShareLoaded_data()

@@ -8,6 +8,7 @@
 #include "frame/Exception.h"
 #include "frame/ui/TastaturFull.h"
 #include "peers/backoffice/BackOfficePeer.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(peer_.reset());
         prompter_ = ScriptedPrompter();
         api_->StartCheckAvailable();
-        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, HangGuardMs);
     }
     void cleanup() { QCOMPARE(prompter_.problems(), QString()); }
     void cleanupTestCase()
@@ -254,7 +255,7 @@ private Q_SLOTS:
     {
         QVERIFY(peer_.refuse());
         api_->StartCheckAvailable();
-        QTRY_VERIFY_WITH_TIMEOUT(!api_->Available() && api_->RunningChecks() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!api_->Available() && api_->RunningChecks() == 0, HangGuardMs);
         WrapperNewCustomerApi api(*api_);
         auto window = newCustomerWindow(api);
         try {

@@ -8,6 +8,7 @@
 #include "frame/mainwindow/ThreadList.h"
 #include "frame/ui/TastaturFull.h"
 #include "frame/ui/VelgTekst.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
@@ -61,7 +62,7 @@ struct KundeSokRig
         w.cbBegynneMed->setChecked(mustBeginWith);
         w.meSearchString->setText(text);
         QTest::mouseClick(w.OKBtn, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(threads.IsEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(threads.IsEmpty(), HangGuardMs);
     }
 
     static QStringList names(const TfrmKundeSok& w)
@@ -267,7 +268,7 @@ private Q_SLOTS:
         QTest::mouseClick(window->OKBtn, Qt::LeftButton);
         window->meSearchString->setText("Olsen");
         QTest::mouseClick(window->OKBtn, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.threads.IsEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.threads.IsEmpty(), HangGuardMs);
         QCOMPARE(KundeSokRig::names(*window), QStringList{"Olsen"});
         QCOMPARE(rig.backOffice.calls().size(), 2);
     }
@@ -279,7 +280,7 @@ private Q_SLOTS:
         window->meSearchString->setText("Abel");
         QTest::mouseClick(window->OKBtn, Qt::LeftButton);
         window.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.threads.IsEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.threads.IsEmpty(), HangGuardMs);
     }
 
     void aSearchWithoutHitsStaysAtSearch()
@@ -328,7 +329,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(window->btnNewCustomer, Qt::LeftButton);
         QCOMPARE(mobile, QString("91234567"));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.threads.IsEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.threads.IsEmpty(), HangGuardMs);
         QCOMPARE(window->meSearchString->text(), QString("125"));
         QCOMPARE(KundeSokRig::names(*window), QStringList{"Olsen"});
         QVERIFY(window->isVisible());

@@ -4,6 +4,7 @@
 #include "frame/db/MemTable.h"
 #include "frame/Exception.h"
 #include "LoyaltyStandIn.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
@@ -87,7 +88,7 @@ private:
         QObject::connect(dialog.Browser(), &QWebEngineView::loadFinished, &dialog, [&dialog, then](bool) {
             dialog.Browser()->page()->runJavaScript(QStringLiteral("1"), [then](const QVariant&) { then(); });
         });
-        QTimer::singleShot(30000, &dialog, &QDialog::reject);
+        QTimer::singleShot(HangGuardMs, &dialog, &QDialog::reject);
     }
 
 private Q_SLOTS:
@@ -287,7 +288,7 @@ private Q_SLOTS:
             for (TCouponPanel* tile : dialog.CouponTiles())
                 captions << tile->Caption() + QLatin1Char('/') + tile->Id();
         });
-        QTimer::singleShot(30000, &dialog, &QDialog::reject);
+        QTimer::singleShot(HangGuardMs, &dialog, &QDialog::reject);
         QVERIFY(dialog.OculosCoupons(QStringLiteral("M 17"), coupons));
         QCOMPARE(captions, (QStringList{"Tre for to/K-1", "Gratis kaffe/K-2"}));
         QCOMPARE(requested_, QStringList{"/kuponger/M%2017?avd=12"});

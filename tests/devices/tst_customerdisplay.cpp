@@ -4,6 +4,7 @@
 #include "devices/Hardware.h"
 #include "frame/config/IniFile.h"
 #include "PtyDevice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QDateTime>
@@ -75,17 +76,19 @@ void TestCustomerDisplayLines::immediateLinesMapLettersQueuedOnesDoNot()
     const QString letters = QStringLiteral("æøå ÆØÅ");
     till.display->DisplayText(letters, QString());
     const QByteArray blank(20, ' ');
-    QTRY_COMPARE(
+    QTRY_COMPARE_WITH_TIMEOUT(
         till.line.Received().toHex(' '),
         DisplayOnTerminal::shown(QByteArray::fromHex("919b86 20 5b5c5d") + QByteArray(13, ' '), blank)
-            .toHex(' '));
+            .toHex(' '),
+        HangGuardMs);
     till.line.ClearReceived();
     till.display->DisplayText(letters, QString(), till.rig.clock.now());
     till.display->ShowNextDueMessage();
-    QTRY_COMPARE(
+    QTRY_COMPARE_WITH_TIMEOUT(
         till.line.Received().toHex(' '),
         DisplayOnTerminal::shown(QByteArray::fromHex("e6f8e5 20 c6d8c5") + QByteArray(13, ' '), blank)
-            .toHex(' '));
+            .toHex(' '),
+        HangGuardMs);
 }
 
 void TestCustomerDisplayLines::queueShowsOneDueMessagePerTick()
@@ -96,11 +99,11 @@ void TestCustomerDisplayLines::queueShowsOneDueMessagePerTick()
     till.display->DisplayText(QStringLiteral("first"), QString(), now.addSecs(-2));
     till.display->DisplayText(QStringLiteral("second"), QString(), now);
     till.display->ShowNextDueMessage();
-    QTRY_VERIFY(till.line.Received().contains("first"));
+    QTRY_VERIFY_WITH_TIMEOUT(till.line.Received().contains("first"), HangGuardMs);
     QVERIFY(!till.line.Received().contains("second"));
     till.line.ClearReceived();
     till.display->ShowNextDueMessage();
-    QTRY_VERIFY(till.line.Received().contains("second"));
+    QTRY_VERIFY_WITH_TIMEOUT(till.line.Received().contains("second"), HangGuardMs);
     QCOMPARE(till.display->Queue().size(), 1);
     QCOMPARE(till.display->Queue().first().s1, QStringLiteral("later"));
     till.display->ClearMessageQueue();

@@ -3,6 +3,7 @@
 #include "devices/DisplayText.h"
 #include "devices/Hardware.h"
 #include "PtyDevice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -80,7 +81,7 @@ void TestDisplayTexts::textsOfTheShop()
     welcome ? texts.DisplayWelcomeText() : texts.DisplayCloseText();
     const QByteArray expected = QByteArray::fromHex("1b3d02 0c 0b") + line1.leftJustified(20).toLatin1() +
                                 line2.leftJustified(20).toLatin1();
-    QTRY_COMPARE(line.Received(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(line.Received(), expected, HangGuardMs);
     if (welcome) {
         QString first, second;
         display.GetWelcomeMsg(first, second);

@@ -7,6 +7,7 @@
 #include "frame/Exception.h"
 #include "frame/log/TextLog.h"
 #include "PtyDevice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QCoreApplication>
@@ -115,8 +116,9 @@ void TestDeviceManager::sharedLineSelectsEachPeripheral()
     hardware->CustomerDisplay()->ClearDisplay();
     hardware->Enable({perPrinter, perDisplay});
     hardware->SendToSerial("x");
-    QTRY_COMPARE(line.Received().toHex(' '),
-                 QByteArray::fromHex("1b3d01 1b7030 3131 1b3d02 0c 1b3d03 78").toHex(' '));
+    QTRY_COMPARE_WITH_TIMEOUT(line.Received().toHex(' '),
+                              QByteArray::fromHex("1b3d01 1b7030 3131 1b3d02 0c 1b3d03 78").toHex(' '),
+                              HangGuardMs);
     // Selector bytes are never part of a job.
     QCOMPARE(hardware->ReceiptPrinter()->CurrentJob(), QByteArray::fromHex("1b7030 3131 78"));
     QCOMPARE(hardware->CustomerDisplay()->CurrentJob(), QByteArray::fromHex("0c"));
@@ -149,7 +151,8 @@ void TestDeviceManager::throttleWaitsOnceTheBurstIsFull()
         rig.clock.advanceMSecs(msBetweenWrites);
     }
     QCOMPARE(rig.pauses, pauses);
-    QTRY_COMPARE(line.Received(), QByteArray::fromHex("1b3d01") + QByteArray(180, 'x'));
+    QTRY_COMPARE_WITH_TIMEOUT(line.Received(), QByteArray::fromHex("1b3d01") + QByteArray(180, 'x'),
+                              HangGuardMs);
 }
 
 void TestDeviceManager::disabledPrinterKeepsItsJob()
@@ -201,7 +204,7 @@ void TestDeviceManager::failingDisplayLeavesPrinterOpen()
     QCOMPARE(rig.prompter.seen(),
              QStringList{QStringLiteral("Klarte ikke å åpne kundedisplay på serieport COM5")});
     hardware->ReceiptPrinter()->OpenDrawer();
-    QTRY_COMPARE(printerLine.Received(), QByteArray::fromHex("1b3d01 1b7030 3131"));
+    QTRY_COMPARE_WITH_TIMEOUT(printerLine.Received(), QByteArray::fromHex("1b3d01 1b7030 3131"), HangGuardMs);
 }
 
 void TestDeviceManager::networkPrinterGetsTheBytes()
@@ -212,11 +215,12 @@ void TestDeviceManager::networkPrinterGetsTheBytes()
     auto hardware = rig.hardware();
     hardware->ReceiptPrinter()->SetPort(QStringLiteral("TCP:127.0.0.1:%1").arg(server.serverPort()));
     hardware->OpenSerials();
-    QTRY_VERIFY(server.hasPendingConnections());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), HangGuardMs);
     QTcpSocket* printer = server.nextPendingConnection();
     hardware->ReceiptPrinter()->OpenDrawer();
     QByteArray received;
-    QTRY_COMPARE((received += printer->readAll()), QByteArray::fromHex("1b3d01 1b7030 3131"));
+    QTRY_COMPARE_WITH_TIMEOUT((received += printer->readAll()), QByteArray::fromHex("1b3d01 1b7030 3131"),
+                              HangGuardMs);
     QCOMPARE(rig.prompter.problems(), QString());
 }
 
@@ -241,7 +245,7 @@ void TestDeviceManager::serialPrinterComesBack()
         PtyDevice& first = rig.plug(1);
         hardware->OpenSerials();
         printer.Print(QStringLiteral("Bong 1"));
-        QTRY_VERIFY(first.Received().contains("Bong 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(first.Received().contains("Bong 1"), HangGuardMs);
         first.Close();
         hardware->NewRequest();
         printer.Print(QStringLiteral("Tapt"));
@@ -260,7 +264,7 @@ void TestDeviceManager::serialPrinterComesBack()
     // The drawer request opens the line again, so a save that needs the drawer shut is not refused.
     QCOMPARE(printer.GetDrawerState(), drawerStateClosed);
     printer.Print(QStringLiteral("Bong 2"));
-    QTRY_VERIFY(again.Received().contains("Bong 2"));
+    QTRY_VERIFY_WITH_TIMEOUT(again.Received().contains("Bong 2"), HangGuardMs);
     QVERIFY(!printer.WriteFault());
     QCOMPARE(rig.prompter.seen().size(), messages);
 }
@@ -283,7 +287,7 @@ void TestDeviceManager::deadPrinterLineRestsUntilPluggedIn()
     hardware->PortChanged();
     hardware->OpenSerials();
     printer.Print(QStringLiteral("Bong 1"));
-    QTRY_VERIFY(first.Received().contains("Bong 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(first.Received().contains("Bong 1"), HangGuardMs);
     const ByteTransport& line = *printer.Serial();
 
     first.Close();
@@ -310,7 +314,7 @@ void TestDeviceManager::deadPrinterLineRestsUntilPluggedIn()
     PtyDevice& again = rig.plug(1);
     hardware->NewRequest();
     printer.Print(QStringLiteral("Bong 2"));
-    QTRY_VERIFY(again.Received().contains("Bong 2"));
+    QTRY_VERIFY_WITH_TIMEOUT(again.Received().contains("Bong 2"), HangGuardMs);
     // What the dead line still held is gone with it.
     QVERIFY(!again.Received().contains("Tapt"));
     QCOMPARE(rig.prompter.seen().size(), requests);
@@ -340,17 +344,17 @@ void TestDeviceManager::networkPrinterComesBack()
         QVERIFY(server.listen(QHostAddress::LocalHost, port));
     } else {
         hardware->OpenSerials();
-        QTRY_VERIFY(server.hasPendingConnections());
+        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), HangGuardMs);
         delete server.nextPendingConnection();
-        QTRY_VERIFY(!printer.Serial()->Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(!printer.Serial()->Connected(), HangGuardMs);
     }
 
     hardware->NewRequest();
     printer.Print(QStringLiteral("Bong 2"));
-    QTRY_VERIFY(server.hasPendingConnections());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), HangGuardMs);
     QTcpSocket* again = server.nextPendingConnection();
     QByteArray received;
-    QTRY_VERIFY((received += again->readAll()).contains("Bong 2"));
+    QTRY_VERIFY_WITH_TIMEOUT((received += again->readAll()).contains("Bong 2"), HangGuardMs);
     QVERIFY(!printer.WriteFault());
     QCOMPARE(rig.prompter.seen().size(), offAtStart ? 1 : 0);
 }

@@ -4,6 +4,7 @@
 #include "devices/ReceiptPrinter.h"
 #include "devices/SerialScanner.h"
 #include "PtyDevice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QCoreApplication>
@@ -68,9 +69,10 @@ void TestOposDevices::printerLinesBecomeEscPos()
     till.printer->SetBold(true);
     till.printer->Print(QStringLiteral("Brød"));
     const QByteArray lineEnd = QByteArray::fromHex("0a 1b2100 1b4500");
-    QTRY_COMPARE(
+    QTRY_COMPARE_WITH_TIMEOUT(
         till.printerLine.Received().toHex(' '),
-        (QByteArray::fromHex("1b6101 1b4501") + "Br" + QByteArray::fromHex("9b") + "d" + lineEnd).toHex(' '));
+        (QByteArray::fromHex("1b6101 1b4501") + "Br" + QByteArray::fromHex("9b") + "d" + lineEnd).toHex(' '),
+        HangGuardMs);
     QCOMPARE(till.printer->CurrentJob(), QByteArray("\x1b|cA\x1b|bCBr\xf8"
                                                     "d\n"));
 }
@@ -80,7 +82,8 @@ void TestOposDevices::cutLineCutsInsteadOfPrinting()
     OposTill till;
     till.printer->SetCutPaperOnThisText(QStringLiteral("--KUTT--"), 0, 0);
     till.printer->Print(QStringLiteral("  --KUTT--  "));
-    QTRY_VERIFY(till.printerLine.Received().contains(QByteArray::fromHex("1d5601")));
+    QTRY_VERIFY_WITH_TIMEOUT(till.printerLine.Received().contains(QByteArray::fromHex("1d5601")),
+                             HangGuardMs);
     QVERIFY(!till.printerLine.Received().contains("KUTT"));
 }
 
@@ -111,7 +114,7 @@ void TestOposDevices::drawerKickAndState()
     QFETCH(int, state);
     OposTill till;
     QVERIFY(till.printer->OpenDrawer());
-    QTRY_COMPARE(till.drawerLine.Received(), drawerKick);
+    QTRY_COMPARE_WITH_TIMEOUT(till.drawerLine.Received(), drawerKick, HangGuardMs);
     if (!answer.isEmpty())
         till.drawerLine.AnswerOn(drawerStateQuestion, answer);
     QCOMPARE(int(till.printer->GetDrawerState()), state);
@@ -127,7 +130,7 @@ void TestOposDevices::drawerOnThePrintersPortSharesItsLine()
 
     till.printer->Print(QStringLiteral("Bong 1"));
     QVERIFY(till.printer->OpenDrawer());
-    QTRY_VERIFY(till.printerLine.Received().endsWith(drawerKick));
+    QTRY_VERIFY_WITH_TIMEOUT(till.printerLine.Received().endsWith(drawerKick), HangGuardMs);
     // The printer's paper status passes on the line just before the drawer's answer.
     till.printerLine.AnswerOn(drawerStateQuestion, QByteArray::fromHex("12 00"));
     QCOMPARE(till.printer->GetDrawerState(), drawerStateOpen);
@@ -135,7 +138,7 @@ void TestOposDevices::drawerOnThePrintersPortSharesItsLine()
     QCOMPARE(till.printer->GetDrawerState(), drawerStateClosed);
     till.printer->Print(QStringLiteral("Bong 2"));
 
-    QTRY_VERIFY(till.printerLine.Received().contains("Bong 2"));
+    QTRY_VERIFY_WITH_TIMEOUT(till.printerLine.Received().contains("Bong 2"), HangGuardMs);
     QVERIFY(till.printerLine.Received().contains("Bong 1"));
     QCOMPARE(words, QStringList{QStringLiteral("OK")});
     QCOMPARE(till.rig.prompter.seen(), QStringList());
@@ -172,7 +175,7 @@ void TestOposDevices::drawerThatDoesNotOpenIsShown()
     PtyDevice& again = rig.plug(5);
     again.AnswerOn(drawerStateQuestion, QByteArray(1, 1));
     QVERIFY(printer.OpenDrawer());
-    QTRY_COMPARE(again.Received(), drawerKick);
+    QTRY_COMPARE_WITH_TIMEOUT(again.Received(), drawerKick, HangGuardMs);
     QCOMPARE(printer.GetDrawerState(), drawerStateClosed);
     QCOMPARE(rig.prompter.seen().size(), 1);
 }
@@ -198,8 +201,9 @@ void TestOposDevices::scannerLabelsArriveOneByOne()
     auto hardware = rig.hardware();
     TSerialScanner& scanner = *hardware->SerialScanner();
     line.Send("A5701234567892\rA123\r");
-    QTRY_COMPARE(scanner.ScannedCodeList(),
-                 QStringList({QStringLiteral("5701234567892"), QStringLiteral("123")}));
+    QTRY_COMPARE_WITH_TIMEOUT(scanner.ScannedCodeList(),
+                              QStringList({QStringLiteral("5701234567892"), QStringLiteral("123")}),
+                              HangGuardMs);
     QCOMPARE(rig.prompter.problems(), QString());
 }
 
@@ -210,7 +214,7 @@ void TestOposDevices::paperStatusReachesTheStatusWord()
     till.printer->SetOnStatusWord([&words](const QString& word) { words << word; });
     till.printerLine.AnswerOn(QByteArray::fromHex("100404"), QByteArray::fromHex("7e"));
     till.printer->CutPaper();
-    QTRY_COMPARE(words, QStringList{QStringLiteral("Skriver tom for papir")});
+    QTRY_COMPARE_WITH_TIMEOUT(words, QStringList{QStringLiteral("Skriver tom for papir")}, HangGuardMs);
 }
 
 LUMORA_GUILESS_TEST_MAIN(TestOposDevices)

@@ -2,6 +2,7 @@
 #include "devices/Hardware.h"
 #include "devices/ReceiptPrinter.h"
 #include "PtyDevice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ void TestReceiptPrinterBytes::operationsSendTheShippedSequences()
         till.printer->PrintBarcode(QStringLiteral("12345670"), false, 0, QChar(5));
         break;
     }
-    QTRY_COMPARE(till.line.Received().toHex(' '), expected.toHex(' '));
+    QTRY_COMPARE_WITH_TIMEOUT(till.line.Received().toHex(' '), expected.toHex(' '), HangGuardMs);
     QCOMPARE(till.rig.prompter.problems(), QString());
 }
 
@@ -174,8 +175,9 @@ void TestReceiptPrinterBytes::storedJobReprintsWithoutDrawerKicks()
                                           "B\x1bp011"
                                           "C");
     till.printer->PrintWithoutOpenDrawer(stored);
-    QTRY_COMPARE(till.line.Received(),
-                 QByteArray::fromHex("1b3d01") + "ABC" + QByteArray::fromHex("1b3d01 0a"));
+    QTRY_COMPARE_WITH_TIMEOUT(till.line.Received(),
+                              QByteArray::fromHex("1b3d01") + "ABC" + QByteArray::fromHex("1b3d01 0a"),
+                              HangGuardMs);
 }
 
 void TestReceiptPrinterBytes::writeErrorIsShownOnceAndNotCountedAsPrinted()
@@ -247,7 +249,8 @@ void TestReceiptPrinterBytes::drawerKeyNeedsLoginAndReason()
     QCOMPARE(till.printer->OpenDrawer(loginRequired), opened);
     QCOMPARE(reasonsAsked, !loginRequired || loggedIn ? 1 : 0);
     if (opened)
-        QTRY_COMPARE(till.line.Received(), QByteArray::fromHex("1b3d01 1b7030 3131"));
+        QTRY_COMPARE_WITH_TIMEOUT(till.line.Received(), QByteArray::fromHex("1b3d01 1b7030 3131"),
+                                  HangGuardMs);
     QCoreApplication::processEvents();
     QCOMPARE(till.line.Received().isEmpty(), !opened);
 }

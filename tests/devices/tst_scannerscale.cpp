@@ -5,6 +5,7 @@
 #include "devices/Weight.h"
 #include "frame/Exception.h"
 #include "PtyDevice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QDateTime>
@@ -88,7 +89,7 @@ void TestScannerAndScale::scannedLabelsBecomeCodes()
     int announced = 0;
     till.scanner->SetBarcodeScanned([&announced] { ++announced; });
     till.line.Send(sent);
-    QTRY_VERIFY(till.scanner->HasBarcodes());
+    QTRY_VERIFY_WITH_TIMEOUT(till.scanner->HasBarcodes(), HangGuardMs);
     QCOMPARE(till.scanner->ScannedCodeList(), QStringList{listed});
     QCOMPARE(till.scanner->GetNextBarcode(), fetched);
     QVERIFY(!till.scanner->HasBarcodes());
@@ -101,9 +102,9 @@ void TestScannerAndScale::codesScannedBeforeAFetchAreAllKept()
 {
     ScannerOnTerminal till;
     till.line.Send("F111\r");
-    QTRY_COMPARE(till.scanner->ScannedCodeList().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(till.scanner->ScannedCodeList().size(), 1, HangGuardMs);
     till.line.Send("F222\rF333\r");
-    QTRY_COMPARE(till.scanner->ScannedCodeList().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(till.scanner->ScannedCodeList().size(), 3, HangGuardMs);
     QCOMPARE(till.scanner->GetNextBarcode(), QStringLiteral("111"));
     QCOMPARE(till.scanner->GetNextBarcode(), QStringLiteral("222"));
     QCOMPARE(till.scanner->GetNextBarcode(), QStringLiteral("333"));
@@ -117,12 +118,12 @@ void TestScannerAndScale::disabledScannerKeepsTheBytesForLater()
     till.scanner->SetEnabled(false);
     QSignalSpy receptions(till.scanner->CommPortDriver(), &ByteTransport::DataReceived);
     till.line.Send("F123\r");
-    QTRY_COMPARE(receptions.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receptions.count(), 1, HangGuardMs);
     QVERIFY(!till.scanner->HasBarcodes());
     QCOMPARE(announced, 0);
     till.scanner->SetEnabled(true);
     till.line.Send("F456\r");
-    QTRY_VERIFY(till.scanner->HasBarcodes());
+    QTRY_VERIFY_WITH_TIMEOUT(till.scanner->HasBarcodes(), HangGuardMs);
     QCOMPARE(till.scanner->GetNextBarcode(), QStringLiteral("123"));
     QCOMPARE(till.scanner->GetNextBarcode(), QStringLiteral("456"));
 }

@@ -2,6 +2,7 @@
 #include "devices/TillHardware.h"
 #include "frame/actions/ReceiptPrinter.h"
 #include "PtyDevice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QTest>
@@ -35,14 +36,15 @@ void TestTillHardware::slipsOfTheMainWindowPrint()
     const QByteArray select = QByteArray::fromHex("1b3d01");
     const QByteArray init =
         select + QByteArray::fromHex("1b40 1b7405") + select + QByteArray::fromHex("1b6101");
-    QTRY_COMPARE(printerLine.Received(), init);
+    QTRY_COMPARE_WITH_TIMEOUT(printerLine.Received(), init, HangGuardMs);
     printerLine.ClearReceived();
     IReceiptPrinter* printer = hardware.ReceiptPrinter();
     QVERIFY(printer);
     printer->OpenDrawer(1);
     printer->Print(QStringLiteral("Uttak kasse:"));
-    QTRY_COMPARE(printerLine.Received(),
-                 select + QByteArray::fromHex("1b7030 3131") + select + "Uttak kasse:" + select + "\n");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        printerLine.Received(),
+        select + QByteArray::fromHex("1b7030 3131") + select + "Uttak kasse:" + select + "\n", HangGuardMs);
     // The shipped ini has no serial scanner.
     QCOMPARE(hardware.SerialScanner(), nullptr);
     QCOMPARE(rig.prompter.problems(), QString());

@@ -17,6 +17,7 @@
 #include "sales/ShopCatalogue.h"
 #include "sales/Sound.h"
 #include "sales/UploadMark.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QTcpServer>
@@ -324,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(Money::parse(row.value(0, 1).toString(), QLocale::c()), Money::fromUnits(477));
         QCOMPARE(row.value(0, 2).toInt(), 1);
         QCOMPARE(till.paymentScreen.totals.GiveBack, Money::fromUnits(23));
-        QTRY_VERIFY(till.line.Received().contains("Salgskvittering nr."));
+        QTRY_VERIFY_WITH_TIMEOUT(till.line.Received().contains("Salgskvittering nr."), HangGuardMs);
         QCOMPARE(till.drawerKicks(), 1);
         QCOMPARE(till.recorder.calls.count("CloseScreen"), 1);
         QCOMPARE(till.prompter.problems(), QString());
@@ -336,7 +337,7 @@ private Q_SLOTS:
         till.scan("7001");
         till.flow->actiPaymentExecute();
         QVERIFY(till.flow->Completed());
-        QTRY_VERIFY(till.line.Received().contains("Salgskvittering nr."));
+        QTRY_VERIFY_WITH_TIMEOUT(till.line.Received().contains("Salgskvittering nr."), HangGuardMs);
 
         till.line.Close();
         // While the line is gone the till leaves its port alone: one fault closes it, however long it waits.
@@ -351,8 +352,9 @@ private Q_SLOTS:
 
         QVERIFY(till.flow->Completed());
         QCOMPARE(till.saved().size(), 1);
-        QTRY_VERIFY(
-            again.Received().contains(QStringLiteral("Salgskvittering nr. %1").arg(till.orId()).toLatin1()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            again.Received().contains(QStringLiteral("Salgskvittering nr. %1").arg(till.orId()).toLatin1()),
+            HangGuardMs);
         QCOMPARE(till.prompter.problems(), QString());
         QCOMPARE(till.rig.prompter.seen(), QStringList());
     }
@@ -365,19 +367,20 @@ private Q_SLOTS:
         till.printer->SetPort(QStringLiteral("TCP:127.0.0.1:%1").arg(printer.serverPort()));
         till.hardware->PortChanged();
         const auto printedOnNextConnection = [&printer](qint64 orId) {
-            if (!QTest::qWaitFor([&printer] { return printer.hasPendingConnections(); }))
+            if (!QTest::qWaitFor([&printer] { return printer.hasPendingConnections(); }, HangGuardMs))
                 return false;
             std::unique_ptr<QTcpSocket> connection(printer.nextPendingConnection());
             QByteArray received;
             const QByteArray receipt = QStringLiteral("Salgskvittering nr. %1").arg(orId).toLatin1();
-            return QTest::qWaitFor([&] { return (received += connection->readAll()).contains(receipt); });
+            return QTest::qWaitFor([&] { return (received += connection->readAll()).contains(receipt); },
+                                   HangGuardMs);
         };
         till.scan("7001");
         till.flow->actiPaymentExecute();
         QVERIFY(till.flow->Completed());
         // The printer restarts: its connection is gone when it has printed.
         QVERIFY(printedOnNextConnection(till.orId()));
-        QTRY_VERIFY(!till.printer->Serial()->Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(!till.printer->Serial()->Connected(), HangGuardMs);
 
         till.ordre->NewReceipt();
         till.scan("7002");
@@ -422,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(Money::parse(row.value(0, 1).toString(), QLocale::c()), Money());
         QCOMPARE(row.value(0, 2).toInt(), 1);
         QCOMPARE(connection().query("SELECT 1 FROM ORDRELINJE WHERE OL_OR_ID = ?", {till.orId()}).size(), 6);
-        QTRY_VERIFY(till.line.Received().contains("Salgskvittering nr."));
+        QTRY_VERIFY_WITH_TIMEOUT(till.line.Received().contains("Salgskvittering nr."), HangGuardMs);
         QCOMPARE(till.drawerKicks(), 1);
         QCOMPARE(till.prompter.problems(), QString());
     }
@@ -443,7 +446,7 @@ private Q_SLOTS:
         QCOMPARE(row.size(), 1);
         QCOMPARE(Money::parse(row.value(0, 1).toString(), QLocale::c()), Money::fromUnits(-159));
         QCOMPARE(row.value(0, 2).toInt(), 1);
-        QTRY_VERIFY(till.line.Received().contains("Kaffe"));
+        QTRY_VERIFY_WITH_TIMEOUT(till.line.Received().contains("Kaffe"), HangGuardMs);
         QCOMPARE(till.drawerKicks(), 1);
         QCOMPARE(till.prompter.problems(), QString());
     }

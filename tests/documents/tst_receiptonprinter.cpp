@@ -4,6 +4,7 @@
 #include "frame/Functions.h"
 #include "PtyDevice.h"
 #include "SaleFixture.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QFile>
@@ -110,9 +111,9 @@ void TestReceiptOnPrinter::paperCarriesTheGoldenFileAfterMapping()
 
     QByteArray expected = Functions::ToPrinterCharset(goldenBytes);
     expected.replace("\r\n", "\n");
-    QTRY_VERIFY(line.Received().size() > expected.size());
+    QTRY_VERIFY_WITH_TIMEOUT(line.Received().size() > expected.size(), HangGuardMs);
     // The cut follows the last line: once it arrived, the whole receipt did.
-    QTRY_VERIFY(line.Received().contains(printer->GetCutPaperCommandString()));
+    QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains(printer->GetCutPaperCommandString()), HangGuardMs);
     QString problem;
     const QByteArray paper = receivedPaperText(line.Received(), problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));

@@ -1,6 +1,7 @@
 #include "fiscal/ReceiptSignature.h"
 #include "fiscal/SigningKey.h"
 #include "frame/Exception.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ private Q_SLOTS:
         QProcess openssl;
         openssl.start("openssl", {"dgst", "-sha1", "-verify", keyFile + ".pub", "-signature",
                                   dir.filePath("sig"), dir.filePath("text")});
-        QVERIFY(openssl.waitForFinished(30000));
+        QVERIFY(openssl.waitForFinished(HangGuardMs));
         QCOMPARE(openssl.readAllStandardOutput().trimmed(), QByteArray("Verified OK"));
     }
 

@@ -1,4 +1,5 @@
 #include "frame/GridHelpers.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QApplication>
@@ -97,7 +98,7 @@ private Q_SLOTS:
         view.setModel(model.get());
         view.resize(300, 220);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, HangGuardMs));
         view.setCurrentIndex(model->index(0, 1));
 
         GridHelpers::ScrollPage(&view, true);
@@ -182,7 +183,7 @@ private Q_SLOTS:
 
         form.show();
         QApplication::setActiveWindow(&form);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(QTest::qWaitForWindowActive(&form, HangGuardMs));
 
         const QList<QPair<QWidget*, QWidget*>> focusAndEditor{
             {innerField, ownFocusSpinBox},
@@ -195,7 +196,8 @@ private Q_SLOTS:
         };
         for (const auto& [focus, editor] : focusAndEditor) {
             focus->setFocus(Qt::OtherFocusReason);
-            QTRY_COMPARE(QApplication::focusWidget(), focus->focusProxy() ? focus->focusProxy() : focus);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                      focus->focusProxy() ? focus->focusProxy() : focus, HangGuardMs);
             QCOMPARE(GridHelpers::GetActiveEditControl(), editor);
         }
     }

@@ -4,6 +4,7 @@
 #include "messaging/MailMain.h"
 #include "messaging/Melding.h"
 #include "services/MailAttachmentFile.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -44,7 +45,7 @@ public:
     QStringList printed() const
     {
         QFile file(folder_.filePath(QStringLiteral("printed")));
-        if (!QTest::qWaitFor([&] { return file.exists(); }, 10000) || !file.open(QIODevice::ReadOnly))
+        if (!QTest::qWaitFor([&] { return file.exists(); }, HangGuardMs) || !file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }

@@ -7,6 +7,7 @@
 #include "messaging/NewMessagesQuestion.h"
 #include "messaging/NyeMeldinger.h"
 #include "services/CheckForNewMessages.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -41,7 +42,7 @@ private Q_SLOTS:
                     question += label->text() + QLatin1Char('|');
                 // Ten minutes and a second without a touch.
                 rig.clock.advanceSecs(AutoAnswerCountdown::DelaySeconds + 1);
-                closedByItself = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000);
+                closedByItself = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, HangGuardMs);
             });
         bool listShown = false;
         whenModal<TfrmNyeMeldinger>([&](TfrmNyeMeldinger*) { listShown = true; });
@@ -54,7 +55,7 @@ private Q_SLOTS:
             },
             rig.threads, [&](int count) { AskToShowNewMessages(services, count, nullptr); },
             [](const QString& text) { QFAIL(qPrintable(text)); });
-        QVERIFY(QTest::qWaitFor([&] { return checker.Done(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return checker.Done(); }, HangGuardMs));
         QVERIFY2(question.contains(QStringLiteral("Det er 2 nye meldinger. Vil du se disse nå?")),
                  qPrintable(question));
         QVERIFY(closedByItself);
@@ -81,7 +82,7 @@ private Q_SLOTS:
             },
             rig.threads, [](int) { throw Exception(QStringLiteral("Skriveren svarer ikke")); },
             [&](const QString& text) { shown << text; });
-        QVERIFY(QTest::qWaitFor([&] { return checker.Done(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return checker.Done(); }, HangGuardMs));
         QCOMPARE(shown, QStringList{QStringLiteral("Skriveren svarer ikke")});
         QCOMPARE(panelRefreshes, 1);
         QVERIFY(rig.threads.IsEmpty());

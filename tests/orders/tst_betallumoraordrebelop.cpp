@@ -1,5 +1,6 @@
 #include "frame/ui/TastaturFull.h"
 #include "orders/BetalLumoraOrdreBelop.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
@@ -29,7 +30,7 @@ private Q_SLOTS:
         QList<bool> shown;
         QTimer::singleShot(0, &dialog, [&] {
             // Focus moves only within the active window.
-            shown << QTest::qWaitForWindowActive(&dialog) << dialog.fraTastaturFull->isVisible();
+            shown << QTest::qWaitForWindowActive(&dialog, HangGuardMs) << dialog.fraTastaturFull->isVisible();
             dialog.edDeresRef->setFocus();
             shown << dialog.fraTastaturFull->isVisible();
             dialog.meBelop->setFocus();

@@ -1,4 +1,5 @@
 #include "orders/GridNavigationButtons.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QHeaderView>
@@ -53,7 +54,7 @@ private Q_SLOTS:
         GridNavigationButtons buttons([grid] { return grid; }, QStringLiteral("btnRad"), &window);
         layout->addLayout(buttons.layout());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, HangGuardMs));
         const int page = GridNavigationButtons::Page(*grid);
         QVERIFY(page > 2 && page < 27);
         grid->setCurrentCell(start, 0);

@@ -5,6 +5,7 @@
 #include "documents/PrintJob.h"
 #include "orders/OrderSlips.h"
 #include "PtyDevice.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <cctype>
@@ -84,7 +85,7 @@ private:
     {
         line_->ClearReceived();
         job.playOn(*hardware_->ReceiptPrinter());
-        if (!QTest::qWaitFor([this] { return line_->Received().endsWith(cut()); }, 5000))
+        if (!QTest::qWaitFor([this] { return line_->Received().endsWith(cut()); }, HangGuardMs))
             return {};
         return line_->Received();
     }

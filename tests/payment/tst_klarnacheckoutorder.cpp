@@ -2,6 +2,7 @@
 #include "frame/config/IniDocument.h"
 #include "frame/Exception.h"
 #include "payment/KlarnaCheckoutOrder.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QHostInfo>
@@ -32,7 +33,7 @@ walk("", json.loads(sys.stdin.read()))
 )")});
     python.write(json);
     python.closeWriteChannel();
-    if (!python.waitForFinished(10000) || python.exitCode() != 0)
+    if (!python.waitForFinished(HangGuardMs) || python.exitCode() != 0)
         return {QStringLiteral("python failed: ") + QString::fromUtf8(python.readAllStandardError())};
     return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

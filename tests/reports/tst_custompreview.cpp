@@ -4,6 +4,7 @@
 #include "reports/PageComposer.h"
 #include "reports/ReportPrinters.h"
 #include "reports/SelectPrinter.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
@@ -99,7 +100,10 @@ private Q_SLOTS:
     {
         ScriptedPrompter prompter;
         PdfPrinters printers;
-        TfrmCustomPreview preview(pages(QStringLiteral("R"), 1), printers, prompter);
+        // Each step draws the page anew at its zoom, and an A4 page at 500 % is a picture of 90 MB: a page
+        // the size of a stamp keeps the fifty steps cheap on a busy machine.
+        TfrmCustomPreview preview(ReportDocument(QStringLiteral("R"), QSizeF(60, 84), {ReportPage{}}),
+                                  printers, prompter);
         for (int i = 0; i < 8; ++i)
             preview.btnZoomOut->click();
         QCOMPARE(preview.Zoom(), 20);
@@ -118,9 +122,9 @@ private Q_SLOTS:
         PdfPrinters printers;
         TfrmCustomPreview preview(pages(QStringLiteral("R"), 1), printers, prompter);
         preview.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(QTest::qWaitForWindowExposed(&preview, HangGuardMs));
         QTest::keyClick(&preview, Qt::Key_Escape);
-        QTRY_VERIFY(!preview.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!preview.isVisible(), HangGuardMs);
     }
 
     // A wrong range is refused and the window stays; the corrected range prints on the printer chosen.

@@ -4,6 +4,7 @@
 #include "frame/sidewindows/FolderHandheldLink.h"
 #include "reports/FormularUtskrift.h"
 #include "support/FixtureFile.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -94,7 +95,7 @@ private Q_SLOTS:
         connections_ = std::make_unique<FolderHandheldConnections>(handheld_.path());
         link_ = std::make_unique<FolderHandheldLink>(handheld_.path());
         link_->Advice();
-        QTRY_VERIFY(link_->Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(link_->Connected(), HangGuardMs);
     }
     void init()
     {

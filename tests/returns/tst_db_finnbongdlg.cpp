@@ -3,6 +3,7 @@
 #include "frame/db/Connection.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "returns/FinnBongDlg.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -123,7 +124,7 @@ private Q_SLOTS:
             QCOMPARE(shown->focusWidget(), shown->meSearchString);
             shown->meSearchString->setText("99887766");
             QTest::keyClick(shown->meSearchString, Qt::Key_Return);
-            QTRY_COMPARE(shown->grdShopOrder->rowCount(), 12);
+            QTRY_COMPARE_WITH_TIMEOUT(shown->grdShopOrder->rowCount(), 12, HangGuardMs);
             for (int row = 0; row < 12; ++row)
                 days << shown->grdShopOrder->item(row, 0)->text().left(2);
             upAtFirst = shown->btnUp->isEnabled();
@@ -158,7 +159,7 @@ private Q_SLOTS:
             shown->meCashPointId->setText("3");
             shown->meReceiptNo->setText("1234");
             QTest::keyClick(shown->meReceiptNo, Qt::Key_Enter);
-            QTRY_COMPARE(shown->grdShopOrder->rowCount(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(shown->grdShopOrder->rowCount(), 1, HangGuardMs);
             QTest::mouseClick(shown->OKBtn, Qt::LeftButton);
         });
         QVERIFY(finder.Execute());
@@ -199,7 +200,7 @@ private Q_SLOTS:
             shown->meCashPointId->setText("3");
             shown->meReceiptNo->setText(receipt);
             QTest::mouseClick(shown->btnSearch, Qt::LeftButton);
-            QTRY_COMPARE(prompter_.seen().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(prompter_.seen().size(), 1, HangGuardMs);
             stillOpen = shown->isVisible() && !shown->OKBtn->isEnabled() && shown->btnSearch->isEnabled();
         });
         QVERIFY(!finder.Execute());
@@ -238,7 +239,7 @@ private Q_SLOTS:
         finder.show();
         finder.meSearchString->setText("99887766");
         QTest::mouseClick(finder.btnSearch, Qt::LeftButton);
-        QTRY_COMPARE(finder.grdShopOrder->rowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(finder.grdShopOrder->rowCount(), 2, HangGuardMs);
         QTableWidget* lines = finder.grdShopOrderLine;
         QCOMPARE(!lines->isColumnHidden(7), shown);
         QCOMPARE(!lines->isColumnHidden(8), shown);
@@ -263,7 +264,7 @@ private Q_SLOTS:
         whenModal<TfrmFinnBongDlg>([&](TfrmFinnBongDlg* shown) {
             shown->meSearchString->setText("99887766");
             QTest::mouseClick(shown->btnSearch, Qt::LeftButton);
-            QTRY_COMPARE(shown->grdShopOrder->rowCount(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(shown->grdShopOrder->rowCount(), 1, HangGuardMs);
             QTest::mouseClick(shown->OKBtn, Qt::LeftButton);
             stillOpen = shown->isVisible();
         });

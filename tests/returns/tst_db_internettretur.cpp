@@ -5,6 +5,7 @@
 #include "frame/ui/Tastatur.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "returns/InternettRetur.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -158,7 +159,7 @@ private Q_SLOTS:
     {
         QVERIFY(peer_.reset());
         api_->StartCheckAvailable();
-        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, HangGuardMs);
         QVERIFY(peer_.reset());
         prompter_ = ScriptedPrompter();
         printer_ = std::make_unique<PrinterOnPty>();
@@ -196,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(form->grdLines->topLevelItem(0)->text(6), QStringLiteral("Feil størrelse"));
         form->grdLines->topLevelItem(0)->setCheckState(7, Qt::Checked);
         QTest::mouseClick(form->btnFullfor, Qt::LeftButton);
-        QTRY_VERIFY(!form);
+        QTRY_VERIFY_WITH_TIMEOUT(!form, HangGuardMs);
         QCOMPARE(prompter_.problems(), QString());
 
         const QList<QJsonObject> creates = bodiesOf("/ProductOrder/Create");
@@ -250,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(printer_->printed().isEmpty());
         QVERIFY(peer_.setReply(QJsonObject{{"route", "Customer/Query"}, {"body", customersReply(1)}}));
         QTest::mouseClick(form->btnFullfor, Qt::LeftButton);
-        QTRY_VERIFY(!form);
+        QTRY_VERIFY_WITH_TIMEOUT(!form, HangGuardMs);
         QCOMPARE(prompter_.problems(), QString());
         QCOMPARE(returnOrders(bodiesOf("/ProductOrder/Create")), 1);
         QCOMPARE(bodiesOf("/ProductOrder/Create").size(), 2);

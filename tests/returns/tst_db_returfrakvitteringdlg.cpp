@@ -3,6 +3,7 @@
 #include "peers/backoffice/BackOfficePeer.h"
 #include "returns/PurchaseLookup.h"
 #include "returns/ReturFraKvitteringDlg.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -118,7 +119,7 @@ private:
     void scan(TfrmReturFraKvitteringDlg* dialog, const QString& code)
     {
         dialog->meKvitteringsnr->setText(code);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->dbgResults->isVisible() || !prompter_.seen().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->dbgResults->isVisible() || !prompter_.seen().isEmpty(), HangGuardMs);
     }
 
 private Q_SLOTS:
@@ -140,7 +141,7 @@ private Q_SLOTS:
     {
         QVERIFY(peer_.reset());
         api_->StartCheckAvailable();
-        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, HangGuardMs);
         QVERIFY(peer_.reset());
         prompter_ = ScriptedPrompter();
     }

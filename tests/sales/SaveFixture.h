@@ -6,6 +6,7 @@
 #include "sales/OrderSaver.h"
 #include "sales/ReceiptTables.h"
 #include "sales/SaleServices.h"
+#include "support/HangGuard.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -106,7 +107,7 @@ inline QString verifyChain(db::Connection& connection, const QString& publicKeyF
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
                       {"dgst", "-sha1", "-verify", publicKeyFile, "-signature", signatureFile, textFile});
-        openssl.waitForFinished(30000);
+        openssl.waitForFinished(HangGuardMs);
         if (openssl.exitCode() != 0 || !openssl.readAllStandardOutput().contains("Verified OK"))
             return QStringLiteral("signature of receipt %1 does not verify over %2")
                 .arg(rows.value(i, "OSK_OR_ID").toLongLong())

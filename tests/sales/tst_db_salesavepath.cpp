@@ -5,6 +5,7 @@
 #include "peers/backoffice/BackOfficePeer.h"
 #include "sales/SaleSavePath.h"
 #include "SaveFixture.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QJsonObject>
@@ -77,7 +78,7 @@ private Q_SLOTS:
         settings.TillNumber = QStringLiteral("3");
         settings.ApiPassword = QStringLiteral("hemmelig");
         api_ = std::make_unique<TapiWrapper>(settings);
-        QTRY_VERIFY_WITH_TIMEOUT(api_->Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api_->Available(), HangGuardMs);
         client_ = std::make_unique<TControlUnitApiClient>(*api_);
     }
     void init()

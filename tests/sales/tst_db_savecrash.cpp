@@ -1,5 +1,6 @@
 #include "fiscal/SigningKey.h"
 #include "SaveFixture.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <csignal>
@@ -136,18 +137,18 @@ private Q_SLOTS:
             QProcess loop;
             loop.start(QStringLiteral(LUMORA_SAVE_LOOP_PATH),
                        {udl_, keyFile_, QString::number((kill + 1) * receiptsPerRun), recovery_});
-            QVERIFY2(loop.waitForStarted(10000), qPrintable(loop.errorString()));
+            QVERIFY2(loop.waitForStarted(HangGuardMs), qPrintable(loop.errorString()));
             // Killed once it has reported this many commits: somewhere inside the next save.
             const int commitsBeforeKill = std::uniform_int_distribution<int>(0, 2)(random_);
             QByteArray output;
             int lines = -1; // "ready" comes first
             while (lines < commitsBeforeKill) {
-                QVERIFY2(loop.waitForReadyRead(10000), qPrintable(loop.readAllStandardError()));
+                QVERIFY2(loop.waitForReadyRead(HangGuardMs), qPrintable(loop.readAllStandardError()));
                 output += loop.readAllStandardOutput();
                 lines = int(output.count('\n')) - 1;
             }
             ::kill(pid_t(loop.processId()), SIGKILL);
-            QVERIFY(loop.waitForFinished(10000));
+            QVERIFY(loop.waitForFinished(HangGuardMs));
             QCOMPARE(loop.exitStatus(), QProcess::CrashExit);
             saved_ += lines;
             waitForTheKilledSave(connection);

@@ -1,3 +1,4 @@
+#include "support/HangGuard.h"
 #include "XZReportFixture.h"
 
 #include "DeviceRig.h"
@@ -360,7 +361,7 @@ private Q_SLOTS:
         if (!reply.isEmpty())
             QVERIFY(peer.setReply(QJsonObject{{"route", "GreenGate/SendReceipt"}, {"body", reply}}));
         TapiWrapper api(swedishApi(peer));
-        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), HangGuardMs);
         TControlUnitApiClient client(api);
         ScriptedPrompter prompter;
         TGreenGate gate(&client, prompter);
@@ -417,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(peer.start(QStringLiteral("12_3"), QStringLiteral("hemmelig")));
         QVERIFY(peer.setReply(QJsonObject{{"route", "GreenGate/SendReceipt"}, {"body", reply}}));
         TapiWrapper api(swedishApi(peer));
-        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api.Available(), HangGuardMs);
         TControlUnitApiClient client(api);
         ScriptedPrompter prompter;
         // The clerk gives up on the unit.

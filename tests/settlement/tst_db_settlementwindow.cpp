@@ -4,6 +4,7 @@
 #include "settlement/BankterminalOppgjorBelop.h"
 #include "settlement/KasseoppgjorWindow.h"
 #include "SettlementRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -195,9 +196,9 @@ private Q_SLOTS:
         QCOMPARE(tenders.filter(QStringLiteral("Valuta: ")).size(), 2);
         // A total typed on the foreign tender counts in its group.
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, HangGuardMs));
         window.dbgOpptalt2->setFocus();
-        QTRY_VERIFY(window.dbgOpptalt2->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(window.dbgOpptalt2->hasFocus(), HangGuardMs);
         window.dbgOpptalt2->setCurrentCell(1, 1);
         QCOMPARE(s.tender(50)->OB_OPPTALT, Money());
         window.meOpptaltEdit->setText(QStringLiteral("12,5"));
@@ -272,15 +273,15 @@ private Q_SLOTS:
             window.Prepare();
             window.show();
             QApplication::setActiveWindow(&window);
-            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QVERIFY(QTest::qWaitForWindowActive(&window, HangGuardMs));
             window.meNattsafeInnkastnummer->setFocus();
-            QTRY_VERIFY(scanner.Enabled());
+            QTRY_VERIFY_WITH_TIMEOUT(scanner.Enabled(), HangGuardMs);
             window.meNattsafeInnkastnummer2->setFocus();
-            QTRY_VERIFY(!scanner.Enabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!scanner.Enabled(), HangGuardMs);
             window.meNattsafeInnkastnummer->setFocus();
-            QTRY_VERIFY(scanner.Enabled());
+            QTRY_VERIFY_WITH_TIMEOUT(scanner.Enabled(), HangGuardMs);
             window.meAntKunder->setFocus();
-            QTRY_VERIFY(!scanner.Enabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!scanner.Enabled(), HangGuardMs);
         }
         rig.settlement.reset();
         QCOMPARE(scanner.switched, (QList<bool>{false, true, false, true, false, true}));

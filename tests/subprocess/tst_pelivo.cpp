@@ -1,3 +1,4 @@
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QProcess>
@@ -14,7 +15,7 @@ private Q_SLOTS:
         QProcess pelivo;
         pelivo.setProcessChannelMode(QProcess::MergedChannels);
         pelivo.start(QStringLiteral(LUMORA_PELIVO), QStringList());
-        QVERIFY(pelivo.waitForStarted(30000));
+        QVERIFY(pelivo.waitForStarted(HangGuardMs));
         QVERIFY(pelivo.waitForFinished(60000));
         QCOMPARE(pelivo.exitStatus(), QProcess::NormalExit);
     }

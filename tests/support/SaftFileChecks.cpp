@@ -1,4 +1,5 @@
 #include "support/SaftFileChecks.h"
+#include "support/HangGuard.h"
 
 #include "support/TestEnvironment.h"
 
@@ -71,7 +72,7 @@ QString chainErrors(const QByteArray& xml, const QString& publicKeyFile, const Q
                       {QStringLiteral("dgst"), QStringLiteral("-sha1"), QStringLiteral("-verify"),
                        publicKeyFile, QStringLiteral("-signature"), signatureFile.fileName(),
                        textFile.fileName()});
-        openssl.waitForFinished(30000);
+        openssl.waitForFinished(HangGuardMs);
         if (openssl.exitCode() != 0)
             return QStringLiteral("no match: ") + text;
         previous = signature;

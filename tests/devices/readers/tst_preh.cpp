@@ -2,6 +2,7 @@
 #include "PrehSimulator.h"
 #include "PtyDevice.h"
 #include "RecordingModemLines.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 
@@ -70,7 +71,8 @@ void TestPreh::readsTheCardAndTheConfirmation()
     QVERIFY(till.line.Received().contains(QByteArray("\xEC"
                                                      "Godkjenn belop  kr. 125,50\0",
                                                      28)));
-    QTRY_COMPARE(till.keyboard.texts.value(till.keyboard.texts.size() - 1), QStringLiteral("Godkjent"));
+    QTRY_COMPARE_WITH_TIMEOUT(till.keyboard.texts.value(till.keyboard.texts.size() - 1),
+                              QStringLiteral("Godkjent"), HangGuardMs);
     QVERIFY(till.keyboard.texts.contains(QStringLiteral("Dra kortet ditt")));
 }
 
@@ -127,7 +129,7 @@ void TestPreh::cardDataLength()
     clockMover.start(10);
     QCOMPARE(till.execute(length, Money::fromUnits(10)), result);
     if (result.isEmpty())
-        QTRY_VERIFY(till.keyboard.texts.contains(QStringLiteral("Avbrutt")));
+        QTRY_VERIFY_WITH_TIMEOUT(till.keyboard.texts.contains(QStringLiteral("Avbrutt")), HangGuardMs);
 }
 
 void TestPreh::escapeCancels()
@@ -136,7 +138,7 @@ void TestPreh::escapeCancels()
     till.keyboard.card = SixteenCharacters;
     till.keyboard.key = '\x1B';
     QCOMPARE(till.execute(16, Money::fromUnits(10)), QString());
-    QTRY_VERIFY(till.keyboard.texts.contains(QStringLiteral("Avbrutt")));
+    QTRY_VERIFY_WITH_TIMEOUT(till.keyboard.texts.contains(QStringLiteral("Avbrutt")), HangGuardMs);
     QVERIFY(!till.keyboard.texts.contains(QStringLiteral("Godkjent")));
 }
 

@@ -2,6 +2,7 @@
 #include "devices/readers/SmartReader.h"
 #include "devices/readers/SmartReaderWatcher.h"
 #include "PrivatePcscd.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "VirtualCard.h"
 
@@ -84,11 +85,11 @@ private Q_SLOTS:
         ReaderEvents events(reader);
         // The service tells of a card taken off a while after: what it said of the card before this test's
         // is not this test's.
-        QTRY_VERIFY(events.endsWith(TSCCardState::sccsNoCard));
+        QTRY_VERIFY_WITH_TIMEOUT(events.endsWith(TSCCardState::sccsNoCard), HangGuardMs);
         events.clear();
         VirtualCard card(answer);
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_VERIFY(!events.numbers.isEmpty() || !events.unreadable.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!events.numbers.isEmpty() || !events.unreadable.isEmpty(), HangGuardMs);
         QCOMPARE(events.numbers, numbers);
         QCOMPARE(events.unreadable, unreadable);
         QCOMPARE(card.received(), readUidCommand);
@@ -101,15 +102,16 @@ private Q_SLOTS:
         ReaderEvents events(reader);
         // The service tells of a card taken off a while after: what it said of the card before this test's
         // is not this test's.
-        QTRY_VERIFY(events.endsWith(TSCCardState::sccsNoCard));
+        QTRY_VERIFY_WITH_TIMEOUT(events.endsWith(TSCCardState::sccsNoCard), HangGuardMs);
         events.clear();
         VirtualCard card(laidCardAnswer);
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(events.numbers.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(events.numbers.size(), 1, HangGuardMs);
         card.takeOff();
-        QTRY_VERIFY(events.endsWith(TSCCardState::sccsNoCard));
+        QTRY_VERIFY_WITH_TIMEOUT(events.endsWith(TSCCardState::sccsNoCard), HangGuardMs);
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(events.numbers, (QList<quint32>{laidCardNumber, laidCardNumber}));
+        QTRY_COMPARE_WITH_TIMEOUT(events.numbers, (QList<quint32>{laidCardNumber, laidCardNumber}),
+                                  HangGuardMs);
         QCOMPARE(events.states.count(TSCCardState::sccsAvailable), 2);
         QCOMPARE(card.received(), readUidCommand + readUidCommand);
     }
@@ -119,20 +121,21 @@ private Q_SLOTS:
     {
         TSmartReader reader(PrivatePcscd::readerName(0));
         ReaderEvents events(reader);
-        QTRY_VERIFY(events.endsWith(TSCCardState::sccsNoCard));
+        QTRY_VERIFY_WITH_TIMEOUT(events.endsWith(TSCCardState::sccsNoCard), HangGuardMs);
         VirtualCard card(laidCardAnswer);
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(events.numbers.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(events.numbers.size(), 1, HangGuardMs);
         events.clear();
         service_->stop();
-        QTRY_COMPARE(events.states, QList<TSCCardState>{TSCCardState::sccsUnknown});
+        QTRY_COMPARE_WITH_TIMEOUT(events.states, QList<TSCCardState>{TSCCardState::sccsUnknown}, HangGuardMs);
         QVERIFY_THROWS_EXCEPTION(ESmartCardConnectException, reader.ReadUID(true));
         QVERIFY2(service_->start(), "the private smart-card service did not start again");
-        QTRY_COMPARE(events.states,
-                     (QList<TSCCardState>{TSCCardState::sccsUnknown, TSCCardState::sccsNoCard}));
+        QTRY_COMPARE_WITH_TIMEOUT(events.states,
+                                  (QList<TSCCardState>{TSCCardState::sccsUnknown, TSCCardState::sccsNoCard}),
+                                  HangGuardMs);
         QVERIFY(events.numbers.isEmpty());
         QVERIFY(card.layOn(service_->cardPort(0)));
-        QTRY_COMPARE(events.numbers, QList<quint32>{laidCardNumber});
+        QTRY_COMPARE_WITH_TIMEOUT(events.numbers, QList<quint32>{laidCardNumber}, HangGuardMs);
         QVERIFY(events.states.contains(TSCCardState::sccsAvailable));
         QCOMPARE(reader.ReadUID(false), laidCardNumber);
         QCOMPARE(card.received(), readUidCommand + readUidCommand + readUidCommand);
@@ -171,17 +174,20 @@ private Q_SLOTS:
         });
         connect(&watcher, &CardReaderWatcher::CardTaken,
                 [&taken](const QString& reader) { taken << reader; });
-        QTRY_VERIFY(empty.contains(PrivatePcscd::readerName(0)) &&
-                    empty.contains(PrivatePcscd::readerName(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(empty.contains(PrivatePcscd::readerName(0)) &&
+                                     empty.contains(PrivatePcscd::readerName(1)),
+                                 HangGuardMs);
         laid.clear();
         taken.clear();
         VirtualCard card(laidCardAnswer);
         QVERIFY(card.layOn(service_->cardPort(1)));
-        QTRY_COMPARE(laid, (QList<QPair<QString, quint32>>{{PrivatePcscd::readerName(1), laidCardNumber}}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            laid, (QList<QPair<QString, quint32>>{{PrivatePcscd::readerName(1), laidCardNumber}}),
+            HangGuardMs);
         QCOMPARE(watcher.ReadUID(PrivatePcscd::readerName(1)), laidCardNumber);
         QCOMPARE(watcher.ReadUID(PrivatePcscd::readerName(0)), quint32(0));
         card.takeOff();
-        QTRY_COMPARE(taken, QStringList{PrivatePcscd::readerName(1)});
+        QTRY_COMPARE_WITH_TIMEOUT(taken, QStringList{PrivatePcscd::readerName(1)}, HangGuardMs);
         QCOMPARE(empty.last(), PrivatePcscd::readerName(1));
         QCOMPARE(watcher.ReadUID(PrivatePcscd::readerName(1)), quint32(0));
         QCOMPARE(errors, QStringList());

@@ -5,6 +5,7 @@
 #include "frame/log/TextLog.h"
 #include "frame/login/SerialScanner.h"
 #include "frame/ui/MaskEdit.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QApplication>
@@ -143,9 +144,9 @@ class TestScannerRouting : public QObject
     {
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, HangGuardMs));
         focus->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), focus, HangGuardMs);
     }
 
 private Q_SLOTS:
@@ -181,7 +182,7 @@ private Q_SLOTS:
         f.routing.HandleSerialScannedCode();
         QCOMPARE(QApplication::focusWidget(), screen.edtVareNr);
         QCOMPARE(screen.edtVareNr->text(), QStringLiteral("123456789"));
-        QVERIFY(entered.wait(1000));
+        QVERIFY(entered.wait(HangGuardMs));
         QVERIFY(!f.scanner.HasBarcodes());
     }
 
@@ -192,7 +193,7 @@ private Q_SLOTS:
         screen.edtVareNr->setFocusPolicy(Qt::StrongFocus);
         screen.show();
         screen.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(QTest::qWaitForWindowActive(&screen, HangGuardMs));
         screen.setFocus();
         f.scanner.codes.enqueue(QStringLiteral("7038010000737"));
         f.routing.HandleSerialScannedCode();
@@ -285,7 +286,7 @@ private Q_SLOTS:
         TfrmInternettRetur window;
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, HangGuardMs));
         window.setFocus();
         f.scanner.codes.enqueue(QStringLiteral("1012345678905"));
         f.routing.HandleSerialScannedCode();
@@ -318,7 +319,7 @@ private Q_SLOTS:
         f.scanner.codes.enqueue(QStringLiteral("1012345678905"));
         f.routing.HandleSerialScannedCode();
         QVERIFY(!f.scanner.HasBarcodes());
-        QVERIFY(entered.wait(1000));
+        QVERIFY(entered.wait(HangGuardMs));
         QCOMPARE(field->text(), QStringLiteral("1012345678905"));
         QCOMPARE(f.textLogContents().contains(
                      QStringLiteral("Sending 1012345678905 from scanner to TfrmLojaleKunderDlg")),
@@ -337,7 +338,7 @@ private Q_SLOTS:
         f.routing.HandleSerialScannedCode();
         QVERIFY(!f.scanner.HasBarcodes());
         // The first code is set at once, the second follows as keys typed after it.
-        QTRY_COMPARE(phone->text(), QStringLiteral("98765432"));
+        QTRY_COMPARE_WITH_TIMEOUT(phone->text(), QStringLiteral("98765432"), HangGuardMs);
     }
 
     void theFocusedEditor_data()

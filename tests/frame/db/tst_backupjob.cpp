@@ -5,6 +5,7 @@
 #include "frame/log/Logger.h"
 #include "frame/ProgramFolder.h"
 #include "frame/ServiceControl.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -286,10 +287,10 @@ private Q_SLOTS:
         QVERIFY(!scheduler.running());
         clock_.set(QDateTime(QDate(2026, 3, 5), QTime(23, 0, 2)));
         scheduler.tick();
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, HangGuardMs);
         QCOMPARE(ended.first(), (QVariantList{job.name, QString()}));
         QVERIFY(QFileInfo::exists(job.plan.file));
-        QTRY_VERIFY(!scheduler.running());
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.running(), HangGuardMs);
         QFile::remove(job.plan.file);
         scheduler.tick();
         QVERIFY(!scheduler.running());
@@ -317,7 +318,7 @@ private Q_SLOTS:
 
         EventProbe probe;
         QCoreApplication::postEvent(&probe, new QEvent(QEvent::User));
-        QTRY_VERIFY(probe.handledOn);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.handledOn, HangGuardMs);
         order.append(QStringLiteral("event handled"));
         QCOMPARE(order, QStringList{QStringLiteral("event handled")}); // before the backup ended
         QCOMPARE(probe.handledOn, QThread::currentThread());
@@ -327,15 +328,15 @@ private Q_SLOTS:
         QCOMPARE(backup.calls.load(), 1);
 
         backup.gate.release();
-        QTRY_COMPARE(order, (QStringList{"event handled", "backup written"}));
+        QTRY_COMPARE_WITH_TIMEOUT(order, (QStringList{"event handled", "backup written"}), HangGuardMs);
         QVERIFY(!backup.gateTimedOut);
         QCOMPARE(reportedOn, QThread::currentThread());
         QVERIFY(QFileInfo::exists(job.plan.file));
-        QTRY_VERIFY(!scheduler.running());
+        QTRY_VERIFY_WITH_TIMEOUT(!scheduler.running(), HangGuardMs);
         scheduler.tick(); // the run left waiting starts now
         QVERIFY(scheduler.running());
         backup.gate.release();
-        QTRY_COMPARE(order.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, HangGuardMs);
         QCOMPARE(backup.calls.load(), 2);
     }
 
@@ -351,7 +352,7 @@ private Q_SLOTS:
         QSignalSpy ended(&scheduler, &db::BackupScheduler::backupEnded);
         clock_.set(QDateTime(QDate(2026, 3, 5), QTime(23, 0, 2)));
         scheduler.tick();
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, HangGuardMs);
         QVERIFY2(
             ended.first().at(1).toString().startsWith(QStringLiteral("Sikkerhetskopien %1 ble ikke tatt: ")
                                                           .arg(QDir::toNativeSeparators(job.plan.file))),

@@ -1,6 +1,7 @@
 #include "frame/Exception.h"
 #include "frame/log/Logger.h"
 #include "RecordingSink.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <nlohmann/json.hpp>
@@ -147,7 +148,7 @@ private Q_SLOTS:
             logger.WithProperty(QStringLiteral("P%1").arg(p), p);
         logger.AddSink(second);
         for (QThread* worker : workers) {
-            QVERIFY(worker->wait(20000));
+            QVERIFY(worker->wait(HangGuardMs));
             delete worker;
         }
         QCOMPARE(first->entries().size(), threads * eventsEach);

@@ -1,6 +1,7 @@
 #include "frame/log/LoggingSetup.h"
 #include "frame/log/RollingFileSink.h"
 #include "peers/logserver/LogServerPeer.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@
 namespace {
 
 // Runs the probe to its end; false when it did not end in time or failed.
-bool runProbe(const QStringList& arguments, int timeoutMs = 20000)
+bool runProbe(const QStringList& arguments, int timeoutMs = HangGuardMs)
 {
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -147,7 +147,10 @@ private Q_SLOTS:
         ConfigureLogging(logger, QStringLiteral("LumoraPOS"),
                          LoggingSettings::read(iniWith({{"SeqUrl", ""}}), defaultFile(), peer.baseUrl()));
         logger.ClearSinks();
-        QVERIFY(!peer.waitForRecords(1, 300));
+        // The server prints each record before it answers, and the closed sinks have had their answers: a
+        // command confirmed now comes after any record they sent.
+        QVERIFY(peer.command(QStringLiteral("mode ok")));
+        QVERIFY(peer.records().isEmpty());
         QCOMPARE(linesOf(todaysFile(defaultFile())).size(), 1);
     }
 

@@ -1,5 +1,6 @@
 #include "frame/log/QueuedSink.h"
 #include "RecordingSink.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QList>
@@ -70,12 +71,12 @@ private Q_SLOTS:
         producer->start();
 
         // Three wait in the queue and one is held in the gate; the fifth waits for room.
-        QTRY_COMPARE(handedOver.load(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(handedOver.load(), 4, HangGuardMs);
         QTest::qWait(100);
         QCOMPARE(handedOver.load(), 4);
 
         inner->release(10);
-        QVERIFY(producer->wait(10000));
+        QVERIFY(producer->wait(HangGuardMs));
         queued.SyncAndClose();
         QCOMPARE(messages(inner->lines()), numbered(10));
     }
@@ -106,7 +107,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(!synced);
         inner->release();
-        QVERIFY(syncer->wait(10000));
+        QVERIFY(syncer->wait(HangGuardMs));
         QCOMPARE(inner->lines().size(), 1);
     }
 

@@ -6,6 +6,7 @@
 #include "frame/login/Identity.h"
 #include "frame/login/LoginSession.h"
 #include "peers/backoffice/BackOfficePeer.h"
+#include "support/HangGuard.h"
 #include "support/LoginFakes.h"
 #include "support/LoginShop.h"
 #include "support/main/TestMain.h"
@@ -86,7 +87,7 @@ class TestBackOfficeLogin : public QObject
     {
         wrapper->StartCheckAvailable();
         return QTest::qWaitFor(
-            [&] { return wrapper->Available() == available && wrapper->RunningChecks() == 0; }, 10000);
+            [&] { return wrapper->Available() == available && wrapper->RunningChecks() == 0; }, HangGuardMs);
     }
 
     QJsonObject lastAuthenticationBody()

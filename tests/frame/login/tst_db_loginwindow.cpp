@@ -5,6 +5,7 @@
 #include "frame/login/LocalKeyboard.h"
 #include "frame/login/Login.h"
 #include "frame/ui/TastaturFull.h"
+#include "support/HangGuard.h"
 #include "support/LoginFakes.h"
 #include "support/LoginShop.h"
 #include "support/main/TestMain.h"
@@ -222,7 +223,7 @@ private Q_SLOTS:
         TfrmLogin window(services(false, true));
         window.SetDisplayEnableKeyboardButton(true);
         ModalDriver::onNextModal([&](QWidget* shown) {
-            QTRY_VERIFY(!LocalKeyboard::enabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!LocalKeyboard::enabled(), HangGuardMs);
             auto* number = child<QLineEdit>(shown, "meAn_Id");
             QTest::keyClicks(number, QStringLiteral("11"));
             QVERIFY(number->text().isEmpty());
@@ -240,7 +241,7 @@ private Q_SLOTS:
         TfrmLogin window(services(false, true));
         window.SetDisplayEnableKeyboardButton(true);
         ModalDriver::onNextModal([&](QWidget* shown) {
-            QTRY_VERIFY(!LocalKeyboard::enabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!LocalKeyboard::enabled(), HangGuardMs);
             auto* button = child<QPushButton>(shown, "btnShowKeyboard");
             QTest::mouseClick(button, Qt::LeftButton);
             QVERIFY(!button->isVisible());

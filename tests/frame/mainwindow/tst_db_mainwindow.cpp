@@ -20,6 +20,7 @@
 #include "frame/sidewindows/MainStatusBar.h"
 #include "frame/ui/ExceptionHandler.h"
 #include "support/AlwaysSignedPad.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -430,7 +431,7 @@ struct Till
     {
         window->resize(size);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), HangGuardMs));
         QCoreApplication::processEvents();
     }
     // Employees of the shop's department "12"; the next start shows them.
@@ -1657,7 +1658,7 @@ private Q_SLOTS:
         till.setOrganisationNumber(QStringLiteral("987654321"));
         till.show(QSize(1024, 768));
         till.window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(till.window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(till.window.get(), HangGuardMs));
         QVERIFY(hardware->scanner.handler);
         hardware->scanner.codes = {QStringLiteral("7071234567893")};
         hardware->scanner.handler();

@@ -1,5 +1,6 @@
 #include "frame/config/IniTemplate.h"
 #include "frame/config/WorkingFolders.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 
@@ -119,13 +120,13 @@ private Q_SLOTS:
         second.start();
         QVERIFY(waitForLog(folder, QStringLiteral("LumoraPOS programmet kan ikke startes mer enn en gang")));
         second.stop(); // its message waits for an answer nobody gives
-        QVERIFY(second.process().waitForFinished(10000));
+        QVERIFY(second.process().waitForFinished(HangGuardMs));
         QCOMPARE(second.process().exitCode(), 1);
         QCOMPARE(first.process().state(), QProcess::Running);
         QCOMPARE(journal(database), QStringList{QStringLiteral("15 Start")});
 
         first.stop();
-        QVERIFY(first.process().waitForFinished(30000));
+        QVERIFY(first.process().waitForFinished(HangGuardMs));
         QCOMPARE(first.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.process().exitCode(), 0);
         QCOMPARE(journal(database), (QStringList{QStringLiteral("15 Start"), QStringLiteral("16 AVSLUTT")}));
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(waitForLog(folder.path(), QStringLiteral("LumoraPOS starter opp")));
         // The message waits for an answer; the stop ends it.
         till.stop();
-        QVERIFY(till.process().waitForFinished(10000));
+        QVERIFY(till.process().waitForFinished(HangGuardMs));
         QCOMPARE(till.process().exitCode(), 1);
         QVERIFY(waitForLog(folder.path(), QStringLiteral("LumoraPOS avsluttet")));
         QVERIFY(!QFile::exists(QDir(folder.path()).filePath(QStringLiteral("LumoraPOS.ini"))));

@@ -2,6 +2,7 @@
 #include "frame/log/LogEntry.h"
 #include "frame/log/Logger.h"
 #include "frame/salesentry/WindowActivationTrace.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <nlohmann/json.hpp>
@@ -58,7 +59,7 @@ void activate(QWidget& window)
     window.show();
     window.activateWindow();
     // A dialog counts as active while its parent is; the trace waits for it to take the focus itself.
-    QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), window.windowHandle(), HangGuardMs);
 }
 
 } // namespace

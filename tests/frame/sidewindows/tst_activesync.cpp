@@ -1,4 +1,5 @@
 #include "frame/sidewindows/ActiveSync.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QTest>
@@ -31,7 +32,7 @@ private Q_SLOTS:
         link.SetOnActiveSyncEvent([&kinds](int kind, quint32) { kinds << kind; });
         link.OnLogIpAddr(0x0501A8C0);
         QVERIFY(!link.Connected());
-        QTRY_VERIFY(link.Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(link.Connected(), HangGuardMs);
         QCOMPARE(link.ConnectedIpAddress(), QString("192.168.1.5"));
         link.OnLogTerminated();
         link.OnLogActive();
@@ -40,7 +41,7 @@ private Q_SLOTS:
         link.OnLogListen();
         link.OnLogError();
         link.OnLogDisconnection();
-        QTRY_COMPARE(kinds.size(), 8);
+        QTRY_COMPARE_WITH_TIMEOUT(kinds.size(), 8, HangGuardMs);
         QCOMPARE(kinds, (QList<int>{evtOnLogIpAddr, evtOnLogTerminated, evtOnLogActive, evtOnLogInactive,
                                     evtOnLogAnswered, evtOnLogListen, evtOnLogError, evtOnLogDisconnection}));
         QVERIFY(!link.Connected());

@@ -1,4 +1,5 @@
 #include "frame/sidewindows/FolderHandheldLink.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QDir>
@@ -24,11 +25,11 @@ private Q_SLOTS:
         QVERIFY(kinds.isEmpty());
 
         QVERIFY(QDir().mkpath(folder));
-        QTRY_VERIFY(link.Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(link.Connected(), HangGuardMs);
         QCOMPARE(link.ConnectedIpAddress(), QString("127.0.0.1"));
 
         QVERIFY(QDir(folder).removeRecursively());
-        QTRY_VERIFY(!link.Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(!link.Connected(), HangGuardMs);
         QCOMPARE(link.ConnectedIpAddress(), QString("127.0.0.1"));
         QCOMPARE(kinds, (QList<int>{evtOnLogIpAddr, evtOnLogDisconnection}));
     }
@@ -41,7 +42,7 @@ private Q_SLOTS:
         link.SetOnActiveSyncEvent([&kinds](int kind, quint32) { kinds << kind; });
         link.Advice();
         link.Advice();
-        QTRY_VERIFY(link.Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(link.Connected(), HangGuardMs);
         QTest::qWait(50);
         QCOMPARE(kinds, QList<int>{evtOnLogIpAddr});
     }

@@ -2,6 +2,7 @@
 #include "frame/sidewindows/MainStatusBar.h"
 #include "frame/sidewindows/Reachability.h"
 #include "frame/sidewindows/StatusPictures.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
@@ -78,7 +79,7 @@ private:
     {
         bar->resize(900, 26);
         bar->show();
-        QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(bar.get(), HangGuardMs));
     }
 
 private Q_SLOTS:

@@ -2,6 +2,7 @@
 #include "frame/ui/DialogFunctions.h"
 #include "frame/ui/MainWindowLink.h"
 #include "frame/ui/WidgetPrompter.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -24,7 +25,16 @@ class TestConfirmDialog : public QObject
         return window->findChild<QLabel*>(QStringLiteral("lblAutoTimeoutMsg"))->text();
     }
 
-    // Lets the dialog's countdown tick a few times at the clock's present time.
+    // Waits until the countdown, ticking at the clock's present time, shows the text; what it showed is
+    // checked afterwards.
+    static void waitForCountdown(QWidget* window, const QString& text)
+    {
+        if (!QTest::qWaitFor([&] { return countdownText(window) == text; }, HangGuardMs))
+            qWarning("the countdown still shows \"%s\"", qPrintable(countdownText(window)));
+    }
+
+    // Lets the dialog's countdown tick a few times at the clock's present time, for a check that nothing
+    // happens then.
     static void letTick() { QTest::qWait(30); }
 
 private Q_SLOTS:
@@ -44,17 +54,23 @@ private Q_SLOTS:
     void automaticYesCountsDownAndAnswersAfterTenMinutes()
     {
         const QDateTime start = clock.now();
+        const QList<QPair<int, QString>> steps{{0, QStringLiteral("Svarer automatisk Ja om 600 sekunder")},
+                                               {1, QStringLiteral("Svarer automatisk Ja om 599 sekunder")},
+                                               {2, QStringLiteral("Svarer automatisk Ja om 598 sekunder")},
+                                               {300, QStringLiteral("Svarer automatisk Ja om 300 sekunder")},
+                                               {599, QStringLiteral("Svarer automatisk Ja om 1 sekunder")},
+                                               {600, QStringLiteral("Svarer automatisk Ja om 0 sekunder")}};
         QStringList seen;
         bool openAtDeadline = false;
         ModalDriver::onNextModal([&](QWidget* window) {
-            for (int second : {0, 1, 2, 300, 599, 600}) {
+            for (const auto& [second, text] : steps) {
                 clock.set(start.addSecs(second));
-                letTick();
+                waitForCountdown(window, text);
                 seen << countdownText(window);
             }
             openAtDeadline = window->isVisible();
             clock.set(start.addSecs(601));
-            QTRY_VERIFY(!window->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), HangGuardMs);
         });
 
         TfrmConfirmDialog dialog;
@@ -65,12 +81,10 @@ private Q_SLOTS:
         QVERIFY(result);
         QVERIFY(dialog.DidTimeOut());
         QVERIFY(openAtDeadline);
-        QCOMPARE(seen, QStringList({QStringLiteral("Svarer automatisk Ja om 600 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 599 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 598 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 300 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 1 sekunder"),
-                                    QStringLiteral("Svarer automatisk Ja om 0 sekunder")}));
+        QStringList expected;
+        for (const auto& step : steps)
+            expected << step.second;
+        QCOMPARE(seen, expected);
     }
 
     void automaticAnswer_data()
@@ -90,10 +104,10 @@ private Q_SLOTS:
         QFETCH(QString, countdown);
         QString firstLine;
         ModalDriver::onNextModal([&](QWidget* window) {
-            letTick();
+            waitForCountdown(window, countdown);
             firstLine = countdownText(window);
             clock.advanceSecs(601);
-            QTRY_VERIFY(!window->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), HangGuardMs);
         });
 
         bool timedOut = false;
@@ -216,7 +230,7 @@ private Q_SLOTS:
     {
         ModalDriver::onNextModal([&](QWidget* window) {
             clock.advanceSecs(601);
-            QTRY_VERIFY(!window->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), HangGuardMs);
         });
         WidgetPrompter prompter;
         bool timedOut = false;

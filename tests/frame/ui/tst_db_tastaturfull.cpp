@@ -2,6 +2,7 @@
 #include "frame/Exception.h"
 #include "frame/ui/KeyboardLayoutDbSource.h"
 #include "frame/ui/TastaturFull.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/UpgradedDatabase.h"
@@ -47,7 +48,7 @@ class TestTastaturFull : public QObject
         keyboard->Initialize();
         keyboard->SetEditControl(field);
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), HangGuardMs));
         field->setFocus();
     }
 
@@ -296,12 +297,12 @@ private Q_SLOTS:
         keyboard->SetDirectMode(true);
         tap(21);
         tap(22);
-        QTRY_COMPARE(other->text(), QStringLiteral("AS"));
+        QTRY_COMPARE_WITH_TIMEOUT(other->text(), QStringLiteral("AS"), HangGuardMs);
         QVERIFY(keyboard->ShiftState());
         tap("btnBkSp");
-        QTRY_COMPARE(other->text(), QStringLiteral("A"));
+        QTRY_COMPARE_WITH_TIMEOUT(other->text(), QStringLiteral("A"), HangGuardMs);
         tap("btnClear");
-        QTRY_COMPARE(other->text(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(other->text(), QString(), HangGuardMs);
         QCOMPARE(field->text(), QString());
     }
 

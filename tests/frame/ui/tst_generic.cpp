@@ -8,6 +8,7 @@
 #include "frame/ui/Tag.h"
 #include "frame/ui/Tastatur.h"
 #include "frame/ui/WindowClassValues.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 
@@ -90,7 +91,7 @@ private Q_SLOTS:
         SampleWindow window(0);
         auto* field = new QLineEdit(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, HangGuardMs));
         field->setFocus();
         QTest::mouseClick(window.button, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), field);

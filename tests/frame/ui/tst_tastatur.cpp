@@ -1,5 +1,6 @@
 #include "frame/ui/EditFieldBinding.h"
 #include "frame/ui/Tastatur.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
@@ -61,7 +62,7 @@ private Q_SLOTS:
         keypad->SetEditControl(field);
         keypad->setPrompter(&prompter);
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), HangGuardMs));
         field->setFocus();
     }
 
@@ -180,7 +181,7 @@ private Q_SLOTS:
     {
         QSignalSpy enter(field, &QLineEdit::returnPressed);
         press("btnEnter");
-        QTRY_COMPARE(enter.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(enter.count(), 1, HangGuardMs);
     }
 
     void withoutFieldNothingHappens()
@@ -266,11 +267,11 @@ private Q_SLOTS:
         keypad->SetDirectMode(true);
 
         press("btnClear");
-        QTRY_COMPARE(other->text(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(other->text(), QString(), HangGuardMs);
         pressAll({"btn7", "btnComma", "btn00"});
-        QTRY_COMPARE(other->text(), QStringLiteral("7,00"));
+        QTRY_COMPARE_WITH_TIMEOUT(other->text(), QStringLiteral("7,00"), HangGuardMs);
         press("bBtnBackSpace");
-        QTRY_COMPARE(other->text(), QStringLiteral("7,0"));
+        QTRY_COMPARE_WITH_TIMEOUT(other->text(), QStringLiteral("7,0"), HangGuardMs);
         QCOMPARE(field->text(), QString());
     }
 };

@@ -1,5 +1,7 @@
 #include "peers/backoffice/BackOfficePeer.h"
 
+#include "support/HangGuard.h"
+
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -26,22 +28,22 @@ bool BackOfficePeer::start(const QString& user, const QString& password, const Q
     }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral(LUMORA_PEER_BACKOFFICE_PATH), arguments);
-    if (!process_.waitForStarted(5000))
+    if (!process_.waitForStarted(HangGuardMs))
         return false;
     QByteArray line;
-    if (!waitForLine("CONTROL ", 5000, &line))
+    if (!waitForLine("CONTROL ", HangGuardMs, &line))
         return false;
     controlPort_ = quint16(line.mid(8).toUInt());
-    if (!waitForLine("HTTP ", 5000, &line))
+    if (!waitForLine("HTTP ", HangGuardMs, &line))
         return false;
     httpPort_ = quint16(line.mid(5).toUInt());
     for (int i = 0; i < tls.size(); ++i) {
-        if (!waitForLine("HTTPS ", 5000, &line))
+        if (!waitForLine("HTTPS ", HangGuardMs, &line))
             return false;
         const QList<QByteArray> words = line.split(' ');
         tlsPorts_.insert(QString::fromUtf8(words.value(1)), quint16(words.value(2).toUInt()));
     }
-    return waitForLine("READY", 5000, nullptr);
+    return waitForLine("READY", HangGuardMs, nullptr);
 }
 
 void BackOfficePeer::stop()

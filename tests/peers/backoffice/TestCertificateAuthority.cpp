@@ -1,5 +1,7 @@
 #include "peers/backoffice/TestCertificateAuthority.h"
 
+#include "support/HangGuard.h"
+
 #include <QFile>
 #include <QProcess>
 
@@ -59,7 +61,7 @@ bool TestCertificateAuthority::openssl(const QStringList& arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("openssl"), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!process.waitForFinished(HangGuardMs) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
         error_ = QString::fromLocal8Bit(process.readAll());
         return false;

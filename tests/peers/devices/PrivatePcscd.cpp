@@ -1,5 +1,7 @@
 #include "PrivatePcscd.h"
 
+#include "support/HangGuard.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -75,7 +77,7 @@ bool PrivatePcscd::start()
     daemon_.start();
     // The service says it is ready once the virtual reader waits for its cards; its socket may come a
     // moment after, and the reader's ports after that again.
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(HangGuardMs);
     while (!deadline.hasExpired() && daemon_.state() != QProcess::NotRunning) {
         QFile said(log_);
         if (said.open(QIODevice::ReadOnly) && said.readAll().contains("daemon ready") &&
@@ -95,7 +97,7 @@ void PrivatePcscd::stop()
     if (daemon_.state() == QProcess::NotRunning)
         return;
     daemon_.terminate();
-    if (!daemon_.waitForFinished(5000)) {
+    if (!daemon_.waitForFinished(HangGuardMs)) {
         daemon_.kill();
         daemon_.waitForFinished();
     }
@@ -115,7 +117,7 @@ bool PrivatePcscd::slotEmptied(int slot)
     SCARD_READERSTATE state{};
     state.szReader = name.constData();
     state.dwCurrentState = SCARD_STATE_UNAWARE;
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(HangGuardMs);
     bool empty = false;
     while (!empty && !deadline.hasExpired()) {
         if (SCardGetStatusChange(context, DWORD(deadline.remainingTime()), &state, 1) != SCARD_S_SUCCESS)

@@ -1,5 +1,7 @@
 #include "peers/logserver/LogServerPeer.h"
 
+#include "support/HangGuard.h"
+
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 
@@ -17,7 +19,7 @@ bool LogServerPeer::start(const QStringList& switches, quint16 port)
     process_.start(QStringLiteral(LUMORA_PEER_LOGSERVER_PATH),
                    QStringList{QStringLiteral("--port"), QString::number(port)} + switches);
     QByteArray listening;
-    if (!process_.waitForStarted(5000) || !waitForLine("LISTENING ", 5000, &listening))
+    if (!process_.waitForStarted(HangGuardMs) || !waitForLine("LISTENING ", HangGuardMs, &listening))
         return false;
     port_ = static_cast<quint16>(listening.mid(10).toUInt());
     return port_ != 0;
@@ -29,9 +31,9 @@ void LogServerPeer::stop()
         return;
     // The end of its input ends the server, and everything it printed is read on the way.
     process_.closeWriteChannel();
-    if (!process_.waitForFinished(5000)) {
+    if (!process_.waitForFinished(HangGuardMs)) {
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(HangGuardMs);
     }
     readOutput();
 }
@@ -44,7 +46,7 @@ QString LogServerPeer::baseUrl() const
 bool LogServerPeer::command(const QString& line)
 {
     process_.write(line.toUtf8() + '\n');
-    return waitForLine("OK " + line.toUtf8(), 5000, nullptr);
+    return waitForLine("OK " + line.toUtf8(), HangGuardMs, nullptr);
 }
 
 QList<QJsonObject> LogServerPeer::records()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HangGuard.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
@@ -28,7 +30,7 @@ public:
 
     // Every request recorded so far, in the order the server took them, across restarts.
     QList<QJsonObject> records();
-    bool waitForRecords(int count, int timeoutMs = 10000);
+    bool waitForRecords(int count, int timeoutMs = HangGuardMs);
 
 private:
     void readOutput();

@@ -8,15 +8,7 @@
 
 MailPeer::MailPeer() = default;
 
-MailPeer::~MailPeer()
-{
-    if (server_.state() != QProcess::NotRunning) {
-        server_.closeWriteChannel();
-        if (!server_.waitForFinished(5000))
-            server_.kill();
-        server_.waitForFinished(5000);
-    }
-}
+MailPeer::~MailPeer() = default;
 
 QString MailPeer::path(const QString& name) const
 {
@@ -51,12 +43,12 @@ bool MailPeer::start(Encryption encryption)
         arguments << QStringLiteral("--cert") << authority.certificateFile(QStringLiteral("mail"))
                   << QStringLiteral("--key") << authority.keyFile(QStringLiteral("mail"));
     }
-    server_.start(QStringLiteral("python3"), arguments);
-    if (!server_.waitForStarted(5000) || !server_.waitForReadyRead(10000)) {
-        error_ = QStringLiteral("mailpeer.py: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+    QByteArray ports;
+    if (!server_.start(QStringLiteral("python3"), arguments, &ports)) {
+        error_ = QStringLiteral("mailpeer.py: ") + server_.error();
         return false;
     }
-    const QList<QByteArray> words = server_.readLine().trimmed().split(' ');
+    const QList<QByteArray> words = ports.split(' ');
     smtpPort_ = quint16(words.value(1).toUInt());
     popPort_ = quint16(words.value(3).toUInt());
     if (smtpPort_ == 0 || popPort_ == 0) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/peer/PeerProcess.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,7 +46,7 @@ private:
     QString path(const QString& name) const;
 
     QTemporaryDir folder_;
-    QProcess server_;
+    PeerProcess server_;
     quint16 smtpPort_ = 0;
     quint16 popPort_ = 0;
     int deposited_ = 0;

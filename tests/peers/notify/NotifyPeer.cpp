@@ -3,16 +3,6 @@
 #include <QDir>
 #include <QFile>
 
-NotifyPeer::~NotifyPeer()
-{
-    if (server_.state() != QProcess::NotRunning) {
-        server_.closeWriteChannel();
-        if (!server_.waitForFinished(5000))
-            server_.kill();
-        server_.waitForFinished(5000);
-    }
-}
-
 QString NotifyPeer::recordFile() const
 {
     return QDir(folder_.path()).filePath(QStringLiteral("requests.txt"));
@@ -20,12 +10,14 @@ QString NotifyPeer::recordFile() const
 
 bool NotifyPeer::start()
 {
-    server_.start(QStringLiteral("python3"),
-                  {QStringLiteral(LUMORA_NOTIFY_PEER_SCRIPT), QStringLiteral("--record"), recordFile()});
-    // Python takes its time to start on a busy machine.
-    if (!server_.waitForStarted(5000) || !server_.waitForReadyRead(30000))
+    QByteArray listening;
+    if (!server_.start(QStringLiteral("python3"),
+                       {QStringLiteral(LUMORA_NOTIFY_PEER_SCRIPT), QStringLiteral("--record"), recordFile()},
+                       &listening)) {
+        qWarning("%s", qPrintable(server_.error()));
         return false;
-    const QList<QByteArray> words = server_.readLine().trimmed().split(' ');
+    }
+    const QList<QByteArray> words = listening.split(' ');
     port_ = quint16(words.value(1).toUInt());
     return port_ != 0;
 }

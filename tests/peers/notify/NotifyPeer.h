@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/peer/PeerProcess.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,7 +12,6 @@ class NotifyPeer
 {
 public:
     NotifyPeer() = default;
-    ~NotifyPeer();
     NotifyPeer(const NotifyPeer&) = delete;
     NotifyPeer& operator=(const NotifyPeer&) = delete;
 
@@ -26,6 +26,6 @@ private:
     QString recordFile() const;
 
     QTemporaryDir folder_;
-    QProcess server_;
+    PeerProcess server_;
     quint16 port_ = 0;
 };

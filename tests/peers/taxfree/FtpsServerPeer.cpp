@@ -1,8 +1,12 @@
 #include "FtpsServerPeer.h"
 
 #include "peers/backoffice/TestCertificateAuthority.h"
+#include "support/HangGuard.h"
+
+#include <algorithm>
 
 #include <pwd.h>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
@@ -27,9 +31,9 @@ FtpsServerPeer::~FtpsServerPeer()
 {
     if (server_.state() != QProcess::NotRunning) {
         server_.terminate();
-        if (!server_.waitForFinished(5000))
+        if (!server_.waitForFinished(HangGuardMs))
             server_.kill();
-        server_.waitForFinished(5000);
+        server_.waitForFinished(HangGuardMs);
     }
 }
 
@@ -75,18 +79,18 @@ bool FtpsServerPeer::start()
     file.close();
     server_.setProcessChannelMode(QProcess::MergedChannels);
     server_.start(QStringLiteral("/usr/sbin/vsftpd"), {file.fileName()});
-    if (!server_.waitForStarted(5000)) {
+    if (!server_.waitForStarted(HangGuardMs)) {
         error_ = server_.errorString();
         return false;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // vsftpd says nothing when it listens: the port is tried until it takes a connection.
+    const QDeadlineTimer deadline(HangGuardMs);
+    while (!deadline.hasExpired() && server_.state() == QProcess::Running) {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, port_);
-        if (probe.waitForConnected(100))
+        if (probe.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime()))))
             return true;
-        if (server_.state() == QProcess::NotRunning)
-            break;
-        QThread::msleep(50);
+        QThread::msleep(20);
     }
     error_ = QStringLiteral("vsftpd (exit %1): ").arg(server_.exitCode()) +
              QString::fromLocal8Bit(server_.readAll());

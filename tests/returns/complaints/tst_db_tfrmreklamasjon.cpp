@@ -1,4 +1,5 @@
 #include "ComplaintRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QLabel>
@@ -52,7 +53,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(approvalQuestion, true);
         rig.prompter.expectQuestion(printQuestion, true);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(rig.status(), 2);
         const db::Rows stored =
             rig.shop.connection().query("SELECT REKL_ID, REKL_REK_ID, REKL_GR_ID, REKL_VA_ID, REKL_BESTNR, "
@@ -138,7 +139,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(approvalQuestion, true);
         rig.prompter.expectQuestion(printQuestion, false);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         const db::Rows stored = rig.shop.connection().query("SELECT REK_ID, REK_STATUS FROM REKLAMASJON");
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.value(0, "REK_ID").toLongLong(), number);
@@ -165,7 +166,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(approvalQuestion, true);
         rig.prompter.expectQuestion(printQuestion, true);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(rig.backOffice.bookedComplaints().size(), 1);
         QCOMPARE(rig.shop.connection().query("SELECT COUNT(*) AS N FROM REKLAMASJON").first("N").toInt(), 1);
         QCOMPARE(rig.printed.size(), 1);

@@ -4,6 +4,7 @@
 #include "frame/ProgramFolder.h"
 #include "FtpsServerPeer.h"
 #include "returns/taxfree/TaxFreeReceiptFiles.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/TestDatabase.h"
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("REC_N_00489_00000012.xml"));
         QProcess xmllint;
         xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
-        QVERIFY(xmllint.waitForFinished(10000));
+        QVERIFY(xmllint.waitForFinished(HangGuardMs));
         QCOMPARE(xmllint.exitCode(), 0);
         const QByteArray xml = contents(file);
         QVERIFY(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));

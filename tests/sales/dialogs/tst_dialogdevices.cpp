@@ -6,6 +6,7 @@
 #include "sales/dialogs/EndreAntall.h"
 #include "sales/dialogs/OppgiVekt.h"
 #include "sales/dialogs/WeightEntry.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 
@@ -36,7 +37,7 @@ private Q_SLOTS:
         ModalDriver::onNextModal([&](QWidget* shown) {
             heldWhileOpen = !scanner->BarcodeScanned();
             line.Send(QByteArray("F5701234567892\r"));
-            QTRY_VERIFY(scanner->HasBarcodes());
+            QTRY_VERIFY_WITH_TIMEOUT(scanner->HasBarcodes(), HangGuardMs);
             ModalDriver::click(shown, "CancelBtn");
         });
         QVERIFY(!window.Execute(Quantity::fromUnits(1)));
@@ -45,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(window.edAntall->text(), QStringLiteral("1"));
 
         line.Send(QByteArray("F5701234567892\r"));
-        QTRY_COMPARE(announced, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(announced, 1, HangGuardMs);
     }
 
     void weightDialogAsksTheScale()

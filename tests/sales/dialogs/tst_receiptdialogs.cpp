@@ -6,6 +6,7 @@
 #include "sales/dialogs/OrdreTilleggsinfo.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
 #include "sales/ReceiptTables.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -119,10 +120,10 @@ private Q_SLOTS:
             window.edEpost->setText(QStringLiteral("kari@example.no"));
             // The keyboard follows the application's focus, which moves only once the window is active again
             // after the message closed.
-            QTRY_VERIFY(window.isActiveWindow());
+            QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), HangGuardMs);
             window.edTelefon->setFocus();
             // The keyboard follows the focus once the window is active, which offscreen comes later.
-            QTRY_COMPARE(window.fraTastaturFull1->EditControl(), window.edTelefon);
+            QTRY_COMPARE_WITH_TIMEOUT(window.fraTastaturFull1->EditControl(), window.edTelefon, HangGuardMs);
             QTest::mouseClick(window.fraTastaturFull1->keyButton(3), Qt::LeftButton); // "4"
             ModalDriver::click(dialog, "OKBtn");
         });

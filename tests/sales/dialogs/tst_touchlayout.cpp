@@ -9,6 +9,7 @@
 #include "sales/dialogs/Rabatt.h"
 #include "sales/dialogs/SubTotalRabatt.h"
 #include "sales/dialogs/VareIkkeFunnetListe.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/SeededKeyboardLayouts.h"
@@ -70,7 +71,7 @@ private Q_SLOTS:
             keyboard->Initialize();
         window->adjustSize();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), HangGuardMs));
         QVERIFY2(window->width() <= 1024 && window->height() <= 768,
                  qPrintable(QStringLiteral("%1 × %2").arg(window->width()).arg(window->height())));
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {

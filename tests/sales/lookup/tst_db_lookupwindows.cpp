@@ -15,6 +15,7 @@
 #include "sales/lookup/Vareinfo.h"
 #include "sales/lookup/VareSok.h"
 #include "sales/PriceInCurrency.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -113,7 +114,7 @@ private Q_SLOTS:
         for (auto* keyboard : window->findChildren<TfraTastaturFull*>())
             keyboard->Initialize();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), HangGuardMs));
         QVERIFY2(window->width() <= 1024 && window->height() <= 768,
                  qPrintable(QStringLiteral("%1 × %2").arg(window->width()).arg(window->height())));
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
@@ -132,7 +133,8 @@ private Q_SLOTS:
         QTest::keyClicks(window->edSok, QStringLiteral("kaffe"));
         QVERIFY(window->SearchPending());
         QCOMPARE(window->lblAntall->text(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblAntall->text(), QStringLiteral("Søket viser 2 varer."), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblAntall->text(), QStringLiteral("Søket viser 2 varer."),
+                                  HangGuardMs);
         QVERIFY(!window->SearchPending());
         QCOMPARE(window->grdVare->model()->rowCount(), 2);
         QCOMPARE(window->SelectedVa_Id(), QStringLiteral("K1"));
@@ -158,11 +160,11 @@ private Q_SLOTS:
         window->fPurchaseCaption = QStringLiteral("KJØP");
         window->OKBtn->setText(caption);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), HangGuardMs));
         window->edSok->setText(QStringLiteral("te"));
         window->SearchNow();
         QTest::keyClick(window->edSok, Qt::Key_Down);
-        QTRY_VERIFY(window->OKBtn->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(window->OKBtn->isEnabled(), HangGuardMs);
         QTest::keyClick(window->grdVare, Qt::Key_Return);
         QCOMPARE(window->result() == QDialog::Accepted, accepted);
     }
@@ -201,7 +203,7 @@ private Q_SLOTS:
             search->edSok->setText(QStringLiteral("te"));
             search->SearchNow();
             QTest::keyClick(search->edSok, Qt::Key_Down);
-            QTRY_VERIFY(search->OKBtn->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(search->OKBtn->isEnabled(), HangGuardMs);
             QTest::keyClick(search->grdVare, Qt::Key_Return);
         });
         QCOMPARE(opener.OpenForSale(5, false, nullptr), std::optional<QString>(QStringLiteral("T1")));
@@ -248,9 +250,9 @@ private Q_SLOTS:
         QCOMPARE(window.grdVare->model()->rowCount(), 2);
         window.grdVare->setFocus();
         window.grdVare->setCurrentIndex(window.grdVare->model()->index(1, 0));
-        QTRY_VERIFY(!window.OKBtn->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.OKBtn->isEnabled(), HangGuardMs);
         window.grdVare->setCurrentIndex(window.grdVare->model()->index(0, 0));
-        QTRY_VERIFY(window.OKBtn->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(window.OKBtn->isEnabled(), HangGuardMs);
     }
 
     void aFailedStockRequestLeavesTheWindowOpen()
@@ -269,7 +271,7 @@ private Q_SLOTS:
             handler->reject();
         });
         QTest::keyClicks(window.edSok, QStringLiteral("kaffe"));
-        QTRY_COMPARE_WITH_TIMEOUT(shown, QStringLiteral("Lumora API svarer ikke"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown, QStringLiteral("Lumora API svarer ikke"), HangGuardMs);
         QVERIFY(window.isVisible());
         QVERIFY(!window.SearchPending());
     }
@@ -338,9 +340,10 @@ private Q_SLOTS:
         window.SearchNow();
         QCOMPARE(window.SelectedVa_Id(), QStringLiteral("K2"));
         window.btnPrislapp->click();
-        QTRY_VERIFY(printer.Received().contains(QByteArray("\x1dk\x02"
-                                                           "7040000000024",
-                                                           16)));
+        QTRY_VERIFY_WITH_TIMEOUT(printer.Received().contains(QByteArray("\x1dk\x02"
+                                                                        "7040000000024",
+                                                                        16)),
+                                 HangGuardMs);
         QVERIFY(printer.Received().contains("Kaffe lys"));
         QVERIFY(printer.Received().contains("KR. 39,90"));
     }

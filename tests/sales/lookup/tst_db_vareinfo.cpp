@@ -5,6 +5,7 @@
 #include "sales/lookup/Vareinfo.h"
 #include "sales/lookup/VareSok.h"
 #include "sales/VareInfo.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
@@ -180,8 +181,8 @@ private Q_SLOTS:
         });
         window.btnMerInfo->click();
         QVERIFY(window.lblSoker->isVisibleTo(&window));
-        QTRY_COMPARE(shownName, QStringLiteral("Sykkel"));
-        QTRY_VERIFY(window.edSok->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(shownName, QStringLiteral("Sykkel"), HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window.edSok->isEnabled(), HangGuardMs);
         QVERIFY(!window.lblSoker->isVisibleTo(&window));
 
         // A product the information database does not know.
@@ -189,8 +190,8 @@ private Q_SLOTS:
         window.edSok->setText(QStringLiteral("V9"));
         window.SearchNow();
         window.btnMerInfo->click();
-        QTRY_VERIFY(window.edSok->isEnabled());
-        QTRY_COMPARE(prompter.problems(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(window.edSok->isEnabled(), HangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(prompter.problems(), QString(), HangGuardMs);
     }
 
     void theThreadIsInTheThreadListUntilItsWindowHasClosed()
@@ -219,7 +220,7 @@ private Q_SLOTS:
         window.btnMerInfo->click();
         QCOMPARE(threads.list.Count(), 1);
         QCOMPARE(threads.list.Threads().first()->Description(), QStringLiteral("Vareinfo"));
-        QTRY_VERIFY(threads.list.IsEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(threads.list.IsEmpty(), HangGuardMs);
         QCOMPARE(listedWhileShown, 1);
         QCOMPARE(vareInfoLogLines(threads.textLog), QStringList{"Fullført: Vareinfo"});
     }
@@ -243,7 +244,7 @@ private Q_SLOTS:
         window.edSok->setText(QStringLiteral("V1"));
         window.SearchNow();
         window.btnMerInfo->click();
-        QTRY_VERIFY(threads.list.IsEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(threads.list.IsEmpty(), HangGuardMs);
         const QStringList logged = vareInfoLogLines(threads.textLog);
         QCOMPARE(logged.size(), 2);
         QVERIFY(!logged.first().isEmpty());
@@ -269,7 +270,7 @@ private Q_SLOTS:
         window->btnMerInfo->click();
         // Closed while it searches: the answer has nowhere to be shown, and the thread still leaves.
         delete window;
-        QTRY_VERIFY(threads.list.IsEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(threads.list.IsEmpty(), HangGuardMs);
         QCOMPARE(vareInfoLogLines(threads.textLog), QStringList{"Fullført: Vareinfo"});
     }
 
@@ -291,7 +292,7 @@ private:
         auto* info = new TVareInfo(threads, link, QStringLiteral("102"), vaId);
         info->SetOnTerminate([&result, info](IWorkerThread&) { result = info->Result(); });
         info->Resume();
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, HangGuardMs))
             return std::nullopt;
         return result;
     }

@@ -4,6 +4,7 @@
 #include "frame/config/IniFile.h"
 #include "PtyDevice.h"
 #include "sales/lookup/ShelfLabelPrinter.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QTest>
@@ -50,7 +51,7 @@ private Q_SLOTS:
         QVERIFY(labels.Print(labelFor(barcode)));
         const QByteArray code =
             escpos::bytes({escpos::GS, 'k', type}) + barcode.toLatin1() + escpos::bytes({0});
-        QTRY_VERIFY(printer.Received().contains(code));
+        QTRY_VERIFY_WITH_TIMEOUT(printer.Received().contains(code), HangGuardMs);
         const QByteArray& sent = printer.Received();
         QVERIFY(sent.contains("Kaffe"));
         QVERIFY(sent.contains(escpos::bytes({escpos::ESC, '!', 0x20}) + escpos::bytes({escpos::ESC, 'E', 1}) +

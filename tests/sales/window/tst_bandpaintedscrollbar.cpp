@@ -1,4 +1,5 @@
 #include "sales/window/BandPaintedScrollBar.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ShownOnScreen.h"
 
@@ -49,7 +50,7 @@ private Q_SLOTS:
             layout->addWidget(bar);
         }
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, HangGuardMs));
         QCoreApplication::processEvents();
         QCOMPARE(shownOnScreen(banded), shownOnScreen(plain));
         QCOMPARE(banded->grab().toImage(), plain->grab().toImage());
@@ -85,7 +86,7 @@ private Q_SLOTS:
             layout->addWidget(bar);
         }
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, HangGuardMs));
         QCoreApplication::processEvents();
 
         QPalette darker = plain->palette();

@@ -10,6 +10,7 @@
 #include "PtyDevice.h"
 #include "sales/window/TfrmHentParkert.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ModalDriver.h"
 #include "support/TestDatabase.h"
@@ -210,7 +211,7 @@ private Q_SLOTS:
 
         till.unPark(orId);
 
-        QTRY_VERIFY(!first);
+        QTRY_VERIFY_WITH_TIMEOUT(!first, HangGuardMs);
         ParkingSalesWindow* fetched = till.lastWindow();
         QVERIFY(fetched && fetched->isVisible());
         QCOMPARE(till.login.proposed, QStringList{QStringLiteral("7")});
@@ -251,7 +252,7 @@ private Q_SLOTS:
         ParkingSalesWindow* first = till.saleOfTwoLines();
         const qint64 orId = first->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id"));
         first->findChild<QAction*>(QStringLiteral("actiParkOrder"))->trigger();
-        QTRY_VERIFY(till.SalesScreens().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(till.SalesScreens().isEmpty(), HangGuardMs);
         till.login.logins.enqueue(clerkWith("7", "Kari", 15));
         till.unPark(orId);
         ParkingSalesWindow* fetched = till.lastWindow();
@@ -304,7 +305,7 @@ private Q_SLOTS:
         ParkingSalesWindow* first = till.saleOfTwoLines();
         const qint64 orId = first->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id"));
         first->findChild<QAction*>(QStringLiteral("actiParkOrder"))->trigger();
-        QTRY_VERIFY(till.SalesScreens().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(till.SalesScreens().isEmpty(), HangGuardMs);
         const int rows = till.parkedRows(orId);
         connection().exec("UPDATE PARKERTORDRE SET POR_BINOBJEKT = ? WHERE POR_OR_ID = ? AND "
                           "POR_TABELLNAVN = 'memOrdrelinje'",
@@ -318,7 +319,7 @@ private Q_SLOTS:
             QCOMPARE(e.message(), QStringLiteral("Klarte ikke å hente parkert bong fra databasen"));
         }
 
-        QTRY_VERIFY(till.SalesScreens().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(till.SalesScreens().isEmpty(), HangGuardMs);
         QCOMPARE(till.parkedRows(orId), rows);
         QCOMPARE(till.unParkVisible, QList<bool>{true});
     }
@@ -331,7 +332,7 @@ private Q_SLOTS:
             ParkingSalesWindow* window = till.saleOfTwoLines();
             parked.append(window->screen().ordre().memOrdre.asInteger(QStringLiteral("Or_Id")));
             window->findChild<QAction*>(QStringLiteral("actiParkOrder"))->trigger();
-            QTRY_VERIFY(till.SalesScreens().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(till.SalesScreens().isEmpty(), HangGuardMs);
         }
         QStringList captions;
         QStringList descriptions;
@@ -369,19 +370,19 @@ private Q_SLOTS:
         till.display = [display] { return display; };
         ParkingSalesWindow* window = till.saleOfTwoLines();
         // The sale's own welcome when its receipt began is not the one parking queues.
-        QTRY_VERIFY(line.Received().contains("Velkommen til"));
+        QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains("Velkommen til"), HangGuardMs);
         line.ClearReceived();
 
         window->findChild<QAction*>(QStringLiteral("actiParkOrder"))->trigger();
 
-        QTRY_VERIFY(line.Received().contains("Bong parkert"));
+        QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains("Bong parkert"), HangGuardMs);
         rig.clock.advanceMSecs(1999);
         display->ShowNextDueMessage();
         QCOMPARE(display->Queue().size(), 1);
         QVERIFY(!line.Received().contains("Velkommen til"));
         rig.clock.advanceMSecs(1);
         display->ShowNextDueMessage();
-        QTRY_VERIFY(line.Received().contains("Velkommen til"));
+        QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains("Velkommen til"), HangGuardMs);
         QVERIFY(line.Received().indexOf("Bong parkert") < line.Received().indexOf("Velkommen til"));
     }
 

@@ -1,5 +1,6 @@
 #include "sales/window/ProgramPluPanel.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -60,11 +61,11 @@ private Q_SLOTS:
         QVERIFY(special);
         QTest::mouseClick(special, Qt::LeftButton);
         rig.type(QStringLiteral("8001"));
-        QTRY_COMPARE(rig.lines().recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.lines().recordCount(), 1, HangGuardMs);
         QCOMPARE(rig.lines().asMoney(QStringLiteral("Ol_Salgspris")), Money::fromUnits(10));
         QVERIFY(!special->isChecked());
         rig.type(QStringLiteral("8001"));
-        QTRY_COMPARE(rig.lines().recordCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.lines().recordCount(), 2, HangGuardMs);
         QCOMPARE(rig.lines().asMoney(QStringLiteral("Ol_Salgspris")), Money::fromUnits(30));
         QCOMPARE(rig.total(), Money::fromUnits(40));
         QCOMPARE(rig.prompter.problems(), QString());
@@ -82,10 +83,10 @@ private Q_SLOTS:
         QTest::mouseClick(shownButtonWithCaption(rig.window, QStringLiteral("20,00 % rabatt")),
                           Qt::LeftButton);
         rig.type(QStringLiteral("8001"));
-        QTRY_COMPARE(rig.lines().recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.lines().recordCount(), 1, HangGuardMs);
         QCOMPARE(rig.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent::fromWhole(20));
         rig.type(QStringLiteral("8001"));
-        QTRY_COMPARE(rig.lines().recordCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.lines().recordCount(), 2, HangGuardMs);
         QCOMPARE(rig.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent::fromWhole(10));
         QCOMPARE(rig.prompter.problems(), QString());
     }
@@ -130,7 +131,7 @@ private Q_SLOTS:
         if (!message.isEmpty())
             rig.prompter.expectMessage(message);
         rig.type(product);
-        QTRY_COMPARE(rig.lines().recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.lines().recordCount(), 1, HangGuardMs);
         QCOMPARE(rig.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent::fromWhole(givenPercent));
         QCOMPARE(
             rig.total(),
@@ -232,7 +233,7 @@ private Q_SLOTS:
         SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni, {}, facts);
         QVERIFY(rig.window->open());
         rig.type(QStringLiteral("8001"));
-        QTRY_COMPARE(rig.lines().recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.lines().recordCount(), 1, HangGuardMs);
         auto* grid = rig.window->findChild<QTableView*>(QStringLiteral("grdOrdrelinje"));
         const int column = rig.lines().fieldIndex(QStringLiteral("Ol_Va_Id"));
         QCOMPARE(grid->model()->index(0, column).data().toString(), QStringLiteral("80-01"));

@@ -13,6 +13,7 @@
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/TillProductSearch.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -44,7 +45,7 @@ void buyFirstFound(TfrmVareSok* search, const QString& text)
     search->edSok->setText(text);
     search->SearchNow();
     QTest::keyClick(search->edSok, Qt::Key_Down);
-    QTRY_VERIFY(search->OKBtn->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(search->OKBtn->isEnabled(), HangGuardMs);
     QTest::keyClick(search->grdVare, Qt::Key_Return);
 }
 
@@ -119,7 +120,7 @@ private Q_SLOTS:
         });
         window->findChild<QAction*>(QStringLiteral("actiVareSok"))->trigger();
         db::MemTable& lines = window->screen().ordre().memOrdrelinje;
-        QTRY_COMPARE(lines.recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(lines.recordCount(), 1, HangGuardMs);
         QCOMPARE(caption, QStringLiteral("KJØP"));
         QCOMPARE(lines.valueAt(0, lines.fieldIndex(QStringLiteral("Ol_Va_Id"))).toString().trimmed(),
                  QStringLiteral("8101"));
@@ -191,7 +192,7 @@ private Q_SLOTS:
             // The wait dialog has gone; the search window takes the keys again.
             QApplication::setActiveWindow(window);
             QTest::keyClick(window->edSok, Qt::Key_Down);
-            QTRY_VERIFY(window->OKBtn->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(window->OKBtn->isEnabled(), HangGuardMs);
             QTest::keyClick(window->grdVare, Qt::Key_Return);
         });
         QCOMPARE(search.OpenForSale(ProductSearchOpening{true, 1, true}, nullptr),

@@ -24,6 +24,7 @@
 #include "services/SyncThread.h"
 #include "SteriaPayTerminalRig.h"
 #include "support/FileSizeLimit.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -870,7 +871,7 @@ private Q_SLOTS:
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7009"));
         till.action("actiPayment")->trigger();
-        QTRY_COMPARE(ended, QStringLiteral("Send alle nye gavekort til HOST"));
+        QTRY_COMPARE_WITH_TIMEOUT(ended, QStringLiteral("Send alle nye gavekort til HOST"), HangGuardMs);
         const db::Rows rows =
             b.query("SELECT Ikkk_Ikk_Ik_Ku_ID, Ikkk_Ikk_Kassenummer, Ikkk_Kommando, Ikkk_Id1 "
                     "FROM InternkundeKasseKommando");
@@ -906,7 +907,7 @@ private Q_SLOTS:
         // The print file is kept for a copy once the printer is back.
         QVERIFY(QFileInfo(Functions::GetReceiptFileName(int(lastReceipt()))).size() > 0);
         QCOMPARE(till.prompter.problems(), QString());
-        QTRY_VERIFY(!till.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!till.window, HangGuardMs);
     }
 
     void aPrintFileThatCannotBeWrittenLeavesTheSavedReceiptForTheNext()

@@ -1,6 +1,7 @@
 #include "frame/ui/Tastatur.h"
 #include "sales/lookup/WrappedCaptionButton.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -122,7 +123,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(rig.window->findChild<QPushButton*>(QStringLiteral("btnEnter")), Qt::LeftButton);
 
-        QTRY_COMPARE(rig.lines().recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.lines().recordCount(), 1, HangGuardMs);
         QCOMPARE(rig.lineValue(0, "Ol_Va_Id").toString().trimmed(), QStringLiteral("9001"));
         QCOMPARE(rig.prompter.problems(), QString());
     }

@@ -16,6 +16,7 @@
 #include "SaleWindowRig.h"
 #include "ScriptedSalesDialogs.h"
 #include "SteriaPayTerminalRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblMessage"))->text(),
                  QStringLiteral("Skann vare eller tast varenummer"));
         QCOMPARE(till.window->findChild<QLabel*>(QStringLiteral("lblClerk"))->text(), QStringLiteral("Kari"));
-        QTRY_COMPARE(till.window->focusWidget(), till.productField());
+        QTRY_COMPARE_WITH_TIMEOUT(till.window->focusWidget(), till.productField(), HangGuardMs);
         QCOMPARE(till.prompter.problems(), QString());
     }
 
@@ -342,7 +343,7 @@ private Q_SLOTS:
                  1);
         QCOMPARE(till.unParkVisible, QList<bool>{true});
         QCOMPARE(till.newOrderRequests, 1);
-        QTRY_VERIFY(!till.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!till.window, HangGuardMs);
         QCOMPARE(till.prompter.problems(), QString());
         c.exec("DELETE FROM PARKERTORDRE");
     }
@@ -383,7 +384,7 @@ private Q_SLOTS:
                      .toInt(),
                  1);
         QCOMPARE(till.newOrderRequests, 0);
-        QTRY_VERIFY(!till.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!till.window, HangGuardMs);
         c.exec("DELETE FROM PARKERTORDRE");
     }
 
@@ -397,7 +398,7 @@ private Q_SLOTS:
         api.TillNumber = QStringLiteral("3");
         api.ApiPassword = QStringLiteral("hemmelig");
         TapiWrapper backOffice(api);
-        QTRY_VERIFY_WITH_TIMEOUT(backOffice.Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(backOffice.Available(), HangGuardMs);
         CertificationSettings sweden;
         sweden.IN_KASSENR = QStringLiteral("3");
         sweden.IN_AVDNR = QStringLiteral("12");
@@ -615,7 +616,7 @@ private Q_SLOTS:
         QVERIFY(!till.printed.isEmpty());
         for (const QString& slip : std::as_const(till.printed))
             QVERIFY(slip.contains(QStringLiteral("B Y T T E L A P P")));
-        QTRY_COMPARE(till.window->focusWidget(), till.productField());
+        QTRY_COMPARE_WITH_TIMEOUT(till.window->focusWidget(), till.productField(), HangGuardMs);
         QCOMPARE(till.prompter.problems(), QString());
     }
 
@@ -646,7 +647,7 @@ private Q_SLOTS:
         QVERIFY(!till.dialogs.searches.first().backOffice);
         QCOMPARE(till.lines().recordCount(), lines);
         QVERIFY(!till.screen().returnDown);
-        QTRY_COMPARE(till.window->focusWidget(), till.productField());
+        QTRY_COMPARE_WITH_TIMEOUT(till.window->focusWidget(), till.productField(), HangGuardMs);
         QCOMPARE(till.prompter.problems(), QString());
     }
 

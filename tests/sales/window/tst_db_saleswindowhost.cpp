@@ -14,6 +14,7 @@
 #include "PtyDevice.h"
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -136,7 +137,7 @@ private Q_SLOTS:
 
         QVERIFY(!till.employee.IsLoggedIn());
         QVERIFY(!till.lastLogoutTime.isValid());
-        QTRY_VERIFY(!window);
+        QTRY_VERIFY_WITH_TIMEOUT(!window, HangGuardMs);
         QCOMPARE(connection()
                      .query(QStringLiteral("SELECT OR_STATUS FROM ORDRE WHERE OR_ID = ?"), {orId})
                      .first(QStringLiteral("OR_STATUS"))
@@ -291,7 +292,8 @@ private Q_SLOTS:
         window->findChild<QAction*>(QStringLiteral("actiOpenDrawer"))->trigger();
 
         if (!lineLost)
-            QTRY_VERIFY(line.Received().endsWith(QByteArray::fromHex("1b7000 19fa")));
+            QTRY_VERIFY_WITH_TIMEOUT(line.Received().endsWith(QByteArray::fromHex("1b7000 19fa")),
+                                     HangGuardMs);
         // A drawer that stayed shut is no opening for the journal.
         QCOMPARE(drawerOpenings() - openingsBefore, lineLost ? 0 : 1);
         QCOMPARE(rig.prompter.problems(), QString());

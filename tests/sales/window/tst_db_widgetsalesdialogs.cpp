@@ -11,6 +11,7 @@
 #include "sales/SaveFixture.h"
 #include "sales/window/TfrmOrdre.h"
 #include "sales/window/WidgetSalesDialogs.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ModalDriver.h"
@@ -420,14 +421,14 @@ private Q_SLOTS:
         ModalDriver::onNextModal([&](QWidget* shown) {
             heldWhileOpen = !scanner->BarcodeScanned();
             scannerLine.Send(QByteArray("F5701234567892\r"));
-            QTRY_VERIFY(scanner->HasBarcodes());
+            QTRY_VERIFY_WITH_TIMEOUT(scanner->HasBarcodes(), HangGuardMs);
             ModalDriver::click(shown, "CancelBtn");
         });
         QCOMPARE(till.dialogs.AskQuantity(Quantity::fromUnits(1), true, false), std::nullopt);
         QVERIFY(heldWhileOpen);
         QCOMPARE(announced, 0);
         scannerLine.Send(QByteArray("F5701234567892\r"));
-        QTRY_COMPARE(announced, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(announced, 1, HangGuardMs);
 
         scaleLine.AnswerOn(QByteArray(1, 5), QByteArray("1250\x1e"));
         ModalDriver::onNextModal([](QWidget* shown) { ModalDriver::click(shown, "OKBtn"); });

@@ -1,6 +1,7 @@
 #include "fiscal/SigningKey.h"
 #include "payment/BetalingWindow.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -108,7 +109,7 @@ private Q_SLOTS:
         till.paymentView = [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); };
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7201"));
-        QTRY_COMPARE(till.total(), Money::fromDecimal(25890, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(till.total(), Money::fromDecimal(25890, 2), HangGuardMs);
         AfterPaymentView seen;
         CashThenDisplay clerk(QStringLiteral("300,00"), seen);
         till.action("actiPayment")->trigger();

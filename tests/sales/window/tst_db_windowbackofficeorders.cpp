@@ -3,6 +3,7 @@
 #include "peers/backoffice/BackOfficePeer.h"
 #include "sales/window/SaleBackOfficeOrders.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -252,7 +253,7 @@ private Q_SLOTS:
         facadeSettings.TillNumber = QStringLiteral("3");
         facadeSettings.ApiPassword = QStringLiteral("hemmelig");
         TapiWrapper facade(facadeSettings);
-        QTRY_VERIFY(facade.Available());
+        QTRY_VERIFY_WITH_TIMEOUT(facade.Available(), HangGuardMs);
         SalesScreenLinks withFacade = links();
         withFacade.apiFacade = &facade;
         SaleWindowRig till(connection(), database_->folder(),

@@ -5,6 +5,7 @@
 #include "peers/backoffice/BackOfficePeer.h"
 #include "sales/window/SaleOffers.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -137,7 +138,7 @@ private Q_SLOTS:
     {
         QVERIFY(peer_.reset());
         api_->StartCheckAvailable();
-        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, HangGuardMs);
     }
     void cleanupTestCase()
     {

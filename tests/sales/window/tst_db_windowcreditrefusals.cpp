@@ -3,6 +3,7 @@
 #include "payment/CreditSale.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -74,7 +75,7 @@ private Q_SLOTS:
     {
         QVERIFY(peer_.reset());
         api_->StartCheckAvailable();
-        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api_->Available() && api_->RunningChecks() == 0, HangGuardMs);
     }
     void cleanupTestCase()
     {
@@ -112,7 +113,7 @@ private Q_SLOTS:
                             {"body", R"({"isAvailable": false, "isPosAuthenticated": false})"}}));
         if (backOffice != "answers") {
             api_->StartCheckAvailable();
-            QTRY_VERIFY_WITH_TIMEOUT(!api_->Available() && api_->RunningChecks() == 0, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!api_->Available() && api_->RunningChecks() == 0, HangGuardMs);
         }
         SalesScreenLinks links;
         TapiWrapper* api = api_.get();

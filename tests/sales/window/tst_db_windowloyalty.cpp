@@ -3,6 +3,7 @@
 #include "fiscal/SigningKey.h"
 #include "sales/window/ProgramLoyalty.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -105,18 +106,23 @@ private Q_SLOTS:
         loyalty->client().trustedRoots = service_->roots();
         auto shown = std::make_shared<QString>();
         whenModal<TfrmLojaleKunderDlg>([shown](TfrmLojaleKunderDlg* dialog) {
-            // The reply's text, once the page shows it. A text asked for while the dialog closes comes back
-            // empty when the page is gone, and must not wipe the one already read.
+            // The reply's text, once the page shows it: asked again each time the page has answered. A text
+            // asked for while the dialog closes comes back empty when the page is gone, and must not wipe the
+            // one already read.
+            auto asking = std::make_shared<bool>(false);
             QVERIFY(QTest::qWaitFor(
                 [&] {
-                    dialog->Browser()->page()->toPlainText([shown](const QString& text) {
-                        if (!text.isEmpty())
-                            *shown = text;
-                    });
-                    QTest::qWait(50);
+                    if (!*asking) {
+                        *asking = true;
+                        dialog->Browser()->page()->toPlainText([shown, asking](const QString& text) {
+                            *asking = false;
+                            if (!text.isEmpty())
+                                *shown = text;
+                        });
+                    }
                     return shown->contains(QStringLiteral("M-17"));
                 },
-                20000));
+                HangGuardMs));
         });
         loyalty->ShowMemberInfo(QStringLiteral("4790"));
         QVERIFY2(shown->contains(QStringLiteral("Klubben")), qPrintable(*shown));

@@ -18,6 +18,7 @@
 #include "sales/lookup/PrisIValuta.h"
 #include "sales/window/SalesWindowHost.h"
 #include "sales/window/TfrmOrdre.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
@@ -414,8 +415,8 @@ private Q_SLOTS:
         till.press("actiPrintOrder");
         QCOMPARE(caption, QStringLiteral("Melding på bestillingen"));
         QCOMPARE(till.head().asString(QStringLiteral("Or_PrintOrderInfo")), QStringLiteral("Bord 4"));
-        QTRY_VERIFY(till.secondPrinterLine.Received().contains("BESTILLING"));
-        QTRY_VERIFY(till.secondPrinterLine.Received().contains("Pizza"));
+        QTRY_VERIFY_WITH_TIMEOUT(till.secondPrinterLine.Received().contains("BESTILLING"), HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(till.secondPrinterLine.Received().contains("Pizza"), HangGuardMs);
         const QByteArray printed = till.secondPrinterLine.Received();
         QVERIFY(printed.contains("Bord 4"));
         QVERIFY(!printed.contains("Paraply"));

@@ -4,6 +4,7 @@
 #include "fiscal/SigningKey.h"
 #include "payment/BetalingWindow.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -74,7 +75,8 @@ struct MifareTill
     {
         QVERIFY(till->window->open());
         till->type(QStringLiteral("7501"));
-        QVERIFY(QTest::qWaitFor([this] { return till->total() == Money::fromDecimal(12550, 2); }));
+        QVERIFY(
+            QTest::qWaitFor([this] { return till->total() == Money::fromDecimal(12550, 2); }, HangGuardMs));
     }
 };
 
@@ -148,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(t.till->window->open());
         t.watcher.lay(QStringLiteral("Venstre"), kariCard);
         t.till->type(QStringLiteral("MIFARE"));
-        QVERIFY(QTest::qWaitFor([&t] { return t.till->total() == Money::fromUnits(300); }));
+        QVERIFY(QTest::qWaitFor([&t] { return t.till->total() == Money::fromUnits(300); }, HangGuardMs));
         t.payCash(QStringLiteral("300"));
         QCOMPARE(t.till->prompter.problems(), QString());
         QCOMPARE(t.toppedUp(), Money::fromUnits(300));
@@ -161,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(t.till->window->open());
         t.watcher.lay(QStringLiteral("Venstre"), kariCard);
         t.till->type(QStringLiteral("MIFARE"));
-        QVERIFY(QTest::qWaitFor([&t] { return t.till->total() == Money::fromUnits(300); }));
+        QVERIFY(QTest::qWaitFor([&t] { return t.till->total() == Money::fromUnits(300); }, HangGuardMs));
         t.backOfficeReachable = false;
         t.till->prompter.expectMessage(
             QStringLiteral("Filen Lumora.UDL mangler. Denne funksjonen kan ikke benyttes"));
@@ -172,9 +174,10 @@ private Q_SLOTS:
         // that sale's customer card.
         t.backOfficeReachable = true;
         QVERIFY(QTest::qWaitFor(
-            [&t] { return t.till->head().asString("Or_MifareKort") == QLatin1String("740008708"); }));
+            [&t] { return t.till->head().asString("Or_MifareKort") == QLatin1String("740008708"); },
+            HangGuardMs));
         t.till->type(QStringLiteral("MIFARE"));
-        QVERIFY(QTest::qWaitFor([&t] { return t.till->total() == Money::fromUnits(300); }));
+        QVERIFY(QTest::qWaitFor([&t] { return t.till->total() == Money::fromUnits(300); }, HangGuardMs));
         t.payCash(QStringLiteral("300"));
         QCOMPARE(t.till->prompter.problems(), QString());
         QCOMPARE(t.toppedUp(), Money::fromUnits(600));

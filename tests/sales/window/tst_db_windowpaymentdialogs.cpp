@@ -6,6 +6,7 @@
 #include "sales/PaidReceiptKeeper.h"
 #include "SaleWindowRig.h"
 #include "SaveBlocker.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
@@ -107,7 +108,7 @@ private:
             return false;
         till.screen().returnDown = true;
         till.type(QStringLiteral("7301"));
-        if (!QTest::qWaitFor([&till] { return till.total() == Money::fromUnits(-120); }))
+        if (!QTest::qWaitFor([&till] { return till.total() == Money::fromUnits(-120); }, HangGuardMs))
             return false;
         bool asked = false;
         enterKarisPayout(asked, withAddress);
@@ -234,7 +235,7 @@ private Q_SLOTS:
         till.paymentView = [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); };
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7301"));
-        QTRY_COMPARE(till.total(), Money::fromUnits(120));
+        QTRY_COMPARE_WITH_TIMEOUT(till.total(), Money::fromUnits(120), HangGuardMs);
         bool asked = false;
         whenModal<TfrmOppgiBetalingInfo>([&asked](TfrmOppgiBetalingInfo* dialog) {
             asked = true;

@@ -5,6 +5,7 @@
 #include "PtyDevice.h"
 #include "SagioSimulator.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -99,7 +100,8 @@ private Q_SLOTS:
         till.paymentView = [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); };
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7501"));
-        QVERIFY(QTest::qWaitFor([&till] { return till.total() == Money::fromDecimal(12550, 2); }));
+        QVERIFY(
+            QTest::qWaitFor([&till] { return till.total() == Money::fromDecimal(12550, 2); }, HangGuardMs));
         whenModal<TfrmBetalingWindow>([](TfrmBetalingWindow* window) {
             auto* tender = window->findChild<QPushButton*>(QStringLiteral("btnTender14"));
             QVERIFY(tender);

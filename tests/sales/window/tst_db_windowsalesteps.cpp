@@ -5,6 +5,7 @@
 #include "fiscal/SigningKey.h"
 #include "PtyDevice.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(till.lines().asQuantity(QStringLiteral("Ol_Antall")), Quantity::fromUnits(quantity));
         QCOMPARE(till.lines().asPercent(QStringLiteral("Ol_Rabatt")), Percent::fromWhole(discount));
         QCOMPARE(till.total(), Money::fromUnits(total));
-        QTRY_COMPARE(till.window->focusWidget(), till.productField());
+        QTRY_COMPARE_WITH_TIMEOUT(till.window->focusWidget(), till.productField(), HangGuardMs);
         QCOMPARE(till.prompter.problems(), QString());
         if (!refusal.isEmpty())
             return;
@@ -275,8 +276,8 @@ private Q_SLOTS:
         till.display = [display] { return display; };
         display->DisplayText(QStringLiteral("Forrige"), QStringLiteral("salg"), rig.clock.now().addSecs(60));
         QVERIFY(till.window->open());
-        QTRY_VERIFY(line.Received().contains("Velkommen til"));
-        QTRY_VERIFY(line.Received().contains("Butikken AS"));
+        QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains("Velkommen til"), HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains("Butikken AS"), HangGuardMs);
         QVERIFY(display->Queue().isEmpty());
 
         till.type(QStringLiteral("7001"));
@@ -284,19 +285,19 @@ private Q_SLOTS:
             return line.Received().contains(
                 TCustomerDisplay::LineOf(QString::fromLatin1(left), QString::fromLatin1(right)).toLatin1());
         };
-        QTRY_VERIFY(shows("Kaffe", "100,00"));
-        QTRY_VERIFY(shows("Totalt", "100,00"));
+        QTRY_VERIFY_WITH_TIMEOUT(shows("Kaffe", "100,00"), HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shows("Totalt", "100,00"), HangGuardMs);
         line.ClearReceived();
         till.type(QStringLiteral("7002"));
-        QTRY_VERIFY(shows("Te", "40,00"));
-        QTRY_VERIFY(shows("Totalt", "140,00"));
+        QTRY_VERIFY_WITH_TIMEOUT(shows("Te", "40,00"), HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shows("Totalt", "140,00"), HangGuardMs);
 
         display->DisplayText(QStringLiteral("Gammel"), QStringLiteral("melding"),
                              rig.clock.now().addSecs(60));
         line.ClearReceived();
         till.action("actiPayment")->trigger();
-        QTRY_VERIFY(line.Received().contains("KR. 140,00"));
-        QTRY_VERIFY(line.Received().contains("Velkommen til"));
+        QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains("KR. 140,00"), HangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains("Velkommen til"), HangGuardMs);
         QVERIFY(line.Received().indexOf("KR. 140,00") < line.Received().lastIndexOf("Velkommen til"));
         QVERIFY(display->Queue().isEmpty());
         QCOMPARE(till.prompter.problems(), QString());
@@ -345,7 +346,7 @@ private Q_SLOTS:
         till.type(QStringLiteral("7002"));
         till.clock.advanceMSecs(5000);
         till.action("actiPayment")->trigger();
-        QTRY_VERIFY(!till.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!till.window, HangGuardMs);
         QCOMPARE(advert.pages, (QStringList{QStringLiteral("http://reklame/7001/12"),
                                             QStringLiteral("http://reklame/7002/12"),
                                             QStringLiteral("http://reklame/butikk/12")}));
@@ -379,10 +380,10 @@ private Q_SLOTS:
         till.display = [display] { return display; };
         QVERIFY(till.window->open());
         till.type(QStringLiteral("7001"));
-        QTRY_VERIFY(line.Received().contains("Totalt"));
+        QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains("Totalt"), HangGuardMs);
         line.ClearReceived();
         till.action("actiPayment")->trigger();
-        QTRY_VERIFY(line.Received().contains("Velkommen til"));
+        QTRY_VERIFY_WITH_TIMEOUT(line.Received().contains("Velkommen til"), HangGuardMs);
         const qsizetype change = line.Received().indexOf(
             TCustomerDisplay::LineOf(QStringLiteral("Tilbake"), QStringLiteral("0,00")).toLatin1());
         QCOMPARE(change >= 0, changeBack);

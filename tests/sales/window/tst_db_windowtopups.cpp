@@ -1,4 +1,5 @@
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -65,7 +66,7 @@ private Q_SLOTS:
         SaleWindowRig rig(connection(), database_->folder(), sameOrderInstanceIni, {}, facts);
         QVERIFY(rig.window->open());
         rig.type(QStringLiteral("8001"));
-        QTRY_COMPARE(rig.lines().recordCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.lines().recordCount(), 1, HangGuardMs);
         rig.prompter.expectMessage(message);
         if (way == QLatin1String("scan")) {
             rig.type(product);
@@ -74,7 +75,7 @@ private Q_SLOTS:
             QVERIFY(button);
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        QTRY_COMPARE(rig.prompter.problems(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.prompter.problems(), QString(), HangGuardMs);
         QCOMPARE(rig.lines().recordCount(), 1);
         QCOMPARE(rig.total(), Money::fromUnits(30));
     }

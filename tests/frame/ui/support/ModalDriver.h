@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/HangGuard.h"
+
 #include <functional>
 
 #include <QString>
@@ -11,7 +13,7 @@ class QAbstractButton;
 // shows. A window the action leaves open is closed afterwards, so a failed step never hangs the run.
 namespace ModalDriver {
 
-void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+void onNextModal(std::function<void(QWidget*)> action, int timeoutMs = HangGuardMs);
 
 // Presses the named button of a window (a real click, so enabled state and handlers count).
 void click(QWidget* window, const char* objectName);
