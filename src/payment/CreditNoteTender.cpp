@@ -101,8 +101,14 @@ void CreditNoteTender::issueElectronic(TenderPayment& payment)
     services_.prompter.showMessage(
         QStringLiteral("Sett inn tilgodelapp kort som skal lades med kr. %1").arg(value.toString(locale_, 2)),
         TMsgDlgType::mtInformation);
-    if (!terminal->LoadStoredValue(value))
+    if (!terminal->LoadStoredValue(value)) {
+        if (terminal->LastLoadUnknown())
+            throw Exception(
+                QStringLiteral("Status for ladingen av tilgodelappen er ukjent (kr %1). Kontroller "
+                               "betalingsterminalen og dens siste kvittering før den lades på nytt.")
+                    .arg(value.toString(locale_, 2)));
         throw Exception(QStringLiteral("Tilgodelappen ble ikke ladet"));
+    }
     try {
         const QString text = terminal->TakePrintText();
         if (services_.slipPrinter.HasReceiptPrinter() && !text.trimmed().isEmpty())

@@ -12,7 +12,8 @@ std::unique_ptr<TerminalStoredValue> TerminalStoredValue::of(const CardTerminals
     auto make = [](auto* driver, std::function<bool(int)> load) {
         return std::unique_ptr<TerminalStoredValue>(new TerminalStoredValue(
             std::move(load), [driver] { return driver->strPrintText(); },
-            [driver] { driver->setStrPrintText(QString()); }));
+            [driver] { driver->setStrPrintText(QString()); },
+            [driver] { return driver->LastOutcome() == TerminalOutcome::Unknown; }));
     };
     if (TBaxiBankTerminal* baxi = terminals.fBaxiBankterminal)
         return make(baxi, [baxi](int ore) { return baxi->SendBaxi(10, ore, 0, QString()); });
@@ -25,17 +26,19 @@ std::unique_ptr<TerminalStoredValue> TerminalStoredValue::of(const CardTerminals
         });
     if (TVerifoneBankTerminal* verifone = terminals.fVerifoneBankTerminal)
         // Each Verifone operation starts with an empty text of its own, so there is nothing to empty.
-        return std::unique_ptr<TerminalStoredValue>(
-            new TerminalStoredValue([verifone](int ore) { return verifone->Refund(qint64(ore) * 100); },
-                                    [verifone] { return verifone->PrintText(); }, [] {}));
+        return std::unique_ptr<TerminalStoredValue>(new TerminalStoredValue(
+            [verifone](int ore) { return verifone->Refund(qint64(ore) * 100); },
+            [verifone] { return verifone->PrintText(); }, [] {},
+            [verifone] { return verifone->LastOutcome() == TerminalOutcome::Unknown; }));
     return nullptr;
 }
 
 TerminalStoredValue::TerminalStoredValue(std::function<bool(int ore)> load, std::function<QString()> text,
-                                         std::function<void()> clear)
+                                         std::function<void()> clear, std::function<bool()> unknown)
     : load_(std::move(load))
     , text_(std::move(text))
     , clear_(std::move(clear))
+    , unknown_(std::move(unknown))
 {}
 
 bool TerminalStoredValue::LoadStoredValue(Money amount)

@@ -19,15 +19,18 @@ public:
     bool CanLoadStoredValue() const override { return true; }
     bool LoadStoredValue(Money amount) override;
     QString TakePrintText() override;
+    bool LastLoadUnknown() const override { return unknown_(); }
 
 private:
-    // load: the deposit of that many øre; text and clear: the driver's print text.
+    // load: the deposit of that many øre; text and clear: the driver's print text; unknown: whether the
+    // driver could not learn the last operation's result.
     TerminalStoredValue(std::function<bool(int ore)> load, std::function<QString()> text,
-                        std::function<void()> clear);
+                        std::function<void()> clear, std::function<bool()> unknown);
 
     std::function<bool(int ore)> load_;
     std::function<QString()> text_;
     std::function<void()> clear_;
+    std::function<bool()> unknown_;
 };
 
 // The terminal's slip on the sales window's receipt printer.

@@ -102,6 +102,19 @@ Money ElectronicGiftCardDeposit::DepositElectronicGiftCards()
                 texts.append(terminal_.TakePrintText());
                 if (loaded)
                     break;
+                if (terminal_.LastLoadUnknown()) {
+                    if (ErrorLog)
+                        ErrorLog(QStringLiteral("The load of an electronic gift card of order no. %1 ended "
+                                                "unknown")
+                                     .arg(sale_.memOrdre.asInteger(QStringLiteral("Or_Id"))));
+                    prompter_.showMessage(
+                        QStringLiteral("Status for ladingen av gavekortet er ukjent (kr %1). "
+                                       "Kontroller betalingsterminalen og dens siste "
+                                       "kvittering før kortet lades på nytt.")
+                            .arg(unitPrice.abs().toString(locale_, 2)),
+                        TMsgDlgType::mtWarning);
+                    break;
+                }
                 if (!prompter_.confirm(
                         QStringLiteral("Feil ved påfylling"),
                         QStringLiteral("Klarte ikke å lade gavekortet. Vil du prøve igjen?"))) {

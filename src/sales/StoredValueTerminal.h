@@ -14,6 +14,9 @@ public:
     // Loads the amount (positive, shop currency) onto the card in the terminal; true when approved. May
     // raise on a terminal error.
     virtual bool LoadStoredValue(Money amount) = 0;
+    // Whether the terminal could not tell how the last load ended (a result it could not read, the line
+    // lost): the card may hold the value, so the load is neither repeated nor paid back unseen.
+    virtual bool LastLoadUnknown() const = 0;
     // The driver's print text of the last transaction, emptied.
     virtual QString TakePrintText() = 0;
 };

@@ -41,7 +41,8 @@ struct TenderFakeNoteDialog final : IHentTilgodelapp
 struct ScriptedStoredValueTerminal final : IStoredValueTerminal, ITerminalSlipPrinter
 {
     bool can = true;
-    QList<bool> answers; // one per load; an empty script approves
+    QList<bool> answers;  // one per load; an empty script approves
+    bool unknown = false; // whether a refused load's end could not be learnt
     QList<Money> loads;
     QString printText = "NETS\nLADET";
     QStringList slips;
@@ -52,6 +53,7 @@ struct ScriptedStoredValueTerminal final : IStoredValueTerminal, ITerminalSlipPr
         return answers.isEmpty() || answers.takeFirst();
     }
     QString TakePrintText() override { return std::exchange(printText, QString()); }
+    bool LastLoadUnknown() const override { return unknown; }
     bool HasReceiptPrinter() const override { return true; }
     void PrintTerminalSlip(const QString& text) override { slips.append(text); }
 };
@@ -271,21 +273,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("chooseElectronic");
         QTest::addColumn<bool>("approved");
+        QTest::addColumn<bool>("unknown");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("electronic") << 1 << true << true << QString();
-        QTest::newRow("asked, electronic") << 2 << true << true << QString();
-        QTest::newRow("asked, paper") << 2 << false << true << QString();
-        QTest::newRow("declined") << 1 << true << false << "Tilgodelappen ble ikke ladet";
+        QTest::newRow("electronic") << 1 << true << true << false << QString();
+        QTest::newRow("asked, electronic") << 2 << true << true << false << QString();
+        QTest::newRow("asked, paper") << 2 << false << true << false << QString();
+        QTest::newRow("declined") << 1 << true << false << false << "Tilgodelappen ble ikke ladet";
+        QTest::newRow("end unknown")
+            << 1 << true << false << true
+            << "Status for ladingen av tilgodelappen er ukjent (kr 150,50). Kontroller "
+               "betalingsterminalen og dens siste kvittering før den lades på nytt.";
     }
     void electronicNote()
     {
         QFETCH(int, mode);
         QFETCH(bool, chooseElectronic);
         QFETCH(bool, approved);
+        QFETCH(bool, unknown);
         CreditNoteSettings settings;
         settings.EnableElectronicCreditSlipDeposit = mode;
         Sale s(-15050, settings);
         s.terminal.answers = {approved};
+        s.terminal.unknown = unknown;
         if (mode == 2)
             s.f.sale.prompter.expectQuestion(
                 "Vil du bruke elektronisk tilgodelapp i stedet for papir tilgodelpapp?", chooseElectronic);

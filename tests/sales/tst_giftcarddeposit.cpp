@@ -12,6 +12,7 @@ struct DepositTerminal final : IStoredValueTerminal, ITerminalSlipPrinter
 {
     ManualClock* clock = nullptr;
     QList<bool> answers; // one per load; none left approves
+    QList<bool> unknown; // one per load: whether its end could not be learnt; none left is known
     QList<QDateTime> loadedAt;
     QList<Money> loads;
     QStringList slips;
@@ -20,10 +21,15 @@ struct DepositTerminal final : IStoredValueTerminal, ITerminalSlipPrinter
     {
         loads.append(amount);
         loadedAt.append(clock->now());
+        lastUnknown = !unknown.isEmpty() && unknown.takeFirst();
+        if (lastUnknown)
+            return false;
         if (!answers.isEmpty() && !answers.takeFirst())
             throw Exception("Terminalen er ikke klar");
         return true;
     }
+    bool LastLoadUnknown() const override { return lastUnknown; }
+    bool lastUnknown = false;
     QString TakePrintText() override { return QStringLiteral("KVITTERING %1").arg(loads.size()); }
     bool HasReceiptPrinter() const override { return true; }
     void PrintTerminalSlip(const QString& text) override { slips.append(text); }
@@ -152,6 +158,22 @@ private Q_SLOTS:
         QCOMPARE(d.errors.size(), 2);
         QVERIFY(
             d.errors.first().startsWith("An error occured while filling electronic gift card, order no. "));
+    }
+
+    // A card the terminal may have loaded is neither loaded again nor paid back: the clerk looks first.
+    void cardOfUnknownLoadIsNeitherRetriedNorPaidBack()
+    {
+        Deposit d;
+        d.card(2000, 25000);
+        d.terminal.unknown = {true, false};
+        d.f.prompter.expectMessage("Sett inn gavekort 1 av 2 som skal lades med kr. 250,00")
+            .expectMessage("Status for ladingen av gavekortet er ukjent (kr 250,00). Kontroller "
+                           "betalingsterminalen og dens siste kvittering før kortet lades på nytt.")
+            .expectMessage("Sett inn gavekort 2 av 2 som skal lades med kr. 250,00");
+        QCOMPARE(d.deposit->DepositElectronicGiftCards(), Money());
+        QCOMPARE(d.f.prompter.problems(), QString());
+        QCOMPARE(d.terminal.loads.size(), 2);
+        QCOMPARE(d.errors.size(), 1);
     }
 };
 
