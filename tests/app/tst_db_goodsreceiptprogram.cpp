@@ -156,7 +156,7 @@ private Q_SLOTS:
         till.prompter.expectMessage(
             QStringLiteral("Kvitteringsskriver er ikke tilgjengelig. Utskriften ble ikke skrevet ut."));
         receipt->btnAccept->click();
-        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
+        QTRY_VERIFY_WITH_TIMEOUT(!GoodsReceiptTill::openReceipt(), HangGuardMs);
         QCOMPARE(till.backOffice.bookings(), 1);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
@@ -176,7 +176,7 @@ private Q_SLOTS:
                                           {"body", QString::fromUtf8(QJsonDocument(answer).toJson())}}));
         QVERIFY(api_.setReply(QJsonObject{{"route", "ProductOrder/Query"}, {"body", ""}}));
         GoodsReceiptTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         whenModal<TfrmVaremottakMetodeVelger>([](TfrmVaremottakMetodeVelger* chooser) {
             whenModal<TfrmLogin>([](TfrmLogin* login) {
                 auto* number = login->findChild<QLineEdit*>(QStringLiteral("meAn_Id"));
@@ -200,7 +200,7 @@ private Q_SLOTS:
         till.prompter.expectQuestion(
             QStringLiteral("Du vil miste endringene som er lagt inn. Avbryte likevel?"), true);
         receipt->close();
-        QTRY_VERIFY(!GoodsReceiptTill::openReceipt());
+        QTRY_VERIFY_WITH_TIMEOUT(!GoodsReceiptTill::openReceipt(), HangGuardMs);
         QVERIFY2(till.prompter.problems().isEmpty(), qPrintable(till.prompter.problems()));
     }
 

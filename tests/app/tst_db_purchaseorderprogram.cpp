@@ -600,13 +600,13 @@ private Q_SLOTS:
     {
         QVERIFY(api_.setReply(QJsonObject{{"route", createRoute}, {"body", R"({"validationEvents": []})"}}));
         PurchaseOrderTill till(&api_);
-        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(till.dataModule->IsLumoraApiAvailable(), HangGuardMs);
         TfrmVarebestilling* order = till.pressPurchaseOrder();
         QVERIFY(order);
         PurchaseOrderTill::scan(*order, QStringLiteral("1001"), 2);
         whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnSave->click(); });
         order->close();
-        QTRY_VERIFY(!PurchaseOrderTill::openOrder());
+        QTRY_VERIFY_WITH_TIMEOUT(!PurchaseOrderTill::openOrder(), HangGuardMs);
         db::Connection& shop = till.database.connection();
         shop.exec(QStringLiteral("UPDATE VAREBESTILLING SET VB_KANSKJE_SENDT = 1, VB_REFERANSE = 'Uke 14'"));
         {
@@ -640,7 +640,7 @@ private Q_SLOTS:
         QCOMPARE(created, 0);
         whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnSave->click(); });
         order->close();
-        QTRY_VERIFY(!PurchaseOrderTill::openOrder());
+        QTRY_VERIFY_WITH_TIMEOUT(!PurchaseOrderTill::openOrder(), HangGuardMs);
         QCOMPARE(till.status(), 0);
     }
 };

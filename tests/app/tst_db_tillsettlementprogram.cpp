@@ -393,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(till.count("SELECT COUNT(*) FROM XZRAPPORT"), 1);
         QCOMPARE(till.zFiles(), 2); // the text and the event report
         const QByteArray number = QStringLiteral("Rapport nr  : %1").arg(id).toLatin1();
-        QTRY_COMPARE(int(till.printer.Received().count(number)), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(int(till.printer.Received().count(number)), 2, HangGuardMs);
         QCOMPARE(till.zReportsPrinted(), 2);
     }
 

@@ -7,6 +7,7 @@
 #include "devices/terminals/SteriaPayBankTerminal.h"
 #include "payment/CardTender.h"
 #include "PaymentFakes.h"
+#include "support/HangGuard.h"
 #include "TerminalSimulator.h"
 
 #include <QTemporaryDir>
@@ -30,7 +31,7 @@ struct CardBaxiRig
         baxi->setResultPause(0);
         baxi->setDisplayListFolder(folder.path());
         baxi->OpenTerminal();
-        ready = QTest::qWaitFor([this] { return baxi->Initiated(); });
+        ready = QTest::qWaitFor([this] { return baxi->Initiated(); }, HangGuardMs);
         for (const QString& method : {QStringLiteral("Purchase"), QStringLiteral("Return")})
             answer(method, 0);
         tender = std::make_unique<CardTender>(
@@ -93,7 +94,7 @@ struct CardDotNetRig
         }
         dotNet->setResultPause(0);
         dotNet->OpenTerminal();
-        ready = QTest::qWaitFor([this] { return dotNet->Initiated(); });
+        ready = QTest::qWaitFor([this] { return dotNet->Initiated(); }, HangGuardMs);
         answer(0);
         tender = std::make_unique<CardTender>(
             terminals, prompter, numbers, CardTenderLimits{}, [this](bool on) { screenStates.append(on); },

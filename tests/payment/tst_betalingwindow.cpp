@@ -3,6 +3,7 @@
 #include "payment/BetalingWindow.h"
 #include "payment/OppgiBetalingInfo.h"
 #include "PaymentFakes.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QApplication>
@@ -160,7 +161,7 @@ private Q_SLOTS:
             QVERIFY(!window.findChild<TfraTastatur*>()->isVisible());
             QVERIFY(!window.findChild<QLineEdit*>("edCurrentAmount")->isEnabled());
             auto* scan = window.findChild<QLineEdit*>("meDummeScanFieldAfterPayment");
-            QTRY_COMPARE(window.focusWidget(), scan);
+            QTRY_COMPARE_WITH_TIMEOUT(window.focusWidget(), scan, HangGuardMs);
             QTest::keyClicks(scan, "7040000000001");
             QTest::keyClick(scan, Qt::Key_Return);
         });
@@ -279,7 +280,7 @@ private Q_SLOTS:
             QVERIFY(window->findChild<QLineEdit*>("meInfo1")->isHidden());
             number->setText("GK-77");
             amount->setFocus();
-            QTRY_VERIFY(amount->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(amount->hasFocus(), HangGuardMs);
             QTest::keyClicks(amount, "150.50");
             QVERIFY(!ok->isEnabled());
             amount->clear();
@@ -287,7 +288,7 @@ private Q_SLOTS:
             QTest::keyClicks(amount, ",50");
             QVERIFY(ok->isEnabled());
             QTest::keyClick(amount, Qt::Key_Return);
-            QTRY_COMPARE(window->focusWidget(), number);
+            QTRY_COMPARE_WITH_TIMEOUT(window->focusWidget(), number, HangGuardMs);
             QCOMPARE(number->selectedText(), QString("GK-77"));
             QTest::mouseClick(ok, Qt::LeftButton);
         });

@@ -3,6 +3,7 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/BankterminalTransaction.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "WindowShown.h"
 
@@ -511,7 +512,7 @@ void TestCardTender::anApprovalAfterTheWindowClosedIsShownAndChangesNoPayment()
         rig.sim.push(
             {CardSim::prop(QStringLiteral("CardData"), QStringLiteral("5555000011112222"), 1500),
              CardSim::event(QStringLiteral("LocalMode"), {QStringLiteral("0"), QStringLiteral("5")})});
-        QTRY_COMPARE_WITH_TIMEOUT(f.sale.prompter.problems(), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.sale.prompter.problems(), QString(), HangGuardMs);
         QCOMPARE(t.recordCount(), 1);
         t.first();
         QCOMPARE(t.asInteger("BBI_KO_ID"), qint64(3));

@@ -9,6 +9,7 @@
 #include "payment/StoppUtbetalingDlg.h"
 #include "payment/UtbetalingDlg.h"
 #include "PaymentFakes.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SeededKeyboardLayouts.h"
@@ -231,12 +232,12 @@ private Q_SLOTS:
             QVERIFY(dlg->findChild<QWidget*>("lblWarning")->isVisible());
             auto* keypad = dlg->findChild<QWidget*>("fraTastatur1");
             auto* keyboard = dlg->findChild<QWidget*>("fraTastaturFull1");
-            QTRY_VERIFY(keyboard->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(keyboard->isVisible(), HangGuardMs);
             QVERIFY(!keypad->isVisible());
             QTest::keyClicks(dlg->findChild<QLineEdit*>("edNavn"), "Kari Nordmann");
             auto* first = dlg->findChild<QLineEdit*>("edKonto1");
             first->setFocus();
-            QTRY_VERIFY(keypad->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(keypad->isVisible(), HangGuardMs);
             QVERIFY(!keyboard->isVisible());
             QTest::keyClicks(first, "8601x");
             QCOMPARE(first->text(), QString("8601"));
@@ -245,7 +246,7 @@ private Q_SLOTS:
             last->setText("17948");
             QTest::mouseClick(dlg->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
             QVERIFY(dlg->isVisible());
-            QTRY_COMPARE(dlg->focusWidget(), first);
+            QTRY_COMPARE_WITH_TIMEOUT(dlg->focusWidget(), first, HangGuardMs);
             last->setText("17947");
             QTest::mouseClick(dlg->findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
         });

@@ -5,6 +5,7 @@
 #include "payment/HentVoucher.h"
 #include "payment/VelgVoucher.h"
 #include "payment/VoucherLookupWindows.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
@@ -236,7 +237,7 @@ private Q_SLOTS:
         fetch.Start(VoucherKind::GiftCard, " 12345 ", "Spør etter gavekort ID 12345");
         QVERIFY(fetch.IsRunning(VoucherKind::GiftCard, "12345"));
         QVERIFY(!fetch.IsRunning(VoucherKind::CreditNote, "12345"));
-        QTRY_COMPARE(done.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, HangGuardMs);
         QVERIFY(!fetch.IsRunning(VoucherKind::GiftCard, "12345"));
         QCOMPARE(log, QStringList{"Fullført: Spør etter gavekort ID 12345"});
         const db::Rows rows =
@@ -258,7 +259,7 @@ private Q_SLOTS:
                                      [&log](const QString& line) { log.append(line); });
         QSignalSpy done(&fetch, &BackOfficeVoucherFetch::finished);
         fetch.Start(VoucherKind::CreditNote, "45", "Spør etter tilgodelapp ID 45");
-        QTRY_COMPARE(done.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, HangGuardMs);
         QCOMPARE(log.size(), 2);
         QCOMPARE(log.last(), QString("Fullført: Spør etter tilgodelapp ID 45"));
     }

@@ -2,6 +2,7 @@
 #include "paymentservice/KlarnaHostedPaymentPageClient.h"
 #include "PaymentServiceTesting.h"
 #include "peers/paymentservice/PaymentServicePeer.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QTest>
@@ -131,7 +132,7 @@ private Q_SLOTS:
             thread = page.BeginCallback(TNullable<QString>(QStringLiteral("U 1")), nullptr);
             break;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(thread->Completed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(thread->Completed(), HangGuardMs);
         QVERIFY2(thread->Error().isEmpty(), qPrintable(thread->Error()));
         const PaymentServicePeer::Request sent = peer_.requests().last();
         QCOMPARE(sent.method, method);

@@ -2,6 +2,7 @@
 #include "paymentservice/VippsClient.h"
 #include "peers/backoffice/TestCertificateAuthority.h"
 #include "peers/paymentservice/PaymentServicePeer.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QApplication>
@@ -462,7 +463,7 @@ private Q_SLOTS:
         peer_.tell(told);
         auto thread = TapiVippsClient(settingsFor(peer_.baseUrl())).BeginDetailsPayment(QStringLiteral("1"));
         if (afterCompletion) {
-            QTRY_VERIFY(thread->Completed());
+            QTRY_VERIFY_WITH_TIMEOUT(thread->Completed(), HangGuardMs);
         }
         int successes = 0;
         QStringList errors;
@@ -477,7 +478,7 @@ private Q_SLOTS:
                 onMainThread = onMainThread && QThread::currentThread() == mainThread;
                 errors << error;
             });
-        QTRY_COMPARE(successes + errors.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(successes + errors.size(), 1, HangGuardMs);
         QTest::qWait(100);
         QCOMPARE(successes + errors.size(), 1);
         QCOMPARE(errors.size(), fails ? 1 : 0);
@@ -516,7 +517,7 @@ private Q_SLOTS:
     void completedBeforeTheDialogShowsNone()
     {
         auto thread = TapiVippsClient(settingsFor(QString())).BeginDetailsPayment(QStringLiteral("1"));
-        QTRY_VERIFY(thread->Completed());
+        QTRY_VERIFY_WITH_TIMEOUT(thread->Completed(), HangGuardMs);
         WaitDialogOperator operatorAtTheTill(false);
         QCOMPARE(dialogFailureOf(*thread), QStringLiteral("Finner ikke url til api service"));
         QVERIFY(!operatorAtTheTill.seen);
@@ -525,7 +526,7 @@ private Q_SLOTS:
     void successOnlyCallbackOnFailureRunsNothing()
     {
         auto thread = TapiVippsClient(settingsFor(QString())).BeginDetailsPayment(QStringLiteral("1"));
-        QTRY_VERIFY(thread->Completed());
+        QTRY_VERIFY_WITH_TIMEOUT(thread->Completed(), HangGuardMs);
         bool ran = false;
         thread->WithCallback([&ran](const IapiVippsDetailsResponseDTO&) { ran = true; }, nullptr);
         QVERIFY(!ran);

@@ -1,6 +1,7 @@
 #include "UploadRig.h"
 
 #include "frame/Exception.h"
+#include "support/HangGuard.h"
 
 #include <memory>
 #include <QJsonObject>
@@ -45,7 +46,7 @@ bool UploadBackOffice::start()
     settings.ApiPassword = QStringLiteral("hemmelig");
     settings.Log = [](const QString&) {};
     api_ = std::make_unique<TapiWrapper>(settings);
-    return QTest::qWaitFor([this] { return api_->Available(); }, 10000);
+    return QTest::qWaitFor([this] { return api_->Available(); }, HangGuardMs);
 }
 
 QStringList UploadBackOffice::routes()

@@ -6,6 +6,7 @@
 #include "services/OrderPaymentRegistrations.h"
 #include "services/OrderUpload.h"
 #include "services/OutgoingOperations.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -104,7 +105,7 @@ private Q_SLOTS:
         start(first, apiWorker, 0);
         QVERIFY(QTest::qWaitFor([&] { return backOffice_.routes().contains(operation); }, 120000));
         ::kill(pid_t(first.processId()), SIGKILL);
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(HangGuardMs));
         OutgoingOperations records(c);
         QCOMPARE(stateOf(records, operation, reference), OutgoingOperations::State::Unanswered);
 
@@ -124,7 +125,7 @@ private Q_SLOTS:
         start(second, apiWorker, OutgoingOperations::InFlightSeconds + 60);
         QVERIFY(QTest::qWaitFor(done, 120000));
         ::kill(pid_t(second.processId()), SIGKILL);
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(HangGuardMs));
 
         const int remote = int(backOffice_.routes().count(operation));
         const OutgoingOperations::State local = stateOf(records, operation, reference);
@@ -150,7 +151,7 @@ private:
         arguments << (apiWorker ? QStringLiteral("api") : QStringLiteral("upload"))
                   << QString::number(aheadSeconds);
         victim.start(QStringLiteral(LUMORA_UPLOAD_LOOP_PATH), arguments);
-        QVERIFY(victim.waitForStarted(10000));
+        QVERIFY(victim.waitForStarted(HangGuardMs));
     }
 
     static OutgoingOperations::State stateOf(OutgoingOperations& records, const QString& operation,

@@ -1,5 +1,6 @@
 #include "frame/mainwindow/ThreadList.h"
 #include "services/CheckForTimerNotSignedOut.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/TestDatabase.h"
@@ -52,7 +53,7 @@ struct ClockOutShop
                 ended = true;
             },
             list, clock);
-        if (!QTest::qWaitFor([&] { return checker.Done(); }, 20000))
+        if (!QTest::qWaitFor([&] { return checker.Done(); }, HangGuardMs))
             return {QStringLiteral("the check did not end")};
         return ended ? errors : QStringList{QStringLiteral("no end handler")};
     }

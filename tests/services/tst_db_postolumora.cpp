@@ -11,6 +11,7 @@
 #include "services/OrderUpload.h"
 #include "services/OutgoingOperations.h"
 #include "services/PosToLumora.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -436,7 +437,7 @@ private Q_SLOTS:
             timeimporttype = thread->Timeimporttype();
         });
         thread->Resume();
-        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, HangGuardMs);
         QCOMPARE(endedAt.load(), qint64(20000));
         // One pass: one department look-up (the mode is learned then) and one check of the back office.
         QCOMPARE(backOffice_.routes().count(QStringLiteral("Region/Query")), 1);
@@ -461,7 +462,7 @@ private Q_SLOTS:
         bool ended = false;
         thread->SetOnTerminate([&ended](IWorkerThread&) { ended = true; });
         thread->Resume();
-        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, HangGuardMs);
         log_->onLine = nullptr;
         QCOMPARE(stampedIds(database_.connection()), QList<int>{71});
         QCOMPARE(idsOf(backOffice_.peer().orders()), QList<int>{71});
@@ -482,7 +483,8 @@ private Q_SLOTS:
         thread->RequestWaitMs = 1500;
         thread->SetOnTerminate([&](IWorkerThread& ended) { list.SyncThreadDone(ended, textLog); });
         thread->Resume();
-        QTRY_VERIFY_WITH_TIMEOUT(backOffice_.routes().contains(QStringLiteral("ShopOrder/Create")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(backOffice_.routes().contains(QStringLiteral("ShopOrder/Create")),
+                                 HangGuardMs);
         shutdown.Clearthreads(thread, nullptr);
         QVERIFY(list.IsEmpty());
         QCOMPARE(panel.AMessage(), QStringLiteral("Alle tråder er avsluttet"));

@@ -1,5 +1,6 @@
 #include "frame/mainwindow/ThreadList.h"
 #include "services/QueryThread.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 
@@ -40,7 +41,7 @@ std::optional<Outcome> run(const db::DataLink& link, const Statements& statement
         outcome = Outcome{thread->ReturnDataset(), thread->ReturnDataset2(), thread->ErrorList};
     });
     thread->Resume();
-    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 20000))
+    if (!QTest::qWaitFor([&] { return outcome.has_value(); }, HangGuardMs))
         return std::nullopt;
     return outcome;
 }

@@ -1,6 +1,7 @@
 #include "frame/Exception.h"
 #include "frame/mainwindow/ThreadList.h"
 #include "services/SyncThread.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -138,7 +139,7 @@ private Q_SLOTS:
             },
             shop_.dataLink(), udl_, TSyncAction::saSendTilgodelapp);
         QCOMPARE(list.Count(), 1);
-        QTRY_VERIFY(ended);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, HangGuardMs);
         QCOMPARE(description, QStringLiteral("Send alle nye tilgodelapper til HOST"));
         QCOMPARE(commands(), (QList<CommandRow>{{900012, "3", "HENT_TILGODELAPP", "0"},
                                                 {900013, "3", "HENT_TILGODELAPP", "0"}}));
@@ -155,7 +156,7 @@ private:
         std::optional<QStringList> errors;
         thread->SetOnTerminate([&errors](IWorkerThread& ended) { errors = ended.Errors(); });
         thread->Resume();
-        if (!QTest::qWaitFor([&] { return errors.has_value(); }, 30000))
+        if (!QTest::qWaitFor([&] { return errors.has_value(); }, HangGuardMs))
             return std::nullopt;
         return errors;
     }

@@ -1,6 +1,7 @@
 #include "frame/mainwindow/ThreadList.h"
 #include "peers/backoffice/TestCertificateAuthority.h"
 #include "services/UpdateCurrencyThread.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -149,7 +150,7 @@ private Q_SLOTS:
         TUpdateCurrencyThread update(
             folder_.filePath(QStringLiteral("mangler.xml")), [&called](IWorkerThread&) { called = true; },
             list, database_.dataLink(), [&printed](const QStringList& lines) { printed = lines; });
-        QTRY_VERIFY(update.Done());
+        QTRY_VERIFY_WITH_TIMEOUT(update.Done(), HangGuardMs);
         QVERIFY(called);
         QCOMPARE(printed.value(3), QStringLiteral("Oppdatert: "));
         QVERIFY(printed.contains(QStringLiteral("EUR   Euro                          11,00")));
@@ -170,7 +171,7 @@ private:
             updatedInfo_ = worker->UpdatedInfo();
         });
         worker->Resume();
-        if (!QTest::qWaitFor([&] { return errors.has_value(); }, 30000))
+        if (!QTest::qWaitFor([&] { return errors.has_value(); }, HangGuardMs))
             return std::nullopt;
         return errors;
     }

@@ -3,6 +3,7 @@
 #include "frame/db/Connection.h"
 #include "services/OrderSelection.h"
 #include "services/OrderUpload.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -57,10 +58,10 @@ private Q_SLOTS:
             QProcess loop;
             loop.setProcessChannelMode(QProcess::ForwardedChannels);
             loop.start(QStringLiteral(LUMORA_UPLOAD_LOOP_PATH), {udl_, backOffice_.peer().baseUrl()});
-            QVERIFY(loop.waitForStarted(10000));
+            QVERIFY(loop.waitForStarted(HangGuardMs));
             QTest::qWait(std::uniform_int_distribution<int>(500, 2500)(random));
             ::kill(pid_t(loop.processId()), SIGKILL);
-            QVERIFY(loop.waitForFinished(10000));
+            QVERIFY(loop.waitForFinished(HangGuardMs));
             QCOMPARE(loop.exitStatus(), QProcess::CrashExit);
         }
 

@@ -2,6 +2,7 @@
 #include "frame/log/TextLog.h"
 #include "frame/mainwindow/ThreadList.h"
 #include "services/LumoraPosThread.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QFile>
@@ -92,7 +93,7 @@ private Q_SLOTS:
         first->SetOnTerminate(
             [&threads](IWorkerThread& thread) { threads.list.SyncThreadDone(thread, threads.textLog); });
         first->Resume();
-        QTRY_COMPARE(threads.list.Count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(threads.list.Count(), 1, HangGuardMs);
         auto* third = new Worker(threads.list, Worker::End::Normally);
         QCOMPARE(third->ID, firstId + 2);
         for (Worker* worker : {second, third}) {
@@ -100,7 +101,7 @@ private Q_SLOTS:
                 [&threads](IWorkerThread& thread) { threads.list.SyncThreadDone(thread, threads.textLog); });
             worker->Resume();
         }
-        QTRY_VERIFY(threads.list.IsEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(threads.list.IsEmpty(), HangGuardMs);
     }
 
     void anErrorIsOneLineBeforeTheEnd_data()
@@ -131,7 +132,7 @@ private Q_SLOTS:
         worker->SetOnTerminate(
             [&threads](IWorkerThread& thread) { threads.list.SyncThreadDone(thread, threads.textLog); });
         worker->Resume();
-        QTRY_VERIFY(threads.list.IsEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(threads.list.IsEmpty(), HangGuardMs);
         QCOMPARE(threads.logLines(), log);
         QCOMPARE(calls, 1);
         QCOMPARE(seenByCallback, log);

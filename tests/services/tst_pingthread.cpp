@@ -2,6 +2,7 @@
 #include "services/FifoQueue.h"
 #include "services/PingThread.h"
 #include "services/RawPing.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 
@@ -100,13 +101,13 @@ private Q_SLOTS:
         int notices = 0;
         thread.OnPingResultEvent = [&notices] { ++notices; };
         thread.start();
-        QTRY_COMPARE(seen().size(), 11);
+        QTRY_COMPARE_WITH_TIMEOUT(seen().size(), 11, HangGuardMs);
         thread.Terminate();
         pinger.release();
         thread.wait();
         QCOMPARE(seen(), (QList<double>{0, 1, 1, 1, 1, 1, 0.8, 0.6, 0.4, 0.2, 0}));
         // One notice for each pass that changed the share: the first answer and the five misses.
-        QTRY_COMPARE(notices, 6);
+        QTRY_COMPARE_WITH_TIMEOUT(notices, 6, HangGuardMs);
     }
 
     void aLocalAddressTakesThisComputersNetwork()

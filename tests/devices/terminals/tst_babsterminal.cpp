@@ -1,6 +1,7 @@
 #include "devices/terminals/BabsPaylinkBankTerminal.h"
 #include "devices/terminals/BankterminalTransaction.h"
 #include "frame/log/TextLog.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
@@ -261,7 +262,7 @@ void TestBabsTerminal::anApprovalAfterTheCancelIsShown()
                        "Beløpet er ikke registrert i kassen: registrer betalingen eller "
                        "tilbakefør beløpet."));
     rig.sim.push({result(QStringLiteral("0"))});
-    QTRY_COMPARE(rig.prompter.problems(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.prompter.problems(), QString(), HangGuardMs);
     QVERIFY(rig.textLogged().contains(QStringLiteral("kr 125,50")));
 }
 

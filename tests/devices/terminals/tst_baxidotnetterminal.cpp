@@ -1,6 +1,7 @@
 #include "devices/terminals/BankterminalTransaction.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "frame/log/Logger.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
@@ -52,7 +53,7 @@ struct DotNetRig
     bool open()
     {
         driver->OpenTerminal();
-        return QTest::qWaitFor([this] { return driver->Initiated(); });
+        return QTest::qWaitFor([this] { return driver->Initiated(); }, HangGuardMs);
     }
     void answer(const QString& method, QList<Sim::Step> result)
     {
@@ -126,7 +127,7 @@ void TestBaxiDotNetTerminal::notReadyBeforeTheReadyReport()
     DotNetRig rig;
     rig.sim.on(QStringLiteral("Open"), {1, {Sim::prop(QStringLiteral("IsOpen"), QStringLiteral("1"))}});
     QCOMPARE(rig.driver->OpenTerminal(), 1);
-    QVERIFY(QTest::qWaitFor([&rig] { return rig.driver->BaxiCtrl().IsOpen(); }));
+    QVERIFY(QTest::qWaitFor([&rig] { return rig.driver->BaxiCtrl().IsOpen(); }, HangGuardMs));
     QVERIFY_THROWS_EXCEPTION(Exception, rig.driver->SendBaxiDotNet(1, 100, 0, QString()));
     QVERIFY(rig.sim.callsOf(QStringLiteral("TransferAmount")).isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/BaxiJsonRequest.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
@@ -27,7 +28,7 @@ struct JsonRig
             services, std::make_unique<TerminalControl>(QStringLiteral("127.0.0.1"), sim.port()));
         baxi->setDisplayListFolder(folder.path());
         baxi->OpenTerminal();
-        ready = QTest::qWaitFor([this] { return baxi->Initiated(); });
+        ready = QTest::qWaitFor([this] { return baxi->Initiated(); }, HangGuardMs);
         BaxiJsonServices json;
         json.prompter = &prompter;
         json.getId = [this](const QString& series) {
@@ -72,7 +73,7 @@ struct DotNetJsonRig
             dotNet = std::make_unique<TBaxiDotNetBankTerminal>(services, std::move(line));
         dotNet->setDisplayListFolder(folder.path());
         dotNet->OpenTerminal();
-        ready_ = QTest::qWaitFor([this] { return dotNet->Initiated(); });
+        ready_ = QTest::qWaitFor([this] { return dotNet->Initiated(); }, HangGuardMs);
         BaxiJsonServices json;
         json.prompter = &prompter;
         json.getId = [](const QString&) { return qint64(41); };

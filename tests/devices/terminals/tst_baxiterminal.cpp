@@ -1,6 +1,7 @@
 #include "devices/terminals/BankterminalTransaction.h"
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "frame/log/TextLog.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
@@ -39,7 +40,7 @@ struct BaxiRig
     bool open()
     {
         driver->OpenTerminal();
-        return QTest::qWaitFor([this] { return driver->Initiated(); });
+        return QTest::qWaitFor([this] { return driver->Initiated(); }, HangGuardMs);
     }
     void answer(const QString& method, int result, const QString& display, int issuer = 3, int delayMs = 0)
     {
@@ -336,7 +337,7 @@ void TestBaxiTerminal::anApprovalAfterTheWaitIsShownAndLeavesTheResult()
     rig.sim.push({Sim::prop(QStringLiteral("CardData"), QStringLiteral("4925000012345678"), 1500),
                   Sim::prop(QStringLiteral("Timestamp"), QStringLiteral("20250314101502")),
                   Sim::event(QStringLiteral("LocalMode"), {QStringLiteral("0"), QStringLiteral("3")})});
-    QTRY_COMPARE_WITH_TIMEOUT(rig.prompter.problems(), QString(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.prompter.problems(), QString(), HangGuardMs);
     QCOMPARE(rig.driver->LastOutcome(), TerminalOutcome::Declined);
     QCOMPARE(rig.driver->IssuerID(), 0);
     QCOMPARE(rig.driver->AccountNumber(), QString());

@@ -2,6 +2,7 @@
 #include "devices/Hardware.h"
 #include "devices/terminals/BankterminalTransaction.h"
 #include "devices/terminals/BoposBankTerminal.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "TerminalSimulator.h"
 #include "WindowShown.h"
@@ -92,8 +93,9 @@ void TestBoposTerminal::onlyTheDeviceManagerOwnsIt()
 void TestBoposTerminal::vendorInfoIsTheApplicationTitle()
 {
     BoposRig rig;
-    QTRY_COMPARE(rig.sim.writes().value(0),
-                 (QStringList{QStringLiteral("VendorInfo"), QStringLiteral("LumoraPos")}));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.sim.writes().value(0),
+                              (QStringList{QStringLiteral("VendorInfo"), QStringLiteral("LumoraPos")}),
+                              HangGuardMs);
 }
 
 void TestBoposTerminal::cashOutSendsPurchaseAndTotal()

@@ -1,5 +1,6 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/ManualCardData.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ScriptedPrompter.h"
 #include "TerminalSimulator.h"
@@ -114,7 +115,7 @@ struct ManualBaxiRig
         });
         driver->SetUseManualCardData(true);
         driver->OpenTerminal();
-        ready = QTest::qWaitFor([this] { return driver->Initiated(); });
+        ready = QTest::qWaitFor([this] { return driver->Initiated(); }, HangGuardMs);
     }
 
     QTemporaryDir folder;

@@ -51,9 +51,9 @@ void BackOfficePeer::stop()
     if (process_.state() == QProcess::NotRunning)
         return;
     process_.closeWriteChannel();
-    if (!process_.waitForFinished(5000)) {
+    if (!process_.waitForFinished(HangGuardMs)) {
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(HangGuardMs);
     }
 }
 
@@ -139,13 +139,13 @@ bool BackOfficePeer::control(const QByteArray& method, const QString& path, cons
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, controlPort_);
-    if (!socket.waitForConnected(5000))
+    if (!socket.waitForConnected(HangGuardMs))
         return false;
     socket.write(
         method + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
         "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     QByteArray received;
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(HangGuardMs);
     qsizetype headerEnd = -1;
     qsizetype contentLength = -1;
     while (!deadline.hasExpired()) {

@@ -5,6 +5,7 @@
 #include "devices/terminals/BaxiBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "frame/log/TextLog.h"
+#include "support/HangGuard.h"
 #include "TerminalSimulator.h"
 
 #include <memory>
@@ -69,6 +70,6 @@ struct BaxiTerminalRig
         terminals.fBaxiBankterminal->setResultPause(0);
         terminals.fBaxiBankterminal->setDisplayListFolder(devices.folder());
         return hardware->OpenBankTerminal() == 1 &&
-               QTest::qWaitFor([this] { return terminals.fBaxiBankterminal->Initiated(); });
+               QTest::qWaitFor([this] { return terminals.fBaxiBankterminal->Initiated(); }, HangGuardMs);
     }
 };

@@ -5,6 +5,7 @@
 #include "devices/terminals/BaxiDotNetBankTerminal.h"
 #include "devices/terminals/TerminalDriverFactory.h"
 #include "frame/log/TextLog.h"
+#include "support/HangGuard.h"
 #include "TerminalSimulator.h"
 
 #include <memory>
@@ -66,6 +67,7 @@ struct DotNetTerminalRig
         if (!driver || driver->family() != family)
             return false;
         driver->setResultPause(0);
-        return hardware->OpenBankTerminal() == 1 && QTest::qWaitFor([driver] { return driver->Initiated(); });
+        return hardware->OpenBankTerminal() == 1 &&
+               QTest::qWaitFor([driver] { return driver->Initiated(); }, HangGuardMs);
     }
 };

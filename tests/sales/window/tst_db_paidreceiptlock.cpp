@@ -19,6 +19,7 @@
 #include "SaleWindowRig.h"
 #include "SaveBlocker.h"
 #include "ScriptedSalesDialogs.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -115,7 +116,7 @@ struct SeparateSeriesRules
         api.TillNumber = QStringLiteral("3");
         api.ApiPassword = QStringLiteral("hemmelig");
         backOffice = std::make_unique<TapiWrapper>(api);
-        if (!QTest::qWaitFor([this] { return backOffice->Available(); }, 10000))
+        if (!QTest::qWaitFor([this] { return backOffice->Available(); }, HangGuardMs))
             return false;
         CertificationSettings sweden;
         sweden.IN_KASSENR = QStringLiteral("3");

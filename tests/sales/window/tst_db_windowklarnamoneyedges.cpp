@@ -7,6 +7,7 @@
 #include "peers/paymentservice/PaymentServicePeer.h"
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
@@ -135,7 +136,7 @@ private:
                               Qt::LeftButton);
         till.type(refund ? QStringLiteral("7402") : QStringLiteral("7401"));
         const Money total = refund ? Money::fromDecimal(-49900, 2) : Money::fromDecimal(12550, 2);
-        if (!QTest::qWaitFor([&till, total] { return till.total() == total; }))
+        if (!QTest::qWaitFor([&till, total] { return till.total() == total; }, HangGuardMs))
             return false;
         whenModal<TfrmBetalingWindow>([refund](TfrmBetalingWindow* window) {
             whenModal<TfrmKlarnaV3Dlg>([refund](TfrmKlarnaV3Dlg* dialog) {

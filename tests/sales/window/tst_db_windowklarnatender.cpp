@@ -6,6 +6,7 @@
 #include "peers/paymentservice/PaymentServicePeer.h"
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
@@ -115,7 +116,7 @@ private:
         if (!till.window->open())
             return false;
         till.type(QStringLiteral("7401"));
-        if (!QTest::qWaitFor([&till] { return till.total() == Money::fromDecimal(12550, 2); }))
+        if (!QTest::qWaitFor([&till] { return till.total() == Money::fromDecimal(12550, 2); }, HangGuardMs))
             return false;
         overPaymentScreen_ = false;
         whenModal<TfrmBetalingWindow>([this, typedCash](TfrmBetalingWindow* window) {
@@ -149,7 +150,7 @@ private:
             return false;
         QTest::mouseClick(till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn")), Qt::LeftButton);
         till.type(QStringLiteral("7402"));
-        if (!QTest::qWaitFor([&till] { return till.total() == Money::fromDecimal(-49900, 2); }))
+        if (!QTest::qWaitFor([&till] { return till.total() == Money::fromDecimal(-49900, 2); }, HangGuardMs))
             return false;
         if (!reversedOrder.isEmpty())
             reversedPayments(till, reversedOrder);

@@ -4,6 +4,7 @@
 #include "peers/paymentservice/PaymentServicePeer.h"
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -117,7 +118,7 @@ private:
         if (!till.window->open())
             return false;
         till.type(product);
-        if (!QTest::qWaitFor([&till, total] { return till.total() == total; }))
+        if (!QTest::qWaitFor([&till, total] { return till.total() == total; }, HangGuardMs))
             return false;
         bool overPaymentScreen = false;
         payByPhoneThenComplete(Bf_Id, phone, cashAfter, overPaymentScreen);

@@ -6,6 +6,7 @@
 #include "peers/paymentservice/PaymentServicePeer.h"
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/SeededKeyboardLayouts.h"
 #include "support/TestDatabase.h"
@@ -102,7 +103,7 @@ private:
                               Qt::LeftButton);
         till.type(QStringLiteral("7402"));
         const Money total = refund ? Money::fromUnits(-120) : Money::fromUnits(120);
-        if (!QTest::qWaitFor([&till, total] { return till.total() == total; }))
+        if (!QTest::qWaitFor([&till, total] { return till.total() == total; }, HangGuardMs))
             return false;
         whenModal<TfrmBetalingWindow>([refund, cashAfter](TfrmBetalingWindow* window) {
             whenModal<TfrmMobilePaymentDlg>([refund](TfrmMobilePaymentDlg* dialog) {

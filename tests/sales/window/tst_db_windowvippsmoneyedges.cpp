@@ -5,6 +5,7 @@
 #include "peers/paymentservice/PaymentServicePeer.h"
 #include "sales/window/WidgetTenderWindows.h"
 #include "SaleWindowRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/TestDatabase.h"
 #include "support/UpgradedSchema.h"
@@ -81,7 +82,7 @@ private:
                               Qt::LeftButton);
         till.type(refund ? QStringLiteral("7402") : QStringLiteral("7401"));
         const Money total = refund ? Money::fromUnits(-120) : Money::fromDecimal(12550, 2);
-        if (!QTest::qWaitFor([&till, total] { return till.total() == total; }))
+        if (!QTest::qWaitFor([&till, total] { return till.total() == total; }, HangGuardMs))
             return false;
         whenModal<TfrmBetalingWindow>([refund, typed, cashAfter, onDialog](TfrmBetalingWindow* window) {
             whenModal<TfrmMobilePaymentDlg>([refund, typed, onDialog](TfrmMobilePaymentDlg* dialog) {

@@ -6,6 +6,7 @@
 #include "stock/receipt/BookingOnce.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "StockAdjustmentRig.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QBrush>
@@ -82,7 +83,7 @@ private Q_SLOTS:
         rig.scan(product, 4);
         QCOMPARE(rig.lineText(), lines);
         saveAndClose(window);
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(rig.storedLines(), lines);
         QCOMPARE(rig.storedStatuses(), QString("2"));
         rig.open();
@@ -128,7 +129,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(approveQuestion(document), true);
         rig.prompter.expectQuestion(printQuestion, true);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QCOMPARE(rig.storedStatuses(), status);
         QCOMPARE(rig.bookings(), document == Document::Discrepancy ? 1 : 2);
@@ -197,7 +198,7 @@ private Q_SLOTS:
                 rig.prompter.expectQuestion(rig.kind().printQuestion, false);
                 window.btnAccept->click();
             }
-            QTRY_VERIFY(!rig.window);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         }
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QVERIFY(!rig.logged.isEmpty());
@@ -209,7 +210,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(approveQuestion(document), true);
         rig.prompter.expectQuestion(rig.kind().printQuestion, false);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QCOMPARE(rig.bookings(), 1);
         QCOMPARE(rig.storedStatuses(), QString::number(rig.kind().approvedStatus));
@@ -247,7 +248,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(approveQuestion(document), true);
         rig.prompter.expectQuestion(rig.kind().printQuestion, false);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QCOMPARE(rig.bookings(), 1);
         QCOMPARE(rig.storedStatuses(), status);
@@ -323,7 +324,7 @@ private Q_SLOTS:
         } else {
             rig.prompter.expectQuestion(kind.printQuestion, false);
             window.btnAccept->click();
-            QTRY_VERIFY(!rig.window);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
             QCOMPARE(rig.storedStatuses(), QString::number(kind.approvedStatus));
         }
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
@@ -356,7 +357,7 @@ private Q_SLOTS:
             if (window.btnAvdeling)
                 window.btnAvdeling->click();
             saveAndClose(window);
-            QTRY_VERIFY(!rig.window);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         }
         shop.exec(QStringLiteral("UPDATE %1 SET %2 = 3").arg(kind.shopTable, kind.headerColumn("STATUS")));
         {
@@ -400,7 +401,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(approveQuestion(Document::Transfer), true);
         rig.prompter.expectQuestion(rig.kind().printQuestion, false);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QCOMPARE(
             rig.shop.connection().query("SELECT IF_INFO FROM INTERNFLYTTING").first("IF_INFO").toString(),
@@ -418,7 +419,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(approveQuestion(Document::Consumption), true);
         rig.prompter.expectQuestion(rig.kind().printQuestion, false);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QCOMPARE(rig.storedStatuses(), QString("1"));
         QCOMPARE(rig.bookings(), 0);
@@ -436,7 +437,7 @@ private Q_SLOTS:
         rig.prompter.expectMessage(
             QStringLiteral("Filen Lumora.UDL mangler. Denne funksjonen kan ikke benyttes"));
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
         QCOMPARE(rig.storedStatuses(), QString("2"));
         QCOMPARE(rig.storedLines(), QString("1001 2"));
@@ -504,7 +505,7 @@ private Q_SLOTS:
         TfrmStockAdjustment& window = rig.open();
         rig.scan(QStringLiteral("1001"), 2);
         saveAndClose(window);
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         TfrmStockAdjustment& again = rig.open();
         rig.scan(QStringLiteral("1002"), 1);
         if (!dropQuestion.isEmpty())
@@ -515,14 +516,14 @@ private Q_SLOTS:
             dialog->btnCloseDoNotSave->click();
         });
         again.close();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(shownCaption, caption);
         QCOMPARE(rig.storedLines(), QString("1001 2"));
         TfrmStockAdjustment& third = rig.open();
         rig.prompter.expectQuestion(deleteQuestion, true);
         whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnCloseAndDelete->click(); });
         third.close();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(rig.storedStatuses(), QString());
         QCOMPARE(rig.storedLines(), QString());
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));

@@ -4,6 +4,7 @@
 #include "frame/sidewindows/FolderHandheldLink.h"
 #include "stock/count/TfrmSone.h"
 #include "stock/count/TfrmVaretelling2.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -60,7 +61,7 @@ private Q_SLOTS:
         const QString folder = inCradle ? handheld_.path() : handheld_.filePath(QStringLiteral("ingen"));
         FolderHandheldLink link(folder, 10);
         link.Advice();
-        QTRY_COMPARE(link.Connected(), inCradle);
+        QTRY_COMPARE_WITH_TIMEOUT(link.Connected(), inCradle, HangGuardMs);
         FolderHandheldConnections connections(folder);
         StockCountServices services{database_->connection(), ini, prompter_, clock_, program_.path()};
         services.handheld = &connections;
@@ -79,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         FolderHandheldLink link(folder, 10);
         link.Advice();
-        QTRY_VERIFY(link.Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(link.Connected(), HangGuardMs);
         FolderHandheldConnections connections(folder);
         StockCountServices services{database_->connection(), ini, prompter_, clock_, program_.path()};
         services.handheld = &connections;
@@ -89,7 +90,7 @@ private Q_SLOTS:
         bool closedByTheWindow = false;
         whenModal<TfrmSone>([&](TfrmSone* picker) {
             QVERIFY(QDir(folder).removeRecursively());
-            QTRY_VERIFY(!picker->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), HangGuardMs);
             closedByTheWindow = true;
         });
         window.actiReadTerminal->click();

@@ -6,6 +6,7 @@
 #include "stock/handheld/TfrmHaandTerminal.h"
 #include "stock/handheld/TfrmHaandTerminalBruk.h"
 #include "support/FixtureFile.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
         link_ = std::make_unique<FolderHandheldLink>(handheld_.path());
         link_->Advice();
         // The link hears of the folder through a posted notification.
-        QTRY_VERIFY(link_->Connected());
+        QTRY_VERIFY_WITH_TIMEOUT(link_->Connected(), HangGuardMs);
     }
     void cleanupTestCase() { database_.reset(); }
 

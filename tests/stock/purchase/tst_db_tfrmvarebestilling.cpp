@@ -2,6 +2,7 @@
 #include "PurchaseOrderRig.h"
 #include "stock/purchase/PurchaseOrderStore.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -78,7 +79,7 @@ private Q_SLOTS:
         rig.scan(product, quantity);
         QCOMPARE(rig.lineText(), lines);
         saveAndClose(window);
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(rig.storedLines(), lines);
         // An order without a reference asks for one when it opens.
         typeText(QStringLiteral("Uke 9"));
@@ -129,7 +130,7 @@ private Q_SLOTS:
         TfrmVarebestilling& window = rig.open();
         rig.scan(QStringLiteral("5000"), 4);
         saveAndClose(window);
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         typeText(QStringLiteral("Uke 10"));
         TfrmVarebestilling& reopened = rig.open();
         rig.scan(QStringLiteral("1001"), 2);
@@ -138,7 +139,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over varebestillingen?"),
                                     true);
         reopened.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         db::Connection& shop = rig.shop.connection();
         const db::Rows stored = shop.query("SELECT VB_ID, VB_STATUS, VB_REFERANSE FROM VAREBESTILLING");
         QCOMPARE(stored.size(), 1);
@@ -181,7 +182,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over varebestillingen?"),
                                     false);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(
             rig.shop.connection().query("SELECT VB_STATUS FROM VAREBESTILLING").first("VB_STATUS").toInt(),
             1);
@@ -203,7 +204,7 @@ private Q_SLOTS:
         rig.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over varebestillingen?"),
                                     false);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(rig.backOffice.bookedPurchaseOrders().size(), 1);
         QCOMPARE(
             rig.shop.connection().query("SELECT VB_STATUS FROM VAREBESTILLING").first("VB_STATUS").toInt(),

@@ -12,6 +12,7 @@
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "stock/receipt/TfrmVaremottakMetodeVelger.h"
 #include "stock/receipt/TfrmVaremottakSok.h"
+#include "support/HangGuard.h"
 #include "support/WhenModal.h"
 #include "support/WindowShots.h"
 
@@ -46,7 +47,7 @@ bool apiReceiptShots(GoodsReceiptRig& rig, WindowShots& shots)
               QStringLiteral("GoodsReceipt/QueryGoodsReceiptCandidates-PurchaseOrders")))
         return false;
     TapiWrapper api(TapiWrapperSettings{peer.baseUrl(), "12", "3", "hemmelig", {}});
-    if (!QTest::qWaitFor([&api] { return api.PosInternalCustomerId().HasValue(); }, 10000))
+    if (!QTest::qWaitFor([&api] { return api.PosInternalCustomerId().HasValue(); }, HangGuardMs))
         return false;
     ApiGoodsReceiptServices services{api,
                                      rig.shop.connection(),

@@ -3,6 +3,7 @@
 #include "stock/receipt/ApiDelivery.h"
 #include "stock/receipt/ApiGoodsReceiptPosting.h"
 #include "stock/receipt/ApiGoodsReceiptTables.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -75,7 +76,7 @@ private Q_SLOTS:
         shop_ = std::make_unique<TestDatabase>();
         upgradeToProgramSchema(*shop_);
         api_ = std::make_unique<TapiWrapper>(TapiWrapperSettings{peer_.baseUrl(), "12", "3", "hemmelig", {}});
-        QTRY_VERIFY_WITH_TIMEOUT(api_->Available(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(api_->Available(), HangGuardMs);
     }
 
     void theReplyDecides_data()

@@ -6,6 +6,7 @@
 #include "stock/receipt/TfrmVaremottakAvvik.h"
 #include "stock/receipt/TfrmVaremottakLukk.h"
 #include "stock/receipt/TfrmVaremottakSok.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/WhenModal.h"
 
@@ -60,7 +61,7 @@ private Q_SLOTS:
 
         whenModal<TfrmVaremottakLukk>([](TfrmVaremottakLukk* dialog) { dialog->btnSave->click(); });
         window.close();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(rig.storedLines(), 2);
 
         // Another employee continues the stored receipt in a new window.
@@ -79,7 +80,8 @@ private Q_SLOTS:
         writeText(rig.onDevice(QStringLiteral("data.txt")), "1012345678904,3\r\n123,1000000\r\n");
         TfrmVaremottak& window = rig.open();
         rig.link.OnLogIpAddr(0x0501A8C0);
-        QTRY_COMPARE(window.pnlConnection->text(), QString("Koblet til 192.168.1.5"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.pnlConnection->text(), QString("Koblet til 192.168.1.5"),
+                                  HangGuardMs);
         QVERIFY(window.btnReadTerminal->isEnabled());
         rig.prompter.expectMessage(
             QStringLiteral("Varenr 123 med antall 1000000 er muligens feil, og vil settes til 0"));
@@ -117,7 +119,7 @@ private Q_SLOTS:
         rig.ini.WriteString(QStringLiteral("CEDevice"), QStringLiteral("Enabled"), QStringLiteral("1"));
         TfrmVaremottak& window = rig.open();
         rig.link.OnLogIpAddr(0x0501A8C0);
-        QTRY_VERIFY(window.btnReadTerminal->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(window.btnReadTerminal->isEnabled(), HangGuardMs);
         window.btnReadTerminal->click();
         QCOMPARE(window.pnlMessage->text(), QString("Data hentet fra terminalen (0 linjer)"));
         QVERIFY(!QFile::exists(rig.onDevice(QStringLiteral("data.txt"))));
@@ -170,7 +172,7 @@ private Q_SLOTS:
             true);
         rig.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over %1?").arg(word), true);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
 
         QCOMPARE(rig.backOffice.bookings(), 1);
         const db::Rows header = rig.backOffice.bookedHeader();
@@ -225,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(rig.backOffice.bookings(), 1);
         // Nothing to keep or drop: the window closes without asking.
         window.close();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
@@ -312,7 +314,7 @@ private Q_SLOTS:
             rig.prompter.expectQuestion(
                 QStringLiteral("Vil du skrive ut en oversikt over kassering av varer?"), false);
             window.btnAccept->click();
-            QTRY_VERIFY(!rig.window);
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
             QCOMPARE(shop.query("SELECT VM_STATUS FROM VAREMOTTAK").first("VM_STATUS").toInt(), 2);
         }
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
@@ -352,7 +354,7 @@ private Q_SLOTS:
         window.btnDelete->setEnabled(true);
         window.btnDelete->click();
         window.close();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(c.query("SELECT VM_STATUS FROM VAREMOTTAK WHERE VM_ID = 41").first("VM_STATUS").toInt(), 2);
         QCOMPARE(rig.storedLines(), 1);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
@@ -558,7 +560,7 @@ private Q_SLOTS:
             true);
         rig.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over varemottak?"), false);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         const db::Rows header = rig.backOffice.bookedHeader();
         QCOMPARE(header.value(0, "VM_REFERANSE").toString(), QString("Faktura 88"));
         QVERIFY(header.isNull(0, "VM_OR_ID"));
@@ -591,7 +593,7 @@ private Q_SLOTS:
             true);
         rig.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over varemottak?"), true);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         QCOMPARE(rig.backOffice.bookings(), 0);
         QCOMPARE(rig.shop.connection().query("SELECT VM_STATUS FROM VAREMOTTAK").first("VM_STATUS").toInt(),
                  1);
@@ -607,7 +609,7 @@ private Q_SLOTS:
                             QStringLiteral("1"));
         TfrmVaremottak& window = rig.open();
         rig.link.OnLogIpAddr(0x0501A8C0);
-        QTRY_VERIFY(window.btnSendToTerminal->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(window.btnSendToTerminal->isEnabled(), HangGuardMs);
         rig.prompter.expectQuestion(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?"), true);
         window.btnSendToTerminal->click();
         QCOMPARE(window.pnlMessage->text(), QString("Vareregisteret er kopiert til terminalen..."));
@@ -629,7 +631,7 @@ private Q_SLOTS:
         rig.open();
         rig.prompter.expectQuestion(QStringLiteral("Vil du oppdatere vareregisteret i terminalen?"), true);
         rig.link.OnLogIpAddr(0x0501A8C0);
-        QTRY_VERIFY(QFile::exists(rig.onDevice(QStringLiteral("vare.txt"))));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(rig.onDevice(QStringLiteral("vare.txt"))), HangGuardMs);
         QVERIFY2(rig.prompter.problems().isEmpty(), qPrintable(rig.prompter.problems()));
     }
 
@@ -653,7 +655,7 @@ private Q_SLOTS:
             true);
         rig.prompter.expectQuestion(QStringLiteral("Vil du skrive ut en oversikt over varemottak?"), false);
         window.btnAccept->click();
-        QTRY_VERIFY(!rig.window);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window, HangGuardMs);
         const db::Rows header = rig.backOffice.bookedHeader();
         QCOMPARE(header.value(0, "VM_OR_ID").toInt(), 7002);
         QCOMPARE(header.value(0, "VM_REFERANSE").toString(), QString());

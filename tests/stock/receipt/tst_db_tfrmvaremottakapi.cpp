@@ -1,6 +1,7 @@
 #include "backoffice/client/ApiWrapper.h"
 #include "peers/backoffice/BackOfficePeer.h"
 #include "stock/receipt/TfrmVaremottakAPI.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
@@ -52,12 +53,12 @@ private Q_SLOTS:
             [](int, const QString&, QWidget*) { return std::optional<QPair<QString, QString>>(); }});
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, HangGuardMs));
         window.layout()->activate();
         const int aroundPanel = window.height() - window.pnlLeft->height();
         window.resize(window.width(), panelHeight + aroundPanel);
-        QTRY_COMPARE(window.pnlLeft->height(), panelHeight);
-        QTRY_COMPARE(window.dbgOrdrelinje->height(), gridHeight);
+        QTRY_COMPARE_WITH_TIMEOUT(window.pnlLeft->height(), panelHeight, HangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.dbgOrdrelinje->height(), gridHeight, HangGuardMs);
     }
 };
 

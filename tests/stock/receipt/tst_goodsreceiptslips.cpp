@@ -6,6 +6,7 @@
 #include "PtyDevice.h"
 #include "stock/receipt/GoodsReceiptSlips.h"
 #include "stock/receipt/GoodsReceiptTables.h"
+#include "support/HangGuard.h"
 #include "support/main/TestMain.h"
 
 #include <QTest>
@@ -47,7 +48,7 @@ private:
         line_->ClearReceived();
         job.playOn(*hardware_->ReceiptPrinter());
         const QByteArray cut = hardware_->ReceiptPrinter()->GetCutPaperCommandString();
-        if (!QTest::qWaitFor([this, &cut] { return line_->Received().endsWith(cut); }, 5000))
+        if (!QTest::qWaitFor([this, &cut] { return line_->Received().endsWith(cut); }, HangGuardMs))
             return {};
         return line_->Received();
     }

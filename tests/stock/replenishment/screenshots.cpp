@@ -5,6 +5,7 @@
 #include "stock/replenishment/TfrmPaafyllingsordre.h"
 #include "stock/replenishment/TfrmPaafyllingsOrdreKolliMottakEndreAntallDlg.h"
 #include "stock/replenishment/TfrmPaafyllingsordreListe.h"
+#include "support/HangGuard.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WindowShots.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
               QStringLiteral("Replenishment/GetReplenishmentOrderDetail-InTransit")))
         return 1;
     TapiWrapper api(TapiWrapperSettings{peer.baseUrl(), "12", "3", "hemmelig", {}});
-    if (!QTest::qWaitFor([&api] { return api.PosInternalCustomerId().HasValue(); }, 10000))
+    if (!QTest::qWaitFor([&api] { return api.PosInternalCustomerId().HasValue(); }, HangGuardMs))
         return 1;
     ScriptedPrompter prompter;
     ManualClock clock(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
