@@ -21,6 +21,8 @@ namespace {
 
 // The sale's order of 125,50 already captured, as the lost initiate's details show it.
 const QString VippsPaidReference = QStringLiteral("00012030009999101010");
+// A sale of 100,00 captured, returned in two halves.
+const QString VippsHalvedReference = QStringLiteral("00012030009999202020");
 const QString VippsEnvelopeError = QStringLiteral("gateway timeout");
 
 QString vippsFailed(const QString& operation, const QString& cause)
@@ -69,10 +71,11 @@ private:
         return "[General]\r\n[Vipps]\r\nURL=" + peer_->baseUrl().toUtf8() +
                "\r\nUsername=till\r\nPassword=secret\r\n" + (shortWaits ? ShortWaitsIni() : QByteArray());
     }
-    // The product sold, or returned, and paid back, through Vipps: the phone or the reference typed in its
-    // dialog, once onDialog has run; when the tender took nothing, the rest in cash; then "Fullfør salg".
-    bool pay(SaleWindowRig& till, bool refund, const QString& typed, bool cashAfter,
-             const std::function<void()>& onDialog)
+    // The article sold, or returned, for that total and paid back, through Vipps: the phone or the reference
+    // typed in its dialog, once onDialog has run; when the tender took nothing, the rest in cash; then
+    // "Fullfør salg".
+    bool pay(SaleWindowRig& till, bool refund, const QString& article, Money total, const QString& typed,
+             bool cashAfter, const std::function<void()>& onDialog)
     {
         till.paymentView = [](TfrmBetaling& rules) { return std::make_unique<TfrmBetalingWindow>(rules); };
         if (!till.window->open())
@@ -80,8 +83,7 @@ private:
         if (refund)
             QTest::mouseClick(till.window->findChild<QToolButton*>(QStringLiteral("sBtnReturn")),
                               Qt::LeftButton);
-        till.type(refund ? QStringLiteral("7402") : QStringLiteral("7401"));
-        const Money total = refund ? Money::fromUnits(-120) : Money::fromDecimal(12550, 2);
+        till.type(article);
         if (!QTest::qWaitFor([&till, total] { return till.total() == total; }, HangGuardMs))
             return false;
         whenModal<TfrmBetalingWindow>([refund, typed, cashAfter, onDialog](TfrmBetalingWindow* window) {
@@ -99,6 +101,15 @@ private:
         till.action("actiPayment")->trigger();
         return true;
     }
+    SaleWindowRig vippsTill(bool shortWaits)
+    {
+        return SaleWindowRig(connection(), database_->folder(), ini(shortWaits), {}, {}, nullptr, [] {
+            TenderWindows windows;
+            windows.mobilePayment = WidgetTenderWindows::MobilePaymentDialogs(
+                QLocale(QLocale::NorwegianBokmal, QLocale::Norway), nullptr);
+            return windows;
+        }());
+    }
     db::Rows vippsRows(qint64 orId)
     {
         return connection().query(
@@ -115,7 +126,8 @@ private Q_SLOTS:
         SigningKey::GenerateKeyFile(saveSettings(database_->folder()).signingKeyFile);
         db::Connection& c = connection();
         c.exec("INSERT INTO VARE (VA_ID, VA_NAVN, VA_PRIS, VA_VEILPRIS, VA_MVASATS) VALUES "
-               "('7401', 'Genser', 125.50, 125.50, 25), ('7402', 'Lue', 120, 120, 25)");
+               "('7401', 'Genser', 125.50, 125.50, 25), ('7402', 'Lue', 120, 120, 25), "
+               "('7403', 'Skjerf', 50, 50, 25)");
         activateTender(c, 1, QStringLiteral("Kontant"));
         activateTender(c, 19, QStringLiteral("Vipps"));
     }
@@ -190,12 +202,7 @@ private Q_SLOTS:
         TellFault(*peer_, route, spoiled, moved);
         if (cancel)
             CancelMobileDialogWhenWaiting();
-        SaleWindowRig till(connection(), database_->folder(), ini(spoiled.slow), {}, {}, nullptr, [] {
-            TenderWindows windows;
-            windows.mobilePayment = WidgetTenderWindows::MobilePaymentDialogs(
-                QLocale(QLocale::NorwegianBokmal, QLocale::Norway), nullptr);
-            return windows;
-        }());
+        SaleWindowRig till = vippsTill(spoiled.slow);
         const int recordedExpected = cancel ? 0 : charged;
         // The receipt has its number once the dialog shows: the sale's own order, already captured.
         const auto captureShown = [&] {
@@ -212,8 +219,10 @@ private Q_SLOTS:
                 play.vipps.insert(orderId, sale);
             });
         };
-        QVERIFY(pay(till, refund, refund ? VippsPaidReference : QStringLiteral("91234567"),
-                    recordedExpected == 0, captureShown));
+        QVERIFY(pay(till, refund, refund ? QStringLiteral("7402") : QStringLiteral("7401"),
+                    refund ? Money::fromUnits(-120) : Money::fromDecimal(12550, 2),
+                    refund ? VippsPaidReference : QStringLiteral("91234567"), recordedExpected == 0,
+                    captureShown));
 
         const qint64 orId = lastReceipt();
         const db::Rows rows = vippsRows(orId);
@@ -256,6 +265,64 @@ private Q_SLOTS:
                 for (const PaymentServicePlay::VippsOrder& order : std::as_const(play.vipps))
                     QVERIFY(order.captured > 0 || !order.reserved || order.cancelled);
             });
+    }
+
+    // The second of two refunds of one order, its reply lost: judged by how much the order's refunded amount
+    // grew, not by the first refund the order shows.
+    void secondRefundDropped_data()
+    {
+        QTest::addColumn<bool>("moved"); // the stand-in refunded before it dropped the reply
+        QTest::addColumn<QStringList>("seen");
+        QTest::addRow("refunded") << true << QStringList();
+        QTest::addRow("not refunded")
+            << false
+            << QStringList{
+                   vippsFailed("BeginRefundPayment",
+                               QStringLiteral("Forbindelsen til api service ble brutt før svaret kom"))};
+    }
+    void secondRefundDropped()
+    {
+        QFETCH(bool, moved);
+        QFETCH(QStringList, seen);
+        peer_->withPlay([](PaymentServicePlay& play) {
+            PaymentServicePlay::VippsOrder sale = PaymentServicePlay::reservedOrder(10000);
+            sale.captured = 10000;
+            sale.transactionId = QStringLiteral("5009999202");
+            play.vipps.insert(VippsHalvedReference, sale);
+        });
+        const Money half = Money::fromUnits(-50);
+        const QString article = QStringLiteral("7403");
+        const QString refundRoute = QStringLiteral("vipps/v2/refundpayment");
+        qint64 firstReturn = 0;
+        {
+            SaleWindowRig till = vippsTill(false);
+            QVERIFY(pay(till, true, article, half, VippsHalvedReference, false, [] {}));
+            firstReturn = lastReceipt();
+            QCOMPARE(till.prompter.seen(), QStringList());
+            QCOMPARE(vippsRows(firstReturn).size(), 1);
+        }
+        const MoneyFault dropped = vippsMoneyFaults().at(2);
+        QCOMPARE(dropped.name, QStringLiteral("dropped"));
+        TellFault(*peer_, refundRoute, dropped, moved);
+        SaleWindowRig till = vippsTill(false);
+        QVERIFY(pay(till, true, article, half, VippsHalvedReference, !moved, [] {}));
+
+        const qint64 secondReturn = lastReceipt();
+        QVERIFY(secondReturn != firstReturn);
+        const db::Rows rows = vippsRows(secondReturn);
+        int refunded = 0;
+        peer_->withPlay([&refunded](PaymentServicePlay& play) {
+            refunded = play.vipps.value(VippsHalvedReference).refunded;
+        });
+        PrintMoneyEdge(QStringLiteral("Vipps"), QStringLiteral("refund-second"),
+                       dropped.name + (moved ? "/moved" : "/not-moved"), refunded / 5000 - 1,
+                       int(rows.size()));
+        QCOMPARE(till.prompter.seen(), seen);
+        QCOMPARE(refunded, moved ? 10000 : 5000);
+        QCOMPARE(rows.size(), int(moved));
+        if (moved)
+            QCOMPARE(Money::fromSqlValue(rows.value(0, "BT_BELOP")), half);
+        QCOMPARE(RequestsTo(*peer_, refundRoute).size(), 2);
     }
 };
 
